@@ -1,0 +1,22 @@
+#pragma once
+// Counts heap allocations made by the whole process, so that a benchmark can show
+// that its hot path allocates nothing per frame.
+
+#include <cstdint>
+
+namespace Drovn::Bench {
+
+// Allocations made since the process started.
+uint64_t AllocationCount() noexcept;
+
+// Counts the allocations made while it is alive.
+class AllocationScope {
+public:
+    AllocationScope() noexcept : start_(AllocationCount()) {}
+    uint64_t Count() const noexcept { return AllocationCount() - start_; }
+
+private:
+    uint64_t start_;
+};
+
+}  // namespace Drovn::Bench
