@@ -1,0 +1,36 @@
+#pragma once
+// FNV-1a, 64-bit, folded one value at a time into a running hash that the caller owns.
+// Multi-byte integers fold least significant byte first.
+
+#include <cstdint>
+
+namespace Quarrystone::Lockstep::Math {
+
+struct FNVIncrementalHash {
+    static constexpr uint64_t initialBasis = 0xCBF29CE484222325ull;
+    static constexpr uint64_t magicPrime = 0x100000001B3ull;
+
+    static constexpr uint64_t CalculateIncrementalHash(uint8_t data, uint64_t lastHashValue) noexcept {
+        return (lastHashValue ^ data) * magicPrime;
+    }
+    static constexpr uint64_t CalculateIncrementalHash(bool data, uint64_t lastHashValue) noexcept {
+        return CalculateIncrementalHash(static_cast<uint8_t>(data ? 1 : 0), lastHashValue);
+    }
+    static constexpr uint64_t CalculateIncrementalHash(int32_t data, uint64_t lastHashValue) noexcept {
+        return FoldBytes(static_cast<uint32_t>(data), 4, lastHashValue);
+    }
+    static constexpr uint64_t CalculateIncrementalHash(int64_t data, uint64_t lastHashValue) noexcept {
+        return FoldBytes(static_cast<uint64_t>(data), 8, lastHashValue);
+    }
+
+private:
+    static constexpr uint64_t FoldBytes(uint64_t bits, int count, uint64_t hash) noexcept {
+        for (int i = 0; i < count; ++i) {
+            hash = (hash ^ (bits & 0xFFu)) * magicPrime;
+            bits >>= 8;
+        }
+        return hash;
+    }
+};
+
+}  // namespace Quarrystone::Lockstep::Math
