@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "lockstep/math/vector2_fixed.h"
+
 namespace Quarrystone::Lockstep::Math {
 
 struct FNVIncrementalHash {
@@ -21,6 +23,10 @@ struct FNVIncrementalHash {
     }
     static constexpr uint64_t CalculateIncrementalHash(int64_t data, uint64_t lastHashValue) noexcept {
         return FoldBytes(static_cast<uint64_t>(data), 8, lastHashValue);
+    }
+    // X through the 64-bit overload, then Y.
+    static constexpr uint64_t CalculateIncrementalHash(const Vector2Fixed& data, uint64_t lastHashValue) noexcept {
+        return CalculateIncrementalHash(data.Y, CalculateIncrementalHash(data.X, lastHashValue));
     }
 
 private:
