@@ -1,0 +1,27 @@
+#pragma once
+// An object updated by the lockstep loop in three phases every frame.
+
+#include <cstdint>
+#include <vector>
+
+namespace Quarrystone::Lockstep::Simulation {
+
+class ILockstepSimulant {
+public:
+    virtual ~ILockstepSimulant() = default;
+
+    virtual void SimulationPreUpdate(int64_t elapsedMilliseconds) = 0;
+    virtual void SimulationUpdate(int64_t elapsedMilliseconds) = 0;
+    virtual void SimulationPostUpdate(int64_t elapsedMilliseconds) = 0;
+
+    // Called on every active simulant, the leaving ones included, before any of them
+    // leaves: drop every reference to an entry of others. The list is the loop's own
+    // removal list; a removal requested during this call is appended to it, so walk it
+    // by index and read its size anew at each step.
+    virtual void CleanupReferences(const std::vector<ILockstepSimulant*>& others) = 0;
+
+    // Called once the loop has taken the simulant out of its list.
+    virtual void RemovedFromSimulation() = 0;
+};
+
+}  // namespace Quarrystone::Lockstep::Simulation

@@ -1,0 +1,97 @@
+#include "lockstep/simulation/lockstep_simulation.h"
+
+#include <algorithm>
+
+#include "lockstep/math/wrapping.h"
+
+namespace Quarrystone::Lockstep::Simulation {
+
+namespace {
+
+// Room reserved up front so that a battle's usual population never makes a list grow
+// in the middle of a frame.
+constexpr std::size_t kReservedSimulants = 256;
+constexpr std::size_t kReservedHandlers = 32;
+
+template <typename T>
+void RemoveFirst(std::vector<T*>& list, const T* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+LockstepSimulation::LockstepSimulation() {
+    hashContributors_.reserve(kReservedSimulants);
+    simulants_.reserve(kReservedSimulants);
+    simulantsToRemove_.reserve(kReservedSimulants);
+    simulantsToAdd_.reserve(kReservedSimulants);
+    lockstepFrameHandlers_.reserve(kReservedHandlers);
+}
+
+void LockstepSimulation::SimulateOneFrame() {
+    simulationFrame_ = Math::WrapAdd(simulationFrame_, 1);
+
+    for (std::size_t i = 0; i < lockstepFrameHandlers_.size(); ++i) lockstepFrameHandlers_[i]->FrameBegin();
+
+    const int64_t ms = Math::Div32(1000, simulationFramesPerSecond_);
+
+    if (!simulantsToAdd_.empty()) {
+        simulants_.insert(simulants_.end(), simulantsToAdd_.begin(), simulantsToAdd_.end());
+        simulantsToAdd_.clear();
+    }
+
+    for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->SimulationPreUpdate(ms);
+    for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->SimulationUpdate(ms);
+    for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->SimulationPostUpdate(ms);
+
+    if (!simulantsToRemove_.empty()) {
+        for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->CleanupReferences(simulantsToRemove_);
+        for (std::size_t i = 0; i < simulantsToRemove_.size(); ++i) {
+            ILockstepSimulant* leaving = simulantsToRemove_[i];
+            RemoveFirst(simulants_, leaving);
+            leaving->RemovedFromSimulation();
+        }
+        simulantsToRemove_.clear();
+    }
+
+    for (std::size_t i = 0; i < lockstepFrameHandlers_.size(); ++i) lockstepFrameHandlers_[i]->FrameEnd();
+
+    for (std::size_t i = 0; i < hashContributors_.size(); ++i)
+        frameHashValue_ = hashContributors_[i]->ContributeToHash(frameHashValue_);
+}
+
+void LockstepSimulation::AddSimulant(ILockstepSimulant& sim) { simulantsToAdd_.push_back(&sim); }
+
+void LockstepSimulation::RemoveSimulant(ILockstepSimulant& sim) { simulantsToRemove_.push_back(&sim); }
+
+void LockstepSimulation::AddFrameHandler(ILockstepFrameHandler& frameHandler) {
+    lockstepFrameHandlers_.push_back(&frameHandler);
+}
+
+void LockstepSimulation::RemoveFrameHandler(ILockstepFrameHandler& frameHandler) {
+    RemoveFirst(lockstepFrameHandlers_, &frameHandler);
+}
+
+void LockstepSimulation::Process(FunctionRef<void(ILockstepSimulant&)> action) {
+    for (std::size_t i = 0; i < simulants_.size(); ++i) action(*simulants_[i]);
+}
+
+void LockstepSimulation::ApplyHashContribution(IHashContributor& hashContributor) {
+    frameHashValue_ = hashContributor.ContributeToHash(frameHashValue_);
+}
+
+void LockstepSimulation::AddHashContributor(IHashContributor& hashContributor) {
+    hashContributors_.push_back(&hashContributor);
+}
+
+void LockstepSimulation::RemoveHashContributor(IHashContributor& hashContributor) {
+    RemoveFirst(hashContributors_, &hashContributor);
+}
+
+bool LockstepSimulation::SimulantPendingRemoval(const ILockstepSimulant* sim) const {
+    if (sim == nullptr) return false;
+    return std::find(simulantsToRemove_.begin(), simulantsToRemove_.end(), sim) != simulantsToRemove_.end();
+}
+
+}  // namespace Quarrystone::Lockstep::Simulation
