@@ -1,0 +1,270 @@
+#include "lockstep/avoidance/avoidance_agent.h"
+
+#include "lockstep/avoidance/avoidance_math.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/int_extensions.h"
+#include "lockstep/math/wrapping.h"
+
+namespace Quarrystone::Lockstep::Avoidance {
+
+using Math::Div;
+using Math::IntExtensions;
+using Math::Vector2Fixed;
+using Math::WrapAdd;
+using Math::WrapMul;
+using Math::WrapMul32;
+using Math::WrapNeg;
+using Math::WrapSub;
+
+namespace {
+
+// a*b/1000, the product wrapping, the quotient truncated.
+constexpr int64_t MulScaled(int64_t a, int64_t b) noexcept { return WrapMul(a, b) / 1000; }
+
+// radius*radius/1000 computed in 32-bit arithmetic: speeds above 46340 wrap here, and
+// every device must wrap the same way.
+constexpr int32_t RadiusSquared32(int32_t radius) noexcept { return WrapMul32(radius, radius) / 1000; }
+
+// A determinant of -1, 0 or 1 between two unit directions counts as parallel.
+constexpr bool Parallel(int64_t det) noexcept { return IntExtensions::Abs(det) <= 1; }
+
+constexpr int32_t kEqualPriorityShare = 500;
+constexpr int32_t kImmobileShare = 1000;
+
+}  // namespace
+
+void AvoidanceAgent::SetParams(Vector2Fixed Position, Vector2Fixed Velocity, Vector2Fixed PreferedVelocity,
+                               int64_t RadiusFixed, int32_t MaxSpeedFixed, int32_t Priority) noexcept {
+    position_ = Position;
+    velocity_ = Velocity;
+    prefVelocity_ = PreferedVelocity;
+    radiusFixed = RadiusFixed;
+    maxSpeedFixed = MaxSpeedFixed;
+    priority = Priority;
+    immobile = MaxSpeedFixed == 0;
+    if (immobile) {
+        prefVelocity_ = Vector2Fixed::Zero;
+        velocity_ = Vector2Fixed::Zero;
+    }
+}
+
+void AvoidanceAgent::computeNeighbors(const AcquireNeighborsCallback& acquireNeighbors) {
+    parameters->neighborList.clear();
+    if (parameters->maxNeighbors > 0) {
+        if (!acquireNeighbors) throw ArgumentNullException("acquireNeighbors");
+        acquireNeighbors(parameters->neighborList, parameters->neighborDistSquaredFixed);
+    }
+}
+
+void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, const AcquireNeighborsCallback& acquireNeighbors) {
+    if (immobile) {
+        newVelocity_ = Vector2Fixed::Zero;
+        return;
+    }
+
+    computeNeighbors(acquireNeighbors);
+
+    const int64_t invTimeStep = Div(1000000, elapsedMilliseconds);
+    std::vector<Line>& orcaLines = parameters->orcaLines;
+    orcaLines.clear();
+    const int32_t numObstLines = static_cast<int32_t>(orcaLines.size());
+    const int64_t timeHorizon = parameters->timeHorizonFixed;
+
+    const AvoidanceNeighborList& neighbors = parameters->neighborList;
+    for (size_t n = 0; n < neighbors.size(); ++n) {
+        const AvoidanceAgent* other = neighbors[n].second;
+        if (other == nullptr) throw ArgumentNullException("neighbor agent");
+        if (other == this || other->priority > priority) continue;
+
+        const Vector2Fixed relPos = other->position_ - position_;
+        const Vector2Fixed relVel = velocity_ - other->velocity_;
+        const int64_t distSq = relPos.LengthSquared();
+        const int64_t cR = WrapAdd(radiusFixed, other->radiusFixed);
+        const int64_t cRSq = MulScaled(cR, cR);
+
+        Line line;
+        Vector2Fixed u;
+        if (cRSq < distSq) {
+            // No collision yet: the velocity obstacle is a truncated cone.
+            const Vector2Fixed w = relVel - relPos / timeHorizon;
+            const int64_t wLenSq = w.LengthSquared();
+            const int64_t dot1 = w * relPos;
+
+            if (dot1 < 0 && MulScaled(dot1, dot1) > MulScaled(wLenSq, cRSq)) {
+                // Project on the cut-off circle.
+                const int64_t wLen = IntExtensions::ISqrtFixed(wLenSq);
+                if (wLen == 0) continue;
+                const Vector2Fixed unitW = w / wLen;
+                line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
+                u = WrapSub(Div(WrapMul(cR, 1000), timeHorizon), wLen) * unitW;
+            } else {
+                // Project on a leg of the cone.
+                const int64_t leg = IntExtensions::ISqrtFixed(WrapSub(distSq, cRSq));
+                if (AvoidanceMath::Determinate(relPos, w) > 0) {
+                    const Vector2Fixed v(WrapSub(MulScaled(relPos.X, leg), MulScaled(relPos.Y, cR)),
+                                         WrapAdd(MulScaled(relPos.X, cR), MulScaled(relPos.Y, leg)));
+                    line.direction = v / distSq;
+                } else {
+                    const Vector2Fixed v(WrapAdd(MulScaled(relPos.X, leg), MulScaled(relPos.Y, cR)),
+                                         WrapAdd(MulScaled(relPos.X, WrapNeg(cR)), MulScaled(relPos.Y, leg)));
+                    line.direction = (-v) / distSq;
+                }
+                u = (relVel * line.direction) * line.direction - relVel;
+            }
+        } else {
+            // Already overlapping: resolve within one frame.
+            const Vector2Fixed w = relVel - relPos * invTimeStep;
+            const int64_t wLen = w.Length();
+            if (wLen == 0) continue;
+            const Vector2Fixed unitW = w.Normalized();
+            line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
+            u = WrapSub(MulScaled(cR, invTimeStep), wLen) * unitW;
+        }
+
+        int64_t share = kEqualPriorityShare;
+        if (other->priority < priority) share = parameters->lowerPriorityContribution;
+        if (other->immobile) share = kImmobileShare;
+
+        line.point = velocity_ + u * share;
+        orcaLines.push_back(line);
+    }
+
+    const int32_t lineFail = linearProgram2(orcaLines, maxSpeedFixed, prefVelocity_, false, newVelocity_);
+    if (lineFail < static_cast<int32_t>(orcaLines.size())) {
+        linearProgram3(orcaLines, numObstLines, lineFail, maxSpeedFixed, newVelocity_);
+    }
+}
+
+void AvoidanceAgent::insertAvoidanceAgentNeighbor(AvoidanceAgent& agent, int64_t& rangeSq) {
+    if (&agent == this) return;
+    const int64_t distSq = (position_ - agent.position_).LengthSquared();
+    if (!(distSq < rangeSq)) return;
+
+    AvoidanceNeighborList& list = parameters->neighborList;
+    if (static_cast<int64_t>(list.size()) < parameters->maxNeighbors) list.emplace_back(distSq, &agent);
+    // With a cap of 0 or less nothing was appended to an empty list and there is no
+    // slot to place the neighbour in.
+    if (list.empty()) return;
+
+    size_t i = list.size() - 1;
+    while (i != 0 && distSq < list[i - 1].first) {
+        list[i] = list[i - 1];
+        --i;
+    }
+    list[i] = AvoidanceNeighbor(distSq, &agent);
+
+    if (static_cast<int64_t>(list.size()) == parameters->maxNeighbors) rangeSq = list.back().first;
+}
+
+bool AvoidanceAgent::linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius,
+                                    Vector2Fixed optVelocity, bool directionOpt, Vector2Fixed& result) const {
+    if (lineNo < 0 || static_cast<size_t>(lineNo) >= lines.size())
+        throw ArgumentOutOfRangeException("lineNo");
+    const Line& L = lines[static_cast<size_t>(lineNo)];
+
+    const int64_t dot = L.point * L.direction;
+    const int64_t disc = WrapSub(WrapAdd(MulScaled(dot, dot), RadiusSquared32(radius)), L.point.LengthSquared());
+    if (disc < 0) return false;  // the line misses the speed circle
+
+    const int64_t sq = IntExtensions::ISqrtFixed(disc);
+    int64_t tLeft = WrapSub(WrapNeg(dot), sq);
+    int64_t tRight = WrapAdd(WrapNeg(dot), sq);
+
+    for (int32_t i = 0; i < lineNo; ++i) {
+        const Line& other = lines[static_cast<size_t>(i)];
+        const int64_t den = AvoidanceMath::Determinate(L.direction, other.direction);
+        const int64_t num = AvoidanceMath::Determinate(other.direction, L.point - other.point);
+        if (Parallel(den)) {
+            if (num < 0) return false;
+            continue;
+        }
+        const int64_t t = Div(WrapMul(num, 1000), den);
+        if (den >= 0) {
+            tRight = IntExtensions::Min(tRight, t);
+        } else {
+            tLeft = IntExtensions::Max(tLeft, t);
+        }
+        if (tLeft > tRight) return false;
+    }
+
+    if (directionOpt) {
+        result = (optVelocity * L.direction > 0) ? L.point + tRight * L.direction : L.point + tLeft * L.direction;
+    } else {
+        const int64_t t = L.direction * (optVelocity - L.point);
+        if (t < tLeft) {
+            result = L.point + tLeft * L.direction;
+        } else if (t > tRight) {
+            result = L.point + tRight * L.direction;
+        } else {
+            result = L.point + t * L.direction;
+        }
+    }
+    return true;
+}
+
+int32_t AvoidanceAgent::linearProgram2(const std::vector<Line>& lines, int32_t radius, Vector2Fixed optVelocity,
+                                       bool directionOpt, Vector2Fixed& result) const {
+    if (directionOpt) {
+        result = optVelocity * static_cast<int64_t>(radius);
+    } else if (optVelocity.LengthSquared() > RadiusSquared32(radius)) {
+        result = optVelocity.Normalized() * static_cast<int64_t>(radius);
+    } else {
+        result = optVelocity;
+    }
+
+    const int32_t count = static_cast<int32_t>(lines.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Line& line = lines[static_cast<size_t>(i)];
+        if (AvoidanceMath::Determinate(line.direction, line.point - result) > 0) {
+            const Vector2Fixed tempResult = result;
+            if (!linearProgram1(lines, i, radius, optVelocity, directionOpt, result)) {
+                result = tempResult;
+                return i;
+            }
+        }
+    }
+    return count;
+}
+
+void AvoidanceAgent::linearProgram3(const std::vector<Line>& lines, int32_t numObstLines, int32_t beginLine,
+                                    int32_t radius, Vector2Fixed& result) {
+    std::vector<Line>& projLines = parameters->program3Lines;
+    if (&lines == &projLines) throw InvalidOperationException("linearProgram3 cannot project its own scratch lines");
+    const int32_t count = static_cast<int32_t>(lines.size());
+    if (numObstLines < 0 || numObstLines > count) throw ArgumentOutOfRangeException("numObstLines");
+    if (beginLine < 0) throw ArgumentOutOfRangeException("beginLine");
+
+    int64_t distance = 0;
+    for (int32_t i = beginLine; i < count; ++i) {
+        const Line& li = lines[static_cast<size_t>(i)];
+        if (AvoidanceMath::Determinate(li.direction, li.point - result) <= distance) continue;
+
+        // The result violates line i by more than the best so far: find the velocity
+        // that violates the lines before it no more than it violates line i.
+        projLines.assign(lines.begin(), lines.begin() + numObstLines);
+        for (int32_t j = numObstLines; j < i; ++j) {
+            const Line& lj = lines[static_cast<size_t>(j)];
+            Line projected;
+            const int64_t det = AvoidanceMath::Determinate(li.direction, lj.direction);
+            if (Parallel(det)) {
+                if (li.direction * lj.direction > 0) continue;  // same direction
+                projected.point = (li.point + lj.point) * static_cast<int64_t>(500);
+            } else {
+                const int64_t along = Div(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
+                projected.point = li.point + along * li.direction;
+            }
+            projected.direction = (lj.direction - li.direction).Normalized();
+            projLines.push_back(projected);
+        }
+
+        const Vector2Fixed tempResult = result;
+        const Vector2Fixed optDirection(WrapNeg(li.direction.Y), li.direction.X);
+        if (linearProgram2(projLines, radius, optDirection, true, result) < static_cast<int32_t>(projLines.size())) {
+            // Can only fail through rounding; keep the previous result then.
+            result = tempResult;
+        }
+        distance = AvoidanceMath::Determinate(li.direction, li.point - result);
+    }
+}
+
+}  // namespace Quarrystone::Lockstep::Avoidance

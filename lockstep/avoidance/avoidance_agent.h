@@ -1,0 +1,72 @@
+#pragma once
+// Optimal reciprocal collision avoidance in 64-bit fixed point, with priorities and
+// immobile agents.
+//
+// Each neighbour close enough becomes a half-plane of allowed velocities (an ORCA line);
+// the agent then takes the velocity nearest to its preferred one that satisfies every
+// line within a circle of its maximum speed, or, when no velocity satisfies them all,
+// the one that violates them least (the third linear program).
+//
+// Priorities: an agent produces no line for a neighbour with a larger priority number
+// than its own; it takes half the avoidance against an equal, 90% against a smaller
+// number, and all of it against an immobile neighbour.
+//
+// Not reentrant: the scratch lists live in the shared parameters, so one agent's
+// computation must end before the next one starts.
+
+#include <cstdint>
+#include <vector>
+
+#include "lockstep/avoidance/avoidance_agent_parameters.h"
+#include "lockstep/avoidance/line.h"
+#include "lockstep/math/vector2_fixed.h"
+
+namespace Quarrystone::Lockstep::Avoidance {
+
+class AvoidanceAgent {
+public:
+    // The parameters are not owned and must outlive the agent (the battle holds both).
+    explicit AvoidanceAgent(AvoidanceAgentParameters& avoidanceAgentParameters) noexcept
+        : parameters(&avoidanceAgentParameters) {}
+
+    AvoidanceAgent(const AvoidanceAgent&) = delete;
+    AvoidanceAgent& operator=(const AvoidanceAgent&) = delete;
+
+    // Called by the owner in every frame's pre-update. A maximum speed of 0 makes the
+    // agent immobile and zeroes its preferred and current velocities.
+    void SetParams(Math::Vector2Fixed Position, Math::Vector2Fixed Velocity, Math::Vector2Fixed PreferedVelocity,
+                   int64_t RadiusFixed, int32_t MaxSpeedFixed, int32_t Priority) noexcept;
+
+    // Empties the shared neighbour list and, when neighbours are wanted at all, lets the
+    // callback fill it.
+    void computeNeighbors(const AcquireNeighborsCallback& acquireNeighbors);
+
+    // Sets newVelocity_. Called by the owner in every frame's update.
+    void computeNewVelocity(int64_t elapsedMilliseconds, const AcquireNeighborsCallback& acquireNeighbors);
+
+    // Sorted insertion into the shared neighbour list, capped at maxNeighbors; narrows
+    // rangeSq to the farthest kept neighbour once the list is full.
+    void insertAvoidanceAgentNeighbor(AvoidanceAgent& AvoidanceAgent, int64_t& rangeSq);
+
+    // The linear programs. radius is the maximum speed; result is read and written.
+    bool linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius, Math::Vector2Fixed optVelocity,
+                        bool directionOpt, Math::Vector2Fixed& result) const;
+    int32_t linearProgram2(const std::vector<Line>& lines, int32_t radius, Math::Vector2Fixed optVelocity,
+                           bool directionOpt, Math::Vector2Fixed& result) const;
+    void linearProgram3(const std::vector<Line>& lines, int32_t numObstLines, int32_t beginLine, int32_t radius,
+                        Math::Vector2Fixed& result);
+
+    AvoidanceAgentParameters* parameters;
+    Math::Vector2Fixed prefVelocity_{};
+    Math::Vector2Fixed position_{};
+    Math::Vector2Fixed velocity_{};
+    int32_t maxSpeedFixed = 0;
+    int64_t radiusFixed = 0;
+    bool immobile = false;
+    // A larger number yields to smaller ones.
+    int32_t priority = 0;
+    // The result of the last computeNewVelocity.
+    Math::Vector2Fixed newVelocity_{};
+};
+
+}  // namespace Quarrystone::Lockstep::Avoidance
