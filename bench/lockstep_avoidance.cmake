@@ -1,0 +1,1 @@
+drovn_benchmark(bench_lockstep_avoidance SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/lockstep_avoidance_bench.cpp DEPS lockstep)
