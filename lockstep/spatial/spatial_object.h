@@ -1,0 +1,29 @@
+#pragma once
+// Everything filed in the spatial partition: a circular footprint, a flag word that
+// queries filter on, and the avoidance agent that neighbours steer around.
+
+#include <cstdint>
+
+#include "lockstep/math/vector2_fixed.h"
+
+namespace Quarrystone::Lockstep::Avoidance {
+class AvoidanceAgent;
+}
+
+namespace Quarrystone::Lockstep::SpatialSystem {
+
+class ISpatialObject {
+public:
+    virtual ~ISpatialObject() = default;
+
+    // Radius of the footprint, in milli-units.
+    virtual int64_t spRadius() const = 0;
+    // Centre of the footprint.
+    virtual Math::Vector2Fixed spPosition() const = 0;
+    // Handed to the avoidance of neighbouring objects; not owned by the caller.
+    virtual Avoidance::AvoidanceAgent* spAvoidanceAgent() = 0;
+    // What the object is (team, layer, ...); the bits belong to the game.
+    virtual int32_t objectFlags() const = 0;
+};
+
+}  // namespace Quarrystone::Lockstep::SpatialSystem

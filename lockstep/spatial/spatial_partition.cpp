@@ -1,0 +1,478 @@
+#include "lockstep/spatial/spatial_partition.h"
+
+#include <algorithm>
+#include <string>
+
+#include "lockstep/errors.h"
+#include "lockstep/math/int_extensions.h"
+
+namespace Quarrystone::Lockstep::SpatialSystem {
+
+using Math::IntExtensions;
+using Math::Vector2Fixed;
+using Math::Vector2Int;
+using Math::WrapAdd;
+using Math::WrapMul;
+using Math::WrapSub;
+
+namespace {
+
+// Room for a battle's usual population, so that filing does not grow the lists.
+constexpr std::size_t kReservedPerBox = 8;
+constexpr std::size_t kReservedBigObjects = 64;
+
+}  // namespace
+
+SpatialPartition::SpatialPartition() {
+    bigUnits_.reserve(kReservedBigObjects);
+    hugeUnits_.reserve(kReservedBigObjects);
+}
+
+void SpatialPartition::InitializePartition(const SpatialPartitionParameters& parameters,
+                                           Simulation::ILockstepSimulation& lockstepSimulation) {
+    // A grid without boxes has nowhere to file a small object and no search pattern.
+    if (parameters.boxesPerRow < 1)
+        throw ArgumentOutOfRangeException("boxesPerRow must be positive: " + std::to_string(parameters.boxesPerRow));
+    if (parameters.boxesPerColumn < 1)
+        throw ArgumentOutOfRangeException("boxesPerColumn must be positive: " +
+                                          std::to_string(parameters.boxesPerColumn));
+
+    parameters_ = parameters;
+    const std::size_t cells =
+        static_cast<std::size_t>(parameters.boxesPerRow) * static_cast<std::size_t>(parameters.boxesPerColumn);
+    smallBoxes_.assign(cells, {});
+    for (auto& box : smallBoxes_) box.reserve(kReservedPerBox);
+    smallBoxFlags_.assign(cells, 0);
+    CreateSearchPatterns();
+    lockstepSimulation.AddFrameHandler(*this);
+}
+
+void SpatialPartition::ClearObjects() {
+    bigUnits_.clear();
+    hugeUnits_.clear();
+    for (auto& box : smallBoxes_) box.clear();
+    std::fill(smallBoxFlags_.begin(), smallBoxFlags_.end(), 0);
+}
+
+void SpatialPartition::AddObject(ISpatialObject& spObject) {
+    const int64_t r = spObject.spRadius();
+    if (r > parameters_.minimumHugeObjectRadius) hugeUnits_.push_back(&spObject);
+    if (r > parameters_.maximumSmallObjectRadius) {
+        bigUnits_.push_back(&spObject);
+        return;
+    }
+    const Vector2Int box = ClampedBox(spObject.spPosition());
+    if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
+    const std::size_t cell = Cell(box.X, box.Y);
+    smallBoxes_[cell].push_back(&spObject);
+    smallBoxFlags_[cell] |= spObject.objectFlags();
+}
+
+// ---- Geometry ----
+
+int64_t SpatialPartition::GetDnDStyleDistance(Vector2Fixed vector) noexcept {
+    const Vector2Fixed a = vector.Abs();
+    int64_t lo;
+    int64_t hi;
+    if (a.Y < a.X) {
+        lo = a.Y;
+        hi = a.X;
+    } else {
+        lo = a.X;
+        hi = a.Y;
+    }
+    const int64_t d = WrapAdd(WrapMul(lo, squareRootOfTwo) / 1000, WrapSub(hi, lo));
+    return WrapMul(d, fudgeFactor) / 1000;
+}
+
+int64_t SpatialPartition::DistanceFrom(Vector2Fixed point, const ISpatialObject& spObject) noexcept {
+    return WrapSub(GetDnDStyleDistance(point - spObject.spPosition()), spObject.spRadius());
+}
+
+bool SpatialPartition::ObjectInRadius(Vector2Fixed centerPoint, int64_t radius,
+                                      const ISpatialObject& spatialObject) noexcept {
+    return DistanceFrom(centerPoint, spatialObject) <= radius;
+}
+
+bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
+                                           FlagPredicate matchesObjectFlags) {
+    if (!matchesObjectFlags(spatialObject.objectFlags())) return false;
+    return ObjectInRadius(centerPoint, radius, spatialObject);
+}
+
+int64_t SpatialPartition::GetDistanceBetweenObjects(const ISpatialObject& spObject,
+                                                    const ISpatialObject& otherSpObject) noexcept {
+    const int64_t centres = GetDnDStyleDistance(spObject.spPosition() - otherSpObject.spPosition());
+    return WrapSub(WrapSub(centres, spObject.spRadius()), otherSpObject.spRadius());
+}
+
+int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialObject& spObject,
+                                                          const ISpatialObject& otherSpObject) noexcept {
+    const int64_t g = GetDistanceBetweenObjects(spObject, otherSpObject);
+    if (g < 0) return 0;
+    return WrapMul(g, g) / 1000;
+}
+
+bool SpatialPartition::ObjectInRectangle(Vector2Fixed upperRightCorner, Vector2Fixed lowerLeftCorner,
+                                         Vector2Fixed upperLeftCorner, Vector2Fixed lowerRightCorner,
+                                         const ISpatialObject& spatialObject) {
+    const Vector2Fixed p = spatialObject.spPosition();
+    if (lowerLeftCorner.X <= p.X && p.X <= upperRightCorner.X && lowerLeftCorner.Y <= p.Y &&
+        p.Y <= upperRightCorner.Y)
+        return true;
+    const int64_t r = spatialObject.spRadius();
+    return LineOverlapsCircle(p, r, upperLeftCorner, upperRightCorner) ||
+           LineOverlapsCircle(p, r, upperRightCorner, lowerRightCorner) ||
+           LineOverlapsCircle(p, r, lowerRightCorner, lowerLeftCorner) ||
+           LineOverlapsCircle(p, r, lowerLeftCorner, upperLeftCorner);
+}
+
+bool SpatialPartition::LineOverlapsCircle(Vector2Fixed circleCenterPoint, int64_t circleRadius,
+                                          Vector2Fixed lineStart, Vector2Fixed lineEnd) {
+    const Vector2Fixed d = lineEnd - lineStart;
+    const Vector2Fixed f = lineStart - circleCenterPoint;
+    const int64_t a = WrapAdd(WrapMul(d.X, d.X) / 1000, WrapMul(d.Y, d.Y) / 1000);
+    const int64_t b = WrapMul(2, WrapAdd(WrapMul(d.X, f.X) / 1000, WrapMul(d.Y, f.Y) / 1000));
+    const int64_t c = WrapAdd(WrapSub(WrapMul(f.X, f.X) / 1000, WrapMul(circleRadius, circleRadius) / 1000),
+                              WrapMul(f.Y, f.Y) / 1000);
+    const int64_t disc = WrapSub(WrapMul(b, b) / 1000, WrapMul(WrapMul(c, a), 4) / 1000);
+    if (disc < 0) return false;
+    // The parametric form divides by the squared length; a segment with none is a point,
+    // which meets the circle when it lies inside.
+    if (a == 0) return c <= 0;
+    const int64_t q = IntExtensions::ISqrtFixed(disc);
+    const int64_t twoA = WrapMul(2, a);
+    const int64_t t1 = Math::Div(WrapMul(WrapSub(Math::WrapNeg(b), q), 1000), twoA);
+    const int64_t t2 = Math::Div(WrapMul(WrapSub(q, b), 1000), twoA);
+    if ((t1 >= 0 && t1 <= 1000) || (t2 >= 0 && t2 <= 1000)) return true;
+    return t1 < 0 && t2 > 1000;
+}
+
+bool OverlapCircle::ObjectInShape(ISpatialObject& spatialObject) const {
+    if (!requireCenterOverlap_) return SpatialPartition::ObjectInRadius(centerPoint_, shapeRadius_, spatialObject);
+    return SpatialPartition::GetDnDStyleDistance(centerPoint_ - spatialObject.spPosition()) <= shapeRadius_;
+}
+
+bool OverlapRect::ObjectInShape(ISpatialObject& spatialObject) const {
+    const int64_t cx = centerPoint_.X;
+    const int64_t cy = centerPoint_.Y;
+    const int64_t hw = width_ / 2;
+    const int64_t hh = height_ / 2;
+    return SpatialPartition::ObjectInRectangle({WrapAdd(cx, hw), WrapAdd(cy, hh)}, {WrapSub(cx, hw), WrapSub(cy, hh)},
+                                               {WrapSub(cx, hw), WrapAdd(cy, hh)}, {WrapAdd(cx, hw), WrapSub(cy, hh)},
+                                               spatialObject);
+}
+
+// ---- Grid ----
+
+Vector2Int SpatialPartition::CoordToBox(Vector2Fixed coordinates) const {
+    const int64_t x = Math::Div(WrapAdd(coordinates.X, parameters_.xCoordinateOffset), parameters_.boxDimension);
+    const int64_t y = Math::Div(WrapAdd(coordinates.Y, parameters_.yCoordinateOffset), parameters_.boxDimension);
+    return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+Vector2Int SpatialPartition::ClampedBox(Vector2Fixed coordinates) const {
+    const Vector2Int box = CoordToBox(coordinates);
+    return {std::clamp(box.X, 0, std::max(parameters_.boxesPerRow - 1, 0)),
+            std::clamp(box.Y, 0, std::max(parameters_.boxesPerColumn - 1, 0))};
+}
+
+bool SpatialPartition::BoxIndexValid(Vector2Int boxIndex) const noexcept {
+    return boxIndex.X >= 0 && boxIndex.X < parameters_.boxesPerRow && boxIndex.Y >= 0 &&
+           boxIndex.Y < parameters_.boxesPerColumn;
+}
+
+int64_t SpatialPartition::CalculateClosestDistance(Vector2Int boxOffset) const noexcept {
+    const int64_t ax = IntExtensions::Abs(boxOffset.X);
+    const int64_t ay = IntExtensions::Abs(boxOffset.Y);
+    const int64_t a = ax > 0 ? ax - 1 : 0;
+    const int64_t b = ay > 0 ? ay - 1 : 0;
+    const int64_t lo = std::min(a, b);
+    const int64_t diff = IntExtensions::Abs(a - b);
+    const int64_t box = parameters_.boxDimension;
+    const int64_t distance = WrapSub(WrapAdd(WrapMul(box, diff), WrapMul(WrapMul(box, lo), squareRootOfTwo) / 1000),
+                                     WrapMul(2, parameters_.maximumSmallObjectRadius));
+    return std::max<int64_t>(distance, 0);
+}
+
+void SpatialPartition::CreateSearchPatterns() {
+    const int32_t rows = parameters_.boxesPerRow;
+    const int32_t columns = parameters_.boxesPerColumn;
+    patternByInitialRow_.assign(static_cast<std::size_t>(rows), {});
+    for (int32_t r = 0; r < rows; ++r) {
+        std::vector<SearchBoxOffset>& offsets = patternByInitialRow_[static_cast<std::size_t>(r)].offsetSequence;
+        offsets.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(2 * columns - 1));
+        auto addRow = [&](int32_t k) {
+            for (int32_t c = 0; c < rows; ++c) {
+                const Vector2Int offset{c - r, k};
+                offsets.push_back({offset, CalculateClosestDistance(offset)});
+            }
+        };
+        addRow(0);
+        for (int32_t k = 1; k < columns; ++k) {
+            addRow(k);
+            addRow(-k);
+        }
+        std::sort(offsets.begin(), offsets.end(), [](const SearchBoxOffset& l, const SearchBoxOffset& rr) {
+            if (l.closestDistance != rr.closestDistance) return l.closestDistance < rr.closestDistance;
+            if (l.relativeCoordinates.X != rr.relativeCoordinates.X)
+                return l.relativeCoordinates.X < rr.relativeCoordinates.X;
+            return l.relativeCoordinates.Y < rr.relativeCoordinates.Y;
+        });
+    }
+}
+
+const std::vector<ISpatialObject*>& SpatialPartition::BoxContents(Vector2Int boxIndex) const {
+    if (!BoxIndexValid(boxIndex)) throw ArgumentOutOfRangeException("Box index off the grid.");
+    return smallBoxes_[Cell(boxIndex.X, boxIndex.Y)];
+}
+
+int32_t SpatialPartition::BoxFlags(Vector2Int boxIndex) const {
+    if (!BoxIndexValid(boxIndex)) throw ArgumentOutOfRangeException("Box index off the grid.");
+    return smallBoxFlags_[Cell(boxIndex.X, boxIndex.Y)];
+}
+
+const SearchPattern& SpatialPartition::patternByInitialRow(int32_t startColumn) const {
+    if (startColumn < 0 || static_cast<std::size_t>(startColumn) >= patternByInitialRow_.size())
+        throw ArgumentOutOfRangeException("No search pattern for column " + std::to_string(startColumn) + ".");
+    return patternByInitialRow_[static_cast<std::size_t>(startColumn)];
+}
+
+// ---- Queries ----
+
+template <typename Stop, typename Visit>
+void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                      ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
+                                      Visit&& visit) const {
+    // Lists are read by index with their size taken anew each step: a predicate that
+    // files or clears objects sees them as they stand.
+    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+        ISpatialObject& object = *bigUnits_[i];
+        if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+            visit(object, DistanceFrom(point, object), true);
+    }
+
+    const Vector2Int start = ClampedBox(point);
+    if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
+    const std::vector<SearchBoxOffset>& pattern =
+        patternByInitialRow_[static_cast<std::size_t>(start.X)].offsetSequence;
+    for (const SearchBoxOffset& entry : pattern) {
+        if (stop(entry.closestDistance)) return;
+        const int32_t y = start.Y + entry.relativeCoordinates.Y;
+        if (y < 0 || y >= parameters_.boxesPerColumn) continue;
+        const std::size_t cell = Cell(start.X + entry.relativeCoordinates.X, y);
+        const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
+        if (skipEmptyBoxes && box.empty()) continue;
+        if (!matchesObjectFlags(smallBoxFlags_[cell])) continue;
+        for (std::size_t i = 0; i < box.size(); ++i) {
+            ISpatialObject& object = *box[i];
+            if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+                visit(object, DistanceFrom(point, object), false);
+        }
+    }
+}
+
+ISpatialObject* SpatialPartition::GetNearestObject(Vector2Fixed point, FlagPredicate matchesObjectFlags) const {
+    return GetNearestObjectInRadius(point, kNoRadiusLimit, matchesObjectFlags, allObjectsAreValid,
+                                    kNoMinimumDistance);
+}
+
+ISpatialObject* SpatialPartition::GetNearestObject(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                                   ObjectPredicate objectIsValid) const {
+    return GetNearestObjectInRadius(point, kNoRadiusLimit, matchesObjectFlags, objectIsValid, kNoMinimumDistance);
+}
+
+ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, int64_t radius,
+                                                           FlagPredicate matchesObjectFlags) const {
+    return GetNearestObjectInRadius(point, radius, matchesObjectFlags, allObjectsAreValid, kNoMinimumDistance);
+}
+
+ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, int64_t radius,
+                                                           FlagPredicate matchesObjectFlags,
+                                                           int64_t minimumDistance) const {
+    return GetNearestObjectInRadius(point, radius, matchesObjectFlags, allObjectsAreValid, minimumDistance);
+}
+
+ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, int64_t radius,
+                                                           FlagPredicate matchesObjectFlags,
+                                                           ObjectPredicate objectIsValid,
+                                                           int64_t minimumDistance) const {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = radius;
+    WalkCandidates(
+        point, matchesObjectFlags, objectIsValid, true,
+        [&](int64_t closestDistance) { return closestDistance > bestDistance; },
+        [&](ISpatialObject& object, int64_t d, bool) {
+            if (minimumDistance < d && d < bestDistance) {
+                best = &object;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed point, int64_t radius,
+                                                                   FlagPredicate matchesObjectFlags,
+                                                                   ObjectPredicate objectIsValid,
+                                                                   int64_t prioritySearchRadius,
+                                                                   ObjectPredicate isPriorityObject,
+                                                                   int64_t minimumDistance) const {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = radius;
+    bool found = false;
+    WalkCandidates(
+        point, matchesObjectFlags, objectIsValid, false,
+        [&](int64_t closestDistance) {
+            return found ? closestDistance > bestDistance : closestDistance > prioritySearchRadius;
+        },
+        [&](ISpatialObject& object, int64_t d, bool inBigScan) {
+            if (found) {
+                if (isPriorityObject(object) && minimumDistance < d && d < bestDistance) {
+                    best = &object;
+                    bestDistance = d;
+                }
+                return;
+            }
+            if (d <= minimumDistance) return;
+            if (isPriorityObject(object)) {
+                // Among the big objects only a priority object within the priority
+                // radius takes over; in the box walk any priority object takes the best
+                // place, and the search settles once one lies within that radius.
+                if (!inBigScan) {
+                    best = &object;
+                    bestDistance = d;
+                    found = d <= prioritySearchRadius;
+                    return;
+                }
+                if (d <= prioritySearchRadius) {
+                    best = &object;
+                    bestDistance = d;
+                    found = true;
+                    return;
+                }
+            }
+            if (d < bestDistance) {
+                best = &object;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+ISpatialObject* SpatialPartition::GetPriorityValueObjectInRadius(Vector2Fixed point, int64_t radius,
+                                                                 FlagPredicate matchesObjectFlags,
+                                                                 ObjectPredicate objectIsValid,
+                                                                 int64_t prioritySearchRadius,
+                                                                 PriorityValue priorityValue,
+                                                                 int64_t minimumDistance) const {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = radius;
+    int64_t bestValue = 0;
+    WalkCandidates(
+        point, matchesObjectFlags, objectIsValid, false,
+        [&](int64_t closestDistance) { return best != nullptr && closestDistance > prioritySearchRadius; },
+        [&](ISpatialObject& object, int64_t d, bool) {
+            if (d <= minimumDistance) return;
+            const bool closer = d < bestDistance;
+            if (d > prioritySearchRadius) {
+                if (closer) {
+                    best = &object;
+                    bestDistance = d;
+                    bestValue = 0;
+                }
+                return;
+            }
+            const int64_t v = priorityValue(object);
+            if (v > bestValue || (v == bestValue && closer)) {
+                best = &object;
+                bestDistance = d;
+                bestValue = v;
+            }
+        });
+    return best;
+}
+
+ISpatialObject* SpatialPartition::GetFarthestObjectInRadiusPriority(Vector2Fixed point, int64_t radius,
+                                                                    FlagPredicate matchesObjectFlags,
+                                                                    ObjectPredicate objectIsValid,
+                                                                    int64_t prioritySearchRadius,
+                                                                    ObjectPredicate isPriorityObject) const {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = 0;
+    bool found = false;
+    WalkCandidates(
+        point, matchesObjectFlags, objectIsValid, false,
+        [&](int64_t closestDistance) { return closestDistance > radius; },
+        [&](ISpatialObject& object, int64_t d, bool) {
+            if (found) {
+                if (isPriorityObject(object) && bestDistance < d && d < radius) {
+                    best = &object;
+                    bestDistance = d;
+                }
+                return;
+            }
+            if (isPriorityObject(object) && d <= prioritySearchRadius) {
+                best = &object;
+                bestDistance = d;
+                found = true;
+                return;
+            }
+            if (bestDistance < d && d < radius) {
+                best = &object;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+// ---- Overlap walk ----
+
+ISpatialObject* OverlapWalk::Next(const SpatialPartition& partition, const IOverlapShape& shape,
+                                  Simulation::FunctionRef<bool(int32_t)> matchesObjectFlags) {
+    if (phase_ == Phase::BigObjects) {
+        while (bigIndex_ < partition.bigUnits_.size()) {
+            ISpatialObject& object = *partition.bigUnits_[bigIndex_++];
+            if (matchesObjectFlags(object.objectFlags()) && shape.ObjectInShape(object)) return &object;
+        }
+        startBox_ = partition.ClampedBox(shape.centerPoint());
+        if (!partition.initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
+        patternIndex_ = 0;
+        inBox_ = false;
+        phase_ = Phase::BoxWalk;
+    }
+    if (phase_ != Phase::BoxWalk) return nullptr;
+
+    const std::vector<SearchBoxOffset>& pattern =
+        partition.patternByInitialRow_[static_cast<std::size_t>(startBox_.X)].offsetSequence;
+    for (;;) {
+        if (inBox_) {
+            const std::vector<ISpatialObject*>& box = partition.smallBoxes_[boxCell_];
+            while (itemIndex_ < box.size()) {
+                ISpatialObject& object = *box[itemIndex_++];
+                if (matchesObjectFlags(object.objectFlags()) && shape.ObjectInShape(object)) return &object;
+            }
+            inBox_ = false;
+            ++patternIndex_;
+        }
+        if (patternIndex_ >= pattern.size() || pattern[patternIndex_].closestDistance > shape.shapeRadius()) {
+            phase_ = Phase::Done;
+            return nullptr;
+        }
+        const SearchBoxOffset& entry = pattern[patternIndex_];
+        const int32_t y = startBox_.Y + entry.relativeCoordinates.Y;
+        if (y < 0 || y >= partition.parameters_.boxesPerColumn) {
+            ++patternIndex_;
+            continue;
+        }
+        const std::size_t cell = partition.Cell(startBox_.X + entry.relativeCoordinates.X, y);
+        if (!matchesObjectFlags(partition.smallBoxFlags_[cell])) {
+            ++patternIndex_;
+            continue;
+        }
+        boxCell_ = cell;
+        itemIndex_ = 0;
+        inBox_ = true;
+    }
+}
+
+}  // namespace Quarrystone::Lockstep::SpatialSystem

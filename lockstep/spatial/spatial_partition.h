@@ -1,0 +1,357 @@
+#pragma once
+// A uniform grid of square boxes over the battlefield, rebuilt every frame: it empties
+// itself when a frame begins and each object files itself again in its pre-update.
+// Small objects sit in the box under their centre; big ones in a list that every query
+// scans first; huge ones also in a list of their own, used for forced movement only.
+//
+// Distances are an integer octagonal approximation of the Euclidean length, and every
+// query visits big objects in filing order and then the boxes in a fixed order that
+// depends only on the starting column, so every device picks the same object: on a tie
+// the object met first wins.
+//
+// Nothing here allocates once the partition is initialised and its lists have grown to
+// the battle's population: filing reuses the lists' capacity, predicates are passed as
+// FunctionRef, and the overlap listing is an iterator over the partition's own lists.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "lockstep/math/vector2_fixed.h"
+#include "lockstep/math/vector2_int.h"
+#include "lockstep/math/wrapping.h"
+#include "lockstep/simulation/function_ref.h"
+#include "lockstep/simulation/lockstep_frame_handler.h"
+#include "lockstep/simulation/lockstep_simulation_interface.h"
+#include "lockstep/spatial/overlap_shape.h"
+#include "lockstep/spatial/spatial_object.h"
+
+namespace Quarrystone::Lockstep::SpatialSystem {
+
+struct SpatialPartitionParameters {
+    int64_t boxDimension = 0;      // side of one box
+    int32_t boxesPerRow = 0;       // boxes along X
+    int32_t boxesPerColumn = 0;    // boxes along Y
+    int64_t xCoordinateOffset = 0; // added to X before dividing by the box side
+    int64_t yCoordinateOffset = 0; // added to Y likewise
+    int64_t maximumSmallObjectRadius = 0;  // up to this radius an object is small
+    int64_t minimumHugeObjectRadius = 0;   // above this radius an object is huge
+    // When false, every qualifying small neighbour is taken without measuring it.
+    bool doDistanceCheckForNeighbors = false;
+};
+
+// One step of a search pattern: a box offset from the starting box and a lower bound of
+// the distance from any point of the starting box to a small object filed there.
+struct SearchBoxOffset {
+    Math::Vector2Int relativeCoordinates{};
+    int64_t closestDistance = 0;
+};
+
+struct SearchPattern {
+    std::vector<SearchBoxOffset> offsetSequence;
+};
+
+class SpatialPartition;
+
+// The state of one overlap walk; OverlapSequence drives it.
+class OverlapWalk {
+public:
+    // The next object that passes the flag test and lies in the shape, or null once
+    // the walk is over.
+    ISpatialObject* Next(const SpatialPartition& partition, const IOverlapShape& shape,
+                         Simulation::FunctionRef<bool(int32_t)> matchesObjectFlags);
+
+private:
+    enum class Phase { BigObjects, BoxWalk, Done };
+
+    Phase phase_ = Phase::BigObjects;
+    std::size_t bigIndex_ = 0;
+    Math::Vector2Int startBox_{};
+    std::size_t patternIndex_ = 0;
+    bool inBox_ = false;
+    std::size_t boxCell_ = 0;
+    std::size_t itemIndex_ = 0;
+};
+
+// The lazily produced result of ListOverlappedObjects. Each begin() starts a new,
+// independent walk; objects filed or cleared meanwhile are seen as they stand when the
+// walk reaches them. The shape must outlive the sequence; the predicate is kept by
+// reference when it was passed as an lvalue and by value otherwise.
+template <typename FlagPredicate>
+class OverlapSequence {
+public:
+    class iterator {
+    public:
+        using value_type = ISpatialObject*;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        ISpatialObject* operator*() const noexcept { return current_; }
+        iterator& operator++() {
+            Advance();
+            return *this;
+        }
+        void operator++(int) { Advance(); }
+        friend bool operator==(const iterator& it, std::default_sentinel_t) noexcept { return it.current_ == nullptr; }
+
+    private:
+        friend class OverlapSequence;
+        explicit iterator(const OverlapSequence* sequence) : sequence_(sequence) { Advance(); }
+        void Advance() {
+            current_ = walk_.Next(*sequence_->partition_, *sequence_->shape_,
+                                  Simulation::FunctionRef<bool(int32_t)>(sequence_->matchesObjectFlags_));
+        }
+
+        const OverlapSequence* sequence_ = nullptr;
+        OverlapWalk walk_{};
+        ISpatialObject* current_ = nullptr;
+    };
+
+    OverlapSequence(const SpatialPartition& partition, const IOverlapShape& shape, FlagPredicate&& matchesObjectFlags)
+        : partition_(&partition), shape_(&shape), matchesObjectFlags_(std::forward<FlagPredicate>(matchesObjectFlags)) {}
+
+    iterator begin() const { return iterator(this); }
+    std::default_sentinel_t end() const noexcept { return {}; }
+
+private:
+    const SpatialPartition* partition_;
+    const IOverlapShape* shape_;
+    FlagPredicate matchesObjectFlags_;
+};
+
+class SpatialPartition final : public Simulation::ILockstepFrameHandler {
+public:
+    using FlagPredicate = Simulation::FunctionRef<bool(int32_t)>;
+    using ObjectPredicate = Simulation::FunctionRef<bool(ISpatialObject&)>;
+    using PriorityValue = Simulation::FunctionRef<int64_t(ISpatialObject&)>;
+
+    static constexpr int64_t squareRootOfTwo = 1414;
+    static constexpr int64_t fudgeFactor = 920;
+    static constexpr int64_t kNoRadiusLimit = std::numeric_limits<int64_t>::max();
+    static constexpr int64_t kNoMinimumDistance = std::numeric_limits<int64_t>::min();
+
+    // The default object test of the short query forms.
+    static bool allObjectsAreValid(ISpatialObject&) noexcept { return true; }
+    // A flag test that never matches.
+    static bool noAltFlags(int32_t) noexcept { return false; }
+
+    SpatialPartition();
+
+    SpatialPartition(const SpatialPartition&) = delete;
+    SpatialPartition& operator=(const SpatialPartition&) = delete;
+
+    // Builds the grid and the search patterns and registers the partition as a frame
+    // handler of the loop. Throws ArgumentOutOfRangeException for a grid without boxes.
+    void InitializePartition(const SpatialPartitionParameters& parameters,
+                             Simulation::ILockstepSimulation& lockstepSimulation);
+
+    void FrameBegin() override { ClearObjects(); }
+    void FrameEnd() override {}
+
+    void ClearObjects();
+    // Files one object for the current frame. Small objects outside the grid go into
+    // the nearest border box.
+    void AddObject(ISpatialObject& spObject);
+
+    // ---- Geometry ----
+
+    // Octagonal length: (lo*1414/1000 + (hi - lo)) * 920/1000 of the absolute components.
+    static int64_t GetDnDStyleDistance(Math::Vector2Fixed vector) noexcept;
+    // The object's footprint reaches within radius of centerPoint.
+    static bool ObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius,
+                               const ISpatialObject& spatialObject) noexcept;
+    static bool ValidObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
+                                    FlagPredicate matchesObjectFlags);
+    // The gap between two footprints; negative when they overlap.
+    static int64_t GetDistanceBetweenObjects(const ISpatialObject& spObject,
+                                             const ISpatialObject& otherSpObject) noexcept;
+    // That gap squared in the 1000 scale; 0 when the footprints overlap.
+    static int64_t GetSquareDistanceBetweenObjects(const ISpatialObject& spObject,
+                                                   const ISpatialObject& otherSpObject) noexcept;
+    static bool ObjectInRectangle(Math::Vector2Fixed upperRightCorner, Math::Vector2Fixed lowerLeftCorner,
+                                  Math::Vector2Fixed upperLeftCorner, Math::Vector2Fixed lowerRightCorner,
+                                  const ISpatialObject& spatialObject);
+    // Whether the segment meets the circle (or lies inside it). A segment too short to
+    // have a length in the 1000 scale counts as its start point.
+    static bool LineOverlapsCircle(Math::Vector2Fixed circleCenterPoint, int64_t circleRadius,
+                                   Math::Vector2Fixed lineStart, Math::Vector2Fixed lineEnd);
+
+    // ---- Grid ----
+
+    // Not clamped. Throws DivideByZeroException before the partition is initialised.
+    Math::Vector2Int CoordToBox(Math::Vector2Fixed coordinates) const;
+    bool BoxIndexValid(Math::Vector2Int boxIndex) const noexcept;
+    int64_t CalculateClosestDistance(Math::Vector2Int boxOffset) const noexcept;
+
+    // ---- Queries ----
+    // The distance of an object is the octagonal length from the point to its centre
+    // minus its radius. Every query scans the big objects, then walks the boxes; an
+    // object is a candidate when matchesObjectFlags(objectFlags) and then objectIsValid
+    // hold. Results are null when nothing qualifies.
+
+    ISpatialObject* GetNearestObject(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags) const;
+    ISpatialObject* GetNearestObject(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                     ObjectPredicate objectIsValid) const;
+
+    // The nearest candidate with minimumDistance < distance < radius (both strict).
+    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius,
+                                             FlagPredicate matchesObjectFlags) const;
+    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius, FlagPredicate matchesObjectFlags,
+                                             int64_t minimumDistance) const;
+    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius, FlagPredicate matchesObjectFlags,
+                                             ObjectPredicate objectIsValid,
+                                             int64_t minimumDistance = kNoMinimumDistance) const;
+
+    // Prefers a priority object within prioritySearchRadius; once one is found only
+    // nearer priority objects replace it.
+    ISpatialObject* GetNearestObjectInRadiusPriority(Math::Vector2Fixed point, int64_t radius,
+                                                     FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                                                     int64_t prioritySearchRadius, ObjectPredicate isPriorityObject,
+                                                     int64_t minimumDistance = kNoMinimumDistance) const;
+
+    // Within prioritySearchRadius the highest priorityValue wins (ties: the nearer);
+    // beyond it only the nearer.
+    ISpatialObject* GetPriorityValueObjectInRadius(Math::Vector2Fixed point, int64_t radius,
+                                                   FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                                                   int64_t prioritySearchRadius, PriorityValue priorityValue,
+                                                   int64_t minimumDistance = kNoMinimumDistance) const;
+
+    // The farthest candidate below radius, preferring priority objects.
+    ISpatialObject* GetFarthestObjectInRadiusPriority(Math::Vector2Fixed point, int64_t radius,
+                                                      FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                                                      int64_t prioritySearchRadius,
+                                                      ObjectPredicate isPriorityObject) const;
+
+    // Every object in the shape whose flags pass matchesObjectFlags, produced one at a
+    // time: big objects first, then the boxes up to shape.shapeRadius in pattern order.
+    template <typename Predicate>
+    OverlapSequence<Predicate> ListOverlappedObjects(const IOverlapShape& shape, Predicate&& matchesObjectFlags) const {
+        return OverlapSequence<Predicate>(*this, shape, std::forward<Predicate>(matchesObjectFlags));
+    }
+    // The sequence refers to the shape; a temporary shape would be gone before the walk.
+    template <typename Predicate>
+    void ListOverlappedObjects(const IOverlapShape&& shape, Predicate&& matchesObjectFlags) const = delete;
+
+    // Appends (squared gap, agent) for every neighbour of spObject that shares a bit with
+    // requiredFlags and one with targetObjectFlags and lies within squareRange: only the
+    // huge objects during forced movement, otherwise the big objects and the nine boxes
+    // around spObject. The list is never cleared here. NeighborList is any container
+    // with emplace_back(int64_t, Avoidance::AvoidanceAgent*), such as
+    // std::vector<std::pair<int64_t, Avoidance::AvoidanceAgent*>>.
+    template <typename NeighborList>
+    void AccquireNeighbors(const ISpatialObject& spObject, NeighborList& neighborList, int64_t squareRange,
+                           int32_t targetObjectFlags, bool isForcedMovement, int32_t requiredFlags) const;
+
+    // The per-box step: ignores an index off the grid and a box with no target flag.
+    template <typename NeighborList>
+    void AddSmallNeighbors(Math::Vector2Int boxIndex, const ISpatialObject& spObject, NeighborList& neighborList,
+                           int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+
+    // ---- Inspection ----
+
+    const SpatialPartitionParameters& parameters() const noexcept { return parameters_; }
+    bool initialized() const noexcept { return !patternByInitialRow_.empty(); }
+    const std::vector<ISpatialObject*>& bigUnits() const noexcept { return bigUnits_; }
+    const std::vector<ISpatialObject*>& hugeUnits() const noexcept { return hugeUnits_; }
+    // The objects and the flag word of a valid box. Throws ArgumentOutOfRangeException
+    // for an index off the grid.
+    const std::vector<ISpatialObject*>& BoxContents(Math::Vector2Int boxIndex) const;
+    int32_t BoxFlags(Math::Vector2Int boxIndex) const;
+    // The search pattern used when a search starts in X box startColumn.
+    const SearchPattern& patternByInitialRow(int32_t startColumn) const;
+
+private:
+    friend class OverlapWalk;
+
+    void CreateSearchPatterns();
+    std::size_t Cell(int32_t x, int32_t y) const noexcept {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(parameters_.boxesPerColumn) +
+               static_cast<std::size_t>(y);
+    }
+    Math::Vector2Int ClampedBox(Math::Vector2Fixed coordinates) const;
+    static int64_t DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept;
+
+    // Scans the big objects, then walks the boxes from point's box; calls
+    // visit(object, distance, inBigScan) for every candidate and stops the box walk
+    // when stop(closestDistance) holds. Defined in the .cpp, used only there.
+    template <typename Stop, typename Visit>
+    void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                        bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
+
+    template <typename NeighborList>
+    void AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject, NeighborList& neighborList,
+                        int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+
+    SpatialPartitionParameters parameters_{};
+    std::vector<ISpatialObject*> bigUnits_;
+    std::vector<ISpatialObject*> hugeUnits_;
+    // [X box * boxesPerColumn + Y box]
+    std::vector<std::vector<ISpatialObject*>> smallBoxes_;
+    std::vector<int32_t> smallBoxFlags_;
+    std::vector<SearchPattern> patternByInitialRow_;
+};
+
+// ---- Neighbour acquisition ----
+
+template <typename NeighborList>
+void SpatialPartition::AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject,
+                                      NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
+                                      int32_t requiredFlags) const {
+    if (&other == &spObject) return;
+    const int32_t flags = other.objectFlags();
+    if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) return;
+    const int64_t g = GetSquareDistanceBetweenObjects(spObject, other);
+    if (g <= squareRange) neighborList.emplace_back(g, other.spAvoidanceAgent());
+}
+
+template <typename NeighborList>
+void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, NeighborList& neighborList,
+                                         int64_t squareRange, int32_t targetObjectFlags, bool isForcedMovement,
+                                         int32_t requiredFlags) const {
+    if (isForcedMovement) {
+        for (std::size_t i = 0; i < hugeUnits_.size(); ++i)
+            AddBigNeighbor(*hugeUnits_[i], spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        return;
+    }
+    for (std::size_t i = 0; i < bigUnits_.size(); ++i)
+        AddBigNeighbor(*bigUnits_[i], spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+
+    const Math::Vector2Int c = CoordToBox(spObject.spPosition());
+    const int32_t left = Math::WrapSub32(c.X, 1);
+    const int32_t right = Math::WrapAdd32(c.X, 1);
+    const int32_t above = Math::WrapAdd32(c.Y, 1);
+    const int32_t below = Math::WrapSub32(c.Y, 1);
+    const Math::Vector2Int boxes[9] = {{c.X, c.Y},   {left, c.Y},   {right, c.Y},
+                                       {c.X, above}, {left, above}, {right, above},
+                                       {c.X, below}, {left, below}, {right, below}};
+    for (const Math::Vector2Int& box : boxes)
+        AddSmallNeighbors(box, spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+}
+
+template <typename NeighborList>
+void SpatialPartition::AddSmallNeighbors(Math::Vector2Int boxIndex, const ISpatialObject& spObject,
+                                         NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
+                                         int32_t requiredFlags) const {
+    if (!BoxIndexValid(boxIndex)) return;
+    const std::size_t cell = Cell(boxIndex.X, boxIndex.Y);
+    if ((smallBoxFlags_[cell] & targetObjectFlags) == 0) return;
+    const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        ISpatialObject& other = *box[i];
+        if (&other == &spObject) continue;
+        const int32_t flags = other.objectFlags();
+        if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
+        if (parameters_.doDistanceCheckForNeighbors) {
+            const int64_t g = GetSquareDistanceBetweenObjects(spObject, other);
+            if (g <= squareRange) neighborList.emplace_back(g, other.spAvoidanceAgent());
+        } else {
+            neighborList.emplace_back(squareRange, other.spAvoidanceAgent());
+        }
+    }
+}
+
+}  // namespace Quarrystone::Lockstep::SpatialSystem
