@@ -1,0 +1,42 @@
+#pragma once
+// The bases of the server's reply records. Every reply derives from APIPayload; replies that
+// change the player's state derive from APIPlayerPayload and carry the player's whole record.
+// A reply's text form (for logs) is its compact JSON, inherited keys included: Json::WriteJson.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "rules/json/record.h"
+#include "rules/player.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+
+struct APIPayload {
+    friend bool operator==(const APIPayload&, const APIPayload&) = default;
+
+    static constexpr auto JsonSchema = Json::Record("APIPayload");
+};
+
+struct APIPlayerPayload : APIPayload {
+    // The player's record after the call; the client replaces its copy with it. Null when the
+    // reply has none.
+    std::unique_ptr<SharedDataDefinitions::Player> Player;
+
+    static constexpr auto JsonSchema = Json::Record("APIPlayerPayload", APIPayload::JsonSchema,
+        Json::Field("Player", &APIPlayerPayload::Player));
+};
+
+// The reply of a call that reports only its outcome.
+struct GenericResultPayload : APIPayload {
+    bool Succeeded = false;
+    std::optional<std::string> ErrorMessage;
+
+    friend bool operator==(const GenericResultPayload&, const GenericResultPayload&) = default;
+
+    static constexpr auto JsonSchema = Json::Record("GenericResultPayload", APIPayload::JsonSchema,
+        Json::Field("Succeeded", &GenericResultPayload::Succeeded),
+        Json::Field("ErrorMessage", &GenericResultPayload::ErrorMessage));
+};
+
+}  // namespace Quarrystone::Drovn::SharedDataDefinitions
