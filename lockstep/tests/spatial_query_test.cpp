@@ -1,0 +1,431 @@
+// The partition's point queries, overlap listing and neighbour searches.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "lockstep/avoidance/avoidance_agent.h"
+#include "lockstep/avoidance/avoidance_agent_parameters.h"
+#include "lockstep/simulation/lockstep_simulation.h"
+#include "lockstep/spatial/spatial_partition.h"
+
+using namespace Quarrystone;
+using namespace Quarrystone::Lockstep::SpatialSystem;
+using Quarrystone::Lockstep::Avoidance::AvoidanceAgent;
+using Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters;
+using Quarrystone::Lockstep::Avoidance::AvoidanceNeighbor;
+using Quarrystone::Lockstep::Avoidance::AvoidanceNeighborList;
+using Quarrystone::Lockstep::Math::Vector2Fixed;
+using Quarrystone::Lockstep::Simulation::LockstepSimulation;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr int32_t kPlain = 1;
+constexpr int32_t kOther = 2;
+constexpr int32_t kPriority = 16;
+
+AvoidanceAgentParameters& SharedAgentParameters() {
+    static AvoidanceAgentParameters parameters;
+    return parameters;
+}
+
+class Body : public ISpatialObject {
+public:
+    Body(Vector2Fixed position, int64_t radius, int32_t flags = kPlain)
+        : position(position), radius(radius), flags(flags), agent(SharedAgentParameters()) {}
+    int64_t spRadius() const override { return radius; }
+    Vector2Fixed spPosition() const override { return position; }
+    AvoidanceAgent* spAvoidanceAgent() override { return &agent; }
+    int32_t objectFlags() const override { return flags; }
+
+    Vector2Fixed position;
+    int64_t radius;
+    int32_t flags;
+    AvoidanceAgent agent;
+};
+
+bool AnyPlain(int32_t flags) { return (flags & kPlain) != 0; }
+bool IsPriority(ISpatialObject& o) { return (o.objectFlags() & kPriority) != 0; }
+
+class SpatialQueryTest : public ::testing::Test {
+protected:
+    SpatialQueryTest() {
+        loop.SetSimulationFramesPerSecond(20);
+        partition.InitializePartition({2000, 10, 80, 10000, 80000, 1000, 4000, true}, loop);
+    }
+
+    // Makes and files a body. Along the X axis from the origin the octagonal distance is
+    // x * 920 / 1000, so a body at (x, 0) with radius r lies x*0.92 - r from the origin.
+    Body& File(Vector2Fixed position, int64_t radius, int32_t flags = kPlain) {
+        bodies.push_back(std::make_unique<Body>(position, radius, flags));
+        partition.AddObject(*bodies.back());
+        return *bodies.back();
+    }
+
+    std::vector<ISpatialObject*> Overlapped(const IOverlapShape& shape, int32_t flags = kPlain) {
+        std::vector<ISpatialObject*> out;
+        for (ISpatialObject* o : partition.ListOverlappedObjects(shape, [flags](int32_t f) { return (f & flags) != 0; }))
+            out.push_back(o);
+        return out;
+    }
+
+    LockstepSimulation loop;
+    SpatialPartition partition;
+    std::vector<std::unique_ptr<Body>> bodies;
+};
+
+// ---- Nearest ----
+
+TEST_F(SpatialQueryTest, NearestReturnsTheSmallestEdgeDistance) {
+    File({5000, 0}, 0);                      // 4600
+    Body& nearest = File({0, -3000}, 500);   // 2260
+    File({-3000, 3000}, 0);                  // 3902
+    EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain), &nearest);
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, AnyPlain), &nearest);
+}
+
+TEST_F(SpatialQueryTest, NearestRadiusAndMinimumDistanceAreStrict) {
+    Body& b = File({6000, 0}, 520);  // 5520 - 520 = 5000
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 5000, AnyPlain), nullptr);
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 5001, AnyPlain), &b);
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 6000, AnyPlain, int64_t{5000}), nullptr);
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 6000, AnyPlain, int64_t{4999}), &b);
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 6000, AnyPlain,
+                                                 [](ISpatialObject&) { return false; }),
+              nullptr);
+}
+
+TEST_F(SpatialQueryTest, TiesGoToTheObjectMetFirst) {
+    // Equal distances 2760: box (3, 40) at offset (-2, 0) precedes box (6, 40) at (1, 0).
+    File({3000, 0}, 0);
+    Body& west = File({-3000, 0}, 0);
+    File({-3000, 0}, 0);  // same box, later in its list
+    EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain), &west);
+
+    // A big object at the same distance beats every boxed one, whenever it was filed.
+    Body& big = File({10000, 0}, 6440);  // 9200 - 6440 = 2760
+    EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain), &big);
+}
+
+TEST_F(SpatialQueryTest, NearestStopsOnceNoFartherBoxCanHoldABetterObject) {
+    Body& near = File({1000, 0}, 0);
+    File({0, 60000}, 0);
+    File({0, -60000}, 0);
+    int validityChecks = 0;
+    auto counting = [&](ISpatialObject&) {
+        ++validityChecks;
+        return true;
+    };
+    EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain, counting), &near);
+    EXPECT_EQ(validityChecks, 1);
+}
+
+TEST_F(SpatialQueryTest, BoxesWhoseFlagsDoNotMatchAreNotOpened) {
+    File({0, 0}, 0, kOther);
+    Body& plain = File({0, 20000}, 0, kPlain);
+    int validityChecks = 0;
+    auto counting = [&](ISpatialObject&) {
+        ++validityChecks;
+        return true;
+    };
+    EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain, counting), &plain);
+    EXPECT_EQ(validityChecks, 1);
+}
+
+TEST_F(SpatialQueryTest, QueryFromOffTheGridStartsInTheClampedBox) {
+    Body& b = File({9000, 79000}, 0);
+    EXPECT_EQ(partition.GetNearestObject({50000, 200000}, AnyPlain), &b);
+}
+
+// ---- Nearest with a priority kind ----
+
+TEST_F(SpatialQueryTest, PriorityObjectWithinThePriorityRadiusBeatsANearerPlainOne) {
+    File({1000, 0}, 0);                                  // 920
+    Body& priority = File({3000, 0}, 0, kPlain | kPriority);  // 2760
+    EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                         3000, IsPriority),
+              &priority);
+}
+
+TEST_F(SpatialQueryTest, PriorityInTheBoxWalkTakesTheBestPlaceEvenBeyondThePriorityRadius) {
+    // Box (5, 40) comes before box (6, 40): the plain object is met first.
+    File({1000, 0}, 0);                                   // 920
+    Body& priority = File({3000, 0}, 0, kPlain | kPriority);  // 2760 > 2000
+    EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                         2000, IsPriority),
+              &priority);
+}
+
+TEST_F(SpatialQueryTest, PriorityAmongBigObjectsCountsOnlyWithinThePriorityRadius) {
+    Body& plain = File({3000, 0}, 2000);               // big, 760
+    File({6000, 0}, 2000, kPlain | kPriority);         // big, 3520 > 3000
+    EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                         3000, IsPriority),
+              &plain);
+}
+
+TEST_F(SpatialQueryTest, OncePriorityIsFoundOnlyNearerPriorityObjectsReplaceIt) {
+    // Walk order from box (5, 40): (4, 40) before (5, 40).
+    File({-2000, 0}, 0, kPlain | kPriority);                 // 1840, box (4, 40): found
+    File({500, 0}, 0);                                       // 460, plain: ignored now
+    Body& nearer = File({1000, 0}, 0, kPlain | kPriority);   // 920
+    EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                         5000, IsPriority),
+              &nearer);
+}
+
+TEST_F(SpatialQueryTest, PrioritySearchStopsAtThePriorityRadiusUntilSomethingIsFound) {
+    File({0, 20000}, 0);  // 18400: beyond every box the walk looks at
+    EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, SpatialPartition::kNoRadiusLimit, AnyPlain,
+                                                         SpatialPartition::allObjectsAreValid, 1000, IsPriority),
+              nullptr);
+    EXPECT_NE(partition.GetNearestObject({0, 0}, AnyPlain), nullptr);
+}
+
+TEST_F(SpatialQueryTest, PriorityQueryIgnoresObjectsAtOrBelowTheMinimumDistance) {
+    File({1000, 0}, 0, kPlain | kPriority);  // 920
+    Body& far = File({3000, 0}, 0);          // 2760
+    EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                         5000, IsPriority, 920),
+              &far);
+}
+
+// ---- Best score ----
+
+class PriorityValueTest : public SpatialQueryTest {
+protected:
+    ISpatialObject* Query(int64_t radius, int64_t prioritySearchRadius, int64_t minimumDistance = SpatialPartition::kNoMinimumDistance) {
+        return partition.GetPriorityValueObjectInRadius(
+            {0, 0}, radius, AnyPlain, SpatialPartition::allObjectsAreValid, prioritySearchRadius,
+            [this](ISpatialObject& o) {
+                ++valueCalls;
+                return values[&o];
+            },
+            minimumDistance);
+    }
+    std::map<ISpatialObject*, int64_t> values;
+    int valueCalls = 0;
+};
+
+TEST_F(PriorityValueTest, HigherValueWinsWithinThePriorityRadiusWhateverTheDistance) {
+    Body& a = File({1000, 0}, 0);
+    Body& b = File({3000, 0}, 0);
+    values[&a] = 1;
+    values[&b] = 5;
+    EXPECT_EQ(Query(100000, 5000), &b);
+    values[&b] = 1;  // equal values: the nearer
+    EXPECT_EQ(Query(100000, 5000), &a);
+}
+
+TEST_F(PriorityValueTest, BeyondThePriorityRadiusOnlyDistanceCountsAndTheWalkGoesOnUntilFound) {
+    Body& far = File({0, 20000}, 0);
+    values[&far] = 100;
+    EXPECT_EQ(Query(SpatialPartition::kNoRadiusLimit, 1000), &far);
+    EXPECT_EQ(valueCalls, 0);
+}
+
+TEST_F(PriorityValueTest, NegativeValueWithinThePriorityRadiusNeverWins) {
+    Body& a = File({1000, 0}, 0);
+    values[&a] = -1;
+    EXPECT_EQ(Query(100000, 5000), nullptr);
+    values[&a] = 0;  // zero ties the starting value and is nearer than the radius
+    EXPECT_EQ(Query(100000, 5000), &a);
+    EXPECT_EQ(Query(100000, 5000, 920), nullptr);
+}
+
+// ---- Farthest ----
+
+TEST_F(SpatialQueryTest, FarthestBelowTheRadius) {
+    Body& near = File({1000, 0}, 0);  // 920
+    Body& far = File({3000, 0}, 0);   // 2760
+    auto query = [&](int64_t radius, int64_t prio) {
+        return partition.GetFarthestObjectInRadiusPriority({0, 0}, radius, AnyPlain,
+                                                           SpatialPartition::allObjectsAreValid, prio, IsPriority);
+    };
+    EXPECT_EQ(query(5000, 0), &far);
+    EXPECT_EQ(query(2760, 0), &near);  // exactly at the radius is out
+    far.flags |= kPriority;
+    near.flags |= kPriority;
+    // The first priority object within the priority radius settles it, then only a
+    // farther priority object below the radius replaces it.
+    EXPECT_EQ(query(5000, 1000), &far);
+    EXPECT_EQ(query(2000, 1000), &near);
+}
+
+TEST_F(SpatialQueryTest, FarthestNeverPicksAnObjectCoveringThePoint) {
+    File({0, 0}, 500);  // -500
+    EXPECT_EQ(partition.GetFarthestObjectInRadiusPriority({0, 0}, 5000, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                          1000, IsPriority),
+              nullptr);
+}
+
+// ---- Overlap listing ----
+
+TEST_F(SpatialQueryTest, CircleOfRadiusZeroFindsFootprintsTouchingItsCentre) {
+    Body& touching = File({1000, 0}, 920);
+    File({1000, 0}, 919);
+    const OverlapCircle circle({0, 0}, 0);
+    EXPECT_THAT(Overlapped(circle), ElementsAre(&touching));
+}
+
+TEST_F(SpatialQueryTest, CircleCanRequireTheCentreInside) {
+    Body& b = File({1000, 0}, 900);  // centre 920 away
+    OverlapCircle circle({0, 0}, 500);
+    EXPECT_THAT(Overlapped(circle), ElementsAre(&b));
+    circle.SetRequireCenterOverlap(true);
+    EXPECT_THAT(Overlapped(circle), IsEmpty());
+    circle.SetShapeRadius(920);
+    EXPECT_THAT(Overlapped(circle), ElementsAre(&b));
+}
+
+TEST_F(SpatialQueryTest, OverlapListsBigObjectsFirstThenBoxesInPatternOrderAndFiltersFlags) {
+    Body& east = File({3000, 0}, 0);
+    Body& west = File({-3000, 0}, 0);
+    File({0, 0}, 0, kOther);
+    Body& big = File({0, 4000}, 2000);
+    EXPECT_THAT(Overlapped(OverlapCircle({0, 0}, 5000)), ElementsAre(&big, &west, &east));
+}
+
+TEST_F(SpatialQueryTest, OverlapStopsAtTheShapeRadius) {
+    File({0, 20000}, 0);
+    const OverlapCircle everywhere({0, 0}, 100000);
+    int inside = 0;
+    struct CountingShape : IOverlapShape {
+        int* tests;
+        Vector2Fixed centerPoint() const override { return {0, 0}; }
+        int64_t shapeRadius() const override { return 5000; }
+        bool ObjectInShape(ISpatialObject&) const override {
+            ++*tests;
+            return true;
+        }
+    } shape;
+    shape.tests = &inside;
+    EXPECT_THAT(Overlapped(shape), IsEmpty());
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(Overlapped(everywhere).size(), 1u);
+}
+
+TEST_F(SpatialQueryTest, EachWalkIsIndependentAndSeesObjectsFiledMeanwhile) {
+    Body& first = File({0, 0}, 0);
+    const OverlapCircle circle({0, 0}, 10000);
+    auto sequence = partition.ListOverlappedObjects(circle, AnyPlain);
+    std::vector<ISpatialObject*> seen;
+    for (ISpatialObject* o : sequence) {
+        seen.push_back(o);
+        if (o == &first) File({0, 8000}, 0);  // a box the walk has not reached yet
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], bodies.back().get());
+
+    std::vector<ISpatialObject*> again;
+    for (ISpatialObject* o : sequence) again.push_back(o);
+    EXPECT_EQ(again, seen);
+
+    auto a = sequence.begin();
+    auto b = sequence.begin();
+    ++a;
+    EXPECT_EQ(*b, &first);
+    EXPECT_EQ(*a, seen[1]);
+}
+
+// The overlap sequence refers to its shape, so a temporary shape is refused.
+template <typename Shape>
+concept CanListOverlaps = requires(const SpatialPartition& p, Shape&& shape) {
+    p.ListOverlappedObjects(std::forward<Shape>(shape), AnyPlain);
+};
+static_assert(CanListOverlaps<OverlapCircle&>);
+static_assert(CanListOverlaps<const OverlapRect&>);
+static_assert(!CanListOverlaps<OverlapCircle>);
+
+TEST_F(SpatialQueryTest, RectangleTakesCentresInsideAndFootprintsAcrossAnEdge) {
+    OverlapRect rect;
+    rect.SetCenterPoint({0, 0});
+    rect.SetWidth(4000);   // X from -2000 to 2000
+    rect.SetHeight(2000);  // Y from -1000 to 1000
+    rect.SetShapeRadius(5000);
+    struct Case {
+        Vector2Fixed position;
+        int64_t radius;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{1500, 500}, 0, true},     {{-2000, -1000}, 0, true},  // edges are inclusive
+        {{2500, 0}, 600, true},     {{2500, 0}, 400, false},    {{0, 1500}, 600, true},
+        {{0, -1700}, 600, false},   {{2300, 1300}, 400, false}, {{2200, 1200}, 400, true},
+    };
+    for (const Case& c : cases) {
+        Body b(c.position, c.radius);
+        EXPECT_EQ(rect.ObjectInShape(b), c.inside) << c.position << " r " << c.radius;
+    }
+}
+
+// ---- Neighbours ----
+
+TEST_F(SpatialQueryTest, NeighboursNeedBothFlagsAndLieWithinTheSquaredRange) {
+    Body& self = File({0, 0}, 100, 1 | 4);
+    Body& near = File({1000, 0}, 100, 1 | 4);       // gap 720, squared 518
+    File({1000, 0}, 100, 1);                         // lacks the required bit
+    File({1000, 0}, 100, 4);                         // lacks the target bit
+    File({1800, 0}, 100, 1 | 4);                     // gap 1456, squared 2119: too far
+    AvoidanceNeighborList list;
+    list.emplace_back(7, nullptr);  // the search appends, never clears
+    partition.AccquireNeighbors(self, list, 1000, 1, false, 4);
+    EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{7, nullptr}, AvoidanceNeighbor{518, &near.agent}));
+}
+
+TEST_F(SpatialQueryTest, NeighboursComeFromBigObjectsThenTheNineBoxesInTheirOrder) {
+    Body& self = File({1000, 1000}, 0);  // box (5, 40)
+    const Vector2Fixed cells[] = {{3000, 1000}, {-1000, 1000}, {1000, 3000}, {3000, -1000},
+                                  {1000, 1000}, {-1000, 3000}, {1000, -1000}, {3000, 3000}, {-1000, -1000}};
+    std::map<AvoidanceAgent*, int> order;
+    for (int i = 0; i < 9; ++i) order[&File(cells[i], 0).agent] = i;
+    Body& big = File({1000, 5000}, 1500);
+    order[&big.agent] = 100;
+    File({1000, 6000}, 0);  // two boxes away: never looked at
+
+    AvoidanceNeighborList list;
+    partition.AccquireNeighbors(self, list, SpatialPartition::kNoRadiusLimit, 1, false, 1);
+    std::vector<int> got;
+    for (const auto& [key, agent] : list) got.push_back(order.at(agent));
+    // Big first; then (x,y), (x-1,y), (x+1,y), (x,y+1), (x-1,y+1), (x+1,y+1), (x,y-1), ...
+    EXPECT_THAT(got, ElementsAre(100, 4, 1, 0, 2, 5, 7, 6, 8, 3));
+}
+
+TEST_F(SpatialQueryTest, WithoutTheDistanceCheckEveryBoxedNeighbourIsTakenAtTheRangeKey) {
+    LockstepSimulation otherLoop;
+    SpatialPartition unchecked;
+    unchecked.InitializePartition({2000, 10, 80, 10000, 80000, 1000, 4000, false}, otherLoop);
+    Body self({0, 0}, 0);
+    Body farInNextBox({3900, 3900}, 0);
+    Body farBig({0, 9000}, 2000);
+    for (Body* b : {&self, &farInNextBox, &farBig}) unchecked.AddObject(*b);
+    AvoidanceNeighborList list;
+    unchecked.AccquireNeighbors(self, list, 1000, 1, false, 1);
+    EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{1000, &farInNextBox.agent}));
+}
+
+TEST_F(SpatialQueryTest, ForcedMovementOnlySeesHugeObjects) {
+    Body& self = File({0, 0}, 0);
+    File({500, 0}, 0);
+    File({1500, 0}, 2000);            // big
+    Body& huge = File({5000, 0}, 4700);  // huge, overlapping: squared gap 0
+    AvoidanceNeighborList list;
+    partition.AccquireNeighbors(self, list, 1000, 1, true, 1);
+    EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{0, &huge.agent}));
+}
+
+TEST_F(SpatialQueryTest, NeighbourSearchFromOffTheGridSkipsMissingBoxes) {
+    Body& self = File({-12500, 0}, 0);  // filed in column 0, searched from column -1
+    Body& inColumnZero = File({-9000, 0}, 0);
+    AvoidanceNeighborList list;
+    partition.AccquireNeighbors(self, list, SpatialPartition::kNoRadiusLimit, 1, false, 1);
+    EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{SpatialPartition::GetSquareDistanceBetweenObjects(self, inColumnZero),
+                                                    &inColumnZero.agent}));
+}
+
+}  // namespace
