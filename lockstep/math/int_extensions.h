@@ -3,6 +3,7 @@
 // move towards zero, division rounding up and the two Newton integer square roots.
 // Arithmetic wraps like two's complement; a zero divisor throws DivideByZeroException.
 
+#include <bit>
 #include <cstdint>
 
 #include "lockstep/math/wrapping.h"
@@ -38,7 +39,30 @@ struct IntExtensions {
 
     // Floor of the square root by Newton iteration: x = num/2 + 1, y = (x + num/x)/2,
     // stop when y >= x.
+    //
+    // For num > 0 that start lies above the root, so the iteration ends on exactly
+    // floor(sqrt(num)); the same integer Newton iteration started nearer the root (from
+    // 2^ceil(bits/2), also above it) ends on the same value in far fewer steps, and is
+    // what runs. Negative arguments (never in use) follow the Part's steps literally.
     static constexpr int64_t ISqrt(int64_t num) {
+        if (num > 0) return static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(num)));
+        return ISqrtLiteral(num);
+    }
+
+    // Square root in the 1000 scale (floor of sqrt(num * 1000)) by Newton iteration:
+    // x = num*500/1000 + 1000, y = ((x + num*1000/x)*500)/1000, stop when y >= x.
+    //
+    // While num * 1000 fits in 64 bits the start lies above the root (num/2 + 1000 >=
+    // sqrt(2000 num)) and nothing wraps, so the result is exactly floor(sqrt(num * 1000)),
+    // reached by the faster start as in ISqrt. Beyond that (the products wrap) and for
+    // negative arguments the Part's steps run literally, wrapping as they do.
+    static constexpr int64_t ISqrtFixed(int64_t num) {
+        if (num > 0 && num <= kMaxExactFixed) return static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(num) * 1000u));
+        return ISqrtFixedLiteral(num);
+    }
+
+    // The Part's iterations exactly as written (also used by the tests as the reference).
+    static constexpr int64_t ISqrtLiteral(int64_t num) {
         if (num == 0) return 0;
         int64_t x = WrapAdd(num / 2, 1);
         for (;;) {
@@ -47,14 +71,24 @@ struct IntExtensions {
             x = y;
         }
     }
-
-    // Square root in the 1000 scale (floor of sqrt(num * 1000)) by Newton iteration:
-    // x = num*500/1000 + 1000, y = ((x + num*1000/x)*500)/1000, stop when y >= x.
-    static constexpr int64_t ISqrtFixed(int64_t num) {
+    static constexpr int64_t ISqrtFixedLiteral(int64_t num) {
         if (num == 0) return 0;
         int64_t x = WrapAdd(WrapMul(num, 500) / 1000, 1000);
         for (;;) {
             const int64_t y = WrapMul(WrapAdd(x, Div(WrapMul(num, 1000), x)), 500) / 1000;
+            if (y >= x) return x;
+            x = y;
+        }
+    }
+
+private:
+    static constexpr int64_t kMaxExactFixed = INT64_MAX / 1000;
+
+    // floor(sqrt(n)) for 0 < n < 2^63 by integer Newton iteration from 2^ceil(bits/2).
+    static constexpr uint64_t FloorSqrt(uint64_t n) noexcept {
+        uint64_t x = uint64_t{1} << ((std::bit_width(n) + 1) / 2);
+        for (;;) {
+            const uint64_t y = (x + n / x) / 2;
             if (y >= x) return x;
             x = y;
         }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 using namespace Quarrystone;
 using namespace Quarrystone::Lockstep::Math;
@@ -100,6 +101,33 @@ TEST(IntExtensions, ISqrtFixedIsTheFloorOfTheSquareRootOfNumTimes1000) {
     // Exact while num * 1000 stays within 64 bits.
     for (int64_t n = 200001; n < 9000000000000000; n += n / 1000 + 1) {
         ASSERT_EQ(IntExtensions::ISqrtFixed(n), FloorSqrt(static_cast<unsigned __int128>(n) * 1000)) << n;
+    }
+}
+
+TEST(IntExtensions, FastStartsAgreeWithThePartsLiteralIterations) {
+    const int64_t edge = kMax / 1000;  // largest num whose num * 1000 does not wrap
+    std::vector<int64_t> inputs = {1, 2, 3, 999, 1000, 1001, edge - 2, edge - 1, edge, edge + 1, edge + 2,
+                                   kMax, kMax - 1, kMin, kMin + 1, -1, -2, -3, -1000, -999999};
+    uint64_t s = 0x243F6A8885A308D3ull;
+    for (int i = 0; i < 20000; ++i) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        const int64_t v = static_cast<int64_t>(s);
+        inputs.push_back(v);
+        inputs.push_back(v >> (i % 63));  // every magnitude
+    }
+    for (int64_t v : inputs) {
+        bool literalThrew = false, fastThrew = false;
+        int64_t literal = 0, fast = 0;
+        try { literal = IntExtensions::ISqrtFixedLiteral(v); } catch (const DivideByZeroException&) { literalThrew = true; }
+        try { fast = IntExtensions::ISqrtFixed(v); } catch (const DivideByZeroException&) { fastThrew = true; }
+        ASSERT_EQ(fastThrew, literalThrew) << v;
+        ASSERT_EQ(fast, literal) << v;
+
+        literalThrew = fastThrew = false;
+        try { literal = IntExtensions::ISqrtLiteral(v); } catch (const DivideByZeroException&) { literalThrew = true; }
+        try { fast = IntExtensions::ISqrt(v); } catch (const DivideByZeroException&) { fastThrew = true; }
+        ASSERT_EQ(fastThrew, literalThrew) << v;
+        ASSERT_EQ(fast, literal) << v;
     }
 }
 
