@@ -1,0 +1,195 @@
+#include "lockstep/unit/game_unit.h"
+
+#include <limits>
+
+#include "lockstep/errors.h"
+#include "lockstep/math/fnv_incremental_hash.h"
+#include "lockstep/math/int_extensions.h"
+#include "lockstep/math/wrapping.h"
+#include "lockstep/spatial/spatial_partition.h"
+
+namespace Quarrystone::Lockstep::Unit {
+
+using Math::FNVIncrementalHash;
+using Math::IntExtensions;
+using Math::Vector2Fixed;
+using Math::WrapAdd;
+using Math::WrapMul;
+using Math::WrapNeg;
+using Math::WrapSub;
+using SpatialSystem::SpatialPartition;
+
+namespace {
+constexpr int64_t kFullTurn = 360000;
+constexpr int64_t kHalfTurn = 180000;
+constexpr int64_t kLastMillidegree = 359999;
+}  // namespace
+
+GameUnit::GameUnit(Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters)
+    : avoidanceAgent(avoidanceAgentParameters) {}
+
+void GameUnit::AddToSimulation(Simulation::SimulationContext& context) {
+    if (context.lockstepSimulation == nullptr) throw ArgumentNullException("simulationContext.lockstepSimulation");
+    Alive = true;
+    acquireNeighborsAction = [this](Avoidance::AvoidanceNeighborList& list, int64_t rangeSq) {
+        SpatialAccquireNeighbors(list, rangeSq);
+    };
+    simulationContext = &context;
+    context.lockstepSimulation->AddSimulant(*this);
+    context.lockstepSimulation->AddHashContributor(*this);
+}
+
+void GameUnit::RemoveFromSimulation() {
+    if (simulationContext == nullptr || simulationContext->lockstepSimulation == nullptr)
+        throw InvalidOperationException("The unit is not in a simulation.");
+    simulationContext->lockstepSimulation->RemoveSimulant(*this);
+    simulationContext->lockstepSimulation->RemoveHashContributor(*this);
+}
+
+void GameUnit::RemovedFromSimulation() { Alive = false; }
+
+void GameUnit::SetSeekPoint(Vector2Fixed point, int32_t minimumDistanceFixed) {
+    SeekPoint = point;
+    SeekOther = nullptr;
+    MinimumSeekDistanceFixed = minimumDistanceFixed;
+    SeekBehavior = SeekBehaviors::SeekPoint;
+}
+
+void GameUnit::SetSeekOther(GameUnit* other, int32_t minimumDistanceFixed) {
+    SeekOther = other;
+    MinimumSeekDistanceFixed = minimumDistanceFixed;
+    SeekBehavior = SeekBehaviors::SeekOther;
+}
+
+void GameUnit::SetMove() {
+    SeekOther = nullptr;
+    MinimumSeekDistanceFixed = 0;
+    SeekBehavior = SeekBehaviors::Move;
+}
+
+void GameUnit::StopSeeking() {
+    SeekBehavior = SeekBehaviors::None;
+    SeekOther = nullptr;
+}
+
+SpatialPartition& GameUnit::Partition() const {
+    if (simulationContext == nullptr || simulationContext->spatialPartition == nullptr)
+        throw InvalidOperationException("The unit has no spatial partition.");
+    return *simulationContext->spatialPartition;
+}
+
+void GameUnit::SpatialAccquireNeighbors(Avoidance::AvoidanceNeighborList& list, int64_t rangeSq) {
+    if (!doAvoidance) return;
+    Partition().AccquireNeighbors(*this, list, rangeSq, avoidanceSearchFlags, isForcedMovement, requiredSearchFlags);
+}
+
+Vector2Fixed GameUnit::Truncate(Vector2Fixed v, int32_t max) {
+    if (v.Length() <= max) return v;
+    const Vector2Fixed n = v.Normalized();
+    return Vector2Fixed(WrapMul(n.X, max) / 1000, WrapMul(n.Y, max) / 1000);
+}
+
+int64_t GameUnit::GetRotationTowardHeading(int64_t startRotation, Vector2Fixed headingVector, int32_t turnSpeed,
+                                           int64_t elapsedMilliseconds, int64_t rotationMillidegreeSlop) const {
+    if (headingVector == Vector2Fixed::Zero) return startRotation;
+
+    const int64_t h = Vector2Fixed::Heading(Position, Position + headingVector);
+    // Into (0, 360000): a heading of exactly 0 stays 0.
+    const int64_t target = h > 0 ? h : WrapSub(kLastMillidegree, Math::Rem(WrapSub(kLastMillidegree, h), kFullTurn));
+
+    int64_t delta = WrapSub(target, startRotation);
+    if (IntExtensions::Abs(delta) > kHalfTurn) delta = WrapSub(Rotation, target);
+    if (IntExtensions::Abs(delta) <= rotationMillidegreeSlop) return startRotation;
+
+    const int64_t step = WrapMul(turnSpeed, elapsedMilliseconds) / 1000;
+    int64_t amount = delta;
+    if (delta > step) {
+        amount = step;
+    } else if (delta < WrapNeg(step)) {
+        amount = WrapNeg(step);
+    }
+
+    const int64_t r = WrapAdd(startRotation, amount);
+    if (r > kFullTurn) return WrapSub(r, kFullTurn);
+    if (r < 0) return WrapAdd(r, kFullTurn);
+    return r;
+}
+
+GameUnit* GameUnit::ClosestOther() const {
+    if (!targetVerificationPredicate) throw ArgumentNullException("targetVerificationPredicate");
+    SpatialPartition& partition = Partition();
+    SpatialSystem::ISpatialObject* nearest = partition.GetNearestObjectInRadius(
+        Position, std::numeric_limits<int64_t>::max(), targetVerificationPredicate, partition.allObjectsAreValid,
+        std::numeric_limits<int64_t>::min());
+    return dynamic_cast<GameUnit*>(nearest);
+}
+
+void GameUnit::SimulationPreUpdate(int64_t /*elapsedMilliseconds*/) {
+    Vector2Fixed pref = Vector2Fixed::Zero;
+    switch (SeekBehavior) {
+        case SeekBehaviors::None:
+            break;
+        case SeekBehaviors::Move:
+            pref = Velocity;
+            break;
+        case SeekBehaviors::SeekPoint: {
+            // The whole difference: the avoidance limits it to the maximum speed.
+            const Vector2Fixed diff = SeekPoint - Position;
+            const int64_t dist = diff.Length();
+            distToDestination = dist;
+            if (dist > MinimumSeekDistanceFixed) pref = diff;
+            break;
+        }
+        case SeekBehaviors::SeekOther:
+            if (SeekOther != nullptr) {
+                const int64_t gap = SpatialPartition::GetDistanceBetweenObjects(*SeekOther, *this);
+                distToDestination = gap;
+                if (gap > MinimumSeekDistanceFixed) pref = SeekOther->Position - Position;
+            }
+            break;
+        default:
+            throw ArgumentOutOfRangeException("SeekBehavior");
+    }
+    if (MaxVelocityFixed == 0) pref = Vector2Fixed::Zero;
+
+    avoidanceAgent.SetParams(Position, Velocity, pref, RadiusFixed, MaxVelocityFixed, AvoidancePriority);
+    Partition().AddObject(*this);
+}
+
+void GameUnit::SimulationUpdate(int64_t elapsedMilliseconds) {
+    avoidanceAgent.computeNewVelocity(elapsedMilliseconds, acquireNeighborsAction);
+    Velocity = Truncate(avoidanceAgent.newVelocity_, MaxVelocityFixed);
+}
+
+void GameUnit::SimulationPostUpdate(int64_t elapsedMilliseconds) {
+    Position.X = WrapAdd(Position.X, WrapMul(Velocity.X, elapsedMilliseconds) / 1000);
+    Position.Y = WrapAdd(Position.Y, WrapMul(Velocity.Y, elapsedMilliseconds) / 1000);
+}
+
+void GameUnit::CleanupReferences(const std::vector<Simulation::ILockstepSimulant*>& others) {
+    // By index with a fresh size each step: a removal requested meanwhile joins the list.
+    for (size_t i = 0; i < others.size(); ++i) {
+        // The behaviour stays SeekOther, so the unit stands still until told otherwise.
+        if (SeekOther != nullptr && others[i] == static_cast<Simulation::ILockstepSimulant*>(SeekOther))
+            SeekOther = nullptr;
+    }
+}
+
+uint64_t GameUnit::ContributeToHash(uint64_t hashValue) {
+    uint64_t h = hashValue;
+    h = FNVIncrementalHash::CalculateIncrementalHash(static_cast<int32_t>(SeekBehavior), h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(SeekPoint, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(MinimumSeekDistanceFixed, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(AvoidancePriority, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(Position, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(Rotation, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(RadiusFixed, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(MaxVelocityFixed, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(doAvoidance, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(gameUnitObjectFlags, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(avoidanceSearchFlags, h);
+    h = FNVIncrementalHash::CalculateIncrementalHash(Velocity, h);
+    return h;
+}
+
+}  // namespace Quarrystone::Lockstep::Unit
