@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "lockstep/errors.h"
 #include "lockstep/math/float_conversion.h"
 #include "lockstep/math/grid_enumerator.h"
 #include "lockstep/math/int_extensions.h"
@@ -108,6 +109,18 @@ struct Vector2Fixed {
     static Vector2Fixed Parse(std::string_view s);
     // Parse without failing: false and Zero in result on any failure.
     static bool TryParse(std::string_view s, Vector2Fixed& result) noexcept;
+    // A missing text (null): Parse fails with ArgumentNullException, TryParse gives false and Zero.
+    static Vector2Fixed Parse(const char* s) {
+        if (s == nullptr) throw ArgumentNullException("Value cannot be null. (Parameter 's')");
+        return Parse(std::string_view(s));
+    }
+    static bool TryParse(const char* s, Vector2Fixed& result) noexcept {
+        if (s == nullptr) {
+            result = Vector2Fixed(0, 0);
+            return false;
+        }
+        return TryParse(std::string_view(s), result);
+    }
 
     // ISqrt(dx*dx + dy*dy), raw (not rescaled); same thousandths.
     static constexpr int64_t Distance(Vector2Fixed a, Vector2Fixed b) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "lockstep/errors.h"
 #include "lockstep/math/float_conversion.h"
 #include "lockstep/math/grid_enumerator.h"
 #include "lockstep/math/int_extensions.h"
@@ -102,6 +103,18 @@ struct Vector2Int {
     // FormatException "Vector2Int.Parse format invalid: " + trimmed text on any failure.
     static Vector2Int Parse(std::string_view s);
     static bool TryParse(std::string_view s, Vector2Int& result) noexcept;
+    // A missing text (null): Parse fails with ArgumentNullException, TryParse gives false and Zero.
+    static Vector2Int Parse(const char* s) {
+        if (s == nullptr) throw ArgumentNullException("Value cannot be null. (Parameter 's')");
+        return Parse(std::string_view(s));
+    }
+    static bool TryParse(const char* s, Vector2Int& result) noexcept {
+        if (s == nullptr) {
+            result = Vector2Int(0, 0);
+            return false;
+        }
+        return TryParse(std::string_view(s), result);
+    }
 
     // ISqrt of dx*dx + dy*dy computed in 32-bit.
     static constexpr int64_t Distance(Vector2Int a, Vector2Int b) {

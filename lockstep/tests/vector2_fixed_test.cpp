@@ -307,6 +307,16 @@ TEST(Vector2Fixed, ParseRejectsMalformedTextWithTheFormatMessage) {
     }
 }
 
+TEST(Vector2Fixed, MissingText) {
+    V v(5, 5);
+    EXPECT_FALSE(V::TryParse(static_cast<const char*>(nullptr), v));
+    EXPECT_EQ(v, V::Zero);
+    EXPECT_THROW(V::Parse(static_cast<const char*>(nullptr)), ArgumentNullException);
+    EXPECT_EQ(V::Parse("(1, 2)"), V(1, 2));  // string literals take the const char* path
+    EXPECT_TRUE(V::TryParse("(1, 2)", v));
+    EXPECT_EQ(v, V(1, 2));
+}
+
 TEST(Vector2Fixed, Distance) {
     struct Row { V a, b; int64_t out; };
     const Row rows[] = {

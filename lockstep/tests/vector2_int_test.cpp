@@ -170,6 +170,13 @@ TEST(Vector2Int, TextFormAndParsing) {
     }
 }
 
+TEST(Vector2Int, MissingText) {
+    VI v(5, 5);
+    EXPECT_FALSE(VI::TryParse(static_cast<const char*>(nullptr), v));
+    EXPECT_EQ(v, VI::Zero);
+    EXPECT_THROW(VI::Parse(static_cast<const char*>(nullptr)), ArgumentNullException);
+}
+
 namespace {
 std::vector<VI> Points(VI v) {
     std::vector<VI> out;
