@@ -46,7 +46,7 @@ public:
 
     // Sorted insertion into the shared neighbour list, capped at maxNeighbors; narrows
     // rangeSq to the farthest kept neighbour once the list is full.
-    void insertAvoidanceAgentNeighbor(AvoidanceAgent& AvoidanceAgent, int64_t& rangeSq);
+    void insertAvoidanceAgentNeighbor(AvoidanceAgent& agent, int64_t& rangeSq);
 
     // The linear programs. radius is the maximum speed; result is read and written.
     bool linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius, Math::Vector2Fixed optVelocity,
