@@ -16,7 +16,7 @@ std::string_view TrimWhiteSpace(std::string_view s) noexcept;
 bool ParseInt64(std::string_view s, int64_t& result) noexcept;
 bool ParseInt32(std::string_view s, int32_t& result) noexcept;
 
-// Parse steps 2 to 5 of Part 1.101 on already trimmed text: longer than 4 characters,
+// Parse steps 2 to 5 on already trimmed text: longer than 4 characters,
 // "(" ... ")", exactly two comma-separated parts. Parts are handed out unparsed.
 bool SplitBracketedPair(std::string_view trimmed, std::string_view& first, std::string_view& second) noexcept;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The grid enumeration of Vector2Fixed and Vector2Int (Part 1.101): the integer points of
+// The grid enumeration of Vector2Fixed and Vector2Int: the integer points of
 // the rectangle that a vector spans, row by row with x varying fastest, stepping from 0
 // towards each component (+1 when the component is positive, -1 otherwise) and stopping
 // before reaching it. The counters are signed 32-bit integers compared with the vector's

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers on signed 64-bit integers (Part 1.101): absolute value, minimum, maximum, clamp,
+// Helpers on signed 64-bit integers: absolute value, minimum, maximum, clamp,
 // move towards zero, division rounding up and the two Newton integer square roots.
 // Arithmetic wraps like two's complement; a zero divisor throws DivideByZeroException.
 
@@ -43,7 +43,7 @@ struct IntExtensions {
     // For num > 0 that start lies above the root, so the iteration ends on exactly
     // floor(sqrt(num)); the same integer Newton iteration started nearer the root (from
     // 2^ceil(bits/2), also above it) ends on the same value in far fewer steps, and is
-    // what runs. Negative arguments (never in use) follow the Part's steps literally.
+    // what runs. Negative arguments (never in use) follow the steps literally.
     static constexpr int64_t ISqrt(int64_t num) {
         if (num > 0) return static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(num)));
         return ISqrtLiteral(num);
@@ -55,7 +55,7 @@ struct IntExtensions {
     // While num * 1000 fits in 64 bits the start lies above the root (num/2 + 1000 >=
     // sqrt(2000 num)) and nothing wraps, so the result is exactly floor(sqrt(num * 1000)),
     // reached by the faster start as in ISqrt. Beyond that (the products wrap) and for
-    // negative arguments the Part's steps run literally, wrapping as they do.
+    // negative arguments the steps run literally, wrapping as they do.
     static constexpr int64_t ISqrtFixed(int64_t num) {
         if (num > 0 && num <= kMaxExactFixed) return static_cast<int64_t>(FloorSqrt(static_cast<uint64_t>(num) * 1000u));
         return ISqrtFixedLiteral(num);

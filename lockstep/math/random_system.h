@@ -1,5 +1,5 @@
 #pragma once
-// RandomSystem (Part 1.103): the battle's only random generator, the MT19937 32-bit
+// RandomSystem: the battle's only random generator, the MT19937 32-bit
 // reference Mersenne Twister, seeded once per battle. Its position in the state
 // (peek_state) is folded into every frame hash. Not copyable: a copy would be a second
 // generator drifting apart from the battle's one.

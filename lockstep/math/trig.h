@@ -1,5 +1,5 @@
 #pragma once
-// Table-driven trigonometry of the simulation (Part 1.102): sine and cosine of whole
+// Table-driven trigonometry of the simulation: sine and cosine of whole
 // degrees scaled by 1000, arccosine of a scaled cosine in millidegrees, and the rational
 // two-argument arctangent in millidegrees. No floating point anywhere.
 
@@ -52,7 +52,7 @@ struct Trig {
     static int64_t GetArcCosScaled(int64_t scaledVal);
 
     // Angle of (x, y) from +X toward +Y in millidegrees, [-180000, 180000], by the
-    // rational approximation of Part 1.102 (45271 on the diagonal). Products wrap.
+    // rational approximation (45271 on the diagonal). Products wrap.
     static constexpr int64_t Atan2Deg(int64_t y, int64_t x) {
         if (y == 0) return x < 0 ? 180000 : 0;
         if (x == 0) return y > 0 ? 90000 : -90000;

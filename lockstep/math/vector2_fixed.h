@@ -1,5 +1,5 @@
 #pragma once
-// Vector2Fixed (Part 1.101): a two-dimensional vector of signed 64-bit fixed-point
+// Vector2Fixed: a two-dimensional vector of signed 64-bit fixed-point
 // components in thousandths (1000 = 1.0). All arithmetic wraps on overflow, divisions
 // truncate toward zero, remainders take the dividend's sign, and a zero divisor throws
 // DivideByZeroException (MIN / -1 throws OverflowException, as on the original runtime).
@@ -104,7 +104,7 @@ struct Vector2Fixed {
 
     // "(X, Y)" in plain decimal thousandths.
     std::string ToString() const;
-    // Parses the text form (Part 1.101); FormatException "Vector2Fixed.Parse format invalid: "
+    // Parses the text form; FormatException "Vector2Fixed.Parse format invalid: "
     // followed by the trimmed text on any failure.
     static Vector2Fixed Parse(std::string_view s);
     // Parse without failing: false and Zero in result on any failure.

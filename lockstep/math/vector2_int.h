@@ -1,5 +1,5 @@
 #pragma once
-// Vector2Int (Part 1.101): a vector of two signed 32-bit integers for grid cells and box
+// Vector2Int: a vector of two signed 32-bit integers for grid cells and box
 // indices. Plain integer arithmetic (no factor 1000), wrapping on overflow; divisions
 // truncate, remainders take the dividend's sign, a zero divisor throws
 // DivideByZeroException. There is no negation operator.

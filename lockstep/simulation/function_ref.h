@@ -51,7 +51,10 @@ private:
 
     template <typename F>
     static R InvokeObject(Callee callee, Args... args) {
-        return std::invoke(*static_cast<F*>(callee.object), std::forward<Args>(args)...);
+        if constexpr (std::is_void_v<R>)
+            std::invoke(*static_cast<F*>(callee.object), std::forward<Args>(args)...);
+        else
+            return std::invoke(*static_cast<F*>(callee.object), std::forward<Args>(args)...);
     }
 
     Callee callee_;

@@ -1,4 +1,4 @@
-// FNVIncrementalHash (Part 1.103): published FNV-1a values and the byte order of each
+// FNVIncrementalHash: published FNV-1a values and the byte order of each
 // overload.
 
 #include "lockstep/math/fnv_incremental_hash.h"

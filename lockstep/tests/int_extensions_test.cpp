@@ -1,4 +1,4 @@
-// IntExtensions (Part 1.101): table-driven worked values, then sweeps of the two Newton
+// IntExtensions: table-driven worked values, then sweeps of the two Newton
 // square roots against an exact integer floor, then inputs that overflow (they must stay
 // defined behaviour: these tests run under UBSan in the debug build).
 

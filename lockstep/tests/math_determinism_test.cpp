@@ -1,7 +1,7 @@
 // Golden values of the battle's exact arithmetic. These run in the sanitized debug build
 // and in the optimised release build (label "determinism"): every build and device must
 // compute the same bits. The expected values come from an independent Python
-// re-implementation of the Parts (math_golden_gen.py beside this file) and, for MT19937,
+// re-implementation of the rules (math_golden_gen.py beside this file) and, for MT19937,
 // from the published reference sequence.
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Independent reference for the golden values of math_determinism_test.cpp.
 
-Re-implements, from the Part's text alone, the pieces the golden hashes cover (FNV-1a,
+Re-implements, from the written rules alone, the pieces the golden hashes cover (FNV-1a,
 MT19937 draws, Vector2Fixed length / normalise / distance / heading / angle, Trig) in
 Python's unbounded integers with explicit 64-bit wrapping and truncating division, and
 prints the values the C++ test pins. Python's own random module (MT19937 with

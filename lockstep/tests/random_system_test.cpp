@@ -1,4 +1,4 @@
-// RandomSystem (Part 1.103): MT19937 against the published reference (std::mt19937 is the
+// RandomSystem: MT19937 against the published reference (std::mt19937 is the
 // same generator, and mt19937ar.out gives init_by_array's outputs), the peek_state cycle,
 // and every derived draw checked against its formula on a twin generator.
 

@@ -1,4 +1,4 @@
-// Trig (Part 1.102): the Part's worked values, the identities the quadrant rules imply,
+// Trig: the worked values, the identities the quadrant rules imply,
 // the arccosine table's pinned rows and shape, and the rational arctangent.
 
 #include "lockstep/math/trig.h"
@@ -48,7 +48,7 @@ TEST(Trig, SinCosIdentities) {
 }
 
 TEST(Trig, SineTableIsTheTruncatedSine) {
-    // Pinned entries of the Part's table.
+    // Pinned entries of the table.
     EXPECT_EQ(Trig::sinLUT.size(), 91u);
     EXPECT_EQ(Trig::sinLUT[0], 0);
     EXPECT_EQ(Trig::sinLUT[30], 499);

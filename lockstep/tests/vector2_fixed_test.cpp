@@ -1,5 +1,5 @@
-// Vector2Fixed (Part 1.101): operators, members, text form, parsing and the grid
-// enumeration, table-driven from the Part's worked values and edge cases.
+// Vector2Fixed: operators, members, text form, parsing and the grid
+// enumeration, table-driven from the worked values and edge cases.
 
 #include "lockstep/math/vector2_fixed.h"
 

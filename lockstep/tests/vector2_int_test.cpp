@@ -1,4 +1,4 @@
-// Vector2Int (Part 1.101): plain 32-bit integer arithmetic, the float passes of Clamp and
+// Vector2Int: plain 32-bit integer arithmetic, the float passes of Clamp and
 // MoveTowardsZero, text form, parsing and the grid enumeration.
 
 #include "lockstep/math/vector2_int.h"

@@ -518,7 +518,7 @@ void WriteRecordFields(std::string& out, const T& value) {
     bool first = true;
     std::apply(
         [&](const auto&... fields) {
-            auto writeOne = [&](const auto& field) {
+            [[maybe_unused]] auto writeOne = [&](const auto& field) {
                 if (!first) out += ',';
                 first = false;
                 AppendEscaped(out, field.name);
