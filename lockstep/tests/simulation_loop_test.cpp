@@ -342,6 +342,20 @@ TEST_F(LockstepLoopTest, RemovalRequestedWhileLeavingIsCarriedOutInTheSameFrame)
     EXPECT_FALSE(loop.SimulantPendingRemoval(&b));
 }
 
+TEST_F(LockstepLoopTest, SimulantRemovedBeforeItJoinedIsToldSoAndStillJoinsNextFrame) {
+    Recorder& host = Make("Host");
+    Recorder& late = Make("Late");
+    loop.AddSimulant(host);
+    loop.SimulateOneFrame();
+    host.onCall = [&](const std::string& phase) {
+        if (phase == "update") loop.AddSimulant(late);
+        if (phase == "post") loop.RemoveSimulant(late);
+    };
+    EXPECT_THAT(Frame(), ElementsAre("Host:pre", "Host:update", "Host:post", "Host:cleanup", "Late:removed"));
+    host.onCall = nullptr;
+    EXPECT_THAT(Frame(), ElementsAre("Host:pre", "Late:pre", "Host:update", "Late:update", "Host:post", "Late:post"));
+}
+
 TEST_F(LockstepLoopTest, LockStepTurnIdAndPlayerCountAreSettable) {
     loop.SetLockStepTurnID(5);
     loop.SetNumberOfPlayers(2);
