@@ -48,7 +48,11 @@ public:
 
     void SimulationPreUpdate(int64_t) override;
     void SimulationUpdate(int64_t) override { Think(); }
-    void SimulationPostUpdate(int64_t) override { position_.Y += team_ == 1 ? 10 : -10; }
+    // Back and forth, so that the crowd keeps its shape however long the benchmark runs.
+    void SimulationPostUpdate(int64_t) override {
+        position_.Y += forward_ ? 10 : -10;
+        forward_ = !forward_;
+    }
     void CleanupReferences(const std::vector<ILockstepSimulant*>&) override {}
     void RemovedFromSimulation() override {}
     uint64_t ContributeToHash(uint64_t h) override {
@@ -65,6 +69,7 @@ private:
     int64_t radius_;
     int32_t team_;
     int32_t found_ = 0;
+    bool forward_ = true;
 };
 
 class Crowd {
