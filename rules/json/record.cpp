@@ -1,5 +1,6 @@
 #include "rules/json/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,21 +23,21 @@ namespace detail {
 
 void Fail(std::string detail) { throw ReadFailure{std::string(), std::move(detail)}; }
 
-std::string_view KindName(const Document& value) {
-    switch (value.type()) {
-        case Document::value_t::null: return "null";
-        case Document::value_t::object: return "an object";
-        case Document::value_t::array: return "an array";
-        case Document::value_t::string: return "a string";
-        case Document::value_t::boolean: return "a boolean";
-        case Document::value_t::number_integer:
-        case Document::value_t::number_unsigned: return "an integer";
-        case Document::value_t::number_float: return "a number with a fraction or an exponent";
-        default: return "an unsupported value";
+std::string_view KindName(ValueRef value) {
+    switch (value.kind()) {
+        case NodeKind::Null: return "null";
+        case NodeKind::Object: return "an object";
+        case NodeKind::Array: return "an array";
+        case NodeKind::String: return "a string";
+        case NodeKind::Boolean: return "a boolean";
+        case NodeKind::Integer:
+        case NodeKind::Unsigned: return "an integer";
+        case NodeKind::Float: return "a number with a fraction or an exponent";
     }
+    return "an unsupported value";
 }
 
-void FailKind(std::string_view expected, const Document& value) {
+void FailKind(std::string_view expected, ValueRef value) {
     std::string detail = "expected ";
     detail += expected;
     detail += ", got ";
@@ -60,53 +61,53 @@ namespace {
     Fail(std::move(detail));
 }
 
-std::string ShowNumber(const Document& value) { return value.dump(); }
+std::string ShowNumber(ValueRef value) { return value.number_text(); }
 
 // A number written with a fraction or an exponent that stands for a whole number too large for
 // any integer type is reported as out of range; one with a real fraction as not an integer.
-[[noreturn]] void FailNonInteger(const Document& value, std::string_view typeName) {
-    const double d = value.get<double>();
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) >= 9.2e18) FailRange(ShowNumber(value), typeName);
+[[noreturn]] void FailNonInteger(ValueRef value, std::string_view typeName) {
+    const double d = value.number();
+    if (!std::isfinite(d) || (d == std::trunc(d) && std::fabs(d) >= 9.2e18)) FailRange(ShowNumber(value), typeName);
     FailKind("an integer", value);
 }
 
 }  // namespace
 
-int64_t ReadSignedInteger(const Document& value, int64_t min, int64_t max, std::string_view typeName) {
-    if (value.is_number_unsigned()) {
-        const uint64_t u = value.get<uint64_t>();
+int64_t ReadSignedInteger(ValueRef value, int64_t min, int64_t max, std::string_view typeName) {
+    if (value.is_unsigned()) {
+        const uint64_t u = value.unsigned_integer();
         if (u > static_cast<uint64_t>(max)) FailRange(ShowNumber(value), typeName);
         return static_cast<int64_t>(u);
     }
-    if (value.is_number_integer()) {
-        const int64_t v = value.get<int64_t>();
+    if (value.is_integer()) {
+        const int64_t v = value.integer();
         if (v < min || v > max) FailRange(ShowNumber(value), typeName);
         return v;
     }
-    if (value.is_number_float()) FailNonInteger(value, typeName);
+    if (value.is_float()) FailNonInteger(value, typeName);
     FailKind("an integer", value);
 }
 
-uint64_t ReadUnsignedInteger(const Document& value, uint64_t max, std::string_view typeName) {
-    if (value.is_number_unsigned()) {
-        const uint64_t u = value.get<uint64_t>();
+uint64_t ReadUnsignedInteger(ValueRef value, uint64_t max, std::string_view typeName) {
+    if (value.is_unsigned()) {
+        const uint64_t u = value.unsigned_integer();
         if (u > max) FailRange(ShowNumber(value), typeName);
         return u;
     }
-    if (value.is_number_integer()) FailRange(ShowNumber(value), typeName);  // negative
-    if (value.is_number_float()) FailNonInteger(value, typeName);
+    if (value.is_integer()) FailRange(ShowNumber(value), typeName);  // negative
+    if (value.is_float()) FailNonInteger(value, typeName);
     FailKind("an integer", value);
 }
 
-double ReadDouble(const Document& value) {
+double ReadDouble(ValueRef value) {
     if (value.is_number()) {
-        const double d = value.get<double>();
+        const double d = value.number();
         if (!std::isfinite(d)) FailRange(ShowNumber(value), "Double");
         return d;
     }
     if (value.is_string()) {
         // The writer's forms of the values that JSON numbers cannot hold.
-        const auto& text = value.get_ref<const std::string&>();
+        const std::string_view text = value.string();
         if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
         if (text == "Infinity") return std::numeric_limits<double>::infinity();
         if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
@@ -114,7 +115,7 @@ double ReadDouble(const Document& value) {
     FailKind("a number", value);
 }
 
-float ReadFloat(const Document& value) {
+float ReadFloat(ValueRef value) {
     const double d = ReadDouble(value);
     if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
         FailRange(ShowNumber(value), "Single");
@@ -122,11 +123,11 @@ float ReadFloat(const Document& value) {
     return static_cast<float>(d);
 }
 
-DateTime ReadDateTime(const Document& value) {
+DateTime ReadDateTime(ValueRef value) {
     if (!value.is_string()) FailKind("a date and time string", value);
-    const auto& text = value.get_ref<const std::string&>();
+    const std::string_view text = value.string();
     if (auto parsed = DateTime::TryParseIso(text)) return *parsed;
-    Fail("\"" + text + "\" is not an ISO 8601 date and time");
+    Fail("\"" + std::string(text) + "\" is not an ISO 8601 date and time");
 }
 
 std::optional<int64_t> TryParseDecimal(std::string_view text) noexcept {
@@ -307,17 +308,19 @@ std::optional<Document> ParseDocument(std::string_view text, std::string_view ro
         ++start;
     }
     if (start == text.size()) return std::nullopt;
-    try {
-        return Document::parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
-    } catch (const Document::exception& error) {
-        // The library's message reads "[json.exception.parse_error.101] parse error at line 1, ...".
-        std::string message = error.what();
-        if (message.rfind("[json.exception.", 0) == 0) {
-            const size_t close = message.find("] ");
-            if (close != std::string::npos) message.erase(0, close + 2);
-        }
-        throw JsonReadError(std::string(rootName), "malformed JSON: " + message);
-    }
+    std::string error;
+    std::optional<Document> document = Document::Parse(text.substr(start), error);
+    if (!document) throw JsonReadError(std::string(rootName), "malformed JSON: " + error);
+    return document;
+}
+
+bool HasRepeatedKeys(ValueRef object) {
+    if (object.size() < 2) return false;
+    std::vector<std::string_view> keys;
+    keys.reserve(object.size());
+    for (ValueRef member : object) keys.push_back(member.key());
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
 }  // namespace detail

@@ -66,10 +66,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "lockstep/errors.h"
 #include "rules/json/date_time.h"
+#include "rules/json/document.h"
 #include "rules/json/ordered_map.h"
 
 namespace Quarrystone::Drovn::Json {
@@ -211,13 +210,8 @@ std::optional<E> ParseEnum(std::string_view text);
 // ---------------------------------------------------------------------------------------------
 // Reading and writing
 
-using Document = nlohmann::ordered_json;
-
 template <class T>
 std::optional<T> ReadJson(std::string_view text);
-// Reads an already parsed document; `rootName` heads the error paths.
-template <class T>
-std::optional<T> ReadJson(const Document& document, std::string_view rootName);
 
 template <class T>
 std::string WriteJson(const T& value);
@@ -267,15 +261,16 @@ struct ReadFailure {
 };
 
 [[noreturn]] void Fail(std::string detail);
-[[noreturn]] void FailKind(std::string_view expected, const Document& value);
-std::string_view KindName(const Document& value);
+[[noreturn]] void FailKind(std::string_view expected, ValueRef value);
+std::string_view KindName(ValueRef value);
 std::string QuotedKey(std::string_view key);
+bool HasRepeatedKeys(ValueRef object);
 
-int64_t ReadSignedInteger(const Document& value, int64_t min, int64_t max, std::string_view typeName);
-uint64_t ReadUnsignedInteger(const Document& value, uint64_t max, std::string_view typeName);
-double ReadDouble(const Document& value);
-float ReadFloat(const Document& value);
-DateTime ReadDateTime(const Document& value);
+int64_t ReadSignedInteger(ValueRef value, int64_t min, int64_t max, std::string_view typeName);
+uint64_t ReadUnsignedInteger(ValueRef value, uint64_t max, std::string_view typeName);
+double ReadDouble(ValueRef value);
+float ReadFloat(ValueRef value);
+DateTime ReadDateTime(ValueRef value);
 std::optional<int64_t> TryParseDecimal(std::string_view text) noexcept;
 std::optional<uint64_t> TryParseUnsignedDecimal(std::string_view text) noexcept;
 int64_t ParseIntegerKey(std::string_view key, int64_t min, int64_t max, std::string_view typeName);
@@ -301,7 +296,7 @@ constexpr std::string_view IntegerTypeName() {
 }
 
 template <JsonInteger T>
-T ReadInteger(const Document& value) {
+T ReadInteger(ValueRef value) {
     if constexpr (std::is_signed_v<T>) {
         return static_cast<T>(ReadSignedInteger(value, std::numeric_limits<T>::min(),
                                                 std::numeric_limits<T>::max(), IntegerTypeName<T>()));
@@ -311,26 +306,26 @@ T ReadInteger(const Document& value) {
 }
 
 template <MappedEnum E>
-E ReadEnum(const Document& value) {
+E ReadEnum(ValueRef value) {
     using U = std::underlying_type_t<E>;
     if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
+        const std::string_view text = value.string();
         if (auto parsed = ParseEnum<E>(text)) return *parsed;
-        Fail("\"" + text + "\" is not a member of " + std::string(TableOf<E>().name));
+        Fail("\"" + std::string(text) + "\" is not a member of " + std::string(TableOf<E>().name));
     }
-    if (value.is_number_integer() || value.is_number_float()) {
+    if (value.is_number()) {
         return static_cast<E>(ReadInteger<U>(value));
     }
     FailKind("an integer or a member name of " + std::string(TableOf<E>().name), value);
 }
 
 template <class K>
-K ReadKey(const std::string& key) {
+K ReadKey(std::string_view key) {
     if constexpr (std::is_same_v<K, std::string>) {
-        return key;
+        return std::string(key);
     } else if constexpr (MappedEnum<K>) {
         if (auto parsed = ParseEnum<K>(key)) return *parsed;
-        Fail("key \"" + key + "\" is not a member of " + std::string(TableOf<K>().name));
+        Fail("key \"" + std::string(key) + "\" is not a member of " + std::string(TableOf<K>().name));
     } else if constexpr (JsonInteger<K>) {
         if constexpr (std::is_signed_v<K>) {
             return static_cast<K>(ParseIntegerKey(key, std::numeric_limits<K>::min(),
@@ -344,14 +339,14 @@ K ReadKey(const std::string& key) {
 }
 
 template <class T>
-void Read(const Document& value, T& out);
+void Read(ValueRef value, T& out);
 
 template <class Seq>
-void ReadSequence(const Document& value, Seq& out) {
+void ReadSequence(ValueRef value, Seq& out) {
     if (!value.is_array()) FailKind("an array", value);
     if constexpr (requires { out.reserve(size_t{}); }) out.reserve(out.size() + value.size());
     size_t index = 0;
-    for (const auto& item : value) {
+    for (ValueRef item : value) {
         try {
             typename Seq::value_type element{};
             Read(item, element);
@@ -365,30 +360,30 @@ void ReadSequence(const Document& value, Seq& out) {
 }
 
 template <class K, class V>
-void ReadMap(const Document& value, OrderedMap<K, V>& out) {
+void ReadMap(ValueRef value, OrderedMap<K, V>& out) {
     if (!value.is_object()) FailKind("an object", value);
-    // The document holds each text key once, so a map that starts empty needs no look-ups.
-    const bool appendOnly = std::is_same_v<K, std::string> && out.empty();
+    // Text keys are looked up only when the map already holds entries or the text repeats a key.
+    const bool appendOnly = std::is_same_v<K, std::string> && out.empty() && !HasRepeatedKeys(value);
     if (appendOnly) out.reserve(value.size());
-    for (auto it = value.begin(); it != value.end(); ++it) {
+    for (ValueRef member : value) {
         try {
-            K key = ReadKey<K>(it.key());
+            K key = ReadKey<K>(member.key());
             V element{};
-            Read(it.value(), element);
+            Read(member, element);
             if (appendOnly) {
                 out.append_new(std::move(key), std::move(element));
             } else {
                 out.insert_or_assign(std::move(key), std::move(element));
             }
         } catch (ReadFailure& failure) {
-            failure.path.insert(0, "[" + QuotedKey(it.key()) + "]");
+            failure.path.insert(0, "[" + QuotedKey(member.key()) + "]");
             throw;
         }
     }
 }
 
 template <class T, size_t I>
-void ReadField(const Document& value, T& out) {
+void ReadField(ValueRef value, T& out) {
     const auto& field = std::get<I>(T::JsonSchema.fields);
     using Spec = std::decay_t<decltype(field)>;
     if constexpr (Spec::mode == FieldMode::Merge) {
@@ -407,18 +402,18 @@ constexpr auto MakeFieldNames(std::index_sequence<I...>) {
 
 template <class T, size_t... I>
 constexpr auto MakeFieldReaders(std::index_sequence<I...>) {
-    using Reader = void (*)(const Document&, T&);
+    using Reader = void (*)(ValueRef, T&);
     return std::array<Reader, sizeof...(I)>{&ReadField<T, I>...};
 }
 
 template <MappedRecord T>
-void ReadRecordFields(const Document& value, T& out) {
+void ReadRecordFields(ValueRef value, T& out) {
     if (!value.is_object()) FailKind("an object", value);
     constexpr size_t count = std::tuple_size_v<std::decay_t<decltype(T::JsonSchema.fields)>>;
     static constexpr auto names = MakeFieldNames<T>(std::make_index_sequence<count>{});
     static constexpr auto readers = MakeFieldReaders<T>(std::make_index_sequence<count>{});
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string& key = it.key();
+    for (ValueRef member : value) {
+        const std::string_view key = member.key();
         size_t index = count;
         for (size_t i = 0; i < count; ++i) {
             if (names[i] == key) {
@@ -436,19 +431,19 @@ void ReadRecordFields(const Document& value, T& out) {
         }
         if (index == count) continue;  // a key the record does not have
         try {
-            readers[index](it.value(), out);
+            readers[index](member, out);
         } catch (ReadFailure& failure) {
-            failure.path.insert(0, "." + key);
+            failure.path.insert(0, "." + std::string(key));
             throw;
         }
     }
 }
 
 template <class T>
-void Read(const Document& value, T& out) {
+void Read(ValueRef value, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) FailKind("true or false", value);
-        out = value.get<bool>();
+        out = value.boolean();
     } else if constexpr (JsonInteger<T>) {
         out = ReadInteger<T>(value);
     } else if constexpr (std::is_same_v<T, double>) {
@@ -457,7 +452,7 @@ void Read(const Document& value, T& out) {
         out = ReadFloat(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) FailKind("a string", value);
-        out = value.get_ref<const std::string&>();
+        out = value.string();
     } else if constexpr (std::is_same_v<T, DateTime>) {
         out = ReadDateTime(value);
     } else if constexpr (MappedEnum<T>) {
@@ -625,23 +620,17 @@ std::optional<E> ParseEnum(std::string_view text) {
 }
 
 template <class T>
-std::optional<T> ReadJson(const Document& document, std::string_view rootName) {
-    if (document.is_null()) return std::nullopt;
-    T value{};
-    try {
-        detail::Read(document, value);
-    } catch (detail::ReadFailure& failure) {
-        throw JsonReadError(std::string(rootName) + failure.path, std::move(failure.detail));
-    }
-    return value;
-}
-
-template <class T>
 std::optional<T> ReadJson(std::string_view text) {
     const std::string rootName = detail::RootName<T>();
-    std::optional<Document> document = detail::ParseDocument(text, rootName);
-    if (!document) return std::nullopt;
-    return ReadJson<T>(*document, rootName);
+    std::optional<detail::Document> document = detail::ParseDocument(text, rootName);
+    if (!document || document->Root().is_null()) return std::nullopt;
+    T value{};
+    try {
+        detail::Read(document->Root(), value);
+    } catch (detail::ReadFailure& failure) {
+        throw JsonReadError(rootName + failure.path, std::move(failure.detail));
+    }
+    return value;
 }
 
 template <class T>

@@ -164,17 +164,17 @@ TEST(JsonRecord, BadValuesFailWithThePathAndTheReason) {
         {R"({"i32":2147483648})", "Scalars.i32: value 2147483648 is out of range for Int32"},
         {R"({"i32":-2147483649})", "Scalars.i32: value -2147483649 is out of range for Int32"},
         {R"({"i32":1.5})", "Scalars.i32: expected an integer, got a number with a fraction or an exponent"},
-        {R"({"i32":1e30})", "Scalars.i32: value 1e+30 is out of range for Int32"},
+        {R"({"i32":1e30})", "Scalars.i32: value 1e30 is out of range for Int32"},
         {R"({"i32":"5"})", "Scalars.i32: expected an integer, got a string"},
         {R"({"i32":null})", "Scalars.i32: expected an integer, got null"},
         {R"({"i64":9223372036854775808})", "Scalars.i64: value 9223372036854775808 is out of range for Int64"},
         {R"({"i64":123456789012345678901234567890})",
-         "Scalars.i64: value 1.2345678901234568e+29 is out of range for Int64"},
+         "Scalars.i64: value 123456789012345678901234567890 is out of range for Int64"},
         {R"({"u32":-1})", "Scalars.u32: value -1 is out of range for UInt32"},
         {R"({"u32":4294967296})", "Scalars.u32: value 4294967296 is out of range for UInt32"},
         {R"({"flag":1})", "Scalars.flag: expected true or false, got an integer"},
         {R"({"flag":null})", "Scalars.flag: expected true or false, got null"},
-        {R"({"f32":1e39})", "Scalars.f32: value 1e+39 is out of range for Single"},
+        {R"({"f32":1e39})", "Scalars.f32: value 1e39 is out of range for Single"},
         {R"({"f64":1e999})", "Scalars: malformed JSON: number overflow parsing '1e999'"},
         {R"({"f64":"1.5"})", "Scalars.f64: expected a number, got a string"},
         {R"({"f64":null})", "Scalars.f64: expected a number, got null"},
@@ -266,6 +266,17 @@ TEST(JsonRecord, NullClearsNullableMembersAndFailsForOthers) {
     EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"Nested":null})"), "Prefilled.Nested: expected an object, got null");
     EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"Map":[]})"), "Prefilled.Map: expected an object, got an array");
     EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"List":{}})"), "Prefilled.List: expected an array, got an object");
+}
+
+TEST(JsonRecord, RepeatedKeysApplyInTextOrder) {
+    auto value = ReadJson<Prefilled>(R"({"Nested":{"x":5,"x":6},"List":[3],"List":[4],"Map":{"b":1,"a":2,"b":3}})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->Nested.x, 6);
+    EXPECT_EQ(value->List, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(WriteJson(value->Map), R"({"a":2,"b":3})");
+    auto fresh = ReadJson<OrderedMap<std::string, int32_t>>(R"({"b":1,"a":2,"b":3})");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(WriteJson(*fresh), R"({"b":3,"a":2})");
 }
 
 TEST(JsonRecord, EnumerationsReadIntegersAndNamesAndKeepUnknownIntegers) {
