@@ -1,6 +1,7 @@
 #include "rules/battle_ruleset.h"
 
 #include <algorithm>
+#include <string>
 
 #include "lockstep/errors.h"
 
@@ -30,6 +31,17 @@ Rule& Append(std::optional<std::deque<Rule>>& rules, Rule rule) {
     if (!rules) rules.emplace();
     rules->push_back(std::move(rule));
     return rules->back();
+}
+
+// Far above any real level count; a larger target is broken rules data, not a reason to fill
+// gigabytes of memory.
+constexpr int32_t kMaxLevelTarget = 10000;
+
+void CheckLevelTarget(int32_t target, std::string_view name) {
+    if (target > kMaxLevelTarget) {
+        throw InvalidOperationException("BattleRuleset.FillOutRuleStats: MatchRuleset." + std::string(name) + " " +
+                                        std::to_string(target) + " is more levels than a rule can have");
+    }
 }
 
 void FillOut(std::optional<RuleStats>& stats, int32_t levelTarget) {
@@ -119,6 +131,8 @@ void BattleRuleset::FillOutRuleStats() {
         }
         return;
     }
+    CheckLevelTarget(MatchRuleset->ExpandRulesToLevel, "ExpandRulesToLevel");
+    CheckLevelTarget(MatchRuleset->RuneLevels, "RuneLevels");
     FillOutAll(Cards, MatchRuleset->ExpandRulesToLevel);
     FillOutAll(Units, MatchRuleset->ExpandRulesToLevel);
     FillOutAll(Runes, MatchRuleset->RuneLevels);

@@ -246,7 +246,7 @@ struct BattleRuleset {
     // (MatchRuleset.ExpandRulesToLevel for cards and units, MatchRuleset.RuneLevels for runes),
     // whichever is larger. Empty lists and lists of two or more values stay as they are. Running
     // it again changes nothing. Throws InvalidOperationException, before changing anything, when
-    // there are rules to expand but no MatchRuleset.
+    // there are rules to expand but no MatchRuleset, or when a level target exceeds 10000.
     void FillOutRuleStats();
 
     // Cuts every stat list whose entries all equal its first entry down to that entry. Throws

@@ -202,6 +202,19 @@ TEST(FillOutRuleStats, MissingMatchRulesetFailsBeforeChangingAnything) {
     EXPECT_NO_THROW(empty.FillOutRuleStats());
 }
 
+TEST(FillOutRuleStats, AbsurdLevelTargetFailsBeforeChangingAnything) {
+    for (const auto& [expand, runes] : {std::pair{2147483647, 4}, std::pair{10, 10001}}) {
+        BattleRuleset ruleset = RulesetWithTargets(expand, runes);
+        ruleset.CreateCardRule(1).Stats->insert_or_assign("a", std::vector<int32_t>{1});
+        EXPECT_THROW(ruleset.FillOutRuleStats(), InvalidOperationException);
+        EXPECT_EQ(ruleset.Cards->at(0).Stats->at("a"), (std::vector<int32_t>{1}));
+    }
+    BattleRuleset atLimit = RulesetWithTargets(10000, 10000);
+    atLimit.CreateRuneRule(1).Stats->insert_or_assign("a", std::vector<int32_t>{1});
+    atLimit.FillOutRuleStats();
+    EXPECT_EQ(atLimit.Runes->at(0).Stats->at("a").size(), 10000u);
+}
+
 TEST(CollapseRuleStats, CutsUniformListsToOneEntry) {
     BattleRuleset ruleset = RulesetWithTargets(10, 4);
     RuleStats& stats = *ruleset.CreateUnitRule(1).Stats;
