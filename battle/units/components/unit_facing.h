@@ -1,0 +1,26 @@
+#pragma once
+// A unit's turning.
+
+#include <cstdint>
+
+#include "lockstep/math/vector2_fixed.h"
+
+namespace Quarrystone::Lockstep::Unit {
+enum class SeekBehaviors : int32_t;
+}
+
+namespace Quarrystone::Drovn::Game {
+
+class Unit;
+
+class IUnitFacing {
+public:
+    virtual ~IUnitFacing() = default;
+
+    virtual void Initialize(Unit& unit) = 0;
+    // Every frame in the unit's post-update while it is alive.
+    virtual void DoFacing(Unit& unit, int64_t elapsedMilliseconds, Lockstep::Unit::SeekBehaviors seekBehavior,
+                          Lockstep::Math::Vector2Fixed velocity) = 0;
+};
+
+}  // namespace Quarrystone::Drovn::Game
