@@ -42,14 +42,17 @@
 // key, e.g. "BattleRuleset.Cards[3].Stats: expected an object, got a string"; a failed read
 // returns nothing, never a partly filled record.
 //
-// Member types: bool, integers (range checked), float and double, std::string (never null),
-// std::optional<T> (null allowed), Quarrystone::DateTime, enumerations, records,
-// std::unique_ptr<Record>, std::vector<T> and std::deque<T>, Json::OrderedMap<K, V> with text,
-// integer or enumeration keys. Reading follows the server's serializer: keys are matched exactly,
-// then ignoring letter case; unknown keys are skipped; members absent from the text keep what the
-// record's initializers gave them; a JSON null for a number, flag, enumeration or date fails;
-// lists and maps that already hold entries are added to, records already present are filled in,
-// ArrayField members are replaced.
+// Member types: bool, integers (range checked), float and double, std::string, enumerations,
+// Quarrystone::DateTime, records, std::vector<T> and std::deque<T>, Json::OrderedSet<T> (an
+// array whose repeated items are held once), Json::OrderedMap<K, V> with text, integer or
+// enumeration keys; and std::optional<T> or std::unique_ptr<Record> for whatever may be null.
+// A JSON null fails for a member of any other type, so declare a member optional when the server
+// may send null for it (texts, lists, maps and nested records usually).
+//
+// Reading follows the server's serializer: keys are matched exactly, then ignoring letter case;
+// unknown keys are skipped; members absent from the text keep what the record's initializers
+// gave them; lists and maps that already hold entries are added to, records already present are
+// filled in, ArrayField members are replaced.
 
 #include <array>
 #include <concepts>
@@ -70,6 +73,7 @@
 #include "rules/json/date_time.h"
 #include "rules/json/document.h"
 #include "rules/json/ordered_map.h"
+#include "rules/json/ordered_set.h"
 
 namespace Quarrystone::Drovn::Json {
 
@@ -247,6 +251,11 @@ template <class T, class A>
 struct IsSequence<std::deque<T, A>> : std::true_type {};
 
 template <class T>
+struct IsOrderedSet : std::false_type {};
+template <class T>
+struct IsOrderedSet<OrderedSet<T>> : std::true_type {};
+
+template <class T>
 struct IsOrderedMap : std::false_type {};
 template <class K, class V>
 struct IsOrderedMap<OrderedMap<K, V>> : std::true_type {};
@@ -351,6 +360,23 @@ void ReadSequence(ValueRef value, Seq& out) {
             typename Seq::value_type element{};
             Read(item, element);
             out.push_back(std::move(element));
+        } catch (ReadFailure& failure) {
+            failure.path.insert(0, "[" + std::to_string(index) + "]");
+            throw;
+        }
+        ++index;
+    }
+}
+
+template <class T>
+void ReadSet(ValueRef value, OrderedSet<T>& out) {
+    if (!value.is_array()) FailKind("an array", value);
+    size_t index = 0;
+    for (ValueRef item : value) {
+        try {
+            T element{};
+            Read(item, element);
+            out.insert(std::move(element));
         } catch (ReadFailure& failure) {
             failure.path.insert(0, "[" + std::to_string(index) + "]");
             throw;
@@ -475,6 +501,8 @@ void Read(ValueRef value, T& out) {
         ReadMap(value, out);
     } else if constexpr (IsSequence<T>::value) {
         ReadSequence(value, out);
+    } else if constexpr (IsOrderedSet<T>::value) {
+        ReadSet(value, out);
     } else if constexpr (MappedRecord<T>) {
         ReadRecordFields(value, out);
     } else {
@@ -563,7 +591,7 @@ void Write(std::string& out, const T& value) {
             Write(out, element);
         }
         out += '}';
-    } else if constexpr (IsSequence<T>::value) {
+    } else if constexpr (IsSequence<T>::value || IsOrderedSet<T>::value) {
         out += '[';
         bool first = true;
         for (const auto& element : value) {

@@ -268,6 +268,24 @@ TEST(JsonRecord, NullClearsNullableMembersAndFailsForOthers) {
     EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"List":{}})"), "Prefilled.List: expected an array, got an object");
 }
 
+struct WithSet {
+    OrderedSet<std::string> Invited{"p1"};
+    static constexpr auto JsonSchema = Record("WithSet", Field("Invited", &WithSet::Invited));
+};
+
+TEST(JsonRecord, SetsKeepFirstAdditionOrderAndHoldEachItemOnce) {
+    auto value = ReadJson<WithSet>(R"({"Invited":["p3","p1","p2","p3"]})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(WriteJson(*value), R"({"Invited":["p1","p3","p2"]})");
+    EXPECT_EQ(ReadErrorOf<WithSet>(R"({"Invited":["a",null]})"), "WithSet.Invited[1]: expected a string, got null");
+}
+
+TEST(JsonRecord, ByteOrderMarkBeforeTheTextIsAccepted) {
+    auto value = ReadJson<Inner>("\xEF\xBB\xBF{\"x\":3}");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->x, 3);
+}
+
 TEST(JsonRecord, RepeatedKeysApplyInTextOrder) {
     auto value = ReadJson<Prefilled>(R"({"Nested":{"x":5,"x":6},"List":[3],"List":[4],"Map":{"b":1,"a":2,"b":3}})");
     ASSERT_TRUE(value);
