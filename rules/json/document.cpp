@@ -7,10 +7,6 @@
 
 namespace Quarrystone::Drovn::Json::detail {
 
-NodeKind ValueRef::kind() const { return node().kind; }
-bool ValueRef::boolean() const { return node().boolean; }
-int64_t ValueRef::integer() const { return node().integer; }
-uint64_t ValueRef::unsigned_integer() const { return node().unsignedInteger; }
 
 double ValueRef::number() const {
     const Node& n = node();
@@ -22,10 +18,6 @@ double ValueRef::number() const {
     }
 }
 
-std::string_view ValueRef::string() const {
-    const Node& n = node();
-    return std::string_view(document_->buffer_).substr(n.textOffset, n.textLength);
-}
 
 std::string ValueRef::number_text() const {
     const Node& n = node();
@@ -37,21 +29,7 @@ std::string ValueRef::number_text() const {
     }
 }
 
-std::string_view ValueRef::key() const {
-    const Node& n = node();
-    return std::string_view(document_->buffer_).substr(n.keyOffset, n.keyLength);
-}
 
-uint32_t ValueRef::size() const { return node().count; }
-
-ValueRef::Iterator& ValueRef::Iterator::operator++() {
-    index_ = document_->nodes_[index_].end;
-    return *this;
-}
-
-ValueRef::Iterator ValueRef::end() const { return Iterator(*document_, node().end); }
-
-const Node& ValueRef::node() const { return document_->nodes_[index_]; }
 
 // Receives the parser's events and lays the values out flat.
 struct DocumentBuilder {

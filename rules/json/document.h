@@ -37,7 +37,7 @@ class ValueRef {
 public:
     ValueRef(const Document& document, uint32_t index) : document_(&document), index_(index) {}
 
-    NodeKind kind() const;
+    NodeKind kind() const { return node().kind; }
     bool is_null() const { return kind() == NodeKind::Null; }
     bool is_boolean() const { return kind() == NodeKind::Boolean; }
     bool is_string() const { return kind() == NodeKind::String; }
@@ -48,9 +48,9 @@ public:
     bool is_float() const { return kind() == NodeKind::Float; }
     bool is_number() const { return is_integer() || is_float(); }
 
-    bool boolean() const;
-    int64_t integer() const;
-    uint64_t unsigned_integer() const;
+    bool boolean() const { return node().boolean; }
+    int64_t integer() const { return node().integer; }
+    uint64_t unsigned_integer() const { return node().unsignedInteger; }
     // Any number as a double.
     double number() const;
     std::string_view string() const;
@@ -59,13 +59,13 @@ public:
     // The key under which this value stands in its object.
     std::string_view key() const;
     // Items of an array or members of an object.
-    uint32_t size() const;
+    uint32_t size() const { return node().count; }
 
     class Iterator {
     public:
         Iterator(const Document& document, uint32_t index) : document_(&document), index_(index) {}
         ValueRef operator*() const { return ValueRef(*document_, index_); }
-        Iterator& operator++();
+        Iterator& operator++();  // defined after Document
         bool operator==(const Iterator& other) const { return index_ == other.index_; }
 
     private:
@@ -77,7 +77,7 @@ public:
     Iterator end() const;
 
 private:
-    const Node& node() const;
+    const Node& node() const;  // defined after Document
     const Document* document_;
     uint32_t index_;
 };
@@ -95,5 +95,24 @@ private:
     std::vector<Node> nodes_;
     std::string buffer_;
 };
+
+inline const Node& ValueRef::node() const { return document_->nodes_[index_]; }
+
+inline std::string_view ValueRef::string() const {
+    const Node& n = node();
+    return std::string_view(document_->buffer_).substr(n.textOffset, n.textLength);
+}
+
+inline std::string_view ValueRef::key() const {
+    const Node& n = node();
+    return std::string_view(document_->buffer_).substr(n.keyOffset, n.keyLength);
+}
+
+inline ValueRef::Iterator& ValueRef::Iterator::operator++() {
+    index_ = document_->nodes_[index_].end;
+    return *this;
+}
+
+inline ValueRef::Iterator ValueRef::end() const { return Iterator(*document_, node().end); }
 
 }  // namespace Quarrystone::Drovn::Json::detail
