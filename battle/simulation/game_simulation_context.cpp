@@ -1,0 +1,147 @@
+#include "battle/simulation/game_simulation_context.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/deck_dealer.h"
+#include "battle/simulation/game_constants.h"
+#include "battle/simulation/game_action_executor.h"
+#include "battle/simulation/game_time_frame_handler.h"
+#include "battle/simulation/kingdom_bonus_frame_handler.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/rune_factory.h"
+#include "battle/units/projectile_factory.h"
+#include "battle/units/target_search_limiter.h"
+#include "battle/units/unit_bounds.h"
+#include "battle/units/unit_factory.h"
+#include "battle/units/unit_tracker.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/fnv_incremental_hash.h"
+#include "lockstep/math/wrapping.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+using SharedDataDefinitions::BattleCompletedReason;
+using SharedDataDefinitions::WinningPlayer;
+
+namespace {
+
+constexpr int32_t kMaximumDestructionPoints = 3;
+
+std::size_t PlayerSlot(int32_t playerIndex) {
+    if (playerIndex != 0 && playerIndex != 1)
+        throw ArgumentOutOfRangeException("Player index " + std::to_string(playerIndex) + " is neither 0 nor 1.");
+    return static_cast<std::size_t>(playerIndex);
+}
+
+std::size_t OpponentSlot(int32_t playerIndex) { return 1 - PlayerSlot(playerIndex); }
+
+}  // namespace
+
+uint64_t GameSimulationContext::FrameHashAddition::ContributeToHash(uint64_t hashValue) {
+    if (!context->randomSystem) throw InvalidOperationException("The battle context has no random generator.");
+    const uint64_t state = context->randomSystem->peek_state();
+    return Lockstep::Math::FNVIncrementalHash::CalculateIncrementalHash(static_cast<int64_t>(state), hashValue);
+}
+
+GameSimulationContext::GameSimulationContext() = default;
+
+GameSimulationContext::~GameSimulationContext() {
+    // Last spawned first: a wrapper goes before what it wraps, a unit before the loop.
+    while (!arena_.empty()) arena_.pop_back();
+}
+
+void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
+    int32_t& opponentPoints = playerDestructionPoints[OpponentSlot(playerIndex)];
+    opponentPoints = std::min(kMaximumDestructionPoints, Lockstep::Math::WrapAdd32(opponentPoints, 1));
+
+    int32_t& towersLeft = playerIndex == 0 ? redTowerCount : blueTowerCount;
+    towersLeft = Lockstep::Math::WrapSub32(towersLeft, 1);
+
+    const auto& manaBoosts = Match().TowerDestroyedManaBoost;
+    if (!manaBoosts) throw InvalidOperationException("The match ruleset has no TowerDestroyedManaBoost.");
+    if (towersLeft < 0 || static_cast<std::size_t>(towersLeft) >= manaBoosts->size())
+        throw IndexOutOfRangeException("Index was outside the bounds of the array.");
+    if (!manaManager) throw InvalidOperationException("The battle context has no mana manager.");
+    manaManager->AddMana(playerIndex, (*manaBoosts)[static_cast<std::size_t>(towersLeft)]);
+}
+
+void GameSimulationContext::CastleDestroyed(int32_t playerIndex) {
+    playerDestructionPoints[OpponentSlot(playerIndex)] = kMaximumDestructionPoints;
+}
+
+void GameSimulationContext::StartGame() {
+    gameRunning = true;
+    if (simulationManager == nullptr) throw InvalidOperationException("The battle context has no simulation manager.");
+    simulationManager->PlayersAreReady();
+}
+
+void GameSimulationContext::EndGameSimulation(BattleCompletedReason reason) {
+    WinningPlayer outcome = WinningPlayer::Draw;
+    if (reason == BattleCompletedReason::GameComplete) {
+        if (playerDestructionPoints[0] > playerDestructionPoints[1])
+            outcome = WinningPlayer::Player0;
+        else if (playerDestructionPoints[0] < playerDestructionPoints[1])
+            outcome = WinningPlayer::Player1;
+    }
+    gameCompletedReason = reason;
+    winner = outcome;
+    gameRunning = false;
+    gameComplete = true;
+    if (simulationManager != nullptr) simulationManager->PauseGame();
+    OnBattleCompleted.Invoke();
+}
+
+void GameSimulationContext::ShowPlayerEmote(int32_t playerIndex, int32_t emoteIndex) {
+    OnShowPlayerEmote.Invoke(playerIndex, emoteIndex);
+}
+
+bool GameSimulationContext::IsCardBoosted(int32_t playerIndex, int32_t cardId) const {
+    if (cardId != boostedCard) return false;
+    const auto& profile = playerProfiles[PlayerSlot(playerIndex)];
+    if (!profile) throw InvalidOperationException("Player " + std::to_string(playerIndex) + " has no profile.");
+    return profile->DisplayLevel() >= Match().CardOfTheDayMinPlayerDisplayLevel;
+}
+
+int32_t GameSimulationContext::GetCardBoostedLevel(int32_t playerIndex, int32_t cardId, int32_t baseCardLevel) const {
+    if (!IsCardBoosted(playerIndex, cardId)) return baseCardLevel;
+    return Lockstep::Math::WrapAdd32(baseCardLevel, Match().CardOfTheDayLevelBoost);
+}
+
+NetworkMessage::CompletionInfo GameSimulationContext::GetCompletionInfo() const {
+    NetworkMessage::CompletionInfo info;
+    info.completedReason = gameCompletedReason;
+    info.winner = winner;
+    info.playerDestructionPoints = playerDestructionPoints;
+    if (runeFactory) info.playerUsedRune = runeFactory->runePlayed;
+    return info;
+}
+
+void GameSimulationContext::TrackNavigationBlocker(NavigationBlocker& navigationBlocker) {
+    navigationBlockers.push_back(&navigationBlocker);
+}
+
+std::chrono::milliseconds GameSimulationContext::GameTimeSpan() const {
+    if (lockstepSimulation == nullptr) return std::chrono::milliseconds::zero();
+    return std::chrono::milliseconds(Lockstep::Math::WrapMul(lockstepSimulation->SimulationFrame(), GameConstants::GameFrameTurnLength));
+}
+
+void GameSimulationContext::CopyStateFromRealContext(const GameSimulationContext& realContext) {
+    winner = realContext.winner;
+    gameCompletedReason = realContext.gameCompletedReason;
+    gameComplete = realContext.gameComplete;
+    gameRunning = realContext.gameRunning;
+    blueTowerCount = realContext.blueTowerCount;
+    redTowerCount = realContext.redTowerCount;
+}
+
+void GameSimulationContext::CreateKingdomBonusHandler(int32_t) {}
+
+const SharedDataDefinitions::MatchRuleset& GameSimulationContext::Match() const {
+    if (!ruleset || !ruleset->MatchRuleset) throw InvalidOperationException("The battle has no match ruleset.");
+    return *ruleset->MatchRuleset;
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,234 @@
+#pragma once
+// One battle's simulation state and the owner of all its services. Every simulated object
+// receives the context and reaches the random generator, the mana, the factories, the
+// ruleset and the other objects through it. It keeps the destruction points, the tower
+// counts and the players' play zones, starts and ends the battle, and answers the
+// questions that cards, units and the battle interface ask about the battle.
+//
+// Ownership. The context owns everything the battle creates and keeps it until the
+// context
+// itself ends: the services in their own fields (std::unique_ptr), and every other object
+// (the lockstep loop, its manager and partition, units, spells, projectiles, blockers,
+// wrappers) in its arena, through Spawn. An object that leaves the simulation stays
+// allocated, so the many references that the battle keeps to dead units (targets,
+// attackers, aura lists) stay valid. The base class's pointers and the pointers between
+// battle objects never own. What the coordinator hands in (log, messenger, command queue,
+// visualizer factories) belongs to the coordinator and must outlive the context.
+//
+// Destruction runs the arena backwards (last spawned first), then the services. A
+// destructor of a battle object must not reach other battle objects.
+//
+// Players: index 0 is red, castle at Y = -70000; index 1 is blue, castle at Y = +70000;
+// toward the enemy is +Y for player 0 and -Y for player 1; 2 stands for nobody.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "battle/simulation/debug_graph.h"
+#include "coordinators/network_message.h"
+#include "lockstep/avoidance/avoidance_agent_parameters.h"
+#include "lockstep/event.h"
+#include "lockstep/math/random_system.h"
+#include "lockstep/simulation/hash_contributor.h"
+#include "lockstep/simulation/simulation_context.h"
+#include "rules/player_profile.h"
+#include "rules/shared_enums.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+struct BattleRuleset;
+struct MatchRuleset;
+}  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+namespace Quarrystone::Drovn::Game {
+
+class CardFactory;
+class DeckDealer;
+class GameActionExecutor;
+class GameTimeFrameHandler;
+class IProjectileVisualizerFactory;
+class ISpellVisualizerFactory;
+class IUnitVisualizerFactory;
+class KingdomBonusFrameHandler;
+class ManaManager;
+class NavigationBlocker;
+class ProjectileFactory;
+class RuneFactory;
+class TargetSearchLimiter;
+class Unit;
+class UnitBounds;
+class UnitFactory;
+class UnitTracker;
+
+class GameSimulationContext : public Lockstep::Simulation::SimulationContext,
+                              public Lockstep::Simulation::IHashContributor {
+public:
+    // Folds the position of the battle's random generator into every frame hash, so that
+    // one extra draw on one device shows in that device's next turn hash.
+    class FrameHashAddition final : public Lockstep::Simulation::IHashContributor {
+    public:
+        explicit FrameHashAddition(GameSimulationContext& context) : context(&context) {}
+
+        // The generator's peek_state(), widened to 64 bits. Throws InvalidOperationException
+        // while the context has no generator.
+        uint64_t ContributeToHash(uint64_t hashValue) override;
+
+        GameSimulationContext* context;
+    };
+
+    // Profile slots empty, destruction points {0, 0}, nobody surrendered.
+    GameSimulationContext();
+    ~GameSimulationContext() override;
+
+    // ---- Ownership ----------------------------------------------------------------------
+
+    // Creates a T owned by the context until the context ends and returns it. Use it for
+    // every object of the battle that is not a service of its own field: the lockstep loop,
+    // its manager and partition, units, spells, projectiles, blockers, wrappers.
+    template <class T, class... A>
+    T& Spawn(A&&... args) {
+        auto object = std::make_unique<T>(std::forward<A>(args)...);
+        T& spawned = *object;
+        arena_.push_back(ArenaEntry(object.release(), &DeleteAs<T>));
+        return spawned;
+    }
+    // Objects spawned so far.
+    std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
+
+    // ---- Battle events ------------------------------------------------------------------
+
+    // The tower of playerIndex fell: the opponent gains a destruction point (at most 3),
+    // playerIndex loses a tower and receives MatchRuleset.TowerDestroyedManaBoost[towers
+    // left] whole mana. ArgumentOutOfRangeException unless playerIndex is 0 or 1;
+    // IndexOutOfRangeException when the boost list has no entry for the towers left.
+    void TowerDestroyed(int32_t playerIndex);
+    // The castle of playerIndex fell: the opponent's destruction points become 3.
+    void CastleDestroyed(int32_t playerIndex);
+    // gameRunning = true, then the manager's PlayersAreReady.
+    void StartGame();
+    // Names the winner (by destruction points for GameComplete, a draw for any other
+    // reason), stores reason and winner, stops the battle, pauses the manager and raises
+    // OnBattleCompleted.
+    void EndGameSimulation(SharedDataDefinitions::BattleCompletedReason reason);
+    // Raises OnShowPlayerEmote.
+    void ShowPlayerEmote(int32_t playerIndex, int32_t emoteIndex);
+
+    // ---- Queries ------------------------------------------------------------------------
+
+    // cardId is the card of the day and the player's display level reaches
+    // MatchRuleset.CardOfTheDayMinPlayerDisplayLevel. For the card of the day it needs the
+    // player's profile: ArgumentOutOfRangeException for a player other than 0 and 1,
+    // InvalidOperationException while the profile is missing.
+    bool IsCardBoosted(int32_t playerIndex, int32_t cardId) const;
+    // baseCardLevel, raised by MatchRuleset.CardOfTheDayLevelBoost when the card is boosted.
+    int32_t GetCardBoostedLevel(int32_t playerIndex, int32_t cardId, int32_t baseCardLevel) const;
+
+    NetworkMessage::CompletionInfo GetCompletionInfo() const;
+    // A copy of the blockers tracked so far, in the order they were tracked.
+    std::vector<NavigationBlocker*> NavigationBlockers() const { return navigationBlockers; }
+    void TrackNavigationBlocker(NavigationBlocker& navigationBlocker);
+    // SimulationFrame x 50 ms; zero without a loop.
+    std::chrono::milliseconds GameTimeSpan() const;
+    // Takes over the outcome and the tower counts of the battle that realContext runs.
+    void CopyStateFromRealContext(const GameSimulationContext& realContext);
+    // No kingdom bonus is active in a battle: nothing to create.
+    void CreateKingdomBonusHandler(int32_t playerIndex);
+
+    // The ruleset's match tuning. InvalidOperationException when the battle has no ruleset
+    // or the ruleset no match tuning.
+    const SharedDataDefinitions::MatchRuleset& Match() const;
+
+    // The context itself adds nothing to the frame hash.
+    uint64_t ContributeToHash(uint64_t hashValue) override { return hashValue; }
+
+    // ---- Services and state, in set-up order --------------------------------------------
+    // (log, lockstepSimulation, commandQueue, simulationManager, networkMessenger and
+    // spatialPartition come from the base.)
+
+    std::unique_ptr<Lockstep::Avoidance::AvoidanceAgentParameters> avoidanceAgentParameters;
+    std::unique_ptr<ManaManager> manaManager;
+    std::unique_ptr<UnitBounds> unitBounds;
+    // The battle's only random generator.
+    std::unique_ptr<Lockstep::Math::RandomSystem> randomSystem;
+    std::unique_ptr<DeckDealer> deckDealer;
+    std::unique_ptr<GameActionExecutor> gameActionExecutor;
+    std::unique_ptr<UnitTracker> unitTracker;
+    std::unique_ptr<UnitFactory> unitFactory;
+    IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
+    std::unique_ptr<ProjectileFactory> projectileFactory;
+    IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
+    std::unique_ptr<CardFactory> cardFactory;
+    ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
+    std::unique_ptr<RuneFactory> runeFactory;
+    // Shared with whoever supplied it; the battle keeps it alive while it runs.
+    std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
+    // Card id of the card of the day.
+    int32_t boostedCard = 0;
+    // Index = player; empty until the coordinator sets them.
+    std::array<std::optional<SharedDataDefinitions::PlayerProfile>, 2> playerProfiles;
+    std::unique_ptr<TargetSearchLimiter> targetSearchLimiter;
+    SharedDataDefinitions::WinningPlayer winner = SharedDataDefinitions::WinningPlayer::Draw;
+    // Index = player, 0..3; 3 ends the battle.
+    std::array<int32_t, 2> playerDestructionPoints{0, 0};
+    std::unique_ptr<GameTimeFrameHandler> gameTimeFrameHandler;
+    // Both slots stay empty: no kingdom bonus is active in a battle.
+    std::array<std::unique_ptr<KingdomBonusFrameHandler>, 2> kingdomBonusFrameHandlers;
+    std::unique_ptr<IDebugGraph> debugGraph;
+    // Frames between sending a game action and its execution.
+    int64_t gameActionFrameOffset = 0;
+    bool gameComplete = false;
+    SharedDataDefinitions::BattleCompletedReason gameCompletedReason =
+        SharedDataDefinitions::BattleCompletedReason::GameComplete;
+    bool gameRunning = false;
+    // Towers still standing.
+    int32_t blueTowerCount = 0;
+    int32_t redTowerCount = 0;
+    std::vector<NavigationBlocker*> navigationBlockers;
+    Unit* redCastleUnit = nullptr;
+    Unit* blueCastleUnit = nullptr;
+    Unit* redForeTowerUnit = nullptr;
+    Unit* redBackTowerUnit = nullptr;
+    Unit* blueForeTowerUnit = nullptr;
+    Unit* blueBackTowerUnit = nullptr;
+    // The battlefield's destructible units in spawn order.
+    std::vector<Unit*> destructibleObjects;
+    // The capture points among them, by ascending Y.
+    std::vector<Unit*> capturePoints;
+    // Ask the battle interface to redraw a player's play zone; it clears them.
+    bool player0CapturePointChanged = false;
+    bool player1CapturePointChanged = false;
+    // Zone lines (Y) by player: the previous frame's, the current and the target.
+    std::array<int64_t, 2> prevPlayZones{0, 0};
+    std::array<int64_t, 2> currentPlayZones{0, 0};
+    std::array<int64_t, 2> targetPlayZones{0, 0};
+    // Milliseconds waited before a zone starts to move.
+    std::array<int64_t, 2> playZoneChangeDelays{0, 0};
+    // Active zone extensions (watch towers).
+    std::array<int64_t, 2> playZoneExtensions{0, 0};
+    // How far a target zone moves toward the enemy while the player has an extension.
+    int64_t playZoneBonusExtension = 0;
+    std::array<Unit*, 2> baseEnhancementUnits{nullptr, nullptr};
+    // Raised when the battle ends.
+    Lockstep::Event<> OnBattleCompleted;
+    int32_t surrenderedPlayerId = 2;
+    bool HasSomeoneSurrendered = false;
+    // (player index, emote index).
+    Lockstep::Event<int32_t, int32_t> OnShowPlayerEmote;
+    std::unique_ptr<FrameHashAddition> frameHashAddition;
+
+private:
+    using ArenaEntry = std::unique_ptr<void, void (*)(void*)>;
+
+    template <class T>
+    static void DeleteAs(void* object) {
+        std::default_delete<T>()(static_cast<T*>(object));
+    }
+
+    std::vector<ArenaEntry> arena_;
+};
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,348 @@
+#include "battle/simulation/game_simulation_context.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/rune_factory.h"
+#include "battle/simulation/tests/support/battle_context_fixture.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/fnv_incremental_hash.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+using SharedDataDefinitions::BattleCompletedReason;
+using SharedDataDefinitions::WinningPlayer;
+using Testing::TestBattle;
+using ::testing::ElementsAre;
+
+TEST(GameSimulationContextTest, ANewContextHasNobodySurrenderedAndNoPoints) {
+    GameSimulationContext context;
+    EXPECT_EQ(context.surrenderedPlayerId, 2);
+    EXPECT_FALSE(context.HasSomeoneSurrendered);
+    EXPECT_THAT(context.playerDestructionPoints, ElementsAre(0, 0));
+    EXPECT_TRUE(context.navigationBlockers.empty());
+    EXPECT_TRUE(context.destructibleObjects.empty());
+    EXPECT_TRUE(context.capturePoints.empty());
+    EXPECT_FALSE(context.gameRunning);
+    EXPECT_FALSE(context.gameComplete);
+    EXPECT_EQ(context.GameTimeSpan(), std::chrono::milliseconds::zero());
+    // The context itself adds nothing to the hash.
+    EXPECT_EQ(context.ContributeToHash(0x1234u), 0x1234u);
+}
+
+// ---- Towers and castles -----------------------------------------------------------------
+
+struct TowerCase {
+    int32_t fallenPlayer;
+    std::array<int32_t, 2> pointsBefore;
+    int32_t towersBefore;
+    std::array<int32_t, 2> pointsAfter;
+    int32_t towersAfter;
+    int64_t milliManaAfter;  // of the fallen tower's player, who started with 1000
+};
+
+class TowerDestroyedTest : public ::testing::TestWithParam<TowerCase> {};
+
+TEST_P(TowerDestroyedTest, TheOpponentScoresAndTheLoserGetsTheBoostForTheTowersLeft) {
+    const TowerCase& c = GetParam();
+    TestBattle battle;  // boosts {3, 2}
+    auto& context = battle.context;
+    context.playerDestructionPoints = c.pointsBefore;
+    context.redTowerCount = c.fallenPlayer == 0 ? c.towersBefore : 2;
+    context.blueTowerCount = c.fallenPlayer == 1 ? c.towersBefore : 2;
+    context.manaManager->currentPlayerMilliMana = {1000, 1000};
+
+    context.TowerDestroyed(c.fallenPlayer);
+
+    EXPECT_EQ(context.playerDestructionPoints, c.pointsAfter);
+    EXPECT_EQ(c.fallenPlayer == 0 ? context.redTowerCount : context.blueTowerCount, c.towersAfter);
+    EXPECT_EQ(c.fallenPlayer == 0 ? context.blueTowerCount : context.redTowerCount, 2);
+    const auto fallen = static_cast<std::size_t>(c.fallenPlayer);
+    EXPECT_EQ(context.manaManager->currentPlayerMilliMana[fallen], c.milliManaAfter);
+    EXPECT_EQ(context.manaManager->currentPlayerMilliMana[1 - fallen], 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Towers, TowerDestroyedTest,
+                         ::testing::Values(
+                             // Player 1 with both towers standing loses one: boost[1] = 2 mana.
+                             TowerCase{1, {0, 0}, 2, {1, 0}, 1, 3000},
+                             // ... its last one: boost[0] = 3 mana.
+                             TowerCase{1, {1, 0}, 1, {2, 0}, 0, 4000},
+                             TowerCase{0, {0, 2}, 2, {0, 3}, 1, 3000},
+                             // Points never exceed 3.
+                             TowerCase{0, {0, 3}, 1, {0, 3}, 0, 4000}));
+
+TEST(GameSimulationContextTest, TheTowerBoostIsCappedLikeAnyMana) {
+    TestBattle battle;
+    battle.context.redTowerCount = 2;
+    battle.context.manaManager->currentPlayerMilliMana = {9500, 0};
+    battle.context.TowerDestroyed(0);
+    EXPECT_EQ(battle.context.manaManager->currentPlayerMilliMana[0], 10000);
+}
+
+TEST(GameSimulationContextTest, AFallenTowerNeedsAPlayerAndABoostForTheTowersLeft) {
+    TestBattle battle;
+    EXPECT_THROW(battle.context.TowerDestroyed(2), ArgumentOutOfRangeException);
+    EXPECT_THROW(battle.context.TowerDestroyed(-1), ArgumentOutOfRangeException);
+
+    battle.context.blueTowerCount = 0;  // a third tower cannot fall
+    EXPECT_THROW(battle.context.TowerDestroyed(1), IndexOutOfRangeException);
+
+    GameSimulationContext withoutRules;
+    withoutRules.redTowerCount = 2;
+    EXPECT_THROW(withoutRules.TowerDestroyed(0), InvalidOperationException);
+}
+
+TEST(GameSimulationContextTest, AFallenCastleGivesTheOpponentThreePoints) {
+    GameSimulationContext context;
+    context.playerDestructionPoints = {1, 2};
+    context.CastleDestroyed(1);
+    EXPECT_THAT(context.playerDestructionPoints, ElementsAre(3, 2));
+    context.CastleDestroyed(0);
+    EXPECT_THAT(context.playerDestructionPoints, ElementsAre(3, 3));
+    EXPECT_THROW(context.CastleDestroyed(5), ArgumentOutOfRangeException);
+}
+
+// ---- The end of the battle --------------------------------------------------------------
+
+struct EndCase {
+    BattleCompletedReason reason;
+    std::array<int32_t, 2> points;
+    WinningPlayer winner;
+};
+
+class EndGameSimulationTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndGameSimulationTest, TheWinnerFollowsTheReasonAndThePoints) {
+    const EndCase& c = GetParam();
+    TestBattle battle;
+    int completions = 0;
+    battle.context.OnBattleCompleted.Subscribe([&] {
+        ++completions;
+        // Listeners already see the finished battle.
+        EXPECT_TRUE(battle.context.gameComplete);
+        EXPECT_TRUE(battle.manager.paused());
+    });
+    battle.context.StartGame();
+    battle.context.playerDestructionPoints = c.points;
+
+    battle.context.EndGameSimulation(c.reason);
+
+    EXPECT_EQ(battle.context.winner, c.winner);
+    EXPECT_EQ(battle.context.gameCompletedReason, c.reason);
+    EXPECT_FALSE(battle.context.gameRunning);
+    EXPECT_TRUE(battle.context.gameComplete);
+    EXPECT_TRUE(battle.manager.paused());
+    EXPECT_FALSE(battle.manager.badStateDetected());
+    EXPECT_EQ(completions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, EndGameSimulationTest,
+    ::testing::Values(EndCase{BattleCompletedReason::GameComplete, {2, 2}, WinningPlayer::Draw},
+                      EndCase{BattleCompletedReason::GameComplete, {3, 1}, WinningPlayer::Player0},
+                      EndCase{BattleCompletedReason::GameComplete, {0, 1}, WinningPlayer::Player1},
+                      EndCase{BattleCompletedReason::LostConnection, {3, 0}, WinningPlayer::Draw},
+                      EndCase{BattleCompletedReason::BadState, {0, 3}, WinningPlayer::Draw}));
+
+TEST(GameSimulationContextTest, StartGameRunsTheBattleAndStartsTheManager) {
+    TestBattle battle;
+    battle.context.StartGame();
+    EXPECT_TRUE(battle.context.gameRunning);
+    EXPECT_EQ(battle.manager.state(), GameSimulationManager::SimulationState::Running);
+}
+
+TEST(GameSimulationContextTest, EmotesReachEveryListenerAndNeedNone) {
+    TestBattle battle;
+    battle.context.ShowPlayerEmote(0, 4);  // nobody listens: nothing happens
+
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    battle.context.OnShowPlayerEmote.Subscribe([&](int32_t player, int32_t emote) { shown.emplace_back(player, emote); });
+    battle.context.ShowPlayerEmote(1, 7);
+    EXPECT_THAT(shown, ElementsAre(std::pair<int32_t, int32_t>{1, 7}));
+}
+
+TEST(GameSimulationContextTest, CompletionInfoReportsTheOutcomeAndTheRunesPlayed) {
+    TestBattle battle;
+    battle.context.runeFactory = std::make_unique<RuneFactory>();
+    battle.context.runeFactory->runePlayed = {false, true};
+    battle.context.StartGame();
+    battle.context.playerDestructionPoints = {1, 3};
+    battle.context.EndGameSimulation(BattleCompletedReason::GameComplete);
+
+    const NetworkMessage::CompletionInfo info = battle.context.GetCompletionInfo();
+    EXPECT_EQ(info.completedReason, BattleCompletedReason::GameComplete);
+    EXPECT_EQ(info.winner, WinningPlayer::Player1);
+    EXPECT_THAT(info.playerDestructionPoints, ElementsAre(1, 3));
+    EXPECT_THAT(info.playerUsedRune, ElementsAre(false, true));
+}
+
+TEST(GameSimulationContextTest, GameTimeSpanIsFiftyMillisecondsPerFrame) {
+    TestBattle battle;
+    for (int i = 0; i < 3; ++i) battle.loop.SimulateOneFrame();
+    EXPECT_EQ(battle.context.GameTimeSpan(), std::chrono::milliseconds(150));
+}
+
+TEST(GameSimulationContextTest, CopyStateTakesTheOutcomeAndTheTowerCounts) {
+    GameSimulationContext real;
+    real.winner = WinningPlayer::Player1;
+    real.gameCompletedReason = BattleCompletedReason::LostConnection;
+    real.gameComplete = true;
+    real.gameRunning = false;
+    real.blueTowerCount = 1;
+    real.redTowerCount = 0;
+    real.playerDestructionPoints = {0, 3};
+
+    GameSimulationContext copy;
+    copy.gameRunning = true;
+    copy.CopyStateFromRealContext(real);
+    EXPECT_EQ(copy.winner, WinningPlayer::Player1);
+    EXPECT_EQ(copy.gameCompletedReason, BattleCompletedReason::LostConnection);
+    EXPECT_TRUE(copy.gameComplete);
+    EXPECT_FALSE(copy.gameRunning);
+    EXPECT_EQ(copy.blueTowerCount, 1);
+    EXPECT_EQ(copy.redTowerCount, 0);
+    // Only those: the points stay the copy's own.
+    EXPECT_THAT(copy.playerDestructionPoints, ElementsAre(0, 0));
+}
+
+// ---- The card of the day ----------------------------------------------------------------
+
+struct BoostCase {
+    int32_t cardId;
+    int32_t storedLevel;  // the profile's 0-based level; shown as level + 1
+    bool boosted;
+    int32_t cardLevel;  // from a base level of 4
+};
+
+class CardBoostTest : public ::testing::TestWithParam<BoostCase> {};
+
+TEST_P(CardBoostTest, TheCardOfTheDayIsBoostedFromTheMinimumDisplayLevel) {
+    const BoostCase& c = GetParam();
+    TestBattle battle;  // card-of-the-day minimum display level 3, boost 2
+    battle.context.boostedCard = 17;
+    battle.context.playerProfiles[1] = SharedDataDefinitions::PlayerProfile{};
+    battle.context.playerProfiles[1]->Level = c.storedLevel;
+
+    EXPECT_EQ(battle.context.IsCardBoosted(1, c.cardId), c.boosted);
+    EXPECT_EQ(battle.context.GetCardBoostedLevel(1, c.cardId, 4), c.cardLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosts, CardBoostTest,
+                         ::testing::Values(BoostCase{17, 2, true, 6},    // display level 3
+                                           BoostCase{17, 1, false, 4},   // display level 2
+                                           BoostCase{18, 19, false, 4},  // another card
+                                           BoostCase{17, 19, true, 6}));
+
+TEST(GameSimulationContextTest, OnlyTheCardOfTheDayNeedsTheProfile) {
+    TestBattle battle;
+    battle.context.boostedCard = 17;
+    EXPECT_FALSE(battle.context.IsCardBoosted(0, 5));
+    EXPECT_THROW(battle.context.IsCardBoosted(0, 17), InvalidOperationException);
+    EXPECT_THROW(battle.context.IsCardBoosted(2, 17), ArgumentOutOfRangeException);
+}
+
+// ---- The frame hash addition ------------------------------------------------------------
+
+TEST(GameSimulationContextTest, FrameHashAdditionFoldsTheGeneratorPositionAsEightBytes) {
+    TestBattle battle({.randomSeed = 77});
+    GameSimulationContext::FrameHashAddition addition(battle.context);
+    using Lockstep::Math::FNVIncrementalHash;
+
+    // Seeded and not yet drawn from: position 624.
+    EXPECT_EQ(addition.ContributeToHash(FNVIncrementalHash::initialBasis),
+              FNVIncrementalHash::CalculateIncrementalHash(int64_t{624}, FNVIncrementalHash::initialBasis));
+    battle.context.randomSystem->genrand_int32();
+    battle.context.randomSystem->genrand_int32();
+    EXPECT_EQ(addition.ContributeToHash(5), FNVIncrementalHash::CalculateIncrementalHash(int64_t{2}, 5));
+
+    GameSimulationContext withoutGenerator;
+    GameSimulationContext::FrameHashAddition orphan(withoutGenerator);
+    EXPECT_THROW(orphan.ContributeToHash(0), InvalidOperationException);
+}
+
+TEST(GameSimulationContextTest, OneExtraDrawChangesTheNextFrameHash) {
+    TestBattle a;
+    TestBattle b;
+    for (TestBattle* battle : {&a, &b}) {
+        battle->context.frameHashAddition =
+            std::make_unique<GameSimulationContext::FrameHashAddition>(battle->context);
+        battle->loop.AddHashContributor(*battle->context.frameHashAddition);
+        battle->loop.SimulateOneFrame();
+    }
+    ASSERT_EQ(a.loop.frameHashValue(), b.loop.frameHashValue());
+    b.context.randomSystem->genrand_int32();
+    a.loop.SimulateOneFrame();
+    b.loop.SimulateOneFrame();
+    EXPECT_NE(a.loop.frameHashValue(), b.loop.frameHashValue());
+}
+
+// ---- Ownership --------------------------------------------------------------------------
+
+class Tracked {
+public:
+    Tracked(std::vector<std::string>& destroyed, std::string name)
+        : destroyed_(destroyed), name_(std::move(name)) {}
+    ~Tracked() { destroyed_.push_back(name_); }
+    const std::string& name() const { return name_; }
+
+private:
+    std::vector<std::string>& destroyed_;
+    std::string name_;
+};
+
+TEST(GameSimulationContextTest, SpawnedObjectsLiveUntilTheContextEndsAndGoLastFirst) {
+    std::vector<std::string> destroyed;
+    {
+        GameSimulationContext context;
+        Tracked& first = context.Spawn<Tracked>(destroyed, "first");
+        Tracked& second = context.Spawn<Tracked>(destroyed, "second");
+        context.Spawn<Tracked>(destroyed, "third");
+        EXPECT_EQ(context.SpawnedObjectCount(), 3u);
+        EXPECT_EQ(first.name(), "first");
+        EXPECT_EQ(second.name(), "second");
+        EXPECT_TRUE(destroyed.empty());
+    }
+    EXPECT_THAT(destroyed, ElementsAre("third", "second", "first"));
+}
+
+// A simulant that leaves the loop after its first frame, as a dead unit does.
+class ShortLived final : public Lockstep::Simulation::ILockstepSimulant {
+public:
+    explicit ShortLived(Lockstep::Simulation::ILockstepSimulation& loop) : loop_(loop) {}
+    void SimulationPreUpdate(int64_t) override {}
+    void SimulationUpdate(int64_t) override {
+        ++updates;
+        loop_.RemoveSimulant(*this);
+    }
+    void SimulationPostUpdate(int64_t) override {}
+    void CleanupReferences(const std::vector<ILockstepSimulant*>&) override {}
+    void RemovedFromSimulation() override { removed = true; }
+
+    int updates = 0;
+    bool removed = false;
+
+private:
+    Lockstep::Simulation::ILockstepSimulation& loop_;
+};
+
+TEST(GameSimulationContextTest, AnObjectRemovedFromTheSimulationStaysUsable) {
+    TestBattle battle;
+    ShortLived& unit = battle.context.Spawn<ShortLived>(battle.loop);
+    ShortLived* target = &unit;  // a reference another object keeps
+    battle.loop.AddSimulant(unit);
+    for (int i = 0; i < 3; ++i) battle.loop.SimulateOneFrame();
+
+    EXPECT_TRUE(target->removed);
+    EXPECT_EQ(target->updates, 1);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
