@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace Quarrystone::Drovn::SharedDataDefinitions {
 namespace {
 
@@ -112,6 +114,36 @@ TEST(BattleRulesetJson, BadInputNamesTheRuleAndTheKey) {
     }
     EXPECT_THAT(ReadErrorOf<BattleRuleset>(FullRulesetText().substr(0, 300)),
                 ::testing::StartsWith("BattleRuleset: malformed JSON: "));
+}
+
+TEST(BattleRulesetJson, CorruptedTextIsReadOrRejectedNeverHalfTaken) {
+    const std::string text = FullRulesetText();
+    std::mt19937 random(7);
+    const char replacements[] = "{}[]\",:0123456789-.eEtrufalsn x\\";
+    int rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string corrupted = text;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+            const size_t at = random() % corrupted.size();
+            switch (random() % 3) {
+                case 0: corrupted[at] = replacements[random() % (sizeof replacements - 1)]; break;
+                case 1: corrupted.erase(at, 1 + random() % 8); break;
+                default: corrupted.insert(at, 1, replacements[random() % (sizeof replacements - 1)]);
+            }
+        }
+        try {
+            auto ruleset = Json::ReadJson<BattleRuleset>(corrupted);
+            if (ruleset) {
+                // Whatever was accepted is a whole record: it writes and reads back the same.
+                const std::string written = Json::WriteJson(*ruleset);
+                ASSERT_EQ(Json::WriteJson(*Json::ReadJson<BattleRuleset>(written)), written);
+            }
+        } catch (const Json::JsonReadError& error) {
+            ++rejected;
+            ASSERT_THAT(error.what(), ::testing::StartsWith("BattleRuleset"));
+        }
+    }
+    EXPECT_GT(rejected, 1000);  // most corruptions break the text
 }
 
 TEST(BattleRulesetJson, PayloadCarriesTheRulesetAsText) {
