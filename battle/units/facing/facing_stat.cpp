@@ -1,0 +1,14 @@
+#include "battle/units/facing/facing_stat.h"
+
+#include "battle/units/stats/stat_reader.h"
+#include "battle/units/stats/unit_stats.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+FacingStat::FacingStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    turnSpeed = stats.Int("turnSpeed");
+}
+
+}  // namespace Quarrystone::Drovn::Game
