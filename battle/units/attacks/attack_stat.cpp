@@ -1,0 +1,95 @@
+#include "battle/units/attacks/attack_stat.h"
+
+#include <string>
+
+#include "battle/units/stats/stat_reader.h"
+#include "battle/units/stats/unit_stats.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/wrapping.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+using Lockstep::Math::WrapNeg;
+
+namespace {
+
+std::string Numbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
+
+}  // namespace
+
+AttackStat::AttackStat(const UnitRule& rule, const UnitStats& unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    attackRange = stats.Int("attackRange");
+    attackWithoutStopping = stats.OptionalFlag("attackWithoutStopping");
+}
+
+SingleAttackStat::SingleAttackStat(const UnitRule& rule, const UnitStats& unitStats) : AttackStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    attackDuration = stats.Int("attackDuration");
+    durationUntilDamage = stats.Int("durationUntilDamage");
+    firstAttackDelayDuration = stats.OptionalInt("firstAttackDelayDuration");
+}
+
+MultipleAttackStat::MultipleAttackStat(const UnitRule& rule, const UnitStats& unitStats)
+    : SingleAttackStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    multiAttackOneTarget = stats.OptionalFlag("multiAttackOneTarget", true);
+    numberOfAttacks = stats.Int("numberOfAttacks");
+    // An array of negative length cannot be made; the rule is broken.
+    if (numberOfAttacks < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
+
+    const auto count = static_cast<size_t>(numberOfAttacks);
+    attackPositionOffsets.assign(count, Vector2Fixed::Zero);
+    attackDurations.assign(count, attackDuration);
+    durationsUntilDamage.assign(count, durationUntilDamage);
+    attackRanges.assign(count, attackRange);
+
+    const bool mirrored = unitStats.playerIndex == 1;
+    for (int32_t n = 1; n <= numberOfAttacks; ++n) {
+        const auto i = static_cast<size_t>(n - 1);
+        const std::string offsetX = Numbered("attackPositionOffsetsX", n);
+        const std::string offsetY = Numbered("attackPositionOffsetsY", n);
+        if (stats.Contains(offsetX) && stats.Contains(offsetY)) {
+            const Vector2Fixed offset(stats.Long(offsetX), stats.Long(offsetY));
+            attackPositionOffsets[i] = mirrored ? Vector2Fixed(WrapNeg(offset.X), WrapNeg(offset.Y)) : offset;
+        }
+        const std::string duration = Numbered("attackDuration", n);
+        const std::string untilDamage = Numbered("durationUntilDamage", n);
+        if (stats.Contains(duration) && stats.Contains(untilDamage)) {
+            attackDurations[i] = stats.Int(duration);
+            durationsUntilDamage[i] = stats.Int(untilDamage);
+        }
+        attackRanges[i] = stats.OptionalInt(Numbered("attackRange", n), attackRange);
+    }
+}
+
+ContinuousAttackStat::ContinuousAttackStat(const UnitRule& rule, const UnitStats& unitStats)
+    : SingleAttackStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    attackBreakRange = stats.Long("attackBreakRange");
+}
+
+RangeDependentAttackStat::RangeDependentAttackStat(const UnitRule& rule, const UnitStats& unitStats)
+    : SingleAttackStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    secondaryAttackDuration = stats.Long("secondaryAttackSpeed");
+    secondaryDurationUntilDamage = stats.Long("secondaryDurationUntilDamage");
+    secondaryAttackRange = stats.Long("secondaryAttackRange");
+}
+
+MultipleAttackStatModifier::MultipleAttackStatModifier(const MultipleAttackStat& stat)
+    : SingleAttackStatModifier(stat),
+      multiAttackOneTarget(stat.multiAttackOneTarget),
+      numberOfAttacks(stat.numberOfAttacks) {
+    attackPositionOffsets.reserve(stat.attackPositionOffsets.size());
+    for (const auto& offset : stat.attackPositionOffsets) attackPositionOffsets.emplace_back(offset);
+    attackRanges.reserve(stat.attackRanges.size());
+    for (const int32_t range : stat.attackRanges) attackRanges.emplace_back(range);
+    attackDurations.reserve(stat.attackDurations.size());
+    for (const int32_t duration : stat.attackDurations) attackDurations.emplace_back(duration);
+    durationsUntilDamage.reserve(stat.durationsUntilDamage.size());
+    for (const int32_t duration : stat.durationsUntilDamage) durationsUntilDamage.emplace_back(duration);
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,147 @@
+#pragma once
+// The records that time and range every attack, and the per-unit modifiers the attacks read
+// them through. The attacks read the modifiers anew at every comparison, so haste, slow and
+// berserk act from the next frame on, also in the middle of an attack.
+//
+// One hierarchy: AttackStat (range), SingleAttackStat (the durations of one attack),
+// MultipleAttackStat (several attackers on one unit), ContinuousAttackStat (a break range) and
+// RangeDependentAttackStat (a second timing, which no attack reads). Every key is required
+// unless noted.
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/units/stats/stat_modifiers.h"
+#include "lockstep/math/vector2_fixed.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+struct UnitRule;
+}
+
+namespace Quarrystone::Drovn::Game {
+
+struct UnitStats;
+
+class AttackStat {
+public:
+    using UnitRule = SharedDataDefinitions::UnitRule;
+
+    // "attackRange"; "attackWithoutStopping" is optional.
+    AttackStat(const UnitRule& rule, const UnitStats& unitStats);
+    virtual ~AttackStat() = default;
+
+    // Milli-units, edge to edge.
+    int32_t attackRange = 0;
+    // An attack may start while the unit still moves (the attacks that want it copy it).
+    bool attackWithoutStopping = false;
+};
+
+class SingleAttackStat : public AttackStat {
+public:
+    // "attackDuration", "durationUntilDamage"; "firstAttackDelayDuration" is optional.
+    SingleAttackStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    // Milliseconds from the start of an attack to its end and to its damage moment.
+    int32_t attackDuration = 0;
+    int32_t durationUntilDamage = 0;
+    // Milliseconds of approach counted once in the unit's life before its first attack.
+    int32_t firstAttackDelayDuration = 0;
+};
+
+// Several attackers on one unit, each with its own offset, timing and range. Entry n - 1 of
+// every array is read from the base key followed by n in decimal ("attackRange2" is the range
+// of the attack with index 1); absent entries take the single values (offsets take zero).
+class MultipleAttackStat : public SingleAttackStat {
+public:
+    using Vector2Fixed = Lockstep::Math::Vector2Fixed;
+
+    // "numberOfAttacks"; "multiAttackOneTarget" and the numbered keys are optional. A
+    // negative number of attacks is an OverflowException.
+    MultipleAttackStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    bool multiAttackOneTarget = true;
+    int32_t numberOfAttacks = 0;
+    // Taken only when both the X and the Y key exist; negated for player 1, so that the
+    // offsets turn with the side.
+    std::vector<Vector2Fixed> attackPositionOffsets;
+    // Taken only when both the duration and the damage-moment key of the entry exist.
+    std::vector<int32_t> attackDurations;
+    std::vector<int32_t> durationsUntilDamage;
+    std::vector<int32_t> attackRanges;
+};
+
+class ContinuousAttackStat : public SingleAttackStat {
+public:
+    // "attackBreakRange".
+    ContinuousAttackStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    // Milli-units: a continuous attack lets go of a target this far away.
+    int64_t attackBreakRange = 0;
+};
+
+class RangeDependentAttackStat : public SingleAttackStat {
+public:
+    // "secondaryAttackSpeed", "secondaryDurationUntilDamage", "secondaryAttackRange".
+    RangeDependentAttackStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    int64_t secondaryAttackDuration = 0;
+    int64_t secondaryDurationUntilDamage = 0;
+    int64_t secondaryAttackRange = 0;
+};
+
+// attackWithoutStopping is read from the record.
+class AttackStatModifier {
+public:
+    explicit AttackStatModifier(const AttackStat& stat) noexcept : attackRange(stat.attackRange) {}
+    virtual ~AttackStatModifier() = default;
+
+    IntModifier attackRange;
+};
+
+class SingleAttackStatModifier : public AttackStatModifier {
+public:
+    explicit SingleAttackStatModifier(const SingleAttackStat& stat) noexcept
+        : AttackStatModifier(stat),
+          attackDuration(stat.attackDuration),
+          durationUntilDamage(stat.durationUntilDamage),
+          firstAttackDelayDuration(stat.firstAttackDelayDuration) {}
+
+    DurationModifier attackDuration;
+    DurationModifier durationUntilDamage;
+    DurationModifier firstAttackDelayDuration;
+};
+
+class MultipleAttackStatModifier : public SingleAttackStatModifier {
+public:
+    explicit MultipleAttackStatModifier(const MultipleAttackStat& stat);
+
+    BoolModifier multiAttackOneTarget;
+    int32_t numberOfAttacks;
+    std::vector<Vector2FixedModifier> attackPositionOffsets;
+    std::vector<IntModifier> attackRanges;
+    std::vector<DurationModifier> attackDurations;
+    std::vector<DurationModifier> durationsUntilDamage;
+};
+
+class ContinuousAttackStatModifier : public SingleAttackStatModifier {
+public:
+    explicit ContinuousAttackStatModifier(const ContinuousAttackStat& stat) noexcept
+        : SingleAttackStatModifier(stat), attackBreakRange(stat.attackBreakRange) {}
+
+    LongModifier attackBreakRange;
+};
+
+class RangeDependentAttackStatModifier : public SingleAttackStatModifier {
+public:
+    explicit RangeDependentAttackStatModifier(const RangeDependentAttackStat& stat) noexcept
+        : SingleAttackStatModifier(stat),
+          secondaryAttackDuration(stat.secondaryAttackDuration),
+          secondaryDurationUntilDamage(stat.secondaryDurationUntilDamage),
+          secondaryAttackRange(stat.secondaryAttackRange) {}
+
+    LongModifier secondaryAttackDuration;
+    LongModifier secondaryDurationUntilDamage;
+    LongModifier secondaryAttackRange;
+};
+
+}  // namespace Quarrystone::Drovn::Game
