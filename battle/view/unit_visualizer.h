@@ -1,0 +1,46 @@
+#pragma once
+// The presentation of one unit, as the simulation sees it: notifications pushed after the
+// fact, nothing answered back. The presentation owns the object; the simulation refers to it
+// while the unit lives and drops it at the unit's death or unspawn.
+
+#include <cstdint>
+
+#include "lockstep/math/vector2_fixed.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class IUnitVisualizer {
+public:
+    virtual ~IUnitVisualizer() = default;
+
+    // A per-mille attack-speed change of the unit (positive faster, negative undoing it).
+    virtual void HandleAttackSpeedChange(int64_t multiplier) = 0;
+    virtual void HandleDeath() = 0;
+    // The unit left the battle without dying.
+    virtual void HandleUnspawn() = 0;
+    // Damage the unit survived.
+    virtual void HandleDamage() = 0;
+    // Any change of health, damage or healing.
+    virtual void HandleHealthChange() = 0;
+    virtual void HandleTeamChange(int32_t newTeamIndex) = 0;
+    // The unit is moved against its will for duration ms.
+    virtual void HandleForcedMovement(int64_t duration) = 0;
+    // Switches the animation set (0 the usual one).
+    virtual void SetAnimationMode(int32_t mode) = 0;
+    // Binds a battlefield destructible to the scene's own visual object of that id.
+    virtual void EstablishExistingVisualizerConnection(int32_t objectId) = 0;
+};
+
+// Offered by the visualizers of moving units, next to IUnitVisualizer.
+class IUnitMovementVisualizer {
+public:
+    virtual ~IUnitMovementVisualizer() = default;
+
+    virtual void AnimateIdle() = 0;
+    virtual void AnimateRun() = 0;
+    // A killed unit's body flung along the unit-length direction; picture only.
+    virtual void ApplyVisualizerKnockback(Lockstep::Math::Vector2Fixed direction, int32_t knockbackDuration,
+                                          int32_t knockbackSpeed) = 0;
+};
+
+}  // namespace Quarrystone::Drovn::Game
