@@ -1,0 +1,71 @@
+#pragma once
+// An invisible, immovable round obstacle that units steer around: the battlefield's fixed
+// obstacles, destructible scenery that blocks movement, capture points and obstacles summoned
+// by cards. It joins the lockstep loop only to file itself in the spatial partition every
+// frame, with an immobile avoidance agent, so that every unit meeting it takes the whole
+// avoidance on itself. It has no life, no team and no visual.
+//
+// Blockers are battle objects: spawn them in the battle context (GameSimulationContext::
+// Spawn), which keeps them until the battle ends, then call Initialize.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "lockstep/avoidance/avoidance_agent.h"
+#include "lockstep/math/vector2_fixed.h"
+#include "lockstep/simulation/hash_contributor.h"
+#include "lockstep/simulation/lockstep_simulant.h"
+#include "lockstep/spatial/spatial_object.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class GameSimulationContext;
+
+class NavigationBlocker final : public Lockstep::SpatialSystem::ISpatialObject,
+                                public Lockstep::Simulation::ILockstepSimulant,
+                                public Lockstep::Simulation::IHashContributor {
+public:
+    using Vector2Fixed = Lockstep::Math::Vector2Fixed;
+
+    NavigationBlocker() = default;
+    NavigationBlocker(const NavigationBlocker&) = delete;
+    NavigationBlocker& operator=(const NavigationBlocker&) = delete;
+
+    // Keeps position, radius and context, creates the immobile agent (priority 0) and joins
+    // the loop, from the next frame on. The blocker does not join the frame hash.
+    // InvalidOperationException when the context has no avoidance parameters or no loop.
+    void Initialize(GameSimulationContext& gameSimulationContext, Vector2Fixed position, int64_t radius);
+
+    // ISpatialObject. The agent is null before Initialize.
+    int64_t spRadius() const override { return radius_; }
+    Vector2Fixed spPosition() const override { return position_; }
+    Lockstep::Avoidance::AvoidanceAgent* spAvoidanceAgent() override;
+    // OnGround for a capture point's blocker (flying units pass over it), OnGround | InAir
+    // otherwise; never a team bit, so no search for enemies or friends finds it.
+    int32_t objectFlags() const override;
+
+    void SetSpRadius(int64_t radius) noexcept { radius_ = radius; }
+    void SetSpPosition(Vector2Fixed position) noexcept { position_ = position; }
+
+    // ILockstepSimulant. The pre-update refreshes the agent and files the blocker in the
+    // partition (InvalidOperationException without one); the other steps do nothing.
+    void SimulationPreUpdate(int64_t elapsedMilliseconds) override;
+    void SimulationUpdate(int64_t) override {}
+    void SimulationPostUpdate(int64_t) override {}
+    void CleanupReferences(const std::vector<Lockstep::Simulation::ILockstepSimulant*>&) override {}
+    void RemovedFromSimulation() override {}
+
+    // Flags (32-bit), position (X, Y) and radius (64-bit).
+    uint64_t ContributeToHash(uint64_t hashValue) override;
+
+    bool isCapturePoint = false;
+    GameSimulationContext* gameSimulationContext = nullptr;
+
+private:
+    std::optional<Lockstep::Avoidance::AvoidanceAgent> agent_;
+    Vector2Fixed position_ = Vector2Fixed::Zero;
+    int64_t radius_ = 0;
+};
+
+}  // namespace Quarrystone::Drovn::Game
