@@ -1,0 +1,196 @@
+#include "battle/simulation/game_action_executor.h"
+
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/deck_dealer.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/rune_factory.h"
+#include "battle/units/components/unit_life.h"
+#include "battle/units/unit.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/vector2_fixed.h"
+#include "lockstep/math/wrapping.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+using SharedDataDefinitions::ActionType;
+using SharedDataDefinitions::GameAction;
+
+namespace {
+
+// One simulation frame; delayed actions count down in whole frames.
+constexpr int32_t kFrameMilliseconds = 50;
+
+bool IsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1; }
+
+bool IsKnownActionType(ActionType type) {
+    switch (type) {
+        case ActionType::PlayCard:
+        case ActionType::PlayEmote:
+        case ActionType::PlayRune:
+        case ActionType::SetBoostedCard:
+        case ActionType::Surrender: return true;
+    }
+    return false;
+}
+
+template <class T>
+T& Require(T* service, const char* name) {
+    if (service == nullptr) throw InvalidOperationException(std::string("The battle context has no ") + name + ".");
+    return *service;
+}
+
+template <class T>
+T& Require(const std::unique_ptr<T>& service, const char* name) {
+    return Require(service.get(), name);
+}
+
+}  // namespace
+
+void GameActionExecutor::Initialize(GameSimulationContext& context) {
+    gameSimulationContext = &context;
+    Require(context.lockstepSimulation, "lockstep simulation").AddFrameHandler(*this);
+}
+
+void GameActionExecutor::FrameEnd() {
+    GameSimulationContext& context = Require(gameSimulationContext, "battle context");
+    const int64_t currentFrame = Require(context.lockstepSimulation, "lockstep simulation").SimulationFrame();
+
+    // By index, with the count read anew: an action may add actions while it runs.
+    for (std::size_t index = 0; index < gameActionList.size(); ++index) {
+        const GameAction action = gameActionList[index];
+        const int64_t targetFrame = action.targetSimulationFrame;
+        if (currentFrame < targetFrame) continue;
+
+        if (currentFrame != targetFrame && context.log != nullptr)
+            context.log->LogWarning("Game Action scheduled for simulation frame " + std::to_string(targetFrame) +
+                                    ", but executed on simulation frame " + std::to_string(currentFrame));
+
+        ExecuteAction(action);
+        gameActionList.erase(gameActionList.begin() + static_cast<std::ptrdiff_t>(index));
+        --index;  // the next action has moved into this place
+    }
+}
+
+void GameActionExecutor::ExecuteAction(const GameAction& action) {
+    GameSimulationContext& context = Require(gameSimulationContext, "battle context");
+
+    const GameActionRejection rejection = CheckAction(context, action);
+    if (rejection != GameActionRejection::None) {
+        if (context.log != nullptr) context.log->LogWarning(RejectionWarning(rejection, action));
+        // The sender's booking is display only; release it as for a play that failed.
+        if (IsPlayer(action.playerId) && action.actionType == ActionType::PlayCard)
+            Require(context.manaManager, "mana manager").ActionExecuted(action.playerId, action.actionId);
+        return;
+    }
+
+    switch (action.actionType) {
+        case ActionType::PlayCard:
+            Require(context.cardFactory, "card factory")
+                .PlayCard(action.actionNumber, action.playerId,
+                          Lockstep::Math::Vector2Fixed(action.actionPositionX, action.actionPositionY));
+            Require(context.manaManager, "mana manager").ActionExecuted(action.playerId, action.actionId);
+            break;
+        case ActionType::PlayEmote:
+            context.ShowPlayerEmote(action.playerId, action.actionNumber);
+            break;
+        case ActionType::PlayRune:
+            Require(context.runeFactory, "rune factory").PlayRune(action.playerId);
+            Require(context.manaManager, "mana manager").ActionExecuted(action.playerId, action.actionId);
+            break;
+        case ActionType::SetBoostedCard:
+            break;
+        case ActionType::Surrender:
+            Surrender(action.playerId);
+            break;
+    }
+}
+
+void GameActionExecutor::Surrender(int32_t playerId) {
+    GameSimulationContext& context = *gameSimulationContext;
+    context.surrenderedPlayerId = playerId;
+    context.HasSomeoneSurrendered = true;
+
+    Unit* castle = playerId == 0 ? context.redCastleUnit : context.blueCastleUnit;
+    if (castle == nullptr)
+        throw InvalidOperationException("Player " + std::to_string(playerId) + " surrendered without a castle.");
+    if (castle->unitLife == nullptr)
+        throw InvalidOperationException("The castle of player " + std::to_string(playerId) + " has no life.");
+    castle->unitLife->TakeUnresistableDamage(*castle, std::numeric_limits<int64_t>::max());
+}
+
+GameActionRejection GameActionExecutor::CheckAction(const GameSimulationContext& context, const GameAction& action) {
+    if (!IsPlayer(action.playerId)) return GameActionRejection::UnknownPlayer;
+    if (!IsKnownActionType(action.actionType)) return GameActionRejection::UnknownActionType;
+    switch (action.actionType) {
+        case ActionType::PlayCard: return CheckCardPlay(context, action.playerId, action.actionNumber);
+        case ActionType::PlayEmote:
+            if (action.actionNumber < firstEmoteIndex || action.actionNumber > lastEmoteIndex)
+                return GameActionRejection::UnknownEmote;
+            return GameActionRejection::None;
+        default: return GameActionRejection::None;
+    }
+}
+
+GameActionRejection GameActionExecutor::CheckCardPlay(const GameSimulationContext& context, int32_t playerIndex,
+                                                      int32_t cardId) {
+    if (!IsPlayer(playerIndex)) return GameActionRejection::UnknownPlayer;
+    if (!context.ruleset) throw InvalidOperationException("The battle has no ruleset.");
+    if (context.ruleset->GetCardRule(cardId) == nullptr) return GameActionRejection::UnknownCard;
+    if (!Require(context.deckDealer, "deck dealer").CardInHand(playerIndex, cardId))
+        return GameActionRejection::CardNotInHand;
+    return GameActionRejection::None;
+}
+
+std::string GameActionExecutor::RejectionWarning(GameActionRejection rejection, const GameAction& action) {
+    std::string reason;
+    switch (rejection) {
+        case GameActionRejection::None: reason = "nothing is wrong with it"; break;
+        case GameActionRejection::UnknownPlayer: reason = "there is no such player"; break;
+        case GameActionRejection::UnknownActionType:
+            reason = "action type " + std::to_string(static_cast<int32_t>(action.actionType)) + " is unknown";
+            break;
+        case GameActionRejection::UnknownCard:
+            reason = "card " + std::to_string(action.actionNumber) + " is not in the ruleset";
+            break;
+        case GameActionRejection::CardNotInHand:
+            reason = "card " + std::to_string(action.actionNumber) + " is not in the player's hand";
+            break;
+        case GameActionRejection::UnknownEmote:
+            reason = "emote " + std::to_string(action.actionNumber) + " is not between " +
+                     std::to_string(firstEmoteIndex) + " and " + std::to_string(lastEmoteIndex);
+            break;
+    }
+    return "Game Action " + std::to_string(action.actionId) + " of player " + std::to_string(action.playerId) +
+           " for simulation frame " + std::to_string(action.targetSimulationFrame) + " dropped: " + reason + ".";
+}
+
+ApplyActionAfterDuration::ApplyActionAfterDuration(GameSimulationContext& context, int32_t applyInMilliseconds,
+                                                   std::function<void()> action)
+    : context(&context), action(std::move(action)), millisecondsTillAction(applyInMilliseconds) {}
+
+ApplyActionAfterDuration& ApplyActionAfterDuration::ScheduleAction(GameSimulationContext& context,
+                                                                   int32_t applyInMilliseconds,
+                                                                   std::function<void()> action) {
+    auto& loop = Require(context.lockstepSimulation, "lockstep simulation");
+    auto& handler = context.Spawn<ApplyActionAfterDuration>(context, applyInMilliseconds, std::move(action));
+    loop.AddFrameHandler(handler);
+    return handler;
+}
+
+void ApplyActionAfterDuration::FrameBegin() {
+    millisecondsTillAction = Lockstep::Math::WrapSub32(millisecondsTillAction, kFrameMilliseconds);
+}
+
+void ApplyActionAfterDuration::FrameEnd() {
+    if (millisecondsTillAction >= 1) return;
+    if (action) action();
+    Require(context->lockstepSimulation, "lockstep simulation").RemoveFrameHandler(*this);
+}
+
+}  // namespace Quarrystone::Drovn::Game
