@@ -5,6 +5,7 @@
 
 #include "battle/simulation/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/navigation_blocker.h"
 #include "battle/units/components/find_target.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_damage.h"

@@ -25,7 +25,6 @@
 #include "battle/units/components/unit_effect.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
 #include "lockstep/math/vector2_fixed.h"
-#include "lockstep/simulation/lockstep_simulant.h"
 #include "lockstep/unit/game_unit.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -39,6 +38,7 @@ class IUnitFacing;
 class IUnitLife;
 class IUnitMovement;
 class IUnitVisualizer;
+class NavigationBlocker;
 class VisualizerEffect;
 struct UnitStatsModifier;
 enum class UnitEffectId : int32_t;
@@ -229,7 +229,7 @@ public:
     Unit* currentAttacker = nullptr;
     // The obstacle a destructible places, removed from the simulation at the unit's death when
     // destroyNavBlockerOnDeath is set.
-    Lockstep::Simulation::ILockstepSimulant* navigationBlocker = nullptr;
+    NavigationBlocker* navigationBlocker = nullptr;
     bool destroyNavBlockerOnDeath = false;
 
 private:
