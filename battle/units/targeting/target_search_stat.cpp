@@ -1,0 +1,115 @@
+#include "battle/units/targeting/target_search_stat.h"
+
+#include <string>
+
+#include "battle/simulation/game_constants.h"
+#include "battle/units/stats/stat_reader.h"
+#include "battle/units/stats/unit_stats.h"
+#include "lockstep/errors.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+std::string Numbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
+
+int32_t EnemyTeamBit(int32_t playerIndex) noexcept {
+    return playerIndex == 0 ? ObjectFlags::Team2 : ObjectFlags::Team1;
+}
+
+}  // namespace
+
+TargetSearchStat::TargetSearchStat(const UnitRule& rule, const UnitStats& unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    targetSearchRadius = stats.Long("targetSearchRadius");
+
+    int32_t flags = EnemyTeamBit(unitStats.playerIndex) | ObjectFlags::OnGround;
+    if (stats.Flag("canAttackFlying")) flags |= ObjectFlags::InAir;
+    if (stats.OptionalFlag("canAttackFoxhole", true)) flags |= ObjectFlags::Foxhole;
+    targetSearchFlags = flags;
+    splashTargetFlags = flags | ObjectFlags::InAir | ObjectFlags::WispPhase;
+}
+
+MinRangeSearchStat::MinRangeSearchStat(const UnitRule& rule, const UnitStats& unitStats)
+    : TargetSearchStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    minimumSearchRadius = stats.Long("minimumSearchRadius");
+}
+
+PriorityTargetSearchStat::PriorityTargetSearchStat(const UnitRule& rule, const UnitStats& unitStats)
+    : TargetSearchStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    prioritySearchRadius = stats.Long("prioritySearchRadius");
+    infantryPriority = stats.OptionalInt("infantryPriority");
+    buildingPriority = stats.OptionalInt("buildingPriority");
+    ulmogPriority = stats.OptionalInt("ulmogPriority");
+}
+
+PriorityMinimumSearchStat::PriorityMinimumSearchStat(const UnitRule& rule, const UnitStats& unitStats)
+    : PriorityTargetSearchStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    minimumSearchRadius = stats.OptionalLong("minimumSearchRadius");
+}
+
+MultiConeSearchStat::MultiConeSearchStat(const UnitRule& rule, const UnitStats& unitStats)
+    : TargetSearchStat(rule, unitStats) {
+    const StatReader stats(rule, unitStats.level);
+    numberOfAttacks = stats.Int("numberOfAttacks");
+    // An array of negative length cannot be made; the rule is broken.
+    if (numberOfAttacks < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
+
+    const auto count = static_cast<size_t>(numberOfAttacks);
+    coneMinOffsets.assign(count, 0);
+    coneMaxOffsets.assign(count, 0);
+    for (int32_t n = 1; n <= numberOfAttacks; ++n) {
+        const std::string minKey = Numbered("coneMinOffsets", n);
+        const std::string maxKey = Numbered("coneMaxOffsets", n);
+        if (!stats.Contains(minKey) || !stats.Contains(maxKey)) continue;
+        const auto i = static_cast<size_t>(n - 1);
+        coneMinOffsets[i] = stats.Int(minKey);
+        coneMaxOffsets[i] = stats.Int(maxKey);
+    }
+}
+
+bool SearchFlagPredicate::operator()(int32_t objectFlags) const noexcept {
+    return GameConstants::DoesTargetObjectMatchSearchFlags(objectFlags, *searchFlags_);
+}
+
+TargetSearchStatModifier::TargetSearchStatModifier(const TargetSearchStat& stat) noexcept
+    : targetSearchRadius(stat.targetSearchRadius),
+      targetSearchFlags(stat.targetSearchFlags),
+      splashTargetFlags(stat.splashTargetFlags),
+      targetVerificationPredicate(targetSearchFlags),
+      splashTargetPredicate(splashTargetFlags) {}
+
+void TargetSearchStatModifier::SetTeam(int32_t newTeam) noexcept {
+    targetSearchFlags &= ~ObjectFlags::TeamMask;
+    splashTargetFlags &= ~ObjectFlags::TeamMask;
+    if (newTeam == 0) {
+        targetSearchFlags |= ObjectFlags::Team2;
+        splashTargetFlags |= ObjectFlags::Team2;
+    } else if (newTeam == 1) {
+        targetSearchFlags |= ObjectFlags::Team1;
+        splashTargetFlags |= ObjectFlags::Team1;
+    }
+}
+
+MinRangeSearchStatModifier::MinRangeSearchStatModifier(const MinRangeSearchStat& stat) noexcept
+    : TargetSearchStatModifier(stat), minimumSearchRadius(stat.minimumSearchRadius) {}
+
+PriorityTargetSearchStatModifier::PriorityTargetSearchStatModifier(const PriorityTargetSearchStat& stat) noexcept
+    : TargetSearchStatModifier(stat), prioritySearchRadius(stat.prioritySearchRadius) {}
+
+PriorityMinimumSearchStatModifier::PriorityMinimumSearchStatModifier(const PriorityMinimumSearchStat& stat) noexcept
+    : PriorityTargetSearchStatModifier(stat), minimumSearchRadius(stat.minimumSearchRadius) {}
+
+MultiConeSearchStatModifier::MultiConeSearchStatModifier(const MultiConeSearchStat& stat)
+    : TargetSearchStatModifier(stat), numberOfAttacks(stat.numberOfAttacks) {
+    coneMinOffsets.reserve(stat.coneMinOffsets.size());
+    for (const int32_t offset : stat.coneMinOffsets) coneMinOffsets.emplace_back(offset);
+    coneMaxOffsets.reserve(stat.coneMaxOffsets.size());
+    for (const int32_t offset : stat.coneMaxOffsets) coneMaxOffsets.emplace_back(offset);
+}
+
+}  // namespace Quarrystone::Drovn::Game

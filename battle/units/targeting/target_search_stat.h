@@ -1,0 +1,144 @@
+#pragma once
+// The target search records of a unit (how far it looks, what it may target, what its splash
+// reaches, and the extra radii and weights of the priority, minimum-range and cone finders)
+// and the per-unit modifiers the finders read them through. The Target component name of the
+// rule chooses the record class; the modifier class always matches it.
+//
+// Flag words: the enemy team bit, OnGround, InAir when the unit may attack flying units, and
+// Foxhole unless the rule forbids it. Splash reaches flying and wisp-phased units as well, and
+// units in foxholes exactly when the unit may target them.
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/units/stats/stat_modifiers.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+struct UnitRule;
+}
+
+namespace Quarrystone::Drovn::Game {
+
+struct UnitStats;
+
+class TargetSearchStat {
+public:
+    using UnitRule = SharedDataDefinitions::UnitRule;
+
+    // "targetSearchRadius" and "canAttackFlying" are required; "canAttackFoxhole" is optional
+    // and counts as true when absent. The enemy is the other player of unitStats.playerIndex.
+    TargetSearchStat(const UnitRule& rule, const UnitStats& unitStats);
+    virtual ~TargetSearchStat() = default;
+
+    // Milli-units.
+    int64_t targetSearchRadius = 0;
+    int32_t targetSearchFlags = 0;
+    int32_t splashTargetFlags = 0;
+};
+
+// Target "NearestMin": nothing nearer than the minimum is chosen.
+class MinRangeSearchStat : public TargetSearchStat {
+public:
+    // "minimumSearchRadius" is required.
+    MinRangeSearchStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    int64_t minimumSearchRadius = 0;
+};
+
+// The priority finders: a preferred kind of target within prioritySearchRadius.
+class PriorityTargetSearchStat : public TargetSearchStat {
+public:
+    // "prioritySearchRadius" is required; the three weights are optional (0).
+    PriorityTargetSearchStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    int64_t prioritySearchRadius = 0;
+    // Weights of the "Prioritized" finder; read from the record, never modified.
+    int32_t infantryPriority = 0;
+    int32_t buildingPriority = 0;
+    int32_t ulmogPriority = 0;
+};
+
+class PriorityMinimumSearchStat : public PriorityTargetSearchStat {
+public:
+    // "minimumSearchRadius" is optional (0).
+    PriorityMinimumSearchStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    int64_t minimumSearchRadius = 0;
+};
+
+// Target "MultiCone": one cone per gun, offsets in millidegrees from the unit's rotation.
+class MultiConeSearchStat : public TargetSearchStat {
+public:
+    // "numberOfAttacks" is required (a negative count is an OverflowException). Entry k is
+    // read from "coneMinOffsets<k+1>" and "coneMaxOffsets<k+1>" only when both keys exist;
+    // otherwise both entries stay 0.
+    MultiConeSearchStat(const UnitRule& rule, const UnitStats& unitStats);
+
+    int32_t numberOfAttacks = 0;
+    std::vector<int32_t> coneMinOffsets;
+    std::vector<int32_t> coneMaxOffsets;
+};
+
+// Answers whether an object's flag word passes a search flag word (enemy team and a layer the
+// search covers), reading the flag word at call time so that team changes act at once. Refers
+// to the word it was made from, which must outlive it; pass it by reference to the partition.
+class SearchFlagPredicate {
+public:
+    explicit SearchFlagPredicate(const int32_t& searchFlags) noexcept : searchFlags_(&searchFlags) {}
+    bool operator()(int32_t objectFlags) const noexcept;
+
+private:
+    const int32_t* searchFlags_;
+};
+
+class TargetSearchStatModifier {
+public:
+    explicit TargetSearchStatModifier(const TargetSearchStat& stat) noexcept;
+    virtual ~TargetSearchStatModifier() = default;
+    // The predicates refer to this object's flag words.
+    TargetSearchStatModifier(const TargetSearchStatModifier&) = delete;
+    TargetSearchStatModifier& operator=(const TargetSearchStatModifier&) = delete;
+
+    // The unit changed sides: both flag words now look for the other player of newTeam. A team
+    // other than 0 or 1 leaves both without a team bit, so they match nothing.
+    virtual void SetTeam(int32_t newTeam) noexcept;
+
+    LongModifier targetSearchRadius;
+    int32_t targetSearchFlags;
+    int32_t splashTargetFlags;
+    // Over an object's flag word: may the unit target it / does its splash reach it.
+    SearchFlagPredicate targetVerificationPredicate;
+    SearchFlagPredicate splashTargetPredicate;
+};
+
+class MinRangeSearchStatModifier : public TargetSearchStatModifier {
+public:
+    explicit MinRangeSearchStatModifier(const MinRangeSearchStat& stat) noexcept;
+
+    LongModifier minimumSearchRadius;
+};
+
+class PriorityTargetSearchStatModifier : public TargetSearchStatModifier {
+public:
+    explicit PriorityTargetSearchStatModifier(const PriorityTargetSearchStat& stat) noexcept;
+
+    LongModifier prioritySearchRadius;
+};
+
+class PriorityMinimumSearchStatModifier : public PriorityTargetSearchStatModifier {
+public:
+    explicit PriorityMinimumSearchStatModifier(const PriorityMinimumSearchStat& stat) noexcept;
+
+    LongModifier minimumSearchRadius;
+};
+
+class MultiConeSearchStatModifier : public TargetSearchStatModifier {
+public:
+    explicit MultiConeSearchStatModifier(const MultiConeSearchStat& stat);
+
+    int32_t numberOfAttacks;
+    std::vector<IntModifier> coneMinOffsets;
+    std::vector<IntModifier> coneMaxOffsets;
+};
+
+}  // namespace Quarrystone::Drovn::Game
