@@ -34,15 +34,11 @@ bool Attacking(AttackPhase phase) noexcept {
 
 }  // namespace
 
-const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) const {
+const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) {
     const AttackStatModifier* stat = unit.unitStatsModifier ? unit.unitStatsModifier->attackStat.get() : nullptr;
-    if (stat == nullptr || stat != resolvedStat_) {
-        const auto* single = dynamic_cast<const SingleAttackStatModifier*>(stat);
-        if (single == nullptr) throw InvalidOperationException("The attacking unit has no single-attack stat.");
-        resolvedStat_ = stat;
-        singleStat_ = single;
-    }
-    return *singleStat_;
+    const auto* single = dynamic_cast<const SingleAttackStatModifier*>(stat);
+    if (single == nullptr) throw InvalidOperationException("The attacking unit has no single-attack stat.");
+    return *single;
 }
 
 void BaseAttack::ScheduleTargetSearch(Unit& unit, int32_t targetIndex) {

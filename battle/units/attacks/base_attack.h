@@ -34,7 +34,6 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class AttackStatModifier;
 class SingleAttackStatModifier;
 
 class BaseAttack : public IUnitAttack {
@@ -79,7 +78,7 @@ protected:
 
     // The unit's attack stat modifier as a single-attack one; InvalidOperationException when
     // the unit has none or another kind.
-    const SingleAttackStatModifier& SingleAttackStats(const Unit& unit) const;
+    static const SingleAttackStatModifier& SingleAttackStats(const Unit& unit);
     // A required (or optional) target search for attack 0 with the battle's limiter.
     static void ScheduleTargetSearch(Unit& unit, int32_t targetIndex);
     static void ScheduleOptionalTargetSearch(Unit& unit, int32_t targetIndex);
@@ -102,10 +101,6 @@ private:
     bool retreating_ = false;
     AttackPhase currentAttackPhase_ = AttackPhase::StartTargetSearch;
     int64_t currentAttackElapsedMilliseconds_ = 0;
-
-    // The record last resolved, so that the cast runs once per unit.
-    mutable const AttackStatModifier* resolvedStat_ = nullptr;
-    mutable const SingleAttackStatModifier* singleStat_ = nullptr;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -192,6 +192,10 @@ TEST(ArcSplashDamage, TheSectorLimitsTheSplashNotTheTarget) {
     EXPECT_FALSE(Hit(outOfArc));
     EXPECT_TRUE(Hit(target));
     EXPECT_FALSE(Hit(tooFar));
+
+    // A target inside the sector is still hit only once.
+    arc.arc->ApplyDamage(0, arc.attacker->unit, &inArc.unit);
+    EXPECT_EQ(kHealth - inArc.life.currentLife(), 2000);
 }
 
 TEST(ArcSplashDamage, TheSectorWrapsAcrossTheFullTurn) {
