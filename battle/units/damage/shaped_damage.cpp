@@ -18,6 +18,7 @@ using Lockstep::Math::Div;
 using Lockstep::Math::Vector2Fixed;
 using Lockstep::Math::WrapAdd;
 using Lockstep::Math::WrapMul;
+using Lockstep::Math::WrapNeg;
 using Lockstep::Math::WrapSub;
 
 namespace {
@@ -30,7 +31,7 @@ int64_t AngleOff(int64_t rotation, int64_t heading) {
     int64_t h = heading % kFullTurn;
     if (h < 0) h += kFullTurn;
     int64_t d = WrapSub(rotation, h);
-    if (d < 0) d = -d;
+    if (d < 0) d = WrapNeg(d);
     if (d > kHalfTurn) d = kFullTurn - d;
     return d;
 }
