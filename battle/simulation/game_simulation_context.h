@@ -30,10 +30,12 @@
 #include <vector>
 
 #include "battle/simulation/debug_graph.h"
+#include "battle/simulation/game_constants.h"
 #include "coordinators/network_message.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
 #include "lockstep/event.h"
 #include "lockstep/math/random_system.h"
+#include "lockstep/math/vector2_fixed.h"
 #include "lockstep/simulation/hash_contributor.h"
 #include "lockstep/simulation/simulation_context.h"
 #include "rules/player_profile.h"
@@ -138,6 +140,46 @@ public:
     // No kingdom bonus is active in a battle: nothing to create.
     void CreateKingdomBonusHandler(int32_t playerIndex);
 
+    // ---- Play zones, spawn limits and capture points ------------------------------------
+    // (game_simulation_context_play_zones.cpp) A player's zone is the line up to which it may
+    // deploy: it starts at -45000 for player 0 and +45000 for player 1 and follows the
+    // capture points the player holds. Operations indexed by a player other than 0 and 1
+    // throw IndexOutOfRangeException unless said otherwise; a listed capture point without
+    // its CapturePointEffect is an InvalidOperationException.
+
+    // Count a watch tower's extension in or out; the caller then calls UpdateTargetPlayZone.
+    void PlayZoneExtensionAdded(int32_t playerIndex);
+    void PlayZoneExtensionRemoved(int32_t playerIndex);
+    // Heads the player's zone for the held capture point farthest from its castle (the
+    // start line when it holds none).
+    void UpdateTargetPlayZone(int32_t playerIndex);
+    // Once per frame: after the rules' delay each zone moves one step toward its target,
+    // player 0 first.
+    void UpdateCurrentPlayZones();
+    // The farthest Y toward the enemy at which the player may deploy: the start line while
+    // the zone rests there, otherwise 7000 (extended: 55000) beyond the zone, within
+    // -65000..65000. With extendedZone the offset applies on the start line too.
+    int64_t GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone = false) const;
+    // The same for the previous frame's zone, to draw it between frames.
+    int64_t GetPreviousSpawnMaxY(int32_t playerIndex) const;
+    bool PlayZoneChanging(int32_t playerIndex) const;
+    // The zone is not on its target, which lies toward the enemy (toward the own castle);
+    // false for a player other than 0 and 1.
+    bool PlayZoneIncreasing(int32_t playerIndex) const;
+    bool PlayZoneDecreasing(int32_t playerIndex) const;
+    // Some capture point held by the player reaches within radius of position.
+    bool IsCapturePointInRange(int32_t playerIndex, Lockstep::Math::Vector2Fixed position, int64_t radius) const;
+    // The held capture point farthest toward the enemy, or null.
+    Unit* GetFarthestCapturePoint(int32_t playerIndex) const;
+    bool IsFarthestCapturePointInRange(int32_t playerIndex, Lockstep::Math::Vector2Fixed position,
+                                       int64_t radius) const;
+    // The player's fore or back tower reaches within radius of position.
+    bool IsBunkerInRange(int32_t playerIndex, Lockstep::Math::Vector2Fixed position, int64_t radius) const;
+    // The nearest capture point held by the other player, or null.
+    Unit* GetNearestEnemyCapturePoint(const Unit& unit) const;
+    // The nearest neutral or own capture point with room for unit, or null.
+    Unit* GetNearestFriendlyCapturePoint(const Unit& unit, bool canReplace) const;
+
     // The ruleset's match tuning. InvalidOperationException when the battle has no ruleset
     // or the ruleset no match tuning.
     const SharedDataDefinitions::MatchRuleset& Match() const;
@@ -201,10 +243,11 @@ public:
     // Ask the battle interface to redraw a player's play zone; it clears them.
     bool player0CapturePointChanged = false;
     bool player1CapturePointChanged = false;
-    // Zone lines (Y) by player: the previous frame's, the current and the target.
-    std::array<int64_t, 2> prevPlayZones{0, 0};
-    std::array<int64_t, 2> currentPlayZones{0, 0};
-    std::array<int64_t, 2> targetPlayZones{0, 0};
+    // Zone lines (Y) by player: the previous frame's, the current and the target; all on
+    // the start lines until capture points move them.
+    std::array<int64_t, 2> prevPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
+    std::array<int64_t, 2> currentPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
+    std::array<int64_t, 2> targetPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
     // Milliseconds waited before a zone starts to move.
     std::array<int64_t, 2> playZoneChangeDelays{0, 0};
     // Active zone extensions (watch towers).
