@@ -19,6 +19,7 @@
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit_tracker.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/unit_visualizer_factory.h"
@@ -225,6 +226,7 @@ void Unit::ChangeUnitTeam(int32_t newTeam) {
         gameUnitObjectFlags |= ObjectFlags::Team1;
         tracker.UnitAddedForTeamChange(*this);
     }
+    if (TargetSearchStatModifier* search = Stats().targetSearchStat.get()) search->SetTeam(newTeam);
     Required(unitAttack, "attack component").InterruptAttacks(*this);
     if (unitVisualizer != nullptr) unitVisualizer->HandleTeamChange(playerIndex());
 }

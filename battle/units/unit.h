@@ -104,8 +104,9 @@ public:
     void MoveToDefaultLayer();
 
     // Moves the unit to newTeam: out of the tracker under the old player, new player index and
-    // team bit, into the tracker under the new one, attacks interrupted, visualizer told. A
-    // team other than 0 or 1 leaves the unit without team bit and untracked.
+    // team bit, into the tracker under the new one, its searches turned on the new enemy,
+    // attacks interrupted, visualizer told. A team other than 0 or 1 leaves the unit without
+    // team bit, untracked and searching for nobody.
     void ChangeUnitTeam(int32_t newTeam);
 
     // ---- Life notifications (the life component) ----------------------------------------

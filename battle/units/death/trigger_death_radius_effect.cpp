@@ -5,6 +5,7 @@
 #include "battle/units/components/unit_death.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
 #include "lockstep/errors.h"
@@ -59,12 +60,14 @@ bool TriggerDeathRadiusEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseco
 
     if (unit.gameSimulationContext == nullptr || unit.gameSimulationContext->spatialPartition == nullptr)
         throw InvalidOperationException("The unit has no spatial partition.");
-    if (!unit.targetVerificationPredicate) throw ArgumentNullException("targetVerificationPredicate");
+    if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat)
+        throw InvalidOperationException("The unit has no target search stats.");
+    const TargetSearchStatModifier& search = *unit.unitStatsModifier->targetSearchStat;
     overlapCircle.SetCenterPoint(unit.Position);
     overlapCircle.SetShapeRadius(triggerRadius);
     for (Lockstep::SpatialSystem::ISpatialObject* object :
          unit.gameSimulationContext->spatialPartition->ListOverlappedObjects(overlapCircle,
-                                                                            unit.targetVerificationPredicate)) {
+                                                                            search.targetVerificationPredicate)) {
         auto* candidate = dynamic_cast<Unit*>(object);
         if (candidate == nullptr) throw InvalidOperationException("An object near the trigger is not a unit.");
         if (Triggers(*candidate)) {

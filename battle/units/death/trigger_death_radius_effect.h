@@ -3,7 +3,7 @@
 // arms itself; until then it scans for enemies every tickDuration and arms itself at the first
 // one that may trigger it. Once armed it counts down countdownDuration (drawn from the
 // battle's generator when the effect is added) and then sets off its own death, whose handler
-// is the explosion.
+// is the explosion. The scan looks for what the unit's own target search may target.
 
 #include <cstdint>
 

@@ -12,6 +12,7 @@
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/facing/simple_facing.h"
 #include "battle/units/stats/spatial_stat.h"
+#include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 #include "lockstep/errors.h"
 
@@ -70,6 +71,7 @@ TEST(UnitTeamChange, MovesTheUnitBetweenTheTrackersListsAndInterruptsItsAttacks)
     EXPECT_EQ(tracker.activePlayerUnits[0], (std::vector<Unit*>{&a.unit}));
     EXPECT_EQ(tracker.activePlayerUnits[1], (std::vector<Unit*>{&c.unit, &b.unit}));
     EXPECT_EQ(b.attack.interruptions, 1);
+    EXPECT_EQ(b.unit.unitStatsModifier->targetSearchStat->targetSearchFlags & ObjectFlags::TeamMask, ObjectFlags::Team1);
     EXPECT_EQ(b.visualizer->calls.back(), "HandleTeamChange 1");
     // The records keep the player they were generated for.
     EXPECT_EQ(b.unit.unitStatsModifier->unitStats->playerIndex, 0);
@@ -87,6 +89,7 @@ TEST(UnitTeamChange, MovesTheUnitBetweenTheTrackersListsAndInterruptsItsAttacks)
     // Nobody's: without team bits and untracked.
     c.unit.ChangeUnitTeam(2);
     EXPECT_EQ(c.unit.gameUnitObjectFlags, ObjectFlags::OnGround);
+    EXPECT_EQ(c.unit.unitStatsModifier->targetSearchStat->targetSearchFlags & ObjectFlags::TeamMask, 0);
     EXPECT_EQ(tracker.activePlayerUnitCount, (std::array<int32_t, 2>{1, 0}));
     EXPECT_TRUE(tracker.activePlayerUnits[1].empty());
 }

@@ -13,6 +13,7 @@
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit_bounds.h"
 #include "battle/units/unit_tracker.h"
 #include "rules/battle_ruleset.h"
@@ -126,6 +127,8 @@ RuleStats StatsFor(const UnitSpec& spec) {
         {"triggeredByBuildings", {0}},
         {"triggeredByUnits", {1}},
         {"triggeredByUlmogs", {1}},
+        {"targetSearchRadius", {6000}},
+        {"canAttackFlying", {1}},
     };
     if (spec.turnSpeed) stats["turnSpeed"] = {*spec.turnSpeed};
     return stats;
@@ -161,6 +164,7 @@ TestUnit& UnitTestBattle::Make(const UnitSpec& spec) {
     auto records = std::make_shared<UnitStats>(spec.unitId, spec.player, 0);
     records->spatialStat = std::make_shared<SpatialStat>(rule, *records);
     records->lifeStat = std::make_shared<LifeStat>(rule, *records, 0);
+    records->targetSearchStat = std::make_shared<TargetSearchStat>(rule, *records);
     if (spec.turnSpeed) records->facingStat = std::make_shared<FacingStat>(rule, *records);
     switch (spec.death) {
         case DeathKind::Explosion:
@@ -178,6 +182,7 @@ TestUnit& UnitTestBattle::Make(const UnitSpec& spec) {
     modifier->playerIndex = spec.player;
     modifier->spatialStat = std::make_shared<SpatialStatModifier>(*records->spatialStat);
     modifier->lifeStat = std::make_shared<LifeStatModifier>(*records->lifeStat);
+    modifier->targetSearchStat = std::make_shared<TargetSearchStatModifier>(*records->targetSearchStat);
     if (records->facingStat) modifier->facingStat = std::make_shared<FacingStatModifier>(*records->facingStat);
     if (auto* trigger = dynamic_cast<TriggerDeathRadiusStat*>(records->deathStat.get()))
         modifier->deathStat = std::make_shared<TriggerDeathRadiusStatModifier>(*trigger);
@@ -194,11 +199,6 @@ TestUnit& UnitTestBattle::Make(const UnitSpec& spec) {
     unit.lastSimulationRotation = unit.Rotation;
     unit.MaxVelocityFixed = spec.maxVelocity;
     unit.unitStatsModifier = std::move(modifier);
-    const int32_t enemyTeam = spec.player == 0 ? ObjectFlags::Team2 : ObjectFlags::Team1;
-    unit.targetVerificationPredicate = [enemyTeam](int32_t flags) {
-        return GameConstants::DoesTargetObjectMatchSearchFlags(flags, enemyTeam | ObjectFlags::OnGround |
-                                                                          ObjectFlags::InAir);
-    };
 
     auto& life = Spawn<LifeHandler>();
     auto& attack = Spawn<ScriptedAttack>();
