@@ -5,6 +5,7 @@
 
 #include "battle/simulation/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/game_time_frame_handler.h"
 #include "battle/simulation/navigation_blocker.h"
 #include "battle/units/components/find_target.h"
 #include "battle/units/components/unit_attack.h"
@@ -119,6 +120,8 @@ void Unit::Initialize() {
         unitVisualizer = context.unitVisualizerFactory->CreateVisualizer(stats.unitId, *this, stats.playerIndex);
     }
     AddToSimulation(context);
+    // A unit joining during the end game is as fast as the units already there.
+    if (context.gameTimeFrameHandler) context.gameTimeFrameHandler->SetSpawnedUnitSpeed(*this);
     Required(context.unitTracker.get(), "unit tracker in its battle").UnitCreated(*this);
 }
 

@@ -54,9 +54,9 @@ public:
     // ---- Set-up (the unit factory) ------------------------------------------------------
 
     // Initialises life, target, movement, attack, damage and facing in that order, files the
-    // unit's spatial flags, asks for its visualizer, joins the simulation and the tracker.
-    // Needs the context, the modifier with its spatial and life modifiers, and every component
-    // but death.
+    // unit's spatial flags, asks for its visualizer, joins the simulation, takes the battle
+    // clock's end-game speed (when the battle has a clock) and joins the tracker. Needs the
+    // context, the modifier with its spatial and life modifiers, and every component but death.
     void Initialize();
     // Radius and flag words from the spatial modifier. Castles and towers are on all layers
     // and in play at once; every other unit starts walking in (doAvoidance false).

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battle/simulation/game_constants.h"
+#include "battle/simulation/game_time_frame_handler.h"
+#include "battle/units/facing/facing_stat.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 
@@ -163,6 +165,15 @@ TEST(UnitFrame, ADeadUnitRecordsItsLastPlaceAndStopsActing) {
     EXPECT_EQ(t.attack.attacks, 0);
     EXPECT_EQ(t.movement.moves, 0);
     EXPECT_EQ(t.movement.preUpdates, 0);
+}
+
+TEST(UnitFrame, AUnitJoiningInTheEndGameTakesTheSpeedReachedSoFar) {
+    UnitTestBattle battle;
+    battle.context.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+    battle.context.gameTimeFrameHandler->currentSpeedIncrease = 200;
+    TestUnit& t = battle.Make({.turnSpeed = 90000});
+    EXPECT_EQ(static_cast<int32_t>(t.unit.unitStatsModifier->facingStat->turnSpeed), 108000);
+    EXPECT_EQ(t.visualizer->Count("HandleAttackSpeedChange 200"), 1);
 }
 
 TEST(UnitFrame, TheHashFoldsTheBaseUnitThenTheLifeAsEightBytes) {
