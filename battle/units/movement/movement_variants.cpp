@@ -1,5 +1,6 @@
 #include "battle/units/movement/movement_variants.h"
 
+#include "battle/simulation/capture_point_unit_effect.h"
 #include "battle/simulation/game_constants.h"
 #include "battle/units/facing/facing_stat.h"
 #include "battle/units/movement/movement_stat.h"
@@ -101,7 +102,8 @@ bool InfantryWalkMovement::ApproachPosition(Unit& self, Vector2Fixed position) {
 
 void InfantryWalkMovement::ForceMovement(Unit& unit, int64_t movementDuration, Vector2Fixed movementVector,
                                          bool interruptAttacks) {
-    if (holdsCapturePoint && holdsCapturePoint(unit)) return;
+    const CapturePointUnitEffect* capture = unit.GetUnitEffect<CapturePointUnitEffect>();
+    if (capture != nullptr && capture->occupyingPoint) return;
     WalkMovement::ForceMovement(unit, movementDuration, movementVector, interruptAttacks);
 }
 

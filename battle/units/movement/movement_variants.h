@@ -8,12 +8,13 @@
 // speed, and the destination itself once within the deceleration distance. Both freeze their
 // facing when told to stop, unless turnWhileStopped. A wheeled vehicle needs a facing stat.
 //
-// Infantry may walk to and hold capture points: walking to its slot it refuses other orders
-// to approach, holding a point it cannot be pushed.
+// Infantry may walk to and hold capture points (its CapturePointUnitEffect steers it there):
+// walking to its slot it refuses other orders to approach, holding a point it cannot be
+// pushed. The walk slows down before the slot as any other approach does.
 
 #include <cstdint>
-#include <functional>
 
+#include "battle/simulation/capture_point_movement.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/movement/walk_movement.h"
 #include "lockstep/math/vector2_fixed.h"
@@ -43,26 +44,24 @@ public:
     int64_t moveRotation = 0;
 };
 
-class InfantryWalkMovement final : public WalkMovement {
+class InfantryWalkMovement final : public WalkMovement, public ICapturePointMovement {
 public:
     // Refused while walking to a capture point.
     bool ApproachTarget(Unit& self, Unit* target) override;
     bool ApproachPosition(Unit& self, Vector2Fixed position) override;
-    // Ignored while the unit holds a capture point.
+    // Ignored while the unit's capture point effect occupies a point.
     void ForceMovement(Unit& unit, int64_t movementDuration, Vector2Fixed movementVector,
                        bool interruptAttacks) override;
     using WalkMovement::ForceMovement;
 
-    // Starts the walk to a capture point slot: facing the slot, slowing down before it.
-    bool ApproachCapturePointPosition(Unit& self, Vector2Fixed position);
-    void StopApproachingCapturePoint();
+    // Starts the walk to a capture point slot: facing the slot, without the override of the
+    // slowdown. False when the movement refuses (pushed, stunned).
+    bool ApproachCapturePointPosition(Unit& self, Vector2Fixed position) override;
+    // Ends the walk and its facing; the unit keeps seeking where it was going.
+    void StopApproachingCapturePoint() override;
 
-    bool approachingCapturePoint() const noexcept { return approachingCapturePoint_; }
+    bool approachingCapturePoint() const override { return approachingCapturePoint_; }
     void SetApproachingCapturePoint(bool value) noexcept { approachingCapturePoint_ = value; }
-
-    // Whether the unit now holds a capture point (its capture point effect occupies one).
-    // Installed with that effect; empty means it holds none.
-    std::function<bool(const Unit&)> holdsCapturePoint;
 
 private:
     bool approachingCapturePoint_ = false;

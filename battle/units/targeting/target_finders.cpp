@@ -143,9 +143,10 @@ int64_t GapFrom(const Unit& unit, const Unit& other) {
 // The capture point step of the commando's and the howitzer's finders: a capture point held by
 // the enemy, beyond minimumGap, replaces the target when it is nearer. Without a target the
 // capture point is answered: these units are sent after enemy-held points wherever they are.
-Unit* PreferCapturePoint(Unit& unit, Unit* target, const CapturePointLookup& lookup, const int64_t* minimumGap) {
-    if (!lookup) throw InvalidOperationException("The unit's target finder considers capture points but cannot find them.");
-    Unit* capturePoint = lookup(unit);
+Unit* PreferCapturePoint(Unit& unit, Unit* target, const int64_t* minimumGap) {
+    if (unit.gameSimulationContext == nullptr)
+        throw InvalidOperationException("A target search for capture points needs the battle context.");
+    Unit* capturePoint = unit.gameSimulationContext->GetNearestEnemyCapturePoint(unit);
     if (capturePoint == nullptr) return target;
     const int64_t gapCapturePoint = GapFrom(unit, *capturePoint);
     if (minimumGap != nullptr && gapCapturePoint <= *minimumGap) return target;
@@ -201,7 +202,7 @@ Unit* FindNearestEnemyOnlyUlmogOrBuilding::Find(Unit& unit, int32_t) {
     Unit* target = AsUnit(PartitionOf(unit).GetNearestObjectInRadius(
         unit.Position, search.targetSearchRadius, search.targetVerificationPredicate, UlmogOrBuilding));
     if (!includeCapPoints) return target;
-    return PreferCapturePoint(unit, target, nearestEnemyCapturePoint, nullptr);
+    return PreferCapturePoint(unit, target, nullptr);
 }
 
 Unit* FindNearestEnemyPrioritizeBuilding::Find(Unit& unit, int32_t) { return NearestWithPriority(unit, Building); }
@@ -211,7 +212,7 @@ Unit* FindNearestEnemyPrioritizeBuildingMin::Find(Unit& unit, int32_t) {
     if (!includeCapPoints) return target;
     const int64_t minimum =
         SearchModifier<PriorityMinimumSearchStatModifier>(unit, "PriorityMinimumSearchStatModifier").minimumSearchRadius;
-    return PreferCapturePoint(unit, target, nearestEnemyCapturePoint, &minimum);
+    return PreferCapturePoint(unit, target, &minimum);
 }
 
 Unit* FindNearestEnemyPrioritizeFlying::Find(Unit& unit, int32_t) { return NearestWithPriority(unit, Flying); }

@@ -6,6 +6,9 @@
 // the unit's current modifier values at the moment of the search, so stat effects and team
 // changes act on the next search.
 //
+// The capture points are those of the battle context (GameSimulationContext::
+// GetNearestEnemyCapturePoint).
+//
 // Every finder expects the target search modifier of its Target component (and the multiple-
 // gun finders a MultipleAttackStatModifier as attack modifier, and an attack that offers
 // ITargetVerification); any other pairing is an error of the rule data and throws
@@ -45,8 +48,6 @@ bool IsUlmog(ISpatialObject& object);
 // A test over a candidate object, and a priority value of one.
 using ObjectTest = std::function<bool(Lockstep::SpatialSystem::ISpatialObject&)>;
 using ObjectPriority = std::function<int64_t(Lockstep::SpatialSystem::ISpatialObject&)>;
-// The capture point held by the unit's enemy that is nearest to the unit, or null.
-using CapturePointLookup = std::function<Unit*(Unit&)>;
 
 // Target "Nearest" and every unknown name: the nearest enemy within the search radius.
 class FindNearestEnemy final : public IFindTarget {
@@ -72,17 +73,14 @@ public:
 };
 
 // Target "OnlyUlmogOrBuilding": the nearest enemy ulmog or building. With includeCapPoints
-// (the commando) an enemy-held capture point, at whatever distance, wins when its gap is below
-// the target's, or when no target was found.
+// (the commando) the capture point nearest to the unit among those the enemy holds, at
+// whatever distance, wins when its gap is below the target's, or when no target was found.
 class FindNearestEnemyOnlyUlmogOrBuilding final : public IFindTarget {
 public:
     void Initialize(Unit&) override {}
-    // InvalidOperationException with includeCapPoints set and no capture point lookup.
     Unit* Find(Unit& unit, int32_t targetIndex) override;
 
     bool includeCapPoints = false;
-    // Needed once includeCapPoints is set.
-    CapturePointLookup nearestEnemyCapturePoint;
 };
 
 // Targets "PriorityBuilding" and "PriorityHealth": a building within prioritySearchRadius
@@ -94,17 +92,14 @@ public:
 };
 
 // Target "PriorityBuildingMin": as PriorityBuilding, never nearer than minimumSearchRadius.
-// With includeCapPoints (the howitzer) an enemy-held capture point beyond the minimum wins
-// when its gap is below the target's, or when no target was found.
+// With includeCapPoints (the howitzer) the nearest enemy-held capture point, when its gap is
+// beyond the minimum, wins when that gap is below the target's, or when no target was found.
 class FindNearestEnemyPrioritizeBuildingMin final : public IFindTarget {
 public:
     void Initialize(Unit&) override {}
-    // InvalidOperationException with includeCapPoints set and no capture point lookup.
     Unit* Find(Unit& unit, int32_t targetIndex) override;
 
     bool includeCapPoints = false;
-    // Needed once includeCapPoints is set.
-    CapturePointLookup nearestEnemyCapturePoint;
 };
 
 // Target "PriorityFlying": prefers units that avoid on the air layer, whatever the layer they

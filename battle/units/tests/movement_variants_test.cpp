@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/simulation/capture_point_unit_effect.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/tests/support/search_fixture.h"
 
@@ -180,16 +181,16 @@ TEST(InfantryMovementTest, HoldingACapturePointItCannotBePushed) {
     SearchBattle battle;
     auto& infantry = battle.Spawn<InfantryWalkMovement>();
     SearchUnit& soldier = battle.Make({.player = 0, .position = {0, -30000}, .movement = &infantry});
-    bool holding = true;
-    infantry.holdsCapturePoint = [&](const Unit& unit) {
-        EXPECT_EQ(&unit, &soldier.unit);
-        return holding;
-    };
+    auto& capture = battle.Spawn<CapturePointUnitEffect>();
+    soldier.unit.AddIntrinsicEffect(capture);
+    // The capture point rules find the movement they steer.
+    EXPECT_EQ(capture.capturePointMovement, &infantry);
+    capture.occupyingPoint = true;
     infantry.ForceMovement(soldier.unit, 200, {0, 1000});
     infantry.ForceMovement(soldier.unit, 200, {0, 1000}, false);
     EXPECT_EQ(infantry.MovementState(), State::Idle);
     EXPECT_EQ(soldier.attack.interruptions, 0);
-    holding = false;
+    capture.occupyingPoint = false;
     infantry.ForceMovement(soldier.unit, 200, {0, 1000});
     EXPECT_EQ(infantry.MovementState(), State::ForcedMovement);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/simulation/capture_point_effect.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -157,12 +158,8 @@ TEST_F(PriorityFinderTest, TheHowitzerShellsANearerEnemyCapturePointBeyondItsMin
     SearchUnit& searcher = Searcher(finder, SearchRecord::PriorityMinimum,
                                     {{"minimumSearchRadius", {3000}}, {"targetSearchRadius", {12000}}});
     Unit& building = Place({Kind::Building, 8000});
-    Unit& capturePoint =
-        battle.Make({.player = 0, .position = {0, -AxisDistanceForGap(6000, kBuildingRadius)}, .radius = kBuildingRadius})
-            .unit;
-    Unit* held = &capturePoint;
+    Unit& capturePoint = battle.MakeCapturePoint({0, -AxisDistanceForGap(6000, kBuildingRadius)}, 1);
     finder.includeCapPoints = true;
-    finder.nearestEnemyCapturePoint = [&](Unit&) { return held; };
 
     EXPECT_EQ(FindFor(searcher), &capturePoint);
     // Within the minimum the point is not considered.
@@ -176,7 +173,8 @@ TEST_F(PriorityFinderTest, TheHowitzerShellsANearerEnemyCapturePointBeyondItsMin
     building.Position = {0, 50000};
     capturePoint.Position = {0, -AxisDistanceForGap(30000, kBuildingRadius)};
     EXPECT_EQ(FindFor(searcher), &capturePoint);
-    held = nullptr;
+    // Once the point is the unit's own side's, nothing.
+    capturePoint.GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = 0;
     EXPECT_EQ(FindFor(searcher), nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/simulation/capture_point_effect.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/targeting/target_finders.h"
 #include "battle/units/targeting/target_search_stat.h"
@@ -124,16 +125,9 @@ TEST_F(FinderTest, TheCommandoGoesForANearerEnemyCapturePoint) {
     auto& finder = battle.Spawn<FindNearestEnemyOnlyUlmogOrBuilding>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::Nearest);
     Unit& building = Enemy(4000, Side::North, true);
-    // The point is on the unit's own team here, so only the lookup can bring it in.
-    Unit& capturePoint = battle.Make({.player = 0, .position = At(3000, kBig, Side::South), .radius = kBig}).unit;
-    Unit* heldByEnemy = &capturePoint;
-    int32_t lookups = 0;
+    Unit& capturePoint = battle.MakeCapturePoint(At(3000, kBig, Side::South), 1);
+    auto& held = *capturePoint.GetAlwaysUpdateEffect<CapturePointEffect>();
     finder.includeCapPoints = true;
-    finder.nearestEnemyCapturePoint = [&](Unit& unit) {
-        ++lookups;
-        EXPECT_EQ(&unit, &searcher.unit);
-        return heldByEnemy;
-    };
 
     EXPECT_EQ(FindFor(searcher), &capturePoint);
     // Equal gaps keep the target.
@@ -143,25 +137,29 @@ TEST_F(FinderTest, TheCommandoGoesForANearerEnemyCapturePoint) {
     building.Position = At(9000, kBig, Side::North);
     capturePoint.Position = At(20000, kBig, Side::South);
     EXPECT_EQ(FindFor(searcher), &capturePoint);
-    // No enemy-held point: the target.
-    heldByEnemy = nullptr;
+    // Neutral points and the unit's own are never considered.
     building.Position = At(4000, kBig, Side::North);
+    capturePoint.Position = At(100, kBig, Side::South);
+    held.teamIndex = CapturePointEffect::kNoTeam;
     EXPECT_EQ(FindFor(searcher), &building);
-    EXPECT_EQ(lookups, 4);
+    held.teamIndex = 0;
+    EXPECT_EQ(FindFor(searcher), &building);
+    // Of several enemy points, the nearest by centre distance.
+    held.teamIndex = 1;
+    Unit& nearer = battle.MakeCapturePoint(At(50, kBig, Side::East), 1);
+    EXPECT_EQ(FindFor(searcher), &nearer);
 
     finder.includeCapPoints = false;
-    heldByEnemy = &capturePoint;
-    capturePoint.Position = At(100, kBig, Side::South);
     EXPECT_EQ(FindFor(searcher), &building);
-    EXPECT_EQ(lookups, 4);
 }
 
-TEST_F(FinderTest, CapturePointsWithoutALookupAreAnError) {
+TEST_F(FinderTest, TheCommandoFindsAnEnemyPointWithNoBuildingInReach) {
     auto& finder = battle.Spawn<FindNearestEnemyOnlyUlmogOrBuilding>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::Nearest);
     finder.includeCapPoints = true;
-    battle.File();
-    EXPECT_THROW(finder.Find(searcher.unit, 0), InvalidOperationException);
+    EXPECT_EQ(FindFor(searcher), nullptr);
+    Unit& capturePoint = battle.MakeCapturePoint(At(30000, kBig, Side::North), 1);
+    EXPECT_EQ(FindFor(searcher), &capturePoint);
 }
 
 TEST_F(FinderTest, FarthestTroopWithinThePriorityRadius) {

@@ -1,5 +1,6 @@
 #include "battle/units/tests/support/search_fixture.h"
 
+#include "battle/simulation/capture_point_effect.h"
 #include "battle/simulation/game_constants.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/death/death_handler.h"
@@ -212,6 +213,16 @@ SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
     units_.push_back(std::make_unique<SearchUnit>(
         SearchUnit{unit, life, attack, dynamic_cast<CountingVisualizer*>(unit.unitVisualizer)}));
     return *units_.back();
+}
+
+Unit& SearchBattle::MakeCapturePoint(Vector2Fixed position, int32_t team) {
+    Unit& point = Make({.player = 0, .position = position, .radius = 1500, .building = true}).unit;
+    point.RemoveTeamFlags();
+    auto& effect = Spawn<CapturePointEffect>();
+    point.AddAlwaysUpdateEffect(effect);
+    effect.teamIndex = team;
+    context.capturePoints.push_back(&point);
+    return point;
 }
 
 void SearchBattle::File() {

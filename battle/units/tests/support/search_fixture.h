@@ -173,6 +173,9 @@ public:
 
     // Numbered 1, 2, 3 ... in the order made; joins the simulation from the next frame.
     SearchUnit& Make(const SearchUnitSpec& spec);
+    // A capture point of the battle held by team (-1: nobody): a big building with the point's
+    // effect, in the context's list. Its unit has no team bits, so no unit search finds it.
+    Unit& MakeCapturePoint(Vector2Fixed position, int32_t team);
     // Empties the partition and files every unit made so far, as the pre-updates of a frame do.
     void File();
     void Frames(int32_t count);
