@@ -1,0 +1,128 @@
+// The bundled battle data: the ruleset and the two player profiles read whole, every unit's
+// records build at every level from the keys its components need, and every deck card is a
+// troop card the ruleset can deploy.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "battle/units/attacks/attack_stat.h"
+#include "battle/units/damage/damage_stat.h"
+#include "battle/units/facing/facing_stat.h"
+#include "battle/units/life/life_stat.h"
+#include "battle/units/movement/movement_stat.h"
+#include "battle/units/projectiles/projectile_stat.h"
+#include "battle/units/stats/spatial_stat.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/targeting/target_search_stat.h"
+#include "rules/battle_ruleset.h"
+#include "rules/json/record.h"
+#include "rules/player_profile.h"
+
+using namespace Quarrystone::Drovn;
+using namespace Quarrystone::Drovn::Game;
+using SharedDataDefinitions::BattleRuleset;
+using SharedDataDefinitions::PlayerProfile;
+using SharedDataDefinitions::UnitRule;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+BattleRuleset Ruleset() {
+    auto rules = Json::ReadJson<BattleRuleset>(ReadFile("data/rules/battle_rules.json"));
+    if (!rules) throw std::runtime_error("no ruleset");
+    rules->FillOutRuleStats();
+    return *rules;
+}
+
+std::string Name(const std::optional<std::string>& name, const char* fallback) { return name.value_or(fallback); }
+
+// The records the unit's component names call for, at one level.
+void BuildRecords(const UnitRule& rule, int32_t level) {
+    const UnitStats stats(rule.UnitId, 1, level);
+    const auto& c = *rule.Components;
+    SpatialStat spatial(rule, stats);
+    LifeStat life(rule, stats, 0);
+    const std::string target = Name(c.Target, "Nearest");
+    if (target == "PriorityBuilding")
+        PriorityTargetSearchStat record(rule, stats);
+    else if (target == "PriorityBuildingMin")
+        PriorityMinimumSearchStat record(rule, stats);
+    else
+        TargetSearchStat record(rule, stats);
+    MovementStat movement(rule, stats);
+    const std::string attack = Name(c.Attack, "Melee");
+    if (attack == "MultiLine" || attack == "MultiRanged" || attack == "MeleeAndRanged")
+        MultipleAttackStat record(rule, stats);
+    else if (attack == "Continuous")
+        ContinuousAttackStat record(rule, stats);
+    else if (attack != "None")
+        SingleAttackStat record(rule, stats);
+    if (rule.Stats->contains("projectileVelocity")) ProjectileStat record(rule, stats);
+    const std::string damage = Name(c.Damage, "Normal");
+    if (damage == "Line")
+        LineDamageStat record(rule, stats);
+    else if (damage == "Multi")
+        MultiDamageStat record(rule, stats);
+    else if (damage != "None")
+        DamageStat record(rule, stats);
+    if (Name(c.Face, "Normal") != "None") FacingStat record(rule, stats);
+}
+
+TEST(BattleRulesData, EveryUnitBuildsItsRecordsAtEveryLevel) {
+    const BattleRuleset rules = Ruleset();
+    ASSERT_TRUE(rules.Units && rules.MatchRuleset);
+    for (const UnitRule& rule : *rules.Units) {
+        ASSERT_TRUE(rule.Components) << rule.UnitId;
+        for (int32_t level = 0; level < rules.MatchRuleset->ExpandRulesToLevel; ++level)
+            EXPECT_NO_THROW(BuildRecords(rule, level)) << "unit " << rule.UnitId << " level " << level;
+    }
+    for (int32_t id : {rules.MatchRuleset->CastleUnit, rules.MatchRuleset->TowerUnit,
+                       rules.MatchRuleset->DestructibleObject})
+        EXPECT_NE(rules.GetUnitRule(id), nullptr) << id;
+}
+
+TEST(BattleRulesData, TheCastleAndTowersShootWithGunsAndLines) {
+    const BattleRuleset rules = Ruleset();
+    for (int32_t id : {rules.MatchRuleset->CastleUnit, rules.MatchRuleset->TowerUnit}) {
+        const UnitRule& rule = *rules.GetUnitRule(id);
+        EXPECT_EQ(rule.Components->Attack, "MultiLine");
+        EXPECT_EQ(rule.Components->Damage, "Line");
+        EXPECT_EQ(rule.Components->Move, "None");
+    }
+}
+
+TEST(BattleRulesData, ProfilesBringFourTroopsAndEightSpellsTheRulesetCanDeploy) {
+    const BattleRuleset rules = Ruleset();
+    for (const char* path : {"data/profiles/red_commander.json", "data/profiles/blue_commander.json"}) {
+        const auto profile = Json::ReadJson<PlayerProfile>(ReadFile(path));
+        ASSERT_TRUE(profile && profile->ActiveDeck) << path;
+        const auto& deck = *profile->ActiveDeck;
+        ASSERT_EQ(deck.TroopCards->size(), 4u) << path;
+        ASSERT_EQ(deck.SpellCards->size(), 8u) << path;
+        std::set<int32_t> ids;
+        for (const auto* cards : {&*deck.TroopCards, &*deck.SpellCards}) {
+            for (const auto& card : *cards) {
+                ids.insert(card.CardId);
+                const auto* rule = rules.GetCardRule(card.CardId);
+                ASSERT_NE(rule, nullptr) << path << " card " << card.CardId;
+                EXPECT_NE(rules.GetUnitRule(rule->SpawnsUnit), nullptr) << card.CardId;
+                if (rule->Stats->contains("spawnPattern")) {
+                    EXPECT_GT(rule->Stats->at("spawnCount").at(0), 0) << card.CardId;
+                }
+            }
+        }
+        EXPECT_EQ(ids.size(), 12u) << path << ": a card appears twice";
+    }
+}
+
+}  // namespace
