@@ -1,0 +1,39 @@
+// Facing rows: units that turn toward where they go or what they attack, and units that
+// never turn (no record, no modifier).
+
+#include <memory>
+
+#include "battle/units/facing/facing_stat.h"
+#include "battle/units/facing/simple_facing.h"
+#include "battle/units/registry/component_rows.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/unit.h"
+
+namespace Quarrystone::Drovn::Game {
+
+std::vector<ComponentRow> FaceRows() {
+    std::vector<ComponentRow> rows;
+
+    rows.push_back({
+        "Normal",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+            unitStats.facingStat = std::make_shared<FacingStat>(rule, unitStats);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            ModifierOf(unit).facingStat =
+                std::make_shared<FacingStatModifier>(RecordAs<FacingStat>(unitStats.facingStat, "facing record"));
+            unit.unitFacing = &SpawnFor<SimpleFacing>(unit);
+        },
+    });
+
+    rows.push_back({
+        "None",
+        {},
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitFacing = &SpawnFor<NoFacing>(unit); },
+    });
+
+    return rows;
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,62 @@
+// Move rows. Every name builds the movement record and its modifier; the names differ in the
+// movement component.
+//
+// Waiting for the infantry's capture point effect and life handler: "Infantry"
+// (InfantryWalkMovement, CapturePointUnitEffect, InfantryLifeHandler).
+
+#include <memory>
+
+#include "battle/units/movement/movement_stat.h"
+#include "battle/units/movement/movement_variants.h"
+#include "battle/units/movement/walk_movement.h"
+#include "battle/units/registry/component_rows.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/unit.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+void BuildMovementStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+    unitStats.movementStat = std::make_shared<MovementStat>(rule, unitStats);
+}
+
+void BuildMovementModifier(Unit& unit, UnitStats& unitStats) {
+    ModifierOf(unit).movementStat =
+        std::make_shared<MovementStatModifier>(RecordAs<MovementStat>(unitStats.movementStat, "movement record"));
+}
+
+template <class Movement>
+ComponentRow MoveRow(const char* name) {
+    return {
+        name,
+        BuildMovementStat,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            BuildMovementModifier(unit, unitStats);
+            unit.unitMovement = &SpawnFor<Movement>(unit);
+        },
+    };
+}
+
+}  // namespace
+
+std::vector<ComponentRow> MoveRows() {
+    std::vector<ComponentRow> rows;
+    rows.push_back(MoveRow<WalkMovement>("Normal"));
+    rows.push_back(MoveRow<NoMovement>("None"));
+    rows.push_back(MoveRow<VehicleMovement>("Vehicle"));
+    rows.push_back({
+        "WheeledVehicle",
+        BuildMovementStat,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            BuildMovementModifier(unit, unitStats);
+            auto& movement = SpawnFor<VehicleMovement>(unit);
+            movement.wheeledVehicle = true;
+            unit.unitMovement = &movement;
+        },
+    });
+    return rows;
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,231 @@
+#include "battle/units/registry/unit_builder.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "battle/units/damage/damage_stat.h"
+#include "battle/units/life/life_stat.h"
+#include "battle/units/registry/component_rows.h"
+#include "battle/units/stats/spatial_stat.h"
+#include "battle/units/stats/stat_reader.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/unit.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+std::size_t Slot(ComponentKind kind) noexcept { return static_cast<std::size_t>(kind); }
+
+const std::optional<std::string>& NameOf(ComponentKind kind, const SharedDataDefinitions::UnitRule& rule) {
+    static const std::optional<std::string> none;
+    if (!rule.Components) return none;
+    const SharedDataDefinitions::UnitComponents& names = *rule.Components;
+    switch (kind) {
+        case ComponentKind::Life:
+            return names.Life;
+        case ComponentKind::Target:
+            return names.Target;
+        case ComponentKind::Move:
+            return names.Move;
+        case ComponentKind::Attack:
+            return names.Attack;
+        case ComponentKind::Damage:
+            return names.Damage;
+        case ComponentKind::Face:
+            return names.Face;
+        case ComponentKind::Death:
+            return names.Death;
+        case ComponentKind::Spawn:
+            return names.Spawn;
+        case ComponentKind::Special:
+            return names.Special;
+    }
+    return none;
+}
+
+}  // namespace
+
+int32_t UnitBuilder::IndexOfComponent(std::span<const std::string_view> componentArray, std::string_view component) {
+    const auto found = std::find(componentArray.begin(), componentArray.end(), component);
+    if (found == componentArray.end()) return 0;
+    return static_cast<int32_t>(found - componentArray.begin());
+}
+
+std::span<const std::string_view> UnitBuilder::Catalogue(ComponentKind kind) noexcept {
+    switch (kind) {
+        case ComponentKind::Life:
+            return LifeComponents;
+        case ComponentKind::Target:
+            return TargetComponents;
+        case ComponentKind::Move:
+            return MoveComponents;
+        case ComponentKind::Attack:
+            return AttackComponents;
+        case ComponentKind::Damage:
+            return DamageComponents;
+        case ComponentKind::Face:
+            return FaceComponents;
+        case ComponentKind::Death:
+            return DeathComponents;
+        case ComponentKind::Spawn:
+            return SpawnComponents;
+        case ComponentKind::Special:
+            return SpecialComponents;
+    }
+    return {};
+}
+
+UnitBuilder::UnitBuilder()
+    : tables_{
+          ComponentTable(ComponentKind::Life, LifeComponents, "Normal", LifeRows()),
+          ComponentTable(ComponentKind::Target, TargetComponents, "Nearest", TargetRows()),
+          ComponentTable(ComponentKind::Move, MoveComponents, "Normal", MoveRows()),
+          ComponentTable(ComponentKind::Attack, AttackComponents, "Melee", AttackRows()),
+          ComponentTable(ComponentKind::Damage, DamageComponents, "Normal", DamageRows()),
+          ComponentTable(ComponentKind::Face, FaceComponents, "Normal", FaceRows()),
+          ComponentTable(ComponentKind::Death, DeathComponents, "Normal", DeathRows()),
+          ComponentTable(ComponentKind::Spawn, SpawnComponents, "None", SpawnRows()),
+          ComponentTable(ComponentKind::Special, SpecialComponents, "None", SpecialRows()),
+      } {}
+
+const ComponentTable& UnitBuilder::Table(ComponentKind kind) const noexcept { return tables_[Slot(kind)]; }
+
+ComponentTable& UnitBuilder::Table(ComponentKind kind) noexcept { return tables_[Slot(kind)]; }
+
+const ComponentRow& UnitBuilder::Select(ComponentKind kind, const UnitRule& unitRule) const {
+    return Table(kind).Select(NameOf(kind, unitRule));
+}
+
+void UnitBuilder::BuildStats(ComponentKind kind, UnitStats& unitStats, const UnitRule& unitRule,
+                             int32_t milliManaValue) const {
+    const ComponentRow& row = Select(kind, unitRule);
+    if (row.buildStats) row.buildStats(unitStats, unitRule, milliManaValue);
+}
+
+void UnitBuilder::BuildUnit(ComponentKind kind, Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    const ComponentRow& row = Select(kind, unitRule);
+    if (row.buildUnit) row.buildUnit(unit, unitRule, unitStats);
+}
+
+// ---- Stat builders ----------------------------------------------------------------------
+
+void UnitBuilder::CreateUnitLifeStat(UnitStats& unitStats, const UnitRule& unitRule, int32_t milliManaValue) const {
+    unitStats.spatialStat = std::make_shared<SpatialStat>(unitRule, unitStats);
+    BuildStats(ComponentKind::Life, unitStats, unitRule, milliManaValue);
+}
+
+void UnitBuilder::CreateUnitTargetStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Target, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitMoveStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Move, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitAttackStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    const StatReader stats(unitRule, unitStats.level);
+    // The projectile record and its modifier come with the projectiles; until then a rule
+    // that fires them cannot be built.
+    if (stats.Contains("projectileVelocity"))
+        throw NotSupportedException("Unit Id " + std::to_string(unitStats.unitId) +
+                                    " fires projectiles, and no projectile record is registered.");
+    if (stats.Contains("knockbackVelocity"))
+        unitStats.knockbackStat = std::make_shared<KnockbackStat>(unitRule, unitStats);
+    BuildStats(ComponentKind::Attack, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitDamageStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Damage, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitFaceStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Face, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitDeathStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Death, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitSpawnStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Spawn, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitSpecialStat(UnitStats& unitStats, const UnitRule& unitRule) const {
+    BuildStats(ComponentKind::Special, unitStats, unitRule, 0);
+}
+
+void UnitBuilder::CreateUnitStats(UnitStats& unitStats, const UnitRule& unitRule, int32_t milliManaValue) const {
+    CreateUnitLifeStat(unitStats, unitRule, milliManaValue);
+    CreateUnitTargetStat(unitStats, unitRule);
+    CreateUnitMoveStat(unitStats, unitRule);
+    CreateUnitAttackStat(unitStats, unitRule);
+    CreateUnitDamageStat(unitStats, unitRule);
+    CreateUnitFaceStat(unitStats, unitRule);
+    CreateUnitDeathStat(unitStats, unitRule);
+    CreateUnitSpawnStat(unitStats, unitRule);
+    CreateUnitSpecialStat(unitStats, unitRule);
+}
+
+// ---- Unit builders ----------------------------------------------------------------------
+
+void UnitBuilder::CreateUnitLife(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    ModifierOf(unit).spatialStat =
+        std::make_shared<SpatialStatModifier>(RecordAs<SpatialStat>(unitStats.spatialStat, "spatial record"));
+    BuildUnit(ComponentKind::Life, unit, unitRule, unitStats);
+    // A mana tower quickens its owner's mana through an intrinsic effect; until that effect is
+    // registered such a unit cannot be built.
+    if (unitStats.lifeStat && unitStats.lifeStat->isManaTower)
+        throw NotSupportedException("Unit Id " + std::to_string(unitStats.unitId) +
+                                    " is a mana tower, and no mana tower effect is registered.");
+}
+
+void UnitBuilder::CreateUnitTarget(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Target, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitMove(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Move, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitAttack(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    // (A projectile record, once there is one, is wrapped in its modifier here, before the row.)
+    BuildUnit(ComponentKind::Attack, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitDamage(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Damage, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitFace(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Face, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitDeath(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Death, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitSpawn(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Spawn, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitSpecial(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    BuildUnit(ComponentKind::Special, unit, unitRule, unitStats);
+}
+
+void UnitBuilder::CreateUnitComponents(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
+    CreateUnitLife(unit, unitRule, unitStats);
+    CreateUnitTarget(unit, unitRule, unitStats);
+    CreateUnitMove(unit, unitRule, unitStats);
+    CreateUnitAttack(unit, unitRule, unitStats);
+    CreateUnitDamage(unit, unitRule, unitStats);
+    CreateUnitFace(unit, unitRule, unitStats);
+    CreateUnitDeath(unit, unitRule, unitStats);
+    CreateUnitSpawn(unit, unitRule, unitStats);
+    CreateUnitSpecial(unit, unitRule, unitStats);
+}
+
+}  // namespace Quarrystone::Drovn::Game
