@@ -26,7 +26,7 @@ IUnitAttack& AttackOf(Unit& unit) {
 void TargetSearchLimiter::SearchQueue::push(PendingTargetSearch entry) {
     if (count_ == buffer_.size()) {
         // Unroll the ring into a buffer twice the size.
-        std::vector<PendingTargetSearch> grown(buffer_.empty() ? 64 : buffer_.size() * 2);
+        std::vector<PendingTargetSearch> grown(buffer_.empty() ? initialCapacity : buffer_.size() * 2);
         for (std::size_t i = 0; i < count_; ++i) grown[i] = buffer_[(head_ + i) % buffer_.size()];
         buffer_.swap(grown);
         head_ = 0;

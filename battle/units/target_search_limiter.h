@@ -13,8 +13,8 @@
 // search pending.
 //
 // Queue order decides which searches run in a busy frame, so both devices of a battle serve
-// them identically. The queues keep their storage: a battle allocates only while they grow
-// past the longest they have been.
+// them identically. The queues keep their storage: a battle allocates only should they ever
+// grow past the longest they have been (256 entries at first).
 
 #include <cstddef>
 #include <cstdint>
@@ -64,9 +64,13 @@ public:
     PendingTargetSearch OptionalSearchAt(std::size_t index) const { return optionalTargetSearchingUnits.at(index); }
 
 private:
-    // A first-in first-out ring over one buffer that only grows.
+    // A first-in first-out ring over one buffer that only grows. It starts with room for more
+    // searches than a battle's units usually ask for at once.
     class SearchQueue {
     public:
+        static constexpr std::size_t initialCapacity = 256;
+
+        SearchQueue() : buffer_(initialCapacity) {}
         bool empty() const noexcept { return count_ == 0; }
         std::size_t size() const noexcept { return count_; }
         void push(PendingTargetSearch entry);

@@ -159,13 +159,16 @@ TEST_F(TargetSearchLimiterTest, SearchesQueuedByAnAnswerAreServedWhileTheBudgetL
 }
 
 TEST_F(TargetSearchLimiterTest, QueueOrderHoldsAcrossManyFramesOfSteadyTraffic) {
-    // 45 new required searches per frame against 40 answered: the queue grows and its
-    // storage wraps round; answers must still come in exactly the order asked.
+    // 60 new required searches per frame against 40 answered: the queue wraps round its
+    // storage and grows past it several times; answers must still come in the order asked.
     int32_t asked = 0;
-    for (int32_t frame = 0; frame < 30; ++frame) {
-        for (int32_t i = 0; i < 45; ++i) battle.limiter.ScheduleTargetSearch(searcher.unit, asked++);
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        for (int32_t i = 0; i < 60; ++i) battle.limiter.ScheduleTargetSearch(searcher.unit, asked++);
         battle.limiter.FrameEnd();
     }
+    EXPECT_EQ(battle.limiter.RequiredSearchesWaiting(), 800u);
+    EXPECT_EQ(battle.limiter.RequiredSearchAt(0).targetIndex, 1600);
+    EXPECT_EQ(battle.limiter.RequiredSearchAt(799).targetIndex, 2399);
     while (battle.limiter.RequiredSearchesWaiting() > 0) battle.limiter.FrameEnd();
 
     ASSERT_EQ(searcher.attack.answers.size(), static_cast<size_t>(asked));
