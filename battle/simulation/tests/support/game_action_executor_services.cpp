@@ -1,6 +1,7 @@
 #include "battle/simulation/tests/support/game_action_executor_services.h"
 
 #include <memory>
+#include <utility>
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
@@ -55,7 +56,13 @@ PlayServices::PlayServices(TestBattle& battle, PlayServicesOptions options) {
     context.gameActionExecutor = std::make_unique<GameActionExecutor>();
     context.gameActionExecutor->Initialize(context);
     context.cardFactory = std::make_unique<CardFactory>();
+    auto cardRules = std::make_unique<RecordingCardImplementation>();
+    cards = cardRules.get();
+    context.cardFactory->Initialize(context, std::move(cardRules));
     context.runeFactory = std::make_unique<RuneFactory>();
+    auto runeRules = std::make_unique<ScriptedRuneImplementation>();
+    runes = runeRules.get();
+    context.runeFactory->Initialize(context, std::move(runeRules));
 }
 
 }  // namespace Quarrystone::Drovn::Game::Testing

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/simulation/tests/support/battle_context_fixture.h"
+#include "battle/simulation/tests/support/card_test_support.h"
 #include "rules/cards.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -33,10 +34,15 @@ struct PlayServicesOptions {
 
 // Gives the decks, then sets up the services in the battle's set-up order: mana manager,
 // deck dealer (dealt from the battle's generator), game action executor, card and rune
-// factories. TestBattle has made the generator and an empty executor already.
+// factories (with the recording card and scripted rune rules of card_test_support.h).
+// TestBattle has made the generator and an empty executor already.
 class PlayServices {
 public:
     explicit PlayServices(TestBattle& battle, PlayServicesOptions options = {});
+
+    // Owned by the factories.
+    RecordingCardImplementation* cards = nullptr;
+    ScriptedRuneImplementation* runes = nullptr;
 };
 
 }  // namespace Quarrystone::Drovn::Game::Testing

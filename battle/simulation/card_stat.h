@@ -1,0 +1,47 @@
+#pragma once
+// The statistics of one card for one player at one level, built from the card's rule when the
+// battle is set up (and again when a rune changes card levels). Every card kind derives its
+// own record from CardStat; the record is shared, read only, by every spell played from it.
+//
+// Stat values come from the rule's per-level lists at index cardLevel: a required stat that is
+// missing, or whose list is too short for the level, is an error that ends the battle in its
+// bad state; an optional stat keeps its default when the rule does not name it.
+
+#include <cstdint>
+
+#include "rules/shared_enums.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+struct CardRule;
+}
+
+namespace Quarrystone::Drovn::Game {
+
+class CardStat {
+public:
+    CardStat() = default;
+    virtual ~CardStat() = default;
+
+    // Keeps the player and the level and copies the rule's mana cost and bounds. Every derived
+    // record calls its base's Initialize first, then reads its own stats.
+    virtual void Initialize(const SharedDataDefinitions::CardRule& rule, int32_t playerIndex, int32_t cardLevel);
+
+    // The owner, 0 or 1.
+    int32_t playerIndex = 0;
+    // The index into the rule's stat lists, card-of-the-day boost included.
+    int32_t cardLevel = 0;
+    // Whole mana.
+    int32_t manaCost = 0;
+    // Where the card may be placed.
+    SharedDataDefinitions::CardBounds bounds = SharedDataDefinitions::CardBounds::Untargeted;
+};
+
+// The hook of a card's own play logic; no card has one, and nothing in the battle asks it.
+class CardLogicBase {
+public:
+    virtual ~CardLogicBase() = default;
+    virtual int32_t CardID() const { return 0; }
+    virtual bool ReasonableToPlayNow() const { return false; }
+};
+
+}  // namespace Quarrystone::Drovn::Game
