@@ -1,11 +1,12 @@
 // Move rows. Every name builds the movement record and its modifier; the names differ in the
-// movement component.
-//
-// Waiting for the infantry's capture point effect and life handler: "Infantry"
-// (InfantryWalkMovement, CapturePointUnitEffect, InfantryLifeHandler).
+// movement component. Infantry also takes up capture points: it carries their effect and a
+// life component that lets a held point take hits first, in place of the one the life row
+// installed.
 
 #include <memory>
 
+#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/life/infantry_life_handler.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/movement/walk_movement.h"
@@ -45,6 +46,17 @@ std::vector<ComponentRow> MoveRows() {
     std::vector<ComponentRow> rows;
     rows.push_back(MoveRow<WalkMovement>("Normal"));
     rows.push_back(MoveRow<NoMovement>("None"));
+    rows.push_back({
+        "Infantry",
+        BuildMovementStat,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            BuildMovementModifier(unit, unitStats);
+            unit.unitMovement = &SpawnFor<InfantryWalkMovement>(unit);
+            // Added once the movement is in place: the effect keeps the unit's capture-point walk.
+            unit.AddIntrinsicEffect(SpawnFor<CapturePointUnitEffect>(unit));
+            unit.unitLife = &SpawnFor<InfantryLifeHandler>(unit);
+        },
+    });
     rows.push_back(MoveRow<VehicleMovement>("Vehicle"));
     rows.push_back({
         "WheeledVehicle",

@@ -6,6 +6,7 @@
 
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/stat_reader.h"
@@ -128,11 +129,8 @@ void UnitBuilder::CreateUnitMoveStat(UnitStats& unitStats, const UnitRule& unitR
 
 void UnitBuilder::CreateUnitAttackStat(UnitStats& unitStats, const UnitRule& unitRule) const {
     const StatReader stats(unitRule, unitStats.level);
-    // The projectile record and its modifier come with the projectiles; until then a rule
-    // that fires them cannot be built.
     if (stats.Contains("projectileVelocity"))
-        throw NotSupportedException("Unit Id " + std::to_string(unitStats.unitId) +
-                                    " fires projectiles, and no projectile record is registered.");
+        unitStats.projectileStat = std::make_shared<ProjectileStat>(unitRule, unitStats);
     if (stats.Contains("knockbackVelocity"))
         unitStats.knockbackStat = std::make_shared<KnockbackStat>(unitRule, unitStats);
     BuildStats(ComponentKind::Attack, unitStats, unitRule, 0);
@@ -192,7 +190,9 @@ void UnitBuilder::CreateUnitMove(Unit& unit, const UnitRule& unitRule, UnitStats
 }
 
 void UnitBuilder::CreateUnitAttack(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
-    // (A projectile record, once there is one, is wrapped in its modifier here, before the row.)
+    // The projectile record gets its modifier; the knockback record has none.
+    if (unitStats.projectileStat)
+        ModifierOf(unit).projectileStat = std::make_shared<ProjectileStatModifier>(*unitStats.projectileStat);
     BuildUnit(ComponentKind::Attack, unit, unitRule, unitStats);
 }
 

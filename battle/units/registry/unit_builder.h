@@ -73,8 +73,8 @@ public:
     void CreateUnitLifeStat(UnitStats& unitStats, const UnitRule& unitRule, int32_t milliManaValue) const;
     void CreateUnitTargetStat(UnitStats& unitStats, const UnitRule& unitRule) const;
     void CreateUnitMoveStat(UnitStats& unitStats, const UnitRule& unitRule) const;
-    // A knockback record when the rule has "knockbackVelocity" (and a projectile record for
-    // "projectileVelocity"), then the attack row's record.
+    // A projectile record when the rule has "projectileVelocity" and a knockback record when
+    // it has "knockbackVelocity", whatever its attack; then the attack row's record.
     void CreateUnitAttackStat(UnitStats& unitStats, const UnitRule& unitRule) const;
     void CreateUnitDamageStat(UnitStats& unitStats, const UnitRule& unitRule) const;
     void CreateUnitFaceStat(UnitStats& unitStats, const UnitRule& unitRule) const;
@@ -92,6 +92,7 @@ public:
     void CreateUnitLife(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const;
     void CreateUnitTarget(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const;
     void CreateUnitMove(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const;
+    // The projectile modifier of a projectile record, then the attack row.
     void CreateUnitAttack(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const;
     void CreateUnitDamage(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const;
     void CreateUnitFace(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const;

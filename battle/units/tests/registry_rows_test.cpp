@@ -1,4 +1,4 @@
-// The registered rows of the target, movement and damage kinds: which record, modifier and
+// The registered rows of the target, movement, attack and damage kinds: which record, modifier and
 // component each name builds. The units are assembled without being initialised, so no
 // component meets the others it would work with.
 
@@ -9,9 +9,18 @@
 #include <typeinfo>
 #include <vector>
 
+#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/attacks/attack_stat.h"
+#include "battle/units/attacks/continuous_attack.h"
+#include "battle/units/attacks/melee_and_ranged_attack.h"
+#include "battle/units/attacks/melee_attack.h"
+#include "battle/units/attacks/multiple_attack.h"
+#include "battle/units/attacks/no_attack.h"
+#include "battle/units/attacks/projectile_attack.h"
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/damage/shaped_damage.h"
 #include "battle/units/damage/simple_damage.h"
+#include "battle/units/life/infantry_life_handler.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/movement/walk_movement.h"
@@ -42,19 +51,18 @@ RuleStats EveryKey() {
           "secondaryDamage", "secondaryDamageVsBuilding", "secondaryDamageVsUlmog", "secondarySplashRadius",
           "extraSplashDamage", "extraSplashDamageVsBuilding", "extraSplashDamageVsUlmog", "extraSplashRadius",
           "lineLength", "lineWidth", "arcSplashMillidegrees", "maxDamage", "maxDamageVsUlmog", "maxDamageVsBuilding",
-          "damageMultiplierPerTick", "minimumSearchRadius", "prioritySearchRadius", "numberOfAttacks", "turnSpeed"})
+          "damageMultiplierPerTick", "minimumSearchRadius", "prioritySearchRadius", "turnSpeed", "attackRange",
+          "attackDuration", "durationUntilDamage", "attackBreakRange", "secondaryAttackSpeed",
+          "secondaryDurationUntilDamage", "secondaryAttackRange"})
         stats[key] = {1000};
+    stats["numberOfAttacks"] = {2};
     return stats;
 }
 
-// A unit assembled from a rule naming `name` for `kind`, by the built-in registry (with a
-// stand-in for the attack, which these rows do not concern).
+// A unit assembled from a rule naming `name` for `kind`, by the built-in registry.
 class Assembled {
 public:
     Assembled(ComponentKind kind, const std::string& name) {
-        builder.Table(ComponentKind::Attack).SetRow({"Melee", {}, [](Unit& unit, const UnitRule&, UnitStats&) {
-                                                         unit.unitAttack = &SpawnFor<UnitTesting::ScriptedAttack>(unit);
-                                                     }});
         UnitComponents components;
         components.Face = "None";
         switch (kind) {
@@ -66,6 +74,9 @@ public:
                 break;
             case ComponentKind::Damage:
                 components.Damage = name;
+                break;
+            case ComponentKind::Attack:
+                components.Attack = name;
                 break;
             default:
                 break;
@@ -218,6 +229,60 @@ INSTANTIATE_TEST_SUITE_P(
         DamageOf<LineDamageStat, LineDamageStatModifier>("MultiSourceLine", {&typeid(MultiSourceLineDamage)}),
         DamageOf<ScalingDamageStat, ScalingDamageStatModifier>("Scaling", {&typeid(ScalingDamage)})),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+template <class Stat, class Modifier, class Attack>
+RowCase AttackCase(std::string name) {
+    return {std::move(name), [](const UnitStats& s) { return Is<Stat>(s.attackStat.get()); },
+            [](const UnitStatsModifier& m) { return Is<Modifier>(m.attackStat.get()); },
+            [](const Unit& u) { return Is<Attack>(u.unitAttack); }};
+}
+
+class AttackRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(AttackRows, BuildTheirRecordModifierAndAttack) {
+    Assembled assembled(ComponentKind::Attack, GetParam().name);
+    EXPECT_TRUE(GetParam().record(*assembled.stats));
+    EXPECT_TRUE(GetParam().modifier(*assembled.unit->unitStatsModifier));
+    EXPECT_TRUE(GetParam().component(*assembled.unit));
+}
+
+using Single = SingleAttackStat;
+using SingleM = SingleAttackStatModifier;
+using Multiple = MultipleAttackStat;
+using MultipleM = MultipleAttackStatModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AttackRows,
+    ::testing::Values(AttackCase<Single, SingleM, MeleeAttack>("Melee"),
+                      AttackCase<Single, SingleM, MeleeAttack>("Bite"),
+                      AttackCase<Multiple, MultipleM, MeleeAndRangedAttack>("MeleeAndRanged"),
+                      AttackCase<Single, SingleM, ProjectileAttack>("Projectile"),
+                      AttackCase<Multiple, MultipleM, MultipleRangedAttacks>("MultiRanged"),
+                      AttackCase<Single, SingleM, NonTrackingProjectileAttack>("NonTrackingProjectile"),
+                      AttackCase<Single, SingleM, MinRangeProjectileAttack>("MinRangeProjectile"),
+                      AttackCase<Multiple, MultipleM, MultipleLineAttacks>("MultiLine"),
+                      AttackCase<ContinuousAttackStat, ContinuousAttackStatModifier, ContinuousAttack>("Continuous")),
+    [](const ::testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+TEST(AttackRows, NoneLeavesTheAttackSlotsEmpty) {
+    Assembled assembled(ComponentKind::Attack, "None");
+    EXPECT_EQ(assembled.stats->attackStat, nullptr);
+    EXPECT_EQ(assembled.unit->unitStatsModifier->attackStat, nullptr);
+    EXPECT_TRUE(Is<NoAttack>(assembled.unit->unitAttack));
+}
+
+TEST(MoveRows, InfantryTakesUpCapturePointsWithItsOwnLife) {
+    Assembled assembled(ComponentKind::Move, "Infantry");
+    Unit& unit = *assembled.unit;
+    auto* movement = dynamic_cast<InfantryWalkMovement*>(unit.unitMovement);
+    ASSERT_NE(movement, nullptr);
+    // The life row's handler is replaced.
+    EXPECT_TRUE(Is<InfantryLifeHandler>(unit.unitLife));
+    auto* duty = unit.GetUnitEffect<CapturePointUnitEffect>();
+    ASSERT_NE(duty, nullptr);
+    EXPECT_EQ(duty->capturePointMovement, static_cast<ICapturePointMovement*>(movement));
+    EXPECT_EQ(duty->context, &assembled.battle.context);
+}
 
 TEST(DamageRows, NoneLeavesTheDamageSlotsEmpty) {
     Assembled assembled(ComponentKind::Damage, "None");

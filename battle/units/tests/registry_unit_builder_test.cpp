@@ -15,6 +15,7 @@
 #include "battle/units/facing/simple_facing.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/spawn_unit_stat.h"
@@ -339,13 +340,20 @@ TEST(RegistryUnitBuilder, EveryKnownNameWithoutARowIsRefusedAtStatGeneration) {
     }
 }
 
-// Until projectile records are registered, a rule that fires projectiles is refused.
-TEST(RegistryUnitBuilder, AProjectileRuleCannotBeBuiltWithoutProjectileRecords) {
+TEST(RegistryUnitBuilder, AProjectileRecordComesWithTheProjectileKeyWhateverTheAttack) {
     FactoryTestBattle battle;
     auto stats = BaseStats(500, 1000);
     stats["projectileVelocity"] = {9000};
+    stats["projectileSplashRadius"] = {400};
     battle.AddRule(kProbeId, Components(), stats);
-    EXPECT_THROW(battle.factory.AddUnitStat(kProbeId, 0, 0, 0), NotSupportedException);
+    battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
+    Unit& gunner = battle.factory.CreateUnit(kProbeId, 0, {0, -30000});
+
+    const UnitStats& record = *battle.factory.GetUnitStats(kProbeId, 0);
+    ASSERT_NE(record.projectileStat, nullptr);
+    EXPECT_EQ(record.projectileStat->projectileVelocity, 9000);
+    ASSERT_NE(gunner.unitStatsModifier->projectileStat, nullptr);
+    EXPECT_EQ(static_cast<int64_t>(gunner.unitStatsModifier->projectileStat->projectileSplashRadius), 400);
 }
 
 TEST(RegistryUnitBuilder, AManaTowerCannotBeBuiltWithoutItsEffect) {
