@@ -1,0 +1,172 @@
+// The factory on the bundled battle rules: castles, towers and battlefield obstacles placed as
+// the battle set-up places them, the decks' troops assembled from their rules by the registry
+// with real components, and a short fight between them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/simulation/game_constants.h"
+#include "battle/units/components/unit_life.h"
+#include "battle/units/life/life_stat.h"
+#include "battle/units/projectile_factory.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/target_search_limiter.h"
+#include "battle/units/tests/support/unit_test_battle.h"
+#include "battle/units/unit.h"
+#include "battle/units/unit_factory.h"
+#include "rules/battle_ruleset.h"
+#include "rules/json/record.h"
+#include "rules/player_profile.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+using Lockstep::Math::Vector2Fixed;
+using SharedDataDefinitions::BattleRuleset;
+using SharedDataDefinitions::PlayerProfile;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <class T>
+T Read(const std::string& path) {
+    auto record = Json::ReadJson<T>(ReadFile(path));
+    if (!record) throw std::runtime_error("cannot read " + path);
+    return *record;
+}
+
+class BundledBattle {
+public:
+    explicit BundledBattle(uint32_t seed = 7) : units(seed), context(units.context) {
+        auto rules = std::make_shared<BattleRuleset>(Read<BattleRuleset>("data/rules/battle_rules.json"));
+        rules->FillOutRuleStats();
+        context.ruleset = rules;
+        context.playerProfiles = {Read<PlayerProfile>("data/profiles/red_commander.json"),
+                                  Read<PlayerProfile>("data/profiles/blue_commander.json")};
+        context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
+        context.targetSearchLimiter->Initialize(context);
+        context.projectileFactory = std::make_unique<ProjectileFactory>();
+        context.projectileFactory->Initialize(context);
+        context.unitFactory = std::make_unique<UnitFactory>();
+        factory = context.unitFactory.get();
+        factory->Initialize(context);
+
+        // Castles and towers in the set-up's order, then the battlefield's obstacles.
+        const auto& match = context.Match();
+        context.redCastleUnit = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
+        context.redBackTowerUnit = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
+        context.redForeTowerUnit = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
+        context.blueCastleUnit = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
+        context.blueBackTowerUnit = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
+        context.blueForeTowerUnit = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
+        for (const auto& destructible : *rules->Kingdoms->front().Destructibles)
+            context.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
+
+        // Every troop of both decks, at its card's level.
+        for (int32_t player : {0, 1}) {
+            const auto& deck = *context.playerProfiles[static_cast<std::size_t>(player)]->ActiveDeck;
+            for (const auto* cards : {&*deck.TroopCards, &*deck.SpellCards})
+                for (const auto& card : *cards)
+                    factory->AddUnitStat(rules->GetCardRule(card.CardId)->SpawnsUnit, player, card.Level, 0);
+        }
+    }
+
+    Unit& Place(int32_t player, int32_t unitId, Vector2Fixed position) {
+        return factory->SpawnUnitOnFieldUnrestricted(player, unitId, position);
+    }
+
+    // Each player's troops in a row across the field, facing each other across the centre.
+    std::vector<Unit*> Deploy(const std::vector<int32_t>& unitIds) {
+        std::vector<Unit*> deployed;
+        for (int32_t player : {0, 1}) {
+            int64_t x = -6000;
+            for (int32_t unitId : unitIds) {
+                const Vector2Fixed position{x, player == 0 ? -3000 : 3000};
+                deployed.push_back(&factory->SpawnUnitOnField(player, factory->GetUnitStats(unitId, player), position));
+                x += 2000;
+            }
+        }
+        return deployed;
+    }
+
+    UnitTesting::UnitTestBattle units;
+    GameSimulationContext& context;
+    UnitFactory* factory = nullptr;
+};
+
+const std::vector<int32_t> kTroops{10, 11, 12, 13, 14, 15, 16, 17};
+
+TEST(UnitFactoryBattle, TheBundledBattlefieldIsPlacedWithEveryComponent) {
+    BundledBattle battle;
+    const auto& red = *battle.context.redCastleUnit;
+    EXPECT_EQ(red.GetUnitNumber(), 1);
+    EXPECT_EQ(battle.context.blueForeTowerUnit->GetUnitNumber(), 6);
+    // Red's profile level shows in its castle's health.
+    EXPECT_EQ(red.unitStatsModifier->unitStats->level, battle.context.playerProfiles[0]->Level);
+    EXPECT_EQ(red.unitLife->currentLife(), red.unitStatsModifier->unitStats->lifeStat->maxHealth);
+
+    // Both obstacles stand on the centre line: blue's, with their rule's radius and health.
+    ASSERT_EQ(battle.context.destructibleObjects.size(), 2u);
+    for (Unit* obstacle : battle.context.destructibleObjects) {
+        EXPECT_EQ(obstacle->playerIndex(), 1);
+        EXPECT_EQ(obstacle->RadiusFixed, 1500);
+        EXPECT_EQ(obstacle->unitLife->currentLife(), 2000000);
+        EXPECT_NE(obstacle->navigationBlocker, nullptr);
+    }
+    EXPECT_EQ(battle.context.NavigationBlockers().size(), 2u);
+
+    for (Unit* unit : battle.Deploy(kTroops)) {
+        EXPECT_NE(unit->unitLife, nullptr);
+        EXPECT_NE(unit->unitTarget, nullptr);
+        EXPECT_NE(unit->unitMovement, nullptr);
+        EXPECT_NE(unit->unitAttack, nullptr);
+        EXPECT_NE(unit->unitDamage, nullptr);
+        EXPECT_NE(unit->unitFacing, nullptr);
+        EXPECT_NE(unit->unitDeath, nullptr);
+    }
+}
+
+// Health lost by the units of one player.
+int64_t Losses(const std::vector<Unit*>& units, int32_t player) {
+    int64_t lost = 0;
+    for (const Unit* unit : units)
+        if (unit->unitStatsModifier->unitStats->playerIndex == player)
+            lost += static_cast<int64_t>(unit->unitStatsModifier->lifeStat->maxHealth) - unit->unitLife->currentLife();
+    return lost;
+}
+
+TEST(UnitFactoryBattle, AssembledTroopsFindEachOtherAndFight) {
+    BundledBattle battle;
+    const std::vector<Unit*> troops = battle.Deploy(kTroops);
+    const uint64_t before = battle.context.lockstepSimulation->frameHashValue();
+    battle.units.Frames(300);
+    EXPECT_GT(Losses(troops, 0), 0);
+    EXPECT_GT(Losses(troops, 1), 0);
+    EXPECT_NE(battle.context.lockstepSimulation->frameHashValue(), before);
+}
+
+TEST(UnitFactoryBattle, TheSameBattleComputesTheSameFrames) {
+    std::vector<uint64_t> hashes[2];
+    for (auto& run : hashes) {
+        BundledBattle battle;
+        battle.Deploy(kTroops);
+        for (int32_t frame = 0; frame < 240; ++frame) {
+            battle.units.Frames(1);
+            run.push_back(battle.context.lockstepSimulation->frameHashValue());
+        }
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
