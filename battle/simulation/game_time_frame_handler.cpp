@@ -4,6 +4,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/facing/facing_stat.h"
+#include "battle/units/movement/movement_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
@@ -97,6 +98,7 @@ void GameTimeFrameHandler::AdjustUnitSpeed(Unit& unit, int32_t speedIncrease, in
         single->attackDuration.DecreaseDurationWithMultiplier(durationDecrease);
         single->durationUntilDamage.DecreaseDurationWithMultiplier(durationDecrease);
     }
+    if (stats.movementStat) stats.movementStat->movementSpeed.AddMutiplier(speedIncrease);
     if (stats.facingStat) stats.facingStat->turnSpeed.AddMutiplier(speedIncrease);
     if (unit.unitVisualizer != nullptr) unit.unitVisualizer->HandleAttackSpeedChange(speedIncrease);
 }

@@ -18,6 +18,7 @@ using CaptureTesting::CaptureBattle;
 using CaptureTesting::TroopParts;
 using Lockstep::Math::Vector2Fixed;
 using Lockstep::SpatialSystem::SpatialPartition;
+using State = Game::MovementState;
 
 constexpr int32_t kNeutral = CapturePointEffect::kNoTeam;
 constexpr int64_t kNoTarget = CapturePointUnitEffect::kNoTargetDistance;
@@ -41,7 +42,7 @@ TEST(CapturePointInfantryTest, ATroopWalksOverTakesASlotAndHoldsItInPosition) {
 
     const int32_t occupied = battle.FramesUntil([&] { return effect.HasOccupant(troop.unit); }, 200);
     ASSERT_GT(occupied, 0);
-    EXPECT_EQ(troop.movement.lastPointPosition, Vector2Fixed(0, 0)) << "walked to the point itself";
+    EXPECT_EQ(troop.unit.SeekPoint, Vector2Fixed(0, 0)) << "walked to the point itself";
     EXPECT_EQ(capture.occupantId, 0);
     EXPECT_EQ(capture.currentTargetPointDistance, 0);
     EXPECT_EQ(troop.unit.avoidanceSearchFlags, ObjectFlags::WispPhase);
@@ -52,9 +53,12 @@ TEST(CapturePointInfantryTest, ATroopWalksOverTakesASlotAndHoldsItInPosition) {
     const int32_t inPosition = battle.FramesUntil([&] { return capture.inPosition; }, 200);
     ASSERT_GT(inPosition, 0);
     EXPECT_TRUE(capture.occupyingPoint);
-    EXPECT_EQ(troop.movement.lastPointPosition, Vector2Fixed(-1000, 0)) << "then to its slot";
+    EXPECT_EQ(troop.unit.SeekPoint, Vector2Fixed(-1000, 0)) << "then to its slot";
     EXPECT_LT(SpatialPartition::GetDnDStyleDistance(troop.unit.Position - Vector2Fixed(-1000, 0)), 100);
-    EXPECT_GE(troop.movement.stops, 1);
+    EXPECT_EQ(troop.movement.DesiredMovementState(), State::Idle) << "and stops there";
+    // A holder cannot be pushed off its point.
+    troop.movement.ForceMovement(troop.unit, 500, {0, 3000});
+    EXPECT_TRUE(troop.movement.ForcedMovements().empty());
     EXPECT_EQ(capture.currentDamageBonus, 800);
     EXPECT_EQ(AttackRange(troop), 5000);  // 4000 x 1.25
 
@@ -75,7 +79,7 @@ TEST(CapturePointInfantryTest, OccupiesFromUnder400OfThePointsFootprint) {
         troop.capture->UpdateEffect(troop.unit, 50);
 
         EXPECT_EQ(CapturePointOf(point).HasOccupant(troop.unit), occupies) << offsetY;
-        EXPECT_EQ(troop.movement.pointApproaches, occupies ? 0 : 1) << offsetY;
+        EXPECT_EQ(troop.infantry->approachingCapturePoint(), !occupies) << offsetY;
     }
 }
 
@@ -91,8 +95,9 @@ TEST(CapturePointInfantryTest, InPositionWithin99OfTheSlot) {
         troop.capture->UpdateEffect(troop.unit, 50);
 
         EXPECT_EQ(troop.capture->inPosition, inPosition) << offsetY;
-        EXPECT_EQ(troop.movement.stops, inPosition ? 1 : 0) << offsetY;
-        EXPECT_EQ(troop.movement.pointApproaches, inPosition ? 0 : 1) << offsetY;
+        EXPECT_EQ(troop.infantry->approachingCapturePoint(), !inPosition) << offsetY;
+        EXPECT_EQ(troop.movement.DesiredMovementState(), inPosition ? State::Idle : State::FollowingAttackOrders)
+            << offsetY;
         EXPECT_TRUE(troop.capture->occupyingPoint);
     }
 }
@@ -117,7 +122,7 @@ TEST(CapturePointInfantryTest, APointTakenByTheEnemyIsGivenUp) {
     Unit& point = battle.MakeCapturePoint({.position = {0, 0}});
     TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -8000}, .speed = 0});
     battle.Frames(2);  // chosen, then approached
-    ASSERT_TRUE(troop.movement.approaching);
+    ASSERT_TRUE(troop.infantry->approachingCapturePoint());
 
     TroopParts& enemy = battle.MakeTroop({.player = 1, .position = {0, 1500}, .speed = 0});
     enemy.capture->currentTargetPoint = &point;
@@ -126,7 +131,7 @@ TEST(CapturePointInfantryTest, APointTakenByTheEnemyIsGivenUp) {
 
     EXPECT_EQ(troop.capture->currentTargetPoint, nullptr);
     EXPECT_EQ(troop.capture->currentTargetPointDistance, kNoTarget);
-    EXPECT_FALSE(troop.movement.approaching) << "stops walking there";
+    EXPECT_FALSE(troop.infantry->approachingCapturePoint()) << "stops walking there";
     EXPECT_TRUE(CapturePointOf(point).approachingUnits.empty());
 }
 
@@ -136,13 +141,14 @@ TEST(CapturePointInfantryTest, ANearerAttackTargetComesFirst) {
     TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -8000}, .speed = 0});
     TroopParts& enemy = battle.MakeTroop({.player = 1, .position = {3000, -8000}, .speed = 0, .infantry = false});
     battle.Frames(2);
-    ASSERT_TRUE(troop.movement.approaching);
+    ASSERT_TRUE(troop.infantry->approachingCapturePoint());
 
     troop.attack.target = &enemy.unit;
     battle.Frames(1);
 
-    EXPECT_EQ(troop.movement.approachedTarget, &enemy.unit);
-    EXPECT_FALSE(troop.movement.approaching);
+    EXPECT_EQ(troop.movement.currentApproachTarget, &enemy.unit);
+    EXPECT_EQ(troop.unit.SeekBehavior, Lockstep::Unit::SeekBehaviors::SeekOther);
+    EXPECT_FALSE(troop.infantry->approachingCapturePoint());
     EXPECT_EQ(troop.capture->currentTargetPoint, nullptr);
     EXPECT_TRUE(CapturePointOf(point).approachingUnits.empty());
     EXPECT_EQ(troop.unit.avoidanceSearchFlags, ObjectFlags::OnGround) << "back on its own layer";
@@ -180,12 +186,12 @@ TEST(CapturePointInfantryTest, AnApproachingUnitThatIsDeactivatedLeavesTheList) 
     Unit& point = battle.MakeCapturePoint({.position = {0, 0}});
     TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -8000}, .speed = 0});
     battle.Frames(2);
-    ASSERT_TRUE(troop.movement.approaching);
+    ASSERT_TRUE(troop.infantry->approachingCapturePoint());
 
     troop.capture->Deactivate(troop.unit);
 
     EXPECT_TRUE(CapturePointOf(point).approachingUnits.empty());
-    EXPECT_FALSE(troop.movement.approaching);
+    EXPECT_FALSE(troop.infantry->approachingCapturePoint());
     EXPECT_EQ(troop.capture->currentTargetPointDistance, kNoTarget);
 }
 
@@ -208,9 +214,8 @@ TEST(CapturePointInfantryTest, AUnitThatCannotWalkOntoPointsStaysOutOfThem) {
     Unit& point = battle.MakeCapturePoint({.position = {0, 0}});
     TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -2200}, .speed = 0, .infantry = false});
     auto& state = battle.context().Spawn<CapturePointUnitEffect>();
-    troop.unit.unitMovement = nullptr;
-    troop.unit.AddIntrinsicEffect(state);
-    troop.unit.unitMovement = &troop.movement;
+    troop.unit.AddIntrinsicEffect(state);  // on a plain walker, not an infantry walk
+    EXPECT_EQ(state.unitMovement, nullptr);
     battle.Frames(3);
     EXPECT_EQ(state.currentTargetPoint, nullptr);
     EXPECT_EQ(CapturePointOf(point).GetOccupantCount(), 0);

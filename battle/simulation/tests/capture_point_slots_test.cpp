@@ -198,11 +198,12 @@ TEST(CapturePointTeamTest, ADeadOccupantIsDroppedAndThePointTurnsNeutral) {
     EXPECT_THAT(effect.occupants, ElementsAre(nullptr, &second.unit));
     EXPECT_EQ(effect.teamIndex, 1);
 
+    second.movement.SetImmobilized(second.unit);
     second.life.TakeUnresistableDamage(second.unit, 1000000);  // a real death
     EXPECT_THAT(effect.occupants, ElementsAre(nullptr, nullptr));
     EXPECT_EQ(effect.teamIndex, kNeutral);
     EXPECT_EQ(context.targetPlayZones[1], 45000);
-    EXPECT_EQ(second.movement.immobilizedCancelled, 1);
+    EXPECT_EQ(second.movement.DesiredMovementState(), Game::MovementState::Idle) << "a stun ends with the hold";
 }
 
 // ---- Bonus ------------------------------------------------------------------------------

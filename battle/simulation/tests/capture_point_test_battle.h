@@ -1,9 +1,9 @@
 #pragma once
 // Real units for the tests of play zones, capture points and the battle clock: the test
 // battle with a unit tracker and a recording effect visual factory, troops assembled from
-// unit rules with the real life, death and stat modifiers, an infantry movement stand-in that
-// steers through the base unit, and capture points set up the way the unit factory sets up a
-// capture-point destructible.
+// unit rules with the real life, death, movement (infantry walk for infantry) and stat
+// modifiers, and capture points set up the way the unit factory sets up a capture-point
+// destructible. Attack, target finding and damage are stand-ins.
 //
 //     CaptureBattle battle;
 //     Unit& point = battle.MakeCapturePoint({5000, 0});
@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/capture_point_movement.h"
 #include "battle/simulation/capture_point_unit_effect.h"
 #include "battle/simulation/game_constants.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
@@ -32,6 +31,9 @@
 #include "battle/units/facing/simple_facing.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/movement/movement_stat.h"
+#include "battle/units/movement/movement_variants.h"
+#include "battle/units/movement/walk_movement.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -104,79 +106,6 @@ public:
     std::vector<std::unique_ptr<RecordingEffectVisual>> effects;
 };
 
-// The infantry walk as far as the capture points see it: approaching seeks through the base
-// unit; every call is counted.
-class InfantryMovementStandIn final : public IUnitMovement, public ICapturePointMovement {
-public:
-    Game::MovementState MovementState() const override { return state; }
-    Game::MovementState DesiredMovementState() const override { return state; }
-    bool unitSelfControlled() const override { return true; }
-    bool unitMoving() const override { return state == Game::MovementState::FollowingAttackOrders; }
-    bool overrideDeceleration() const override { return false; }
-    void SetOverrideDeceleration(bool) override {}
-    bool forceFaceTarget() const override { return false; }
-    void SetForceFaceTarget(bool) override {}
-    bool forceFaceSeekPoint() const override { return false; }
-    void SetForceFaceSeekPoint(bool) override {}
-    bool forceFaceVelocity() const override { return false; }
-    void SetForceFaceVelocity(bool) override {}
-    bool forceNoFacing() const override { return false; }
-    void SetForceNoFacing(bool) override {}
-    void Initialize(Unit&) override {}
-    void ApplyDesiredMovement(Unit&) override {}
-    void PreMove(Unit&, int64_t) override {}
-    void Move(Unit&, int64_t) override {}
-    bool ApproachTarget(Unit& self, Unit* target) override {
-        ++targetApproaches;
-        approachedTarget = target;
-        self.SetSeekOther(target, 100);
-        state = Game::MovementState::FollowingAttackOrders;
-        return true;
-    }
-    bool ApproachPosition(Unit& self, Vector2Fixed position) override {
-        self.SetSeekPoint(position, 0);
-        state = Game::MovementState::FollowingAttackOrders;
-        return true;
-    }
-    bool Stop(Unit& self) override {
-        ++stops;
-        self.StopSeeking();
-        state = Game::MovementState::Idle;
-        return true;
-    }
-    void ForceMovement(Unit&, int64_t, Vector2Fixed) override {}
-    void SetCurrentSpeed(Unit&, int32_t) override {}
-    void SetImmobilized(Unit&) override { state = Game::MovementState::Immobilized; }
-    void CancelImmobilized(Unit&) override {
-        ++immobilizedCancelled;
-        state = Game::MovementState::Idle;
-    }
-
-    bool ApproachCapturePointPosition(Unit& self, Vector2Fixed position) override {
-        ++pointApproaches;
-        lastPointPosition = position;
-        approaching = true;
-        self.SetSeekPoint(position, 0);
-        state = Game::MovementState::FollowingAttackOrders;
-        return true;
-    }
-    void StopApproachingCapturePoint() override {
-        ++pointApproachesStopped;
-        approaching = false;
-    }
-    bool approachingCapturePoint() const override { return approaching; }
-
-    Game::MovementState state = Game::MovementState::Idle;
-    bool approaching = false;
-    int32_t pointApproaches = 0;
-    int32_t pointApproachesStopped = 0;
-    int32_t targetApproaches = 0;
-    int32_t stops = 0;
-    int32_t immobilizedCancelled = 0;
-    Unit* approachedTarget = nullptr;
-    Vector2Fixed lastPointPosition{};
-};
-
 // An attack whose target the test sets.
 class AttackStandIn final : public IUnitAttack {
 public:
@@ -238,8 +167,9 @@ struct TroopParts {
     Unit& unit;
     LifeHandler& life;
     AttackStandIn& attack;
-    InfantryMovementStandIn& movement;
+    WalkMovement& movement;
     // Null for a unit that is not infantry.
+    InfantryWalkMovement* infantry = nullptr;
     CapturePointUnitEffect* capture = nullptr;
 };
 
@@ -285,6 +215,9 @@ public:
             {"durationUntilDamage", {spec.durationUntilDamage}},
             {"numberOfAttacks", {spec.numberOfAttacks}},
             {"turnSpeed", {spec.turnSpeed}},
+            {"avoidancePriority", {0}},
+            {"movementSpeed", {spec.speed}},
+            {"stopMovementDuration", {0}},
         };
         auto records = std::make_shared<UnitStats>(rule.UnitId, spec.player, 0);
         records->spatialStat = std::make_shared<SpatialStat>(rule, *records);
@@ -302,6 +235,8 @@ public:
             records->attackStat = stat;
             modifier->attackStat = std::make_shared<MultipleAttackStatModifier>(*stat);
         }
+        records->movementStat = std::make_shared<MovementStat>(rule, *records);
+        modifier->movementStat = std::make_shared<MovementStatModifier>(*records->movementStat);
         if (spec.turns) {
             records->facingStat = std::make_shared<FacingStat>(rule, *records);
             modifier->facingStat = std::make_shared<FacingStatModifier>(*records->facingStat);
@@ -312,11 +247,11 @@ public:
         unit.gameSimulationContext = &context;
         unit.Position = spec.position;
         unit.Rotation = spec.player == 1 ? 180000 : 0;
-        unit.MaxVelocityFixed = spec.speed;
         unit.unitStatsModifier = std::move(modifier);
         auto& life = context.Spawn<LifeHandler>();
         auto& attack = context.Spawn<AttackStandIn>();
-        auto& movement = context.Spawn<InfantryMovementStandIn>();
+        InfantryWalkMovement* infantry = spec.infantry ? &context.Spawn<InfantryWalkMovement>() : nullptr;
+        WalkMovement& movement = infantry != nullptr ? static_cast<WalkMovement&>(*infantry) : context.Spawn<WalkMovement>();
         unit.unitLife = &life;
         unit.unitAttack = &attack;
         unit.unitMovement = &movement;
@@ -336,7 +271,7 @@ public:
         }
         unit.Initialize();
         unit.doAvoidance = true;  // in play at once
-        troops_.push_back(std::make_unique<TroopParts>(TroopParts{unit, life, attack, movement, capture}));
+        troops_.push_back(std::make_unique<TroopParts>(TroopParts{unit, life, attack, movement, infantry, capture}));
         return *troops_.back();
     }
 
@@ -371,7 +306,7 @@ public:
         point.unitStatsModifier = std::move(modifier);
         point.unitLife = &context.Spawn<LifeHandler>();
         point.unitAttack = &context.Spawn<AttackStandIn>();
-        point.unitMovement = &context.Spawn<InfantryMovementStandIn>();
+        point.unitMovement = &context.Spawn<NoMovement>();
         point.unitDamage = &context.Spawn<NoDamage>();
         point.unitTarget = &context.Spawn<NoTarget>();
         point.unitDeath = &context.Spawn<DeathHandler>();

@@ -12,6 +12,7 @@
 #include "battle/simulation/tests/capture_point_test_battle.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/facing/facing_stat.h"
+#include "battle/units/movement/movement_stat.h"
 #include "lockstep/errors.h"
 #include "rules/battle_ruleset.h"
 
@@ -82,7 +83,7 @@ TEST(GameTimeScheduleTest, SixtyTicksOfEightFromFrame2420ToTheTimeLimit) {
 
 TEST(GameTimeScheduleTest, EveryUnitInPlaySpeedsUpAtEveryTick) {
     ClockBattle battle;
-    TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -30000}, .speed = 0});
+    TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -30000}, .speed = 2000});
     TroopParts& tower = battle.MakeTroop({.player = 1, .position = {-9000, 20000}, .speed = 0, .infantry = false,
                                           .attack = AttackKind::Multiple, .numberOfAttacks = 2, .turns = false,
                                           .isTower = true});
@@ -94,6 +95,7 @@ TEST(GameTimeScheduleTest, EveryUnitInPlaySpeedsUpAtEveryTick) {
     EXPECT_EQ(static_cast<int32_t>(attack.durationUntilDamage), 337);
     EXPECT_EQ(static_cast<int32_t>(attack.firstAttackDelayDuration), 0) << "not touched";
     EXPECT_EQ(static_cast<int32_t>(troop.unit.unitStatsModifier->facingStat->turnSpeed), 133200);  // 90000 x 1.48
+    EXPECT_EQ(static_cast<int32_t>(troop.unit.unitStatsModifier->movementStat->movementSpeed), 2960);
 
     const auto& towerAttack = static_cast<MultipleAttackStatModifier&>(*tower.unit.unitStatsModifier->attackStat);
     ASSERT_EQ(towerAttack.attackDurations.size(), 2u);
@@ -101,21 +103,22 @@ TEST(GameTimeScheduleTest, EveryUnitInPlaySpeedsUpAtEveryTick) {
     for (const auto& duration : towerAttack.durationsUntilDamage) EXPECT_EQ(static_cast<int32_t>(duration), 337);
     EXPECT_EQ(static_cast<int32_t>(towerAttack.attackDuration), 675);
 
+    // Nothing yet when it joined, then the sixty ticks.
     const auto& visual = static_cast<RecordingUnitVisual&>(*troop.unit.unitVisualizer);
-    EXPECT_EQ(visual.attackSpeedChanges.size(), 60u);
-    EXPECT_THAT(visual.attackSpeedChanges, Each(8));
+    ASSERT_EQ(visual.attackSpeedChanges.size(), 61u);
+    EXPECT_EQ(visual.attackSpeedChanges.front(), 0);
+    EXPECT_THAT(std::vector<int64_t>(visual.attackSpeedChanges.begin() + 1, visual.attackSpeedChanges.end()), Each(8));
 }
 
 TEST(GameTimeScheduleTest, AUnitSpawnedLaterStartsWithTheTicksSoFar) {
     ClockBattle battle;
     battle.RunUntilEndOr(2000);
+    // Every unit takes the speed-up so far while it is initialised.
     TroopParts& early = battle.MakeTroop({.player = 0, .position = {0, -30000}, .speed = 0});
-    battle.clock->SetSpawnedUnitSpeed(early.unit);  // as every unit does while it is initialised
     EXPECT_EQ(static_cast<int32_t>(early.unit.unitStatsModifier->facingStat->turnSpeed), 90000);
 
     battle.RunUntilEndOr(2460);  // three ticks: 2420, 2440, 2460
     TroopParts& late = battle.MakeTroop({.player = 0, .position = {0, -30000}, .speed = 0});
-    battle.clock->SetSpawnedUnitSpeed(late.unit);
     EXPECT_EQ(static_cast<int32_t>(late.unit.unitStatsModifier->facingStat->turnSpeed), 92160);  // x 1.024
     EXPECT_EQ(late.unit.unitStatsModifier->facingStat->turnSpeed,
               early.unit.unitStatsModifier->facingStat->turnSpeed);
