@@ -24,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -100,6 +101,38 @@ public:
     }
     // Objects spawned so far.
     std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
+
+    // ---- Set-up (battle_setup.cpp) -------------------------------------------------------
+    // A coordinator builds a battle in this order: set log, visualizer factories, ruleset,
+    // boosted card and both player profiles; InitializeSimulationContext; set commandQueue;
+    // once the battlefield has loaded CreateCastlesAndTowers, then CreateDestructibles; when
+    // the battle starts StartGame. The order in which the services are created is the order
+    // in which they register with the loop, and so part of every frame hash.
+
+    // Creates and initialises the battle's services in their fixed order: the loop, the
+    // manager (two-player for playerCount 2, single-device otherwise, which accepts only 1),
+    // the spatial partition, the avoidance parameters, mana, unit bounds, the generator seeded
+    // with randomSeed, the deck dealer (which deals, drawing from the generator), the game
+    // action executor, unit tracker, unit, projectile, card and rune factories, the target
+    // search limiter and the battle clock; then folds the context and the dealt decks into the
+    // frame hash, registers the generator's position as a per-frame hash contribution, has the
+    // unit visuals loaded and puts the play zones on their start lines. The callbacks, when
+    // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. Fails with the error of
+    // the service that cannot be set up (no match rules, a deck that is not 4 troops and 8
+    // spells, a card without a rule, ...).
+    void InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* networkMessenger, int32_t playerCount,
+                                     int32_t playerIndex, uint32_t randomSeed, std::function<void()> battleCompletedAction,
+                                     std::function<void(int32_t, int32_t)> showPlayerEmoteAction);
+    // Spawns both castles and towers at their fixed positions (red first, castle, back tower,
+    // fore tower), mirrors the fore towers' attack origins across the centre line and places
+    // the eight fixed navigation blockers. InvalidOperationException when a fore tower's attack
+    // is not a multiple attack.
+    void CreateCastlesAndTowers();
+    // Spawns the battlefield's destructible objects and capture points from the kingdom rule of
+    // the battlefield the two profiles choose, binds each to its object in the scene and keeps
+    // the capture points sorted by Y (points on one Y in spawn order). InvalidOperationException
+    // when the battlefield's rule has no destructible list.
+    void CreateDestructibles();
 
     // ---- Battle events ------------------------------------------------------------------
 

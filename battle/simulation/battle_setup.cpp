@@ -1,0 +1,221 @@
+// The battle's set-up: the services of the context in their fixed order, then the castles,
+// towers, fixed blockers and battlefield objects. Every device builds the same battle from the
+// same ruleset, profiles and seed, and the order here decides the order of the frame handlers
+// and hash contributors, so it is part of every frame hash.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/deck_dealer.h"
+#include "battle/simulation/game_action_executor.h"
+#include "battle/simulation/game_constants.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/game_simulation_manager.h"
+#include "battle/simulation/game_time_frame_handler.h"
+#include "battle/simulation/kingdom_bonus_frame_handler.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/navigation_blocker.h"
+#include "battle/simulation/rune_factory.h"
+#include "battle/simulation/side_by_side_simulation_manager.h"
+#include "battle/simulation/z83_card_implementation.h"
+#include "battle/simulation/z83_rune_implementation.h"
+#include "battle/units/attacks/attack_stat.h"
+#include "battle/units/projectile_factory.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/target_search_limiter.h"
+#include "battle/units/unit.h"
+#include "battle/units/unit_bounds.h"
+#include "battle/units/unit_factory.h"
+#include "battle/units/unit_tracker.h"
+#include "battle/view/unit_visualizer.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/wrapping.h"
+#include "lockstep/simulation/lockstep_simulation.h"
+#include "lockstep/spatial/spatial_partition.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+using Lockstep::Math::Vector2Fixed;
+using Lockstep::Simulation::SimulationManagerParameters;
+
+namespace {
+
+constexpr int32_t kTwoPlayers = 2;
+
+SimulationManagerParameters TwoPlayerParameters() {
+    SimulationManagerParameters parameters;
+    parameters.LockstepTurnLength = 0;
+    parameters.GameFrameTurnLength = GameConstants::GameFrameTurnLength;
+    parameters.GameFramesPerLockstepTurn = GameConstants::RelayGameFramesPerLockstepTurn;
+    parameters.LockstepsPerSecond = 0;
+    parameters.GameFramesPerSecond = GameConstants::GameFramesPerSecond;
+    parameters.adjustFrameRate = false;
+    return parameters;
+}
+
+SimulationManagerParameters SingleDeviceParameters() {
+    SimulationManagerParameters parameters;
+    parameters.LockstepTurnLength = GameConstants::LockstepTurnLength;
+    parameters.GameFrameTurnLength = GameConstants::GameFrameTurnLength;
+    parameters.GameFramesPerLockstepTurn = GameConstants::GameFramesPerLockstepTurn;
+    parameters.LockstepsPerSecond = GameConstants::LockstepsPerSecond;
+    parameters.GameFramesPerSecond = GameConstants::GameFramesPerSecond;
+    parameters.adjustFrameRate = false;
+    return parameters;
+}
+
+Lockstep::SpatialSystem::SpatialPartitionParameters GridParameters() {
+    Lockstep::SpatialSystem::SpatialPartitionParameters grid;
+    grid.boxDimension = GameConstants::boxDimension;
+    grid.boxesPerRow = GameConstants::boxesPerRow;
+    grid.boxesPerColumn = GameConstants::boxesPerColumn;
+    grid.xCoordinateOffset = GameConstants::xCoordinateOffset;
+    grid.yCoordinateOffset = GameConstants::yCoordinateOffset;
+    grid.maximumSmallObjectRadius = GameConstants::maximumSmallObjectRadius;
+    grid.minimumHugeObjectRadius = GameConstants::minimumHugeObjectRadius;
+    grid.doDistanceCheckForNeighbors = GameConstants::doDistanceCheckForNeighbors;
+    return grid;
+}
+
+// A fore tower stands on the other side of the centre line from its back tower: its attack
+// origins are mirrored across it.
+void MirrorAttackOrigins(Unit& foreTower) {
+    auto* attack = foreTower.unitStatsModifier
+                       ? dynamic_cast<MultipleAttackStatModifier*>(foreTower.unitStatsModifier->attackStat.get())
+                       : nullptr;
+    if (attack == nullptr)
+        throw InvalidOperationException("The fore tower's attack is not a multiple attack.");
+    for (Vector2FixedModifier& offset : attack->attackPositionOffsets)
+        offset.SetValue(Vector2Fixed(Lockstep::Math::WrapNeg(offset.GetValueX()), offset.GetValueY()));
+}
+
+}  // namespace
+
+void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* messenger,
+                                                        int32_t playerCount, int32_t playerIndex, uint32_t randomSeed,
+                                                        std::function<void()> battleCompletedAction,
+                                                        std::function<void(int32_t, int32_t)> showPlayerEmoteAction) {
+    if (!debugGraph) debugGraph = std::make_unique<NullDebugGraph>();
+    OnShowPlayerEmote.Subscribe(std::move(showPlayerEmoteAction));
+    OnBattleCompleted.Subscribe(std::move(battleCompletedAction));
+
+    lockstepSimulation = &Spawn<Lockstep::Simulation::LockstepSimulation>();
+    networkMessenger = messenger;
+    gameActionFrameOffset = Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
+
+    if (playerCount == kTwoPlayers) {
+        auto& manager = Spawn<GameSimulationManager>();
+        simulationManager = &manager;
+        manager.InitializeSimulationManager(TwoPlayerParameters(), *this, kTwoPlayers, playerIndex);
+    } else {
+        auto& manager = Spawn<SideBySideSimulationManager>();
+        simulationManager = &manager;
+        manager.InitializeSimulationManager(SingleDeviceParameters(), *this, playerCount, playerIndex);
+    }
+
+    auto& partition = Spawn<Lockstep::SpatialSystem::SpatialPartition>();
+    partition.InitializePartition(GridParameters(), *lockstepSimulation);
+    spatialPartition = &partition;
+
+    // The defaults of the parameters are the battle's avoidance tuning.
+    avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
+
+    manaManager = std::make_unique<ManaManager>();
+    manaManager->Initialize(*this);
+    unitBounds = std::make_unique<UnitBounds>();
+    unitBounds->Initialize(*this);
+    randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
+    randomSystem->init_genrand(randomSeed);
+    deckDealer = std::make_unique<DeckDealer>();
+    deckDealer->Initialize(*this);
+    gameActionExecutor = std::make_unique<GameActionExecutor>();
+    gameActionExecutor->Initialize(*this);
+    unitTracker = std::make_unique<UnitTracker>();
+    unitTracker->Initialize(*this);
+    unitFactory = std::make_unique<UnitFactory>();
+    unitFactory->Initialize(*this);
+    projectileFactory = std::make_unique<ProjectileFactory>();
+    projectileFactory->Initialize(*this);
+    cardFactory = std::make_unique<CardFactory>();
+    cardFactory->Initialize(*this, std::make_unique<Z83CardImplementation>());
+    runeFactory = std::make_unique<RuneFactory>();
+    runeFactory->Initialize(*this, std::make_unique<Z83RuneImplementation>());
+    targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
+    targetSearchLimiter->Initialize(*this);
+    gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+    gameTimeFrameHandler->Initialize(*this);
+
+    lockstepSimulation->ApplyHashContribution(*this);
+    lockstepSimulation->ApplyHashContribution(*deckDealer);
+
+    frameHashAddition = std::make_unique<FrameHashAddition>(*this);
+    lockstepSimulation->AddHashContributor(*frameHashAddition);
+
+    kingdomBonusFrameHandlers[0].reset();
+    kingdomBonusFrameHandlers[1].reset();
+
+    unitFactory->LoadRequiredUnits();
+
+    const std::array<int64_t, 2> startLines{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
+    prevPlayZones = startLines;
+    currentPlayZones = startLines;
+    targetPlayZones = startLines;
+    playZoneChangeDelays = {0, 0};
+    playZoneExtensions = {0, 0};
+    baseEnhancementUnits = {nullptr, nullptr};
+}
+
+void GameSimulationContext::CreateCastlesAndTowers() {
+    if (!unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
+    UnitFactory& factory = *unitFactory;
+    const int32_t castle = Match().CastleUnit;
+    const int32_t tower = Match().TowerUnit;
+
+    redCastleUnit = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
+    redBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
+    redForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
+    redTowerCount = GameConstants::towerCount;
+    blueCastleUnit = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
+    blueBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
+    blueForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
+    blueTowerCount = GameConstants::towerCount;
+
+    MirrorAttackOrigins(*redForeTowerUnit);
+    MirrorAttackOrigins(*blueForeTowerUnit);
+
+    for (const NavigationBlockerDetail& detail : GameConstants::navigationBlockerDetails) {
+        auto& blocker = Spawn<NavigationBlocker>();
+        blocker.Initialize(*this, detail.position, detail.radius);
+        navigationBlockers.push_back(&blocker);
+    }
+}
+
+void GameSimulationContext::CreateDestructibles() {
+    if (!unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
+    if (!ruleset) throw InvalidOperationException("The battle has no ruleset.");
+    if (!playerProfiles[0] || !playerProfiles[1]) throw InvalidOperationException("The battle lacks a player profile.");
+
+    const auto kingdom = SharedDataDefinitions::KingdomLogic::GetKingdomForProfilePair(*playerProfiles[0], *playerProfiles[1]);
+    const SharedDataDefinitions::KingdomRule* rule = ruleset->GetKingdomRule(kingdom);
+    if (rule == nullptr || !rule->Destructibles)
+        throw InvalidOperationException("Battlefield " + std::to_string(static_cast<int32_t>(kingdom)) +
+                                        " has no destructible list.");
+
+    // A copy: spawning must not depend on the rule list staying where it is.
+    const std::vector<SharedDataDefinitions::DestructibleRule> destructibles = *rule->Destructibles;
+    for (const auto& destructible : destructibles) {
+        Unit& unit = unitFactory->SpawnDestructible(destructible);
+        if (unit.isCapturePoint) capturePoints.push_back(&unit);
+        if (unit.unitVisualizer != nullptr) unit.unitVisualizer->EstablishExistingVisualizerConnection(destructible.objectId);
+        destructibleObjects.push_back(&unit);
+    }
+
+    std::stable_sort(capturePoints.begin(), capturePoints.end(),
+                     [](const Unit* a, const Unit* b) { return a->Position.Y < b->Position.Y; });
+}
+
+}  // namespace Quarrystone::Drovn::Game

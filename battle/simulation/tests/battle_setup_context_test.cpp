@@ -1,0 +1,188 @@
+// The battle set-up on the bundled data: the services, the constants handed to them, the
+// castles, towers, fixed blockers and battlefield objects.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/deck_dealer.h"
+#include "battle/simulation/game_constants.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/game_simulation_manager.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/navigation_blocker.h"
+#include "battle/simulation/rune_factory.h"
+#include "battle/simulation/side_by_side_simulation_manager.h"
+#include "battle/simulation/tests/support/battle_setup_support.h"
+#include "battle/units/attacks/attack_stat.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/unit.h"
+#include "lockstep/errors.h"
+#include "lockstep/math/fnv_incremental_hash.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+using Lockstep::Math::Vector2Fixed;
+using Testing::BuiltBattle;
+using Testing::BuiltBattleOptions;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(BattleSetupTest, EveryServiceIsInPlaceAndTheZonesStartOnTheirLines) {
+    BuiltBattle battle({.createBattlefield = false});
+    GameSimulationContext& c = battle.context;
+    EXPECT_NE(c.debugGraph, nullptr);
+    EXPECT_NE(dynamic_cast<GameSimulationManager*>(c.simulationManager), nullptr);
+    EXPECT_EQ(c.lockstepSimulation->SimulationFramesPerSecond(), 20);
+    EXPECT_EQ(c.networkMessenger, &battle.messenger);
+    EXPECT_NE(c.spatialPartition, nullptr);
+    EXPECT_EQ(c.avoidanceAgentParameters->maxNeighbors, 10);
+    EXPECT_EQ(c.avoidanceAgentParameters->timeHorizonFixed, 10000);
+    EXPECT_EQ(c.avoidanceAgentParameters->neighborDistSquaredFixed, 1000);
+    EXPECT_EQ(c.avoidanceAgentParameters->lowerPriorityContribution, 900);
+    EXPECT_EQ(c.avoidanceAgentParameters->higherPriorityContribution, 100);
+    for (const bool present : {c.manaManager != nullptr, c.unitBounds != nullptr, c.randomSystem != nullptr,
+                               c.deckDealer != nullptr, c.gameActionExecutor != nullptr, c.unitTracker != nullptr,
+                               c.unitFactory != nullptr, c.projectileFactory != nullptr, c.cardFactory != nullptr,
+                               c.runeFactory != nullptr, c.targetSearchLimiter != nullptr,
+                               c.gameTimeFrameHandler != nullptr, c.frameHashAddition != nullptr})
+        EXPECT_TRUE(present);
+    EXPECT_EQ(c.kingdomBonusFrameHandlers[0], nullptr);
+    EXPECT_EQ(c.kingdomBonusFrameHandlers[1], nullptr);
+    EXPECT_EQ(c.gameActionFrameOffset, 8);  // 400 ms ahead
+    EXPECT_THAT(c.prevPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(c.currentPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(c.targetPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(c.playZoneChangeDelays, ElementsAre(0, 0));
+    EXPECT_THAT(c.playZoneExtensions, ElementsAre(0, 0));
+    EXPECT_FALSE(c.gameRunning);
+    // Every deck card has its stats, and the castle, tower, destructible and deck units are
+    // loaded before the battle.
+    EXPECT_EQ(c.cardFactory->playerCardStats[0].size(), 12u);
+    EXPECT_EQ(c.cardFactory->GetCardManaCost(72, 0), 5);
+    EXPECT_THAT(battle.unitVisualizerFactory.loaded, ::testing::IsSupersetOf({1, 2, 3, 10, 11, 12, 13}));
+}
+
+struct OffsetCase {
+    int32_t futureTarget;
+    int64_t frames;
+};
+
+class BattleSetupOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(BattleSetupOffsetTest, TheCommandOffsetIsTheFutureTargetInWholeFrames) {
+    BuiltBattle battle({.editRuleset = [](auto& rules) { rules.MatchRuleset->ClientCommandFutureTarget = GetParam().futureTarget; },
+                        .createBattlefield = false});
+    EXPECT_EQ(battle.context.gameActionFrameOffset, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, BattleSetupOffsetTest,
+                         ::testing::Values(OffsetCase{330, 6}, OffsetCase{49, 0}, OffsetCase{50, 1},
+                                           OffsetCase{-120, -2}));
+
+TEST(BattleSetupTest, OneDeviceBattlesRunOnTheSingleDeviceManagerForOnePlayerOnly) {
+    BuiltBattle single({.playerCount = 1, .createBattlefield = false});
+    EXPECT_NE(dynamic_cast<SideBySideSimulationManager*>(single.context.simulationManager), nullptr);
+    EXPECT_EQ(single.context.lockstepSimulation->SimulationFramesPerSecond(), 20);
+    try {
+        BuiltBattle three({.playerCount = 3, .createBattlefield = false});
+        ADD_FAILURE() << "three players were accepted";
+    } catch (const ArgumentException& error) {
+        EXPECT_STREQ(error.what(), "SideBySideSimulationManager only supports 1 player, but 3 were requested.");
+    }
+}
+
+TEST(BattleSetupTest, BeforeTheFirstFrameTheHashHoldsTheDealtDecks) {
+    BuiltBattle battle({.seed = 99, .createBattlefield = false});
+    const uint64_t expected = battle.context.deckDealer->ContributeToHash(Lockstep::Math::FNVIncrementalHash::initialBasis);
+    EXPECT_EQ(battle.context.lockstepSimulation->frameHashValue(), expected);
+}
+
+TEST(BattleSetupTest, TheCallbacksAreTheContextsEvents) {
+    BuiltBattle battle({.createBattlefield = false});
+    battle.context.ShowPlayerEmote(1, 4);
+    battle.context.EndGameSimulation(SharedDataDefinitions::BattleCompletedReason::GameComplete);
+    EXPECT_EQ(battle.battlesCompleted, 1);
+    EXPECT_THAT(battle.emotesShown, ElementsAre(std::pair{1, 4}));
+}
+
+TEST(BattleSetupTest, ADeckThatCannotBeDealtFailsTheSetUp) {
+    EXPECT_THROW(BuiltBattle({.editProfiles = [](auto& profiles) { profiles[1].ActiveDeck->SpellCards->pop_back(); },
+                              .createBattlefield = false}),
+                 ArgumentException);
+}
+
+std::vector<Vector2Fixed> Offsets(const Unit& tower) {
+    const auto& attack = dynamic_cast<const MultipleAttackStatModifier&>(*tower.unitStatsModifier->attackStat);
+    std::vector<Vector2Fixed> offsets;
+    for (const auto& offset : attack.attackPositionOffsets) offsets.emplace_back(offset.GetValueX(), offset.GetValueY());
+    return offsets;
+}
+
+TEST(BattleSetupTest, CastlesAndTowersStandAtTheirPlacesAndTheForeTowersAimFromTheOtherSide) {
+    BuiltBattle battle;
+    const GameSimulationContext& c = battle.context;
+    struct Expected {
+        const Unit* unit;
+        int32_t player;
+        Vector2Fixed position;
+    };
+    for (const Expected& e : {Expected{c.redCastleUnit, 0, {0, -70000}}, Expected{c.redBackTowerUnit, 0, {-9000, -41000}},
+                              Expected{c.redForeTowerUnit, 0, {9000, -20000}}, Expected{c.blueCastleUnit, 1, {0, 70000}},
+                              Expected{c.blueBackTowerUnit, 1, {9000, 41000}},
+                              Expected{c.blueForeTowerUnit, 1, {-9000, 20000}}}) {
+        ASSERT_NE(e.unit, nullptr);
+        EXPECT_EQ(e.unit->playerIndex(), e.player);
+        EXPECT_EQ(e.unit->Position, e.position);
+    }
+    EXPECT_EQ(c.redCastleUnit->GetUnitNumber(), 1);
+    EXPECT_EQ(c.blueForeTowerUnit->GetUnitNumber(), 6);
+    EXPECT_EQ(c.redTowerCount, 2);
+    EXPECT_EQ(c.blueTowerCount, 2);
+
+    for (const auto& [fore, back] : {std::pair{c.redForeTowerUnit, c.redBackTowerUnit},
+                                     std::pair{c.blueForeTowerUnit, c.blueBackTowerUnit}}) {
+        const auto foreOffsets = Offsets(*fore);
+        const auto backOffsets = Offsets(*back);
+        ASSERT_EQ(foreOffsets.size(), backOffsets.size());
+        ASSERT_FALSE(foreOffsets.empty());
+        for (std::size_t i = 0; i < foreOffsets.size(); ++i)
+            EXPECT_EQ(foreOffsets[i], Vector2Fixed(-backOffsets[i].X, backOffsets[i].Y));
+    }
+}
+
+TEST(BattleSetupTest, TheFixedBlockersComeFirstThenTheBattlefieldsObjects) {
+    BuiltBattle battle;
+    const GameSimulationContext& c = battle.context;
+    ASSERT_EQ(c.navigationBlockers.size(), 10u);  // 8 fixed, then one per blocking destructible
+    for (std::size_t i = 0; i < GameConstants::navigationBlockerDetails.size(); ++i) {
+        EXPECT_EQ(c.navigationBlockers[i]->spPosition(), GameConstants::navigationBlockerDetails[i].position);
+        EXPECT_EQ(c.navigationBlockers[i]->spRadius(), 3000);
+    }
+    EXPECT_EQ(c.navigationBlockers[8]->spPosition(), Vector2Fixed(-6000, 0));
+
+    ASSERT_EQ(c.destructibleObjects.size(), 2u);
+    EXPECT_EQ(c.destructibleObjects[0]->Position, Vector2Fixed(-6000, 0));
+    EXPECT_EQ(c.destructibleObjects[1]->Position, Vector2Fixed(6000, 0));
+    EXPECT_TRUE(c.capturePoints.empty());
+    std::vector<int32_t> connections;
+    for (const auto& visualizer : battle.unitVisualizerFactory.visualizers)
+        connections.insert(connections.end(), visualizer.connections.begin(), visualizer.connections.end());
+    EXPECT_THAT(connections, ElementsAre(1, 2));
+}
+
+TEST(BattleSetupTest, ABattlefieldWithoutADestructibleListFailsTheSetUp) {
+    try {
+        BuiltBattle battle({.editRuleset = [](auto& rules) { rules.Kingdoms->front().Destructibles.reset(); }});
+        ADD_FAILURE() << "the battlefield was accepted";
+    } catch (const InvalidOperationException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("has no destructible list"));
+    }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
