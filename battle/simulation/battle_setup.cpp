@@ -68,19 +68,6 @@ SimulationManagerParameters SingleDeviceParameters() {
     return parameters;
 }
 
-Lockstep::SpatialSystem::SpatialPartitionParameters GridParameters() {
-    Lockstep::SpatialSystem::SpatialPartitionParameters grid;
-    grid.boxDimension = GameConstants::boxDimension;
-    grid.boxesPerRow = GameConstants::boxesPerRow;
-    grid.boxesPerColumn = GameConstants::boxesPerColumn;
-    grid.xCoordinateOffset = GameConstants::xCoordinateOffset;
-    grid.yCoordinateOffset = GameConstants::yCoordinateOffset;
-    grid.maximumSmallObjectRadius = GameConstants::maximumSmallObjectRadius;
-    grid.minimumHugeObjectRadius = GameConstants::minimumHugeObjectRadius;
-    grid.doDistanceCheckForNeighbors = GameConstants::doDistanceCheckForNeighbors;
-    return grid;
-}
-
 // A fore tower stands on the other side of the centre line from its back tower: its attack
 // origins are mirrored across it.
 void MirrorAttackOrigins(Unit& foreTower) {
@@ -118,7 +105,7 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     }
 
     auto& partition = Spawn<Lockstep::SpatialSystem::SpatialPartition>();
-    partition.InitializePartition(GridParameters(), *lockstepSimulation);
+    partition.InitializePartition(GameConstants::gridParameters(), *lockstepSimulation);
     spatialPartition = &partition;
 
     // The defaults of the parameters are the battle's avoidance tuning.

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "lockstep/math/vector2_fixed.h"
+#include "lockstep/spatial/spatial_partition.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -148,6 +149,20 @@ struct GameConstants {
         {{11000, -23000}, 3000},
         {{-11000, -44000}, 3000},
     }};
+
+    // The spatial partition of every battle, made of the grid constants above.
+    static constexpr Lockstep::SpatialSystem::SpatialPartitionParameters gridParameters() {
+        Lockstep::SpatialSystem::SpatialPartitionParameters grid;
+        grid.boxDimension = boxDimension;
+        grid.boxesPerRow = boxesPerRow;
+        grid.boxesPerColumn = boxesPerColumn;
+        grid.xCoordinateOffset = xCoordinateOffset;
+        grid.yCoordinateOffset = yCoordinateOffset;
+        grid.maximumSmallObjectRadius = maximumSmallObjectRadius;
+        grid.minimumHugeObjectRadius = minimumHugeObjectRadius;
+        grid.doDistanceCheckForNeighbors = doDistanceCheckForNeighbors;
+        return grid;
+    }
 
     static constexpr int32_t spawnPatternCount = 12;
     // The offsets of one spawn pattern, relative to a castle (index 0 first).

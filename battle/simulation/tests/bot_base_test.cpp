@@ -92,7 +92,9 @@ TEST_F(BotBaseTest, AtTheUlmogLimitATroopThatSpawnsOneIsSkipped) {
     c.deckDealer->SetHandForTutorial(1, allUlmogs, spells);
     TestBot bot(c, forwarder, 3);
     bot.PickNextAction();
-    if (bot.nextActionType == NextActionType::Warrior) EXPECT_EQ(bot.nextActionCardId, 4);
+    if (bot.nextActionType == NextActionType::Warrior) {
+        EXPECT_EQ(bot.nextActionCardId, 4);
+    }
 }
 
 TEST_F(BotBaseTest, TroopIsDeployedThroughTheForwarderAndTheNextActionWaits) {

@@ -81,15 +81,7 @@ LockstepSimulation& SpawnLoop(GameSimulationContext& context) {
 
 SpatialPartition& SpawnPartition(GameSimulationContext& context, LockstepSimulation& loop) {
     auto& partition = context.Spawn<SpatialPartition>();
-    SpatialPartitionParameters grid;
-    grid.boxDimension = GameConstants::boxDimension;
-    grid.boxesPerRow = GameConstants::boxesPerRow;
-    grid.boxesPerColumn = GameConstants::boxesPerColumn;
-    grid.xCoordinateOffset = GameConstants::xCoordinateOffset;
-    grid.yCoordinateOffset = GameConstants::yCoordinateOffset;
-    grid.maximumSmallObjectRadius = GameConstants::maximumSmallObjectRadius;
-    grid.minimumHugeObjectRadius = GameConstants::minimumHugeObjectRadius;
-    grid.doDistanceCheckForNeighbors = GameConstants::doDistanceCheckForNeighbors;
+    const auto grid = GameConstants::gridParameters();
     partition.InitializePartition(grid, loop);
     context.spatialPartition = &partition;
     return partition;
