@@ -31,12 +31,12 @@ void ValidateAction(const GameAction& action, const std::string& path) {
     }
 }
 
-void ValidateTurns(const std::vector<LockstepFrameActions>& turns) {
+void ValidateTurns(const std::vector<LockstepFrameActions>& turns, BattleLogTurnOrder order) {
     for (size_t i = 0; i < turns.size(); ++i) {
         const std::string path = ".lockstepFrameActions" + Index(i);
         const int32_t turn = turns[i].lockstepFrameNumber;
-        if (turn < 0) Reject(path + ".lockstepFrameNumber", "turn " + std::to_string(turn) + " is negative");
-        if (i > 0) {
+        if (order == BattleLogTurnOrder::Increasing && turn < 0) Reject(path + ".lockstepFrameNumber", "turn " + std::to_string(turn) + " is negative");
+        if (order == BattleLogTurnOrder::Increasing && i > 0) {
             const int32_t previous = turns[i - 1].lockstepFrameNumber;
             if (turn == previous) {
                 Reject(path + ".lockstepFrameNumber",
@@ -62,14 +62,14 @@ std::string BattleHeader::ToString() const { return Json::WriteJson(*this); }
 
 std::string BattleLog::ToString() const { return Json::WriteJson(*this); }
 
-void ValidateBattleLog(const BattleLog& log) {
+void ValidateBattleLog(const BattleLog& log, BattleLogTurnOrder order) {
     ValidateHeader(log.header);
-    if (log.lockstepFrameActions) ValidateTurns(*log.lockstepFrameActions);
+    if (log.lockstepFrameActions) ValidateTurns(*log.lockstepFrameActions, order);
 }
 
-std::optional<BattleLog> ReadBattleLog(std::string_view text) {
+std::optional<BattleLog> ReadBattleLog(std::string_view text, BattleLogTurnOrder order) {
     std::optional<BattleLog> log = Json::ReadJson<BattleLog>(text);
-    if (log) ValidateBattleLog(*log);
+    if (log) ValidateBattleLog(*log, order);
     return log;
 }
 

@@ -148,11 +148,17 @@ struct BattleLog {
 //   ActionType.
 // A log without any turn entries (null) is a battle in which nobody acted. The connection and
 // emote events only change what the replay shows and are not checked.
-void ValidateBattleLog(const BattleLog& log);
+//
+// The replay checker places entries by its own rule (an entry not above the previous one takes
+// the next free turn), and bot-versus-bot recordings number every entry 0: it reads with
+// AsListed, which keeps every other check but accepts any turn numbers.
+enum class BattleLogTurnOrder { Increasing, AsListed };
+void ValidateBattleLog(const BattleLog& log, BattleLogTurnOrder order = BattleLogTurnOrder::Increasing);
 
 // Reads a battle log and validates it (ValidateBattleLog). Nothing for empty text or JSON null;
 // throws Json::JsonReadError for text that is no battle log, naming what is wrong and where.
-std::optional<BattleLog> ReadBattleLog(std::string_view text);
+std::optional<BattleLog> ReadBattleLog(std::string_view text,
+                                       BattleLogTurnOrder order = BattleLogTurnOrder::Increasing);
 
 // The text shown with a shared replay; its compact JSON is the text of the clan message that
 // shares it. P1 is player index 0, P2 player index 1.

@@ -212,6 +212,19 @@ TEST(BattleLogTest, EventsInAnyOrderDoNotStopAReplay) {
     EXPECT_NO_THROW(ReadBattleLog(text));
 }
 
+TEST(BattleLogTest, TheCheckersReadingAcceptsAnyTurnNumbersButKeepsTheOtherChecks) {
+    for (const char* turn : {R"("lockstepFrameNumber":5)", R"("lockstepFrameNumber":-1)"}) {
+        const std::string repeated = Broken(R"("lockstepFrameNumber":9)", turn);
+        SCOPED_TRACE(turn);
+        EXPECT_THROW(ReadBattleLog(repeated), Json::JsonReadError);
+        EXPECT_NO_THROW(ReadBattleLog(repeated, BattleLogTurnOrder::AsListed));
+    }
+    const std::string stranger = Broken(R"("lockstepFrameNumber":9)", R"("lockstepFrameNumber":0)");
+    const std::string seven = Broken(R"({"playerId":1,"actionPositionX":0)", R"({"playerId":7,"actionPositionX":0)");
+    EXPECT_NO_THROW(ReadBattleLog(stranger, BattleLogTurnOrder::AsListed));
+    EXPECT_THROW(ReadBattleLog(seven, BattleLogTurnOrder::AsListed), Json::JsonReadError);
+}
+
 TEST(ReplayDisplayPayloadTest, WritesItsKeysInOrder) {
     ReplayDisplayPayload payload;
     payload.ShareMessage = "Look at \"this\"";
@@ -242,3 +255,4 @@ TEST(BattleTokenPayloadTest, ReadsTheJoinReplyAndMakesTheRejoinReply) {
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
