@@ -7,6 +7,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/navigation_blocker.h"
 #include "battle/units/components/unit_life.h"
+#include "battle/units/effects/parachute_descend_effect.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/spawn_unit_stat.h"
@@ -249,6 +250,29 @@ void UnitFactory::SpawnUnitsAtCastle(int32_t playerIndex, const UnitStatsPtr& un
                                      int32_t spawnPattern) {
     for (int32_t i = 0; i < unitsToSpawn; ++i)
         CreateUnit(unitStats, playerIndex, GetNextUnitSpawnPosition(playerIndex, spawnPattern));
+}
+
+void UnitFactory::SpawnUnitsAtCastleWithSeekPoint(int32_t playerIndex, const UnitStatsPtr& unitStats,
+                                                  int32_t unitsToSpawn, int32_t spawnPattern,
+                                                  [[maybe_unused]] Vector2Fixed seekPoint) {
+    for (int32_t i = 0; i < unitsToSpawn; ++i) {
+        CreateUnit(unitStats, playerIndex, GetNextUnitSpawnPosition(playerIndex, spawnPattern));
+        // Once troop transports exist, a new unit that carries one starts its trip to
+        // seekPoint here; until then these are plain castle spawns.
+    }
+}
+
+Unit& UnitFactory::AirDropUnitOnField(int32_t playerIndex, int32_t unitIdentifier, Vector2Fixed spawnPosition,
+                                      int64_t descentDuration) {
+    return AirDropUnitOnField(playerIndex, GetUnitStats(unitIdentifier, playerIndex), spawnPosition,
+                              DefaultRotation(playerIndex), descentDuration);
+}
+
+Unit& UnitFactory::AirDropUnitOnField(int32_t playerIndex, const UnitStatsPtr& unitStats, Vector2Fixed spawnPosition,
+                                      int64_t spawnRotation, int64_t descentDuration) {
+    Unit& unit = SpawnUnitOnField(playerIndex, unitStats, spawnPosition, spawnRotation);
+    unit.AddAlwaysUpdateEffect(Context().Spawn<ParachuteDescendEffect>(descentDuration));
+    return unit;
 }
 
 // ---- Destructibles ----------------------------------------------------------------------

@@ -105,9 +105,20 @@ public:
     // Exactly at the position, not nudged; with the entering-play delay.
     Unit& SpawnUnitOnFieldUnrestricted(int32_t playerIndex, int32_t unitIdentifier, Vector2Fixed spawnPosition);
     Unit& SpawnUnitOnFieldUnrestricted(int32_t playerIndex, const UnitStatsPtr& unitStats, Vector2Fixed spawnPosition);
+    // Air drops: a field spawn (the player's extended zone, nudged, with the entering-play
+    // delay) that floats down for descentDuration ms before it plays (ParachuteDescendEffect).
+    // Note that the end of the entering-play delay drops the unit's always-update effects:
+    // a descent is only seen to its landing by units whose delay is 0 or longer than it.
+    Unit& AirDropUnitOnField(int32_t playerIndex, int32_t unitIdentifier, Vector2Fixed spawnPosition,
+                             int64_t descentDuration);
+    Unit& AirDropUnitOnField(int32_t playerIndex, const UnitStatsPtr& unitStats, Vector2Fixed spawnPosition,
+                             int64_t spawnRotation, int64_t descentDuration);
     // unitsToSpawn units at the next points of the castle's spawn pattern; no delay.
     void SpawnUnitsAtCastle(int32_t playerIndex, const UnitStatsPtr& unitStats, int32_t unitsToSpawn,
                             int32_t spawnPattern);
+    // As SpawnUnitsAtCastle; a troop transport among them sets out for seekPoint.
+    void SpawnUnitsAtCastleWithSeekPoint(int32_t playerIndex, const UnitStatsPtr& unitStats, int32_t unitsToSpawn,
+                                         int32_t spawnPattern, Vector2Fixed seekPoint);
 
     // A destructible obstacle of the battlefield, or a capture point: the match rules'
     // destructible object, owned by player 1 at Y >= 0 and by player 0 below, with the rule's
