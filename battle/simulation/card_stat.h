@@ -36,6 +36,31 @@ public:
     SharedDataDefinitions::CardBounds bounds = SharedDataDefinitions::CardBounds::Untargeted;
 };
 
+// A troop card whose unit is spawned on the field or dropped from the air.
+class SpawnUnitCardStat : public CardStat {
+public:
+    // Reads "spawnInTerritory" and "noAvoidanceForMilliseconds" when the rule has them.
+    void Initialize(const SharedDataDefinitions::CardRule& rule, int32_t playerIndex, int32_t cardLevel) override;
+
+    // The rule's SpawnsUnit.
+    int32_t unitId = 0;
+    bool spawnInTerritory = false;
+    // An air drop's descent in ms.
+    int64_t noAvoidanceForMilliseconds = 0;
+};
+
+// A troop card whose units appear at the player's castle, spawnCount of them at the next
+// points of one of the castle's spawn patterns.
+class SpawnUnitAtCastleCardStat : public SpawnUnitCardStat {
+public:
+    // "spawnCount" and "spawnPattern" are required.
+    void Initialize(const SharedDataDefinitions::CardRule& rule, int32_t playerIndex, int32_t cardLevel) override;
+
+    int32_t spawnCount = 0;
+    // Index into the castle's spawn patterns, 0..11.
+    int32_t spawnPattern = 0;
+};
+
 // The hook of a card's own play logic; no card has one, and nothing in the battle asks it.
 class CardLogicBase {
 public:

@@ -1,18 +1,30 @@
 #pragma once
-// The game's card rules, keyed by card id: the stat record each card of a deck gets, and the
-// spell a played spell card becomes.
+// The game's card rules, keyed by card id: the stat record each card of a deck gets, and what
+// a played card becomes.
 //
-// Records: 76 StrafingRunCardStat, 106 CarpetBombCardStat, 96, 113 and 119
-// SpawnUnitRadiusCardStat, 110 and 121 BombCardStat; every other card gets the plain CardStat
-// (its cost and bounds). A card that spawns a unit marks that unit required with the unit
-// factory, so that its visuals are loaded before the battle.
+// Records. The spells of the stat table get their own class: 76 StrafingRunCardStat, 106
+// CarpetBombCardStat, 96, 113 and 119 SpawnUnitRadiusCardStat, 110 and 121 BombCardStat; the
+// table's other spells (whose spells do not exist yet) the plain CardStat. Every other id is a
+// troop card: with "spawnPattern" in its rule a SpawnUnitAtCastleCardStat, whose units are
+// each worth manaCost * 1000 / spawnCount milli-mana, else a SpawnUnitCardStat worth the whole
+// cost; either way the unit factory generates the player's stats of the unit at the card's
+// level. A troop card that spawns nothing is a NotImplementedException without a message; a
+// castle troop card with a spawn count of 0 a DivideByZeroException. A card that spawns a
+// unit marks that unit required with the unit factory, so that its visuals are loaded before
+// the battle.
 //
-// Plays: 76 becomes a StrafingRunCard, 106 a CarpetBombCard, both owned by the battle context
-// and joining the simulation at the next frame. Any other card cannot be played here:
-// NotImplementedException "Unknown card identifier: {id} cannot play card", which ends the
-// battle in its bad state.
+// Plays. Castle troops appear at the player's castle (the played position is not used), castle
+// troops with a seek point (85, 88, 109) there too with the position as their seek point,
+// field troops at the position, air-dropped troops (87, 100, 120) float down at the position
+// for the card's "noAvoidanceForMilliseconds". 76 becomes a StrafingRunCard and 106 a
+// CarpetBombCard, both owned by the battle context and joining the simulation at the next
+// frame; another spell id is a NotImplementedException "Unknown card identifier {id} cannot
+// play spell". An id no row names, or a troop row whose record is of another class, is a
+// NotImplementedException "Unknown card identifier: {id} cannot play card". Every error ends
+// the battle in its bad state.
 
 #include <cstdint>
+#include <memory>
 
 #include "battle/simulation/card_factory.h"
 
@@ -25,6 +37,18 @@ public:
                            const SharedDataDefinitions::CardRule& cardRule, int32_t cardLevel) override;
     void PlayCard(GameSimulationContext& gameSimulationContext, int32_t playerIndex, int32_t cardId,
                   Lockstep::Math::Vector2Fixed position) override;
+
+    // The two troop branches of InitializeForCard.
+    void AddSpawnUnitCardStat(GameSimulationContext& gameSimulationContext,
+                              const SharedDataDefinitions::CardRule& cardRule, int32_t playerIndex, int32_t cardLevel);
+    void AddSpawnUnitAtCastleCardStat(GameSimulationContext& gameSimulationContext,
+                                      const SharedDataDefinitions::CardRule& cardRule, int32_t playerIndex,
+                                      int32_t cardLevel);
+    // Creates and starts the spell of a spell card; the record is handed on only when it is
+    // of the spell's class.
+    void PlaySpell(GameSimulationContext& gameSimulationContext, int32_t cardId,
+                   const std::shared_ptr<CardStat>& cardStat, int32_t playerIndex,
+                   Lockstep::Math::Vector2Fixed position);
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -18,6 +18,7 @@
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/strafing_run_card.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
+#include "battle/simulation/tests/support/battle_setup_support.h"
 #include "battle/simulation/tests/support/card_test_support.h"
 #include "battle/simulation/tests/support/game_action_executor_services.h"
 #include "battle/units/unit_factory.h"
@@ -49,8 +50,10 @@ Stats With(Stats stats, const Stats& more) {
     return stats;
 }
 
-// Player 0 holds the strafing run, the carpet bomb, a bomb, bunker rockets and an ordinary
-// spell (card 11) in its deck; the rules give each what its record reads.
+constexpr int32_t kTroopUnit = 17;
+
+// Player 0 holds the strafing run, the carpet bomb, a bomb, bunker rockets and field troops
+// (cards 11 to 14) in its deck; the rules give each what its record reads.
 class Z83CardImplementationTest : public ::testing::Test {
 protected:
     // The rules come before the services, which add plain rules for the cards still without one.
@@ -71,6 +74,14 @@ protected:
                                    {"knockbackDuration", 1}, {"knockbackSpeed", 1}})));
         rules.Cards->push_back(MakeCardRule(113, kAreaStats));
         rules.Cards->back().SpawnsUnit = 3;
+        // Every card outside the spell table is a troop card: these field the bundled rules'
+        // unit 17.
+        rules.Units.emplace();
+        rules.Units->push_back(*Testing::BundledRuleset()->GetUnitRule(kTroopUnit));
+        for (int32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 21, 22, 23, 24, 25, 26, 27, 28}) {
+            rules.Cards->push_back(MakeCardRule(id, {}));
+            rules.Cards->back().SpawnsUnit = kTroopUnit;
+        }
         return 0;
     }
 
@@ -78,6 +89,7 @@ protected:
     void SetUp() override {
         battle.context.spellVisualizerFactory = &visuals;
         context().unitFactory = std::make_unique<UnitFactory>();
+        context().unitFactory->gameSimulationContext = &context();
         context().cardFactory->Initialize(context(), std::make_unique<Z83CardImplementation>());
     }
 
@@ -98,9 +110,9 @@ TEST_F(Z83CardImplementationTest, EachCardGetsTheRecordOfItsKind) {
     auto* rockets = dynamic_cast<SpawnUnitRadiusCardStat*>(cards().GetCardStat(0, 113).get());
     ASSERT_NE(rockets, nullptr);
     EXPECT_EQ(rockets->unitId, 3);
-    EXPECT_EQ(typeid(*cards().GetCardStat(0, 11)), typeid(CardStat));
+    EXPECT_EQ(typeid(*cards().GetCardStat(0, 11)), typeid(SpawnUnitCardStat));
     EXPECT_EQ(cards().GetCardManaCost(106, 0), 4);
-    EXPECT_THAT(context().unitFactory->requiredUnitVisualizers, ElementsAre(3));
+    EXPECT_THAT(context().unitFactory->requiredUnitVisualizers, ElementsAre(3, kTroopUnit));
 }
 
 TEST_F(Z83CardImplementationTest, APlayedSpellJoinsAtTheFrameAfterItsActionAndStartsThere) {
@@ -153,7 +165,8 @@ TEST_F(Z83CardImplementationTest, ACardWithoutAPlayIsNotImplemented) {
         cards().PlayCard(110, 0, {});
         ADD_FAILURE() << "card 110 was played";
     } catch (const NotImplementedException& error) {
-        EXPECT_STREQ(error.what(), "Unknown card identifier: 110 cannot play card");
+        // The dive bomb is a spell whose spell class does not exist yet.
+        EXPECT_STREQ(error.what(), "Unknown card identifier 110 cannot play spell");
     }
 }
 
