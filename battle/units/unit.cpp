@@ -174,6 +174,14 @@ int32_t Unit::playerIndex() const { return Stats().playerIndex; }
 
 Unit* Unit::GetCurrentSeekTarget() const { return dynamic_cast<Unit*>(SeekOther); }
 
+IUnitMovementVisualizer* Unit::MovementVisualizer() const {
+    if (unitVisualizer != movementVisualizerOf_) {
+        movementVisualizerOf_ = unitVisualizer;
+        movementVisualizer_ = dynamic_cast<IUnitMovementVisualizer*>(unitVisualizer);
+    }
+    return movementVisualizer_;
+}
+
 Unit* Unit::GetDefaultTarget() const {
     const GameSimulationContext& context = Context();
     return playerIndex() == 0 ? context.blueCastleUnit : context.redCastleUnit;

@@ -37,6 +37,7 @@ class IUnitDeath;
 class IUnitFacing;
 class IUnitLife;
 class IUnitMovement;
+class IUnitMovementVisualizer;
 class IUnitVisualizer;
 class NavigationBlocker;
 class VisualizerEffect;
@@ -214,6 +215,9 @@ public:
 
     // Null when nothing is drawn, and after death or unspawn.
     IUnitVisualizer* unitVisualizer = nullptr;
+    // unitVisualizer seen as a movement visualizer (null when it is none); the movement asks
+    // every frame, so the answer is kept for the visualizer it was found for.
+    IUnitMovementVisualizer* MovementVisualizer() const;
 
     // Position and rotation at the start of the current frame's post-update, for interpolation.
     Vector2Fixed lastSimulationPosition = Vector2Fixed::Zero;
@@ -249,6 +253,10 @@ private:
     // EffectRemoved once per effect of unitEffects.
     void Undo(IUnitEffect& effect);
     void UndoEveryUnitEffect();
+
+    // What MovementVisualizer found, and for which visualizer.
+    mutable IUnitVisualizer* movementVisualizerOf_ = nullptr;
+    mutable IUnitMovementVisualizer* movementVisualizer_ = nullptr;
 
     std::vector<IUnitEffect*> unitEffects;
     std::vector<IUnitEffect*> enterPlayEffects;

@@ -1,7 +1,10 @@
 #include "battle/units/unit_bounds.h"
 
+#include <typeinfo>
+
 #include "battle/simulation/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/units/unit.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/unit/game_unit.h"
@@ -21,7 +24,10 @@ void UnitBounds::Initialize(GameSimulationContext& gameSimulationContext) {
 void UnitBounds::FrameEnd() {
     if (lockstepSimulation == nullptr) throw InvalidOperationException("The unit bounds were not initialised.");
     lockstepSimulation->Process([this](Lockstep::Simulation::ILockstepSimulant& simulant) {
-        auto* unit = dynamic_cast<Lockstep::Unit::GameUnit*>(&simulant);
+        // Units are most of the simulants there are; the class test is the cheap way to them.
+        Lockstep::Unit::GameUnit* unit = typeid(simulant) == typeid(Unit)
+                                             ? static_cast<Unit*>(&simulant)
+                                             : dynamic_cast<Lockstep::Unit::GameUnit*>(&simulant);
         if (unit == nullptr || unit->isDestructibleObject) return;
         unit->Position = gameBounds.Clamp(unit->Position);
     });

@@ -3,6 +3,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
+#include "battle/units/fast_cast.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/target_search_limiter.h"
 #include "battle/units/targeting/target_search_stat.h"
@@ -36,7 +37,7 @@ bool Attacking(AttackPhase phase) noexcept {
 
 const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) {
     const AttackStatModifier* stat = unit.unitStatsModifier ? unit.unitStatsModifier->attackStat.get() : nullptr;
-    const auto* single = dynamic_cast<const SingleAttackStatModifier*>(stat);
+    const auto* single = FastCast<const SingleAttackStatModifier>(stat);
     if (single == nullptr) throw InvalidOperationException("The attacking unit has no single-attack stat.");
     return *single;
 }

@@ -31,9 +31,7 @@ constexpr int64_t kFullTurn = 360000;
 // A unit that turned more than this in a check interval is not stuck.
 constexpr int64_t kStuckTurnLimit = 9999;
 
-IUnitMovementVisualizer* MovementVisualizer(const Unit& unit) {
-    return unit.unitVisualizer != nullptr ? dynamic_cast<IUnitMovementVisualizer*>(unit.unitVisualizer) : nullptr;
-}
+IUnitMovementVisualizer* MovementVisualizer(const Unit& unit) { return unit.MovementVisualizer(); }
 
 void AnimateIdle(const Unit& unit) {
     if (IUnitMovementVisualizer* visualizer = MovementVisualizer(unit)) visualizer->AnimateIdle();

@@ -7,6 +7,7 @@
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/target_verification.h"
 #include "battle/units/components/unit_attack.h"
+#include "battle/units/fast_cast.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -27,7 +28,7 @@ using Lockstep::SpatialSystem::SpatialPartition;
 
 namespace TargetKinds {
 
-Unit* AsUnit(ISpatialObject* object) noexcept { return dynamic_cast<Unit*>(object); }
+Unit* AsUnit(ISpatialObject* object) noexcept { return FastCast<Unit>(object); }
 
 bool IsUnit(ISpatialObject& object) noexcept { return AsUnit(&object) != nullptr; }
 
@@ -105,14 +106,14 @@ const UnitStatsModifier& StatsOf(const Unit& unit) {
 
 template <class Modifier>
 Modifier& SearchModifier(const Unit& unit, const char* expected) {
-    auto* modifier = dynamic_cast<Modifier*>(StatsOf(unit).targetSearchStat.get());
+    auto* modifier = FastCast<Modifier>(StatsOf(unit).targetSearchStat.get());
     if (modifier == nullptr)
         throw InvalidOperationException(std::string("The unit's target finder needs a ") + expected + ".");
     return *modifier;
 }
 
 MultipleAttackStatModifier& MultipleAttackModifier(const Unit& unit) {
-    auto* modifier = dynamic_cast<MultipleAttackStatModifier*>(StatsOf(unit).attackStat.get());
+    auto* modifier = FastCast<MultipleAttackStatModifier>(StatsOf(unit).attackStat.get());
     if (modifier == nullptr)
         throw InvalidOperationException("The unit's target finder needs a MultipleAttackStatModifier.");
     return *modifier;

@@ -104,22 +104,22 @@ TEST(BattleRulesData, TheCastleAndTowersShootWithGunsAndLines) {
 // A troop is told to walk only toward a target its search finds; with nothing in its search
 // radius it stands where it entered play. So every troop that moves must see across the
 // whole battlefield, from one castle to the other, to find the nearest enemy building. Units
-// whose guns never move them (the multiple attacks) search only as far as they shoot.
+// whose guns never move them (the multiple attacks: buildings, the deployable gun) search only
+// as far as they shoot: an idle gun searches every frame, and a target beyond its range is
+// never fired at.
 TEST(BattleRulesData, MovingTroopsSeeTheWholeFieldAndStaticGunsTheirRange) {
     const BattleRuleset rules = Ruleset();
     // The octagonal distance between the two castles' corners of the field, 20000 by 140000.
     constexpr int32_t kAcrossTheField = (20000 * 1414 / 1000 + 120000) * 920 / 1000;
     for (const UnitRule& rule : *rules.Units) {
-        if (rule.UnitId == rules.MatchRuleset->CastleUnit || rule.UnitId == rules.MatchRuleset->TowerUnit ||
-            rule.UnitId == rules.MatchRuleset->DestructibleObject)
-            continue;
         const auto& stats = *rule.Stats;
         const std::string attack = Name(rule.Components->Attack, "Melee");
+        if (attack == "None") continue;
         for (int32_t level = 0; level < rules.MatchRuleset->ExpandRulesToLevel; ++level) {
             const int32_t radius = stats.at("targetSearchRadius").at(level);
             if (attack == "MultiRanged" || attack == "MultiLine") {
                 EXPECT_EQ(Name(rule.Components->Move, "Normal"), "None") << rule.UnitId;
-                EXPECT_LE(radius, stats.at("attackRange").at(level) + 1000) << rule.UnitId;
+                EXPECT_LE(radius, stats.at("attackRange").at(level)) << rule.UnitId;
             } else {
                 EXPECT_GE(stats.at("movementSpeed").at(level), 1) << rule.UnitId;
                 EXPECT_GE(radius, kAcrossTheField) << rule.UnitId << " level " << level;

@@ -1,0 +1,88 @@
+// The shortcut casts of the hot paths answer what dynamic_cast answers, and a unit's movement
+// visualizer follows its visualizer.
+
+#include "battle/units/fast_cast.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/units/unit.h"
+#include "battle/view/unit_visualizer.h"
+#include "lockstep/avoidance/avoidance_agent_parameters.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+struct Base {
+    virtual ~Base() = default;
+};
+struct Other {
+    virtual ~Other() = default;
+    int padding = 0;
+};
+// A second base first, so that the Base part does not sit at the object's address.
+struct Exact : Other, Base {};
+struct Derived : Exact {};
+struct Unrelated : Base {};
+
+TEST(FastCast, AnswersWhatDynamicCastAnswers) {
+    Exact exact;
+    Derived derived;
+    Unrelated unrelated;
+    for (Base* object : {static_cast<Base*>(&exact), static_cast<Base*>(&derived), static_cast<Base*>(&unrelated),
+                         static_cast<Base*>(nullptr)}) {
+        EXPECT_EQ(FastCast<Exact>(object), dynamic_cast<Exact*>(object));
+        EXPECT_EQ(FastCast<Derived>(object), dynamic_cast<Derived*>(object));
+        EXPECT_EQ(FastCast<const Exact>(static_cast<const Base*>(object)), dynamic_cast<const Exact*>(object));
+    }
+    EXPECT_EQ(FastCast<Exact>(static_cast<Base*>(&exact)), &exact);
+    EXPECT_EQ(FastCast<Exact>(static_cast<Base*>(&derived)), static_cast<Exact*>(&derived));
+}
+
+TEST(FastCast, FindsAUnitBehindItsSpatialObjectAndSimulant) {
+    Lockstep::Avoidance::AvoidanceAgentParameters parameters;
+    Unit unit(parameters, 1);
+    Lockstep::SpatialSystem::ISpatialObject* object = &unit;
+    Lockstep::Simulation::ILockstepSimulant* simulant = &unit;
+    EXPECT_EQ(FastCast<Unit>(object), &unit);
+    EXPECT_EQ(FastCast<Unit>(simulant), &unit);
+}
+
+class Visual : public IUnitVisualizer {
+public:
+    void HandleAttackSpeedChange(int64_t) override {}
+    void HandleDeath() override {}
+    void HandleUnspawn() override {}
+    void HandleDamage() override {}
+    void HandleHealthChange() override {}
+    void HandleTeamChange(int32_t) override {}
+    void HandleForcedMovement(int64_t) override {}
+    void SetAnimationMode(int32_t) override {}
+    void EstablishExistingVisualizerConnection(int32_t) override {}
+};
+
+class MovingVisual final : public Visual, public IUnitMovementVisualizer {
+public:
+    void AnimateIdle() override {}
+    void AnimateRun() override {}
+    void ApplyVisualizerKnockback(Lockstep::Math::Vector2Fixed, int32_t, int32_t) override {}
+};
+
+TEST(UnitMovementVisualizer, FollowsTheVisualizerItIsAskedFor) {
+    Lockstep::Avoidance::AvoidanceAgentParameters parameters;
+    Unit unit(parameters, 1);
+    EXPECT_EQ(unit.MovementVisualizer(), nullptr);
+    MovingVisual moving;
+    unit.unitVisualizer = &moving;
+    EXPECT_EQ(unit.MovementVisualizer(), static_cast<IUnitMovementVisualizer*>(&moving));
+    Visual still;
+    unit.unitVisualizer = &still;
+    EXPECT_EQ(unit.MovementVisualizer(), nullptr);
+    unit.unitVisualizer = &moving;
+    EXPECT_EQ(unit.MovementVisualizer(), static_cast<IUnitMovementVisualizer*>(&moving));
+    // Death drops the visualizer.
+    unit.unitVisualizer = nullptr;
+    EXPECT_EQ(unit.MovementVisualizer(), nullptr);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
