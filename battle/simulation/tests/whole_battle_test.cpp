@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,26 @@ TEST(WholeBattle, ScriptedBattlesEndByARuleWithUnitsDeadAndTowersDown) {
         EXPECT_EQ(r.winner, expected);
     }
     EXPECT_GE(buildingsLost, 1);
+}
+
+TEST(WholeBattle, TroopsFacingNoDefenceTakeTheTowersAndTheCastleAndEndTheBattleAtThreePoints) {
+    HeadlessBattle battle({.seed = 1, .players = {HeadlessPlayer::Scripted, HeadlessPlayer::Idle}});
+    const HeadlessBattleResult& r = battle.Run();
+    EXPECT_EQ(r.end, BattleEnd::DestructionPoints) << r.badStateMessage;
+    EXPECT_TRUE(r.completed);
+    EXPECT_LT(r.frames, 3600);
+    EXPECT_EQ(r.destructionPoints, (std::array<int32_t, 2>{3, 0}));
+    EXPECT_EQ(r.winner, SharedDataDefinitions::WinningPlayer::Player0);
+    EXPECT_EQ(r.actionsSent[1], 0);
+    // Both blue towers, then the castle, in whose frame the battle ends.
+    ASSERT_EQ(r.buildingsLost.size(), 3u);
+    EXPECT_EQ(r.buildingsLost[0].player, 1);
+    EXPECT_FALSE(r.buildingsLost[0].castle);
+    EXPECT_EQ(r.buildingsLost[1].player, 1);
+    EXPECT_FALSE(r.buildingsLost[1].castle);
+    EXPECT_EQ(r.buildingsLost[2], (BuildingLoss{1, true, r.frames}));
+    EXPECT_EQ(battle.context().blueTowerCount, 0);
+    EXPECT_FALSE(battle.context().blueCastleUnit->Alive);
 }
 
 TEST(WholeBattle, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother) {

@@ -120,11 +120,16 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
         TurnForwarder& forwarder = c.Spawn<TurnForwarder>(*this, player);
         forwarders_[static_cast<std::size_t>(player)] = &forwarder;
         IBot* bot = nullptr;
-        if (options_.players[static_cast<std::size_t>(player)] == HeadlessPlayer::SmartyPants)
-            bot = &c.Spawn<BotSmartyPants>(c, forwarder, options_.botSeeds[static_cast<std::size_t>(player)]);
-        else
-            bot = &c.Spawn<ScriptedPlayer>(c, forwarder, options_.scriptTurnsBetweenPlays);
-        c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, *bot);
+        switch (options_.players[static_cast<std::size_t>(player)]) {
+            case HeadlessPlayer::SmartyPants:
+                bot = &c.Spawn<BotSmartyPants>(c, forwarder, options_.botSeeds[static_cast<std::size_t>(player)]);
+                break;
+            case HeadlessPlayer::Scripted:
+                bot = &c.Spawn<ScriptedPlayer>(c, forwarder, options_.scriptTurnsBetweenPlays);
+                break;
+            case HeadlessPlayer::Idle: break;
+        }
+        if (bot != nullptr) c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, *bot);
     }
     c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, c.Spawn<FrameObserver>(*this));
 }

@@ -38,7 +38,8 @@ class ComboCommand;
 
 namespace Quarrystone::Drovn::Game::Testing {
 
-enum class HeadlessPlayer { Scripted, SmartyPants };
+// Idle sends nothing: the other side plays against the buildings alone.
+enum class HeadlessPlayer { Scripted, SmartyPants, Idle };
 
 // What ended the battle, read from its state when it completed.
 enum class BattleEnd {
@@ -90,7 +91,7 @@ struct HeadlessBattleResult {
     // Units of the battle (buildings and obstacles included) and units that died.
     int32_t unitsCreated = 0;
     int32_t unitsDied = 0;
-    // Play-card actions each player sent.
+    // Actions each player sent.
     std::array<int32_t, 2> actionsSent{0, 0};
     std::vector<BuildingLoss> buildingsLost;
 };
