@@ -72,10 +72,6 @@ MultiConeSearchStat::MultiConeSearchStat(const UnitRule& rule, const UnitStats& 
     }
 }
 
-bool SearchFlagPredicate::operator()(int32_t objectFlags) const noexcept {
-    return GameConstants::DoesTargetObjectMatchSearchFlags(objectFlags, *searchFlags_);
-}
-
 TargetSearchStatModifier::TargetSearchStatModifier(const TargetSearchStat& stat) noexcept
     : targetSearchRadius(stat.targetSearchRadius),
       targetSearchFlags(stat.targetSearchFlags),

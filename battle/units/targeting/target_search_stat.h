@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/simulation/game_constants.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -85,7 +86,10 @@ public:
 class SearchFlagPredicate {
 public:
     explicit SearchFlagPredicate(const int32_t& searchFlags) noexcept : searchFlags_(&searchFlags) {}
-    bool operator()(int32_t objectFlags) const noexcept;
+    // Inline: every candidate of every search goes through it.
+    bool operator()(int32_t objectFlags) const noexcept {
+        return GameConstants::DoesTargetObjectMatchSearchFlags(objectFlags, *searchFlags_);
+    }
 
 private:
     const int32_t* searchFlags_;
