@@ -6,8 +6,8 @@
 // Each player thinks after every simulated frame (player 0 first) and sends its actions
 // through a command forwarder of its own, as a player's interface would; the forwarders put
 // them into the command of the turn being run, which the manager processes at the end of that
-// turn, so every action names a frame of the next turn and runs on time. A player is either
-// the fixed script below or the trainer bot (BotSmartyPants) with its own seed.
+// turn, so every action names a frame of the next turn and runs on time. A player is the
+// fixed script below, the trainer bot (BotSmartyPants) with its own seed, or idle.
 //
 //     HeadlessBattle battle({.seed = 7});
 //     const HeadlessBattleResult& result = battle.Run();
