@@ -1,6 +1,8 @@
 #include "lockstep/spatial/spatial_partition.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
 #include "lockstep/errors.h"
@@ -43,6 +45,9 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
     smallBoxes_.assign(cells, {});
     for (auto& box : smallBoxes_) box.reserve(kReservedPerBox);
     smallBoxFlags_.assign(cells, 0);
+    occupiedBoxes_.clear();
+    occupiedBoxes_.reserve(cells);
+    ++boxChanges_;
     CreateSearchPatterns();
     lockstepSimulation.AddFrameHandler(*this);
 }
@@ -50,8 +55,14 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
 void SpatialPartition::ClearObjects() {
     bigUnits_.clear();
     hugeUnits_.clear();
-    for (auto& box : smallBoxes_) box.clear();
-    std::fill(smallBoxFlags_.begin(), smallBoxFlags_.end(), 0);
+    // Only occupied boxes hold objects or a flag word other than 0.
+    for (const Vector2Int box : occupiedBoxes_) {
+        const std::size_t cell = Cell(box.X, box.Y);
+        smallBoxes_[cell].clear();
+        smallBoxFlags_[cell] = 0;
+    }
+    occupiedBoxes_.clear();
+    ++boxChanges_;
 }
 
 void SpatialPartition::AddObject(ISpatialObject& spObject) {
@@ -64,8 +75,12 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     const Vector2Int box = ClampedBox(spObject.spPosition());
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
     const std::size_t cell = Cell(box.X, box.Y);
-    smallBoxes_[cell].push_back(&spObject);
-    smallBoxFlags_[cell] |= spObject.objectFlags();
+    const int32_t flags = spObject.objectFlags();
+    std::vector<ISpatialObject*>& list = smallBoxes_[cell];
+    if (list.empty()) occupiedBoxes_.push_back(box);
+    list.push_back(&spObject);
+    smallBoxFlags_[cell] |= flags;
+    ++boxChanges_;
 }
 
 // ---- Geometry ----
@@ -220,6 +235,20 @@ void SpatialPartition::CreateSearchPatterns() {
             return l.relativeCoordinates.Y < rr.relativeCoordinates.Y;
         });
     }
+
+    // Every offset of a pattern is distinct, and (X box, Y offset) pairs cover it whole.
+    const std::size_t rowsOfOffsets = 2 * static_cast<std::size_t>(columns) - 1;
+    patternRank_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows) * rowsOfOffsets, 0);
+    for (int32_t r = 0; r < rows; ++r) {
+        const std::vector<SearchBoxOffset>& offsets = patternByInitialRow_[static_cast<std::size_t>(r)].offsetSequence;
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            const Vector2Int offset = offsets[k].relativeCoordinates;
+            const std::size_t column =
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(r + offset.X);
+            patternRank_[column * rowsOfOffsets + static_cast<std::size_t>(offset.Y + columns - 1)] =
+                static_cast<uint32_t>(k);
+        }
+    }
 }
 
 const std::vector<ISpatialObject*>& SpatialPartition::BoxContents(Vector2Int boxIndex) const {
@@ -240,6 +269,34 @@ const SearchPattern& SpatialPartition::patternByInitialRow(int32_t startColumn) 
 
 // ---- Queries ----
 
+template <typename Visit>
+void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                ObjectPredicate objectIsValid, Visit& visit) const {
+    if (!matchesObjectFlags(smallBoxFlags_[cell])) return;
+    const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        ISpatialObject& object = *box[i];
+        if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+            visit(object, DistanceFrom(point, object), false);
+    }
+}
+
+template <typename Stop, typename Visit>
+void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const std::vector<SearchBoxOffset>& pattern,
+                                       Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                       ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop& stop,
+                                       Visit& visit) const {
+    for (std::size_t k = from; k < pattern.size(); ++k) {
+        const SearchBoxOffset& entry = pattern[k];
+        if (stop(entry.closestDistance)) return;
+        const int32_t y = start.Y + entry.relativeCoordinates.Y;
+        if (y < 0 || y >= parameters_.boxesPerColumn) continue;
+        const std::size_t cell = Cell(start.X + entry.relativeCoordinates.X, y);
+        if (skipEmptyBoxes && smallBoxes_[cell].empty()) continue;
+        VisitBox(cell, point, matchesObjectFlags, objectIsValid, visit);
+    }
+}
+
 template <typename Stop, typename Visit>
 void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
                                       ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
@@ -256,18 +313,44 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
     const std::vector<SearchBoxOffset>& pattern =
         patternByInitialRow_[static_cast<std::size_t>(start.X)].offsetSequence;
-    for (const SearchBoxOffset& entry : pattern) {
-        if (stop(entry.closestDistance)) return;
-        const int32_t y = start.Y + entry.relativeCoordinates.Y;
-        if (y < 0 || y >= parameters_.boxesPerColumn) continue;
-        const std::size_t cell = Cell(start.X + entry.relativeCoordinates.X, y);
-        const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
-        if (skipEmptyBoxes && box.empty()) continue;
-        if (!matchesObjectFlags(smallBoxFlags_[cell])) continue;
-        for (std::size_t i = 0; i < box.size(); ++i) {
-            ISpatialObject& object = *box[i];
-            if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
-                visit(object, DistanceFrom(point, object), false);
+
+    // Most boxes of the pattern are empty, so rather than step through all of them the
+    // walk marks where each occupied box stands in the pattern and visits just those
+    // marks in pattern order. This meets the same objects in the same order: an empty
+    // box yields no candidate (its flag word is 0 and the flag tests have no side
+    // effects), and skipping the stop test at an empty box changes nothing, because the
+    // query state does not move between two occupied boxes and the bounds only grow
+    // along the pattern, so a test that would have stopped at the empty box stops at the
+    // next occupied one, before any further visit. Should a predicate or a visit file or
+    // clear objects, the marks are stale and the walk reads the rest of the pattern box
+    // by box as it stands.
+    // Room for the battle's 1590 offsets; a larger grid walks box by box.
+    constexpr std::size_t kMaxMarkWords = 32;
+    const std::size_t markWords = (pattern.size() + 63) / 64;
+    if (markWords > kMaxMarkWords) {
+        WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop, visit);
+        return;
+    }
+    std::array<uint64_t, kMaxMarkWords> marks{};
+    for (const Vector2Int box : occupiedBoxes_) {
+        const std::size_t rank = PatternRank(start.X, start.Y, box.X, box.Y);
+        marks[rank / 64] |= uint64_t{1} << (rank % 64);
+    }
+    const uint64_t changesAtStart = boxChanges_;
+    for (std::size_t word = 0; word < markWords; ++word) {
+        uint64_t bits = marks[word];
+        while (bits != 0) {
+            const std::size_t k = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            const SearchBoxOffset& entry = pattern[k];
+            if (stop(entry.closestDistance)) return;
+            VisitBox(Cell(start.X + entry.relativeCoordinates.X, start.Y + entry.relativeCoordinates.Y), point,
+                     matchesObjectFlags, objectIsValid, visit);
+            if (boxChanges_ != changesAtStart) {
+                WalkPatternFrom(k + 1, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes,
+                                stop, visit);
+                return;
+            }
         }
     }
 }

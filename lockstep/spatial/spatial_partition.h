@@ -277,10 +277,32 @@ private:
 
     // Scans the big objects, then walks the boxes from point's box; calls
     // visit(object, distance, inBigScan) for every candidate and stops the box walk
-    // when stop(closestDistance) holds. Defined in the .cpp, used only there.
+    // when stop(closestDistance) holds. stop must be a test without side effects that,
+    // while no candidate is visited, stays true for every larger bound once true (the
+    // queries' tests all have the form "bound > limit"). Defined in the .cpp, used only
+    // there.
     template <typename Stop, typename Visit>
     void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
                         bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
+    // The plain box walk of WalkCandidates from pattern entry `from` on.
+    template <typename Stop, typename Visit>
+    void WalkPatternFrom(std::size_t from, Math::Vector2Int start, const std::vector<SearchBoxOffset>& pattern,
+                         Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                         bool skipEmptyBoxes, Stop& stop, Visit& visit) const;
+    // The candidates of one box, read by index so that filing during a visit is seen.
+    template <typename Visit>
+    void VisitBox(std::size_t cell, Math::Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                  ObjectPredicate objectIsValid, Visit& visit) const;
+    // Where the box at offset (X box x - startColumn, Y box y - startRow) stands in the
+    // pattern of startColumn.
+    std::size_t PatternRank(int32_t startColumn, int32_t startRow, int32_t x, int32_t y) const noexcept {
+        const std::size_t rowsOfOffsets = 2 * static_cast<std::size_t>(parameters_.boxesPerColumn) - 1;
+        const std::size_t column =
+            static_cast<std::size_t>(startColumn) * static_cast<std::size_t>(parameters_.boxesPerRow) +
+            static_cast<std::size_t>(x);
+        return patternRank_[column * rowsOfOffsets +
+                            static_cast<std::size_t>(y - startRow + parameters_.boxesPerColumn - 1)];
+    }
 
     template <typename NeighborList>
     void AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject, NeighborList& neighborList,
@@ -293,6 +315,15 @@ private:
     std::vector<std::vector<ISpatialObject*>> smallBoxes_;
     std::vector<int32_t> smallBoxFlags_;
     std::vector<SearchPattern> patternByInitialRow_;
+    // The boxes that hold at least one object, in the order they were first filed this
+    // frame. Lets a walk visit only occupied boxes and the clearing touch only those.
+    std::vector<Math::Vector2Int> occupiedBoxes_;
+    // [(startColumn * boxesPerRow + X box) * (2 * boxesPerColumn - 1) + Y offset +
+    // boxesPerColumn - 1]: the index of that box offset in startColumn's pattern.
+    std::vector<uint32_t> patternRank_;
+    // Counts every change of the box contents, so a walk notices filing or clearing
+    // done by a predicate or a visit and falls back to reading the boxes as they stand.
+    uint64_t boxChanges_ = 0;
 };
 
 // ---- Neighbour acquisition ----

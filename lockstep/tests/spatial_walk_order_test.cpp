@@ -1,0 +1,354 @@
+// The point queries visit only occupied boxes; they must still find what a walk through
+// every box of the search pattern finds, in the same order and with the same ties. The
+// reference here steps through the pattern box by box through the public inspection API.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "lockstep/avoidance/avoidance_agent.h"
+#include "lockstep/avoidance/avoidance_agent_parameters.h"
+#include "lockstep/simulation/lockstep_simulation.h"
+#include "lockstep/spatial/spatial_partition.h"
+
+using namespace Quarrystone;
+using namespace Quarrystone::Lockstep::SpatialSystem;
+using Quarrystone::Lockstep::Avoidance::AvoidanceAgent;
+using Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters;
+using Quarrystone::Lockstep::Math::Vector2Fixed;
+using Quarrystone::Lockstep::Math::Vector2Int;
+using Quarrystone::Lockstep::Simulation::LockstepSimulation;
+
+namespace {
+
+constexpr int32_t kRed = 1;
+constexpr int32_t kBlue = 2;
+constexpr int32_t kPriority = 16;
+
+AvoidanceAgentParameters& SharedAgentParameters() {
+    static AvoidanceAgentParameters parameters;
+    return parameters;
+}
+
+class Body : public ISpatialObject {
+public:
+    Body(Vector2Fixed position, int64_t radius, int32_t flags)
+        : position(position), radius(radius), flags(flags), agent(SharedAgentParameters()) {}
+    int64_t spRadius() const override { return radius; }
+    Vector2Fixed spPosition() const override { return position; }
+    AvoidanceAgent* spAvoidanceAgent() override { return &agent; }
+    int32_t objectFlags() const override { return flags; }
+
+    Vector2Fixed position;
+    int64_t radius;
+    int32_t flags;
+    AvoidanceAgent agent;
+};
+
+using FlagTest = std::function<bool(int32_t)>;
+using ObjectTest = std::function<bool(ISpatialObject&)>;
+using Visit = std::function<void(ISpatialObject&, int64_t, bool)>;
+
+// Big objects in filing order, then every entry of the pattern in turn: the stop test
+// before each entry, empty boxes skipped only when asked, the box flag word before the
+// box's objects.
+void ReferenceWalk(const SpatialPartition& partition, Vector2Fixed point, const FlagTest& flags,
+                   const ObjectTest& valid, bool skipEmptyBoxes, const std::function<bool(int64_t)>& stop,
+                   const Visit& visit) {
+    auto distance = [&](ISpatialObject& o) {
+        return SpatialPartition::GetDnDStyleDistance(point - o.spPosition()) - o.spRadius();
+    };
+    // By index, sizes read anew: objects filed by a predicate are met in their turn.
+    for (std::size_t i = 0; i < partition.bigUnits().size(); ++i) {
+        ISpatialObject& o = *partition.bigUnits()[i];
+        if (flags(o.objectFlags()) && valid(o)) visit(o, distance(o), true);
+    }
+    const SpatialPartitionParameters& p = partition.parameters();
+    Vector2Int start = partition.CoordToBox(point);
+    start.X = std::clamp(start.X, 0, p.boxesPerRow - 1);
+    start.Y = std::clamp(start.Y, 0, p.boxesPerColumn - 1);
+    for (const SearchBoxOffset& entry : partition.patternByInitialRow(start.X).offsetSequence) {
+        if (stop(entry.closestDistance)) return;
+        const Vector2Int box{start.X + entry.relativeCoordinates.X, start.Y + entry.relativeCoordinates.Y};
+        if (!partition.BoxIndexValid(box)) continue;
+        if (skipEmptyBoxes && partition.BoxContents(box).empty()) continue;
+        if (!flags(partition.BoxFlags(box))) continue;
+        for (std::size_t i = 0; i < partition.BoxContents(box).size(); ++i) {
+            ISpatialObject& o = *partition.BoxContents(box)[i];
+            if (flags(o.objectFlags()) && valid(o)) visit(o, distance(o), false);
+        }
+    }
+}
+
+ISpatialObject* ReferenceNearest(const SpatialPartition& partition, Vector2Fixed point, int64_t radius,
+                                 const FlagTest& flags, const ObjectTest& valid, int64_t minimumDistance) {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = radius;
+    ReferenceWalk(
+        partition, point, flags, valid, true, [&](int64_t c) { return c > bestDistance; },
+        [&](ISpatialObject& o, int64_t d, bool) {
+            if (minimumDistance < d && d < bestDistance) {
+                best = &o;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+ISpatialObject* ReferenceNearestPriority(const SpatialPartition& partition, Vector2Fixed point, int64_t radius,
+                                         const FlagTest& flags, const ObjectTest& valid, int64_t priorityRadius,
+                                         const ObjectTest& isPriority, int64_t minimumDistance) {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = radius;
+    bool found = false;
+    ReferenceWalk(
+        partition, point, flags, valid, false,
+        [&](int64_t c) { return found ? c > bestDistance : c > priorityRadius; },
+        [&](ISpatialObject& o, int64_t d, bool inBigScan) {
+            if (found) {
+                if (isPriority(o) && minimumDistance < d && d < bestDistance) {
+                    best = &o;
+                    bestDistance = d;
+                }
+                return;
+            }
+            if (d <= minimumDistance) return;
+            if (isPriority(o) && (!inBigScan || d <= priorityRadius)) {
+                best = &o;
+                bestDistance = d;
+                found = d <= priorityRadius;
+                return;
+            }
+            if (d < bestDistance) {
+                best = &o;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+ISpatialObject* ReferencePriorityValue(const SpatialPartition& partition, Vector2Fixed point, int64_t radius,
+                                       const FlagTest& flags, const ObjectTest& valid, int64_t priorityRadius,
+                                       const std::function<int64_t(ISpatialObject&)>& value,
+                                       int64_t minimumDistance) {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = radius;
+    int64_t bestValue = 0;
+    ReferenceWalk(
+        partition, point, flags, valid, false, [&](int64_t c) { return best != nullptr && c > priorityRadius; },
+        [&](ISpatialObject& o, int64_t d, bool) {
+            if (d <= minimumDistance) return;
+            const bool closer = d < bestDistance;
+            if (d > priorityRadius) {
+                if (closer) {
+                    best = &o;
+                    bestDistance = d;
+                    bestValue = 0;
+                }
+                return;
+            }
+            const int64_t v = value(o);
+            if (v > bestValue || (v == bestValue && closer)) {
+                best = &o;
+                bestDistance = d;
+                bestValue = v;
+            }
+        });
+    return best;
+}
+
+ISpatialObject* ReferenceFarthest(const SpatialPartition& partition, Vector2Fixed point, int64_t radius,
+                                  const FlagTest& flags, const ObjectTest& valid, int64_t priorityRadius,
+                                  const ObjectTest& isPriority) {
+    ISpatialObject* best = nullptr;
+    int64_t bestDistance = 0;
+    bool found = false;
+    ReferenceWalk(
+        partition, point, flags, valid, false, [&](int64_t c) { return c > radius; },
+        [&](ISpatialObject& o, int64_t d, bool) {
+            if (found) {
+                if (isPriority(o) && bestDistance < d && d < radius) {
+                    best = &o;
+                    bestDistance = d;
+                }
+                return;
+            }
+            if (isPriority(o) && d <= priorityRadius) {
+                best = &o;
+                bestDistance = d;
+                found = true;
+                return;
+            }
+            if (bestDistance < d && d < radius) {
+                best = &o;
+                bestDistance = d;
+            }
+        });
+    return best;
+}
+
+struct GridCase {
+    const char* name;
+    SpatialPartitionParameters parameters;
+    int64_t halfWidth;   // bodies are scattered a little beyond the grid on every side
+    int64_t halfHeight;
+};
+
+void PrintTo(const GridCase& grid, std::ostream* os) { *os << grid.name; }
+
+class SpatialWalkOrderTest : public ::testing::TestWithParam<GridCase> {
+protected:
+    SpatialWalkOrderTest() {
+        loop.SetSimulationFramesPerSecond(20);
+        partition.InitializePartition(GetParam().parameters, loop);
+    }
+
+    // A crowd with clumps (many bodies sharing a box and a distance) and a few big and
+    // huge objects; positions on a coarse lattice so that distance ties are common.
+    void FileCrowd(std::mt19937& random, int count) {
+        std::uniform_int_distribution<int64_t> x(-GetParam().halfWidth / 500, GetParam().halfWidth / 500);
+        std::uniform_int_distribution<int64_t> y(-GetParam().halfHeight / 500, GetParam().halfHeight / 500);
+        std::uniform_int_distribution<int> kind(0, 19);
+        for (int i = 0; i < count; ++i) {
+            const int k = kind(random);
+            const int64_t radius = k == 0 ? 5000 : k == 1 ? 2000 : k < 6 ? 1000 : 300;
+            int32_t flags = (k % 2 == 0) ? kRed : kBlue;
+            if (k % 3 == 0) flags |= kPriority;
+            bodies.push_back(std::make_unique<Body>(Vector2Fixed{x(random) * 500, y(random) * 500}, radius, flags));
+            partition.AddObject(*bodies.back());
+        }
+    }
+
+    LockstepSimulation loop;
+    SpatialPartition partition;
+    std::vector<std::unique_ptr<Body>> bodies;
+};
+
+TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
+    std::mt19937 random(20240611);
+    const FlagTest matchers[] = {[](int32_t f) { return (f & kBlue) != 0; },
+                                 [](int32_t f) { return (f & (kRed | kBlue)) != 0; },
+                                 // True for an empty box's flag word 0 as well.
+                                 [](int32_t f) { return (f & kRed) == 0; }};
+    const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
+    const ObjectTest isPriority = [](ISpatialObject& o) { return (o.objectFlags() & kPriority) != 0; };
+    const auto value = [](ISpatialObject& o) -> int64_t { return o.spRadius() / 300 - 2; };
+    const int64_t radii[] = {0, 1500, 6000, 25000, SpatialPartition::kNoRadiusLimit};
+    const int64_t minimums[] = {SpatialPartition::kNoMinimumDistance, -200, 3000};
+
+    std::uniform_int_distribution<int64_t> px(-GetParam().halfWidth, GetParam().halfWidth);
+    std::uniform_int_distribution<int64_t> py(-GetParam().halfHeight, GetParam().halfHeight);
+    int found = 0;
+    for (int population : {0, 1, 12, 60, 400}) {
+        partition.ClearObjects();
+        bodies.clear();
+        FileCrowd(random, population);
+        for (int q = 0; q < 40; ++q) {
+            const Vector2Fixed point{px(random), py(random)};
+            for (const FlagTest& flags : matchers) {
+                for (int64_t radius : radii) {
+                    const int64_t priorityRadius = radius == SpatialPartition::kNoRadiusLimit ? 9000 : radius / 2;
+                    for (int64_t minimum : minimums) {
+                        ISpatialObject* nearest =
+                            partition.GetNearestObjectInRadius(point, radius, flags, valid, minimum);
+                        ASSERT_EQ(nearest, ReferenceNearest(partition, point, radius, flags, valid, minimum));
+                        ASSERT_EQ(partition.GetNearestObjectInRadiusPriority(point, radius, flags, valid,
+                                                                             priorityRadius, isPriority, minimum),
+                                  ReferenceNearestPriority(partition, point, radius, flags, valid, priorityRadius,
+                                                           isPriority, minimum));
+                        ASSERT_EQ(partition.GetPriorityValueObjectInRadius(point, radius, flags, valid,
+                                                                           priorityRadius, value, minimum),
+                                  ReferencePriorityValue(partition, point, radius, flags, valid, priorityRadius,
+                                                         value, minimum));
+                        if (nearest != nullptr) ++found;
+                    }
+                    ASSERT_EQ(partition.GetFarthestObjectInRadiusPriority(point, radius, flags, valid,
+                                                                          priorityRadius, isPriority),
+                              ReferenceFarthest(partition, point, radius, flags, valid, priorityRadius, isPriority));
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);  // the comparison is not only between empty answers
+}
+
+TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {
+    // Two bodies near the start and one far away; the object test, on meeting the first
+    // near body, files a body nearer than the far one in a box the walk has not reached.
+    Body nearA({0, 0}, 300, kBlue);
+    Body nearB({0, 900}, 300, kBlue);
+    Body far({0, 30000}, 300, kBlue);
+    Body late({0, 20000}, 300, kBlue);
+    Body lateBeside({0, 600}, 300, kBlue);  // in the box being read: met in its turn
+    for (Body* b : {&nearA, &nearB, &far}) partition.AddObject(*b);
+
+    std::vector<ISpatialObject*> met;
+    bool filed = false;
+    auto valid = [&](ISpatialObject& o) {
+        met.push_back(&o);
+        if (!filed) {
+            filed = true;
+            partition.AddObject(late);
+            partition.AddObject(lateBeside);
+        }
+        return false;  // keep walking to the end
+    };
+    auto blue = [](int32_t f) { return (f & kBlue) != 0; };
+    EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, blue, valid), nullptr);
+
+    filed = false;
+    partition.ClearObjects();
+    for (Body* b : {&nearA, &nearB, &far}) partition.AddObject(*b);
+    std::vector<ISpatialObject*> metByReference;
+    ReferenceWalk(
+        partition, {0, 0}, blue,
+        [&](ISpatialObject& o) {
+            metByReference.push_back(&o);
+            if (!filed) {
+                filed = true;
+                partition.AddObject(late);
+                partition.AddObject(lateBeside);
+            }
+            return false;
+        },
+        true, [](int64_t) { return false; }, [](ISpatialObject&, int64_t, bool) {});
+    EXPECT_EQ(met, metByReference);
+    EXPECT_NE(std::find(met.begin(), met.end(), &late), met.end());
+}
+
+TEST_P(SpatialWalkOrderTest, ClearingDuringTheWalkEndsItsCandidates) {
+    Body a({0, 0}, 300, kBlue);
+    Body b({0, 9000}, 300, kBlue);
+    partition.AddObject(a);
+    partition.AddObject(b);
+    std::vector<ISpatialObject*> met;
+    auto valid = [&](ISpatialObject& o) {
+        met.push_back(&o);
+        partition.ClearObjects();
+        return false;
+    };
+    partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit,
+                                       [](int32_t f) { return (f & kBlue) != 0; }, valid);
+    EXPECT_EQ(met, (std::vector<ISpatialObject*>{&a}));
+    // Clearing touched only the boxes in use, and left every box empty.
+    for (int32_t x = 0; x < partition.parameters().boxesPerRow; ++x)
+        for (int32_t y = 0; y < partition.parameters().boxesPerColumn; ++y) {
+            ASSERT_TRUE(partition.BoxContents({x, y}).empty());
+            ASSERT_EQ(partition.BoxFlags({x, y}), 0);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, SpatialWalkOrderTest,
+    ::testing::Values(GridCase{"Battle", {2000, 10, 80, 10000, 80000, 1000, 4000, true}, 12000, 82000},
+                      // Too many offsets for the occupied-box marks: walked box by box.
+                      GridCase{"Wide", {1000, 40, 40, 20000, 20000, 1000, 4000, true}, 22000, 22000},
+                      GridCase{"OneBox", {5000, 1, 1, 2500, 2500, 1000, 4000, true}, 4000, 4000}),
+    [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+}  // namespace
