@@ -324,20 +324,28 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
     // next occupied one, before any further visit. Should a predicate or a visit file or
     // clear objects, the marks are stale and the walk reads the rest of the pattern box
     // by box as it stands.
-    // Room for the battle's 1590 offsets; a larger grid walks box by box.
-    constexpr std::size_t kMaxMarkWords = 32;
-    const std::size_t markWords = (pattern.size() + 63) / 64;
-    if (markWords > kMaxMarkWords) {
+    // One mark word per 64 pattern entries, room for the battle's 1590 entries and more;
+    // a larger grid walks box by box. Only the words in `used` are written, so the
+    // marks need no clearing.
+    constexpr std::size_t kMaxMarkWords = 64;
+    if (pattern.size() > kMaxMarkWords * 64) {
         WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop, visit);
         return;
     }
-    std::array<uint64_t, kMaxMarkWords> marks{};
+    std::array<uint64_t, kMaxMarkWords> marks;
+    uint64_t used = 0;
     for (const Vector2Int box : occupiedBoxes_) {
         const std::size_t rank = PatternRank(start.X, start.Y, box.X, box.Y);
-        marks[rank / 64] |= uint64_t{1} << (rank % 64);
+        const std::size_t word = rank / 64;
+        const uint64_t wordBit = uint64_t{1} << word;
+        const uint64_t earlier = (used & wordBit) != 0 ? marks[word] : 0;
+        marks[word] = earlier | (uint64_t{1} << (rank % 64));
+        used |= wordBit;
     }
     const uint64_t changesAtStart = boxChanges_;
-    for (std::size_t word = 0; word < markWords; ++word) {
+    while (used != 0) {
+        const std::size_t word = static_cast<std::size_t>(std::countr_zero(used));
+        used &= used - 1;
         uint64_t bits = marks[word];
         while (bits != 0) {
             const std::size_t k = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
     Grids, SpatialWalkOrderTest,
     ::testing::Values(GridCase{"Battle", {2000, 10, 80, 10000, 80000, 1000, 4000, true}, 12000, 82000},
                       // Too many offsets for the occupied-box marks: walked box by box.
-                      GridCase{"Wide", {1000, 40, 40, 20000, 20000, 1000, 4000, true}, 22000, 22000},
+                      GridCase{"Wide", {1000, 60, 40, 30000, 20000, 1000, 4000, true}, 32000, 22000},
                       GridCase{"OneBox", {5000, 1, 1, 2500, 2500, 1000, 4000, true}, 4000, 4000}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
 
