@@ -284,6 +284,8 @@ IUnitEffectVisualizer* GameReplayer::CreateEffectVisualizer(int32_t, Unit&) { re
 
 ISpellVisualizer* GameReplayer::CreateVisualizer(int32_t, Spell&) { return &visualizers_.emplace_back(); }
 
+IProjectileVisualizer* GameReplayer::CreateVisualizer(int32_t, Projectile&) { return &visualizers_.emplace_back(); }
+
 void GameReplayer::LogError(const std::string& errorMessage) {
     if (LogErrorAction) LogErrorAction(errorMessage);
 }

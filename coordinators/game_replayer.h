@@ -45,6 +45,7 @@
 #include "battle/view/projectile_visualizer_factory.h"
 #include "battle/view/spell_visualizer.h"
 #include "battle/view/spell_visualizer_factory.h"
+#include "battle/view/unit_attack_visualizer.h"
 #include "battle/view/unit_effect_visualizer.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/unit_visualizer_factory.h"
@@ -72,6 +73,7 @@ public:
     // One object for every kind of visual; every notification does nothing.
     class UberVisualizer final : public IUnitVisualizer,
                                  public IUnitMovementVisualizer,
+                                 public IUnitAttackVisualizer,
                                  public ISpellVisualizer,
                                  public IProjectileVisualizer,
                                  public IUnitEffectVisualizer {
@@ -89,6 +91,10 @@ public:
         void AnimateIdle() override {}
         void AnimateRun() override {}
         void ApplyVisualizerKnockback(Lockstep::Math::Vector2Fixed, int32_t, int32_t) override {}
+
+        void AttackStarted(int32_t, IUnitVisualizer*) override {}
+        void AttackHitTarget(int32_t, IUnitVisualizer*) override {}
+        void AttackInterrupted(int32_t) override {}
 
         void InitializeFieldEffect(const CardStat&, Lockstep::Math::Vector2Fixed) override {}
         void InitializeUnitEffect(Unit&) override {}
@@ -194,6 +200,7 @@ public:
     IUnitEffectVisualizer* CreateEffectVisualizer(int32_t effectIdentifier, Unit& unit) override;
     void LoadUnitResources(int32_t) override {}
     ISpellVisualizer* CreateVisualizer(int32_t cardId, Spell& spell) override;
+    IProjectileVisualizer* CreateVisualizer(int32_t unitIdentifier, Projectile& projectile) override;
 
     // ---- ILog: only errors are passed on, to the run's error action ---------------------
     void Log(const std::string&) override {}

@@ -2,6 +2,11 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/projectiles/projectile.h"
+#include "battle/units/projectiles/projectile_visualizer.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/unit.h"
+#include "battle/view/projectile_visualizer_factory.h"
 #include "lockstep/errors.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -23,8 +28,17 @@ Projectile& ProjectileFactory::SpawnProjectile(int32_t damageIndex, Unit& source
     projectile.InitializeProjectile(*gameSimulationContext_, spawnPosition, velocity, damageIndex, source, target,
                                     tracking, offsetRadius);
     ++spawnedProjectiles_;
-    // The presentation's projectile factory offers no visual yet; a projectile without one
-    // skips every visual call.
+    // The presentation is to answer a visual for every shot; without a factory, or with a
+    // null answer, the projectile skips every visual call instead.
+    if (IProjectileVisualizerFactory* visualizers = gameSimulationContext_->projectileVisualizerFactory) {
+        // A drawn unit always has its stat records (it was given its own visual by them); a
+        // source without any has no unit id to draw by, and the presentation must not decide
+        // whether the battle goes on, so its shot simply stays undrawn.
+        if (const UnitStats* stats = source.unitStatsModifier ? source.unitStatsModifier->unitStats.get() : nullptr) {
+            projectile.projectileVisualizer = visualizers->CreateVisualizer(stats->unitId, projectile);
+            if (projectile.projectileVisualizer != nullptr) projectile.projectileVisualizer->ProjectileLaunched();
+        }
+    }
     return projectile;
 }
 

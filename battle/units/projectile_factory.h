@@ -25,7 +25,9 @@ public:
 
     // A shot of source's damage entry damageIndex at target, flying at velocity milli-units
     // per second from spawnPosition; it joins the simulation at the next frame. Tracking with
-    // no scatter unless said otherwise. InvalidOperationException before Initialize.
+    // no scatter unless said otherwise. The battle's projectile visualizer factory, when it has
+    // one, gives the shot its visual (by the unit id of source's stat records), which is told
+    // ProjectileLaunched() at once. InvalidOperationException before Initialize.
     Projectile& SpawnProjectile(int32_t damageIndex, Unit& source, Unit& target, int64_t velocity,
                                 Vector2Fixed spawnPosition);
     Projectile& SpawnProjectile(int32_t damageIndex, Unit& source, Unit& target, int64_t velocity,

@@ -2,12 +2,15 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/attacks/attack_stat.h"
+#include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_movement.h"
+#include "battle/units/life/life_stat.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
+#include "battle/view/unit_attack_visualizer.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 
@@ -90,12 +93,12 @@ void MeleeAndRangedAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     }
 }
 
-// The attack visuals (start and hit with the kind's index, interruption with index 1 on a
-// building) have no presentation interface to go to yet.
+// The visuals name the kind by its index: 0 for a shot, 1 for a blow.
 
 void MeleeAndRangedAttack::AttackStarted(Unit& unit) {
     Unit* target = currentTarget();
     const bool close = target != nullptr && TargetInRange(unit, *target, Stats(unit).attackRanges[1]);
+    AttackVisuals::Started(unit, close ? 1 : 0, target);
     activeAttackType_ = close ? ActiveAttackType::Melee : ActiveAttackType::Ranged;
 }
 
@@ -109,14 +112,25 @@ void MeleeAndRangedAttack::AttackLaunched(Unit& unit) {
             throw InvalidOperationException("The attacking unit has no projectile stat.");
         unit.gameSimulationContext->projectileFactory->SpawnProjectile(
             0, unit, *target, unit.unitStatsModifier->projectileStat->projectileVelocity, unit.Position);
-        return;
+    } else {
+        if (unit.unitDamage == nullptr) throw InvalidOperationException("The attacking unit has no damage component.");
+        unit.unitDamage->ApplyDamage(1, unit, target);
     }
-    if (unit.unitDamage == nullptr) throw InvalidOperationException("The attacking unit has no damage component.");
-    unit.unitDamage->ApplyDamage(1, unit, target);
+    AttackVisuals::HitTarget(unit, KindIndex(), target);
 }
 
 void MeleeAndRangedAttack::AttackFinished(Unit& /*unit*/) {}
-void MeleeAndRangedAttack::AttackInterrupted(Unit& /*unit*/) {}
+void MeleeAndRangedAttack::AttackInterrupted(Unit& unit) {
+    IUnitAttackVisualizer* visualizer = AttackVisuals::Of(unit);
+    if (visualizer == nullptr) return;
+    // Index 1 on a building, whichever kind was running, 0 otherwise. Only the presentation
+    // reads this, so a target without a life record counts as no building rather than
+    // breaking the battle.
+    const Unit* target = currentTarget();
+    const bool onBuilding = target != nullptr && target->unitStatsModifier && target->unitStatsModifier->lifeStat &&
+                            static_cast<bool>(target->unitStatsModifier->lifeStat->isBuilding);
+    visualizer->AttackInterrupted(onBuilding ? 1 : 0);
+}
 void MeleeAndRangedAttack::KilledEnemy(Unit& /*unit*/, Unit& /*enemyUnit*/) {}
 void MeleeAndRangedAttack::UnitDied(Unit& /*unit*/, Unit& /*deadUnit*/) {}
 void MeleeAndRangedAttack::HandleHealthChange(Unit& /*unit*/) {}

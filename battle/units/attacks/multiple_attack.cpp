@@ -2,6 +2,7 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/attacks/attack_stat.h"
+#include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/projectile_factory.h"
@@ -10,6 +11,7 @@
 #include "battle/units/target_search_limiter.h"
 #include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit.h"
+#include "battle/view/unit_attack_visualizer.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/spatial/spatial_partition.h"
@@ -126,6 +128,7 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                 if (Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
                         gun, range, *target,
                         [&search](int32_t flags) { return search.targetVerificationPredicate(flags); })) {
+                    AttackVisuals::Started(unit, i, target);
                     status.currentAttackPhase = AttackPhase::StartingAttack;
                     status.currentAttackElapsedMilliseconds = elapsedMilliseconds;
                 } else {
@@ -157,9 +160,14 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     }
 }
 
-void MultipleAttacksBase::InterruptAttacks(Unit& /*unit*/) {
-    // The interrupted visual has no presentation interface to go to yet.
-    for (AttackerStatus& status : attackerStatuses) status.currentAttackPhase = AttackPhase::StartTargetSearch;
+void MultipleAttacksBase::InterruptAttacks(Unit& unit) {
+    IUnitAttackVisualizer* visualizer = AttackVisuals::Of(unit);
+    for (size_t index = 0; index < attackerStatuses.size(); ++index) {
+        AttackerStatus& status = attackerStatuses[index];
+        if (visualizer != nullptr && Attacking(status.currentAttackPhase))
+            visualizer->AttackInterrupted(static_cast<int32_t>(index));
+        status.currentAttackPhase = AttackPhase::StartTargetSearch;
+    }
 }
 
 bool MultipleAttacksBase::VerifyTargetObject(Lockstep::SpatialSystem::ISpatialObject& spatialObject) {

@@ -16,6 +16,10 @@
 //                          most maxProjectilesPerFrame leave per frame (the rest of the
 //                          backlog is dropped in whole intervals).
 //
+// Each attacker shows the start visual with its own index when its attack starts, and the
+// interrupted visual when an interruption breaks off its attack; no hit visual is shown at the
+// damage moment.
+//
 // Readers of the unit see no single phase or target: the phase is always ApproachingTarget
 // and the target none. Both offer ITargetVerification so that the finders can give every gun a
 // target of its own (an object some gun already holds is refused).
@@ -48,7 +52,8 @@ public:
     void TargetFound(Unit& unit, int32_t targetIndex, Unit* targetUnit) override;
     void OptionalTargetFound(Unit& unit, int32_t targetIndex, Unit* targetUnit) override;
     void Attack(Unit& unit, int64_t elapsedMilliseconds) override;
-    // Every attacker back to StartTargetSearch.
+    // Every attacker back to StartTargetSearch; each one that was attacking shows the
+    // interrupted visual with its index.
     void InterruptAttacks(Unit& unit) override;
     void KilledEnemy(Unit&, Unit&) override {}
     void UnitDied(Unit&, Unit&) override {}

@@ -3,6 +3,7 @@
 #include "battle/simulation/capture_point_effect.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/attacks/attack_stat.h"
+#include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
@@ -31,9 +32,6 @@ ProjectileFactory& Factory(const Unit& unit) {
 
 }  // namespace
 
-// The attack visuals (start, hit, interruption) have no presentation interface to go to yet;
-// a unit without one skips them.
-
 void ProjectileAttack::Initialize(Unit& unit) {
     // The rule's value, not a modifier's.
     const UnitStats* records = unit.unitStatsModifier ? unit.unitStatsModifier->unitStats.get() : nullptr;
@@ -45,16 +43,18 @@ void ProjectileAttack::Initialize(Unit& unit) {
 void ProjectileAttack::KilledEnemy(Unit& /*unit*/, Unit& /*enemyUnit*/) {}
 void ProjectileAttack::UnitDied(Unit& /*unit*/, Unit& /*deadUnit*/) {}
 void ProjectileAttack::HandleHealthChange(Unit& /*unit*/) {}
-void ProjectileAttack::AttackStarted(Unit& /*unit*/) {}
+void ProjectileAttack::AttackStarted(Unit& unit) { AttackVisuals::Started(unit, 0, currentTarget()); }
 void ProjectileAttack::AttackLaunched(Unit& unit) { Fire(unit, true, 0); }
 void ProjectileAttack::AttackFinished(Unit& /*unit*/) {}
-void ProjectileAttack::AttackInterrupted(Unit& /*unit*/) {}
+void ProjectileAttack::AttackInterrupted(Unit& unit) { AttackVisuals::Interrupted(unit, 0); }
 
 void ProjectileAttack::Fire(Unit& unit, bool tracking, int64_t offsetRadius) {
     Unit* target = currentTarget();
     if (target == nullptr) throw InvalidOperationException("A projectile attack fired without a target.");
     Factory(unit).SpawnProjectile(0, unit, *target, ProjectileStats(unit).projectileVelocity, unit.Position, tracking,
                                   offsetRadius);
+    // The hit visual goes with the shot as it leaves, not when it lands.
+    AttackVisuals::HitTarget(unit, 0, target);
 }
 
 void NonTrackingProjectileAttack::AttackLaunched(Unit& unit) {

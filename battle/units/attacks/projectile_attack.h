@@ -32,7 +32,7 @@ protected:
     void AttackInterrupted(Unit& unit) override;
 
     // Fires at the current target (which the phase machine guarantees at the damage moment
-    // unless it was never given one: InvalidOperationException).
+    // unless it was never given one: InvalidOperationException), then shows the hit visual.
     void Fire(Unit& unit, bool tracking, int64_t offsetRadius);
 };
 

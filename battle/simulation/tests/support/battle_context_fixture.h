@@ -5,8 +5,8 @@
 // exist: the lockstep loop, the recording messenger, the two-player manager (initialised,
 // waiting for the start), the spatial partition, the avoidance parameters, the mana
 // manager, the seeded random generator and the game action executor, with a small battle
-// ruleset and two empty visualizer factories. Nothing is registered as a hash contributor,
-// so a frame without test objects leaves the hash unchanged.
+// ruleset and visualizer factories that draw nothing. Nothing is registered as a hash
+// contributor, so a frame without test objects leaves the hash unchanged.
 //
 //     TestBattle battle;
 //     battle.context.StartGame();
@@ -21,6 +21,7 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
+#include "battle/units/projectiles/projectile_visualizer.h"
 #include "battle/view/projectile_visualizer_factory.h"
 #include "battle/view/spell_visualizer_factory.h"
 #include "battle/view/unit_visualizer_factory.h"
@@ -84,7 +85,19 @@ public:
 };
 
 class NullUnitVisualizerFactory final : public IUnitVisualizerFactory {};
-class NullProjectileVisualizerFactory final : public IProjectileVisualizerFactory {};
+// Every projectile gets a visual; these draw nothing, so one shared object serves them all.
+class NullProjectileVisualizer final : public IProjectileVisualizer {
+public:
+    void ProjectileLaunched() override {}
+    void ApplyHitEffect() override {}
+    void DestroyVisualizer() override {}
+};
+class NullProjectileVisualizerFactory final : public IProjectileVisualizerFactory {
+public:
+    IProjectileVisualizer* CreateVisualizer(int32_t, Projectile&) override { return &visualizer; }
+
+    NullProjectileVisualizer visualizer;
+};
 class NullSpellVisualizerFactory final : public ISpellVisualizerFactory {};
 
 // A frame handler that runs the given steps; either may be empty.

@@ -156,10 +156,10 @@ Fighter& AttackBattle::Make(const FighterSpec& spec) { return Make(spec, Spawn<I
 
 Fighter& AttackBattle::Make(const FighterSpec& spec, IUnitAttack& attack, IUnitDamage& damage) {
     UnitRule rule;
-    rule.UnitId = 1;
+    rule.UnitId = spec.unitId;
     rule.Stats = StatsFor(spec);
 
-    auto records = std::make_shared<UnitStats>(1, spec.player, 0);
+    auto records = std::make_shared<UnitStats>(spec.unitId, spec.player, 0);
     auto modifier = std::make_unique<UnitStatsModifier>(records);
     modifier->playerIndex = spec.player;
     records->spatialStat = std::make_shared<SpatialStat>(rule, *records);

@@ -196,6 +196,7 @@ enum class AttackRecord { None, Single, Multiple };
 enum class DamageRecord { None, Plain, Multi, ExtraSplash, Line, SplashLine, LineMulti, ArcSplash, Scaling };
 
 struct FighterSpec {
+    int32_t unitId = 1;
     int32_t player = 0;
     Vector2Fixed position{0, 0};
     // Default: 0 for player 0, 180000 for player 1.
@@ -214,6 +215,7 @@ struct FighterSpec {
     RuleStats stats;
 
     // Chainable copies with one field changed: FighterSpec().Enemy().At(0, 600).Flying().
+    FighterSpec Id(int32_t value) const { return With([&](FighterSpec& s) { s.unitId = value; }); }
     FighterSpec Player(int32_t value) const { return With([&](FighterSpec& s) { s.player = value; }); }
     FighterSpec Enemy() const { return Player(1); }
     FighterSpec At(int64_t x, int64_t y) const { return With([&](FighterSpec& s) { s.position = {x, y}; }); }
