@@ -85,24 +85,7 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
 
 // ---- Geometry ----
 
-int64_t SpatialPartition::GetDnDStyleDistance(Vector2Fixed vector) noexcept {
-    const Vector2Fixed a = vector.Abs();
-    int64_t lo;
-    int64_t hi;
-    if (a.Y < a.X) {
-        lo = a.Y;
-        hi = a.X;
-    } else {
-        lo = a.X;
-        hi = a.Y;
-    }
-    const int64_t d = WrapAdd(WrapMul(lo, squareRootOfTwo) / 1000, WrapSub(hi, lo));
-    return WrapMul(d, fudgeFactor) / 1000;
-}
 
-int64_t SpatialPartition::DistanceFrom(Vector2Fixed point, const ISpatialObject& spObject) noexcept {
-    return WrapSub(GetDnDStyleDistance(point - spObject.spPosition()), spObject.spRadius());
-}
 
 bool SpatialPartition::ObjectInRadius(Vector2Fixed centerPoint, int64_t radius,
                                       const ISpatialObject& spatialObject) noexcept {
@@ -115,18 +98,7 @@ bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t rad
     return ObjectInRadius(centerPoint, radius, spatialObject);
 }
 
-int64_t SpatialPartition::GetDistanceBetweenObjects(const ISpatialObject& spObject,
-                                                    const ISpatialObject& otherSpObject) noexcept {
-    const int64_t centres = GetDnDStyleDistance(spObject.spPosition() - otherSpObject.spPosition());
-    return WrapSub(WrapSub(centres, spObject.spRadius()), otherSpObject.spRadius());
-}
 
-int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialObject& spObject,
-                                                          const ISpatialObject& otherSpObject) noexcept {
-    const int64_t g = GetDistanceBetweenObjects(spObject, otherSpObject);
-    if (g < 0) return 0;
-    return WrapMul(g, g) / 1000;
-}
 
 bool SpatialPartition::ObjectInRectangle(Vector2Fixed upperRightCorner, Vector2Fixed lowerLeftCorner,
                                          Vector2Fixed upperLeftCorner, Vector2Fixed lowerRightCorner,

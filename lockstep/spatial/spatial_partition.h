@@ -326,6 +326,40 @@ private:
     uint64_t boxChanges_ = 0;
 };
 
+// ---- Distances (inline: every candidate of every query is measured) ----
+
+inline int64_t SpatialPartition::GetDnDStyleDistance(Math::Vector2Fixed vector) noexcept {
+    const Math::Vector2Fixed a = vector.Abs();
+    int64_t lo;
+    int64_t hi;
+    if (a.Y < a.X) {
+        lo = a.Y;
+        hi = a.X;
+    } else {
+        lo = a.X;
+        hi = a.Y;
+    }
+    const int64_t d = Math::WrapAdd(Math::WrapMul(lo, squareRootOfTwo) / 1000, Math::WrapSub(hi, lo));
+    return Math::WrapMul(d, fudgeFactor) / 1000;
+}
+
+inline int64_t SpatialPartition::DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept {
+    return Math::WrapSub(GetDnDStyleDistance(point - spObject.spPosition()), spObject.spRadius());
+}
+
+inline int64_t SpatialPartition::GetDistanceBetweenObjects(const ISpatialObject& spObject,
+                                                           const ISpatialObject& otherSpObject) noexcept {
+    const int64_t centres = GetDnDStyleDistance(spObject.spPosition() - otherSpObject.spPosition());
+    return Math::WrapSub(Math::WrapSub(centres, spObject.spRadius()), otherSpObject.spRadius());
+}
+
+inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialObject& spObject,
+                                                                 const ISpatialObject& otherSpObject) noexcept {
+    const int64_t g = GetDistanceBetweenObjects(spObject, otherSpObject);
+    if (g < 0) return 0;
+    return Math::WrapMul(g, g) / 1000;
+}
+
 // ---- Neighbour acquisition ----
 
 template <typename NeighborList>
