@@ -71,23 +71,13 @@ public:
     using ErrorAction = std::function<void(const std::string&)>;
 
     // One object for every kind of visual; every notification does nothing.
-    class UberVisualizer final : public IUnitVisualizer,
+    class UberVisualizer final : public NullUnitVisualizer,
                                  public IUnitMovementVisualizer,
                                  public IUnitAttackVisualizer,
                                  public ISpellVisualizer,
                                  public IProjectileVisualizer,
                                  public IUnitEffectVisualizer {
     public:
-        void HandleAttackSpeedChange(int64_t) override {}
-        void HandleDeath() override {}
-        void HandleUnspawn() override {}
-        void HandleDamage() override {}
-        void HandleHealthChange() override {}
-        void HandleTeamChange(int32_t) override {}
-        void HandleForcedMovement(int64_t) override {}
-        void SetAnimationMode(int32_t) override {}
-        void EstablishExistingVisualizerConnection(int32_t) override {}
-
         void AnimateIdle() override {}
         void AnimateRun() override {}
         void ApplyVisualizerKnockback(Lockstep::Math::Vector2Fixed, int32_t, int32_t) override {}

@@ -43,4 +43,19 @@ public:
                                           int32_t knockbackSpeed) = 0;
 };
 
+// A unit visual that draws nothing: for battles without presentation, and the base of
+// visuals that care about a few notifications only.
+class NullUnitVisualizer : public IUnitVisualizer {
+public:
+    void HandleAttackSpeedChange(int64_t) override {}
+    void HandleDeath() override {}
+    void HandleUnspawn() override {}
+    void HandleDamage() override {}
+    void HandleHealthChange() override {}
+    void HandleTeamChange(int32_t) override {}
+    void HandleForcedMovement(int64_t) override {}
+    void SetAnimationMode(int32_t) override {}
+    void EstablishExistingVisualizerConnection(int32_t) override {}
+};
+
 }  // namespace Quarrystone::Drovn::Game

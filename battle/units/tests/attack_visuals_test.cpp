@@ -38,18 +38,7 @@ namespace {
 // ---- Doubles ----------------------------------------------------------------------------
 
 // A unit visual without attack visuals.
-class PlainVisualizer : public IUnitVisualizer {
-public:
-    void HandleAttackSpeedChange(int64_t) override {}
-    void HandleDeath() override {}
-    void HandleUnspawn() override {}
-    void HandleDamage() override {}
-    void HandleHealthChange() override {}
-    void HandleTeamChange(int32_t) override {}
-    void HandleForcedMovement(int64_t) override {}
-    void SetAnimationMode(int32_t) override {}
-    void EstablishExistingVisualizerConnection(int32_t) override {}
-};
+class PlainVisualizer : public NullUnitVisualizer {};
 
 struct Seen {
     std::string call;

@@ -47,18 +47,7 @@ TEST(FastCast, FindsAUnitBehindItsSpatialObjectAndSimulant) {
     EXPECT_EQ(FastCast<Unit>(simulant), &unit);
 }
 
-class Visual : public IUnitVisualizer {
-public:
-    void HandleAttackSpeedChange(int64_t) override {}
-    void HandleDeath() override {}
-    void HandleUnspawn() override {}
-    void HandleDamage() override {}
-    void HandleHealthChange() override {}
-    void HandleTeamChange(int32_t) override {}
-    void HandleForcedMovement(int64_t) override {}
-    void SetAnimationMode(int32_t) override {}
-    void EstablishExistingVisualizerConnection(int32_t) override {}
-};
+class Visual : public NullUnitVisualizer {};
 
 class MovingVisual final : public Visual, public IUnitMovementVisualizer {
 public:

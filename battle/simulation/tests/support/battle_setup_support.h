@@ -30,16 +30,8 @@ std::shared_ptr<SharedDataDefinitions::BattleRuleset> BundledRuleset();
 std::array<SharedDataDefinitions::PlayerProfile, 2> BundledProfiles();
 
 // Keeps the scene object ids that destructibles bind to.
-class ConnectingUnitVisualizer final : public IUnitVisualizer {
+class ConnectingUnitVisualizer final : public NullUnitVisualizer {
 public:
-    void HandleAttackSpeedChange(int64_t) override {}
-    void HandleDeath() override {}
-    void HandleUnspawn() override {}
-    void HandleDamage() override {}
-    void HandleHealthChange() override {}
-    void HandleTeamChange(int32_t) override {}
-    void HandleForcedMovement(int64_t) override {}
-    void SetAnimationMode(int32_t) override {}
     void EstablishExistingVisualizerConnection(int32_t objectId) override { connections.push_back(objectId); }
 
     int32_t unitIdentifier = 0;

@@ -88,17 +88,9 @@ public:
 };
 
 // Counts the calls a moving unit's presentation gets.
-class CountingVisualizer final : public IUnitVisualizer, public IUnitMovementVisualizer {
+class CountingVisualizer final : public NullUnitVisualizer, public IUnitMovementVisualizer {
 public:
-    void HandleAttackSpeedChange(int64_t) override {}
-    void HandleDeath() override {}
-    void HandleUnspawn() override {}
-    void HandleDamage() override {}
-    void HandleHealthChange() override {}
-    void HandleTeamChange(int32_t) override {}
     void HandleForcedMovement(int64_t duration) override { forcedMovements.push_back(duration); }
-    void SetAnimationMode(int32_t) override {}
-    void EstablishExistingVisualizerConnection(int32_t) override {}
     void AnimateIdle() override { ++idle; }
     void AnimateRun() override { ++run; }
     void ApplyVisualizerKnockback(Vector2Fixed, int32_t, int32_t) override {}
