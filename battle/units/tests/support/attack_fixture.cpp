@@ -16,10 +16,13 @@
 #include "battle/units/unit_tracker.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
 #include "lockstep/math/random_system.h"
+#include "battle/units/tests/support/battle_services.h"
 #include "rules/battle_ruleset.h"
 
 namespace Quarrystone::Drovn::Game::AttackTesting {
 
+using Testing::SpawnLoop;
+using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -54,21 +57,6 @@ void ProbeAttack::Note(const char* hook, Unit& unit) {
 }
 
 namespace {
-
-LockstepSimulation& SpawnLoop(GameSimulationContext& context) {
-    auto& loop = context.Spawn<LockstepSimulation>();
-    loop.SetSimulationFramesPerSecond(GameConstants::GameFramesPerSecond);
-    context.lockstepSimulation = &loop;
-    return loop;
-}
-
-SpatialPartition& SpawnPartition(GameSimulationContext& context, LockstepSimulation& loop) {
-    auto& partition = context.Spawn<SpatialPartition>();
-    const auto grid = GameConstants::gridParameters();
-    partition.InitializePartition(grid, loop);
-    context.spatialPartition = &partition;
-    return partition;
-}
 
 int32_t Flag(bool value) { return value ? 1 : 0; }
 

@@ -16,10 +16,13 @@
 #include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit_bounds.h"
 #include "battle/units/unit_tracker.h"
+#include "battle/units/tests/support/battle_services.h"
 #include "rules/battle_ruleset.h"
 
 namespace Quarrystone::Drovn::Game::UnitTesting {
 
+using Testing::SpawnLoop;
+using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -71,21 +74,6 @@ bool ScriptedMovement::Stop(Unit& self) {
 }
 
 namespace {
-
-LockstepSimulation& SpawnLoop(GameSimulationContext& context) {
-    auto& loop = context.Spawn<LockstepSimulation>();
-    loop.SetSimulationFramesPerSecond(GameConstants::GameFramesPerSecond);
-    context.lockstepSimulation = &loop;
-    return loop;
-}
-
-SpatialPartition& SpawnPartition(GameSimulationContext& context, LockstepSimulation& loop) {
-    auto& partition = context.Spawn<SpatialPartition>();
-    const auto grid = GameConstants::gridParameters();
-    partition.InitializePartition(grid, loop);
-    context.spatialPartition = &partition;
-    return partition;
-}
 
 int32_t Flag(bool value) { return value ? 1 : 0; }
 
