@@ -14,6 +14,7 @@
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
+#include "battle/simulation/tests/support/inert_unit_life.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
@@ -50,16 +51,12 @@ public:
 };
 
 // Life that only keeps its numbers: damage lowers it, nothing else happens.
-class ScriptedLife final : public IUnitLife {
+class ScriptedLife final : public InertUnitLife {
 public:
     ScriptedLife(int64_t life, int64_t maximum) : life(life), maximum(maximum) {}
 
     int64_t currentLife() const override { return life; }
     int64_t currentLifeFraction() const override { return maximum == 0 ? 0 : life * 1000 / maximum; }
-    int64_t currentArmor() const override { return 0; }
-    int64_t currentArmorFraction() const override { return 0; }
-    int64_t currentDamageMultiplier() const override { return 1000; }
-    void Initialize(Unit&) override {}
     void TakeDamage(Unit& unit, int64_t damage) override {
         damageTaken.push_back(damage);
         life -= damage;
@@ -72,22 +69,7 @@ public:
     void TakeDamageAndKnockback(Unit& unit, int64_t damage, Lockstep::Math::Vector2Fixed, int32_t, int32_t) override {
         TakeDamage(unit, damage);
     }
-    void HealDamage(Unit&, int64_t) override {}
-    void HealDamagePercent(Unit&, int64_t, int64_t) override {}
     void HealToMaxHealth(Unit&) override { life = maximum; }
-    void AddDamageMutiplier(int64_t) override {}
-    void SubtractDamageMultiplier(int64_t) override {}
-    void AddDamageDivisor(int64_t) override {}
-    void SubtractDamageDivisor(int64_t) override {}
-    void SetDamageImmune() override {}
-    void RemoveDamageImmune() override {}
-    void IncreaseReverseDamageMultiplier(int32_t) override {}
-    void DecreaseReverseDamageMultiplier(int32_t) override {}
-    void SetDeathImmune() override {}
-    void RemoveDeathImmune() override {}
-    void AddArmor(int64_t) override {}
-    void AddArmorPercent(int64_t) override {}
-    void RemoveArmor(int64_t) override {}
 
     int64_t life;
     int64_t maximum;

@@ -12,6 +12,7 @@
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
 #include "battle/simulation/tests/support/game_action_executor_services.h"
+#include "battle/simulation/tests/support/inert_unit_life.h"
 #include "battle/simulation/turn_commands.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/unit.h"
@@ -56,33 +57,10 @@ private:
 };
 
 // A castle's life that only records the damage it takes without resistance.
-class RecordingLife final : public IUnitLife {
+class RecordingLife final : public Testing::InertUnitLife {
 public:
     int64_t currentLife() const override { return 1; }
-    int64_t currentLifeFraction() const override { return 1000; }
-    int64_t currentArmor() const override { return 0; }
-    int64_t currentArmorFraction() const override { return 0; }
-    int64_t currentDamageMultiplier() const override { return 1000; }
-    void Initialize(Unit&) override {}
-    void TakeDamage(Unit&, int64_t) override {}
     void TakeUnresistableDamage(Unit& unit, int64_t damage) override { hits.push_back({&unit, damage}); }
-    void TakeDamageAndKnockback(Unit&, int64_t, Lockstep::Math::Vector2Fixed, int32_t, int32_t) override {}
-    void HealDamage(Unit&, int64_t) override {}
-    void HealDamagePercent(Unit&, int64_t, int64_t) override {}
-    void HealToMaxHealth(Unit&) override {}
-    void AddDamageMutiplier(int64_t) override {}
-    void SubtractDamageMultiplier(int64_t) override {}
-    void AddDamageDivisor(int64_t) override {}
-    void SubtractDamageDivisor(int64_t) override {}
-    void SetDamageImmune() override {}
-    void RemoveDamageImmune() override {}
-    void IncreaseReverseDamageMultiplier(int32_t) override {}
-    void DecreaseReverseDamageMultiplier(int32_t) override {}
-    void SetDeathImmune() override {}
-    void RemoveDeathImmune() override {}
-    void AddArmor(int64_t) override {}
-    void AddArmorPercent(int64_t) override {}
-    void RemoveArmor(int64_t) override {}
 
     struct Hit {
         Unit* unit;

@@ -17,6 +17,7 @@
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/rune_factory.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
+#include "battle/simulation/tests/support/inert_unit_life.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"
@@ -66,7 +67,7 @@ public:
 };
 
 // A life that keeps the hits it takes and loses their damage; it never dies.
-class RecordingUnitLife final : public IUnitLife {
+class RecordingUnitLife final : public InertUnitLife {
 public:
     struct Hit {
         int64_t damage;
@@ -78,31 +79,10 @@ public:
     };
 
     int64_t currentLife() const override { return life; }
-    int64_t currentLifeFraction() const override { return 1000; }
-    int64_t currentArmor() const override { return 0; }
-    int64_t currentArmorFraction() const override { return 0; }
-    int64_t currentDamageMultiplier() const override { return 1000; }
-    void Initialize(Unit&) override {}
     void TakeDamage(Unit&, int64_t damage) override;
     void TakeUnresistableDamage(Unit&, int64_t damage) override;
     void TakeDamageAndKnockback(Unit&, int64_t damage, Lockstep::Math::Vector2Fixed knockbackDirection,
                                 int32_t knockbackSpeed, int32_t knockbackDuration) override;
-    void HealDamage(Unit&, int64_t) override {}
-    void HealDamagePercent(Unit&, int64_t, int64_t) override {}
-    void HealToMaxHealth(Unit&) override {}
-    void AddDamageMutiplier(int64_t) override {}
-    void SubtractDamageMultiplier(int64_t) override {}
-    void AddDamageDivisor(int64_t) override {}
-    void SubtractDamageDivisor(int64_t) override {}
-    void SetDamageImmune() override {}
-    void RemoveDamageImmune() override {}
-    void IncreaseReverseDamageMultiplier(int32_t) override {}
-    void DecreaseReverseDamageMultiplier(int32_t) override {}
-    void SetDeathImmune() override {}
-    void RemoveDeathImmune() override {}
-    void AddArmor(int64_t) override {}
-    void AddArmorPercent(int64_t) override {}
-    void RemoveArmor(int64_t) override {}
 
     int64_t life = 100000;
     std::vector<Hit> hits;
