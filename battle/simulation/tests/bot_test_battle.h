@@ -14,12 +14,12 @@
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
-#include "battle/simulation/tests/support/inert_unit_life.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_tracker.h"
 #include "rules/battle_ruleset.h"
@@ -77,22 +77,10 @@ public:
 };
 
 // An attack that only reports a phase and a target.
-class ScriptedAttack final : public IUnitAttack {
+class ScriptedAttack final : public Testing::InertUnitAttack {
 public:
     AttackPhase currentAttackPhase() const override { return phase; }
     Unit* currentTarget() const override { return target; }
-    bool retreating() const override { return false; }
-    void SetRetreating(bool) override {}
-    void Initialize(Unit&) override {}
-    void TargetFound(Unit&, int32_t, Unit*) override {}
-    void OptionalTargetFound(Unit&, int32_t, Unit*) override {}
-    void Attack(Unit&, int64_t) override {}
-    void InterruptAttacks(Unit&) override {}
-    void KilledEnemy(Unit&, Unit&) override {}
-    void UnitDied(Unit&, Unit&) override {}
-    void HandleHealthChange(Unit&) override {}
-    void OnAttackSuspended(Unit&) override {}
-    void OnAttackResumed(Unit&) override {}
 
     AttackPhase phase = AttackPhase::StartTargetSearch;
     Unit* target = nullptr;

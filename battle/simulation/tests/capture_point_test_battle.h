@@ -37,6 +37,7 @@
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_tracker.h"
 #include "battle/view/unit_effect_visualizer.h"
@@ -107,22 +108,10 @@ public:
 };
 
 // An attack whose target the test sets.
-class AttackStandIn final : public IUnitAttack {
+class AttackStandIn final : public Testing::InertUnitAttack {
 public:
-    AttackPhase currentAttackPhase() const override { return AttackPhase::StartTargetSearch; }
     Unit* currentTarget() const override { return target; }
-    bool retreating() const override { return false; }
-    void SetRetreating(bool) override {}
-    void Initialize(Unit&) override {}
-    void TargetFound(Unit&, int32_t, Unit*) override {}
-    void OptionalTargetFound(Unit&, int32_t, Unit*) override {}
-    void Attack(Unit&, int64_t) override {}
     void InterruptAttacks(Unit&) override { ++interruptions; }
-    void KilledEnemy(Unit&, Unit&) override {}
-    void UnitDied(Unit&, Unit&) override {}
-    void HandleHealthChange(Unit&) override {}
-    void OnAttackSuspended(Unit&) override {}
-    void OnAttackResumed(Unit&) override {}
 
     Unit* target = nullptr;
     int32_t interruptions = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/units/targeting/target_finders.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/tests/support/search_fixture.h"
 #include "battle/units/tests/support/search_placement.h"
 #include "lockstep/errors.h"
@@ -165,22 +166,8 @@ TEST_F(MultiGunFinderTest, TheRadiomanSpotsWithGunZeroAndFiresWithinEachRange) {
     EXPECT_EQ(FindFor(gunner, 1), nullptr);
 }
 
-class PlainAttack final : public IUnitAttack {
+class PlainAttack final : public Testing::InertUnitAttack {
 public:
-    AttackPhase currentAttackPhase() const override { return AttackPhase::StartTargetSearch; }
-    Unit* currentTarget() const override { return nullptr; }
-    bool retreating() const override { return false; }
-    void SetRetreating(bool) override {}
-    void Initialize(Unit&) override {}
-    void TargetFound(Unit&, int32_t, Unit*) override {}
-    void OptionalTargetFound(Unit&, int32_t, Unit*) override {}
-    void Attack(Unit&, int64_t) override {}
-    void InterruptAttacks(Unit&) override {}
-    void KilledEnemy(Unit&, Unit&) override {}
-    void UnitDied(Unit&, Unit&) override {}
-    void HandleHealthChange(Unit&) override {}
-    void OnAttackSuspended(Unit&) override {}
-    void OnAttackResumed(Unit&) override {}
 };
 
 TEST_F(MultiGunFinderTest, MultiGunFindersNeedTheirRecordsAndAVerifyingAttack) {

@@ -27,6 +27,7 @@
 #include "battle/units/components/unit_facing.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/life/life_handler.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "lockstep/spatial/spatial_partition.h"
@@ -113,22 +114,9 @@ public:
 };
 
 // An attack that never does anything.
-class IdleAttack final : public IUnitAttack {
+class IdleAttack final : public Testing::InertUnitAttack {
 public:
-    AttackPhase currentAttackPhase() const override { return AttackPhase::StartTargetSearch; }
-    Unit* currentTarget() const override { return nullptr; }
-    bool retreating() const override { return false; }
-    void SetRetreating(bool) override {}
-    void Initialize(Unit&) override {}
-    void TargetFound(Unit&, int32_t, Unit*) override {}
-    void OptionalTargetFound(Unit&, int32_t, Unit*) override {}
-    void Attack(Unit&, int64_t) override {}
-    void InterruptAttacks(Unit&) override {}
     void KilledEnemy(Unit&, Unit& enemy) override { killed.push_back(&enemy); }
-    void UnitDied(Unit&, Unit&) override {}
-    void HandleHealthChange(Unit&) override {}
-    void OnAttackSuspended(Unit&) override {}
-    void OnAttackResumed(Unit&) override {}
 
     std::vector<Unit*> killed;
 };

@@ -25,6 +25,7 @@
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/target_search_limiter.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/unit_visualizer_factory.h"
@@ -47,24 +48,17 @@ struct Answer {
 
 // An attack that records its answers and runs a test step each frame. As a multi-gun attack
 // it rejects, through ITargetVerification, every object that one of gunTargets holds.
-class RecordingAttack final : public IUnitAttack, public ITargetVerification {
+class RecordingAttack final : public Testing::InertUnitAttack, public ITargetVerification {
 public:
-    AttackPhase currentAttackPhase() const override { return AttackPhase::StartTargetSearch; }
     Unit* currentTarget() const override { return target; }
     bool retreating() const override { return retreatingFlag; }
     void SetRetreating(bool value) override { retreatingFlag = value; }
-    void Initialize(Unit&) override {}
     void TargetFound(Unit& unit, int32_t targetIndex, Unit* targetUnit) override;
     void OptionalTargetFound(Unit& unit, int32_t targetIndex, Unit* targetUnit) override;
     void Attack(Unit& unit, int64_t) override {
         if (onAttack) onAttack(unit);
     }
     void InterruptAttacks(Unit&) override { ++interruptions; }
-    void KilledEnemy(Unit&, Unit&) override {}
-    void UnitDied(Unit&, Unit&) override {}
-    void HandleHealthChange(Unit&) override {}
-    void OnAttackSuspended(Unit&) override {}
-    void OnAttackResumed(Unit&) override {}
     bool VerifyTargetObject(Lockstep::SpatialSystem::ISpatialObject& spatialObject) override;
 
     Unit* target = nullptr;

@@ -25,6 +25,7 @@
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_bounds.h"
 #include "battle/units/unit_tracker.h"
@@ -91,15 +92,12 @@ public:
 
 // An attack that only counts what it is told; its target and its per-frame step are set by
 // the test.
-class ScriptedAttack final : public IUnitAttack {
+class ScriptedAttack final : public Testing::InertUnitAttack {
 public:
-    AttackPhase currentAttackPhase() const override { return AttackPhase::StartTargetSearch; }
     Unit* currentTarget() const override { return target; }
     bool retreating() const override { return retreatingFlag; }
     void SetRetreating(bool value) override { retreatingFlag = value; }
     void Initialize(Unit&) override { ++initialized; }
-    void TargetFound(Unit&, int32_t, Unit*) override {}
-    void OptionalTargetFound(Unit&, int32_t, Unit*) override {}
     void Attack(Unit& unit, int64_t) override {
         ++attacks;
         if (onAttack) onAttack(unit);
@@ -108,8 +106,6 @@ public:
     void KilledEnemy(Unit&, Unit& enemy) override { killed.push_back(&enemy); }
     void UnitDied(Unit&, Unit& dead) override { deathsHeard.push_back(&dead); }
     void HandleHealthChange(Unit&) override { ++healthChanges; }
-    void OnAttackSuspended(Unit&) override {}
-    void OnAttackResumed(Unit&) override {}
 
     Unit* target = nullptr;
     bool retreatingFlag = false;

@@ -1,13 +1,15 @@
 #pragma once
-// The base of test lives: full health, no armor, the plain damage multiplier, and every change
-// ignored. A double overrides its current life and the calls it records or scripts.
+// Inert bases of the component doubles of tests: every call ignored, so that a double
+// overrides only what it records or scripts.
 
 #include <cstdint>
 
+#include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_life.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 
+// Full health, no armor, the plain damage multiplier; the current life is the double's own.
 class InertUnitLife : public IUnitLife {
 public:
     int64_t currentLifeFraction() const override { return 1000; }
@@ -34,6 +36,25 @@ public:
     void AddArmor(int64_t) override {}
     void AddArmorPercent(int64_t) override {}
     void RemoveArmor(int64_t) override {}
+};
+
+// Searching for a target and never finding one.
+class InertUnitAttack : public IUnitAttack {
+public:
+    AttackPhase currentAttackPhase() const override { return AttackPhase::StartTargetSearch; }
+    Unit* currentTarget() const override { return nullptr; }
+    bool retreating() const override { return false; }
+    void SetRetreating(bool) override {}
+    void Initialize(Unit&) override {}
+    void TargetFound(Unit&, int32_t, Unit*) override {}
+    void OptionalTargetFound(Unit&, int32_t, Unit*) override {}
+    void Attack(Unit&, int64_t) override {}
+    void InterruptAttacks(Unit&) override {}
+    void KilledEnemy(Unit&, Unit&) override {}
+    void UnitDied(Unit&, Unit&) override {}
+    void HandleHealthChange(Unit&) override {}
+    void OnAttackSuspended(Unit&) override {}
+    void OnAttackResumed(Unit&) override {}
 };
 
 }  // namespace Quarrystone::Drovn::Game::Testing
