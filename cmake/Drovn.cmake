@@ -34,10 +34,16 @@ endfunction()
 #   The usual shape of a subsystem folder: every .cpp below it (tests excepted) forms the
 #   library NAME; tests/*_test.cpp form NAME_tests, and tests/*_determinism_test.cpp form
 #   NAME_determinism_tests, labelled "determinism" so that the optimised build runs them too.
+#   A subfolder with a CMakeLists.txt of its own is a library of its own and is left out.
 function(drovn_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
+  file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(lists IN LISTS own_lists)
+    get_filename_component(subdir ${lists} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subdir}/")
+  endforeach()
   if(sources)
     drovn_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
   else()
@@ -58,5 +64,33 @@ function(drovn_subsystem name)
   if(golden)
     drovn_test(${name}_determinism_tests SOURCES ${golden} ${support} DEPS ${name} ${ARG_TEST_DEPS}
                LABELS determinism)
+  endif()
+endfunction()
+
+# drovn_fuzz_target(NAME SOURCES src... [DEPS lib...] CORPUS dir [RUNS n])
+#   A libFuzzer harness (its sources define LLVMFuzzerTestOneInput). In the fuzz build
+#   (DROVN_FUZZ, clang) it is a fuzzer run by CTest for a fixed number of iterations with a
+#   fixed seed on its seed corpus, labelled "fuzz"; in every other build the same harness is
+#   linked with a small driver that replays each file of the corpus once, as a plain test.
+option(DROVN_FUZZ "Build the fuzz harnesses as libFuzzer fuzzers (clang only)" OFF)
+function(drovn_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(DROVN_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name}
+             COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536 ${ARG_CORPUS}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  else()
+    target_link_libraries(${name} PRIVATE drovn_fuzz_replay)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz-corpus)
   endif()
 endfunction()

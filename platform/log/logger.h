@@ -1,0 +1,85 @@
+#pragma once
+// The application's log: three levels written to any number of sinks (the console, a recorder
+// for tests). Every line passes through the redactor first, so that a registered secret never
+// reaches a sink in clear. The battle's own log text goes through the same path unchanged
+// apart from that. Main thread only, like the rest of the engine layer.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quarrystone::Platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level) noexcept;
+
+class ILogSink {
+public:
+    virtual ~ILogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+// Writes info lines to stdout and warnings and errors to stderr.
+class ConsoleLogSink final : public ILogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+// Keeps every line, for tests.
+class RecordingLogSink final : public ILogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    void Write(LogLevel level, std::string_view line) override;
+    const std::vector<Line>& Lines() const noexcept { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    void Clear() noexcept { lines_.clear(); }
+
+private:
+    std::vector<Line> lines_;
+};
+
+// Replaces every registered secret in a text with "[redacted]": the value as it stands and its
+// percent-encoded forms (as it appears inside a URL or a form body). Values shorter than four
+// characters are not registered: they would blank out ordinary words.
+class Redactor {
+public:
+    static constexpr std::string_view Mask = "[redacted]";
+
+    void Register(std::string_view secret);
+    void Forget(std::string_view secret);
+    std::string Apply(std::string_view text) const;
+    bool Empty() const;
+
+private:
+    mutable std::mutex mutex_;   // secrets may be registered from a network thread
+    std::vector<std::string> forms_;   // every form of every secret, longest first
+};
+
+class Logger {
+public:
+    Logger();   // with a console sink
+
+    void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    void Write(LogLevel level, std::string_view line);
+
+    void AddSink(std::shared_ptr<ILogSink> sink);
+    void RemoveSink(const ILogSink& sink);
+    void ClearSinks();
+
+    Redactor& redactor() noexcept { return redactor_; }
+
+private:
+    std::vector<std::shared_ptr<ILogSink>> sinks_;
+    Redactor redactor_;
+};
+
+}  // namespace Quarrystone::Platform
