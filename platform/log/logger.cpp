@@ -32,64 +32,84 @@ bool RecordingLogSink::Contains(std::string_view fragment) const {
 
 namespace {
 
-// Percent-encodes every byte outside the unreserved set; `upper` picks the hex digits' case.
-std::string PercentEncode(std::string_view text, bool upper) {
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
-// Form bodies encode a blank as "+".
-std::string FormEncode(std::string_view text) {
-    std::string out = PercentEncode(text, true);
-    for (std::size_t at = 0; (at = out.find("%20", at)) != std::string::npos;) out.replace(at, 3, "+");
-    return out;
+// The byte that the two hex digits at `at` stand for, or -1.
+int HexByte(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size()) return -1;
+    const int high = HexValue(text[at]);
+    const int low = HexValue(text[at + 1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Where a written form of `secret` that starts at `at` ends, or npos. Each byte of the secret
+// may be written as itself, as "%XX", as "%25XX" (escaped twice) or, for a blank, as "+".
+std::size_t MatchEnd(std::string_view text, std::size_t at, std::string_view secret) {
+    for (const char wanted : secret) {
+        if (at >= text.size()) return std::string_view::npos;
+        const char c = text[at];
+        const int byte = static_cast<unsigned char>(wanted);
+        if (c == '%') {
+            const int once = HexByte(text, at + 1);
+            if (once == byte) {
+                at += 3;
+                continue;
+            }
+            if (once == '%' && HexByte(text, at + 3) == byte) {
+                at += 5;
+                continue;
+            }
+        }
+        if (c == wanted || (wanted == ' ' && c == '+')) {
+            ++at;
+            continue;
+        }
+        return std::string_view::npos;
+    }
+    return at;
 }
 
 }  // namespace
 
 void Redactor::Register(std::string_view secret) {
-    if (secret.size() < 4) return;
+    if (secret.size() < MinimumLength) return;
     std::lock_guard lock(mutex_);
-    for (std::string form : {std::string(secret), PercentEncode(secret, true),
-                             PercentEncode(secret, false), FormEncode(secret)}) {
-        if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(std::move(form));
-    }
-    std::stable_sort(forms_.begin(), forms_.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    if (std::find(secrets_.begin(), secrets_.end(), secret) != secrets_.end()) return;
+    const auto at = std::find_if(secrets_.begin(), secrets_.end(),
+                                 [&](const std::string& s) { return s.size() < secret.size(); });
+    secrets_.emplace(at, secret);
 }
 
 void Redactor::Forget(std::string_view secret) {
     std::lock_guard lock(mutex_);
-    for (const std::string& form : {std::string(secret), PercentEncode(secret, true),
-                                    PercentEncode(secret, false), FormEncode(secret)}) {
-        forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-    }
+    secrets_.erase(std::remove(secrets_.begin(), secrets_.end(), secret), secrets_.end());
 }
 
 bool Redactor::Empty() const {
     std::lock_guard lock(mutex_);
-    return forms_.empty();
+    return secrets_.empty();
 }
 
 std::string Redactor::Apply(std::string_view text) const {
-    std::string out(text);
     std::lock_guard lock(mutex_);
-    for (const std::string& form : forms_) {
-        for (std::size_t at = 0; (at = out.find(form, at)) != std::string::npos;) {
-            out.replace(at, form.size(), Mask);
-            at += Mask.size();
+    if (secrets_.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::string_view::npos;
+        for (const std::string& secret : secrets_) {
+            if ((end = MatchEnd(text, at, secret)) != std::string_view::npos) break;
+        }
+        if (end == std::string_view::npos) {
+            out += text[at++];
+        } else {
+            out += Mask;
+            at = end;
         }
     }
     return out;
@@ -98,21 +118,26 @@ std::string Redactor::Apply(std::string_view text) const {
 Logger::Logger() { sinks_.push_back(std::make_shared<ConsoleLogSink>()); }
 
 void Logger::Write(LogLevel level, std::string_view line) {
-    if (sinks_.empty()) return;
     const std::string safe = redactor_.Apply(line);
+    std::lock_guard lock(mutex_);
     for (const auto& sink : sinks_) sink->Write(level, safe);
 }
 
 void Logger::AddSink(std::shared_ptr<ILogSink> sink) {
+    std::lock_guard lock(mutex_);
     if (sink) sinks_.push_back(std::move(sink));
 }
 
 void Logger::RemoveSink(const ILogSink& sink) {
+    std::lock_guard lock(mutex_);
     sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(),
                                 [&](const auto& s) { return s.get() == &sink; }),
                  sinks_.end());
 }
 
-void Logger::ClearSinks() { sinks_.clear(); }
+void Logger::ClearSinks() {
+    std::lock_guard lock(mutex_);
+    sinks_.clear();
+}
 
 }  // namespace Quarrystone::Platform
