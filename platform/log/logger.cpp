@@ -47,31 +47,56 @@ int HexByte(std::string_view text, std::size_t at) {
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-// Where a written form of `secret` that starts at `at` ends, or npos. Each byte of the secret
-// may be written as itself, as "%XX", as "%25XX" (escaped twice) or, for a blank, as "+".
-std::size_t MatchEnd(std::string_view text, std::size_t at, std::string_view secret) {
-    for (const char wanted : secret) {
-        if (at >= text.size()) return std::string_view::npos;
-        const char c = text[at];
-        const int byte = static_cast<unsigned char>(wanted);
-        if (c == '%') {
-            const int once = HexByte(text, at + 1);
-            if (once == byte) {
-                at += 3;
-                continue;
-            }
-            if (once == '%' && HexByte(text, at + 3) == byte) {
-                at += 5;
-                continue;
-            }
+// One byte of the text as a URL decoder reads it: "%XX", "%25XX" (escaped twice) or itself.
+struct Unit {
+    unsigned char byte;
+    std::size_t end;
+};
+
+Unit DecodeAt(std::string_view text, std::size_t at) {
+    if (text[at] == '%') {
+        const int once = HexByte(text, at + 1);
+        if (once == '%') {
+            const int twice = HexByte(text, at + 3);
+            if (twice >= 0) return {static_cast<unsigned char>(twice), at + 5};
         }
-        if (c == wanted || (wanted == ' ' && c == '+')) {
-            ++at;
-            continue;
-        }
-        return std::string_view::npos;
+        if (once >= 0) return {static_cast<unsigned char>(once), at + 3};
     }
-    return at;
+    return {static_cast<unsigned char>(text[at]), at + 1};
+}
+
+std::vector<std::size_t> Fallback(std::string_view pattern) {
+    std::vector<std::size_t> fallback(pattern.size(), 0);
+    for (std::size_t i = 1, k = 0; i < pattern.size(); ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = fallback[k - 1];
+        if (pattern[i] == pattern[k]) ++k;
+        fallback[i] = k;
+    }
+    return fallback;
+}
+
+using Span = std::pair<std::size_t, std::size_t>;
+
+// Every place where `pattern` occurs in the text, read unit by unit: a linear search that
+// keeps the start of the last pattern-length units in a ring.
+void FindAll(std::string_view text, std::string_view pattern, const std::vector<std::size_t>& fallback,
+             bool decoded, std::vector<std::size_t>& starts, std::vector<Span>& found) {
+    const std::size_t m = pattern.size();
+    starts.assign(m, 0);
+    std::size_t matched = 0;
+    std::size_t index = 0;
+    for (std::size_t at = 0; at < text.size(); ++index) {
+        const Unit unit = decoded ? DecodeAt(text, at) : Unit{static_cast<unsigned char>(text[at]), at + 1};
+        starts[index % m] = at;
+        at = unit.end;
+        const char c = static_cast<char>(unit.byte);
+        while (matched > 0 && pattern[matched] != c) matched = fallback[matched - 1];
+        if (pattern[matched] == c) ++matched;
+        if (matched == m) {
+            found.emplace_back(starts[(index + 1) % m], at);
+            matched = fallback[m - 1];
+        }
+    }
 }
 
 }  // namespace
@@ -79,15 +104,28 @@ std::size_t MatchEnd(std::string_view text, std::size_t at, std::string_view sec
 void Redactor::Register(std::string_view secret) {
     if (secret.size() < MinimumLength) return;
     std::lock_guard lock(mutex_);
-    if (std::find(secrets_.begin(), secrets_.end(), secret) != secrets_.end()) return;
-    const auto at = std::find_if(secrets_.begin(), secrets_.end(),
-                                 [&](const std::string& s) { return s.size() < secret.size(); });
-    secrets_.emplace(at, secret);
+    for (const Secret& known : secrets_)
+        if (known.value == secret) return;
+    Secret entry{std::string(secret), {}};
+    auto add = [&](std::string bytes, bool decoded) {
+        for (const Pattern& p : entry.patterns)
+            if (p.bytes == bytes && p.decoded == decoded) return;
+        auto fallback = Fallback(bytes);
+        entry.patterns.push_back({std::move(bytes), std::move(fallback), decoded});
+    };
+    add(entry.value, false);   // as written, whatever escapes it holds itself
+    add(entry.value, true);    // escaped, wholly or in part
+    std::string plus = entry.value;   // a form body writes a blank as "+"
+    std::replace(plus.begin(), plus.end(), ' ', '+');
+    add(std::move(plus), true);
+    secrets_.push_back(std::move(entry));
 }
 
 void Redactor::Forget(std::string_view secret) {
     std::lock_guard lock(mutex_);
-    secrets_.erase(std::remove(secrets_.begin(), secrets_.end(), secret), secrets_.end());
+    secrets_.erase(std::remove_if(secrets_.begin(), secrets_.end(),
+                                  [&](const Secret& s) { return s.value == secret; }),
+                   secrets_.end());
 }
 
 bool Redactor::Empty() const {
@@ -96,22 +134,28 @@ bool Redactor::Empty() const {
 }
 
 std::string Redactor::Apply(std::string_view text) const {
-    std::lock_guard lock(mutex_);
-    if (secrets_.empty()) return std::string(text);
+    std::vector<Span> found;
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::size_t> starts;
+        for (const Secret& secret : secrets_)
+            for (const Pattern& p : secret.patterns) FindAll(text, p.bytes, p.fallback, p.decoded, starts, found);
+    }
+    if (found.empty()) return std::string(text);
+    std::sort(found.begin(), found.end());
     std::string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = std::string_view::npos;
-        for (const std::string& secret : secrets_) {
-            if ((end = MatchEnd(text, at, secret)) != std::string_view::npos) break;
-        }
-        if (end == std::string_view::npos) {
-            out += text[at++];
-        } else {
-            out += Mask;
-            at = end;
-        }
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < found.size();) {
+        const std::size_t begin = found[i].first;
+        std::size_t end = found[i].second;
+        // Overlapping matches (one secret inside another, two forms of one) are one mask.
+        for (++i; i < found.size() && found[i].first < end; ++i) end = std::max(end, found[i].second);
+        out.append(text.substr(copied, begin - copied));
+        out += Mask;
+        copied = end;
     }
+    out.append(text.substr(copied));
     return out;
 }
 

@@ -46,10 +46,10 @@ private:
 };
 
 // Replaces every registered secret in a text with "[redacted]", however it is written: as it
-// stands, percent-encoded inside a URL or a form body (any mix of escaped and plain bytes,
+// stands, or percent-encoded inside a URL or a form body (any mix of escaped and plain bytes,
 // either case of hex digits, "+" for a blank, escaped twice as in a URL inside a URL). Values
 // shorter than four characters are not registered: they would blank out ordinary words.
-// One pass over the text per line; a longer secret wins where two would match.
+// Overlapping matches become one mask. Time is linear in the text for each secret.
 class Redactor {
 public:
     static constexpr std::string_view Mask = "[redacted]";
@@ -61,8 +61,19 @@ public:
     bool Empty() const;
 
 private:
+    // One byte string to look for, with its failure table for a linear search.
+    struct Pattern {
+        std::string bytes;
+        std::vector<std::size_t> fallback;
+        bool decoded;   // searched for in the text with its escapes decoded, else as written
+    };
+    struct Secret {
+        std::string value;
+        std::vector<Pattern> patterns;
+    };
+
     mutable std::mutex mutex_;   // secrets may be registered from a network thread
-    std::vector<std::string> secrets_;   // longest first
+    std::vector<Secret> secrets_;
 };
 
 // Safe to write from any thread: a line reaches every sink whole, and sinks are called one

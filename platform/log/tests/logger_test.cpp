@@ -78,15 +78,26 @@ TEST(Redactor, ASecretInClearPercentEncodedOrInsideAUrlNeverReachesASink) {
     EXPECT_EQ(r.sink->Lines()[7].text, "twice: [redacted][redacted].");
 }
 
-TEST(Redactor, TheLongerOfTwoOverlappingSecretsWinsAndTheRestOfTheLineIsKept) {
+TEST(Redactor, OverlappingMatchesBecomeOneMaskAndTheRestOfTheLineIsKept) {
     Redactor redactor;
     redactor.Register("session");
     redactor.Register("session-token-1");
     redactor.Register("session-token-1");   // once is enough
-    EXPECT_EQ(redactor.Apply("a session-token-1 and a session, 100% sure%"),
-              "a [redacted] and a [redacted], 100% sure%");
-    EXPECT_EQ(redactor.Apply("sessio"), "sessio");
-    EXPECT_EQ(redactor.Apply(""), "");
+    redactor.Register("aaab");
+    redactor.Register("abab");
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a session-token-1 and a session, 100% sure%", "a [redacted] and a [redacted], 100% sure%"},
+        {"sessio", "sessio"},
+        {"", ""},
+        {"aaaaaab.", "aaa[redacted]."},     // the search falls back inside a run of one letter
+        {"xababab", "x[redacted]"},         // two overlapping matches of one secret
+        {"-a%61%61b-", "-[redacted]-"},     // escapes inside the run
+        {"%", "%"},
+        {"%2", "%2"},
+        {"%25", "%25"},
+        {"%zz%%41", "%zz%%41"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(redactor.Apply(text), expected) << text;
 }
 
 TEST(Redactor, ShortValuesAreNotRegisteredAndForgottenOnesPrintAgain) {
