@@ -9,6 +9,8 @@ void FrameQueue::Post(std::function<void()> work) {
 }
 
 void FrameQueue::Pump() {
+    if (pumping_) return;
+    pumping_ = true;
     running_.clear();
     running_.swap(queued_);
     for (std::size_t i = 0; i < running_.size(); ++i) {
@@ -20,10 +22,12 @@ void FrameQueue::Pump() {
             queued_.insert(queued_.begin(), std::make_move_iterator(running_.begin() + static_cast<std::ptrdiff_t>(i) + 1),
                            std::make_move_iterator(running_.end()));
             running_.clear();
+            pumping_ = false;
             throw;
         }
     }
     running_.clear();
+    pumping_ = false;
 }
 
 }  // namespace Quarrystone::Platform

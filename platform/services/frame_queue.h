@@ -1,7 +1,7 @@
 #pragma once
 // Work handed to the next frame. Pump() runs, in order, what was posted before it started;
 // what those calls post runs at the following Pump, so an answer never arrives inside the
-// call that asked for it. Main thread only.
+// call that asked for it. A Pump from inside a running Pump does nothing. Main thread only.
 
 #include <cstddef>
 #include <functional>
@@ -18,6 +18,7 @@ public:
 private:
     std::vector<std::function<void()>> queued_;
     std::vector<std::function<void()>> running_;
+    bool pumping_ = false;
 };
 
 }  // namespace Quarrystone::Platform

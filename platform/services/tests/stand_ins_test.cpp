@@ -17,7 +17,10 @@ TEST(FrameQueue, WorkRunsAtTheNextPumpAndWhatItPostsAtTheOneAfter) {
         order.push_back(1);
         queue.Post([&] { order.push_back(3); });
     });
-    queue.Post([&] { order.push_back(2); });
+    queue.Post([&] {
+        order.push_back(2);
+        queue.Pump();   // from inside: nothing
+    });
     EXPECT_TRUE(order.empty());
     queue.Pump();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
