@@ -6,14 +6,12 @@ namespace Quarrystone::Platform {
 
 void HeadlessEngine::Backend::Advance(double seconds) {
     if (!(seconds > 0)) return;
-    const auto ns = std::chrono::nanoseconds(static_cast<int64_t>(std::llround(seconds * 1e9)));
-    monotonic += ns;
-    utc += std::chrono::duration_cast<UtcTicks>(ns);
+    elapsed += std::chrono::nanoseconds(static_cast<int64_t>(std::llround(seconds * 1e9)));
 }
 
 HeadlessEngine::HeadlessEngine(HeadlessConfig config)
     : frameSeconds_(config.frameSeconds), recorder_(std::make_shared<RecordingLogSink>()) {
-    backend_.utc = config.startUtc;
+    backend_.start = config.startUtc;
     backend_.offset = config.localOffset;
     engine_ = std::make_unique<Engine>(
         EngineConfig{.seed = config.seed, .dataPath = std::move(config.dataPath), .device = std::move(config.device)},

@@ -66,7 +66,7 @@ public:
     void ReturnFromBackground();
     void SetKeyboardVisible(bool visible) noexcept { backend_.keyboard = visible; }
     // Sets the device's UTC clock (the monotonic clock is not moved).
-    void SetDeviceUtc(UtcTime now) noexcept { backend_.utc = now; }
+    void SetDeviceUtc(UtcTime now) noexcept { backend_.shift += now - backend_.DeviceUtcNow(); }
     // The links handed to the platform's opener, in order.
     const std::vector<std::string>& OpenedUrls() const noexcept { return backend_.opened; }
     int64_t FrameCount() const noexcept { return engine_->time().FrameCount(); }
@@ -74,15 +74,20 @@ public:
 
 private:
     struct Backend final : IEngineBackend {
-        UtcTime utc;
+        UtcTime start;
+        UtcTicks shift{};                  // the device clock set by hand
+        std::chrono::nanoseconds elapsed{};
         UtcTicks offset{};
-        std::chrono::steady_clock::time_point monotonic{std::chrono::hours(1)};
         bool keyboard = false;
         std::vector<std::string> opened;
 
-        UtcTime DeviceUtcNow() const override { return utc; }
+        UtcTime DeviceUtcNow() const override {
+            return start + shift + std::chrono::duration_cast<UtcTicks>(elapsed);
+        }
         UtcTicks LocalUtcOffset() const override { return offset; }
-        std::chrono::steady_clock::time_point MonotonicNow() const override { return monotonic; }
+        std::chrono::steady_clock::time_point MonotonicNow() const override {
+            return std::chrono::steady_clock::time_point(std::chrono::hours(1) + elapsed);
+        }
         bool KeyboardVisible() const override { return keyboard; }
         bool OpenUrl(std::string_view url) override {
             opened.emplace_back(url);
