@@ -13,7 +13,7 @@ class Engine;
 class IEngineBackend;
 
 struct DeviceInfo {
-    std::string id;            // unique per device; a secret (redacted from the log)
+    std::string id{};          // unique per device; a secret (redacted from the log)
     std::string platform = "Android";   // the platform's name, a setting
     std::string typeName = "Handheld";
     std::string model = "Headless";

@@ -17,7 +17,7 @@ std::string FreshDeviceId() {
     std::random_device device;
     static constexpr char digits[] = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {   // 128 bits
         uint32_t bits = device();
         for (int j = 0; j < 4; ++j, bits >>= 8) {
             id += digits[(bits >> 4) & 0xF];

@@ -64,9 +64,9 @@ public:
 };
 
 struct EngineConfig {
-    std::optional<uint64_t> seed;       // of engine.random(); none: the device's entropy
-    std::filesystem::path dataPath;     // made if missing
-    DeviceInfo device;                  // an empty id gets a fresh random one
+    std::optional<uint64_t> seed{};     // of engine.random(); none: the device's entropy
+    std::filesystem::path dataPath{};   // made if missing
+    DeviceInfo device{};                // an empty id gets a fresh random one
 };
 
 class Engine {

@@ -27,7 +27,7 @@ namespace Quarrystone::Platform {
 struct HeadlessConfig {
     float frameSeconds = 1.0f / 60.0f;
     uint64_t seed = 1;
-    std::filesystem::path dataPath;   // empty: no data folder
+    std::filesystem::path dataPath{};   // empty: no data folder
     // The device's clocks at start-up: 2026-01-01 00:00:00 UTC, in a zone one hour east.
     UtcTime startUtc = UtcTime(UtcTicks(17'672'256'000'000'000));
     UtcTicks localOffset = std::chrono::hours(1);
