@@ -527,7 +527,9 @@ void Engine::RunRoutines() {
             continue;
         }
         if (!over) continue;
-        wait = {};
+        wait.kind = detail::WaitKind::None;
+        if (wait.predicate) wait.predicate = nullptr;
+        if (wait.operation) wait.operation.reset();
         Resume(index);
     }
     std::erase_if(routineOrder_, [this](uint32_t index) {
