@@ -50,8 +50,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     GameObject& self = *object_;
     Engine& engine = self.engine();
     if (self.IsDestroyed()) return;
+    if (!self.scene()) {
+        engine.log().Warning("SetParent refused for " + self.name() + ": its copy is still being built");
+        return;
+    }
     if (newParent) {
-        if (&newParent->object().engine() != &engine || newParent->object().IsDestroyed()) {
+        if (&newParent->object().engine() != &engine || newParent->object().IsDestroyed() ||
+            !newParent->object().scene()) {
             engine.log().Warning("SetParent refused for " + self.name() + ": the parent is gone or of another engine");
             return;
         }
@@ -69,7 +74,6 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     const glm::quat rotation = Rotation();
     const glm::vec3 scale = LossyScale();
     Scene* scene = newParent ? nullptr : self.scene();
-    if (!scene) scene = &engine.scenes().Active();
     auto owned = engine.Detach(self);
     engine.AttachTo(std::move(owned), newParent ? &newParent->object() : nullptr, newParent ? nullptr : scene);
     if (keepWorld) {

@@ -165,7 +165,7 @@ void DestroyRoots(Engine& engine, Scene& scene) {
 
 }  // namespace
 
-Scene& Scenes::Build(const Entry& entry, LoadMode mode) {
+Scene& Scenes::Build(Entry entry, LoadMode mode) {   // a copy: the builder may register scenes
     scenes_.push_back(std::make_unique<Scene>(engine_, entry.buildIndex, entry.name, Scene::Key{}));
     Scene& scene = *scenes_.back();
     Scene* previous = active_;
@@ -193,12 +193,14 @@ Scene& Scenes::Build(const Entry& entry, LoadMode mode) {
         engine_.log().Error("Building scene " + entry.name + " failed");
     }
     scene.building_ = false;
+    // The builder's roots, and any it kept across loads at once.
     std::vector<Ref<GameObject>> roots;
-    for (auto& root : scene.roots_)
-        if (root->building_) {
-            engine_.SetLive(*root);
-            roots.emplace_back(*root);
-        }
+    for (Scene* s : {&scene, persistent_})
+        for (auto& root : s->roots_)
+            if (root->building_) {
+                engine_.SetLive(*root);
+                roots.emplace_back(*root);
+            }
     for (const auto& root : roots)
         if (root) engine_.Propagate(*root);
     if (mode == LoadMode::Single && previous != &scene) activeChanged.Raise(previous, scene);

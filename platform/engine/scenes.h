@@ -131,7 +131,7 @@ private:
     const Entry* Lookup(int buildIndex) const noexcept;
     std::shared_ptr<SceneOp> Enqueue(const Entry& entry, LoadMode mode);
     void CancelPending();
-    Scene& Build(const Entry& entry, LoadMode mode);   // builds, runs hooks, raises events
+    Scene& Build(Entry entry, LoadMode mode);   // builds, runs hooks, raises events
     void ChangeActive(Scene& scene);
     void RunPhase();       // the frame's scene phase
     void RunFlush();       // the flush: synchronous loads, finished unloads

@@ -19,6 +19,7 @@ bool Time::SetScale(float scale) noexcept {
 }
 
 void Time::BeginFrame(float unscaledDelta) noexcept {
+    if (!std::isfinite(unscaledDelta) || unscaledDelta < 0.0f) unscaledDelta = 0.0f;
     ++frameCount_;
     unscaledDelta_ = unscaledDelta;
     delta_ = unscaledDelta * scale_;

@@ -293,6 +293,18 @@ TEST_F(Objects, AThrowingHookIsLoggedWithItsObjectAndTheFrameGoesOn) {
     EXPECT_TRUE(eng.logs().Contains("Exception in OnFrame of thrower: boom"));
 }
 
+TEST_F(Objects, ACopyBeingBuiltCannotBeMovedOut) {
+    GameObject& other = eng.engine().CreateObject("other");
+    GameObject& copy = eng.engine().Instantiate([&](GameObject& root) {
+        root.SetName("copy");
+        root.transform().SetParent(&other.transform(), false);
+        other.transform().SetParent(&root.transform(), false);
+    });
+    EXPECT_EQ(copy.parent(), nullptr);
+    EXPECT_EQ(other.parent(), nullptr);
+    EXPECT_TRUE(eng.logs().Contains("still being built"));
+}
+
 TEST_F(Objects, AFailingPrefabLeavesNothingBehind) {
     const size_t before = eng.engine().LiveComponentCount();
     EXPECT_THROW(eng.engine().Instantiate([&](GameObject& root) {

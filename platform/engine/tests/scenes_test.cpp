@@ -183,6 +183,23 @@ TEST_F(Scenes_, ARestartKeepsPersistentObjectsAndCancelsTheHeldLoad) {
     EXPECT_EQ(Loaded(), "Boot") << "the cancelled load never activates";
 }
 
+TEST_F(Scenes_, AnObjectKeptWhileItsSceneIsBuiltStillGetsItsHooks) {
+    eng.scenes().Register(3, "Overlay", [this](Scene& s) {
+        GameObject& overlay = s.CreateRoot("overlay");
+        overlay.Add<Probe>(trace, "overlay");
+        overlay.engine().KeepAcrossLoads(overlay);
+        EXPECT_TRUE(Only(trace, "overlay").empty()) << "still no hooks inside the builder";
+    });
+    eng.scenes().Load(3, LoadMode::Single);
+    eng.Step();
+    EXPECT_EQ(Only(trace, "overlay"), (Trace{"overlay OnCreate", "overlay OnEnabled", "overlay OnStart"}));
+    EXPECT_EQ(eng.scenes().Persistent().RootCount(), 2u);
+    eng.scenes().Load(1, LoadMode::Single);
+    eng.Step(2);
+    EXPECT_EQ(Only(trace, "overlay"), (Trace{"overlay OnCreate", "overlay OnEnabled", "overlay OnStart"}))
+        << "a kept object lives through a single load untouched";
+}
+
 TEST_F(Scenes_, BadRequestsAreRefusedWithAnError) {
     EXPECT_EQ(eng.scenes().LoadAsync(7, LoadMode::Single), nullptr);
     EXPECT_TRUE(eng.logs().Contains("Scene with build index 7 cannot be loaded"));
