@@ -309,6 +309,10 @@ void Engine::Boot(int buildIndex) { scenes_.Load(buildIndex, LoadMode::Single); 
 void Engine::Frame(float unscaledDelta) {
     if (application_.hasQuit_ || tornDown_ || inFrame_) return;
     inFrame_ = true;
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{inFrame_};
     time_.BeginFrame(unscaledDelta);
 
     // Components added since the last frame join the order.
@@ -337,8 +341,12 @@ void Engine::Frame(float unscaledDelta) {
             }
             for (size_t i = 0; i < listeners_.size(); ++i) {
                 if (!listeners_[i]) continue;
-                if (e.focus) listeners_[i]->OnAppFocus(value);
-                else listeners_[i]->OnAppPause(value);
+                try {
+                    if (e.focus) listeners_[i]->OnAppFocus(value);
+                    else listeners_[i]->OnAppPause(value);
+                } catch (const std::exception& error) {
+                    log_.Error(std::string("Exception in a lifecycle listener: ") + error.what());
+                }
             }
         }
         std::erase(listeners_, nullptr);
@@ -364,7 +372,6 @@ void Engine::Frame(float unscaledDelta) {
     Flush();
     RunPumps(FramePhase::Render);
     ForEachRunning("OnAfterRender", true, [](Component& c) { c.OnAfterRender(); });
-    inFrame_ = false;
 }
 
 void Engine::Flush() {
@@ -402,8 +409,14 @@ void Engine::Quitting() {
         Component& c = *pending_[i];
         if (c.on_ && !c.dead_) Call(c, "OnAppQuit", [](Component& x) { x.OnAppQuit(); });
     }
-    for (size_t i = 0; i < listeners_.size(); ++i)
-        if (listeners_[i]) listeners_[i]->OnAppQuit();
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i]) continue;
+        try {
+            listeners_[i]->OnAppQuit();
+        } catch (const std::exception& error) {
+            log_.Error(std::string("Exception in a lifecycle listener: ") + error.what());
+        }
+    }
     scenes_.DestroyAll();
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
         if (GameObject* o = destroyQueue_[i].get()) DestroyNow(*o);

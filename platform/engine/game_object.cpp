@@ -135,6 +135,12 @@ GameObject& GameObject::AddChild(std::string name) {
     auto child = engine_->NewObject(std::move(name));
     GameObject& result = *child;
     child->building_ = building_;
+    if (destroyed_) {
+        // Goes with its parent: no hook ever reaches it and Refs to it read null at once.
+        engine_->log().Warning("Child " + result.name() + " added to " + name_ + " after its destruction");
+        child->destroyed_ = true;
+        engine_->refs_.Release(*child);
+    }
     engine_->AttachTo(std::move(child), this, nullptr);
     if (!building_) engine_->Propagate(result);
     return result;

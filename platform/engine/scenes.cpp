@@ -5,6 +5,21 @@
 #include "platform/engine/engine.h"
 
 namespace Quarrystone::Platform {
+namespace {
+
+// A handler that throws is logged; the load or unload goes on.
+template <class... Args>
+void RaiseLogged(Engine& engine, Event<Args...>& event, const char* name, Args... args) {
+    try {
+        event.Raise(args...);
+    } catch (const std::exception& e) {
+        engine.log().Error(std::string("Exception in a scene ") + name + " handler: " + e.what());
+    } catch (...) {
+        engine.log().Error(std::string("Exception in a scene ") + name + " handler");
+    }
+}
+
+}  // namespace
 
 // ---- Scene ----
 
@@ -145,7 +160,7 @@ void Scenes::ChangeActive(Scene& scene) {
     if (active_ == &scene) return;
     Scene* previous = active_;
     active_ = &scene;
-    activeChanged.Raise(previous, scene);
+    RaiseLogged<Scene*, Scene&>(engine_, activeChanged, "activeChanged", previous, scene);
 }
 
 Scene* Scenes::Find(int buildIndex) const noexcept {
@@ -180,7 +195,7 @@ Scene& Scenes::Build(Entry entry, LoadMode mode) {   // a copy: the builder may 
             for (GameObject* root : roots) engine_.DestroyNow(*root);
             s->loaded_ = false;
             std::erase(loaded_, s);
-            unloaded.Raise(*s);
+            RaiseLogged<Scene&>(engine_, unloaded, "unloaded", *s);
         }
     }
     loaded_.push_back(&scene);
@@ -203,7 +218,7 @@ Scene& Scenes::Build(Entry entry, LoadMode mode) {   // a copy: the builder may 
             }
     for (const auto& root : roots)
         if (root) engine_.Propagate(*root);
-    if (mode == LoadMode::Single && previous != &scene) activeChanged.Raise(previous, scene);
+    if (mode == LoadMode::Single && previous != &scene) RaiseLogged<Scene*, Scene&>(engine_, activeChanged, "activeChanged", previous, scene);
     return scene;
 }
 
@@ -238,7 +253,7 @@ void Scenes::RunPhase() {
         Scene& scene = Build(*entry, op->mode_);
         op->progress_ = 1.0f;
         op->done_ = true;
-        loaded.Raise(scene);
+        RaiseLogged<Scene&>(engine_, loaded, "loaded", scene);
     }
     std::erase_if(ops_, [](const std::shared_ptr<SceneOp>& op) { return op->done_ || op->cancelled_; });
 }
@@ -265,14 +280,14 @@ void Scenes::RunFlush() {
             scene.loaded_ = false;
             std::erase(loaded_, &scene);
             if (active_ == &scene) ChangeActive(*loaded_.front());
-            unloaded.Raise(scene);
+            RaiseLogged<Scene&>(engine_, unloaded, "unloaded", scene);
         }
     }
     std::vector<std::pair<int, LoadMode>> loads;
     loads.swap(syncLoads_);
     for (const auto& [buildIndex, mode] : loads) {
         Scene& scene = Build(*Lookup(buildIndex), mode);
-        loaded.Raise(scene);
+        RaiseLogged<Scene&>(engine_, loaded, "loaded", scene);
     }
 }
 

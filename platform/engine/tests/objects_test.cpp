@@ -285,6 +285,21 @@ TEST_F(Objects, DestroysMadeInTheFlushRunInTheSameFlush) {
     EXPECT_EQ(Only(trace, "OnDestroyed"), Trace{"second OnDestroyed"});
 }
 
+TEST_F(Objects, WhatADyingObjectsHooksAddToItNeverRuns) {
+    Ref<GameObject> child;
+    Ref<Probe> added;
+    GameObject& dying = eng.engine().CreateObject("dying");
+    dying.Add<Scripted>().onDestroyed = [&](Scripted& s) {
+        child = s.object().AddChild("late child");
+        added = s.object().Add<Probe>(trace, "late");
+    };
+    eng.engine().Destroy(dying);
+    eng.Step(2);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(Objects, AThrowingHookIsLoggedWithItsObjectAndTheFrameGoesOn) {
     eng.engine().CreateObject("thrower").Add<Scripted>().onFrame = [](Scripted&) { throw std::runtime_error("boom"); };
     auto& after = eng.engine().CreateObject("after").Add<Probe>(trace, "after");

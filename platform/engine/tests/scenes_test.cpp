@@ -200,6 +200,16 @@ TEST_F(Scenes_, AnObjectKeptWhileItsSceneIsBuiltStillGetsItsHooks) {
         << "a kept object lives through a single load untouched";
 }
 
+TEST_F(Scenes_, AThrowingSceneHandlerIsLoggedAndTheLoadGoesOn) {
+    eng.scenes().loaded.Subscribe([](Scene&) { throw std::runtime_error("handler failed"); });
+    auto op = eng.scenes().LoadAsync(1, LoadMode::Additive);
+    eng.Step(2);
+    EXPECT_TRUE(op->Done());
+    EXPECT_EQ(Loaded(), "Boot,Menu");
+    EXPECT_TRUE(eng.logs().Contains("Exception in a scene loaded handler: handler failed"));
+    EXPECT_EQ(Only(trace, "menu OnStart").size(), 1u) << "frames go on";
+}
+
 TEST_F(Scenes_, BadRequestsAreRefusedWithAnError) {
     EXPECT_EQ(eng.scenes().LoadAsync(7, LoadMode::Single), nullptr);
     EXPECT_TRUE(eng.logs().Contains("Scene with build index 7 cannot be loaded"));
