@@ -153,16 +153,23 @@ void GameObject::Attach(std::unique_ptr<Component> component) { engine_->Attach(
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || dead_) return;
     enabled_ = enabled;
+    if (!object_ || !created_) return;   // a constructor may set it: it counts from OnCreate
     Engine& engine = object_->engine();
-    if (!created_) return;
     if (enabled && object_->ActiveInHierarchy()) engine.Activate(*this);
     if (!enabled) engine.Deactivate(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return object_->engine().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!object_) return {};   // not on an object yet (a constructor): never runs
+    return object_->engine().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { object_->engine().StopRoutine(*this, id); }
+void Component::StopRoutine(RoutineId id) {
+    if (object_) object_->engine().StopRoutine(*this, id);
+}
 
-void Component::StopAllRoutines() { object_->engine().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    if (object_) object_->engine().StopRoutines(*this);
+}
 
 }  // namespace Quarrystone::Platform

@@ -190,7 +190,8 @@ public:
     bool IsActiveAndEnabled() const noexcept { return enabled_ && object_ && object_->ActiveInHierarchy(); }
 
     // Runs the routine's body at once up to its first wait. On an inactive object it warns and
-    // does nothing (the id names no routine).
+    // does nothing (the id names no routine); so does a constructor's call, before the component
+    // is on its object.
     RoutineId StartRoutine(Routine routine);
     // Ends one of this component's routines (any other id is ignored).
     void StopRoutine(RoutineId id);

@@ -39,7 +39,8 @@ public:
     GameObject& Root(size_t index) const { return *roots_.at(index); }
 
     // A new root object. Inside the scene's builder it waits for the builder like the rest of
-    // the scene; afterwards it is live at once.
+    // the scene; afterwards it is live at once. A builder places a prefab's copy in its scene
+    // with `prefab(scene.CreateRoot(name))` (Engine::Instantiate puts copies in the active scene).
     GameObject& CreateRoot(std::string name);
 
 private:
