@@ -72,7 +72,9 @@ struct EngineConfig {
 class Engine {
 public:
     Engine(EngineConfig config, IEngineBackend& backend);
-    ~Engine();   // destroys every object, running OnDisabled and OnDestroyed
+    // Destroys every object, running OnDisabled and OnDestroyed: whatever those hooks touch must
+    // outlive the engine.
+    ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -110,6 +112,9 @@ public:
     // Moves a root object to the persistent scene, which no load replaces.
     void KeepAcrossLoads(GameObject& root);
 
+    // Pumps run in their phase in the order added; listeners hear pause, focus and quit after
+    // the components. Either may be added or removed at any time, also from inside a call; remove
+    // one before it is destroyed.
     void AddPump(FramePhase phase, IFramePump& pump);
     void RemovePump(IFramePump& pump);
     void AddLifecycleListener(IAppLifecycleListener& listener);
