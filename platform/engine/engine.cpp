@@ -10,7 +10,8 @@ namespace {
 
 uint64_t EntropySeed() {
     std::random_device device;
-    return (static_cast<uint64_t>(device()) << 32) ^ device();
+    const uint64_t high = device();
+    return (high << 32) ^ device();
 }
 
 std::string FreshDeviceId() {
