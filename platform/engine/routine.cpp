@@ -29,7 +29,12 @@ bool RoutineWait::await_suspend(Routine::Handle routine) {
     Routine::promise_type& promise = routine.promise();
     Engine& engine = *promise.engine;
     WaitState& wait = promise.wait;
-    wait = std::move(state_);
+    // Only the fields a wait uses move: the frame waits, the common case, touch no function.
+    wait.kind = state_.kind;
+    wait.until = state_.until;
+    wait.child = state_.child;
+    if (state_.predicate) wait.predicate = std::move(state_.predicate);
+    if (state_.operation) wait.operation = std::move(state_.operation);
     wait.frame = engine.time().FrameCount();
     if (wait.kind == WaitKind::ScaledSeconds) wait.until += engine.time().Now();
     if (wait.kind == WaitKind::RealSeconds) wait.until += engine.time().RealSinceStart();
@@ -40,7 +45,9 @@ bool RoutineWait::await_suspend(Routine::Handle routine) {
         case WaitKind::Operation:
         case WaitKind::Routine:
             if (WaitIsOver(engine, wait)) {
-                wait = {};
+                wait.kind = WaitKind::None;
+                wait.predicate = nullptr;
+                wait.operation.reset();
                 return false;
             }
             return true;
