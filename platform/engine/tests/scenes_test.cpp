@@ -31,9 +31,9 @@ protected:
     }
 };
 
-class Scenes_ : public ::testing::Test {
+class SceneLoads : public ::testing::Test {
 protected:
-    Scenes_() {
+    SceneLoads() {
         auto withProbe = [this](const char* label) {
             return [this, label](Scene& scene) { scene.CreateRoot(label).Add<Probe>(trace, label); };
         };
@@ -64,14 +64,14 @@ protected:
     mutable HeadlessEngine eng;
 };
 
-TEST_F(Scenes_, BootLoadsTheFirstSceneAtOnce) {
+TEST_F(SceneLoads, BootLoadsTheFirstSceneAtOnce) {
     EXPECT_EQ(Loaded(), "Boot");
     EXPECT_EQ(eng.scenes().Active().Name(), "Boot");
     EXPECT_EQ(eng.scenes().Active().BuildIndex(), 0);
     EXPECT_EQ(eng.scenes().Persistent().RootCount(), 1u);   // the splash
 }
 
-TEST_F(Scenes_, AHeldLoadSitsAtNineTenthsWithNoObjects) {
+TEST_F(SceneLoads, AHeldLoadSitsAtNineTenthsWithNoObjects) {
     auto op = eng.scenes().LoadAsync(1, LoadMode::Single);
     ASSERT_TRUE(op);
     op->HoldActivation(true);
@@ -93,7 +93,7 @@ TEST_F(Scenes_, AHeldLoadSitsAtNineTenthsWithNoObjects) {
     EXPECT_EQ(eng.scenes().Persistent().RootCount(), 1u) << "the splash survives a single load";
 }
 
-TEST_F(Scenes_, ProgressRisesOverTheLoadFrames) {
+TEST_F(SceneLoads, ProgressRisesOverTheLoadFrames) {
     eng.scenes().SetLoadFrames(1, 3);
     auto op = eng.scenes().LoadAsync(1, LoadMode::Single);
     std::vector<float> progress;
@@ -107,7 +107,7 @@ TEST_F(Scenes_, ProgressRisesOverTheLoadFrames) {
     EXPECT_TRUE(op->Done());
 }
 
-TEST_F(Scenes_, AdditiveLoadAndUnloadLeaveTheMenuIntact) {
+TEST_F(SceneLoads, AdditiveLoadAndUnloadLeaveTheMenuIntact) {
     eng.scenes().Load(1, LoadMode::Single);
     eng.Step();
     Scene& menu = eng.scenes().Active();
@@ -137,7 +137,7 @@ TEST_F(Scenes_, AdditiveLoadAndUnloadLeaveTheMenuIntact) {
     EXPECT_TRUE(menu.Root(0).ActiveInHierarchy());
 }
 
-TEST_F(Scenes_, ScenesAreListedInLoadOrder) {
+TEST_F(SceneLoads, ScenesAreListedInLoadOrder) {
     eng.scenes().LoadAsync(2, LoadMode::Additive);
     eng.scenes().LoadAsync(1, LoadMode::Additive);
     eng.Step();
@@ -145,7 +145,7 @@ TEST_F(Scenes_, ScenesAreListedInLoadOrder) {
     EXPECT_EQ(eng.scenes().Active().Name(), "Boot");
 }
 
-TEST_F(Scenes_, AHeldLoadHoldsBackTheLoadsAfterIt) {
+TEST_F(SceneLoads, AHeldLoadHoldsBackTheLoadsAfterIt) {
     auto menu = eng.scenes().LoadAsync(1, LoadMode::Additive);
     menu->HoldActivation(true);
     auto battle = eng.scenes().LoadAsync(2, LoadMode::Additive);
@@ -159,7 +159,7 @@ TEST_F(Scenes_, AHeldLoadHoldsBackTheLoadsAfterIt) {
     EXPECT_EQ(Loaded(), "Boot,Menu,Battle");
 }
 
-TEST_F(Scenes_, ARestartKeepsPersistentObjectsAndCancelsTheHeldLoad) {
+TEST_F(SceneLoads, ARestartKeepsPersistentObjectsAndCancelsTheHeldLoad) {
     Ref<GameObject> splash = eng.engine().Statics<SplashStatics>().instance;
     ASSERT_TRUE(splash);
     auto held = eng.scenes().LoadAsync(1, LoadMode::Single);
@@ -183,7 +183,7 @@ TEST_F(Scenes_, ARestartKeepsPersistentObjectsAndCancelsTheHeldLoad) {
     EXPECT_EQ(Loaded(), "Boot") << "the cancelled load never activates";
 }
 
-TEST_F(Scenes_, AnObjectKeptWhileItsSceneIsBuiltStillGetsItsHooks) {
+TEST_F(SceneLoads, AnObjectKeptWhileItsSceneIsBuiltStillGetsItsHooks) {
     eng.scenes().Register(3, "Overlay", [this](Scene& s) {
         GameObject& overlay = s.CreateRoot("overlay");
         overlay.Add<Probe>(trace, "overlay");
@@ -200,7 +200,7 @@ TEST_F(Scenes_, AnObjectKeptWhileItsSceneIsBuiltStillGetsItsHooks) {
         << "a kept object lives through a single load untouched";
 }
 
-TEST_F(Scenes_, AThrowingSceneHandlerIsLoggedAndTheLoadGoesOn) {
+TEST_F(SceneLoads, AThrowingSceneHandlerIsLoggedAndTheLoadGoesOn) {
     eng.scenes().loaded.Subscribe([](Scene&) { throw std::runtime_error("handler failed"); });
     auto op = eng.scenes().LoadAsync(1, LoadMode::Additive);
     eng.Step(2);
@@ -210,7 +210,7 @@ TEST_F(Scenes_, AThrowingSceneHandlerIsLoggedAndTheLoadGoesOn) {
     EXPECT_EQ(Only(trace, "menu OnStart").size(), 1u) << "frames go on";
 }
 
-TEST_F(Scenes_, BadRequestsAreRefusedWithAnError) {
+TEST_F(SceneLoads, BadRequestsAreRefusedWithAnError) {
     EXPECT_EQ(eng.scenes().LoadAsync(7, LoadMode::Single), nullptr);
     EXPECT_TRUE(eng.logs().Contains("Scene with build index 7 cannot be loaded"));
     EXPECT_EQ(eng.scenes().LoadAsync("Nowhere", LoadMode::Single), nullptr);
@@ -220,7 +220,7 @@ TEST_F(Scenes_, BadRequestsAreRefusedWithAnError) {
     EXPECT_EQ(Loaded(), "Boot");
 }
 
-TEST_F(Scenes_, ALoadByNameAndARoutineThatWaitsForIt) {
+TEST_F(SceneLoads, ALoadByNameAndARoutineThatWaitsForIt) {
     auto& waiter = eng.scenes().Active().CreateRoot("waiter").Add<Scripted>();
     eng.engine().KeepAcrossLoads(waiter.object());
     bool resumed = false;
