@@ -1,0 +1,1 @@
+drovn_benchmark(bench_platform_engine SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform_engine_bench.cpp DEPS platform_headless)

@@ -1,0 +1,87 @@
+// The engine layer's own cost per rendered frame on the headless backend: one frame per
+// benchmark iteration, so the time column is the frame's overhead; allocs_per_frame shows that a
+// steady frame allocates nothing.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
+#include "platform/backends/headless/headless_engine.h"
+
+using namespace Quarrystone::Platform;
+
+namespace {
+
+int64_t g_sink = 0;
+
+class Ticker final : public Component {
+protected:
+    void OnFrame() override { ++g_sink; }
+};
+
+class Late final : public Component {
+protected:
+    void OnLateFrame() override { ++g_sink; }
+};
+
+class Idle final : public Component {};
+
+Routine EveryFrame() {
+    for (;;) {
+        ++g_sink;
+        co_await NextFrame();
+    }
+}
+
+Routine Sleeping() {
+    for (;;) co_await WaitSeconds(3600);
+}
+
+void ReportAllocations(benchmark::State& state, const Drovn::Bench::AllocationScope& scope) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(scope.Count()), benchmark::Counter::kAvgIterations);
+}
+
+void RunFrames(benchmark::State& state, HeadlessEngine& eng) {
+    eng.Step(3);   // every component started, every routine at its first wait
+    Drovn::Bench::AllocationScope scope;
+    for (auto _ : state) eng.Step();
+    ReportAllocations(state, scope);
+    benchmark::DoNotOptimize(g_sink);
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    HeadlessEngine eng;
+    RunFrames(state, eng);
+}
+BENCHMARK(BM_EmptyFrame);
+
+// 1,000 objects of 3 components: one with a per-frame hook, one with a late hook, one idle.
+void BM_Frame1000Objects3Components(benchmark::State& state) {
+    HeadlessEngine eng;
+    GameObject& root = eng.engine().CreateObject("root");
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& o = root.AddChild("object");
+        o.Add<Ticker>();
+        o.Add<Late>();
+        o.Add<Idle>();
+    }
+    RunFrames(state, eng);
+}
+BENCHMARK(BM_Frame1000Objects3Components);
+
+// 1,000 live routines on 100 components; `state.range(0)` 0: each resumes every frame, 1: each
+// sleeps (its wait is tested every frame).
+void BM_Frame1000Routines(benchmark::State& state) {
+    HeadlessEngine eng;
+    for (int i = 0; i < 100; ++i) {
+        auto& c = eng.engine().CreateObject("owner").Add<Idle>();
+        for (int j = 0; j < 10; ++j) c.StartRoutine(state.range(0) == 0 ? EveryFrame() : Sleeping());
+    }
+    RunFrames(state, eng);
+    state.SetLabel(state.range(0) == 0 ? "resuming every frame" : "sleeping");
+}
+BENCHMARK(BM_Frame1000Routines)->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,592 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <random>
+
+namespace Quarrystone::Platform {
+namespace {
+
+uint64_t EntropySeed() {
+    std::random_device device;
+    const uint64_t high = device();
+    return (high << 32) ^ device();
+}
+
+std::string FreshDeviceId() {
+    std::random_device device;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {   // 128 bits
+        uint32_t bits = device();
+        for (int j = 0; j < 4; ++j, bits >>= 8) {
+            id += digits[(bits >> 4) & 0xF];
+            id += digits[bits & 0xF];
+        }
+    }
+    return id;
+}
+
+bool Before(int bandA, int bandB, uint64_t seqA, uint64_t seqB) {
+    return bandA != bandB ? bandA < bandB : seqA < seqB;
+}
+
+}  // namespace
+
+size_t Engine::NextStaticsId() noexcept {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+Engine::Engine(EngineConfig config, IEngineBackend& backend)
+    : backend_(backend),
+      random_(config.seed ? *config.seed : EntropySeed()),
+      time_(backend),
+      application_(*this, backend, std::move(config.device), std::move(config.dataPath)),
+      scenes_(*this) {
+    application_.SetDeviceId(application_.device_.id.empty() ? FreshDeviceId() : application_.device_.id);
+}
+
+Engine::~Engine() { Teardown(); }
+
+void Engine::Teardown() {
+    if (tornDown_) return;
+    tornDown_ = true;
+    scenes_.DestroyAll();
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (GameObject* o = destroyQueue_[i].get()) DestroyNow(*o);
+    for (uint32_t i = 0; i < routines_.size(); ++i) EndRoutine(i);
+    Compact();
+}
+
+// ---- hooks ----
+
+template <class Hook>
+void Engine::Call(Component& c, const char* hook, Hook&& call) {
+    try {
+        call(c);
+    } catch (const std::exception& e) {
+        log_.Error(std::string("Exception in ") + hook + " of " + c.object().name() + ": " + e.what());
+    } catch (...) {
+        log_.Error(std::string("Exception in ") + hook + " of " + c.object().name());
+    }
+}
+
+template <class Hook>
+void Engine::ForEachRunning(const char* hook, bool needStarted, Hook&& call) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.on_ && !c.dead_ && (c.started_ || !needStarted)) Call(c, hook, call);
+    }
+}
+
+void Engine::RunPumps(FramePhase phase) {
+    bool removed = false;
+    for (size_t i = 0; i < pumps_.size(); ++i) {
+        auto [p, pump] = pumps_[i];
+        if (!pump) {
+            removed = true;
+            continue;
+        }
+        if (p != phase) continue;
+        try {
+            pump->Pump();
+        } catch (const std::exception& e) {
+            log_.Error(std::string("Exception in a frame pump: ") + e.what());
+        }
+    }
+    if (removed) std::erase_if(pumps_, [](const auto& e) { return e.second == nullptr; });
+}
+
+void Engine::Activate(Component& c) {
+    if (c.dead_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        Call(c, "OnCreate", [](Component& x) { x.OnCreate(); });
+    }
+    if (c.dead_ || c.on_ || !c.enabled_ || !c.object_->activeInHierarchy_) return;
+    c.on_ = true;
+    Call(c, "OnEnabled", [](Component& x) { x.OnEnabled(); });
+}
+
+void Engine::Deactivate(Component& c) {
+    if (!c.on_) return;
+    c.on_ = false;
+    Call(c, "OnDisabled", [](Component& x) { x.OnDisabled(); });
+}
+
+// ---- objects ----
+
+std::unique_ptr<GameObject> Engine::NewObject(std::string name) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name), GameObject::Key{});
+    refs_.Bind(*object);
+    return object;
+}
+
+void Engine::Attach(GameObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &object;
+    refs_.Bind(c);
+    c.band_ = c.ExecutionOrder();
+    c.sequence_ = nextSequence_++;
+    object.components_.push_back(std::move(component));
+    if (object.destroyed_) {
+        log_.Warning("Component added to " + object.name() + " after its destruction: it never runs");
+        c.dead_ = true;
+        refs_.Release(c);
+        return;
+    }
+    pending_.push_back(&c);
+    ++unstarted_;
+    if (!object.building_ && object.activeInHierarchy_) Activate(c);
+}
+
+void Engine::AttachTo(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene) {
+    GameObject& o = *object;
+    o.parent_ = parent;
+    o.scene_ = parent ? nullptr : scene;
+    if (parent) parent->children_.push_back(std::move(object));
+    else scene->roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    object.parent_ = nullptr;
+    object.scene_ = nullptr;
+    return owned;
+}
+
+void Engine::Propagate(GameObject& root) {
+    std::vector<GameObject*> changed;
+    // Pass 1: every object whose state changes gets its new state (those going inactive lose their
+    // routines at once); pass 2: their components' hooks, parents first.
+    auto recompute = [&](auto& self, GameObject& o) -> void {
+        const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : o.scene_ != nullptr;
+        const bool want = !o.building_ && !o.destroyed_ && o.activeSelf_ && parentActive;
+        if (want == o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = want;
+        if (!want)
+            for (auto& c : o.components_) StopRoutines(*c);
+        changed.push_back(&o);
+        for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+    };
+    recompute(recompute, root);
+    for (GameObject* o : changed) {
+        const bool active = o->activeInHierarchy_;
+        for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_ == active; ++i) {
+            Component& c = *o->components_[i];
+            if (active) Activate(c);
+            else Deactivate(c);
+        }
+    }
+}
+
+void Engine::SetLive(GameObject& object) {
+    object.building_ = false;
+    for (auto& child : object.children_) SetLive(*child);
+}
+
+GameObject& Engine::CreateObject(std::string name) {
+    auto object = NewObject(std::move(name));
+    GameObject& o = *object;
+    o.building_ = false;
+    AttachTo(std::move(object), nullptr, &scenes_.Active());
+    Propagate(o);
+    return o;
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent, bool keepWorld) {
+    auto object = NewObject("");
+    GameObject& o = *object;
+    try {
+        if (prefab) prefab(o);
+    } catch (...) {
+        // Nothing of the copy ran: take it apart without hooks and let the caller see the error.
+        std::vector<GameObject*> tree{&o};
+        for (size_t i = 0; i < tree.size(); ++i)
+            for (auto& child : tree[i]->children_) tree.push_back(child.get());
+        for (GameObject* t : tree) {
+            t->destroyed_ = true;
+            for (auto& c : t->components_) {
+                if (!c->dead_ && !c->started_) --unstarted_;
+                c->dead_ = true;
+                StopRoutines(*c);
+                refs_.Release(*c);
+            }
+            refs_.Release(*t);
+        }
+        anyDead_ = true;
+        graveyard_.push_back(std::move(object));
+        throw;
+    }
+    if (parent && (parent->object().destroyed_ || &parent->object().engine() != this)) {
+        log_.Warning("Instantiate of " + o.name() + ": the parent is gone; the copy becomes a root");
+        parent = nullptr;
+    }
+    const glm::vec3 position = o.transform_.localPosition_;
+    const glm::quat rotation = o.transform_.localRotation_;
+    const bool parentBuilding = parent && parent->object().building_;
+    AttachTo(std::move(object), parent ? &parent->object() : nullptr, parent ? nullptr : &scenes_.Active());
+    if (keepWorld && parent) {
+        o.transform_.SetPosition(position);
+        o.transform_.SetRotation(rotation);
+        const glm::vec3 ps = parent->LossyScale();
+        const glm::vec3 s = o.transform_.localScale_;
+        o.transform_.localScale_ = glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                                             ps.z != 0 ? s.z / ps.z : s.z);
+    }
+    if (!parentBuilding) {
+        SetLive(o);
+        Propagate(o);
+    }
+    return o;
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+    if (object.destroyQueued_ || object.destroyed_) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({Ref<GameObject>(object), time_.Now() + static_cast<double>(delay)});
+        return;
+    }
+    object.destroyQueued_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::Destroy(const Ref<GameObject>& object, float delay) {
+    if (GameObject* o = object.get()) Destroy(*o, delay);
+    else log_.Warning("Destroy of an object that no longer exists");
+}
+
+void Engine::KeepAcrossLoads(GameObject& root) {
+    if (root.destroyed_) return;
+    if (root.parent_) {
+        log_.Warning("KeepAcrossLoads works only on root objects: " + root.name() + " is not one");
+        return;
+    }
+    Scene* persistent = &scenes_.Persistent();
+    if (root.scene_ == persistent || !root.scene_) return;
+    AttachTo(Detach(root), nullptr, persistent);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    if (object.destroyed_) return;
+    std::vector<GameObject*> tree{&object};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (auto& child : tree[i]->children_) tree.push_back(child.get());
+    // The whole subtree counts as gone from here on: no hook reaches it twice, nothing new starts.
+    for (GameObject* o : tree) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) StopRoutines(*c);
+    }
+    for (GameObject* o : tree) o->activeInHierarchy_ = false;
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->components_.size(); ++i) Deactivate(*o->components_[i]);
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_ && !c.dead_) Call(c, "OnDestroyed", [](Component& x) { x.OnDestroyed(); });
+        }
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            StopRoutines(*c);   // any a hook started
+            if (!c->dead_ && !c->started_) --unstarted_;
+            c->dead_ = true;
+            refs_.Release(*c);
+        }
+        refs_.Release(*o);
+    }
+    anyDead_ = true;
+    graveyard_.push_back(Detach(object));
+}
+
+// ---- frame ----
+
+void Engine::Boot(int buildIndex) { scenes_.Load(buildIndex, LoadMode::Single); }
+
+void Engine::Frame(float unscaledDelta) {
+    if (application_.hasQuit_ || tornDown_ || inFrame_) return;
+    inFrame_ = true;
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{inFrame_};
+    time_.BeginFrame(unscaledDelta);
+
+    // Components added since the last frame join the order.
+    if (!pending_.empty()) {
+        auto byOrder = [](const Component* a, const Component* b) {
+            return Before(a->band_, b->band_, a->sequence_, b->sequence_);
+        };
+        std::stable_sort(pending_.begin(), pending_.end(), byOrder);
+        const auto middle = components_.insert(components_.end(), pending_.begin(), pending_.end());
+        std::inplace_merge(components_.begin(), middle, components_.end(), byOrder);
+        pending_.clear();
+    }
+
+    // Events.
+    if (!appEvents_.empty()) {
+        std::vector<AppEvent> events;
+        events.swap(appEvents_);
+        for (const AppEvent& e : events) {
+            const bool value = e.value;
+            if (e.focus) {
+                application_.focused_ = value;
+                ForEachRunning("OnAppFocus", false, [value](Component& c) { c.OnAppFocus(value); });
+            } else {
+                application_.paused_ = value;
+                ForEachRunning("OnAppPause", false, [value](Component& c) { c.OnAppPause(value); });
+            }
+            for (size_t i = 0; i < listeners_.size(); ++i) {
+                if (!listeners_[i]) continue;
+                try {
+                    if (e.focus) listeners_[i]->OnAppFocus(value);
+                    else listeners_[i]->OnAppPause(value);
+                } catch (const std::exception& error) {
+                    log_.Error(std::string("Exception in a lifecycle listener: ") + error.what());
+                }
+            }
+        }
+        std::erase(listeners_, nullptr);
+    }
+    RunPumps(FramePhase::Events);
+    RunPumps(FramePhase::Net);
+
+    // Start: those that became active and enabled before this frame and are not being destroyed.
+    if (unstarted_ > 0) {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (c.started_ || c.dead_ || !c.on_ || c.object_->destroyQueued_) continue;
+            c.started_ = true;
+            --unstarted_;
+            Call(c, "OnStart", [](Component& x) { x.OnStart(); });
+        }
+    }
+    ForEachRunning("OnFrame", true, [](Component& c) { c.OnFrame(); });
+    RunRoutines();
+    scenes_.RunPhase();
+    RunPumps(FramePhase::Tweens);
+    ForEachRunning("OnLateFrame", true, [](Component& c) { c.OnLateFrame(); });
+    Flush();
+    RunPumps(FramePhase::Render);
+    ForEachRunning("OnAfterRender", true, [](Component& c) { c.OnAfterRender(); });
+}
+
+void Engine::Flush() {
+    if (!delayed_.empty()) {
+        const double now = time_.Now();
+        std::vector<GameObject*> due;
+        std::erase_if(delayed_, [&](const DelayedDestroy& d) {
+            GameObject* o = d.object.get();
+            if (!o) return true;
+            if (d.due > now) return false;
+            due.push_back(o);
+            return true;
+        });
+        for (GameObject* o : due) Destroy(*o);
+    }
+    for (int round = 0; !destroyQueue_.empty() || scenes_.FlushPending(); ++round) {
+        if (round == 100) {
+            log_.Error("The end-of-frame flush did not settle: destroys and loads go on in the next frame");
+            break;
+        }
+        std::vector<Ref<GameObject>> queue;
+        queue.swap(destroyQueue_);
+        for (const auto& ref : queue)
+            if (GameObject* o = ref.get()) DestroyNow(*o);
+        scenes_.RunFlush();
+    }
+    if (application_.quitRequested_ && !application_.hasQuit_) Quitting();
+    Compact();
+}
+
+void Engine::Quitting() {
+    application_.hasQuit_ = true;
+    ForEachRunning("OnAppQuit", false, [](Component& c) { c.OnAppQuit(); });
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Component& c = *pending_[i];
+        if (c.on_ && !c.dead_) Call(c, "OnAppQuit", [](Component& x) { x.OnAppQuit(); });
+    }
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i]) continue;
+        try {
+            listeners_[i]->OnAppQuit();
+        } catch (const std::exception& error) {
+            log_.Error(std::string("Exception in a lifecycle listener: ") + error.what());
+        }
+    }
+    scenes_.DestroyAll();
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (GameObject* o = destroyQueue_[i].get()) DestroyNow(*o);
+    destroyQueue_.clear();
+    delayed_.clear();
+}
+
+void Engine::Compact() {
+    if (!anyDead_) return;
+    anyDead_ = false;
+    std::erase_if(components_, [](const Component* c) { return c->dead_; });
+    std::erase_if(pending_, [](const Component* c) { return c->dead_; });
+    // Hooks of the freed objects have all run; routines that they owned are stopped.
+    auto graves = std::move(graveyard_);
+    graveyard_.clear();
+    graves.clear();
+}
+
+// ---- routines ----
+
+RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    if (owner.dead_ || owner.object_->destroyed_ || !owner.object_->activeInHierarchy_) {
+        log_.Warning("Routine not started: " + owner.object().name() + " is not active");
+        handle.destroy();
+        return {};
+    }
+    uint32_t index;
+    if (!freeRoutines_.empty()) {
+        index = freeRoutines_.back();
+        freeRoutines_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineSlot& slot = routines_[index];
+    slot.handle = handle;
+    slot.owner = &owner;
+    slot.live = true;
+    slot.running = false;
+    handle.promise().engine = this;
+    routineOrder_.push_back(index);
+    ++owner.liveRoutines_;
+    ++liveRoutines_;
+    const RoutineId id{index, slot.generation};
+    Resume(index);
+    return id;
+}
+
+void Engine::Resume(uint32_t index) {
+    Routine::Handle handle = routines_[index].handle;
+    routines_[index].running = true;
+    handle.resume();
+    RoutineSlot& slot = routines_[index];   // the body may have grown the table
+    slot.running = false;
+    if (std::exception_ptr error = handle.promise().error) {
+        handle.promise().error = nullptr;
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        const std::string owner = slot.owner ? slot.owner->object().name() : std::string("a stopped routine");
+        log_.Error("Exception in a routine of " + owner + ": " + what);
+        EndRoutine(index);
+    } else if (handle.done()) {
+        EndRoutine(index);
+    }
+    RoutineSlot& after = routines_[index];
+    if (!after.live && after.handle) {   // ended or stopped while it ran
+        after.handle.destroy();
+        after.handle = {};
+    }
+}
+
+void Engine::EndRoutine(uint32_t index) {
+    RoutineSlot& slot = routines_[index];
+    if (slot.live) {
+        slot.live = false;
+        if (slot.owner) --slot.owner->liveRoutines_;
+        slot.owner = nullptr;
+        --liveRoutines_;
+    }
+    if (!slot.running && slot.handle) {
+        slot.handle.destroy();
+        slot.handle = {};
+    }
+}
+
+void Engine::StopRoutine(Component& owner, RoutineId id) {
+    if (!id || id.index >= routines_.size()) return;
+    const RoutineSlot& slot = routines_[id.index];
+    if (slot.generation != id.generation || !slot.live || slot.owner != &owner) return;
+    EndRoutine(id.index);
+}
+
+void Engine::StopRoutines(Component& owner) {
+    if (owner.liveRoutines_ == 0) return;
+    for (size_t i = 0; i < routineOrder_.size() && owner.liveRoutines_ > 0; ++i) {
+        const uint32_t index = routineOrder_[i];
+        if (routines_[index].live && routines_[index].owner == &owner) EndRoutine(index);
+    }
+}
+
+void Engine::RunRoutines() {
+    const size_t end = routineOrder_.size();
+    for (size_t i = 0; i < end; ++i) {
+        const uint32_t index = routineOrder_[i];
+        RoutineSlot& slot = routines_[index];
+        if (!slot.live || slot.running) continue;
+        detail::WaitState& wait = slot.handle.promise().wait;
+        bool over;
+        try {
+            over = WaitIsOver(*this, wait);
+        } catch (const std::exception& e) {
+            log_.Error("Exception in the wait of a routine of " + slot.owner->object().name() + ": " + e.what());
+            EndRoutine(index);
+            continue;
+        }
+        if (!over) continue;
+        wait.kind = detail::WaitKind::None;
+        if (wait.predicate) wait.predicate = nullptr;
+        if (wait.operation) wait.operation.reset();
+        Resume(index);
+    }
+    std::erase_if(routineOrder_, [this](uint32_t index) {
+        RoutineSlot& slot = routines_[index];
+        if (slot.live || slot.running) return false;
+        if (++slot.generation == 0) slot.generation = 1;
+        freeRoutines_.push_back(index);
+        return true;
+    });
+}
+
+size_t Engine::LiveComponentCount() const noexcept {
+    size_t n = 0;
+    for (const Component* c : components_) n += !c->dead_;
+    for (const Component* c : pending_) n += !c->dead_;
+    return n;
+}
+
+size_t Engine::LiveRoutineCount() const noexcept { return liveRoutines_; }
+
+bool Engine::IsRoutineLive(RoutineId id) const noexcept {
+    return id && id.index < routines_.size() && routines_[id.index].generation == id.generation &&
+           routines_[id.index].live;
+}
+
+// ---- pumps, listeners, events ----
+
+void Engine::AddPump(FramePhase phase, IFramePump& pump) { pumps_.emplace_back(phase, &pump); }
+
+void Engine::RemovePump(IFramePump& pump) {
+    for (auto& entry : pumps_)
+        if (entry.second == &pump) entry.second = nullptr;
+}
+
+void Engine::AddLifecycleListener(IAppLifecycleListener& listener) { listeners_.push_back(&listener); }
+
+void Engine::RemoveLifecycleListener(IAppLifecycleListener& listener) {
+    for (auto& entry : listeners_)
+        if (entry == &listener) entry = nullptr;
+}
+
+void Engine::PostFocus(bool focused) { appEvents_.push_back({true, focused}); }
+
+void Engine::PostPause(bool paused) { appEvents_.push_back({false, paused}); }
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,229 @@
+#pragma once
+// The engine: one object that holds every service of the layer (no globals). A backend owns it,
+// supplies the device's clocks and calls Frame once per rendered frame. Each frame runs these
+// phases in order:
+//   clocks → events (focus and pause, then the Events pumps) → net pumps → OnStart → OnFrame →
+//   routines → scenes → tween pumps → OnLateFrame → flush (destroys, Load, quit) →
+//   render pumps → OnAfterRender.
+// Main thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/client_clock.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scenes.h"
+#include "platform/engine/time.h"
+#include "platform/log/logger.h"
+
+namespace Quarrystone::Platform {
+
+// What the engine reads of the device. The headless backend moves these by hand.
+class IEngineBackend {
+public:
+    virtual ~IEngineBackend() = default;
+    virtual UtcTime DeviceUtcNow() const = 0;
+    virtual UtcTicks LocalUtcOffset() const = 0;
+    virtual std::chrono::steady_clock::time_point MonotonicNow() const = 0;
+    virtual bool KeyboardVisible() const = 0;
+    // Hands an already checked link to the platform; false when nothing could open it.
+    virtual bool OpenUrl(std::string_view url) = 0;
+};
+
+// The phases in which modules outside the engine do their per-frame work.
+enum class FramePhase {
+    Events,   // after focus and pause: input, alert clicks
+    Net,      // the HTTP and socket pumps
+    Tweens,   // after the scene phase
+    Render,   // after the flush, before OnAfterRender
+};
+
+class IFramePump {
+public:
+    virtual ~IFramePump() = default;
+    virtual void Pump() = 0;
+};
+
+// Told of pause, focus and quit after the components (the preferences save there).
+class IAppLifecycleListener {
+public:
+    virtual ~IAppLifecycleListener() = default;
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppFocus(bool /*focused*/) {}
+    virtual void OnAppQuit() {}
+};
+
+struct EngineConfig {
+    std::optional<uint64_t> seed{};     // of engine.random(); none: the device's entropy
+    std::filesystem::path dataPath{};   // made if missing
+    DeviceInfo device{};                // an empty id gets a fresh random one
+};
+
+class Engine {
+public:
+    Engine(EngineConfig config, IEngineBackend& backend);
+    // Destroys every object, running OnDisabled and OnDestroyed: whatever those hooks touch must
+    // outlive the engine.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads the first scene at once, before the first frame.
+    void Boot(int buildIndex);
+    // One rendered frame of the given real length. Does nothing once the application has quit.
+    void Frame(float unscaledDelta);
+
+    Time& time() noexcept { return time_; }
+    Scenes& scenes() noexcept { return scenes_; }
+    Application& application() noexcept { return application_; }
+    Logger& log() noexcept { return log_; }
+    Random& random() noexcept { return random_; }
+
+    // Class-wide state of T, default-constructed at first use. It lives as long as the engine:
+    // it survives restarts and scene loads and starts fresh with every engine (every test).
+    template <class T>
+    T& Statics() {
+        const size_t id = StaticsId<T>();
+        if (id >= statics_.size()) statics_.resize(id + 1);
+        if (!statics_[id]) statics_[id] = std::make_unique<StaticsHolder<T>>();
+        return static_cast<StaticsHolder<T>&>(*statics_[id]).value;
+    }
+
+    // A new empty root object in the active scene, live at once.
+    GameObject& CreateObject(std::string name);
+    // A copy of a prefab: built, then placed under `parent` (or as a root of the active scene)
+    // keeping its local placement, or its placement as a world placement with keepWorld; then
+    // its hooks run. A builder that throws leaves nothing behind and the error goes on.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool keepWorld = false);
+    // Destroys the object and its subtree in the flush of the frame in which `delay` game seconds
+    // have passed (this frame's for 0). Until then the object and its Refs live.
+    void Destroy(GameObject& object, float delay = 0.0f);
+    void Destroy(const Ref<GameObject>& object, float delay = 0.0f);
+    // Moves a root object to the persistent scene, which no load replaces.
+    void KeepAcrossLoads(GameObject& root);
+
+    // Pumps run in their phase in the order added; listeners hear pause, focus and quit after
+    // the components. Either may be added or removed at any time, also from inside a call; remove
+    // one before it is destroyed.
+    void AddPump(FramePhase phase, IFramePump& pump);
+    void RemovePump(IFramePump& pump);
+    void AddLifecycleListener(IAppLifecycleListener& listener);
+    void RemoveLifecycleListener(IAppLifecycleListener& listener);
+
+    // From the backend: delivered in the next event phase, in this order.
+    void PostFocus(bool focused);
+    void PostPause(bool paused);
+
+    // Live counts, for tests and the debug panel.
+    size_t LiveComponentCount() const noexcept;
+    size_t LiveRoutineCount() const noexcept;
+    bool IsRoutineLive(RoutineId id) const noexcept;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend class Scenes;
+    friend class Application;
+    friend class RoutineWait;
+    friend bool WaitIsOver(Engine&, detail::WaitState&);
+
+    struct StaticsBase {
+        virtual ~StaticsBase() = default;
+    };
+    template <class T>
+    struct StaticsHolder final : StaticsBase {
+        T value{};
+    };
+    static size_t NextStaticsId() noexcept;
+    template <class T>
+    static size_t StaticsId() noexcept {
+        static const size_t id = NextStaticsId();
+        return id;
+    }
+
+    struct RoutineSlot {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        uint32_t generation = 1;
+        bool live = false;
+        bool running = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    struct AppEvent {
+        bool focus;   // else pause
+        bool value;
+    };
+
+    std::unique_ptr<GameObject> NewObject(std::string name);
+    void Attach(GameObject& object, std::unique_ptr<Component> component);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void Propagate(GameObject& object);         // after SetActive or a parent change
+    void SetLive(GameObject& object);   // its hooks may run from now on
+    void DestroyNow(GameObject& object);        // hooks now, memory at the flush
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void AttachTo(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
+    void Flush();
+    void Compact();
+    void Quitting();
+    void Teardown();
+
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Component& owner, RoutineId id);
+    void StopRoutines(Component& owner);
+    void EndRoutine(uint32_t index);
+    void Resume(uint32_t index);
+    void RunRoutines();
+
+    template <class Hook>
+    void Call(Component& c, const char* hook, Hook&& call);
+    template <class Hook>
+    void ForEachRunning(const char* hook, bool needStarted, Hook&& call);
+    void RunPumps(FramePhase phase);
+
+    IEngineBackend& backend_;
+    Logger log_;
+    RefTable refs_;
+    Random random_;
+    Time time_;
+    Application application_;
+    Scenes scenes_;
+
+    std::vector<Component*> components_;   // by band, then creation; merged at the start phase
+    std::vector<Component*> pending_;      // added since
+    uint64_t nextSequence_ = 0;
+    size_t unstarted_ = 0;
+    bool anyDead_ = false;
+
+    std::vector<RoutineSlot> routines_;
+    std::vector<uint32_t> routineOrder_;  // start order
+    std::vector<uint32_t> freeRoutines_;
+    size_t liveRoutines_ = 0;
+
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<AppEvent> appEvents_;
+    std::vector<std::pair<FramePhase, IFramePump*>> pumps_;
+    std::vector<IAppLifecycleListener*> listeners_;
+    std::vector<std::unique_ptr<StaticsBase>> statics_;
+    bool inFrame_ = false;
+    bool tornDown_ = false;
+};
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,239 @@
+#pragma once
+// Game objects, their transforms and their components.
+//
+// A scene owns its root objects, an object its children and its components. The engine calls a
+// component's hooks in this order:
+//   OnCreate, OnEnabled  when its object is first active in the hierarchy (at once for a component
+//                        added to a live active object; after the builder for a scene or a prefab,
+//                        parents first, each component OnCreate then OnEnabled);
+//   OnStart              in the next frame, before its first OnFrame;
+//   OnFrame, OnLateFrame, OnAfterRender   once per frame while active and enabled;
+//   OnDisabled           when it or its object stops being active (routines of an object going
+//                        inactive end first);
+//   OnDestroyed          in the end-of-frame flush after Destroy; Refs to it read null afterwards;
+//   OnAppPause, OnAppFocus, OnAppQuit     in the event phase and at quit, while active and enabled.
+// Within a phase components run by execution band, then in order of creation. A hook that throws
+// is logged with its object's name and the frame goes on.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace Quarrystone::Platform {
+
+class Component;
+class Engine;
+class GameObject;
+class Scene;
+
+// Execution bands: lower bands run first in every phase.
+namespace ExecutionBand {
+inline constexpr int Coordinator = -200;
+inline constexpr int Default = 0;
+inline constexpr int Camera = 100;
+inline constexpr int LateAudio = 1000;
+}  // namespace ExecutionBand
+
+// Builds a prefab's copy under the root it is given: names, placement, children and components.
+// It runs no hooks; they run once the whole copy is built.
+using Prefab = std::function<void(GameObject& root)>;
+
+// An object's placement relative to its parent (or the world, for a root) and its place among
+// its siblings. Rotations are unit quaternions; the world transform is parent × T × R × S.
+class Transform {
+public:
+    GameObject& object() const noexcept { return *object_; }
+    Transform* parent() const noexcept;
+
+    // Moves the object under `parent` (null: a root of its scene), as its last child. With
+    // keepWorld its world placement stays, otherwise its local placement. A parent inside the
+    // object's own subtree or in another engine is refused with a warning.
+    void SetParent(Transform* parent, bool keepWorld);
+
+    size_t ChildCount() const noexcept;
+    Transform& Child(size_t index) const;
+    size_t SiblingIndex() const noexcept;
+    void SetSiblingIndex(size_t index);   // clamped to the last place
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    glm::vec3 localPosition() const noexcept { return localPosition_; }
+    glm::quat localRotation() const noexcept { return localRotation_; }
+    glm::vec3 localScale() const noexcept { return localScale_; }
+    void SetLocalPosition(glm::vec3 p) noexcept { localPosition_ = p; }
+    void SetLocalRotation(glm::quat r) noexcept { localRotation_ = r; }
+    void SetLocalScale(glm::vec3 s) noexcept { localScale_ = s; }
+
+    glm::mat4 LocalToWorld() const noexcept;
+    glm::vec3 Position() const noexcept;
+    glm::quat Rotation() const noexcept;
+    glm::vec3 LossyScale() const noexcept;
+    void SetPosition(glm::vec3 world) noexcept;
+    void SetRotation(glm::quat world) noexcept;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    explicit Transform(GameObject& object) noexcept : object_(&object) {}
+
+    GameObject* object_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+class GameObject final : public EngineObject {
+    struct Key {};
+
+public:
+    GameObject(Engine& engine, std::string name, Key);
+    ~GameObject() override;
+
+    Engine& engine() const noexcept { return *engine_; }
+    Transform& transform() noexcept { return transform_; }
+    const Transform& transform() const noexcept { return transform_; }
+    const std::string& name() const noexcept { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    GameObject* parent() const noexcept { return parent_; }
+    // The scene the object's root belongs to (null while a prefab's copy is being built).
+    Scene* scene() const noexcept;
+
+    bool ActiveSelf() const noexcept { return activeSelf_; }
+    bool ActiveInHierarchy() const noexcept { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // Destruction has begun (it completes in this frame's flush).
+    bool IsDestroyed() const noexcept { return destroyQueued_ || destroyed_; }
+
+    // A new empty child, last among the children, with an identity local placement.
+    GameObject& AddChild(std::string name);
+
+    template <class T, class... A>
+    T& Add(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "Add takes a component type");
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T& result = *component;
+        Attach(std::move(component));
+        return result;
+    }
+
+    // The first component of type T on this object.
+    template <class T>
+    T* Find() const {
+        for (const auto& c : components_)
+            if (auto* found = Cast<T>(*c)) return found;
+        return nullptr;
+    }
+    // The first of type T on this object or below it, depth first; inactive objects are skipped
+    // unless includeInactive.
+    template <class T>
+    T* FindInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* found = Find<T>()) return found;
+        for (const auto& child : children_)
+            if (T* found = child->FindInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    // The first of type T on this object or above it.
+    template <class T>
+    T* FindInParents() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* found = o->Find<T>()) return found;
+        return nullptr;
+    }
+
+    size_t ComponentCount() const noexcept { return components_.size(); }
+    Component& ComponentAt(size_t index) const { return *components_.at(index); }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Scene;
+    friend class Scenes;
+
+    template <class T>
+    static T* Cast(Component& c);
+    void Attach(std::unique_ptr<Component> component);
+
+    Engine* engine_;
+    std::string name_;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;   // roots only
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool building_ = true;       // a copy under construction: its hooks wait for the builder
+    bool destroyQueued_ = false;
+    bool destroyed_ = false;
+};
+
+class Component : public EngineObject {
+public:
+    GameObject& object() const noexcept { return *object_; }
+    Engine& engine() const noexcept { return object_->engine(); }
+    Transform& transform() const noexcept { return object_->transform(); }
+
+    bool Enabled() const noexcept { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const noexcept { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+
+    // Runs the routine's body at once up to its first wait. On an inactive object it warns and
+    // does nothing (the id names no routine); so does a constructor's call, before the component
+    // is on its object.
+    RoutineId StartRoutine(Routine routine);
+    // Ends one of this component's routines (any other id is ignored).
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnAfterRender() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppQuit() {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppFocus(bool /*focused*/) {}
+    // The execution band; read once, when the component is added.
+    virtual int ExecutionOrder() const { return ExecutionBand::Default; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* object_ = nullptr;
+    uint64_t sequence_ = 0;   // creation order
+    int band_ = 0;
+    int liveRoutines_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;    // OnCreate has run
+    bool on_ = false;         // OnEnabled has run, OnDisabled not yet
+    bool started_ = false;
+    bool dead_ = false;
+};
+
+template <class T>
+T* GameObject::Cast(Component& c) {
+    if (c.dead_) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) return &c;
+    else return dynamic_cast<T*>(&c);
+}
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,30 @@
+#include "platform/engine/ref.h"
+
+namespace Quarrystone::Platform {
+
+void RefTable::Bind(EngineObject& object) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].target = &object;
+    object.refTable_ = this;
+    object.refIndex_ = index;
+    object.refGeneration_ = slots_[index].generation;
+}
+
+void RefTable::Release(EngineObject& object) {
+    if (object.refTable_ != this) return;
+    Slot& slot = slots_[object.refIndex_];
+    if (slot.target != &object) return;
+    slot.target = nullptr;
+    // Generation 0 is never live, so a default Ref can never match a slot.
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(object.refIndex_);
+}
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,85 @@
+#pragma once
+// Generational handles to engine objects. Everything that is not the owner of a game object or
+// a component holds a Ref to it: the Ref reads null once the engine's end-of-frame flush has
+// destroyed its target, so "does it still exist" is a plain test, and a Ref never dangles.
+// A Ref must not be read after the Engine that made it is gone.
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace Quarrystone::Platform {
+
+class RefTable;
+
+// The common base of game objects and components: each holds one slot of its engine's table.
+class EngineObject {
+public:
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+    virtual ~EngineObject() = default;
+
+protected:
+    EngineObject() = default;
+
+private:
+    friend class RefTable;
+    template <class T> friend class Ref;
+    RefTable* refTable_ = nullptr;
+    uint32_t refIndex_ = 0;
+    uint32_t refGeneration_ = 0;
+};
+
+class RefTable {
+public:
+    void Bind(EngineObject& object);     // gives the object a live slot
+    void Release(EngineObject& object);  // every Ref to it reads null from now on
+
+    EngineObject* Lookup(uint32_t index, uint32_t generation) const noexcept {
+        if (index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[index];
+        return slot.generation == generation ? slot.target : nullptr;
+    }
+
+private:
+    struct Slot {
+        EngineObject* target = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    // A handle to a live object (a target not yet bound to an engine gives a null Ref).
+    Ref(T& target) noexcept  // NOLINT: implicit on purpose, `Ref<Image> r = image;`
+        : table_(target.refTable_), index_(target.refIndex_), generation_(target.refGeneration_) {}
+    template <class U>
+        requires(std::is_convertible_v<U*, T*>)
+    Ref(const Ref<U>& other) noexcept  // NOLINT
+        : table_(other.table_), index_(other.index_), generation_(other.generation_) {}
+
+    // The target, or null once it has been destroyed.
+    T* get() const noexcept {
+        return table_ ? static_cast<T*>(table_->Lookup(index_, generation_)) : nullptr;
+    }
+    explicit operator bool() const noexcept { return get() != nullptr; }
+    T* operator->() const noexcept { return get(); }
+    T& operator*() const noexcept { return *get(); }
+
+    void reset() noexcept { *this = Ref(); }
+    friend bool operator==(const Ref& a, const Ref& b) noexcept {
+        return a.table_ == b.table_ && a.index_ == b.index_ && a.generation_ == b.generation_;
+    }
+
+private:
+    template <class U> friend class Ref;
+    const RefTable* table_ = nullptr;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+}  // namespace Quarrystone::Platform
