@@ -91,8 +91,11 @@ std::error_code ConnectWithTimeout(asio::ip::tcp::socket& socket, const asio::ip
         socket.close(ignored);
         return error;
     }
-    socket.connect(endpoint, error);
-    if (error == asio::error::in_progress || error == asio::error::would_block) {
+    // Straight to the system: Asio's own blocking connect waits for the handshake without end.
+    if (::connect(socket.native_handle(), endpoint.data(), static_cast<socklen_t>(endpoint.size())) != 0) {
+        error = std::error_code(errno, asio::error::get_system_category());
+    }
+    if (error == asio::error::in_progress || error == asio::error::would_block || error == asio::error::interrupted) {
         pollfd watch{socket.native_handle(), POLLOUT, 0};
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         int ready = 0;
