@@ -166,7 +166,12 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
 HttpClient::HttpClient(Logger& log) : log_(log) {
     GlobalInitOnce();
     multi_ = curl_multi_init();
-    if (!multi_) throw std::runtime_error("libcurl multi handle could not be created");
+    // Large form bodies go at once, without waiting for a "100 Continue" first.
+    headers_ = curl_slist_append(nullptr, "Expect:");
+    if (!multi_ || !headers_) {
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        throw std::runtime_error("libcurl multi handle could not be created");
+    }
 }
 
 HttpClient::~HttpClient() {
@@ -216,6 +221,7 @@ HttpId HttpClient::Send(HttpRequest request, HttpCallback callback) {
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
     if (!get) {
         const std::string body = request.form.Encode();
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -278,12 +284,21 @@ void HttpClient::Pump() {
 
     // Requests sent by these callbacks end at a later pump at the earliest.
     const std::vector<HttpId> ended = std::exchange(ended_, {});
-    for (HttpId id : ended) {
-        auto it = transfers_.find(id);
+    for (std::size_t next = 0; next < ended.size(); ++next) {
+        auto it = transfers_.find(ended[next]);
         if (it == transfers_.end()) continue;   // cancelled, or the client was shut down
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         transfers_.erase(it);
-        if (transfer->callback) transfer->callback(transfer->hasResponse ? &transfer->response : nullptr);
+        if (!transfer->callback) continue;
+        try {
+            transfer->callback(transfer->hasResponse ? &transfer->response : nullptr);
+        } catch (...) {
+            // The frame loop reports the throw; the requests not yet called back wait for the
+            // next pump instead of being lost.
+            if (multi_) ended_.insert(ended_.begin(), ended.begin() + static_cast<std::ptrdiff_t>(next) + 1, ended.end());
+            pumping_ = false;
+            throw;
+        }
     }
     pumping_ = false;
 }
@@ -298,6 +313,8 @@ void HttpClient::Shutdown() {
     ended_.clear();
     curl_multi_cleanup(multi);
     multi_ = nullptr;
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
+    headers_ = nullptr;
 }
 
 }  // namespace Quarrystone::Platform

@@ -75,7 +75,8 @@ public:
 
 // The libcurl client. Main thread only. A callback may send, cancel (also a request that
 // completed in the same pump, which is then not called) and shut the client down; it must
-// not destroy the client.
+// not destroy the client. A callback that throws leaves the pump with its exception; the
+// requests behind it are called back at the next pump.
 class HttpClient final : public IHttpClient {
 public:
     static constexpr std::size_t MaxBodyBytes = std::size_t{16} << 20;
@@ -103,7 +104,8 @@ private:
     void Complete(Transfer& transfer, int result);
 
     Logger& log_;
-    void* multi_ = nullptr;   // CURLM*
+    void* multi_ = nullptr;     // CURLM*
+    void* headers_ = nullptr;   // curl_slist*, shared by every transfer
     HttpId nextId_ = 1;
     std::map<HttpId, std::unique_ptr<Transfer>> transfers_;
     std::vector<HttpId> ended_;   // in the order they ended; called at the next delivery

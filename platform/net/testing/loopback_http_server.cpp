@@ -109,6 +109,7 @@ LoopbackHttpServer::LoopbackHttpServer(Options options) : impl_(std::make_unique
     const std::size_t threads = options.threads == 0 ? 1 : options.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_keep_alive_max_count(1000);
+    server.set_tcp_nodelay(true);
 
     auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest recorded;

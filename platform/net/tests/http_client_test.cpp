@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -312,6 +313,17 @@ TEST_F(HttpClientTest, ACallbackMayShutTheClientDown) {
     client.Pump();
     client.Pump();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, ACallbackThatThrowsLeavesTheOthersForTheNextPump) {
+    int later = 0;
+    client.Send({.url = "ftp://127.0.0.1/"}, [](const HttpResponse*) { throw std::runtime_error("screen gone"); });
+    client.Send({.url = "ftp://127.0.0.1/"}, [&](const HttpResponse*) { ++later; });
+    EXPECT_THROW(client.Pump(), std::runtime_error);
+    EXPECT_EQ(later, 0);
+    client.Pump();
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(client.Pending(), 0u);
 }
 
 TEST(HttpsTest, APeerWhoseCertificateIsNotTrustedGivesNoResponse) {
