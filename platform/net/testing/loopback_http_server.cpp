@@ -152,7 +152,14 @@ LoopbackHttpServer::LoopbackHttpServer(Options options) : impl_(std::make_unique
     if (port_ <= 0) throw std::runtime_error("loopback HTTP server could not bind");
     thread_ = std::thread([this] { impl_->server->listen_after_bind(); });
     // Serve only once the listening thread runs, so that Stop() never races its start.
-    while (!impl_->server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!impl_->server->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            Stop();
+            throw std::runtime_error("loopback HTTP server did not start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
