@@ -10,7 +10,8 @@
 //
 // TLS peer and host names are always verified. Plain http is sent only to a loopback host
 // (localhost, 127.0.0.0/8, ::1); redirects are never followed (a 3xx is a response like any
-// other). Form fields travel in the query on GET and as an url-encoded body on other methods.
+// other). Requests speak HTTP/1.1. Form fields travel in the query on GET and as an url-encoded
+// body on other methods.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,7 @@ struct HttpRequest {
 
 struct HttpResponse {
     long status = 0;
-    std::string statusMessage;   // the reason phrase of the status line (none over HTTP/2)
+    std::string statusMessage;   // the reason phrase of the status line, as the server gave it
     std::string body;
 
     bool IsSuccess() const noexcept { return status >= 200 && status < 300; }
