@@ -219,6 +219,10 @@ TEST(StoreRecordsTest, RoundTrip) {
     EXPECT_EQ(RoundTrip<DailyDealRule>(dealRule), dealRule);
     EXPECT_EQ(RoundTrip<DailyDealSlotRule>(slot), slot);
     EXPECT_EQ(RoundTrip<ReviewAskCriteriaRules>(review), review);
+    const char* const deal = R"({"PurchaseType":2,"DealType":1,"CardId":112,"Quantity":1,"DisplayUnlockLevel":6,"Price":0,)"
+                             R"("SKU":"deal_sku","ChestId":0,"ChestPrestigeTier":0,"Purchased":true,"Locked":false,)"
+                             R"("DailyDealID":4,"GrantsCard":true})";
+    EXPECT_EQ(RoundTrip<DailyDeal>(deal), deal);
     EXPECT_EQ(RoundTrip<StoreRule>(store), store);
 }
 
