@@ -340,8 +340,8 @@ TEST(ChestRecordsTest, RoundTrip) {
         R"({"Type":4,"AwardId":17,"AwardCount":1})",
         R"({"Parts":[{"Type":7,"AwardId":0,"AwardCount":250}]})",
         R"({"CardRarity":2,"PercentOfTotalCards":0.125})",
-        R"({"RewardChance":30,"BaseContents":{"CardRarity":0,"PercentOfTotalCards":0.0},)"
-        R"("AdditionalContents":[{"CardRarity":3,"PercentOfTotalCards":0.1}]})",
+        (R"({"RewardChance":30,"BaseContents":{"CardRarity":0,"PercentOfTotalCards":0.0},)"
+         R"("AdditionalContents":[{"CardRarity":3,"PercentOfTotalCards":0.1}]})"),
     };
     EXPECT_EQ(RoundTrip<BonusCardAward>(texts[0]), texts[0]);
     EXPECT_EQ(RoundTrip<CardRewardObject>(texts[1]), texts[1]);

@@ -145,8 +145,13 @@ TEST(ClanTest, AdministrativeMessagesNameOnlyWhatTheirKindUses) {
     EXPECT_EQ(update.messageType, ClanMessageType::PlayerUpdated);
     EXPECT_EQ(update.TargetPlayerId, "me");
     EXPECT_EQ(Clan::GenerateClanUpdateMessage().messageType, ClanMessageType::ClanUpdated);
-    EXPECT_EQ(clan.GenerateLeaveClanMessage(), ClanMessage{.messageType = ClanMessageType::LeaveClan});
-    EXPECT_EQ(clan.GenerateUpdateScoreMessage(), ClanMessage{.messageType = ClanMessageType::UpdateClanScore});
+    auto bare = [](ClanMessageType type) {
+        ClanMessage message;
+        message.messageType = type;
+        return message;
+    };
+    EXPECT_EQ(clan.GenerateLeaveClanMessage(), bare(ClanMessageType::LeaveClan));
+    EXPECT_EQ(clan.GenerateUpdateScoreMessage(), bare(ClanMessageType::UpdateClanScore));
     const ClanMessage spend = clan.GenerateSpendRunePointsMessage(4, 150);
     EXPECT_EQ(spend.messageType, ClanMessageType::SpendRunePoints);
     EXPECT_EQ(spend.RuneId, 4);
