@@ -3,14 +3,14 @@
 // decks as other players and the battle see them, the starting set of the meta rules, and the
 // chest slots with their unlocking timers. Levels are stored 0-based and shown as stored + 1.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <ratio>
 #include <vector>
-
-#include "platform/client_clock.h"
 
 #include "rules/json/date_time.h"
 #include "rules/json/record.h"
@@ -20,6 +20,10 @@ namespace Quarrystone::Drovn::SharedDataDefinitions {
 
 struct BattleRuleset;
 struct MetaRuleset;
+
+// A span of time in the 100-nanosecond ticks of the records' dates (the same type as the
+// client clock's Platform::UtcTicks).
+using TimeSpanTicks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
 // One card of the player's collection.
 struct Card {
@@ -170,7 +174,7 @@ struct ChestSlot {
     // SecondsToOpen - 1 s; any other unlocking chest the time left to OpenTargetTime, zero once
     // reached. `currentTime` is the client's clock. Throws KeyNotFoundException for a chest
     // without a rule.
-    Platform::UtcTicks TimeToOpen(const MetaRuleset& rules, DateTime currentTime) const;
+    TimeSpanTicks TimeToOpen(const MetaRuleset& rules, DateTime currentTime) const;
     bool IsUnlocked(const MetaRuleset& rules, DateTime currentTime) const;
     // The gems that open the chest now: the seconds to open (the full SecondsToOpen for the
     // tutorial chest, else one second less than TimeToOpen, not below 0) over

@@ -341,14 +341,14 @@ std::string ChestAndCardAwards::ToString() const { return Json::WriteJson(*this)
 // ---------------------------------------------------------------------------------------------
 // ChestSlot (declared with the player's collection)
 
-Platform::UtcTicks ChestSlot::TimeToOpen(const MetaRuleset& rules, DateTime currentTime) const {
+TimeSpanTicks ChestSlot::TimeToOpen(const MetaRuleset& rules, DateTime currentTime) const {
     const ChestContentsRarityRule* chest = rules.GetChestById(Rarity);
     if (chest == nullptr) throw KeyNotFoundException("No chest rule for chest id " + std::to_string(Rarity));
     const int64_t seconds = chest->SecondsToOpen;
-    if (!IsUnlocking) return Platform::UtcTicks((seconds + 1) * DateTime::TicksPerSecond);
-    if (Rarity == SharedConstants::TutorialTwoChest) return Platform::UtcTicks((seconds - 1) * DateTime::TicksPerSecond);
-    if (currentTime > OpenTargetTime) return Platform::UtcTicks(0);
-    return Platform::UtcTicks(OpenTargetTime.Ticks() - currentTime.Ticks());
+    if (!IsUnlocking) return TimeSpanTicks((seconds + 1) * DateTime::TicksPerSecond);
+    if (Rarity == SharedConstants::TutorialTwoChest) return TimeSpanTicks((seconds - 1) * DateTime::TicksPerSecond);
+    if (currentTime > OpenTargetTime) return TimeSpanTicks(0);
+    return TimeSpanTicks(OpenTargetTime.Ticks() - currentTime.Ticks());
 }
 
 bool ChestSlot::IsUnlocked(const MetaRuleset& rules, DateTime currentTime) const {

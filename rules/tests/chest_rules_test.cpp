@@ -306,7 +306,7 @@ TEST(ChestRewardTest, DraftRoundsThatCannotBeSortedStayAndAreRecordedOnce) {
 TEST(ChestSlotTest, TimeAndGemsToOpen) {
     const MetaRuleset rules = Rules();
     ChestSlot idle{11, 0, false, DateTime()};
-    EXPECT_EQ(idle.TimeToOpen(rules, kNow), Platform::UtcTicks(3601 * DateTime::TicksPerSecond));
+    EXPECT_EQ(idle.TimeToOpen(rules, kNow), TimeSpanTicks(3601 * DateTime::TicksPerSecond));
     EXPECT_FALSE(idle.IsUnlocked(rules, kNow));
     EXPECT_EQ(idle.GemsToOpen(rules, kNow), 60);
 
@@ -324,7 +324,7 @@ TEST(ChestSlotTest, TimeAndGemsToOpen) {
     // The tutorial chest never unlocks by waiting and always costs its full time.
     ChestSlot tutorial{10, 0, true, kNow};
     EXPECT_EQ(tutorial.TimeToOpen(rules, kNow.AddTicks(DateTime::TicksPerDay)),
-              Platform::UtcTicks(599 * DateTime::TicksPerSecond));
+              TimeSpanTicks(599 * DateTime::TicksPerSecond));
     EXPECT_EQ(tutorial.GemsToOpen(rules, kNow), 10);
 
     ChestSlot unknown{99, 0, false, DateTime()};
