@@ -106,14 +106,15 @@ bool PlayerProgress::AchievementRewarded(AchievementId id) const noexcept {
 
 AchievementReportPayload PlayerProgress::AddProgressToAchievement(const MetaRuleset& ruleset, AchievementId id,
                                                                   int32_t progressAmount) {
-    const AchievementRule* rule = ruleset.GetAchievementRule(id);
     AchievementReportPayload report;
     report.AchievementId = id;
-    Achievement& entry = GetAchievementProgress(id);
-    if (entry.Achieved) return report;
+    if (AchievementComplete(id)) return report;
+    // Checked before the entry is made, so that a failed call leaves the record as it was.
+    const AchievementRule* rule = ruleset.GetAchievementRule(id);
     if (rule == nullptr) {
         throw KeyNotFoundException("No achievement rule for achievement " + std::to_string(static_cast<int32_t>(id)));
     }
+    Achievement& entry = GetAchievementProgress(id);
     report.NewProgress = true;
     report.Succeeded = true;
 

@@ -148,7 +148,9 @@ TEST(AchievementProgressTest, AnAchievementWithoutRewardsIsAchievedNotRewarded) 
     EXPECT_TRUE(progress.AchievementComplete(AchievementId::TierA));
     EXPECT_FALSE(progress.AchievementRewarded(AchievementId::TierA));
     EXPECT_EQ(progress.Gems, 0);
+    const PlayerProgress before = progress;
     EXPECT_THROW(progress.AddProgressToAchievement(rules, AchievementId::LevelC, 1), KeyNotFoundException);
+    EXPECT_EQ(progress, before);
 }
 
 TEST(AchievementProgressTest, QueriesLeaveTheListAloneAndLookupsAddEntries) {
