@@ -3,9 +3,13 @@
 // decks as other players and the battle see them, the starting set of the meta rules, and the
 // chest slots with their unlocking timers. Levels are stored 0-based and shown as stored + 1.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <ratio>
 #include <vector>
 
 #include "rules/json/date_time.h"
@@ -15,6 +19,11 @@
 namespace Quarrystone::Drovn::SharedDataDefinitions {
 
 struct BattleRuleset;
+struct MetaRuleset;
+
+// A span of time in the 100-nanosecond ticks of the records' dates (the same type as the
+// client clock's Platform::UtcTicks).
+using TimeSpanTicks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
 // One card of the player's collection.
 struct Card {
@@ -31,6 +40,28 @@ struct Card {
 
     int32_t DisplayLevel() const noexcept { return Level + 1; }
     bool IsMaxLevel() const noexcept { return Level == MaxLevel; }
+
+    // The operations on the meta ruleset. The level count is the number of copies that the
+    // next level-up needs: entry Level + 2 of the card's rarity in MetaRuleset.CardLevelCounts.
+    // They throw KeyNotFoundException when the card has no meta rule where one is needed, or
+    // its rarity no level count, and ArgumentOutOfRangeException when the count list is short.
+
+    // Below the highest level with at least the level count of copies; gold is not considered.
+    bool CanUpgrade(const MetaRuleset& rules) const;
+    // Copies held over the level count; 1 at the highest level or without a meta rule.
+    float ProgressBarValue(const MetaRuleset& rules) const { return ProgressBarValue(rules, Quantity); }
+    float ProgressBarValue(const MetaRuleset& rules, int32_t count) const;
+    // "count/level count"; at the highest level the localized "MaxedOut" and " (count)"; the
+    // empty text without a meta rule. `localize` maps a text key to the current language.
+    std::string ProgressBarDisplayText(const MetaRuleset& rules,
+                                       const std::function<std::string(std::string_view)>& localize) const {
+        return ProgressBarDisplayText(rules, Quantity, localize);
+    }
+    std::string ProgressBarDisplayText(const MetaRuleset& rules, int32_t count,
+                                       const std::function<std::string(std::string_view)>& localize) const;
+    // Ids of the cards of `cardType` (every type but Unplayable for Any) released after
+    // utcTime, in release order.
+    static std::vector<int32_t> GetUpcomingCards(const MetaRuleset& ruleset, DateTime utcTime, CardType cardType);
 
     friend bool operator==(const Card&, const Card&) = default;
 
@@ -137,6 +168,18 @@ struct ChestSlot {
     bool IsUnlocking = false;
     // When an unlocking chest becomes unlocked (UTC).
     DateTime OpenTargetTime;
+
+    // The time until the chest is unlocked: a chest not yet unlocking reads its rule's
+    // SecondsToOpen + 1 s; the unlocking tutorial chest (TutorialTwoChest) always
+    // SecondsToOpen - 1 s; any other unlocking chest the time left to OpenTargetTime, zero once
+    // reached. `currentTime` is the client's clock. Throws KeyNotFoundException for a chest
+    // without a rule.
+    TimeSpanTicks TimeToOpen(const MetaRuleset& rules, DateTime currentTime) const;
+    bool IsUnlocked(const MetaRuleset& rules, DateTime currentTime) const;
+    // The gems that open the chest now: the seconds to open (the full SecondsToOpen for the
+    // tutorial chest, else one second less than TimeToOpen, not below 0) over
+    // ChestOpenSecondsPerGem, rounded half away from zero, and at least 1.
+    int32_t GemsToOpen(const MetaRuleset& rules, DateTime currentTime) const;
 
     // The slot's compact JSON.
     std::string ToString() const;

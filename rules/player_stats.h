@@ -12,6 +12,8 @@
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
 
+struct MetaRuleset;
+
 // The server's running statistics of one player. The client reads a few of them (the profile,
 // the review prompt, the donation limit, the season roll-over, new-card announcements).
 struct PlayerStats {
@@ -140,6 +142,15 @@ struct SevenDayLog {
     void AddDonations(int32_t amount, DateTime now);
     void AddClanChestContributions(int32_t amount, DateTime now);
     void AddRuneDonations(int32_t amount, DateTime now);
+
+    // Whether the day `index` days before `now` lies outside the weekly clan chest window of
+    // the clan rules: ClanChestDurationMinutes rounded up to whole days from
+    // ClanChestResetDayOfWeek (Sunday 0 to Saturday 6), wrapping past Saturday. Rules without
+    // clan rules use the defaults of a new ClanRuleset.
+    static bool DayNotClanChestValid(int32_t index, const MetaRuleset& rules, DateTime now);
+    // Moves the log on to the system clock's day, then zeroes the clan chest contribution of
+    // every logged day outside the window as seen from `now`.
+    void ClearBadClanChestDays(const MetaRuleset& rules, DateTime now);
 
     friend bool operator==(const SevenDayLog&, const SevenDayLog&) = default;
 
