@@ -94,7 +94,11 @@ uint64_t ReadUnsignedInteger(ValueRef value, uint64_t max, std::string_view type
         if (u > max) FailRange(ShowNumber(value), typeName);
         return u;
     }
-    if (value.is_integer()) FailRange(ShowNumber(value), typeName);  // negative
+    if (value.is_integer()) {
+        // Written with a minus sign: "-0" is the integer 0, anything else is negative.
+        if (value.integer() == 0) return 0;
+        FailRange(ShowNumber(value), typeName);
+    }
     if (value.is_float()) FailNonInteger(value, typeName);
     FailKind("an integer", value);
 }
