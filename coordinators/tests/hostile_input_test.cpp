@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Game::Testing::LogWithTurns;
+using Game::Testing::PlayCard;
 using Game::Testing::ReadFile;
 using Game::Testing::Surrender;
 using Game::Testing::TempDirectory;
@@ -68,13 +69,29 @@ protected:
     TempDirectory directory;
 };
 
-TEST_F(HostileInputTest, ATurnOfTwoHundredThousandActionsRuns) {
+TEST_F(HostileInputTest, ATurnOfTwoHundredThousandActionsRunsAndOneOfEmptyActionsIsRefused) {
     nlohmann::ordered_json log = ShortLog();
-    // Empty objects are plays of card 0 by player 0 at frame 0: unknown, dropped.
     log["lockstepFrameActions"][0]["frameActions"] = nlohmann::ordered_json::array();
-    for (int i = 0; i < 200000; ++i) log["lockstepFrameActions"][0]["frameActions"].push_back(nlohmann::ordered_json::object());
-    const ToolRun run = Check(File("flood.json", log));
+    const std::string text = log.dump();
+    const size_t at = text.find("\"frameActions\":[]") + 16;
+
+    // Plays of a card the ruleset does not know, written in full as a device writes them.
+    const std::string play = Json::WriteJson(PlayCard(0, 999, 0, 0, 1));
+    std::string plays = play;
+    for (int i = 1; i < 200000; ++i) plays += "," + play;
+    fs::path path = directory.path() / "flood.json";
+    Write(path, std::string(text).insert(at, plays));
+    ToolRun run = Check(path);
     EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    // Empty objects are 3 bytes of text for a 40-byte action each: past what records may take.
+    std::string empties = "{}";
+    for (int i = 1; i < 2000000; ++i) empties += ",{}";
+    path = directory.path() / "empties.json";
+    Write(path, std::string(text).insert(at, empties));
+    run = Check(path);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr("frameActions: reading the text would take more than"));
 }
 
 TEST_F(HostileInputTest, ABulkOfZerosInAnIgnoredMemberRuns) {

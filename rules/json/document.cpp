@@ -211,6 +211,10 @@ struct DocumentBuilder {
 
 std::optional<Document> Document::Parse(std::string_view text, std::string& error) {
     Document document;
+    document.allowance_ = std::max(Document::kRecordBytesAtLeast,
+                                   text.size() > std::numeric_limits<size_t>::max() / Document::kRecordBytesPerTextByte
+                                       ? std::numeric_limits<size_t>::max()
+                                       : text.size() * Document::kRecordBytesPerTextByte);
     const TextMeasure measure = Measure(text);
     document.nodes_.reserve(measure.nodes);
     document.buffer_.reserve(measure.bytes);

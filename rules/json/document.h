@@ -82,6 +82,9 @@ public:
     std::string_view key() const;
     // Items of an array or members of an object.
     uint32_t size() const { return node().container() ? node().span.second : 0; }
+    // Counts memory that a record read from the document takes (Document::Charge).
+    bool Charge(size_t bytes) const;
+    const Document& document() const { return *document_; }
 
     class Iterator {
     public:
@@ -117,11 +120,27 @@ public:
     // The memory the document holds, for measurements.
     size_t HeldBytes() const { return nodes_.capacity() * sizeof(Node) + buffer_.capacity(); }
 
+    // What the containers of the records read from a document may take: a few bytes for every
+    // byte of text (real records take well under one), and a mebibyte for any text. A text of
+    // empty objects in a list of large records would otherwise take hundreds of times its size.
+    static constexpr size_t kRecordBytesPerTextByte = 8;
+    static constexpr size_t kRecordBytesAtLeast = size_t{1} << 20;
+    size_t RecordAllowance() const { return allowance_; }
+    size_t RecordBytesCharged() const { return charged_; }
+    // Counts bytes against the allowance; false once they pass it.
+    bool Charge(size_t bytes) const {
+        if (bytes > allowance_ - charged_) return false;
+        charged_ += bytes;
+        return true;
+    }
+
 private:
     friend class ValueRef;
     friend struct DocumentBuilder;
     std::vector<Node> nodes_;
     std::string buffer_;
+    size_t allowance_ = kRecordBytesAtLeast;
+    mutable size_t charged_ = 0;
 };
 
 inline const Node& ValueRef::node() const { return document_->nodes_[index_]; }
@@ -133,6 +152,8 @@ inline std::string_view ValueRef::string() const {
         return std::string_view(document_->buffer_).substr(n.span.first + sizeof(double), n.span.second);
     return {};
 }
+
+inline bool ValueRef::Charge(size_t bytes) const { return document_->Charge(bytes); }
 
 inline std::string_view ValueRef::key() const {
     const Node& n = node();

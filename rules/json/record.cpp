@@ -45,6 +45,15 @@ void FailKind(std::string_view expected, ValueRef value) {
     Fail(std::move(detail));
 }
 
+void ChargeItems(ValueRef value, size_t itemSize) {
+    const size_t count = value.size();
+    if (itemSize == 0 || count <= std::numeric_limits<size_t>::max() / itemSize) {
+        if (value.Charge(count * itemSize)) return;
+    }
+    Fail("reading the text would take more than " + std::to_string(value.document().RecordAllowance()) +
+         " bytes of memory, " + std::to_string(Document::kRecordBytesPerTextByte) + " for each byte of text");
+}
+
 std::string QuotedKey(std::string_view key) {
     std::string out;
     AppendEscaped(out, key);

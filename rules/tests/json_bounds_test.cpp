@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -106,6 +108,65 @@ TEST(JsonUnsigned, MinusZeroReadsAsZeroAndOtherNegativesStayOutOfRange) {
         EXPECT_STREQ(e.what(), "Unsigned.seed: value -1 is out of range for UInt32");
     }
     EXPECT_THROW(ReadJson<Unsigned>(R"({"seed":-0.0})"), JsonReadError);  // a float, not an integer
+}
+
+struct Big {
+    std::array<int64_t, 64> payload{};  // 512 bytes, from a text of two characters
+    int32_t unused = 0;
+    static constexpr auto JsonSchema = Record("Big", Field("unused", &Big::unused));
+};
+
+struct ListOfBig {
+    std::vector<Big> items;
+    std::vector<int32_t> numbers;
+    OrderedMap<int32_t, int32_t> byNumber;
+    OrderedSet<std::string> names;
+    static constexpr auto JsonSchema = Record("ListOfBig", Field("items", &ListOfBig::items),
+                                              Field("numbers", &ListOfBig::numbers),
+                                              Field("byNumber", &ListOfBig::byNumber), Field("names", &ListOfBig::names));
+};
+
+TEST(JsonRecordMemory, ContainersMayTakeAFewBytesPerByteOfTextAndNoMore) {
+    // 4 MiB of text asking for 2 GiB of records.
+    const std::string hostile = "{\"items\":" + Repeated("[", "{}", ",", "]", 4 << 20) + "}";
+    try {
+        ReadJson<ListOfBig>(hostile);
+        FAIL() << "read";
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(e.Path(), "ListOfBig.items");
+        EXPECT_EQ(e.Detail(), "reading the text would take more than " + std::to_string(8 * hostile.size()) +
+                                  " bytes of memory, 8 for each byte of text");
+    }
+    // Numbers take no more than their text.
+    const std::string zeros = "{\"numbers\":" + Repeated("[", "0", ",", "]", 4 << 20) + "}";
+    const auto numbers = ReadJson<ListOfBig>(zeros);
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->numbers.size(), static_cast<size_t>(std::count(zeros.begin(), zeros.end(), '0')));
+    // A small text may always ask for a mebibyte.
+    const std::string few = Repeated("{\"items\":[", "{}", ",", "]}", 2000);
+    EXPECT_EQ(ReadJson<ListOfBig>(few)->items.size(), static_cast<size_t>(std::count(few.begin(), few.end(), '{') - 1));
+}
+
+TEST(JsonRecordMemory, LargeMapsAndSetsWithRepeatedKeysReadInOneSortedPass) {
+    // Repeated keys keep their first place and their last value; a linear lookup per member
+    // would make these quadratic.
+    std::string map = "{\"byNumber\":{";
+    std::string set = "\"names\":[";
+    constexpr int kCount = 200000;
+    for (int i = 0; i < kCount; ++i) {
+        map += "\"" + std::to_string(i % (kCount / 2)) + "\":" + std::to_string(i) + ",";
+        set += "\"n" + std::to_string(i % (kCount / 2)) + "\",";
+    }
+    map.back() = '}';
+    set.back() = ']';
+    const auto read = ReadJson<ListOfBig>(map + "," + set + "}");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->byNumber.size(), static_cast<size_t>(kCount / 2));
+    EXPECT_EQ(read->byNumber.begin()->first, 0);
+    EXPECT_EQ(read->byNumber.begin()->second, kCount / 2);
+    EXPECT_EQ(read->byNumber.at(kCount / 2 - 1), kCount - 1);
+    ASSERT_EQ(read->names.size(), static_cast<size_t>(kCount / 2));
+    EXPECT_EQ(*read->names.begin(), "n0");
 }
 
 }  // namespace
