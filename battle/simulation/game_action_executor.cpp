@@ -64,8 +64,8 @@ void GameActionExecutor::FrameEnd() {
     // One pass that keeps the actions of later frames at the front, in their order, and runs
     // the due ones: removing each from the middle would make a frame quadratic in its actions.
     // By index, with the count read anew: an action may add actions while it runs, and those
-    // land behind the walk and are reached in turn.
-    // The run actions leave the list even when one throws (that one stays, as it has not run).
+    // land behind the walk and are reached in turn. The actions run leave the list even when
+    // one throws; that one stays, as it has not run.
     struct Compaction {
         std::vector<GameAction>& list;
         std::size_t kept = 0;
