@@ -44,11 +44,44 @@ void CheckLevelTarget(int32_t target, std::string_view name) {
     }
 }
 
+// The length that every one-value list of the stats grows to.
+size_t ExpandedLength(const RuleStats& stats, int32_t levelTarget) {
+    size_t longest = 0;
+    for (const auto& [name, values] : stats) longest = std::max(longest, values.size());
+    return std::max<size_t>(longest, levelTarget > 0 ? static_cast<size_t>(levelTarget) : 0);
+}
+
+// The values that expansion may add to a whole ruleset (16 MiB): some fifty times what a full
+// game's rules need (a few hundred rules of a few dozen stats at some fifteen levels). A stat
+// list far longer than the level target makes every one-value stat of its rule as long.
+constexpr size_t kMaxExpandedValues = size_t{1} << 22;
+
+// Counts what expanding the rules adds to `added`, and refuses, naming the rule and the stat,
+// once that passes the budget.
+template <class Rule, class Id>
+void CountExpansion(const std::optional<std::deque<Rule>>& rules, Id Rule::*idMember, std::string_view kind,
+                    int32_t levelTarget, size_t& added) {
+    if (!rules) return;
+    for (const Rule& rule : *rules) {
+        if (!rule.Stats) continue;
+        const size_t count = ExpandedLength(*rule.Stats, levelTarget);
+        for (const auto& [name, values] : *rule.Stats) {
+            if (values.size() != 1) continue;
+            added += count - 1;
+            if (added > kMaxExpandedValues) {
+                throw InvalidOperationException(
+                    "BattleRuleset.FillOutRuleStats: expanding the stat \"" + name + "\" of " + std::string(kind) +
+                    " rule " + std::to_string(static_cast<int64_t>(rule.*idMember)) + " to " + std::to_string(count) +
+                    " levels takes the ruleset past the " + std::to_string(kMaxExpandedValues) +
+                    " stat values it may expand to");
+            }
+        }
+    }
+}
+
 void FillOut(std::optional<RuleStats>& stats, int32_t levelTarget) {
     if (!stats) return;
-    size_t longest = 0;
-    for (const auto& [name, values] : *stats) longest = std::max(longest, values.size());
-    const size_t count = std::max<size_t>(longest, levelTarget > 0 ? static_cast<size_t>(levelTarget) : 0);
+    const size_t count = ExpandedLength(*stats, levelTarget);
     for (auto& [name, values] : *stats) {
         if (values.size() == 1) values.resize(count, values.front());
     }
@@ -133,6 +166,10 @@ void BattleRuleset::FillOutRuleStats() {
     }
     CheckLevelTarget(MatchRuleset->ExpandRulesToLevel, "ExpandRulesToLevel");
     CheckLevelTarget(MatchRuleset->RuneLevels, "RuneLevels");
+    size_t added = 0;
+    CountExpansion(Cards, &CardRule::CardId, "card", MatchRuleset->ExpandRulesToLevel, added);
+    CountExpansion(Units, &UnitRule::UnitId, "unit", MatchRuleset->ExpandRulesToLevel, added);
+    CountExpansion(Runes, &RuneRule::RuneId, "rune", MatchRuleset->RuneLevels, added);
     FillOutAll(Cards, MatchRuleset->ExpandRulesToLevel);
     FillOutAll(Units, MatchRuleset->ExpandRulesToLevel);
     FillOutAll(Runes, MatchRuleset->RuneLevels);

@@ -246,7 +246,9 @@ struct BattleRuleset {
     // (MatchRuleset.ExpandRulesToLevel for cards and units, MatchRuleset.RuneLevels for runes),
     // whichever is larger. Empty lists and lists of two or more values stay as they are. Running
     // it again changes nothing. Throws InvalidOperationException, before changing anything, when
-    // there are rules to expand but no MatchRuleset, or when a level target exceeds 10000.
+    // there are rules to expand but no MatchRuleset, when a level target exceeds 10000, or when
+    // the expansion would add more than 4,194,304 stat values in all (the message names the
+    // rule and the stat at which it passes that).
     void FillOutRuleStats();
 
     // Cuts every stat list whose entries all equal its first entry down to that entry. Throws

@@ -24,7 +24,7 @@ void SpawnUnitAtCastleCardStat::Initialize(const SharedDataDefinitions::CardRule
                                            int32_t level) {
     SpawnUnitCardStat::Initialize(rule, player, level);
     const StatReader stats(rule.Stats, level);
-    spawnCount = stats.Int("spawnCount");
+    spawnCount = stats.Count("spawnCount");
     spawnPattern = stats.Int("spawnPattern");
 }
 

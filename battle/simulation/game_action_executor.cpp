@@ -61,19 +61,35 @@ void GameActionExecutor::FrameEnd() {
     GameSimulationContext& context = Require(gameSimulationContext, "battle context");
     const int64_t currentFrame = Require(context.lockstepSimulation, "lockstep simulation").SimulationFrame();
 
-    // By index, with the count read anew: an action may add actions while it runs.
-    for (std::size_t index = 0; index < gameActionList.size(); ++index) {
+    // One pass that keeps the actions of later frames at the front, in their order, and runs
+    // the due ones: removing each from the middle would make a frame quadratic in its actions.
+    // By index, with the count read anew: an action may add actions while it runs, and those
+    // land behind the walk and are reached in turn. The actions run leave the list even when
+    // one throws; that one stays, as it has not run.
+    struct Compaction {
+        std::vector<GameAction>& list;
+        std::size_t kept = 0;
+        std::size_t index = 0;
+        ~Compaction() {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+                       list.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+    } walk{gameActionList};
+    std::size_t& kept = walk.kept;
+    for (std::size_t& index = walk.index; index < gameActionList.size(); ++index) {
+        const int64_t targetFrame = gameActionList[index].targetSimulationFrame;
+        if (currentFrame < targetFrame) {
+            if (kept != index) gameActionList[kept] = gameActionList[index];
+            ++kept;
+            continue;
+        }
         const GameAction action = gameActionList[index];
-        const int64_t targetFrame = action.targetSimulationFrame;
-        if (currentFrame < targetFrame) continue;
 
         if (currentFrame != targetFrame && context.log != nullptr)
             context.log->LogWarning("Game Action scheduled for simulation frame " + std::to_string(targetFrame) +
                                     ", but executed on simulation frame " + std::to_string(currentFrame));
 
         ExecuteAction(action);
-        gameActionList.erase(gameActionList.begin() + static_cast<std::ptrdiff_t>(index));
-        --index;  // the next action has moved into this place
     }
 }
 

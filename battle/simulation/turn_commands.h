@@ -3,6 +3,7 @@
 // at turns: the turn's ComboCommand hands its game actions to the game action executor,
 // which runs each at the end of its target frame.
 
+#include <cstddef>
 #include <vector>
 
 #include "lockstep/simulation/lockstep_command.h"
@@ -13,7 +14,14 @@ namespace Quarrystone::Drovn::Game {
 // The command of one lockstep turn.
 class ComboCommand final : public Lockstep::Simulation::LockstepCommand {
 public:
-    // Hands every action, in list order, to the context's game action executor. Throws
+    // The most actions one turn's command hands on. A turn lasts 200 ms and a player's mana
+    // allows a few plays in it, so no real battle comes near; a command from a flooding peer
+    // or a doctored log would otherwise make one frame as long as its list. The cap works
+    // on the command alone, so both devices drop the same actions.
+    static constexpr std::size_t maximumGameActions = 256;
+
+    // Hands the actions, in list order, to the context's game action executor: the first
+    // maximumGameActions of them, the rest dropped with a warning in the battle's log. Throws
     // InvalidOperationException unless the context is a battle context with an executor.
     void Process(Lockstep::Simulation::SimulationContext& simulationContext) override;
 

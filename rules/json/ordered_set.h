@@ -36,6 +36,8 @@ public:
         items_.push_back(std::move(item));
         return true;
     }
+    // Appends without looking for the item: only for an item known to be new.
+    void append_new(T item) { items_.push_back(std::move(item)); }
     template <class Q>
     bool erase(const Q& item) {
         for (auto it = items_.begin(); it != items_.end(); ++it) {

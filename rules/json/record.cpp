@@ -45,6 +45,15 @@ void FailKind(std::string_view expected, ValueRef value) {
     Fail(std::move(detail));
 }
 
+void ChargeItems(ValueRef value, size_t itemSize) {
+    const size_t count = value.size();
+    if (itemSize == 0 || count <= std::numeric_limits<size_t>::max() / itemSize) {
+        if (value.Charge(count * itemSize)) return;
+    }
+    Fail("reading the text would take more than " + std::to_string(value.document().RecordAllowance()) +
+         " bytes of memory, " + std::to_string(Document::kRecordBytesPerTextByte) + " for each byte of text");
+}
+
 std::string QuotedKey(std::string_view key) {
     std::string out;
     AppendEscaped(out, key);
@@ -94,7 +103,11 @@ uint64_t ReadUnsignedInteger(ValueRef value, uint64_t max, std::string_view type
         if (u > max) FailRange(ShowNumber(value), typeName);
         return u;
     }
-    if (value.is_integer()) FailRange(ShowNumber(value), typeName);  // negative
+    if (value.is_integer()) {
+        // Written with a minus sign: "-0" is the integer 0, anything else is negative.
+        if (value.integer() == 0) return 0;
+        FailRange(ShowNumber(value), typeName);
+    }
     if (value.is_float()) FailNonInteger(value, typeName);
     FailKind("an integer", value);
 }

@@ -59,8 +59,10 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -350,9 +352,14 @@ K ReadKey(std::string_view key) {
 template <class T>
 void Read(ValueRef value, T& out);
 
+// Counts the memory that the items of a container take against what the document allows
+// (ValueRef::Charge); fails once a read would pass it.
+void ChargeItems(ValueRef value, size_t itemSize);
+
 template <class Seq>
 void ReadSequence(ValueRef value, Seq& out) {
     if (!value.is_array()) FailKind("an array", value);
+    ChargeItems(value, sizeof(typename Seq::value_type));
     if constexpr (requires { out.reserve(size_t{}); }) out.reserve(out.size() + value.size());
     size_t index = 0;
     for (ValueRef item : value) {
@@ -371,12 +378,15 @@ void ReadSequence(ValueRef value, Seq& out) {
 template <class T>
 void ReadSet(ValueRef value, OrderedSet<T>& out) {
     if (!value.is_array()) FailKind("an array", value);
+    ChargeItems(value, sizeof(T));
+    // The set's own lookup is linear; an index keeps a large array from being quadratic.
+    std::set<T> held(out.begin(), out.end());
     size_t index = 0;
     for (ValueRef item : value) {
         try {
             T element{};
             Read(item, element);
-            out.insert(std::move(element));
+            if (held.insert(element).second) out.append_new(std::move(element));
         } catch (ReadFailure& failure) {
             failure.path.insert(0, "[" + std::to_string(index) + "]");
             throw;
@@ -388,9 +398,17 @@ void ReadSet(ValueRef value, OrderedSet<T>& out) {
 template <class K, class V>
 void ReadMap(ValueRef value, OrderedMap<K, V>& out) {
     if (!value.is_object()) FailKind("an object", value);
-    // Text keys are looked up only when the map already holds entries or the text repeats a key.
+    ChargeItems(value, sizeof(typename OrderedMap<K, V>::value_type));
+    // Text keys are looked up only when the map already holds entries or the text repeats a key,
+    // and then through an index of the entries: the map's own lookup is linear, which would make
+    // a large object quadratic.
     const bool appendOnly = std::is_same_v<K, std::string> && out.empty() && !HasRepeatedKeys(value);
-    if (appendOnly) out.reserve(value.size());
+    std::map<K, size_t> places;
+    if (appendOnly) {
+        out.reserve(value.size());
+    } else {
+        for (const auto& [key, element] : out) places.emplace(key, places.size());
+    }
     for (ValueRef member : value) {
         try {
             K key = ReadKey<K>(member.key());
@@ -398,8 +416,13 @@ void ReadMap(ValueRef value, OrderedMap<K, V>& out) {
             Read(member, element);
             if (appendOnly) {
                 out.append_new(std::move(key), std::move(element));
+                continue;
+            }
+            const auto [place, added] = places.try_emplace(key, out.size());
+            if (added) {
+                out.append_new(std::move(key), std::move(element));
             } else {
-                out.insert_or_assign(std::move(key), std::move(element));
+                (out.begin() + static_cast<std::ptrdiff_t>(place->second))->second = std::move(element);
             }
         } catch (ReadFailure& failure) {
             failure.path.insert(0, "[" + QuotedKey(member.key()) + "]");

@@ -247,6 +247,35 @@ TEST(FillOutRuleStats, AbsurdLevelTargetFailsBeforeChangingAnything) {
     EXPECT_EQ(atLimit.Runes->at(0).Stats->at("a").size(), 10000u);
 }
 
+// One unit rule with a stat of `levels` values and `singles` one-value stats, the shape of a
+// ruleset that asks a small text to expand to gigabytes.
+BattleRuleset RulesetWithOneLongStat(int32_t levels, int32_t singles) {
+    BattleRuleset ruleset = RulesetWithTargets(10, 4);
+    ruleset.CreateCardRule(1).Stats->insert_or_assign("x", std::vector<int32_t>{1});
+    RuleStats& stats = *ruleset.CreateUnitRule(7).Stats;
+    stats["long"] = std::vector<int32_t>(static_cast<size_t>(levels), 1);
+    for (int32_t i = 0; i < singles; ++i) stats["single" + std::to_string(i)] = {i};
+    return ruleset;
+}
+
+TEST(FillOutRuleStats, AnExpansionPastTheBudgetIsRefusedNamingTheRuleAndStatBeforeChangingAnything) {
+    BattleRuleset ruleset = RulesetWithOneLongStat(1000000, 300);
+    try {
+        ruleset.FillOutRuleStats();
+        FAIL() << "expanded";
+    } catch (const InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(),
+                     "BattleRuleset.FillOutRuleStats: expanding the stat \"single4\" of unit rule 7 to 1000000 levels "
+                     "takes the ruleset past the 4194304 stat values it may expand to");
+    }
+    EXPECT_EQ(ruleset.Cards->at(0).Stats->at("x").size(), 1u);
+    EXPECT_EQ(ruleset.Units->at(0).Stats->at("single0").size(), 1u);
+
+    BattleRuleset withinBudget = RulesetWithOneLongStat(100000, 41);  // 41 x 99,999 values
+    withinBudget.FillOutRuleStats();
+    EXPECT_EQ(withinBudget.Units->at(0).Stats->at("single40").size(), 100000u);
+}
+
 TEST(CollapseRuleStats, CutsUniformListsToOneEntry) {
     BattleRuleset ruleset = RulesetWithTargets(10, 4);
     RuleStats& stats = *ruleset.CreateUnitRule(1).Stats;

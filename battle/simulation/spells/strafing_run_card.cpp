@@ -51,7 +51,7 @@ void StrafingRunCardStat::Initialize(const SharedDataDefinitions::CardRule& rule
     waveTickDuration = stats.Int("waveTickDuration");
     waveSpacingDuration = stats.Int("waveSpacingDuration");
     waveSpeed = stats.Int("waveSpeed");
-    numberOfWaves = stats.Int("numberOfWaves");
+    numberOfWaves = stats.Count("numberOfWaves");
     maxAngleOffset = stats.Int("maxAngleOffset");
     secondaryAngleOffset = stats.Int("secondaryAngleOffset");
     attackAngle = player == 0 ? kPlayer0AttackAngle : kPlayer1AttackAngle;

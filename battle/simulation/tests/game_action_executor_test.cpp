@@ -377,5 +377,54 @@ TEST_F(ApplyActionAfterDurationTest, NeedsALoop) {
     EXPECT_EQ(bare.SpawnedObjectCount(), 0u);
 }
 
+TEST_F(GameActionExecutorSurrenderTest, AnActionThatThrowsStaysListedWithWhatFollowsAndTheRunOnesLeave) {
+    battle.context.blueCastleUnit = nullptr;
+    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 5, 1));  // later: kept
+    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 2));  // runs
+    executor.AddGameAction(Action(ActionType::Surrender, 1, 1));     // throws
+    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 3));  // not reached
+    EXPECT_THROW(Frames(1), InvalidOperationException);
+    EXPECT_THAT(journal, ElementsAre("emote 0 2 at 1"));
+    EXPECT_THAT(executor.gameActionList, ElementsAre(Action(ActionType::PlayEmote, 0, 5, 1),
+                                                     Action(ActionType::Surrender, 1, 1),
+                                                     Action(ActionType::PlayEmote, 0, 1, 3)));
+}
+
+TEST_F(GameActionExecutorTest, AFrameOfManyActionsRunsThemAllInOrderAndKeepsTheLaterOnesInOrder) {
+    constexpr int32_t kActions = 100000;
+    int32_t shown = 0;
+    bool inOrder = true;
+    battle.context.OnShowPlayerEmote.Subscribe([&](int32_t, int32_t emote) {
+        inOrder = inOrder && emote == shown % 11;
+        ++shown;
+    });
+    for (int32_t i = 0; i < kActions; ++i) {
+        executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, i % 11));
+        if (i % 1000 == 0) executor.AddGameAction(Action(ActionType::PlayEmote, 1, 2 + i / 1000, 0, i));
+    }
+    Frames(1);
+    EXPECT_EQ(shown, kActions);
+    EXPECT_TRUE(inOrder);
+    ASSERT_EQ(executor.gameActionList.size(), 100u);
+    for (size_t i = 0; i < executor.gameActionList.size(); ++i)
+        EXPECT_EQ(executor.gameActionList[i].actionId, static_cast<int32_t>(i * 1000));
+}
+
+TEST_F(GameActionExecutorTest, ATurnCommandHandsOnAtMostItsCapAndLogsWhyTheRestAreDropped) {
+    ComboCommand command;
+    for (int32_t i = 0; i < 1000; ++i) command.gameActions.push_back(Action(ActionType::PlayEmote, i % 2, 1, 1, i));
+    command.Process(battle.context);
+    ASSERT_EQ(executor.gameActionList.size(), ComboCommand::maximumGameActions);
+    EXPECT_EQ(executor.gameActionList.back().actionId, static_cast<int32_t>(ComboCommand::maximumGameActions) - 1);
+    EXPECT_THAT(battle.log.warnings, ElementsAre("Turn command carries 1000 game actions, more than the 256 a turn "
+                                                 "may carry: the last 744 dropped."));
+
+    battle.log.warnings.clear();
+    command.gameActions.resize(ComboCommand::maximumGameActions);
+    command.Process(battle.context);
+    EXPECT_EQ(executor.gameActionList.size(), 2 * ComboCommand::maximumGameActions);
+    EXPECT_THAT(battle.log.warnings, IsEmpty());
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game

@@ -35,7 +35,7 @@ MultipleAttackStat::MultipleAttackStat(const UnitRule& rule, const UnitStats& un
     : SingleAttackStat(rule, unitStats) {
     const StatReader stats(rule, unitStats.level);
     multiAttackOneTarget = stats.OptionalFlag("multiAttackOneTarget", true);
-    numberOfAttacks = stats.Int("numberOfAttacks");
+    numberOfAttacks = stats.Count("numberOfAttacks");
     // An array of negative length cannot be made; the rule is broken.
     if (numberOfAttacks < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
 

@@ -13,7 +13,7 @@ SpawnUnitStat::SpawnUnitStat(const UnitRule& rule, const UnitStats& unitStats) {
     noAvoidanceForMilliseconds = stats.Long("noAvoidanceForMilliseconds");
     const int32_t direction = stats.Int("unitMoveDirection");
     unitMoveDirection = direction >= 0 && direction <= 360000 ? direction : 0;
-    unitsPerSpawn = stats.Int("unitsPerSpawn");
+    unitsPerSpawn = stats.Count("unitsPerSpawn");
     spawnedUnitLevel = Lockstep::Math::WrapSub32(stats.Int("spawnedUnitLevel"), 1);
     spawnPositionOffset = stats.Int("spawnPositionOffset");
     spawnUnitId = rule.SpawnsUnit;

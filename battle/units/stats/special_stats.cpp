@@ -24,7 +24,7 @@ TroopTransportStat::TroopTransportStat(const SharedDataDefinitions::UnitRule& ru
 
 DestructibleStat::DestructibleStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
     const StatReader stats(rule, unitStats.level);
-    capturePointMaxOccupants = stats.Int("capturePointMaxOccupants");
+    capturePointMaxOccupants = stats.Count("capturePointMaxOccupants");
     capturePointDefenseMin = stats.Int("capturePointDefenseMin");
     capturePointDefenseMax = stats.Int("capturePointDefenseMax");
     rangeIncreaseMultiplier = stats.Int("rangeIncreaseMultiplier");

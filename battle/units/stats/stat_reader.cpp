@@ -33,6 +33,16 @@ int32_t StatReader::Int(std::string_view key) const {
     return values[static_cast<size_t>(level_)];
 }
 
+int32_t StatReader::Count(std::string_view key) const {
+    const int32_t value = Int(key);
+    if (value > maximumCount) {
+        throw ArgumentOutOfRangeException("The stat '" + std::string(key) + "' is " + std::to_string(value) +
+                                          ", more than the " + std::to_string(maximumCount) +
+                                          " a rule may ask for.");
+    }
+    return value;
+}
+
 int32_t StatReader::OptionalInt(std::string_view key, int32_t fallback) const {
     return Contains(key) ? Int(key) : fallback;
 }

@@ -40,6 +40,12 @@ public:
     int64_t Long(std::string_view key) const { return static_cast<int64_t>(Int(key)); }
     bool Flag(std::string_view key) const { return Int(key) != 0; }
 
+    // A required key whose value sizes what a record or the battle allocates (attacks, slots,
+    // spawned units). Read as Int, and ArgumentOutOfRangeException naming the key when the
+    // value is above maximumCount; what a negative value means is left to the caller.
+    static constexpr int32_t maximumCount = 1000;
+    int32_t Count(std::string_view key) const;
+
     // Optional keys: fallback when the key is absent; a present key is read as a required one.
     int32_t OptionalInt(std::string_view key, int32_t fallback = 0) const;
     int64_t OptionalLong(std::string_view key, int64_t fallback = 0) const;

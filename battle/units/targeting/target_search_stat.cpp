@@ -55,7 +55,7 @@ PriorityMinimumSearchStat::PriorityMinimumSearchStat(const UnitRule& rule, const
 MultiConeSearchStat::MultiConeSearchStat(const UnitRule& rule, const UnitStats& unitStats)
     : TargetSearchStat(rule, unitStats) {
     const StatReader stats(rule, unitStats.level);
-    numberOfAttacks = stats.Int("numberOfAttacks");
+    numberOfAttacks = stats.Count("numberOfAttacks");
     // An array of negative length cannot be made; the rule is broken.
     if (numberOfAttacks < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
 

@@ -99,6 +99,16 @@ TEST(StatReader, OptionalKeysFallBackOnlyWhenAbsent) {
     EXPECT_FALSE(StatReader(rule, 0).OptionalFlag("flag", true));
 }
 
+TEST(StatReader, ACountAboveTheBoundIsAnErrorNamingTheStatAndNegativesAreLeftToTheCaller) {
+    UnitRule rule = MakeRule();
+    (*rule.Stats)["numberOfAttacks"] = {StatReader::maximumCount, StatReader::maximumCount + 1, 10000000};
+    EXPECT_EQ(StatReader(rule, 0).Count("numberOfAttacks"), 1000);
+    EXPECT_EQ(MessageOf<ArgumentOutOfRangeException>([&] { StatReader(rule, 2).Count("numberOfAttacks"); }),
+              "The stat 'numberOfAttacks' is 10000000, more than the 1000 a rule may ask for.");
+    EXPECT_THROW(StatReader(rule, 1).Count("numberOfAttacks"), ArgumentOutOfRangeException);
+    EXPECT_EQ(StatReader(rule, 0).Count("negative"), -1);
+}
+
 TEST(StatReader, RuleWithoutStatsCannotBeRead) {
     UnitRule rule;
     rule.UnitId = 3;
