@@ -14,9 +14,13 @@ function(drovn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(environment "")
+  if(DROVN_TSAN)
+    set(environment ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}" ${environment}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -30,13 +34,14 @@ function(drovn_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# drovn_subsystem(NAME [DEPS lib...] [TEST_DEPS lib...])
+# drovn_subsystem(NAME [DEPS lib...] [TEST_DEPS lib...] [TEST_LABELS label...])
 #   The usual shape of a subsystem folder: every .cpp below it (tests excepted) forms the
-#   library NAME; tests/*_test.cpp form NAME_tests, and tests/*_determinism_test.cpp form
+#   library NAME; tests/*_test.cpp form NAME_tests (carrying TEST_LABELS, e.g. "threads" for
+#   the thread-sanitizer run), and tests/*_determinism_test.cpp form
 #   NAME_determinism_tests, labelled "determinism" so that the optimised build runs them too.
 #   A subfolder with a CMakeLists.txt of its own is a library of its own and is left out.
 function(drovn_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -59,7 +64,8 @@ function(drovn_subsystem name)
     list(REMOVE_ITEM tests ${golden})
   endif()
   if(tests)
-    drovn_test(${name}_tests SOURCES ${tests} ${support} DEPS ${name} ${ARG_TEST_DEPS})
+    drovn_test(${name}_tests SOURCES ${tests} ${support} DEPS ${name} ${ARG_TEST_DEPS}
+               LABELS ${ARG_TEST_LABELS})
   endif()
   if(golden)
     drovn_test(${name}_determinism_tests SOURCES ${golden} ${support} DEPS ${name} ${ARG_TEST_DEPS}
