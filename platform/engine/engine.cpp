@@ -376,6 +376,14 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::Flush() {
+    // A load asked by a hook of this flush (or of the shut-down) outside a frame joins the
+    // running flush rather than freeing objects under it.
+    if (flushing_ || tornDown_) return;
+    flushing_ = true;
+    struct FlushEnd {
+        bool& flushing;
+        ~FlushEnd() { flushing = false; }
+    } flushEnd{flushing_};
     if (!delayed_.empty()) {
         const double now = time_.Now();
         std::vector<GameObject*> due;

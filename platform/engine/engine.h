@@ -223,6 +223,7 @@ private:
     std::vector<IAppLifecycleListener*> listeners_;
     std::vector<std::unique_ptr<StaticsBase>> statics_;
     bool inFrame_ = false;
+    bool flushing_ = false;
     bool tornDown_ = false;
 };
 
