@@ -195,6 +195,8 @@ private:
     template <class Hook>
     void ForEachRunning(const char* hook, bool needStarted, Hook&& call);
     void RunPumps(FramePhase phase);
+    template <class Notify>
+    void NotifyListeners(Notify&& notify);
 
     IEngineBackend& backend_;
     Logger log_;
