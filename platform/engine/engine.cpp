@@ -81,6 +81,20 @@ void Engine::ForEachRunning(const char* hook, bool needStarted, Hook&& call) {
     }
 }
 
+template <class Notify>
+void Engine::NotifyListeners(Notify&& notify) {
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i]) continue;
+        try {
+            notify(*listeners_[i]);
+        } catch (const std::exception& e) {
+            log_.Error(std::string("Exception in a lifecycle listener: ") + e.what());
+        } catch (...) {
+            log_.Error("Exception in a lifecycle listener");
+        }
+    }
+}
+
 void Engine::RunPumps(FramePhase phase) {
     bool removed = false;
     for (size_t i = 0; i < pumps_.size(); ++i) {
@@ -94,6 +108,8 @@ void Engine::RunPumps(FramePhase phase) {
             pump->Pump();
         } catch (const std::exception& e) {
             log_.Error(std::string("Exception in a frame pump: ") + e.what());
+        } catch (...) {
+            log_.Error("Exception in a frame pump");
         }
     }
     if (removed) std::erase_if(pumps_, [](const auto& e) { return e.second == nullptr; });
@@ -340,15 +356,10 @@ void Engine::Frame(float unscaledDelta) {
                 application_.paused_ = value;
                 ForEachRunning("OnAppPause", false, [value](Component& c) { c.OnAppPause(value); });
             }
-            for (size_t i = 0; i < listeners_.size(); ++i) {
-                if (!listeners_[i]) continue;
-                try {
-                    if (e.focus) listeners_[i]->OnAppFocus(value);
-                    else listeners_[i]->OnAppPause(value);
-                } catch (const std::exception& error) {
-                    log_.Error(std::string("Exception in a lifecycle listener: ") + error.what());
-                }
-            }
+            NotifyListeners([&e, value](IAppLifecycleListener& l) {
+                if (e.focus) l.OnAppFocus(value);
+                else l.OnAppPause(value);
+            });
         }
         std::erase(listeners_, nullptr);
     }
@@ -376,6 +387,14 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::Flush() {
+    // A load asked by a hook of this flush (or of the shut-down) outside a frame joins the
+    // running flush rather than freeing objects under it.
+    if (flushing_ || tornDown_) return;
+    flushing_ = true;
+    struct FlushEnd {
+        bool& flushing;
+        ~FlushEnd() { flushing = false; }
+    } flushEnd{flushing_};
     if (!delayed_.empty()) {
         const double now = time_.Now();
         std::vector<GameObject*> due;
@@ -410,14 +429,7 @@ void Engine::Quitting() {
         Component& c = *pending_[i];
         if (c.on_ && !c.dead_) Call(c, "OnAppQuit", [](Component& x) { x.OnAppQuit(); });
     }
-    for (size_t i = 0; i < listeners_.size(); ++i) {
-        if (!listeners_[i]) continue;
-        try {
-            listeners_[i]->OnAppQuit();
-        } catch (const std::exception& error) {
-            log_.Error(std::string("Exception in a lifecycle listener: ") + error.what());
-        }
-    }
+    NotifyListeners([](IAppLifecycleListener& l) { l.OnAppQuit(); });
     scenes_.DestroyAll();
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
         if (GameObject* o = destroyQueue_[i].get()) DestroyNow(*o);

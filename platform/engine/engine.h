@@ -195,6 +195,8 @@ private:
     template <class Hook>
     void ForEachRunning(const char* hook, bool needStarted, Hook&& call);
     void RunPumps(FramePhase phase);
+    template <class Notify>
+    void NotifyListeners(Notify&& notify);
 
     IEngineBackend& backend_;
     Logger log_;
@@ -223,6 +225,7 @@ private:
     std::vector<IAppLifecycleListener*> listeners_;
     std::vector<std::unique_ptr<StaticsBase>> statics_;
     bool inFrame_ = false;
+    bool flushing_ = false;
     bool tornDown_ = false;
 };
 

@@ -229,7 +229,7 @@ void Scenes::RunPhase() {
         if (op->done_ || op->cancelled_) continue;
         if (op->kind_ == SceneOp::Kind::Unload) {
             if (!op->unloading_) {
-                if (!op->target_->loaded_ || loaded_.size() < 2) {
+                if (!op->target_->loaded_ || StayingLoaded() < 2) {
                     engine_.log().Error("Scene " + op->target_->Name() + " cannot be unloaded: it is the only one loaded");
                     op->cancelled_ = true;
                     continue;
@@ -256,6 +256,14 @@ void Scenes::RunPhase() {
         RaiseLogged<Scene&>(engine_, loaded, "loaded", scene);
     }
     std::erase_if(ops_, [](const std::shared_ptr<SceneOp>& op) { return op->done_ || op->cancelled_; });
+}
+
+// The loaded scenes that no started unload is taking away.
+size_t Scenes::StayingLoaded() const noexcept {
+    size_t staying = loaded_.size();
+    for (const auto& op : ops_)
+        if (op->unloading_ && !op->done_ && op->target_->loaded_) --staying;
+    return staying;
 }
 
 bool Scenes::FlushPending() const noexcept {

@@ -137,6 +137,7 @@ private:
     void RunPhase();       // the frame's scene phase
     void RunFlush();       // the flush: synchronous loads, finished unloads
     bool FlushPending() const noexcept;
+    size_t StayingLoaded() const noexcept;
     void DestroyAll();     // quit and shut-down: every scene, the persistent one too
 
     Engine& engine_;

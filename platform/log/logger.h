@@ -2,7 +2,8 @@
 // The application's log: three levels written to any number of sinks (the console, a recorder
 // for tests). Every line passes through the redactor first, so that a registered secret never
 // reaches a sink in clear. The battle's own log text goes through the same path unchanged
-// apart from that. Main thread only, like the rest of the engine layer.
+// apart from that. Unlike the rest of the engine layer, the log may be written from any thread
+// (the network threads log too).
 
 #include <memory>
 #include <mutex>

@@ -5,11 +5,17 @@
 namespace Quarrystone::Platform {
 
 NetIo::NetIo(int ioThreads) : work_(asio::make_work_guard(context_)) {
-    const int count = std::max(ioThreads, 1);
-    threads_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        threads_.emplace_back([this] { context_.run(); });
-        ids_.push_back(threads_.back().get_id());
+    const auto count = static_cast<std::size_t>(std::max(ioThreads, 1));
+    threads_.reserve(count);
+    ids_.reserve(count);
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            threads_.emplace_back([this] { context_.run(); });
+            ids_.push_back(threads_.back().get_id());
+        }
+    } catch (...) {
+        Shutdown();   // a thread that could not start must not leave the others unjoined
+        throw;
     }
 }
 

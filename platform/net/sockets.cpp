@@ -140,18 +140,22 @@ void AsyncConnectWithTimeout(asio::ip::tcp::socket& socket, const asio::ip::tcp:
         asio::post(attempt->strand, [attempt, error] { attempt->done(error); });
         return;
     }
-    attempt->timer.expires_after(timeout);
-    attempt->timer.async_wait(asio::bind_executor(attempt->strand, [attempt, &socket](std::error_code waited) {
-        if (waited || attempt->finished) return;
-        attempt->timedOut = true;
-        std::error_code ignored;
-        socket.close(ignored);   // the connect completes with "aborted"
-    }));
-    socket.async_connect(endpoint, asio::bind_executor(attempt->strand, [attempt](std::error_code result) {
-        attempt->finished = true;
-        attempt->timer.cancel();
-        attempt->done(attempt->timedOut ? std::error_code(asio::error::timed_out) : result);
-    }));
+    // Both begin on the strand too: a time-out already due must not close the socket while the
+    // connect is still being started on this thread.
+    asio::post(attempt->strand, [attempt, &socket, endpoint, timeout] {
+        attempt->timer.expires_after(timeout);
+        attempt->timer.async_wait(asio::bind_executor(attempt->strand, [attempt, &socket](std::error_code waited) {
+            if (waited || attempt->finished) return;
+            attempt->timedOut = true;
+            std::error_code ignored;
+            socket.close(ignored);   // the connect completes with "aborted"
+        }));
+        socket.async_connect(endpoint, asio::bind_executor(attempt->strand, [attempt](std::error_code result) {
+            attempt->finished = true;
+            attempt->timer.cancel();
+            attempt->done(attempt->timedOut ? std::error_code(asio::error::timed_out) : result);
+        }));
+    });
 }
 
 bool PeerHasClosed(asio::ip::tcp::socket& socket) {

@@ -37,7 +37,8 @@ std::error_code ConnectWithTimeout(asio::ip::tcp::socket& socket, const asio::ip
 
 // Starts an asynchronous connect (opening the socket for the endpoint's family when it is
 // closed) that fails with asio::error::timed_out once `timeout` has passed. `done` runs once,
-// on an I/O thread of the socket's context; the socket must stay alive until it has run.
+// on an I/O thread of the socket's context; the socket must stay alive, and be left alone by
+// the caller, until it has run.
 void AsyncConnectWithTimeout(asio::ip::tcp::socket& socket, const asio::ip::tcp::endpoint& endpoint,
                              std::chrono::milliseconds timeout, std::function<void(std::error_code)> done);
 

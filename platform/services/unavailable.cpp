@@ -20,9 +20,20 @@ void Detail::UnavailableNotice::Once() {
     log_.Info(service_ + " is not available on this build");
 }
 
+namespace {
+
+// Logs the service's notice and answers `done` with `answer` at the next pump, never inside the
+// call that asked.
+template <class Callback, class... Answer>
+void AnswerLater(Detail::UnavailableNotice& notice, FrameQueue& queue, Callback done, Answer... answer) {
+    notice.Once();
+    if (done) queue.Post([done = std::move(done), answer...] { done(answer...); });
+}
+
+}  // namespace
+
 void UnavailablePushService::CheckDependencies(DependencyCallback done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable);
 }
 
 int UnavailableLocalNotifications::Post(const LocalNotification&, std::string_view) {
@@ -31,62 +42,50 @@ int UnavailableLocalNotifications::Post(const LocalNotification&, std::string_vi
 }
 
 void UnavailableSocialSdk::Init(std::function<void()> initComplete, std::function<void(bool)>) {
-    notice_.Once();
-    if (initComplete) queue_.Post(std::move(initComplete));   // and IsInitialized() stays false
+    AnswerLater(notice_, queue_, std::move(initComplete));   // and IsInitialized() stays false
 }
 
 void UnavailableSocialSdk::LogIn(const std::vector<std::string>&, std::function<void(const SocialLoginResult&)> done) {
-    notice_.Once();
-    if (done)
-        queue_.Post([done = std::move(done)] {
-            done(SocialLoginResult{ServiceResult::Unavailable, std::string(UnavailableText), {}});
-        });
+    AnswerLater(notice_, queue_, std::move(done),
+                SocialLoginResult{ServiceResult::Unavailable, std::string(UnavailableText), {}});
 }
 
 void UnavailableSocialSdk::GraphGet(std::string_view, std::function<void(const SocialGraphResult&)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(SocialGraphResult{std::string(UnavailableText), {}, {}}); });
+    AnswerLater(notice_, queue_, std::move(done), SocialGraphResult{std::string(UnavailableText), {}, {}});
 }
 
 void UnavailableGamesService::Authenticate(std::function<void(ServiceResult, const std::string&)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable, std::string(UnavailableText)); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable, std::string(UnavailableText));
 }
 
 void UnavailableGamesService::LoadFriends(std::function<void(ServiceResult, const std::vector<GamesFriend>&)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable, {}); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable, std::vector<GamesFriend>{});
 }
 
 void UnavailableGamesService::LoadAchievements(
     std::function<void(ServiceResult, const std::vector<GamesAchievement>&)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable, {}); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable, std::vector<GamesAchievement>{});
 }
 
 void UnavailableGamesService::ReportProgress(std::string_view, double, std::function<void(ServiceResult)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable);
 }
 
 void UnavailableGamesService::Increment(std::string_view, int32_t, std::function<void(ServiceResult)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable);
 }
 
 void UnavailableGamesService::ShowAchievements(std::function<void(int)> closed) {
-    notice_.Once();
-    if (closed) queue_.Post([closed = std::move(closed)] { closed(UiUnavailable); });
+    AnswerLater(notice_, queue_, std::move(closed), UiUnavailable);
 }
 
 void UnavailableAttribution::Start(ConversionCallback conversion) {
-    notice_.Once();
-    if (conversion) queue_.Post([conversion = std::move(conversion)] { conversion(ServiceResult::Unavailable, {}); });
+    AnswerLater(notice_, queue_, std::move(conversion), ServiceResult::Unavailable,
+                std::map<std::string, std::string>{});
 }
 
 void UnavailableStoreReview::RequestReview(std::function<void(ServiceResult)> done) {
-    notice_.Once();
-    if (done) queue_.Post([done = std::move(done)] { done(ServiceResult::Unavailable); });
+    AnswerLater(notice_, queue_, std::move(done), ServiceResult::Unavailable);
 }
 
 }  // namespace Quarrystone::Platform

@@ -262,5 +262,22 @@ TEST(Pumps, EachRunsInItsPhase) {
     EXPECT_EQ(Only(trace, "pump"), (Trace{"events pump", "tweens pump"}));
 }
 
+TEST(Pumps, APumpOrListenerThatThrowsAnythingIsLoggedAndTheFrameGoesOn) {
+    struct Throwing final : IFramePump, IAppLifecycleListener {
+        void Pump() override { throw 7; }
+        void OnAppFocus(bool) override { throw 8; }
+    } throwing;
+    Trace trace;
+    HeadlessEngine eng;
+    eng.engine().AddPump(FramePhase::Net, throwing);
+    eng.engine().AddLifecycleListener(throwing);
+    eng.engine().CreateObject("p").Add<Probe>(trace, "p");
+    eng.SetFocus(false);
+    EXPECT_NO_THROW(eng.Step());
+    EXPECT_EQ(trace, (Trace{"p OnCreate", "p OnEnabled", "p OnAppFocus false", "p OnStart"}));
+    EXPECT_TRUE(eng.logs().Contains("Exception in a frame pump"));
+    EXPECT_TRUE(eng.logs().Contains("Exception in a lifecycle listener"));
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

@@ -241,5 +241,41 @@ TEST_F(SceneLoads, ALoadByNameAndARoutineThatWaitsForIt) {
     EXPECT_EQ(eng.scenes().Active().Name(), "Battle");
 }
 
+TEST_F(SceneLoads, UnloadsOfEveryLoadedSceneInOneFrameLeaveTheLastOneLoaded) {
+    auto load = eng.scenes().LoadAsync(2, LoadMode::Additive);
+    eng.Step();
+    ASSERT_TRUE(load->Done());
+    Scene& boot = eng.scenes().At(0);
+    Scene& battle = *eng.scenes().Find(2);
+    ASSERT_TRUE(eng.scenes().SetActive(battle));
+    auto first = eng.scenes().UnloadAsync(boot);
+    auto second = eng.scenes().UnloadAsync(battle);
+    ASSERT_TRUE(first && second) << "each is refused only once it would leave no scene";
+    eng.Step();
+    EXPECT_TRUE(first->Done());
+    EXPECT_TRUE(second->Cancelled());
+    EXPECT_EQ(Loaded(), "Battle");
+    EXPECT_EQ(&eng.scenes().Active(), &battle);
+    EXPECT_TRUE(eng.logs().Contains("Scene Battle cannot be unloaded: it is the only one loaded"));
+}
+
+TEST_F(SceneLoads, ALoadAskedByADestroyHookOutsideAFrameWaitsForTheRunningOne) {
+    int menus = 0;
+    eng.scenes().Register(3, "Doomed", [this](Scene& scene) {
+        scene.CreateRoot("first").Add<Scripted>().onDestroyed = [this](Scripted&) {
+            eng.scenes().Load(1, LoadMode::Single);
+        };
+        scene.CreateRoot("second").Add<Probe>(trace, "second");
+    });
+    eng.scenes().loaded.Subscribe([&menus](Scene& s) { menus += s.Name() == "Menu"; });
+    eng.scenes().Load(3, LoadMode::Single);
+    eng.scenes().Load(2, LoadMode::Single);   // before any frame: the flush runs at once
+    EXPECT_EQ(menus, 1) << "the hook's load ran once the running one was done";
+    EXPECT_EQ(Loaded(), "Menu");
+    EXPECT_EQ(Only(trace, "second OnDestroyed").size(), 1u);
+    eng.Step();
+    EXPECT_EQ(Loaded(), "Menu");
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Quarrystone::Platform {
 namespace {
@@ -173,6 +174,29 @@ TEST(NetIoTest, AnAsynchronousConnectThatHangsTimesOutAndARefusedOneIsNamed) {
             EXPECT_EQ(SocketErrorName(r.error), "ConnectionRefused");
         }
     }
+    io.Shutdown();
+}
+
+TEST(NetIoTest, AConnectWhoseTimeOutHasAlreadyPassedEndsOnceAndTimedOut) {
+    // The time-out can fire on an I/O thread before the caller has left the call.
+    LockedQueue<std::error_code> results;   // outlives the I/O threads
+    NetIo io(2);
+    Testing::StalledListener stalled;
+    constexpr int Attempts = 40;
+    std::vector<std::unique_ptr<tcp::socket>> sockets;
+    for (int i = 0; i < Attempts; ++i) {
+        sockets.push_back(std::make_unique<tcp::socket>(io.Context()));
+        AsyncConnectWithTimeout(*sockets.back(), {Loopback, static_cast<unsigned short>(stalled.Port())}, 0ms,
+                                [&](std::error_code e) { results.Push(e); });
+    }
+    std::deque<std::error_code> taken;
+    ASSERT_TRUE(PollUntil([&] {
+        for (std::error_code& e : results.TakeAll()) taken.push_back(e);
+        return taken.size() == Attempts;
+    }));
+    for (const std::error_code& e : taken) EXPECT_EQ(e, asio::error::timed_out) << e.message();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(results.Empty()) << "each attempt ends once";
     io.Shutdown();
 }
 

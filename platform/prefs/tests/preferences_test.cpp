@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/log/logger.h"
+#include "platform/prefs/tests/support/recorded_log.h"
 #include "platform/prefs/tests/support/temp_dir.h"
 
 namespace Quarrystone::Platform {
@@ -18,16 +19,9 @@ namespace {
 
 using Testing::TempDir;
 
-struct PreferencesTest : ::testing::Test {
+struct PreferencesTest : ::testing::Test, Testing::RecordedLog {
     TempDir dir;
-    Logger log;
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
     std::filesystem::path path = dir.path() / "prefs.db";
-
-    PreferencesTest() {
-        log.ClearSinks();
-        log.AddSink(sink);
-    }
     bool LoggedError(std::string_view fragment) const {
         for (const auto& line : sink->Lines())
             if (line.level == LogLevel::Error && line.text.find(fragment) != std::string::npos) return true;
@@ -180,6 +174,15 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A saved store of many pages, to be spoiled.
+void FillStore(const std::filesystem::path& path) {
+    Logger quiet;
+    quiet.ClearSinks();
+    Preferences prefs(path, quiet);
+    for (int i = 0; i < 200; ++i) prefs.SetString("k" + std::to_string(i), std::string(500, 'v'));
+    prefs.Save();
+}
+
 TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndAFreshOneStarted) {
     struct Case {
         const char* name;
@@ -189,24 +192,12 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndAFreshOneStarted) {
         {"not a database", [](const std::filesystem::path& p) { WriteFile(p, "{\"QualityLevel\": 1}\n"); }},
         {"truncated",
          [](const std::filesystem::path& p) {
-             {
-                 Logger quiet;
-                 quiet.ClearSinks();
-                 Preferences prefs(p, quiet);
-                 for (int i = 0; i < 200; ++i) prefs.SetString("k" + std::to_string(i), std::string(500, 'v'));
-                 prefs.Save();
-             }
+             FillStore(p);
              std::filesystem::resize_file(p, 4096 + 100);
          }},
         {"pages overwritten",
          [](const std::filesystem::path& p) {
-             {
-                 Logger quiet;
-                 quiet.ClearSinks();
-                 Preferences prefs(p, quiet);
-                 for (int i = 0; i < 200; ++i) prefs.SetString("k" + std::to_string(i), std::string(500, 'v'));
-                 prefs.Save();
-             }
+             FillStore(p);
              std::string bytes = ReadFile(p);
              for (std::size_t at = 4096; at < bytes.size(); at += 7) bytes[at] = static_cast<char>(at * 31);
              WriteFile(p, bytes);

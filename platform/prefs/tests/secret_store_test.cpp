@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/log/logger.h"
+#include "platform/prefs/tests/support/recorded_log.h"
 #include "platform/prefs/tests/support/temp_dir.h"
 
 namespace Quarrystone::Platform {
@@ -13,16 +14,9 @@ namespace {
 
 using Testing::TempDir;
 
-struct SecretStoreTest : ::testing::Test {
+struct SecretStoreTest : ::testing::Test, Testing::RecordedLog {
     TempDir dir;
-    Logger log;
-    std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
     std::filesystem::path path = dir.path() / "secrets.db";
-
-    SecretStoreTest() {
-        log.ClearSinks();
-        log.AddSink(sink);
-    }
 };
 
 unsigned Mode(const std::filesystem::path& path) {
