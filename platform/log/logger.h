@@ -45,12 +45,15 @@ private:
     std::vector<Line> lines_;
 };
 
-// Replaces every registered secret in a text with "[redacted]": the value as it stands and its
-// percent-encoded forms (as it appears inside a URL or a form body). Values shorter than four
-// characters are not registered: they would blank out ordinary words.
+// Replaces every registered secret in a text with "[redacted]", however it is written: as it
+// stands, or percent-encoded inside a URL or a form body (any mix of escaped and plain bytes,
+// either case of hex digits, "+" for a blank, escaped twice as in a URL inside a URL). Values
+// shorter than four characters are not registered: they would blank out ordinary words.
+// Overlapping matches become one mask. Time is linear in the text for each secret.
 class Redactor {
 public:
     static constexpr std::string_view Mask = "[redacted]";
+    static constexpr std::size_t MinimumLength = 4;
 
     void Register(std::string_view secret);
     void Forget(std::string_view secret);
@@ -58,10 +61,23 @@ public:
     bool Empty() const;
 
 private:
+    // One byte string to look for, with its failure table for a linear search.
+    struct Pattern {
+        std::string bytes;
+        std::vector<std::size_t> fallback;
+        bool decoded;   // searched for in the text with its escapes decoded, else as written
+    };
+    struct Secret {
+        std::string value;
+        std::vector<Pattern> patterns;
+    };
+
     mutable std::mutex mutex_;   // secrets may be registered from a network thread
-    std::vector<std::string> forms_;   // every form of every secret, longest first
+    std::vector<Secret> secrets_;
 };
 
+// Safe to write from any thread: a line reaches every sink whole, and sinks are called one
+// line at a time.
 class Logger {
 public:
     Logger();   // with a console sink
@@ -78,6 +94,7 @@ public:
     Redactor& redactor() noexcept { return redactor_; }
 
 private:
+    std::mutex mutex_;
     std::vector<std::shared_ptr<ILogSink>> sinks_;
     Redactor redactor_;
 };
