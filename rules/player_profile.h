@@ -17,6 +17,9 @@
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
 
+struct MetaRuleset;
+struct Player;
+
 struct PlayerProfile {
     // The DisplayName of a player who has not chosen a name.
     static constexpr std::string_view NewPlayerName = "NewPlayer";
@@ -64,6 +67,16 @@ struct PlayerProfile {
     DateTime ClanJoinDate;
     std::optional<std::string> CountryCode;
     std::optional<SevenDayLog> WeeklyLog;
+
+    PlayerProfile() = default;
+    // The profile of a player's record (defined with the record, rules/player.cpp): identity,
+    // clan, levels, results, the active deck with the levels of the cards held (a spell card not
+    // held is left out; a troop card not held leaves its slot as card 0, the empty place), the
+    // playable cards held, and the seven-day log (seven zeros per day when there is none). The
+    // clan badge, the creation time, the next clan chest reset and the deck's rune stay at their
+    // defaults. Throws ArgumentException for a record without progress, statistics or decks, with
+    // CurrentDeck outside its decks, or whose active deck lists more than four troops.
+    PlayerProfile(const MetaRuleset& metaRules, const Player& player);
 
     // A copy of `other` under a new identity: a new random PlayerProfileID and its PlayerIDHash;
     // the name, battlefield, levels, deck, results, season ranks, weekly counters, dates and

@@ -105,7 +105,7 @@ TEST(ChallengeRecordsTest, RoundTrip) {
     const char* const history = R"({"ClaimedChallengeRewards":["CHALLENGE_1-->3"],"ChallengeEntryCount":{"CHALLENGE_1":2}})";
     const char* const deck = R"({"Kingdom":3,"Deck":{"SpellCards":[1,2],"TroopCards":null}})";
     const char* const join = R"({"Player":null,"Succeeded":false,"EntryFee":50,"ErrorMessage":"NotEnoughGems"})";
-    const char* const leave = R"({"Player":{},"Succeeded":true,"ErrorMessage":null})";
+    const char* const leave = R"({"Player":null,"Succeeded":true,"ErrorMessage":null})";
     const char* const offer = R"({"Player":null,"GoldAwarded":1,"GemsAwarded":0,"DustAwarded":0,"RunesAwarded":0,)"
                               R"("ChestPayloads":null,"CardPayloads":[],"AchievementPayloads":null})";
     EXPECT_EQ(RoundTrip<OneTimeChallengeRewardRule>(reward), reward);

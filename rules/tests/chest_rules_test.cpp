@@ -368,7 +368,7 @@ TEST(ChestRecordsTest, RoundTrip) {
         R"("CardRewardChoices":[[{"CardId":2,"Rarity":0,"Quantity":1,"NewCard":true}]],"GemsSpent":0,"Errors":["x"]})";
     const std::string open = R"({"Player":null,"Succeeded":true,"ErrorMessage":null,"ChestId":7,"Tier":1,"Reward":)" +
                              reward + R"(,"gemsSpent":30,"achievementPayloads":[]})";
-    const std::string generic = R"({"Player":{},"GoldAwarded":5,"GemsAwarded":1,"DustAwarded":0,"RunesAwarded":40,)"
+    const std::string generic = R"({"Player":null,"GoldAwarded":5,"GemsAwarded":1,"DustAwarded":0,"RunesAwarded":40,)"
                                 R"("ChestPayloads":[)" + open + R"(],"CardPayloads":null,"AchievementPayloads":null})";
     EXPECT_EQ(RoundTrip<ChestContentsRarityRule>(chest), chest);
     EXPECT_EQ(RoundTrip<ChestRewardRuleset>(economy), economy);

@@ -286,7 +286,7 @@ TEST(ClanRecordsTest, RoundTrip) {
                              R"(,"members":[],"onlineMemberIds":["p1"],"onlineCount":1,"timeCreated":"2025-03-01T00:00:00Z"})";
     const std::string create = R"({"Player":null,"Clan":)" + clan + R"(,"Succeeded":true,"Error":null})";
     const std::string join = R"({"Player":null,"result":4,"Clan":null})";
-    const std::string leave = R"({"Player":{},"Succeeded":false,"Error":"no"})";
+    const std::string leave = R"({"Player":null,"Succeeded":false,"Error":"no"})";
     const std::string search = R"({"Clans":[)" + clan + "]}";
     const std::string donation = R"({"Player":null,"donatedCardCount":2,"donationGoldReward":20,"donationXPReward":4,)"
                                  R"("donationRequestID":"m1","donationMessage":)" + message + "}";
