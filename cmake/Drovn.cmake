@@ -90,8 +90,12 @@ function(drovn_fuzz_target name)
   if(DROVN_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # libFuzzer writes the inputs it finds into its first corpus folder: a scratch folder in
+    # the build tree, so that a fuzz run never writes into the sources.
+    set(scratch ${CMAKE_BINARY_DIR}/fuzz/${name}.found)
+    file(MAKE_DIRECTORY ${scratch})
     add_test(NAME ${name}
-             COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536 ${ARG_CORPUS}
+             COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536 ${scratch} ${ARG_CORPUS}
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS fuzz)
   else()
