@@ -49,7 +49,7 @@ void BM_RoundTripSmallFrame(benchmark::State& state) {
     std::atomic<bool> stop{false};
     std::thread echo([&] {
         while (!stop) {
-            const auto bytes = link.peer.Read(24, std::chrono::milliseconds(100));
+            const auto bytes = link.peer.Read(24, std::chrono::milliseconds(100), std::chrono::microseconds(0));
             if (bytes.size() == 24) link.peer.Write(bytes);
         }
     });
@@ -62,20 +62,22 @@ void BM_RoundTripSmallFrame(benchmark::State& state) {
     stop = true;
     echo.join();
 }
-BENCHMARK(BM_RoundTripSmallFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTripSmallFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SmallFrameThroughput(benchmark::State& state) {
     Link link;
     const auto frames = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
-        std::thread reader([&] { link.peer.Read(static_cast<size_t>(frames) * 24, std::chrono::seconds(30)); });
+        std::thread reader([&] {
+            link.peer.Read(static_cast<size_t>(frames) * 24, std::chrono::seconds(30), std::chrono::microseconds(0));
+        });
         for (int32_t turn = 0; turn < frames; ++turn) link.connection.WriteMessage(Hash(turn));
         reader.join();
     }
     state.SetItemsProcessed(state.iterations() * frames);
     state.SetBytesProcessed(state.iterations() * frames * 24);
 }
-BENCHMARK(BM_SmallFrameThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallFrameThroughput)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -67,8 +67,10 @@ public:
         }
     }
 
-    // Exactly count bytes, or what came before the time-out.
-    Bytes Read(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    // Exactly count bytes, or what came before the time-out; polls every pause (a zero pause
+    // spins, for timing).
+    Bytes Read(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5),
+               std::chrono::microseconds pause = std::chrono::milliseconds(1)) {
         Bytes bytes;
         bytes.reserve(count);
         const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -79,7 +81,8 @@ public:
             const size_t want = std::min(sizeof chunk, count - bytes.size());
             const size_t got = client_->read_some(asio::buffer(chunk, want), error);
             if (error == asio::error::would_block) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (pause.count() > 0) std::this_thread::sleep_for(pause);
+                else std::this_thread::yield();
                 continue;
             }
             if (error) break;
