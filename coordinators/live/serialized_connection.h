@@ -188,10 +188,18 @@ public:
     }
 
     // Asks the connection to close: the pending receive then ends and the error is reported.
+    // While connecting, the pending connect is cancelled, so its completion closes the socket
+    // and reports the error (rather than the connection staying Connecting).
     void Disconnect() {
         if (connectionState() == ConnectionState::Disconnecting) return;
         shared_->needToClose = 1;
-        asio::post(*io_, [shared = shared_] { shared->Shutdown(asio::ip::tcp::socket::shutdown_both); });
+        asio::post(*io_, [shared = shared_] {
+            shared->Shutdown(asio::ip::tcp::socket::shutdown_both);
+            if (shared->socket && shared->state.load() == ConnectionState::Connecting) {
+                std::error_code ignored;
+                shared->socket->cancel(ignored);
+            }
+        });
     }
 
     // Closes the socket at once and lets go of it, waiting at most 50 ms; raises no event and

@@ -241,12 +241,20 @@ TEST(SerializedConnectionTest, DisconnectReportsAndAllowsANewConnection) {
 }
 
 TEST(SerializedConnectionTest, DisconnectWhileConnectingClosesAndReports) {
+    // A listener whose accept queue is full: a further connect stays pending.
+    asio::io_context io;
+    asio::ip::tcp::acceptor full(io, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0), true);
+    full.listen(0);
+    asio::ip::tcp::socket waiting(io);
+    waiting.connect(full.local_endpoint());
     Harness h;
+    h.connection->serverPort = full.local_endpoint().port();
     ASSERT_TRUE(h.connection->Connect());
+    std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(h.connection->connectionState(), ConnectionState::Connecting);
     h.connection->Disconnect();
     ASSERT_TRUE(h.PumpUntil([&] { return !h.events.empty() && h.events.back() == "failed"; }));
-    ASSERT_EQ(h.events.size(), 2u);
-    EXPECT_THAT(h.events[0], HasSubstr("error:"));
+    EXPECT_THAT(h.events, ElementsAre("error:OperationAborted", "failed"));
     EXPECT_EQ(h.connection->connectionState(), ConnectionState::Unconnected);
 }
 
