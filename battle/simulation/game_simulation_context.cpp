@@ -114,8 +114,8 @@ NetworkMessage::CompletionInfo GameSimulationContext::GetCompletionInfo() const 
     NetworkMessage::CompletionInfo info;
     info.completedReason = gameCompletedReason;
     info.winner = winner;
-    info.playerDestructionPoints = playerDestructionPoints;
-    if (runeFactory) info.playerUsedRune = runeFactory->runePlayed;
+    info.playerDestructionPoints.assign(playerDestructionPoints.begin(), playerDestructionPoints.end());
+    if (runeFactory) info.playerUsedRune.assign(runeFactory->runePlayed.begin(), runeFactory->runePlayed.end());
     return info;
 }
 
