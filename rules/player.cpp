@@ -678,16 +678,16 @@ UpgradeRunePayload Player::UpgradeRune(const MetaRuleset& ruleset, const BattleR
     return finish();
 }
 
-Platform::UtcTicks Player::GetRuneCooldownRemaining(const MetaRuleset& ruleset, const MetaRuneRule& runeRule,
+TimeSpanTicks Player::GetRuneCooldownRemaining(const MetaRuleset& ruleset, const MetaRuneRule& runeRule,
                                                     int32_t runeId, DateTime now) const {
     const RuneStat* rune = FindRune(runeId);
-    if (rune == nullptr) return Platform::UtcTicks(0);
+    if (rune == nullptr) return TimeSpanTicks(0);
     int64_t minutes = runeRule.CooldownMinutes;
     if (rune->CooldownBoosted) minutes = minutes * (100 - int64_t{ruleset.RuneCooldownPercentageReduced}) / 100;
     const int64_t cooldown = minutes * DateTime::TicksPerMinute;
     const int64_t elapsed = now.Ticks() - rune->LastUsed.Ticks();
-    if (elapsed >= cooldown) return Platform::UtcTicks(0);
-    return Platform::UtcTicks(cooldown - elapsed);
+    if (elapsed >= cooldown) return TimeSpanTicks(0);
+    return TimeSpanTicks(cooldown - elapsed);
 }
 
 bool Player::IsRuneReady(const MetaRuleset& ruleset, const MetaRuneRule& runeRule, int32_t runeId, DateTime now) const {

@@ -216,7 +216,7 @@ struct Player {
     // rune points are spent before permanent ones.
     UpgradeRunePayload UpgradeRune(const MetaRuleset& ruleset, const BattleRuleset& battleRules, int32_t runeId);
     // Time left of the rune's cooldown; zero when none is left or the rune has no record.
-    Platform::UtcTicks GetRuneCooldownRemaining(const MetaRuleset& ruleset, const MetaRuneRule& runeRule,
+    TimeSpanTicks GetRuneCooldownRemaining(const MetaRuleset& ruleset, const MetaRuneRule& runeRule,
                                                 int32_t runeId, DateTime now) const;
     bool IsRuneReady(const MetaRuleset& ruleset, const MetaRuneRule& runeRule, int32_t runeId, DateTime now) const;
     // Gems that end the cooldown now (rounded up, 0 when none is left), or -1 when the rune

@@ -327,15 +327,6 @@ std::optional<Document> ParseDocument(std::string_view text, std::string_view ro
     return document;
 }
 
-bool HasRepeatedKeys(ValueRef object) {
-    if (object.size() < 2) return false;
-    std::vector<std::string_view> keys;
-    keys.reserve(object.size());
-    for (ValueRef member : object) keys.push_back(member.key());
-    std::sort(keys.begin(), keys.end());
-    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
-}
-
 }  // namespace detail
 
 std::string IndentJson(std::string_view compact) {

@@ -275,7 +275,6 @@ struct ReadFailure {
 [[noreturn]] void FailKind(std::string_view expected, ValueRef value);
 std::string_view KindName(ValueRef value);
 std::string QuotedKey(std::string_view key);
-bool HasRepeatedKeys(ValueRef object);
 
 int64_t ReadSignedInteger(ValueRef value, int64_t min, int64_t max, std::string_view typeName);
 uint64_t ReadUnsignedInteger(ValueRef value, uint64_t max, std::string_view typeName);
@@ -379,14 +378,13 @@ template <class T>
 void ReadSet(ValueRef value, OrderedSet<T>& out) {
     if (!value.is_array()) FailKind("an array", value);
     ChargeItems(value, sizeof(T));
-    // The set's own lookup is linear; an index keeps a large array from being quadratic.
-    std::set<T> held(out.begin(), out.end());
+    // The set is hash-indexed: an item read again is held once, at its first place.
     size_t index = 0;
     for (ValueRef item : value) {
         try {
             T element{};
             Read(item, element);
-            if (held.insert(element).second) out.append_new(std::move(element));
+            out.insert(std::move(element));
         } catch (ReadFailure& failure) {
             failure.path.insert(0, "[" + std::to_string(index) + "]");
             throw;
@@ -399,31 +397,14 @@ template <class K, class V>
 void ReadMap(ValueRef value, OrderedMap<K, V>& out) {
     if (!value.is_object()) FailKind("an object", value);
     ChargeItems(value, sizeof(typename OrderedMap<K, V>::value_type));
-    // Text keys are looked up only when the map already holds entries or the text repeats a key,
-    // and then through an index of the entries: the map's own lookup is linear, which would make
-    // a large object quadratic.
-    const bool appendOnly = std::is_same_v<K, std::string> && out.empty() && !HasRepeatedKeys(value);
-    std::map<K, size_t> places;
-    if (appendOnly) {
-        out.reserve(value.size());
-    } else {
-        for (const auto& [key, element] : out) places.emplace(key, places.size());
-    }
+    // The map is hash-indexed: a key read again keeps its first place and takes the last value.
+    out.reserve(out.size() + value.size());
     for (ValueRef member : value) {
         try {
             K key = ReadKey<K>(member.key());
             V element{};
             Read(member, element);
-            if (appendOnly) {
-                out.append_new(std::move(key), std::move(element));
-                continue;
-            }
-            const auto [place, added] = places.try_emplace(key, out.size());
-            if (added) {
-                out.append_new(std::move(key), std::move(element));
-            } else {
-                (out.begin() + static_cast<std::ptrdiff_t>(place->second))->second = std::move(element);
-            }
+            out.insert_or_assign(std::move(key), std::move(element));
         } catch (ReadFailure& failure) {
             failure.path.insert(0, "[" + QuotedKey(member.key()) + "]");
             throw;

@@ -50,7 +50,7 @@ TEST(PlayerChestsTest, ChestSlotPricesThroughThePlayersSlots) {
     // Idle 3600 s: 3601 s to open, never unlocked, 60 gems at 60 s a gem; unlocking with 90 s
     // left 1 gem, with 151 s left 3.
     const ChestSlot idle = Idle(11);
-    EXPECT_EQ(idle.TimeToOpen(rules, kPlayerNow), Platform::UtcTicks(3601 * DateTime::TicksPerSecond));
+    EXPECT_EQ(idle.TimeToOpen(rules, kPlayerNow), TimeSpanTicks(3601 * DateTime::TicksPerSecond));
     EXPECT_FALSE(idle.IsUnlocked(rules, kPlayerNow));
     EXPECT_EQ(idle.GemsToOpen(rules, kPlayerNow), 60);
     const std::pair<int32_t, int32_t> left[] = {{90, 1}, {30, 1}, {151, 3}};
@@ -239,7 +239,7 @@ TEST(PlayerRunesTest, CooldownsAndTheirBoost) {
     EXPECT_EQ(f.player.PlayerProgress->Gems, 3);
     // Boosted: 90 minutes less 25 % is 67 (67.5 truncated).
     EXPECT_EQ(f.player.GetRuneCooldownRemaining(f.rules, f.cooldown, 1, now),
-              Platform::UtcTicks((67 - 29) * DateTime::TicksPerMinute));
+              TimeSpanTicks((67 - 29) * DateTime::TicksPerMinute));
     EXPECT_EQ(f.player.GetGemCostToBoostRuneCooldown(f.rules, 1, now), -1);
     EXPECT_FALSE(f.player.BoostRuneCooldown(f.rules, 1, now).Succeeded);
 
