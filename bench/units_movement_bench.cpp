@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_damage.h"

@@ -7,7 +7,7 @@
 
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/game_action_executor.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/units/unit.h"

@@ -5,7 +5,7 @@
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_action_executor.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/simulation/kingdom_bonus_frame_handler.h"
@@ -49,8 +49,12 @@ uint64_t GameSimulationContext::FrameHashAddition::ContributeToHash(uint64_t has
 GameSimulationContext::GameSimulationContext() = default;
 
 GameSimulationContext::~GameSimulationContext() {
-    // Last spawned first: a wrapper goes before what it wraps, a unit before the loop.
-    while (!arena_.empty()) arena_.pop_back();
+    // The battle objects go before the services they were given.
+    DestroyBattleObjects();
+}
+
+void GameSimulationContext::UnitSpawned(Unit& unit) {
+    if (gameTimeFrameHandler) gameTimeFrameHandler->SetSpawnedUnitSpeed(unit);
 }
 
 void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
@@ -110,17 +114,13 @@ int32_t GameSimulationContext::GetCardBoostedLevel(int32_t playerIndex, int32_t 
     return Lockstep::Math::WrapAdd32(baseCardLevel, Match().CardOfTheDayLevelBoost);
 }
 
-NetworkMessage::CompletionInfo GameSimulationContext::GetCompletionInfo() const {
-    NetworkMessage::CompletionInfo info;
+CompletionInfo GameSimulationContext::GetCompletionInfo() const {
+    CompletionInfo info;
     info.completedReason = gameCompletedReason;
     info.winner = winner;
     info.playerDestructionPoints = playerDestructionPoints;
     if (runeFactory) info.playerUsedRune = runeFactory->runePlayed;
     return info;
-}
-
-void GameSimulationContext::TrackNavigationBlocker(NavigationBlocker& navigationBlocker) {
-    navigationBlockers.push_back(&navigationBlocker);
 }
 
 std::chrono::milliseconds GameSimulationContext::GameTimeSpan() const {
@@ -138,10 +138,5 @@ void GameSimulationContext::CopyStateFromRealContext(const GameSimulationContext
 }
 
 void GameSimulationContext::CreateKingdomBonusHandler(int32_t) {}
-
-const SharedDataDefinitions::MatchRuleset& GameSimulationContext::Match() const {
-    if (!ruleset || !ruleset->MatchRuleset) throw InvalidOperationException("The battle has no match ruleset.");
-    return *ruleset->MatchRuleset;
-}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/units/components/unit_life.h"

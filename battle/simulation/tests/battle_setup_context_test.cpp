@@ -9,11 +9,11 @@
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/mana_manager.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/simulation/rune_factory.h"
 #include "battle/simulation/side_by_side_simulation_manager.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"

@@ -177,7 +177,7 @@ TEST(GameSimulationContextTest, CompletionInfoReportsTheOutcomeAndTheRunesPlayed
     battle.context.playerDestructionPoints = {1, 3};
     battle.context.EndGameSimulation(BattleCompletedReason::GameComplete);
 
-    const NetworkMessage::CompletionInfo info = battle.context.GetCompletionInfo();
+    const CompletionInfo info = battle.context.GetCompletionInfo();
     EXPECT_EQ(info.completedReason, BattleCompletedReason::GameComplete);
     EXPECT_EQ(info.winner, WinningPlayer::Player1);
     EXPECT_THAT(info.playerDestructionPoints, ElementsAre(1, 3));

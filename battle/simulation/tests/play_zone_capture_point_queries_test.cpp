@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/capture_point_test_battle.h"
 #include "lockstep/errors.h"

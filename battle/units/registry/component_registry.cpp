@@ -90,7 +90,7 @@ UnitStatsModifier& ModifierOf(Unit& unit) {
     return *unit.unitStatsModifier;
 }
 
-GameSimulationContext& BattleOf(Unit& unit) {
+BattlefieldContext& BattleOf(Unit& unit) {
     if (unit.gameSimulationContext == nullptr)
         throw InvalidOperationException("The unit being built belongs to no battle.");
     return *unit.gameSimulationContext;

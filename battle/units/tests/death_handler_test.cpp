@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/death/trigger_death_radius_effect.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 

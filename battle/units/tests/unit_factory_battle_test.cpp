@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/projectile_factory.h"

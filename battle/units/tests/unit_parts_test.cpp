@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/facing/simple_facing.h"
 #include "battle/units/stats/spatial_stat.h"

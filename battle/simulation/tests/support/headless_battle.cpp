@@ -9,7 +9,7 @@
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/turn_commands.h"

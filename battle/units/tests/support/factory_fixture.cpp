@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/registry/unit_builder.h"
 
 namespace Quarrystone::Drovn::Game::FactoryTesting {

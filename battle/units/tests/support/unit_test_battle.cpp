@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/units/death/death_handler.h"
 #include "battle/units/death/death_stat.h"
