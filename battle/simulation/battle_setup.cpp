@@ -8,12 +8,14 @@
 #include <string>
 #include <utility>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/game_action_executor.h"
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
+#include "battle/simulation/game_tracking_timer.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/simulation/kingdom_bonus_frame_handler.h"
 #include "battle/simulation/mana_manager.h"
@@ -82,16 +84,42 @@ void MirrorAttackOrigins(Unit& foreTower) {
 
 }  // namespace
 
+std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
+    auto battle = std::make_unique<GameSimulationContext>();
+    GameSimulationContext& context = *battle;
+    context.log = setup.log;
+    context.unitVisualizerFactory = setup.unitVisualizerFactory;
+    context.projectileVisualizerFactory = setup.projectileVisualizerFactory;
+    context.spellVisualizerFactory = setup.spellVisualizerFactory;
+    context.ruleset = std::move(setup.ruleset);
+    context.boostedCard = setup.boostedCard;
+    context.playerProfiles = std::move(setup.playerProfiles);
+
+    context.InitializeSimulationContext(setup.networkMessenger, setup.playerCount, setup.playerIndex, setup.randomSeed,
+                                        std::move(setup.battleCompleted), std::move(setup.showPlayerEmote),
+                                        setup.trackTiming);
+    if (setup.matchHashContribution != nullptr)
+        context.lockstepSimulation->ApplyHashContribution(*setup.matchHashContribution);
+    if (setup.createBattlefield) {
+        context.CreateCastlesAndTowers();
+        context.CreateDestructibles();
+    }
+    return battle;
+}
+
 void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* messenger,
                                                         int32_t playerCount, int32_t playerIndex, uint32_t randomSeed,
                                                         std::function<void()> battleCompletedAction,
-                                                        std::function<void(int32_t, int32_t)> showPlayerEmoteAction) {
+                                                        std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
+                                                        bool trackTiming) {
     if (!debugGraph) debugGraph = std::make_unique<NullDebugGraph>();
     OnShowPlayerEmote.Subscribe(std::move(showPlayerEmoteAction));
     OnBattleCompleted.Subscribe(std::move(battleCompletedAction));
 
     lockstepSimulation = &Spawn<Lockstep::Simulation::LockstepSimulation>();
     networkMessenger = messenger;
+    // Before any service can keep the loop or the messenger.
+    if (trackTiming) GameTrackingTimer::Install(*this);
     gameActionFrameOffset = Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
 
     if (playerCount == kTwoPlayers) {

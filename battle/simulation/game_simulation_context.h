@@ -81,11 +81,12 @@ public:
     ~GameSimulationContext() override;
 
     // ---- Set-up (battle_setup.cpp) -------------------------------------------------------
-    // A coordinator builds a battle in this order: set log, visualizer factories, ruleset,
-    // boosted card and both player profiles; InitializeSimulationContext; set commandQueue;
-    // once the battlefield has loaded CreateCastlesAndTowers, then CreateDestructibles; when
-    // the battle starts StartGame. The order in which the services are created is the order
-    // in which they register with the loop, and so part of every frame hash.
+    // SetUpBattle (battle_setup.h) runs these steps in their one order: the log, visualizer
+    // factories, ruleset, boosted card and both player profiles; InitializeSimulationContext;
+    // the match's hash contribution; CreateCastlesAndTowers, then CreateDestructibles. The
+    // caller sets commandQueue where it has one and calls StartGame when the battle starts.
+    // The order in which the services are created is the order in which they register with
+    // the loop, and so part of every frame hash.
 
     // Creates and initialises the battle's services in their fixed order: the loop, the
     // manager (two-player for playerCount 2, single-device otherwise, which accepts only 1),
@@ -95,12 +96,14 @@ public:
     // search limiter and the battle clock; then folds the context and the dealt decks into the
     // frame hash, registers the generator's position as a per-frame hash contribution, has the
     // unit visuals loaded and puts the play zones on their start lines. The callbacks, when
-    // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. Fails with the error of
+    // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. With trackTiming the
+    // tracking timer goes in front of the loop and the messenger first. Fails with the error of
     // the service that cannot be set up (no match rules, a deck that is not 4 troops and 8
     // spells, a card without a rule, ...).
     void InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* networkMessenger, int32_t playerCount,
                                      int32_t playerIndex, uint32_t randomSeed, std::function<void()> battleCompletedAction,
-                                     std::function<void(int32_t, int32_t)> showPlayerEmoteAction);
+                                     std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
+                                     bool trackTiming = false);
     // Spawns both castles and towers at their fixed positions (red first, castle, back tower,
     // fore tower), mirrors the fore towers' attack origins across the centre line and places
     // the eight fixed navigation blockers. InvalidOperationException when a fore tower's attack

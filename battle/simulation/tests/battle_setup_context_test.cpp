@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
+#include "battle/simulation/game_tracking_timer.h"
+#include "battle/simulation/turn_commands.h"
+#include "battle/units/unit_bounds.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/units/navigation_blocker.h"
 #include "battle/simulation/rune_factory.h"
@@ -182,6 +186,67 @@ TEST(BattleSetupTest, ABattlefieldWithoutADestructibleListFailsTheSetUp) {
     } catch (const InvalidOperationException& error) {
         EXPECT_THAT(error.what(), HasSubstr("has no destructible list"));
     }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+// A battle of the bundled data through the set-up entry point, run for a few empty turns.
+struct SetUpRun {
+    Testing::RecordingNetworkMessenger messenger;
+    std::unique_ptr<GameSimulationContext> battle;
+
+    explicit SetUpRun(bool trackTiming) {
+        BattleSetup setup;
+        setup.ruleset = Testing::BundledRuleset();
+        const auto profiles = Testing::BundledProfiles();
+        setup.playerProfiles = {profiles[0], profiles[1]};
+        setup.networkMessenger = &messenger;
+        setup.randomSeed = 5;
+        setup.trackTiming = trackTiming;
+        battle = SetUpBattle(std::move(setup));
+    }
+
+    std::vector<uint64_t> RunTurns(int32_t count) {
+        battle->StartGame();
+        for (int32_t turn = 1; turn <= count; ++turn)
+            battle->simulationManager->OtherPlayerSentCommand(std::make_shared<ComboCommand>(), 1, turn);
+        battle->simulationManager->ProcessElapsedTime(400 * static_cast<int64_t>(count));
+        std::vector<uint64_t> hashes;
+        for (const auto& confirmation : messenger.confirmations) hashes.push_back(confirmation.simulationHashValue);
+        return hashes;
+    }
+};
+
+TEST(BattleSetupEntryTest, TheTrackingTimerStandsBeforeTheLoopAndMessengerFromTheStartAndChangesNoHash) {
+    SetUpRun plain(false);
+    SetUpRun timed(true);
+    auto* timer = dynamic_cast<GameTrackingTimer*>(timed.battle->lockstepSimulation);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timed.battle->networkMessenger, timer);
+    EXPECT_EQ(timer->wrappedMessenger, &timed.messenger);
+    // No service kept the loop behind the timer's back.
+    EXPECT_EQ(timed.battle->unitBounds->lockstepSimulation, timer);
+    EXPECT_EQ(dynamic_cast<GameTrackingTimer*>(plain.battle->lockstepSimulation), nullptr);
+
+    const std::vector<uint64_t> plainHashes = plain.RunTurns(4);
+    ASSERT_EQ(plainHashes.size(), 4u);
+    EXPECT_EQ(timed.RunTurns(4), plainHashes);
+    EXPECT_GT(timer->lastSimulateTimestamp, 0.0f);
+}
+
+TEST(BattleSetupEntryTest, AFailedSetUpLeavesNoBattle) {
+    BattleSetup setup;
+    setup.ruleset = Testing::BundledRuleset();
+    auto profiles = Testing::BundledProfiles();
+    profiles[1].ActiveDeck->SpellCards->pop_back();
+    setup.playerProfiles = {profiles[0], profiles[1]};
+    std::unique_ptr<GameSimulationContext> battle;
+    EXPECT_ANY_THROW(battle = SetUpBattle(std::move(setup)));
+    EXPECT_EQ(battle, nullptr);
 }
 
 }  // namespace

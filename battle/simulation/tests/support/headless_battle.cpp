@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "battle/simulation/bots/bot.h"
-#include "battle/simulation/bots/bot_lockstep_simulation.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
@@ -114,8 +113,7 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
     redTowers_ = c.redTowerCount;
     blueTowers_ = c.blueTowerCount;
 
-    // Player 0's wrapper goes round the loop, player 1's round player 0's, the observer's
-    // round both: after every frame player 0 thinks, then player 1, then the observer.
+    // After every frame player 0 thinks, then player 1, then the observer.
     for (int32_t player = 0; player < 2; ++player) {
         TurnForwarder& forwarder = c.Spawn<TurnForwarder>(*this, player);
         forwarders_[static_cast<std::size_t>(player)] = &forwarder;
@@ -129,9 +127,9 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
                 break;
             case HeadlessPlayer::Idle: break;
         }
-        if (bot != nullptr) c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, *bot);
+        if (bot != nullptr) c.lockstepSimulation->AddPostFrameObserver(*bot);
     }
-    c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, c.Spawn<FrameObserver>(*this));
+    c.lockstepSimulation->AddPostFrameObserver(c.Spawn<FrameObserver>(*this));
 }
 
 HeadlessBattle::~HeadlessBattle() = default;
