@@ -170,9 +170,6 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     frameHashAddition = std::make_unique<FrameHashAddition>(*this);
     lockstepSimulation->AddHashContributor(*frameHashAddition);
 
-    kingdomBonusFrameHandlers[0].reset();
-    kingdomBonusFrameHandlers[1].reset();
-
     unitFactory->LoadRequiredUnits();
 
     const std::array<int64_t, 2> startLines{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
@@ -181,7 +178,6 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     targetPlayZones = startLines;
     playZoneChangeDelays = {0, 0};
     playZoneExtensions = {0, 0};
-    baseEnhancementUnits = {nullptr, nullptr};
 }
 
 void GameSimulationContext::CreateCastlesAndTowers() {
@@ -190,17 +186,17 @@ void GameSimulationContext::CreateCastlesAndTowers() {
     const int32_t castle = Match().CastleUnit;
     const int32_t tower = Match().TowerUnit;
 
-    redCastleUnit = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
-    redBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
-    redForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
-    redTowerCount = GameConstants::towerCount;
-    blueCastleUnit = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
-    blueBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
-    blueForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
-    blueTowerCount = GameConstants::towerCount;
+    castleUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
+    backTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
+    foreTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
+    towerCounts[0] = GameConstants::towerCount;
+    castleUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
+    backTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
+    foreTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
+    towerCounts[1] = GameConstants::towerCount;
 
-    MirrorAttackOrigins(*redForeTowerUnit);
-    MirrorAttackOrigins(*blueForeTowerUnit);
+    MirrorAttackOrigins(*foreTowerUnits[0]);
+    MirrorAttackOrigins(*foreTowerUnits[1]);
 
     for (const NavigationBlockerDetail& detail : GameConstants::navigationBlockerDetails) {
         auto& blocker = Spawn<NavigationBlocker>();

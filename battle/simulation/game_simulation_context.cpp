@@ -61,7 +61,7 @@ void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
     int32_t& opponentPoints = playerDestructionPoints[OpponentSlot(playerIndex)];
     opponentPoints = std::min(kMaximumDestructionPoints, Lockstep::Math::WrapAdd32(opponentPoints, 1));
 
-    int32_t& towersLeft = playerIndex == 0 ? redTowerCount : blueTowerCount;
+    int32_t& towersLeft = towerCounts[PlayerSlot(playerIndex)];
     towersLeft = Lockstep::Math::WrapSub32(towersLeft, 1);
 
     const auto& manaBoosts = Match().TowerDestroyedManaBoost;
@@ -133,8 +133,8 @@ void GameSimulationContext::CopyStateFromRealContext(const GameSimulationContext
     gameCompletedReason = realContext.gameCompletedReason;
     gameComplete = realContext.gameComplete;
     gameRunning = realContext.gameRunning;
-    blueTowerCount = realContext.blueTowerCount;
-    redTowerCount = realContext.redTowerCount;
+    towerCounts[1] = realContext.towerCounts[1];
+    towerCounts[0] = realContext.towerCounts[0];
 }
 
 void GameSimulationContext::CreateKingdomBonusHandler(int32_t) {}

@@ -212,8 +212,6 @@ public:
     // Index = player, 0..3; 3 ends the battle.
     std::array<int32_t, 2> playerDestructionPoints{0, 0};
     std::unique_ptr<GameTimeFrameHandler> gameTimeFrameHandler;
-    // Both slots stay empty: no kingdom bonus is active in a battle.
-    std::array<std::unique_ptr<KingdomBonusFrameHandler>, 2> kingdomBonusFrameHandlers;
     std::unique_ptr<IDebugGraph> debugGraph;
     // Frames between sending a game action and its execution.
     int64_t gameActionFrameOffset = 0;
@@ -221,12 +219,10 @@ public:
     SharedDataDefinitions::BattleCompletedReason gameCompletedReason =
         SharedDataDefinitions::BattleCompletedReason::GameComplete;
     bool gameRunning = false;
-    // Towers still standing.
-    int32_t blueTowerCount = 0;
-    int32_t redTowerCount = 0;
-    // Ask the battle interface to redraw a player's play zone; it clears them.
-    bool player0CapturePointChanged = false;
-    bool player1CapturePointChanged = false;
+    // Towers still standing; index = player.
+    std::array<int32_t, 2> towerCounts{0, 0};
+    // Ask the battle interface to redraw a player's play zone (index = player); it clears them.
+    std::array<bool, 2> capturePointChanged{false, false};
     // Zone lines (Y) by player: the previous frame's, the current and the target; all on
     // the start lines until capture points move them.
     std::array<int64_t, 2> prevPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
@@ -238,7 +234,6 @@ public:
     std::array<int64_t, 2> playZoneExtensions{0, 0};
     // How far a target zone moves toward the enemy while the player has an extension.
     int64_t playZoneBonusExtension = 0;
-    std::array<Unit*, 2> baseEnhancementUnits{nullptr, nullptr};
     // Raised when the battle ends.
     Lockstep::Event<> OnBattleCompleted;
     int32_t surrenderedPlayerId = 2;

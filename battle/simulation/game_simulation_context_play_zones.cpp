@@ -176,8 +176,8 @@ bool GameSimulationContext::IsFarthestCapturePointInRange(int32_t playerIndex, V
 }
 
 bool GameSimulationContext::IsBunkerInRange(int32_t playerIndex, Vector2Fixed position, int64_t radius) const {
-    const Unit* fore = playerIndex == 0 ? redForeTowerUnit : blueForeTowerUnit;
-    const Unit* back = playerIndex == 0 ? redBackTowerUnit : blueBackTowerUnit;
+    const Unit* fore = playerIndex == 0 ? foreTowerUnits[0] : foreTowerUnits[1];
+    const Unit* back = playerIndex == 0 ? backTowerUnits[0] : backTowerUnits[1];
     if (fore != nullptr && SpatialPartition::ObjectInRadius(position, radius, *fore)) return true;
     return back != nullptr && SpatialPartition::ObjectInRadius(position, radius, *back);
 }

@@ -112,12 +112,10 @@ public:
 
     // ---- The battlefield's objects ------------------------------------------------------
 
-    Unit* redCastleUnit = nullptr;
-    Unit* blueCastleUnit = nullptr;
-    Unit* redForeTowerUnit = nullptr;
-    Unit* redBackTowerUnit = nullptr;
-    Unit* blueForeTowerUnit = nullptr;
-    Unit* blueBackTowerUnit = nullptr;
+    // Index = player; null until the castles and towers are spawned.
+    std::array<Unit*, 2> castleUnits{nullptr, nullptr};
+    std::array<Unit*, 2> foreTowerUnits{nullptr, nullptr};
+    std::array<Unit*, 2> backTowerUnits{nullptr, nullptr};
     // The battlefield's destructible units in spawn order.
     std::vector<Unit*> destructibleObjects;
     // The capture points among them, by ascending Y.

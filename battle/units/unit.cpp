@@ -183,12 +183,12 @@ IUnitMovementVisualizer* Unit::MovementVisualizer() const {
 
 Unit* Unit::GetDefaultTarget() const {
     const BattlefieldContext& context = Context();
-    return playerIndex() == 0 ? context.blueCastleUnit : context.redCastleUnit;
+    return playerIndex() == 0 ? context.castleUnits[1] : context.castleUnits[0];
 }
 
 Unit* Unit::GetHomeBase() const {
     const BattlefieldContext& context = Context();
-    return playerIndex() == 0 ? context.redCastleUnit : context.blueCastleUnit;
+    return playerIndex() == 0 ? context.castleUnits[0] : context.castleUnits[1];
 }
 
 // ---- Layers ---------------------------------------------------------------------------

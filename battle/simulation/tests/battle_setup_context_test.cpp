@@ -55,8 +55,6 @@ TEST(BattleSetupTest, EveryServiceIsInPlaceAndTheZonesStartOnTheirLines) {
                                c.runeFactory != nullptr, c.targetSearchLimiter != nullptr,
                                c.gameTimeFrameHandler != nullptr, c.frameHashAddition != nullptr})
         EXPECT_TRUE(present);
-    EXPECT_EQ(c.kingdomBonusFrameHandlers[0], nullptr);
-    EXPECT_EQ(c.kingdomBonusFrameHandlers[1], nullptr);
     EXPECT_EQ(c.gameActionFrameOffset, 8);  // 400 ms ahead
     EXPECT_THAT(c.prevPlayZones, ElementsAre(-45000, 45000));
     EXPECT_THAT(c.currentPlayZones, ElementsAre(-45000, 45000));
@@ -135,21 +133,21 @@ TEST(BattleSetupTest, CastlesAndTowersStandAtTheirPlacesAndTheForeTowersAimFromT
         int32_t player;
         Vector2Fixed position;
     };
-    for (const Expected& e : {Expected{c.redCastleUnit, 0, {0, -70000}}, Expected{c.redBackTowerUnit, 0, {-9000, -41000}},
-                              Expected{c.redForeTowerUnit, 0, {9000, -20000}}, Expected{c.blueCastleUnit, 1, {0, 70000}},
-                              Expected{c.blueBackTowerUnit, 1, {9000, 41000}},
-                              Expected{c.blueForeTowerUnit, 1, {-9000, 20000}}}) {
+    for (const Expected& e : {Expected{c.castleUnits[0], 0, {0, -70000}}, Expected{c.backTowerUnits[0], 0, {-9000, -41000}},
+                              Expected{c.foreTowerUnits[0], 0, {9000, -20000}}, Expected{c.castleUnits[1], 1, {0, 70000}},
+                              Expected{c.backTowerUnits[1], 1, {9000, 41000}},
+                              Expected{c.foreTowerUnits[1], 1, {-9000, 20000}}}) {
         ASSERT_NE(e.unit, nullptr);
         EXPECT_EQ(e.unit->playerIndex(), e.player);
         EXPECT_EQ(e.unit->Position, e.position);
     }
-    EXPECT_EQ(c.redCastleUnit->GetUnitNumber(), 1);
-    EXPECT_EQ(c.blueForeTowerUnit->GetUnitNumber(), 6);
-    EXPECT_EQ(c.redTowerCount, 2);
-    EXPECT_EQ(c.blueTowerCount, 2);
+    EXPECT_EQ(c.castleUnits[0]->GetUnitNumber(), 1);
+    EXPECT_EQ(c.foreTowerUnits[1]->GetUnitNumber(), 6);
+    EXPECT_EQ(c.towerCounts[0], 2);
+    EXPECT_EQ(c.towerCounts[1], 2);
 
-    for (const auto& [fore, back] : {std::pair{c.redForeTowerUnit, c.redBackTowerUnit},
-                                     std::pair{c.blueForeTowerUnit, c.blueBackTowerUnit}}) {
+    for (const auto& [fore, back] : {std::pair{c.foreTowerUnits[0], c.backTowerUnits[0]},
+                                     std::pair{c.foreTowerUnits[1], c.backTowerUnits[1]}}) {
         const auto foreOffsets = Offsets(*fore);
         const auto backOffsets = Offsets(*back);
         ASSERT_EQ(foreOffsets.size(), backOffsets.size());

@@ -191,7 +191,7 @@ TEST(UnitDeath, UnsummonCreditsNobodyAndRunsNoDeathComponent) {
     victim.unit.HandleUnsummon();
     EXPECT_FALSE(victim.unit.Alive);
     EXPECT_TRUE(killer.attack.killed.empty());
-    EXPECT_EQ(battle.context.redTowerCount, 2);  // no tower reported
+    EXPECT_EQ(battle.context.towerCounts[0], 2);  // no tower reported
     battle.Frames(1);
     EXPECT_TRUE(std::find(battle.loop.begin(), battle.loop.end(), &victim.unit) == battle.loop.end());
 }

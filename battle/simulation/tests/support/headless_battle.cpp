@@ -110,8 +110,8 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
     // The castles, towers and obstacles are there already.
     result_.unitsCreated = c.unitTracker->activePlayerUnitCount[0] + c.unitTracker->activePlayerUnitCount[1];
     c.unitFactory->OnUnitSpawned.Subscribe([this](Unit&) { ++result_.unitsCreated; });
-    redTowers_ = c.redTowerCount;
-    blueTowers_ = c.blueTowerCount;
+    redTowers_ = c.towerCounts[0];
+    blueTowers_ = c.towerCounts[1];
 
     // After every frame player 0 thinks, then player 1, then the observer.
     for (int32_t player = 0; player < 2; ++player) {
@@ -139,10 +139,10 @@ void HeadlessBattle::Observe() {
     const int32_t live = c.unitTracker->activePlayerUnitCount[0] + c.unitTracker->activePlayerUnitCount[1];
     result_.peakLiveUnits = std::max(result_.peakLiveUnits, live);
     const int64_t frame = c.lockstepSimulation->SimulationFrame();
-    for (int32_t lost = c.redTowerCount; lost < redTowers_; ++lost) result_.buildingsLost.push_back({0, false, frame});
-    for (int32_t lost = c.blueTowerCount; lost < blueTowers_; ++lost) result_.buildingsLost.push_back({1, false, frame});
-    redTowers_ = c.redTowerCount;
-    blueTowers_ = c.blueTowerCount;
+    for (int32_t lost = c.towerCounts[0]; lost < redTowers_; ++lost) result_.buildingsLost.push_back({0, false, frame});
+    for (int32_t lost = c.towerCounts[1]; lost < blueTowers_; ++lost) result_.buildingsLost.push_back({1, false, frame});
+    redTowers_ = c.towerCounts[0];
+    blueTowers_ = c.towerCounts[1];
     if (onFrameEnd) onFrameEnd(*this);
 }
 
@@ -190,7 +190,7 @@ void HeadlessBattle::Finish() {
     r.destructionPoints = c.playerDestructionPoints;
     r.unitsDied = r.unitsCreated - c.unitTracker->activePlayerUnitCount[0] - c.unitTracker->activePlayerUnitCount[1];
     for (int32_t player = 0; player < 2; ++player) {
-        const Unit* castle = player == 0 ? c.redCastleUnit : c.blueCastleUnit;
+        const Unit* castle = player == 0 ? c.castleUnits[0] : c.castleUnits[1];
         if (castle != nullptr && !castle->Alive) r.buildingsLost.push_back({player, true, r.frames});
     }
     if (manager.badStateDetected()) {
