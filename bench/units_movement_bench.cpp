@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_damage.h"
@@ -181,8 +181,8 @@ public:
         context.targetSearchLimiter->Initialize(context);
         loop.AddFrameHandler(context.Spawn<FrameTally>(tally, *context.targetSearchLimiter));
 
-        context.redCastleUnit = &MakeUnit(0, GameConstants::redCastlePosition, true);
-        context.blueCastleUnit = &MakeUnit(1, GameConstants::blueCastlePosition, true);
+        context.castleUnits[0] = &MakeUnit(0, GameConstants::redCastlePosition, true);
+        context.castleUnits[1] = &MakeUnit(1, GameConstants::blueCastlePosition, true);
         for (int32_t i = 0; i < kUnitsPerSide; ++i) {
             const Vector2Fixed offset(-7200 + 1600 * (i % 10), -30000 + 1600 * (i / 10));
             MakeUnit(0, offset, false);

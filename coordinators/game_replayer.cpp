@@ -6,7 +6,7 @@
 #include <fstream>
 #include <utility>
 
-#include "battle/simulation/bots/bot_lockstep_simulation.h"
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/bots/bot_random.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/card_factory.h"
@@ -160,8 +160,8 @@ void GameReplayer::PlayBotVsBotGame(BattleLog battleLog, std::shared_ptr<BattleR
         auto& forwarder = context.Spawn<CommandForwarder>(context, *commandGenerator_, player);
         const uint32_t seed = botSeeds ? (*botSeeds)[static_cast<size_t>(player)] : BotRandom::ClockSeed();
         auto& bot = context.Spawn<BotSmartyPants>(context, forwarder, seed);
-        // Wrapping the previous wrapper: player 0's bot thinks first after every frame.
-        context.lockstepSimulation = &context.Spawn<BotLockstepSimulation>(*context.lockstepSimulation, bot);
+        // Player 0's bot thinks first after every frame.
+        context.lockstepSimulation->AddPostFrameObserver(bot);
     }
     RunGame(Manager(), *commandGenerator_, nullptr);
     RecordOutcome();
@@ -176,27 +176,23 @@ void GameReplayer::SetUpContext(const std::shared_ptr<BattleRuleset>& ruleSet) {
     if (!log.header || !log.header->players || log.header->players->size() != 2)
         throw ArgumentException("The battle log's header does not hold the profiles of two players.");
 
-    auto context = std::make_unique<GameSimulationContext>();
-    context->log = this;
-    context->unitVisualizerFactory = this;
-    context->projectileVisualizerFactory = this;
-    context->spellVisualizerFactory = this;
-    context->ruleset = ruleSet;
-    context->boostedCard = log.header->boostedCard;
-    context->playerProfiles[0] = (*log.header->players)[0];
-    context->playerProfiles[1] = (*log.header->players)[1];
-    gameSimulationContext = std::move(context);
-
+    BattleSetup setup;
+    setup.ruleset = ruleSet;
+    setup.boostedCard = log.header->boostedCard;
+    setup.playerProfiles = {(*log.header->players)[0], (*log.header->players)[1]};
+    setup.log = this;
+    setup.networkMessenger = this;
+    setup.unitVisualizerFactory = this;
+    setup.projectileVisualizerFactory = this;
+    setup.spellVisualizerFactory = this;
+    setup.randomSeed = log.gameSeed;
+    setup.battleCompleted = [this] { battleComplete = true; };
+    setup.showPlayerEmote = [](int32_t, int32_t) {};
+    setup.matchHashContribution = this;
     try {
-        GameSimulationContext& c = *gameSimulationContext;
-        c.InitializeSimulationContext(
-            this, 2, 0, log.gameSeed, [this] { battleComplete = true; }, [](int32_t, int32_t) {});
-        c.lockstepSimulation->ApplyHashContribution(*this);
-        c.CreateCastlesAndTowers();
-        c.CreateDestructibles();
+        gameSimulationContext = SetUpBattle(std::move(setup));
     } catch (...) {
-        // A half-built battle is of no use to anyone; drop it rather than leave it to be read.
-        gameSimulationContext.reset();
+        // A half-built battle is of no use to anyone: its visuals go with it.
         visualizers_.clear();
         throw;
     }

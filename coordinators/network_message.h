@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/base/completion_info.h"
 #include "rules/game_action.h"
 #include "rules/shared_enums.h"
 
@@ -41,15 +42,7 @@ struct NetworkMessage {
 
     // How a battle ended, as the end-of-battle message carries it; the battle context
     // fills it in (GameSimulationContext::GetCompletionInfo) with one entry per player.
-    struct CompletionInfo {
-        SharedDataDefinitions::BattleCompletedReason completedReason =
-            SharedDataDefinitions::BattleCompletedReason::GameComplete;
-        SharedDataDefinitions::WinningPlayer winner = SharedDataDefinitions::WinningPlayer::Draw;
-        std::vector<int32_t> playerDestructionPoints{0, 0};
-        std::vector<bool> playerUsedRune{false, false};
-
-        friend bool operator==(const CompletionInfo&, const CompletionInfo&) = default;
-    };
+    using CompletionInfo = Game::CompletionInfo;
 
     MessageType messageType = MessageType::KeepAlive;
     // The battle's seed in StartGame; the emote index in Emote.

@@ -8,16 +8,18 @@
 #include <string>
 #include <utility>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/game_action_executor.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
+#include "battle/simulation/game_tracking_timer.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/simulation/kingdom_bonus_frame_handler.h"
 #include "battle/simulation/mana_manager.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/simulation/rune_factory.h"
 #include "battle/simulation/side_by_side_simulation_manager.h"
 #include "battle/simulation/z83_card_implementation.h"
@@ -82,16 +84,42 @@ void MirrorAttackOrigins(Unit& foreTower) {
 
 }  // namespace
 
+std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
+    auto battle = std::make_unique<GameSimulationContext>();
+    GameSimulationContext& context = *battle;
+    context.log = setup.log;
+    context.unitVisualizerFactory = setup.unitVisualizerFactory;
+    context.projectileVisualizerFactory = setup.projectileVisualizerFactory;
+    context.spellVisualizerFactory = setup.spellVisualizerFactory;
+    context.ruleset = std::move(setup.ruleset);
+    context.boostedCard = setup.boostedCard;
+    context.playerProfiles = std::move(setup.playerProfiles);
+
+    context.InitializeSimulationContext(setup.networkMessenger, setup.playerCount, setup.playerIndex, setup.randomSeed,
+                                        std::move(setup.battleCompleted), std::move(setup.showPlayerEmote),
+                                        setup.trackTiming);
+    if (setup.matchHashContribution != nullptr)
+        context.lockstepSimulation->ApplyHashContribution(*setup.matchHashContribution);
+    if (setup.createBattlefield) {
+        context.CreateCastlesAndTowers();
+        context.CreateDestructibles();
+    }
+    return battle;
+}
+
 void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* messenger,
                                                         int32_t playerCount, int32_t playerIndex, uint32_t randomSeed,
                                                         std::function<void()> battleCompletedAction,
-                                                        std::function<void(int32_t, int32_t)> showPlayerEmoteAction) {
+                                                        std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
+                                                        bool trackTiming) {
     if (!debugGraph) debugGraph = std::make_unique<NullDebugGraph>();
     OnShowPlayerEmote.Subscribe(std::move(showPlayerEmoteAction));
     OnBattleCompleted.Subscribe(std::move(battleCompletedAction));
 
     lockstepSimulation = &Spawn<Lockstep::Simulation::LockstepSimulation>();
     networkMessenger = messenger;
+    // Before any service can keep the loop or the messenger.
+    if (trackTiming) GameTrackingTimer::Install(*this);
     gameActionFrameOffset = Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
 
     if (playerCount == kTwoPlayers) {
@@ -142,9 +170,6 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     frameHashAddition = std::make_unique<FrameHashAddition>(*this);
     lockstepSimulation->AddHashContributor(*frameHashAddition);
 
-    kingdomBonusFrameHandlers[0].reset();
-    kingdomBonusFrameHandlers[1].reset();
-
     unitFactory->LoadRequiredUnits();
 
     const std::array<int64_t, 2> startLines{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
@@ -153,7 +178,6 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     targetPlayZones = startLines;
     playZoneChangeDelays = {0, 0};
     playZoneExtensions = {0, 0};
-    baseEnhancementUnits = {nullptr, nullptr};
 }
 
 void GameSimulationContext::CreateCastlesAndTowers() {
@@ -162,17 +186,17 @@ void GameSimulationContext::CreateCastlesAndTowers() {
     const int32_t castle = Match().CastleUnit;
     const int32_t tower = Match().TowerUnit;
 
-    redCastleUnit = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
-    redBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
-    redForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
-    redTowerCount = GameConstants::towerCount;
-    blueCastleUnit = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
-    blueBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
-    blueForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
-    blueTowerCount = GameConstants::towerCount;
+    castleUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
+    backTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
+    foreTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
+    towerCounts[0] = GameConstants::towerCount;
+    castleUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
+    backTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
+    foreTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
+    towerCounts[1] = GameConstants::towerCount;
 
-    MirrorAttackOrigins(*redForeTowerUnit);
-    MirrorAttackOrigins(*blueForeTowerUnit);
+    MirrorAttackOrigins(*foreTowerUnits[0]);
+    MirrorAttackOrigins(*foreTowerUnits[1]);
 
     for (const NavigationBlockerDetail& detail : GameConstants::navigationBlockerDetails) {
         auto& blocker = Spawn<NavigationBlocker>();

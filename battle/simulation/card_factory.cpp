@@ -7,7 +7,7 @@
 
 #include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/game_action_executor.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/units/unit.h"
@@ -111,7 +111,7 @@ CardFactory::Vector2Fixed CardFactory::RestrictCardToPlayableBounds(int32_t card
                 throw InvalidOperationException("The match ruleset has no FieldSpawnMaximumZByTowerCount.");
             const auto& lines = *match.FieldSpawnMaximumZByTowerCount;
             // The line depends on how many of the enemy's towers still stand.
-            const int32_t enemyTowers = playerIndex == 0 ? Context().blueTowerCount : Context().redTowerCount;
+            const int32_t enemyTowers = playerIndex == 0 ? Context().towerCounts[1] : Context().towerCounts[0];
             if (enemyTowers < 0 || static_cast<std::size_t>(enemyTowers) >= lines.size())
                 throw IndexOutOfRangeException("Index was outside the bounds of the array.");
             const int64_t line = lines[static_cast<std::size_t>(enemyTowers)];

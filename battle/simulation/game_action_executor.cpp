@@ -132,7 +132,7 @@ void GameActionExecutor::Surrender(int32_t playerId) {
     context.surrenderedPlayerId = playerId;
     context.HasSomeoneSurrendered = true;
 
-    Unit* castle = playerId == 0 ? context.redCastleUnit : context.blueCastleUnit;
+    Unit* castle = playerId == 0 ? context.castleUnits[0] : context.castleUnits[1];
     if (castle == nullptr)
         throw InvalidOperationException("Player " + std::to_string(playerId) + " surrendered without a castle.");
     if (castle->unitLife == nullptr)

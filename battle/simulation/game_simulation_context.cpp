@@ -5,7 +5,7 @@
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_action_executor.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/simulation/kingdom_bonus_frame_handler.h"
@@ -49,15 +49,19 @@ uint64_t GameSimulationContext::FrameHashAddition::ContributeToHash(uint64_t has
 GameSimulationContext::GameSimulationContext() = default;
 
 GameSimulationContext::~GameSimulationContext() {
-    // Last spawned first: a wrapper goes before what it wraps, a unit before the loop.
-    while (!arena_.empty()) arena_.pop_back();
+    // The battle objects go before the services they were given.
+    DestroyBattleObjects();
+}
+
+void GameSimulationContext::UnitSpawned(Unit& unit) {
+    if (gameTimeFrameHandler) gameTimeFrameHandler->SetSpawnedUnitSpeed(unit);
 }
 
 void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
     int32_t& opponentPoints = playerDestructionPoints[OpponentSlot(playerIndex)];
     opponentPoints = std::min(kMaximumDestructionPoints, Lockstep::Math::WrapAdd32(opponentPoints, 1));
 
-    int32_t& towersLeft = playerIndex == 0 ? redTowerCount : blueTowerCount;
+    int32_t& towersLeft = towerCounts[PlayerSlot(playerIndex)];
     towersLeft = Lockstep::Math::WrapSub32(towersLeft, 1);
 
     const auto& manaBoosts = Match().TowerDestroyedManaBoost;
@@ -110,17 +114,13 @@ int32_t GameSimulationContext::GetCardBoostedLevel(int32_t playerIndex, int32_t 
     return Lockstep::Math::WrapAdd32(baseCardLevel, Match().CardOfTheDayLevelBoost);
 }
 
-NetworkMessage::CompletionInfo GameSimulationContext::GetCompletionInfo() const {
-    NetworkMessage::CompletionInfo info;
+CompletionInfo GameSimulationContext::GetCompletionInfo() const {
+    CompletionInfo info;
     info.completedReason = gameCompletedReason;
     info.winner = winner;
     info.playerDestructionPoints.assign(playerDestructionPoints.begin(), playerDestructionPoints.end());
     if (runeFactory) info.playerUsedRune.assign(runeFactory->runePlayed.begin(), runeFactory->runePlayed.end());
     return info;
-}
-
-void GameSimulationContext::TrackNavigationBlocker(NavigationBlocker& navigationBlocker) {
-    navigationBlockers.push_back(&navigationBlocker);
 }
 
 std::chrono::milliseconds GameSimulationContext::GameTimeSpan() const {
@@ -133,15 +133,10 @@ void GameSimulationContext::CopyStateFromRealContext(const GameSimulationContext
     gameCompletedReason = realContext.gameCompletedReason;
     gameComplete = realContext.gameComplete;
     gameRunning = realContext.gameRunning;
-    blueTowerCount = realContext.blueTowerCount;
-    redTowerCount = realContext.redTowerCount;
+    towerCounts[1] = realContext.towerCounts[1];
+    towerCounts[0] = realContext.towerCounts[0];
 }
 
 void GameSimulationContext::CreateKingdomBonusHandler(int32_t) {}
-
-const SharedDataDefinitions::MatchRuleset& GameSimulationContext::Match() const {
-    if (!ruleset || !ruleset->MatchRuleset) throw InvalidOperationException("The battle has no match ruleset.");
-    return *ruleset->MatchRuleset;
-}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -5,21 +5,14 @@
 // counts and the players' play zones, starts and ends the battle, and answers the
 // questions that cards, units and the battle interface ask about the battle.
 //
-// Ownership. The context owns everything the battle creates and keeps it until the
-// context
-// itself ends: the services in their own fields (std::unique_ptr), and every other object
-// (the lockstep loop, its manager and partition, units, spells, projectiles, blockers,
-// wrappers) in its arena, through Spawn. An object that leaves the simulation stays
-// allocated, so the many references that the battle keeps to dead units (targets,
-// attackers, aura lists) stay valid. The base class's pointers and the pointers between
-// battle objects never own. What the coordinator hands in (log, messenger, command queue,
-// visualizer factories) belongs to the coordinator and must outlive the context.
+// It is the battlefield context of its units (battlefield_context.h): the arena that owns
+// every battle object, the services of the units and the battlefield's objects live there.
+// The context adds its own services in their own fields (std::unique_ptr). What the
+// coordinator hands in (log, messenger, command queue, visualizer factories) belongs to the
+// coordinator and must outlive the context.
 //
 // Destruction runs the arena backwards (last spawned first), then the services. A
 // destructor of a battle object must not reach other battle objects.
-//
-// Players: index 0 is red, castle at Y = -70000; index 1 is blue, castle at Y = +70000;
-// toward the enemy is +Y for player 0 and -Y for player 1; 2 stands for nobody.
 
 #include <array>
 #include <chrono>
@@ -31,8 +24,9 @@
 #include <vector>
 
 #include "battle/simulation/debug_graph.h"
-#include "battle/simulation/game_constants.h"
-#include "coordinators/network_message.h"
+#include "battle/base/game_constants.h"
+#include "battle/base/completion_info.h"
+#include "battle/units/battlefield_context.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
 #include "lockstep/event.h"
 #include "lockstep/math/random_system.h"
@@ -67,8 +61,7 @@ class UnitBounds;
 class UnitFactory;
 class UnitTracker;
 
-class GameSimulationContext : public Lockstep::Simulation::SimulationContext,
-                              public Lockstep::Simulation::IHashContributor {
+class GameSimulationContext final : public BattlefieldContext, public Lockstep::Simulation::IHashContributor {
 public:
     // Folds the position of the battle's random generator into every frame hash, so that
     // one extra draw on one device shows in that device's next turn hash.
@@ -87,27 +80,13 @@ public:
     GameSimulationContext();
     ~GameSimulationContext() override;
 
-    // ---- Ownership ----------------------------------------------------------------------
-
-    // Creates a T owned by the context until the context ends and returns it. Use it for
-    // every object of the battle that is not a service of its own field: the lockstep loop,
-    // its manager and partition, units, spells, projectiles, blockers, wrappers.
-    template <class T, class... A>
-    T& Spawn(A&&... args) {
-        auto object = std::make_unique<T>(std::forward<A>(args)...);
-        T& spawned = *object;
-        arena_.push_back(ArenaEntry(object.release(), &DeleteAs<T>));
-        return spawned;
-    }
-    // Objects spawned so far.
-    std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
-
     // ---- Set-up (battle_setup.cpp) -------------------------------------------------------
-    // A coordinator builds a battle in this order: set log, visualizer factories, ruleset,
-    // boosted card and both player profiles; InitializeSimulationContext; set commandQueue;
-    // once the battlefield has loaded CreateCastlesAndTowers, then CreateDestructibles; when
-    // the battle starts StartGame. The order in which the services are created is the order
-    // in which they register with the loop, and so part of every frame hash.
+    // SetUpBattle (battle_setup.h) runs these steps in their one order: the log, visualizer
+    // factories, ruleset, boosted card and both player profiles; InitializeSimulationContext;
+    // the match's hash contribution; CreateCastlesAndTowers, then CreateDestructibles. The
+    // caller sets commandQueue where it has one and calls StartGame when the battle starts.
+    // The order in which the services are created is the order in which they register with
+    // the loop, and so part of every frame hash.
 
     // Creates and initialises the battle's services in their fixed order: the loop, the
     // manager (two-player for playerCount 2, single-device otherwise, which accepts only 1),
@@ -117,12 +96,14 @@ public:
     // search limiter and the battle clock; then folds the context and the dealt decks into the
     // frame hash, registers the generator's position as a per-frame hash contribution, has the
     // unit visuals loaded and puts the play zones on their start lines. The callbacks, when
-    // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. Fails with the error of
+    // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. With trackTiming the
+    // tracking timer goes in front of the loop and the messenger first. Fails with the error of
     // the service that cannot be set up (no match rules, a deck that is not 4 troops and 8
     // spells, a card without a rule, ...).
     void InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* networkMessenger, int32_t playerCount,
                                      int32_t playerIndex, uint32_t randomSeed, std::function<void()> battleCompletedAction,
-                                     std::function<void(int32_t, int32_t)> showPlayerEmoteAction);
+                                     std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
+                                     bool trackTiming = false);
     // Spawns both castles and towers at their fixed positions (red first, castle, back tower,
     // fore tower), mirrors the fore towers' attack origins across the centre line and places
     // the eight fixed navigation blockers. InvalidOperationException when a fore tower's attack
@@ -140,9 +121,11 @@ public:
     // playerIndex loses a tower and receives MatchRuleset.TowerDestroyedManaBoost[towers
     // left] whole mana. ArgumentOutOfRangeException unless playerIndex is 0 or 1;
     // IndexOutOfRangeException when the boost list has no entry for the towers left.
-    void TowerDestroyed(int32_t playerIndex);
+    void TowerDestroyed(int32_t playerIndex) override;
     // The castle of playerIndex fell: the opponent's destruction points become 3.
-    void CastleDestroyed(int32_t playerIndex);
+    void CastleDestroyed(int32_t playerIndex) override;
+    // The battle clock gives a unit that joins the battle the speed of the current phase.
+    void UnitSpawned(Unit& unit) override;
     // gameRunning = true, then the manager's PlayersAreReady.
     void StartGame();
     // Names the winner (by destruction points for GameComplete, a draw for any other
@@ -162,10 +145,7 @@ public:
     // baseCardLevel, raised by MatchRuleset.CardOfTheDayLevelBoost when the card is boosted.
     int32_t GetCardBoostedLevel(int32_t playerIndex, int32_t cardId, int32_t baseCardLevel) const;
 
-    NetworkMessage::CompletionInfo GetCompletionInfo() const;
-    // A copy of the blockers tracked so far, in the order they were tracked.
-    std::vector<NavigationBlocker*> NavigationBlockers() const { return navigationBlockers; }
-    void TrackNavigationBlocker(NavigationBlocker& navigationBlocker);
+    CompletionInfo GetCompletionInfo() const;
     // SimulationFrame x 50 ms; zero without a loop.
     std::chrono::milliseconds GameTimeSpan() const;
     // Takes over the outcome and the tower counts of the battle that realContext runs.
@@ -185,14 +165,14 @@ public:
     void PlayZoneExtensionRemoved(int32_t playerIndex);
     // Heads the player's zone for the held capture point farthest from its castle (the
     // start line when it holds none).
-    void UpdateTargetPlayZone(int32_t playerIndex);
+    void UpdateTargetPlayZone(int32_t playerIndex) override;
     // Once per frame: after the rules' delay each zone moves one step toward its target,
     // player 0 first.
     void UpdateCurrentPlayZones();
     // The farthest Y toward the enemy at which the player may deploy: the start line while
     // the zone rests there, otherwise 7000 (extended: 55000) beyond the zone, within
     // -65000..65000. With extendedZone the offset applies on the start line too.
-    int64_t GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone = false) const;
+    int64_t GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone = false) const override;
     // The same for the previous frame's zone, to draw it between frames.
     int64_t GetPreviousSpawnMaxY(int32_t playerIndex) const;
     bool PlayZoneChanging(int32_t playerIndex) const;
@@ -209,49 +189,29 @@ public:
     // The player's fore or back tower reaches within radius of position.
     bool IsBunkerInRange(int32_t playerIndex, Lockstep::Math::Vector2Fixed position, int64_t radius) const;
     // The nearest capture point held by the other player, or null.
-    Unit* GetNearestEnemyCapturePoint(const Unit& unit) const;
+    Unit* GetNearestEnemyCapturePoint(const Unit& unit) const override;
     // The nearest neutral or own capture point with room for unit, or null.
     Unit* GetNearestFriendlyCapturePoint(const Unit& unit, bool canReplace) const;
-
-    // The ruleset's match tuning. InvalidOperationException when the battle has no ruleset
-    // or the ruleset no match tuning.
-    const SharedDataDefinitions::MatchRuleset& Match() const;
 
     // The context itself adds nothing to the frame hash.
     uint64_t ContributeToHash(uint64_t hashValue) override { return hashValue; }
 
     // ---- Services and state, in set-up order --------------------------------------------
     // (log, lockstepSimulation, commandQueue, simulationManager, networkMessenger and
-    // spatialPartition come from the base.)
+    // spatialPartition come from the lockstep base; the units' services and the
+    // battlefield's objects from the battlefield context.)
 
-    std::unique_ptr<Lockstep::Avoidance::AvoidanceAgentParameters> avoidanceAgentParameters;
     std::unique_ptr<ManaManager> manaManager;
-    std::unique_ptr<UnitBounds> unitBounds;
-    // The battle's only random generator.
-    std::unique_ptr<Lockstep::Math::RandomSystem> randomSystem;
     std::unique_ptr<DeckDealer> deckDealer;
     std::unique_ptr<GameActionExecutor> gameActionExecutor;
-    std::unique_ptr<UnitTracker> unitTracker;
-    std::unique_ptr<UnitFactory> unitFactory;
-    IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
-    std::unique_ptr<ProjectileFactory> projectileFactory;
-    IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
     std::unique_ptr<CardFactory> cardFactory;
-    ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
     std::unique_ptr<RuneFactory> runeFactory;
-    // Shared with whoever supplied it; the battle keeps it alive while it runs.
-    std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
     // Card id of the card of the day.
     int32_t boostedCard = 0;
-    // Index = player; empty until the coordinator sets them.
-    std::array<std::optional<SharedDataDefinitions::PlayerProfile>, 2> playerProfiles;
-    std::unique_ptr<TargetSearchLimiter> targetSearchLimiter;
     SharedDataDefinitions::WinningPlayer winner = SharedDataDefinitions::WinningPlayer::Draw;
     // Index = player, 0..3; 3 ends the battle.
     std::array<int32_t, 2> playerDestructionPoints{0, 0};
     std::unique_ptr<GameTimeFrameHandler> gameTimeFrameHandler;
-    // Both slots stay empty: no kingdom bonus is active in a battle.
-    std::array<std::unique_ptr<KingdomBonusFrameHandler>, 2> kingdomBonusFrameHandlers;
     std::unique_ptr<IDebugGraph> debugGraph;
     // Frames between sending a game action and its execution.
     int64_t gameActionFrameOffset = 0;
@@ -259,23 +219,10 @@ public:
     SharedDataDefinitions::BattleCompletedReason gameCompletedReason =
         SharedDataDefinitions::BattleCompletedReason::GameComplete;
     bool gameRunning = false;
-    // Towers still standing.
-    int32_t blueTowerCount = 0;
-    int32_t redTowerCount = 0;
-    std::vector<NavigationBlocker*> navigationBlockers;
-    Unit* redCastleUnit = nullptr;
-    Unit* blueCastleUnit = nullptr;
-    Unit* redForeTowerUnit = nullptr;
-    Unit* redBackTowerUnit = nullptr;
-    Unit* blueForeTowerUnit = nullptr;
-    Unit* blueBackTowerUnit = nullptr;
-    // The battlefield's destructible units in spawn order.
-    std::vector<Unit*> destructibleObjects;
-    // The capture points among them, by ascending Y.
-    std::vector<Unit*> capturePoints;
-    // Ask the battle interface to redraw a player's play zone; it clears them.
-    bool player0CapturePointChanged = false;
-    bool player1CapturePointChanged = false;
+    // Towers still standing; index = player.
+    std::array<int32_t, 2> towerCounts{0, 0};
+    // Ask the battle interface to redraw a player's play zone (index = player); it clears them.
+    std::array<bool, 2> capturePointChanged{false, false};
     // Zone lines (Y) by player: the previous frame's, the current and the target; all on
     // the start lines until capture points move them.
     std::array<int64_t, 2> prevPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
@@ -287,7 +234,6 @@ public:
     std::array<int64_t, 2> playZoneExtensions{0, 0};
     // How far a target zone moves toward the enemy while the player has an extension.
     int64_t playZoneBonusExtension = 0;
-    std::array<Unit*, 2> baseEnhancementUnits{nullptr, nullptr};
     // Raised when the battle ends.
     Lockstep::Event<> OnBattleCompleted;
     int32_t surrenderedPlayerId = 2;
@@ -296,15 +242,6 @@ public:
     Lockstep::Event<int32_t, int32_t> OnShowPlayerEmote;
     std::unique_ptr<FrameHashAddition> frameHashAddition;
 
-private:
-    using ArenaEntry = std::unique_ptr<void, void (*)(void*)>;
-
-    template <class T>
-    static void DeleteAs(void* object) {
-        std::default_delete<T>()(static_cast<T*>(object));
-    }
-
-    std::vector<ArenaEntry> arena_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
@@ -176,8 +176,8 @@ bool GameSimulationContext::IsFarthestCapturePointInRange(int32_t playerIndex, V
 }
 
 bool GameSimulationContext::IsBunkerInRange(int32_t playerIndex, Vector2Fixed position, int64_t radius) const {
-    const Unit* fore = playerIndex == 0 ? redForeTowerUnit : blueForeTowerUnit;
-    const Unit* back = playerIndex == 0 ? redBackTowerUnit : blueBackTowerUnit;
+    const Unit* fore = playerIndex == 0 ? foreTowerUnits[0] : foreTowerUnits[1];
+    const Unit* back = playerIndex == 0 ? backTowerUnits[0] : backTowerUnits[1];
     if (fore != nullptr && SpatialPartition::ObjectInRadius(position, radius, *fore)) return true;
     return back != nullptr && SpatialPartition::ObjectInRadius(position, radius, *back);
 }

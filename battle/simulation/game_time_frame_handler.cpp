@@ -1,6 +1,6 @@
 #include "battle/simulation/game_time_frame_handler.h"
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/facing/facing_stat.h"

@@ -2,9 +2,9 @@
 // A transparent wrapper between the battle context and both its lockstep loop and its
 // network messenger that stamps, in real time, when frames were simulated, when turn
 // hashes were sent and when confirmations went out. Every call is passed on unchanged, so
-// the battle computes exactly what it would without it. The relay coordinator installs it
-// after set-up and before the battle starts, when its timing option is on; objects that
-// kept the loop or the messenger before then keep using them directly.
+// the battle computes exactly what it would without it. The battle's set-up installs it
+// (BattleSetup::trackTiming) as soon as the loop and the messenger exist, before any service
+// can keep either of them, so every call goes through it.
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +69,12 @@ public:
     }
     void RemoveHashContributor(Lockstep::Simulation::IHashContributor& hashContributor) override {
         wrappedSimulation->RemoveHashContributor(hashContributor);
+    }
+    void AddPostFrameObserver(Lockstep::Simulation::ILockstepFrameObserver& observer) override {
+        wrappedSimulation->AddPostFrameObserver(observer);
+    }
+    void RemovePostFrameObserver(Lockstep::Simulation::ILockstepFrameObserver& observer) override {
+        wrappedSimulation->RemovePostFrameObserver(observer);
     }
     bool SimulantPendingRemoval(const Lockstep::Simulation::ILockstepSimulant* sim) const override {
         return wrappedSimulation->SimulantPendingRemoval(sim);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/fnv_incremental_hash.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/units/stats/stat_reader.h"

@@ -1,6 +1,6 @@
 #include "battle/units/projectile_factory.h"
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/projectiles/projectile.h"
 #include "battle/units/projectiles/projectile_visualizer.h"
 #include "battle/units/stats/unit_stats.h"

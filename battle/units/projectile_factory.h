@@ -9,7 +9,7 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 class Projectile;
 class Unit;
 
@@ -21,7 +21,7 @@ public:
     ProjectileFactory(const ProjectileFactory&) = delete;
     ProjectileFactory& operator=(const ProjectileFactory&) = delete;
 
-    void Initialize(GameSimulationContext& gameSimulationContext) noexcept { gameSimulationContext_ = &gameSimulationContext; }
+    void Initialize(BattlefieldContext& gameSimulationContext) noexcept { gameSimulationContext_ = &gameSimulationContext; }
 
     // A shot of source's damage entry damageIndex at target, flying at velocity milli-units
     // per second from spawnPosition; it joins the simulation at the next frame. Tracking with
@@ -39,7 +39,7 @@ public:
     int64_t spawnedProjectiles() const noexcept { return spawnedProjectiles_; }
 
 private:
-    GameSimulationContext* gameSimulationContext_ = nullptr;
+    BattlefieldContext* gameSimulationContext_ = nullptr;
     int64_t spawnedProjectiles_ = 0;
 };
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -67,13 +67,13 @@ Vector2Fixed UnitFactory::ClampToZone(int32_t playerIndex, Vector2Fixed position
 
 Vector2Fixed UnitFactory::RestrictSpawnPosition(int32_t playerIndex, Vector2Fixed spawnPosition,
                                                 int64_t spawnRadius) const {
-    const GameSimulationContext& context = Context();
+    const BattlefieldContext& context = Context();
     const int64_t maxY = context.GetFieldSpawnMaxY(playerIndex == 0 ? 0 : 1);
     return MovePositionOutOfTowers(playerIndex, ClampToZone(playerIndex, spawnPosition, maxY), spawnRadius);
 }
 
 Vector2Fixed UnitFactory::RestrictSpawnPositionFullField(int32_t playerIndex, Vector2Fixed spawnPosition) const {
-    const GameSimulationContext& context = Context();
+    const BattlefieldContext& context = Context();
     const int64_t maxY = context.GetFieldSpawnMaxY(playerIndex == 0 ? 0 : 1, true);
     return MovePositionOutOfTowers(playerIndex, ClampToZone(playerIndex, spawnPosition, maxY), 0);
 }
@@ -86,14 +86,14 @@ Vector2Fixed UnitFactory::RestrictSpawnPositionNoTerritory(int32_t playerIndex, 
 
 Vector2Fixed UnitFactory::MovePositionOutOfTowers(int32_t /*playerIndex*/, Vector2Fixed spawnPosition,
                                                   int64_t spawnRadius) const {
-    const GameSimulationContext& context = Context();
+    const BattlefieldContext& context = Context();
 
     // Tower step: only the side of each tower that faces the field's edge pushes, toward the
     // centre line, and only the first tower that matches.
-    const Unit& redBack = Tower(context.redBackTowerUnit, "red back tower");
-    const Unit& redFore = Tower(context.redForeTowerUnit, "red fore tower");
-    const Unit& blueBack = Tower(context.blueBackTowerUnit, "blue back tower");
-    const Unit& blueFore = Tower(context.blueForeTowerUnit, "blue fore tower");
+    const Unit& redBack = Tower(context.backTowerUnits[0], "red back tower");
+    const Unit& redFore = Tower(context.foreTowerUnits[0], "red fore tower");
+    const Unit& blueBack = Tower(context.backTowerUnits[1], "blue back tower");
+    const Unit& blueFore = Tower(context.foreTowerUnits[1], "blue fore tower");
     Vector2Fixed position = spawnPosition;
     if (InBand(redBack, position.Y) && position.X < WrapAdd(redBack.Position.X, redBack.RadiusFixed)) {
         position.X = WrapAdd(redBack.Position.X, redBack.RadiusFixed);

@@ -1,7 +1,7 @@
 #include "battle/units/target_search_limiter.h"
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/find_target.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/unit.h"
@@ -47,7 +47,7 @@ PendingTargetSearch TargetSearchLimiter::SearchQueue::at(std::size_t index) cons
     return buffer_[(head_ + index) % buffer_.size()];
 }
 
-void TargetSearchLimiter::Initialize(GameSimulationContext& gameSimulationContext) {
+void TargetSearchLimiter::Initialize(BattlefieldContext& gameSimulationContext) {
     if (gameSimulationContext.lockstepSimulation == nullptr)
         throw InvalidOperationException("The target search limiter needs the battle's simulation.");
     gameSimulationContext.lockstepSimulation->AddFrameHandler(*this);

@@ -24,7 +24,7 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 class Unit;
 
 // One queued search: the unit and which of its attacks it is for (0 for single-attack units).
@@ -42,7 +42,7 @@ public:
 
     // Registers the limiter as a frame handler of the battle's loop.
     // InvalidOperationException when the context has no loop.
-    void Initialize(GameSimulationContext& gameSimulationContext);
+    void Initialize(BattlefieldContext& gameSimulationContext);
 
     // A required search: the unit has no usable target. Answered by IUnitAttack::TargetFound.
     void ScheduleTargetSearch(Unit& searchingUnit, int32_t targetIndex);

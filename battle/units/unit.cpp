@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
-#include "battle/simulation/game_time_frame_handler.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/components/find_target.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_damage.h"
@@ -83,7 +82,7 @@ Unit::Unit(Lockstep::Avoidance::AvoidanceAgentParameters& avoidanceAgentParamete
 
 Unit::~Unit() = default;
 
-GameSimulationContext& Unit::Context() const {
+BattlefieldContext& Unit::Context() const {
     if (gameSimulationContext == nullptr) throw InvalidOperationException("The unit has no battle context.");
     return *gameSimulationContext;
 }
@@ -114,14 +113,14 @@ void Unit::Initialize() {
     Required(unitFacing, "facing component").Initialize(*this);
     InitializeSpatialObject();
 
-    GameSimulationContext& context = Context();
+    BattlefieldContext& context = Context();
     if (context.unitVisualizerFactory != nullptr) {
         const UnitStats& stats = Required(Stats().unitStats.get(), "stat records");
         unitVisualizer = context.unitVisualizerFactory->CreateVisualizer(stats.unitId, *this, stats.playerIndex);
     }
     AddToSimulation(context);
     // A unit joining during the end game is as fast as the units already there.
-    if (context.gameTimeFrameHandler) context.gameTimeFrameHandler->SetSpawnedUnitSpeed(*this);
+    context.UnitSpawned(*this);
     Required(context.unitTracker.get(), "unit tracker in its battle").UnitCreated(*this);
 }
 
@@ -183,13 +182,13 @@ IUnitMovementVisualizer* Unit::MovementVisualizer() const {
 }
 
 Unit* Unit::GetDefaultTarget() const {
-    const GameSimulationContext& context = Context();
-    return playerIndex() == 0 ? context.blueCastleUnit : context.redCastleUnit;
+    const BattlefieldContext& context = Context();
+    return playerIndex() == 0 ? context.castleUnits[1] : context.castleUnits[0];
 }
 
 Unit* Unit::GetHomeBase() const {
-    const GameSimulationContext& context = Context();
-    return playerIndex() == 0 ? context.redCastleUnit : context.blueCastleUnit;
+    const BattlefieldContext& context = Context();
+    return playerIndex() == 0 ? context.castleUnits[0] : context.castleUnits[1];
 }
 
 // ---- Layers ---------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // contributor and a spatial object through its GameUnit base.
 //
 // Ownership. Units, their components, their effects and the replacement components that
-// effects install are battle objects: the battle context owns them (GameSimulationContext::
+// effects install are battle objects: the battle context owns them (BattlefieldContext::
 // Spawn) until the battle ends, so the unit's slots, lists and stacks only refer to them and
 // every reference to a dead unit stays valid. The unit owns its stats modifier.
 //
@@ -29,7 +29,7 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 class IFindTarget;
 class IUnitAttack;
 class IUnitDamage;
@@ -202,7 +202,7 @@ public:
 
     // ---- State --------------------------------------------------------------------------
 
-    GameSimulationContext* gameSimulationContext = nullptr;
+    BattlefieldContext* gameSimulationContext = nullptr;
     std::unique_ptr<UnitStatsModifier> unitStatsModifier;
 
     IUnitLife* unitLife = nullptr;
@@ -245,7 +245,7 @@ private:
         return nullptr;
     }
 
-    GameSimulationContext& Context() const;
+    BattlefieldContext& Context() const;
     UnitStatsModifier& Stats() const;
     int32_t SpatialObjectFlags() const;
     int32_t SpatialAvoidanceFlags() const;

@@ -2,8 +2,8 @@
 
 #include <typeinfo>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
@@ -13,7 +13,7 @@ namespace Quarrystone::Drovn::Game {
 
 using Lockstep::Math::Vector2Fixed;
 
-void UnitBounds::Initialize(GameSimulationContext& gameSimulationContext) {
+void UnitBounds::Initialize(BattlefieldContext& gameSimulationContext) {
     if (gameSimulationContext.lockstepSimulation == nullptr)
         throw ArgumentNullException("gameSimulationContext.lockstepSimulation");
     lockstepSimulation = gameSimulationContext.lockstepSimulation;

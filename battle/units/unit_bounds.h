@@ -13,7 +13,7 @@ class ILockstepSimulation;
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 
 class UnitBounds final : public Lockstep::Simulation::ILockstepFrameHandler {
 public:
@@ -23,7 +23,7 @@ public:
 
     // Keeps the context's loop, takes the field's half extents and registers as a frame
     // handler. ArgumentNullException when the context has no loop.
-    void Initialize(GameSimulationContext& gameSimulationContext);
+    void Initialize(BattlefieldContext& gameSimulationContext);
 
     void FrameBegin() override {}
     // Every active game unit that is not destructible scenery, in the loop's order: each

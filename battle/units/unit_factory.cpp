@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/game_simulation_context.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/battlefield_context.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/effects/parachute_descend_effect.h"
 #include "battle/units/life/life_stat.h"
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int64_t kPlayer1Rotation = 180000;
 
-const SharedDataDefinitions::PlayerProfile& ProfileOf(const GameSimulationContext& context, int32_t playerIndex) {
+const SharedDataDefinitions::PlayerProfile& ProfileOf(const BattlefieldContext& context, int32_t playerIndex) {
     const auto& profile = context.playerProfiles[static_cast<std::size_t>(playerIndex)];
     if (!profile) throw InvalidOperationException("Player " + std::to_string(playerIndex) + " has no profile.");
     return *profile;
@@ -46,13 +46,13 @@ const SharedDataDefinitions::PlayerProfile& ProfileOf(const GameSimulationContex
 UnitFactory::UnitFactory() = default;
 UnitFactory::~UnitFactory() = default;
 
-GameSimulationContext& UnitFactory::Context() const {
+BattlefieldContext& UnitFactory::Context() const {
     if (gameSimulationContext == nullptr) throw InvalidOperationException("The unit factory has not been initialised.");
     return *gameSimulationContext;
 }
 
 const UnitRule& UnitFactory::RuleOf(int32_t unitId) const {
-    const GameSimulationContext& context = Context();
+    const BattlefieldContext& context = Context();
     const UnitRule* rule = context.ruleset ? context.ruleset->GetUnitRule(unitId) : nullptr;
     if (rule == nullptr)
         throw InvalidOperationException("The battle ruleset has no rule for unit Id: " + std::to_string(unitId));
@@ -71,7 +71,7 @@ const std::vector<UnitFactory::UnitStatsPtr>& UnitFactory::StatsList(int32_t pla
 
 // ---- Stats ------------------------------------------------------------------------------
 
-void UnitFactory::Initialize(GameSimulationContext& context) {
+void UnitFactory::Initialize(BattlefieldContext& context) {
     gameSimulationContext = &context;
     const SharedDataDefinitions::MatchRuleset& match = context.Match();
     MarkUnitRequired(match.CastleUnit);
@@ -172,7 +172,7 @@ int64_t UnitFactory::DefaultRotation(int32_t playerIndex) noexcept { return play
 Unit& UnitFactory::CreateUnit(const UnitStatsPtr& unitStats, int32_t playerIndex, Vector2Fixed position,
                               int64_t rotation) {
     if (!unitStats) throw ArgumentNullException("A unit needs its stat records.");
-    GameSimulationContext& context = Context();
+    BattlefieldContext& context = Context();
     const UnitRule& rule = RuleOf(unitStats->unitId);
     if (!context.avoidanceAgentParameters)
         throw InvalidOperationException("The battle has no avoidance parameters for its units.");
@@ -287,7 +287,7 @@ void UnitFactory::SetMaximumHealth(Unit& unit, int64_t value) {
 }
 
 Unit& UnitFactory::SpawnDestructible(const DestructibleRule& rule) {
-    GameSimulationContext& context = Context();
+    BattlefieldContext& context = Context();
     const Vector2Fixed position{rule.positionX, rule.positionY};
     const int32_t owner = rule.positionY >= 0 ? 1 : 0;
     const int32_t destructibleId = context.Match().DestructibleObject;

@@ -43,7 +43,7 @@ struct UnitRule;
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 class Unit;
 struct UnitStats;
 
@@ -64,7 +64,7 @@ public:
     // player 1, the destructible object (level 0), the castle and the tower (at the player's
     // profile level), all worth 0 milli-mana. Needs the match rules and both profiles
     // (InvalidOperationException otherwise). Unit numbers go on where they were.
-    void Initialize(GameSimulationContext& gameSimulationContext);
+    void Initialize(BattlefieldContext& gameSimulationContext);
     void MarkUnitRequired(int32_t unitId);
     // Asks the unit visualizer factory, if any, to load every required id, in the order the
     // ids were first marked.
@@ -156,7 +156,7 @@ public:
 
     // Numbers handed out so far; the next unit gets one more.
     int32_t nextUnitIndexNumber = 0;
-    GameSimulationContext* gameSimulationContext = nullptr;
+    BattlefieldContext* gameSimulationContext = nullptr;
     // Index = player.
     std::array<std::vector<UnitStatsPtr>, 2> playerUnitStats;
     // Per player, the next offset index of each spawn pattern; empty until Initialize.
@@ -182,7 +182,7 @@ private:
         std::vector<int32_t>* chain_;
     };
 
-    GameSimulationContext& Context() const;
+    BattlefieldContext& Context() const;
     const SharedDataDefinitions::UnitRule& RuleOf(int32_t unitId) const;
     std::vector<UnitStatsPtr>& StatsList(int32_t playerIndex);
     const std::vector<UnitStatsPtr>& StatsList(int32_t playerIndex) const;

@@ -14,7 +14,7 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 class Unit;
 
 class UnitTracker {
@@ -24,7 +24,7 @@ public:
     UnitTracker& operator=(const UnitTracker&) = delete;
 
     // Nothing to set up.
-    void Initialize(GameSimulationContext& /*context*/) {}
+    void Initialize(BattlefieldContext& /*context*/) {}
 
     // Every unit, from Unit::Initialize.
     void UnitCreated(Unit& unit);

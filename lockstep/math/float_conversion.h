@@ -1,6 +1,6 @@
 #pragma once
-// Float-to-integer conversions with the results the original runtime gives on x64
-// (an unchecked conversion compiles to cvttss2si / cvttsd2si): truncation toward zero
+// Float-to-integer conversions with the results that every device of the battle computes
+// (an unchecked conversion on x64, cvttss2si / cvttsd2si): truncation toward zero
 // for values in range, and the "integer indefinite" value (the most negative integer)
 // for NaN and for anything out of range. A plain static_cast would be undefined
 // behaviour for those inputs.

@@ -5,7 +5,7 @@
 // before reaching it. The counters are signed 32-bit integers compared with the vector's
 // components at their own width. A vector with X = 0 or Y = 0 yields nothing.
 //
-// Two ways in: the C#-shaped enumerator (MoveNext / Current / Reset, where Reset fails
+// Two ways in: an explicit enumerator (MoveNext / Current / Reset, where Reset fails
 // with NotSupportedException, and a Dispose that does nothing), and begin()/end() on the
 // vector types so that `for (auto p : v)` works.
 

@@ -2,7 +2,7 @@
 // Vector2Fixed: a two-dimensional vector of signed 64-bit fixed-point
 // components in thousandths (1000 = 1.0). All arithmetic wraps on overflow, divisions
 // truncate toward zero, remainders take the dividend's sign, and a zero divisor throws
-// DivideByZeroException (MIN / -1 throws OverflowException, as on the original runtime).
+// DivideByZeroException (MIN / -1 throws OverflowException rather than trapping).
 
 #include <concepts>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "lockstep/errors.h"
-#include "lockstep/math/dotnet_parsing.h"
+#include "lockstep/math/integer_text.h"
 
 namespace Quarrystone::Lockstep::Math {
 

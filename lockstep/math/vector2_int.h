@@ -42,7 +42,7 @@ struct Vector2Int {
         : X(TruncateToInt32(static_cast<float>(x))), Y(TruncateToInt32(static_cast<float>(y))) {}
     static constexpr Vector2Int FromFloat(float x, float y) noexcept { return Vector2Int(x, y); }
 
-    // X*X + Y*Y as a 32-bit integer (spelled so in the original).
+    // X*X + Y*Y as a 32-bit integer (the name is the one the rest of the battle calls).
     constexpr int32_t LengthSquard() const noexcept { return WrapAdd32(WrapMul32(X, X), WrapMul32(Y, Y)); }
     // ISqrt of that 32-bit sum.
     constexpr int32_t Length() const { return static_cast<int32_t>(IntExtensions::ISqrt(LengthSquard())); }

@@ -59,6 +59,19 @@ void LockstepSimulation::SimulateOneFrame() {
 
     for (std::size_t i = 0; i < hashContributors_.size(); ++i)
         frameHashValue_ = hashContributors_[i]->ContributeToHash(frameHashValue_);
+
+    // Only those present when the walk starts: one added meanwhile waits for the next frame.
+    const std::size_t observers = postFrameObservers_.size();
+    for (std::size_t i = 0; i < observers && i < postFrameObservers_.size(); ++i)
+        postFrameObservers_[i]->FrameSimulated();
+}
+
+void LockstepSimulation::AddPostFrameObserver(ILockstepFrameObserver& observer) {
+    postFrameObservers_.push_back(&observer);
+}
+
+void LockstepSimulation::RemovePostFrameObserver(ILockstepFrameObserver& observer) {
+    RemoveFirst(postFrameObservers_, &observer);
 }
 
 void LockstepSimulation::AddSimulant(ILockstepSimulant& sim) { simulantsToAdd_.push_back(&sim); }

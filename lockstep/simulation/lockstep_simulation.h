@@ -50,6 +50,8 @@ public:
     void ApplyHashContribution(IHashContributor& hashContributor) override;
     void AddHashContributor(IHashContributor& hashContributor) override;
     void RemoveHashContributor(IHashContributor& hashContributor) override;
+    void AddPostFrameObserver(ILockstepFrameObserver& observer) override;
+    void RemovePostFrameObserver(ILockstepFrameObserver& observer) override;
 
     bool SimulantPendingRemoval(const ILockstepSimulant* sim) const override;
 
@@ -69,6 +71,7 @@ private:
     std::vector<ILockstepSimulant*> simulantsToRemove_;
     std::vector<ILockstepSimulant*> simulantsToAdd_;
     std::vector<ILockstepFrameHandler*> lockstepFrameHandlers_;
+    std::vector<ILockstepFrameObserver*> postFrameObservers_;
 };
 
 }  // namespace Quarrystone::Lockstep::Simulation

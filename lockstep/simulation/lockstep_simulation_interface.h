@@ -7,6 +7,7 @@
 #include "lockstep/simulation/function_ref.h"
 #include "lockstep/simulation/hash_contributor.h"
 #include "lockstep/simulation/lockstep_frame_handler.h"
+#include "lockstep/simulation/lockstep_frame_observer.h"
 #include "lockstep/simulation/lockstep_simulant.h"
 
 namespace Quarrystone::Lockstep::Simulation {
@@ -43,6 +44,11 @@ public:
     // Immediate.
     virtual void AddHashContributor(IHashContributor& hashContributor) = 0;
     virtual void RemoveHashContributor(IHashContributor& hashContributor) = 0;
+
+    // Immediate. Observers run after every frame in the order they were added; one added
+    // while the others run is called from the next frame on.
+    virtual void AddPostFrameObserver(ILockstepFrameObserver& observer) = 0;
+    virtual void RemovePostFrameObserver(ILockstepFrameObserver& observer) = 0;
 
     // True while sim's removal has been requested and not yet carried out; false for null.
     virtual bool SimulantPendingRemoval(const ILockstepSimulant* sim) const = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"
@@ -109,15 +109,15 @@ int64_t BotBase::Mana() const {
     return mana.playerMana[pindex] - mana.playerSpentMana[pindex];
 }
 
-int32_t BotBase::MyTowerCount() const { return pindex == 0 ? context.redTowerCount : context.blueTowerCount; }
-int32_t BotBase::EnemyTowerCount() const { return pindex == 0 ? context.blueTowerCount : context.redTowerCount; }
+int32_t BotBase::MyTowerCount() const { return pindex == 0 ? context.towerCounts[0] : context.towerCounts[1]; }
+int32_t BotBase::EnemyTowerCount() const { return pindex == 0 ? context.towerCounts[1] : context.towerCounts[0]; }
 
 Unit& BotBase::MyCastle() const {
-    return Require(pindex == 0 ? context.redCastleUnit : context.blueCastleUnit, "castle for the bot");
+    return Require(pindex == 0 ? context.castleUnits[0] : context.castleUnits[1], "castle for the bot");
 }
 
 Unit& BotBase::EnemyCastle() const {
-    return Require(pindex == 0 ? context.blueCastleUnit : context.redCastleUnit, "castle for the bot's enemy");
+    return Require(pindex == 0 ? context.castleUnits[1] : context.castleUnits[0], "castle for the bot's enemy");
 }
 
 int32_t BotBase::DisplayTier() const {
@@ -440,8 +440,8 @@ BotBase::SpellTarget BotBase::FindBuildingAttackArea(Vector2Fixed maximumCastPos
 BotBase::SpellTarget BotBase::FindBuildingDefenseArea(Vector2Fixed /*maximumCastPosition*/) {
     Unit& castle = MyCastle();
     const int32_t towers = MyTowerCount();
-    Unit* fore = pindex == 0 ? context.redForeTowerUnit : context.blueForeTowerUnit;
-    Unit* back = pindex == 0 ? context.redBackTowerUnit : context.blueBackTowerUnit;
+    Unit* fore = pindex == 0 ? context.foreTowerUnits[0] : context.foreTowerUnits[1];
+    Unit* back = pindex == 0 ? context.backTowerUnits[0] : context.backTowerUnits[1];
     const int64_t x = DrawFieldX();
     if (towers >= 1) {
         const Unit& tower = Require(towers >= 2 ? fore : back, "tower for the bot");
@@ -490,8 +490,8 @@ BotBase::SpellTarget BotBase::FindWeakCapturePointToEnhance(Vector2Fixed maximum
 BotBase::SpellTarget BotBase::FindBunkerToBuff(Vector2Fixed /*maximumCastPosition*/) {
     const int32_t towers = MyTowerCount();
     Unit* tower = nullptr;
-    if (towers >= 2) tower = pindex == 0 ? context.redForeTowerUnit : context.blueForeTowerUnit;
-    else if (towers == 1) tower = pindex == 0 ? context.redBackTowerUnit : context.blueBackTowerUnit;
+    if (towers >= 2) tower = pindex == 0 ? context.foreTowerUnits[0] : context.foreTowerUnits[1];
+    else if (towers == 1) tower = pindex == 0 ? context.backTowerUnits[0] : context.backTowerUnits[1];
     if (tower == nullptr) return {};
     return {tower, tower->Position};
 }

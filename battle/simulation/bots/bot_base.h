@@ -7,7 +7,7 @@
 // generator, never from the battle's.
 //
 // The variants decide when to pick and when to act; the battle calls Think once after every
-// simulated frame (see BotLockstepSimulation).
+// simulated frame, the bot being one of the loop's post-frame observers.
 //
 // Failures: state the bot must read but cannot (a missing castle, profile, card rule or unit
 // component) is an InvalidOperationException; thrown from a frame, it latches the battle's

@@ -1,7 +1,9 @@
 #pragma once
 // Runs a computer opponent inside the battle loop: every call goes to the real loop, and
 // after each simulated frame the bot thinks, with the state at the end of that frame. Two
-// bots nest: wrapping the first wrapper lets the inner bot think first.
+// bots nest: wrapping the first wrapper lets the inner bot think first. A battle built by
+// SetUpBattle has its bots join the loop as post-frame observers instead, which reaches them
+// whoever drives the loop; this wrapper is for a loop driven through the wrapper only.
 //
 // The wrapper owns neither the loop nor the bot; both must outlive it.
 
@@ -54,6 +56,12 @@ public:
     }
     void RemoveHashContributor(Lockstep::Simulation::IHashContributor& hashContributor) override {
         wrappedSimulation.RemoveHashContributor(hashContributor);
+    }
+    void AddPostFrameObserver(Lockstep::Simulation::ILockstepFrameObserver& observer) override {
+        wrappedSimulation.AddPostFrameObserver(observer);
+    }
+    void RemovePostFrameObserver(Lockstep::Simulation::ILockstepFrameObserver& observer) override {
+        wrappedSimulation.RemovePostFrameObserver(observer);
     }
     bool SimulantPendingRemoval(const Lockstep::Simulation::ILockstepSimulant* sim) const override {
         return wrappedSimulation.SimulantPendingRemoval(sim);

@@ -5,8 +5,7 @@
 // (fewer than 5 wins) it is slower and avoids ulmog-rarity spells more strictly.
 //
 //     BotSmartyPants& bot = context.Spawn<BotSmartyPants>(context, forwarder, seed);
-//     auto& wrapped = context.Spawn<BotLockstepSimulation>(*context.lockstepSimulation, bot);
-//     context.lockstepSimulation = &wrapped;   // the bot now thinks after every frame
+//     context.lockstepSimulation->AddPostFrameObserver(bot);   // it now thinks after every frame
 
 #include <cstdint>
 #include <string>

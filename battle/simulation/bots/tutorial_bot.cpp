@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/units/components/unit_life.h"
@@ -198,13 +198,13 @@ void TutorialBot::CarryOut(const PlannedAction& action) {
 
 void TutorialBot::ApplyDamage() {
     appliedDamage = true;
-    if (context.blueCastleUnit == nullptr) throw InvalidOperationException("TutorialBot: the battle has no blue castle");
+    if (context.castleUnits[1] == nullptr) throw InvalidOperationException("TutorialBot: the battle has no blue castle");
     if (context.unitTracker == nullptr) throw InvalidOperationException("TutorialBot: the battle has no unit tracker");
     // A copy: a tower destroyed here leaves the tracker's list while it is walked.
     const std::vector<Unit*> botUnits = context.unitTracker->activePlayerUnits[static_cast<size_t>(pindex)];
 
     if (tutorialIndex == 1) {
-        Halve(*context.blueCastleUnit);
+        Halve(*context.castleUnits[1]);
         for (Unit* unit : botUnits) {
             if (IsTower(*unit)) Halve(*unit);
         }
@@ -213,7 +213,7 @@ void TutorialBot::ApplyDamage() {
         if (!stats || !stats->lifeStat) throw InvalidOperationException("TutorialBot: unit 55 has no life stats");
         stats->lifeStat->maxHealth /= 2;
     } else if (tutorialIndex == 0) {
-        Halve(*context.blueCastleUnit);
+        Halve(*context.castleUnits[1]);
         for (Unit* unit : botUnits) {
             if (!IsTower(*unit)) continue;
             if (unit->Position == GameConstants::blueFrontTowerPosition) {
@@ -229,7 +229,7 @@ void TutorialBot::ApplyDamage() {
             effect->teamIndex = 0;
             effect->maxOccupants = 0;
         }
-        context.player0CapturePointChanged = true;
+        context.capturePointChanged[0] = true;
     }
 }
 

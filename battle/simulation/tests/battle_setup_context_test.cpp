@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
+#include "battle/simulation/game_tracking_timer.h"
+#include "battle/simulation/turn_commands.h"
+#include "battle/units/unit_bounds.h"
 #include "battle/simulation/mana_manager.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/simulation/rune_factory.h"
 #include "battle/simulation/side_by_side_simulation_manager.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
@@ -51,8 +55,6 @@ TEST(BattleSetupTest, EveryServiceIsInPlaceAndTheZonesStartOnTheirLines) {
                                c.runeFactory != nullptr, c.targetSearchLimiter != nullptr,
                                c.gameTimeFrameHandler != nullptr, c.frameHashAddition != nullptr})
         EXPECT_TRUE(present);
-    EXPECT_EQ(c.kingdomBonusFrameHandlers[0], nullptr);
-    EXPECT_EQ(c.kingdomBonusFrameHandlers[1], nullptr);
     EXPECT_EQ(c.gameActionFrameOffset, 8);  // 400 ms ahead
     EXPECT_THAT(c.prevPlayZones, ElementsAre(-45000, 45000));
     EXPECT_THAT(c.currentPlayZones, ElementsAre(-45000, 45000));
@@ -131,21 +133,21 @@ TEST(BattleSetupTest, CastlesAndTowersStandAtTheirPlacesAndTheForeTowersAimFromT
         int32_t player;
         Vector2Fixed position;
     };
-    for (const Expected& e : {Expected{c.redCastleUnit, 0, {0, -70000}}, Expected{c.redBackTowerUnit, 0, {-9000, -41000}},
-                              Expected{c.redForeTowerUnit, 0, {9000, -20000}}, Expected{c.blueCastleUnit, 1, {0, 70000}},
-                              Expected{c.blueBackTowerUnit, 1, {9000, 41000}},
-                              Expected{c.blueForeTowerUnit, 1, {-9000, 20000}}}) {
+    for (const Expected& e : {Expected{c.castleUnits[0], 0, {0, -70000}}, Expected{c.backTowerUnits[0], 0, {-9000, -41000}},
+                              Expected{c.foreTowerUnits[0], 0, {9000, -20000}}, Expected{c.castleUnits[1], 1, {0, 70000}},
+                              Expected{c.backTowerUnits[1], 1, {9000, 41000}},
+                              Expected{c.foreTowerUnits[1], 1, {-9000, 20000}}}) {
         ASSERT_NE(e.unit, nullptr);
         EXPECT_EQ(e.unit->playerIndex(), e.player);
         EXPECT_EQ(e.unit->Position, e.position);
     }
-    EXPECT_EQ(c.redCastleUnit->GetUnitNumber(), 1);
-    EXPECT_EQ(c.blueForeTowerUnit->GetUnitNumber(), 6);
-    EXPECT_EQ(c.redTowerCount, 2);
-    EXPECT_EQ(c.blueTowerCount, 2);
+    EXPECT_EQ(c.castleUnits[0]->GetUnitNumber(), 1);
+    EXPECT_EQ(c.foreTowerUnits[1]->GetUnitNumber(), 6);
+    EXPECT_EQ(c.towerCounts[0], 2);
+    EXPECT_EQ(c.towerCounts[1], 2);
 
-    for (const auto& [fore, back] : {std::pair{c.redForeTowerUnit, c.redBackTowerUnit},
-                                     std::pair{c.blueForeTowerUnit, c.blueBackTowerUnit}}) {
+    for (const auto& [fore, back] : {std::pair{c.foreTowerUnits[0], c.backTowerUnits[0]},
+                                     std::pair{c.foreTowerUnits[1], c.backTowerUnits[1]}}) {
         const auto foreOffsets = Offsets(*fore);
         const auto backOffsets = Offsets(*back);
         ASSERT_EQ(foreOffsets.size(), backOffsets.size());
@@ -182,6 +184,67 @@ TEST(BattleSetupTest, ABattlefieldWithoutADestructibleListFailsTheSetUp) {
     } catch (const InvalidOperationException& error) {
         EXPECT_THAT(error.what(), HasSubstr("has no destructible list"));
     }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+// A battle of the bundled data through the set-up entry point, run for a few empty turns.
+struct SetUpRun {
+    Testing::RecordingNetworkMessenger messenger;
+    std::unique_ptr<GameSimulationContext> battle;
+
+    explicit SetUpRun(bool trackTiming) {
+        BattleSetup setup;
+        setup.ruleset = Testing::BundledRuleset();
+        const auto profiles = Testing::BundledProfiles();
+        setup.playerProfiles = {profiles[0], profiles[1]};
+        setup.networkMessenger = &messenger;
+        setup.randomSeed = 5;
+        setup.trackTiming = trackTiming;
+        battle = SetUpBattle(std::move(setup));
+    }
+
+    std::vector<uint64_t> RunTurns(int32_t count) {
+        battle->StartGame();
+        for (int32_t turn = 1; turn <= count; ++turn)
+            battle->simulationManager->OtherPlayerSentCommand(std::make_shared<ComboCommand>(), 1, turn);
+        battle->simulationManager->ProcessElapsedTime(400 * static_cast<int64_t>(count));
+        std::vector<uint64_t> hashes;
+        for (const auto& confirmation : messenger.confirmations) hashes.push_back(confirmation.simulationHashValue);
+        return hashes;
+    }
+};
+
+TEST(BattleSetupEntryTest, TheTrackingTimerStandsBeforeTheLoopAndMessengerFromTheStartAndChangesNoHash) {
+    SetUpRun plain(false);
+    SetUpRun timed(true);
+    auto* timer = dynamic_cast<GameTrackingTimer*>(timed.battle->lockstepSimulation);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timed.battle->networkMessenger, timer);
+    EXPECT_EQ(timer->wrappedMessenger, &timed.messenger);
+    // No service kept the loop behind the timer's back.
+    EXPECT_EQ(timed.battle->unitBounds->lockstepSimulation, timer);
+    EXPECT_EQ(dynamic_cast<GameTrackingTimer*>(plain.battle->lockstepSimulation), nullptr);
+
+    const std::vector<uint64_t> plainHashes = plain.RunTurns(4);
+    ASSERT_EQ(plainHashes.size(), 4u);
+    EXPECT_EQ(timed.RunTurns(4), plainHashes);
+    EXPECT_GT(timer->lastSimulateTimestamp, 0.0f);
+}
+
+TEST(BattleSetupEntryTest, AFailedSetUpLeavesNoBattle) {
+    BattleSetup setup;
+    setup.ruleset = Testing::BundledRuleset();
+    auto profiles = Testing::BundledProfiles();
+    profiles[1].ActiveDeck->SpellCards->pop_back();
+    setup.playerProfiles = {profiles[0], profiles[1]};
+    std::unique_ptr<GameSimulationContext> battle;
+    EXPECT_ANY_THROW(battle = SetUpBattle(std::move(setup)));
+    EXPECT_EQ(battle, nullptr);
 }
 
 }  // namespace

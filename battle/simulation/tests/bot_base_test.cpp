@@ -168,7 +168,7 @@ TEST_F(BotBaseTest, AimIsTheTargetsExtrapolatedPositionWithATierDependentSpread)
     }
     // The restriction is asked for the enemy castle first, then for the aim.
     ASSERT_GE(bot.restricted.size(), 2u);
-    EXPECT_EQ(bot.restricted[0].second, c.redCastleUnit->Position);
+    EXPECT_EQ(bot.restricted[0].second, c.castleUnits[0]->Position);
 }
 
 TEST_F(BotBaseTest, CastableMeansShortOfTheLimitSeenFromTheBotsSide) {
@@ -187,14 +187,14 @@ TEST_F(BotBaseTest, SafeAreaIsTheCastleLineAtEitherSide) {
     std::map<int64_t, int> xs;
     for (int i = 0; i < 100; ++i) {
         const BotBase::SpellTarget target = bot.FindBuildingSafeArea({});
-        ASSERT_EQ(target.targetUnit, c.blueCastleUnit);
+        ASSERT_EQ(target.targetUnit, c.castleUnits[1]);
         EXPECT_EQ(target.position.Y, 70000);
         ++xs[target.position.X];
     }
     EXPECT_EQ(xs.size(), 2u);
     EXPECT_GT(xs[80000], 0);
     EXPECT_GT(xs[10000], 0);
-    c.blueTowerCount = 0;
+    c.towerCounts[1] = 0;
     EXPECT_EQ(bot.FindBuildingSafeArea({}).targetUnit, nullptr);
 }
 
@@ -210,15 +210,15 @@ TEST_F(BotBaseTest, HealPrefersWoundedUlmogsAndSkipsTheHealthy) {
 
 TEST_F(BotBaseTest, BunkerAndDefenceFollowTheTowersLeft) {
     TestBot bot(c, forwarder, 2);
-    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.blueForeTowerUnit);
+    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.foreTowerUnits[1]);
     const BotBase::SpellTarget defence = bot.FindBuildingDefenseArea({});
-    EXPECT_EQ(defence.targetUnit, c.blueCastleUnit);
-    EXPECT_EQ(defence.position.Y, c.blueForeTowerUnit->Position.Y - c.blueForeTowerUnit->spRadius());
+    EXPECT_EQ(defence.targetUnit, c.castleUnits[1]);
+    EXPECT_EQ(defence.position.Y, c.foreTowerUnits[1]->Position.Y - c.foreTowerUnits[1]->spRadius());
     EXPECT_GE(defence.position.X, -8000);
     EXPECT_LT(defence.position.X, 8000);
-    c.blueTowerCount = 1;
-    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.blueBackTowerUnit);
-    c.blueTowerCount = 0;
+    c.towerCounts[1] = 1;
+    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.backTowerUnits[1]);
+    c.towerCounts[1] = 0;
     EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, nullptr);
     EXPECT_EQ(bot.FindBuildingDefenseArea({}).position.Y, 65000);
 }
@@ -243,7 +243,7 @@ TEST_F(BotBaseTest, SameSeedSameChoicesAndTheBattlesGeneratorIsNeverDrawn) {
 }
 
 TEST_F(BotBaseTest, MissingStateIsAnErrorNotACrash) {
-    c.blueCastleUnit = nullptr;
+    c.castleUnits[1] = nullptr;
     TestBot bot(c, forwarder, 1);
     EXPECT_THROW(bot.FindUlmogSpawnArea({}), InvalidOperationException);
     c.playerProfiles[1].reset();

@@ -133,14 +133,14 @@ public:
             c.playerProfiles[static_cast<size_t>(player)] = profile;
         }
         // Buildings stay out of the tracker here, so that a test's troops are all it counts.
-        c.redCastleUnit = &MakeUnit({0, {0, -70000}, 4000000, 4000000, true, false, false, false});
-        c.blueCastleUnit = &MakeUnit({1, {0, 70000}, 4000000, 4000000, true, false, false, false});
-        c.redForeTowerUnit = &MakeUnit({0, {9000, -20000}, 2000000, 2000000, true, false, true, false});
-        c.redBackTowerUnit = &MakeUnit({0, {-9000, -41000}, 2000000, 2000000, true, false, true, false});
-        c.blueForeTowerUnit = &MakeUnit({1, {-9000, 20000}, 2000000, 2000000, true, false, true, false});
-        c.blueBackTowerUnit = &MakeUnit({1, {9000, 41000}, 2000000, 2000000, true, false, true, false});
-        c.redTowerCount = 2;
-        c.blueTowerCount = 2;
+        c.castleUnits[0] = &MakeUnit({0, {0, -70000}, 4000000, 4000000, true, false, false, false});
+        c.castleUnits[1] = &MakeUnit({1, {0, 70000}, 4000000, 4000000, true, false, false, false});
+        c.foreTowerUnits[0] = &MakeUnit({0, {9000, -20000}, 2000000, 2000000, true, false, true, false});
+        c.backTowerUnits[0] = &MakeUnit({0, {-9000, -41000}, 2000000, 2000000, true, false, true, false});
+        c.foreTowerUnits[1] = &MakeUnit({1, {-9000, 20000}, 2000000, 2000000, true, false, true, false});
+        c.backTowerUnits[1] = &MakeUnit({1, {9000, 41000}, 2000000, 2000000, true, false, true, false});
+        c.towerCounts[0] = 2;
+        c.towerCounts[1] = 2;
     }
 
     Unit& MakeUnit(const UnitSpec& spec) {

@@ -56,7 +56,7 @@ protected:
 
     // The bot's towers as the tracker lists them in a battle.
     void TrackBotTowers() {
-        for (Unit* tower : {c.blueForeTowerUnit, c.blueBackTowerUnit}) {
+        for (Unit* tower : {c.foreTowerUnits[1], c.backTowerUnits[1]}) {
             c.unitTracker->activePlayerUnits[1].push_back(tower);
         }
     }
@@ -189,13 +189,13 @@ TEST_F(TutorialBotTest, FirstFrameOfTheFirstBattleWeakensTheBotsBuildings) {
     TutorialBot bot(c, forwarder, 0);
     Run(bot, 1);
     EXPECT_TRUE(bot.appliedDamage);
-    EXPECT_EQ(BotTestBattle::Life(*c.blueCastleUnit).damageTaken, (std::vector<int64_t>{2000000}));
-    EXPECT_EQ(c.blueCastleUnit->unitStatsModifier->lifeStat->maxHealth.Value(), 2000000);
-    EXPECT_FALSE(c.blueForeTowerUnit->Alive);
-    EXPECT_EQ(BotTestBattle::Life(*c.blueBackTowerUnit).life, 1000000);
-    EXPECT_TRUE(c.player0CapturePointChanged);
+    EXPECT_EQ(BotTestBattle::Life(*c.castleUnits[1]).damageTaken, (std::vector<int64_t>{2000000}));
+    EXPECT_EQ(c.castleUnits[1]->unitStatsModifier->lifeStat->maxHealth.Value(), 2000000);
+    EXPECT_FALSE(c.foreTowerUnits[1]->Alive);
+    EXPECT_EQ(BotTestBattle::Life(*c.backTowerUnits[1]).life, 1000000);
+    EXPECT_TRUE(c.capturePointChanged[0]);
     Run(bot, 5);
-    EXPECT_EQ(BotTestBattle::Life(*c.blueCastleUnit).damageTaken.size(), 1u);
+    EXPECT_EQ(BotTestBattle::Life(*c.castleUnits[1]).damageTaken.size(), 1u);
 }
 
 }  // namespace

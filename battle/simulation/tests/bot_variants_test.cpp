@@ -83,7 +83,7 @@ TestBot& Chatty(TestBot& bot) {
 TEST_F(BotVariantsTest, ALostTowerIsReportedOnce) {
     c.manaManager->milliManaPerSecond = 0;
     b.SetMilliMana(1, 0);
-    c.blueForeTowerUnit->Alive = false;
+    c.foreTowerUnits[1]->Alive = false;
     int answered = 0;
     for (uint32_t seed = 0; seed < 60; ++seed) {
         TestBot bot(c, forwarder, seed);
@@ -108,16 +108,16 @@ TEST_F(BotVariantsTest, ABotWithoutEmotesStaysSilent) {
         EXPECT_FALSE(bot.emoteAI.doMatchBegunEmote);
         EXPECT_FALSE(bot.emoteAI.doMatchEndEmote);
         Run(bot, 200);
-        c.redForeTowerUnit->Alive = false;
-        c.blueForeTowerUnit->Alive = false;
-        BotTestBattle::Life(*c.redCastleUnit).life = 1;
+        c.foreTowerUnits[0]->Alive = false;
+        c.foreTowerUnits[1]->Alive = false;
+        BotTestBattle::Life(*c.castleUnits[0]).life = 1;
         for (int i = 0; i < 100; ++i) {
             bot.EmoteReceived(0, 3);
             Run(bot, 1);
         }
-        c.redForeTowerUnit->Alive = true;
-        c.blueForeTowerUnit->Alive = true;
-        BotTestBattle::Life(*c.redCastleUnit).life = 4000000;
+        c.foreTowerUnits[0]->Alive = true;
+        c.foreTowerUnits[1]->Alive = true;
+        BotTestBattle::Life(*c.castleUnits[0]).life = 4000000;
     }
     EXPECT_EQ(silentBots, 5);
     EXPECT_TRUE(b.battle.messenger.emotes.empty());

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/capture_point_unit_effect.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/tests/capture_point_test_battle.h"
 #include "lockstep/spatial/spatial_partition.h"
 

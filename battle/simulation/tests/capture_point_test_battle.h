@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/capture_point_unit_effect.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/find_target.h"

@@ -109,8 +109,8 @@ TEST_P(CardFactoryRestrictTest, ThePositionMovesIntoTheCardsArea) {
     auto& match = *battle.context.ruleset->MatchRuleset;
     match.FieldSpawnMaximumX = 8000;
     match.FieldSpawnMaximumZByTowerCount = std::vector<int32_t>{30000, 10000, -5000};
-    battle.context.redTowerCount = c.redTowers;
-    battle.context.blueTowerCount = c.blueTowers;
+    battle.context.towerCounts[0] = c.redTowers;
+    battle.context.towerCounts[1] = c.blueTowers;
     const int32_t card = c.player == 0 ? 15 : 26;
     SetBounds(card, c.bounds);
     EXPECT_EQ(factory().RestrictCardToPlayableBounds(card, c.player, c.requested), c.expected);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RestrictCase>& info) { return info.param.name; });
 
 TEST_F(CardFactoryTest, TowerLimitedFailsWhenTheTowerCountHasNoLine) {
-    battle.context.blueTowerCount = 3;
+    battle.context.towerCounts[1] = 3;
     SetBounds(15, CardBounds::TowerLimited);
     EXPECT_THROW(factory().RestrictCardToPlayableBounds(15, 0, {0, 0}), IndexOutOfRangeException);
 }

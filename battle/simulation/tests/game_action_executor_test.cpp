@@ -167,8 +167,8 @@ protected:
         blue = &battle.context.Spawn<Unit>(parameters, 2);
         red->unitLife = &redLife;
         blue->unitLife = &blueLife;
-        battle.context.redCastleUnit = red;
-        battle.context.blueCastleUnit = blue;
+        battle.context.castleUnits[0] = red;
+        battle.context.castleUnits[1] = blue;
     }
 
     RecordingLife redLife;
@@ -194,7 +194,7 @@ TEST_F(GameActionExecutorSurrenderTest, TheSurrenderingPlayersOwnCastleTakesTheL
 }
 
 TEST_F(GameActionExecutorSurrenderTest, WithoutACastleTheSurrenderIsAFaultOfTheSetUp) {
-    battle.context.blueCastleUnit = nullptr;
+    battle.context.castleUnits[1] = nullptr;
     executor.AddGameAction(Action(ActionType::Surrender, 1, 1));
     EXPECT_THROW(Frames(1), InvalidOperationException);
     red->unitLife = nullptr;

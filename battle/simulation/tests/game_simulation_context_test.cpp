@@ -55,15 +55,15 @@ TEST_P(TowerDestroyedTest, TheOpponentScoresAndTheLoserGetsTheBoostForTheTowersL
     TestBattle battle;  // boosts {3, 2}
     auto& context = battle.context;
     context.playerDestructionPoints = c.pointsBefore;
-    context.redTowerCount = c.fallenPlayer == 0 ? c.towersBefore : 2;
-    context.blueTowerCount = c.fallenPlayer == 1 ? c.towersBefore : 2;
+    context.towerCounts[0] = c.fallenPlayer == 0 ? c.towersBefore : 2;
+    context.towerCounts[1] = c.fallenPlayer == 1 ? c.towersBefore : 2;
     context.manaManager->currentPlayerMilliMana = {1000, 1000};
 
     context.TowerDestroyed(c.fallenPlayer);
 
     EXPECT_EQ(context.playerDestructionPoints, c.pointsAfter);
-    EXPECT_EQ(c.fallenPlayer == 0 ? context.redTowerCount : context.blueTowerCount, c.towersAfter);
-    EXPECT_EQ(c.fallenPlayer == 0 ? context.blueTowerCount : context.redTowerCount, 2);
+    EXPECT_EQ(c.fallenPlayer == 0 ? context.towerCounts[0] : context.towerCounts[1], c.towersAfter);
+    EXPECT_EQ(c.fallenPlayer == 0 ? context.towerCounts[1] : context.towerCounts[0], 2);
     const auto fallen = static_cast<std::size_t>(c.fallenPlayer);
     EXPECT_EQ(context.manaManager->currentPlayerMilliMana[fallen], c.milliManaAfter);
     EXPECT_EQ(context.manaManager->currentPlayerMilliMana[1 - fallen], 1000);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Towers, TowerDestroyedTest,
 
 TEST(GameSimulationContextTest, TheTowerBoostIsCappedLikeAnyMana) {
     TestBattle battle;
-    battle.context.redTowerCount = 2;
+    battle.context.towerCounts[0] = 2;
     battle.context.manaManager->currentPlayerMilliMana = {9500, 0};
     battle.context.TowerDestroyed(0);
     EXPECT_EQ(battle.context.manaManager->currentPlayerMilliMana[0], 10000);
@@ -92,11 +92,11 @@ TEST(GameSimulationContextTest, AFallenTowerNeedsAPlayerAndABoostForTheTowersLef
     EXPECT_THROW(battle.context.TowerDestroyed(2), ArgumentOutOfRangeException);
     EXPECT_THROW(battle.context.TowerDestroyed(-1), ArgumentOutOfRangeException);
 
-    battle.context.blueTowerCount = 0;  // a third tower cannot fall
+    battle.context.towerCounts[1] = 0;  // a third tower cannot fall
     EXPECT_THROW(battle.context.TowerDestroyed(1), IndexOutOfRangeException);
 
     GameSimulationContext withoutRules;
-    withoutRules.redTowerCount = 2;
+    withoutRules.towerCounts[0] = 2;
     EXPECT_THROW(withoutRules.TowerDestroyed(0), InvalidOperationException);
 }
 
@@ -177,7 +177,7 @@ TEST(GameSimulationContextTest, CompletionInfoReportsTheOutcomeAndTheRunesPlayed
     battle.context.playerDestructionPoints = {1, 3};
     battle.context.EndGameSimulation(BattleCompletedReason::GameComplete);
 
-    const NetworkMessage::CompletionInfo info = battle.context.GetCompletionInfo();
+    const CompletionInfo info = battle.context.GetCompletionInfo();
     EXPECT_EQ(info.completedReason, BattleCompletedReason::GameComplete);
     EXPECT_EQ(info.winner, WinningPlayer::Player1);
     EXPECT_THAT(info.playerDestructionPoints, ElementsAre(1, 3));
@@ -196,8 +196,8 @@ TEST(GameSimulationContextTest, CopyStateTakesTheOutcomeAndTheTowerCounts) {
     real.gameCompletedReason = BattleCompletedReason::LostConnection;
     real.gameComplete = true;
     real.gameRunning = false;
-    real.blueTowerCount = 1;
-    real.redTowerCount = 0;
+    real.towerCounts[1] = 1;
+    real.towerCounts[0] = 0;
     real.playerDestructionPoints = {0, 3};
 
     GameSimulationContext copy;
@@ -207,8 +207,8 @@ TEST(GameSimulationContextTest, CopyStateTakesTheOutcomeAndTheTowerCounts) {
     EXPECT_EQ(copy.gameCompletedReason, BattleCompletedReason::LostConnection);
     EXPECT_TRUE(copy.gameComplete);
     EXPECT_FALSE(copy.gameRunning);
-    EXPECT_EQ(copy.blueTowerCount, 1);
-    EXPECT_EQ(copy.redTowerCount, 0);
+    EXPECT_EQ(copy.towerCounts[1], 1);
+    EXPECT_EQ(copy.towerCounts[0], 0);
     // Only those: the points stay the copy's own.
     EXPECT_THAT(copy.playerDestructionPoints, ElementsAre(0, 0));
 }

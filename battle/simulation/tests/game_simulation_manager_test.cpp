@@ -371,7 +371,7 @@ std::string MissingCommand(TestBattle& battle) {
 }
 
 std::string TowerBoostOutOfRange(TestBattle& battle) {
-    battle.context.redTowerCount = 0;
+    battle.context.towerCounts[0] = 0;
     battle.OnEveryFrameEnd([&battle] {
         if (battle.loop.SimulationFrame() == 5) battle.context.TowerDestroyed(0);
     });

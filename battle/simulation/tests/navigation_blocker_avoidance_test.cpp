@@ -1,11 +1,11 @@
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/navigation_blocker.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/fnv_incremental_hash.h"

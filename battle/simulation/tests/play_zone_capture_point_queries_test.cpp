@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/capture_point_test_battle.h"
 #include "lockstep/errors.h"
@@ -73,8 +73,8 @@ TEST(CapturePointQueryTest, BunkersAreThePlayersTowersForeFirst) {
                                    .isTower = true});
     auto& back = battle.MakeTroop({.player = 0, .position = {-9000, -41000}, .radius = 2000, .infantry = false,
                                    .isTower = true});
-    context.redForeTowerUnit = &fore.unit;
-    context.redBackTowerUnit = &back.unit;
+    context.foreTowerUnits[0] = &fore.unit;
+    context.backTowerUnits[0] = &back.unit;
 
     EXPECT_TRUE(context.IsBunkerInRange(0, {9000, -17500}, 600));
     EXPECT_TRUE(context.IsBunkerInRange(0, {-9000, -38500}, 600));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/capture_point_test_battle.h"
 #include "lockstep/errors.h"

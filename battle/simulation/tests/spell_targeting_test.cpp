@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"

@@ -1,6 +1,6 @@
 #include "battle/units/attacks/base_attack.h"
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/fast_cast.h"

@@ -1,6 +1,6 @@
 #include "battle/units/attacks/multiple_attack.h"
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_damage.h"

@@ -1,7 +1,7 @@
 #include "battle/units/attacks/projectile_attack.h"
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_movement.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/damage/damage_stat.h"

@@ -7,79 +7,90 @@
 namespace Quarrystone::Drovn::Game {
 
 DamageStat::DamageStat(const UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    damage = stats.Long("damage");
-    damageVsBuilding = stats.Long("damageVsBuilding");
-    damageVsUlmog = stats.Long("damageVsUlmog");
-    splashRadius = stats.Long("splashRadius");
+    ReadStats(*this, StatReader(rule, unitStats.level), kDamageStatKeys);
 }
 
 MultiDamageStat::MultiDamageStat(const UnitRule& rule, const UnitStats& unitStats) : DamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    secondaryDamage = stats.Long("secondaryDamage");
-    secondaryDamageVsBuilding = stats.Long("secondaryDamageVsBuilding");
-    secondaryDamageVsUlmog = stats.Long("secondaryDamageVsUlmog");
-    secondarySplashRadius = stats.Long("secondarySplashRadius");
+    ReadStats(*this, StatReader(rule, unitStats.level), kMultiDamageStatKeys);
 }
 
 ExtraSplashDamageStat::ExtraSplashDamageStat(const UnitRule& rule, const UnitStats& unitStats)
     : MultiDamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    extraSplashDamage = stats.Long("extraSplashDamage");
-    extraSplashDamageVsBuilding = stats.Long("extraSplashDamageVsBuilding");
-    extraSplashDamageVsUlmog = stats.Long("extraSplashDamageVsUlmog");
-    extraSplashRadius = stats.Long("extraSplashRadius");
+    ReadStats(*this, StatReader(rule, unitStats.level), kExtraSplashDamageStatKeys);
 }
 
 LineDamageStat::LineDamageStat(const UnitRule& rule, const UnitStats& unitStats) : DamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    lineLength = stats.Long("lineLength");
-    lineWidth = stats.Long("lineWidth");
+    ReadStats(*this, StatReader(rule, unitStats.level), kLineDamageStatKeys);
 }
 
 SplashLineDamageStat::SplashLineDamageStat(const UnitRule& rule, const UnitStats& unitStats)
     : DamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    lineLength = stats.Long("lineLength");
-    lineWidth = stats.Long("lineWidth");
+    ReadStats(*this, StatReader(rule, unitStats.level), kSplashLineDamageStatKeys);
 }
 
 LineMultiDamageStat::LineMultiDamageStat(const UnitRule& rule, const UnitStats& unitStats)
     : MultiDamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    lineLength = stats.Long("lineLength");
-    lineWidth = stats.Long("lineWidth");
+    ReadStats(*this, StatReader(rule, unitStats.level), kLineMultiDamageStatKeys);
 }
 
 ArcSplashDamageStat::ArcSplashDamageStat(const UnitRule& rule, const UnitStats& unitStats)
     : DamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    arcSplashMillidegrees = stats.Int("arcSplashMillidegrees");
+    ReadStats(*this, StatReader(rule, unitStats.level), kArcSplashDamageStatKeys);
 }
 
 ScalingDamageStat::ScalingDamageStat(const UnitRule& rule, const UnitStats& unitStats) : DamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    maxDamage = stats.Long("maxDamage");
-    maxDamageVsUlmog = stats.Long("maxDamageVsUlmog");
-    maxDamageVsBuilding = stats.Long("maxDamageVsBuilding");
-    damageMultiplierPerTick = stats.Long("damageMultiplierPerTick");
+    ReadStats(*this, StatReader(rule, unitStats.level), kScalingDamageStatKeys);
 }
 
 DamageAndDecayStat::DamageAndDecayStat(const UnitRule& rule, const UnitStats& unitStats)
     : DamageStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    tickDuration = stats.Long("tickDuration");
-    decayPerTick = stats.Long("decayPerTick");
-    decayPerTickUlmog = stats.Long("decayPerTickUlmog");
-    slowDuration = stats.Long("slowDuration");
-    moveSpeedMultiplierDecrease = stats.Int("moveSpeedMultiplierDecrease");
-    moveSpeedDecreaseUlmog = stats.Int("moveSpeedDecreaseUlmog");
+    ReadStats(*this, StatReader(rule, unitStats.level), kDamageAndDecayStatKeys);
 }
 
 KnockbackStat::KnockbackStat(const UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    knockbackVelocity = stats.Long("knockbackVelocity");
-    knockbackDuration = stats.Long("knockbackDuration");
+    ReadStats(*this, StatReader(rule, unitStats.level), kKnockbackStatKeys);
+}
+
+DamageStatModifier::DamageStatModifier(const DamageStat& stat) noexcept {
+    ModifyStats(*this, stat, kDamageStatKeys);
+}
+
+MultiDamageStatModifier::MultiDamageStatModifier(const MultiDamageStat& stat) noexcept : DamageStatModifier(stat) {
+    ModifyStats(*this, stat, kMultiDamageStatKeys);
+}
+
+ExtraSplashDamageStatModifier::ExtraSplashDamageStatModifier(const ExtraSplashDamageStat& stat) noexcept
+    : MultiDamageStatModifier(stat) {
+    ModifyStats(*this, stat, kExtraSplashDamageStatKeys);
+}
+
+LineDamageStatModifier::LineDamageStatModifier(const LineDamageStat& stat) noexcept : DamageStatModifier(stat) {
+    ModifyStats(*this, stat, kLineDamageStatKeys);
+}
+
+SplashLineDamageStatModifier::SplashLineDamageStatModifier(const SplashLineDamageStat& stat) noexcept
+    : DamageStatModifier(stat) {
+    ModifyStats(*this, stat, kSplashLineDamageStatKeys);
+}
+
+LineMultiDamageStatModifier::LineMultiDamageStatModifier(const LineMultiDamageStat& stat) noexcept
+    : MultiDamageStatModifier(stat) {
+    ModifyStats(*this, stat, kLineMultiDamageStatKeys);
+}
+
+ArcSplashDamageStatModifier::ArcSplashDamageStatModifier(const ArcSplashDamageStat& stat) noexcept
+    : DamageStatModifier(stat) {
+    ModifyStats(*this, stat, kArcSplashDamageStatKeys);
+}
+
+ScalingDamageStatModifier::ScalingDamageStatModifier(const ScalingDamageStat& stat) noexcept
+    : DamageStatModifier(stat) {
+    ModifyStats(*this, stat, kScalingDamageStatKeys);
+}
+
+DamageAndDecayStatModifier::DamageAndDecayStatModifier(const DamageAndDecayStat& stat) noexcept
+    : DamageStatModifier(stat) {
+    ModifyStats(*this, stat, kDamageAndDecayStatKeys);
 }
 
 }  // namespace Quarrystone::Drovn::Game

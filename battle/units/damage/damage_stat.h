@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -149,116 +150,151 @@ public:
 
 class DamageStatModifier {
 public:
-    explicit DamageStatModifier(const DamageStat& stat) noexcept
-        : damage(stat.damage),
-          damageVsBuilding(stat.damageVsBuilding),
-          damageVsUlmog(stat.damageVsUlmog),
-          splashRadius(stat.splashRadius) {}
+    explicit DamageStatModifier(const DamageStat& stat) noexcept;
     virtual ~DamageStatModifier() = default;
 
-    LongModifier damage;
-    LongModifier damageVsBuilding;
-    LongModifier damageVsUlmog;
-    LongModifier splashRadius;
+    LongModifier damage{0};
+    LongModifier damageVsBuilding{0};
+    LongModifier damageVsUlmog{0};
+    LongModifier splashRadius{0};
 };
 
 class MultiDamageStatModifier : public DamageStatModifier {
 public:
-    explicit MultiDamageStatModifier(const MultiDamageStat& stat) noexcept
-        : DamageStatModifier(stat),
-          secondaryDamage(stat.secondaryDamage),
-          secondaryDamageVsBuilding(stat.secondaryDamageVsBuilding),
-          secondaryDamageVsUlmog(stat.secondaryDamageVsUlmog),
-          secondarySplashRadius(stat.secondarySplashRadius) {}
+    explicit MultiDamageStatModifier(const MultiDamageStat& stat) noexcept;
 
-    LongModifier secondaryDamage;
-    LongModifier secondaryDamageVsBuilding;
-    LongModifier secondaryDamageVsUlmog;
-    LongModifier secondarySplashRadius;
+    LongModifier secondaryDamage{0};
+    LongModifier secondaryDamageVsBuilding{0};
+    LongModifier secondaryDamageVsUlmog{0};
+    LongModifier secondarySplashRadius{0};
 };
 
 class ExtraSplashDamageStatModifier : public MultiDamageStatModifier {
 public:
-    explicit ExtraSplashDamageStatModifier(const ExtraSplashDamageStat& stat) noexcept
-        : MultiDamageStatModifier(stat),
-          extraSplashDamage(stat.extraSplashDamage),
-          extraSplashDamageVsBuilding(stat.extraSplashDamageVsBuilding),
-          extraSplashDamageVsUlmog(stat.extraSplashDamageVsUlmog),
-          extraSplashRadius(stat.extraSplashRadius) {}
+    explicit ExtraSplashDamageStatModifier(const ExtraSplashDamageStat& stat) noexcept;
 
-    LongModifier extraSplashDamage;
-    LongModifier extraSplashDamageVsBuilding;
-    LongModifier extraSplashDamageVsUlmog;
-    LongModifier extraSplashRadius;
+    LongModifier extraSplashDamage{0};
+    LongModifier extraSplashDamageVsBuilding{0};
+    LongModifier extraSplashDamageVsUlmog{0};
+    LongModifier extraSplashRadius{0};
 };
 
 class LineDamageStatModifier : public DamageStatModifier {
 public:
-    explicit LineDamageStatModifier(const LineDamageStat& stat) noexcept
-        : DamageStatModifier(stat), lineLength(stat.lineLength), lineWidth(stat.lineWidth) {}
+    explicit LineDamageStatModifier(const LineDamageStat& stat) noexcept;
 
-    LongModifier lineLength;
-    LongModifier lineWidth;
+    LongModifier lineLength{0};
+    LongModifier lineWidth{0};
 };
 
 class SplashLineDamageStatModifier : public DamageStatModifier {
 public:
-    explicit SplashLineDamageStatModifier(const SplashLineDamageStat& stat) noexcept
-        : DamageStatModifier(stat), lineLength(stat.lineLength), lineWidth(stat.lineWidth) {}
+    explicit SplashLineDamageStatModifier(const SplashLineDamageStat& stat) noexcept;
 
-    LongModifier lineLength;
-    LongModifier lineWidth;
+    LongModifier lineLength{0};
+    LongModifier lineWidth{0};
 };
 
 class LineMultiDamageStatModifier : public MultiDamageStatModifier {
 public:
-    explicit LineMultiDamageStatModifier(const LineMultiDamageStat& stat) noexcept
-        : MultiDamageStatModifier(stat), lineLength(stat.lineLength), lineWidth(stat.lineWidth) {}
+    explicit LineMultiDamageStatModifier(const LineMultiDamageStat& stat) noexcept;
 
-    LongModifier lineLength;
-    LongModifier lineWidth;
+    LongModifier lineLength{0};
+    LongModifier lineWidth{0};
 };
 
 class ArcSplashDamageStatModifier : public DamageStatModifier {
 public:
-    explicit ArcSplashDamageStatModifier(const ArcSplashDamageStat& stat) noexcept
-        : DamageStatModifier(stat), arcSplashMillidegrees(stat.arcSplashMillidegrees) {}
+    explicit ArcSplashDamageStatModifier(const ArcSplashDamageStat& stat) noexcept;
 
-    IntModifier arcSplashMillidegrees;
+    IntModifier arcSplashMillidegrees{0};
 };
 
 class ScalingDamageStatModifier : public DamageStatModifier {
 public:
-    explicit ScalingDamageStatModifier(const ScalingDamageStat& stat) noexcept
-        : DamageStatModifier(stat),
-          maxDamage(stat.maxDamage),
-          maxDamageVsUlmog(stat.maxDamageVsUlmog),
-          maxDamageVsBuilding(stat.maxDamageVsBuilding),
-          damageMultiplierPerTick(stat.damageMultiplierPerTick) {}
+    explicit ScalingDamageStatModifier(const ScalingDamageStat& stat) noexcept;
 
-    LongModifier maxDamage;
-    LongModifier maxDamageVsUlmog;
-    LongModifier maxDamageVsBuilding;
-    LongModifier damageMultiplierPerTick;
+    LongModifier maxDamage{0};
+    LongModifier maxDamageVsUlmog{0};
+    LongModifier maxDamageVsBuilding{0};
+    LongModifier damageMultiplierPerTick{0};
 };
 
 class DamageAndDecayStatModifier : public DamageStatModifier {
 public:
-    explicit DamageAndDecayStatModifier(const DamageAndDecayStat& stat) noexcept
-        : DamageStatModifier(stat),
-          tickDuration(stat.tickDuration),
-          decayPerTick(stat.decayPerTick),
-          decayPerTickUlmog(stat.decayPerTickUlmog),
-          slowDuration(stat.slowDuration),
-          moveSpeedMultiplierDecrease(stat.moveSpeedMultiplierDecrease),
-          moveSpeedDecreaseUlmog(stat.moveSpeedDecreaseUlmog) {}
+    explicit DamageAndDecayStatModifier(const DamageAndDecayStat& stat) noexcept;
 
-    LongModifier tickDuration;
-    LongModifier decayPerTick;
-    LongModifier decayPerTickUlmog;
-    LongModifier slowDuration;
-    IntModifier moveSpeedMultiplierDecrease;
-    IntModifier moveSpeedDecreaseUlmog;
+    LongModifier tickDuration{0};
+    LongModifier decayPerTick{0};
+    LongModifier decayPerTickUlmog{0};
+    LongModifier slowDuration{0};
+    IntModifier moveSpeedMultiplierDecrease{0};
+    IntModifier moveSpeedDecreaseUlmog{0};
 };
+
+inline constexpr auto kDamageStatKeys = StatKeys(
+    StatKey::Required("damage", &DamageStat::damage, &DamageStatModifier::damage),
+    StatKey::Required("damageVsBuilding", &DamageStat::damageVsBuilding, &DamageStatModifier::damageVsBuilding),
+    StatKey::Required("damageVsUlmog", &DamageStat::damageVsUlmog, &DamageStatModifier::damageVsUlmog),
+    StatKey::Required("splashRadius", &DamageStat::splashRadius, &DamageStatModifier::splashRadius));
+
+inline constexpr auto kMultiDamageStatKeys = StatKeys(
+    StatKey::Required("secondaryDamage", &MultiDamageStat::secondaryDamage, &MultiDamageStatModifier::secondaryDamage),
+    StatKey::Required("secondaryDamageVsBuilding", &MultiDamageStat::secondaryDamageVsBuilding,
+                      &MultiDamageStatModifier::secondaryDamageVsBuilding),
+    StatKey::Required("secondaryDamageVsUlmog", &MultiDamageStat::secondaryDamageVsUlmog,
+                      &MultiDamageStatModifier::secondaryDamageVsUlmog),
+    StatKey::Required("secondarySplashRadius", &MultiDamageStat::secondarySplashRadius,
+                      &MultiDamageStatModifier::secondarySplashRadius));
+
+inline constexpr auto kExtraSplashDamageStatKeys = StatKeys(
+    StatKey::Required("extraSplashDamage", &ExtraSplashDamageStat::extraSplashDamage,
+                      &ExtraSplashDamageStatModifier::extraSplashDamage),
+    StatKey::Required("extraSplashDamageVsBuilding", &ExtraSplashDamageStat::extraSplashDamageVsBuilding,
+                      &ExtraSplashDamageStatModifier::extraSplashDamageVsBuilding),
+    StatKey::Required("extraSplashDamageVsUlmog", &ExtraSplashDamageStat::extraSplashDamageVsUlmog,
+                      &ExtraSplashDamageStatModifier::extraSplashDamageVsUlmog),
+    StatKey::Required("extraSplashRadius", &ExtraSplashDamageStat::extraSplashRadius,
+                      &ExtraSplashDamageStatModifier::extraSplashRadius));
+
+inline constexpr auto kLineDamageStatKeys = StatKeys(
+    StatKey::Required("lineLength", &LineDamageStat::lineLength, &LineDamageStatModifier::lineLength),
+    StatKey::Required("lineWidth", &LineDamageStat::lineWidth, &LineDamageStatModifier::lineWidth));
+
+inline constexpr auto kSplashLineDamageStatKeys = StatKeys(
+    StatKey::Required("lineLength", &SplashLineDamageStat::lineLength, &SplashLineDamageStatModifier::lineLength),
+    StatKey::Required("lineWidth", &SplashLineDamageStat::lineWidth, &SplashLineDamageStatModifier::lineWidth));
+
+inline constexpr auto kLineMultiDamageStatKeys = StatKeys(
+    StatKey::Required("lineLength", &LineMultiDamageStat::lineLength, &LineMultiDamageStatModifier::lineLength),
+    StatKey::Required("lineWidth", &LineMultiDamageStat::lineWidth, &LineMultiDamageStatModifier::lineWidth));
+
+inline constexpr auto kArcSplashDamageStatKeys = StatKeys(
+    StatKey::Required("arcSplashMillidegrees", &ArcSplashDamageStat::arcSplashMillidegrees,
+                      &ArcSplashDamageStatModifier::arcSplashMillidegrees));
+
+inline constexpr auto kScalingDamageStatKeys = StatKeys(
+    StatKey::Required("maxDamage", &ScalingDamageStat::maxDamage, &ScalingDamageStatModifier::maxDamage),
+    StatKey::Required("maxDamageVsUlmog", &ScalingDamageStat::maxDamageVsUlmog,
+                      &ScalingDamageStatModifier::maxDamageVsUlmog),
+    StatKey::Required("maxDamageVsBuilding", &ScalingDamageStat::maxDamageVsBuilding,
+                      &ScalingDamageStatModifier::maxDamageVsBuilding),
+    StatKey::Required("damageMultiplierPerTick", &ScalingDamageStat::damageMultiplierPerTick,
+                      &ScalingDamageStatModifier::damageMultiplierPerTick));
+
+inline constexpr auto kDamageAndDecayStatKeys = StatKeys(
+    StatKey::Required("tickDuration", &DamageAndDecayStat::tickDuration, &DamageAndDecayStatModifier::tickDuration),
+    StatKey::Required("decayPerTick", &DamageAndDecayStat::decayPerTick, &DamageAndDecayStatModifier::decayPerTick),
+    StatKey::Required("decayPerTickUlmog", &DamageAndDecayStat::decayPerTickUlmog,
+                      &DamageAndDecayStatModifier::decayPerTickUlmog),
+    StatKey::Required("slowDuration", &DamageAndDecayStat::slowDuration, &DamageAndDecayStatModifier::slowDuration),
+    StatKey::Required("moveSpeedMultiplierDecrease", &DamageAndDecayStat::moveSpeedMultiplierDecrease,
+                      &DamageAndDecayStatModifier::moveSpeedMultiplierDecrease),
+    StatKey::Required("moveSpeedDecreaseUlmog", &DamageAndDecayStat::moveSpeedDecreaseUlmog,
+                      &DamageAndDecayStatModifier::moveSpeedDecreaseUlmog));
+
+inline constexpr auto kKnockbackStatKeys = StatKeys(
+    StatKey::Required("knockbackVelocity", &KnockbackStat::knockbackVelocity),
+    StatKey::Required("knockbackDuration", &KnockbackStat::knockbackDuration));
 
 }  // namespace Quarrystone::Drovn::Game

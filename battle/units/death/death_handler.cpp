@@ -1,7 +1,7 @@
 #include "battle/units/death/death_handler.h"
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/death/death_stat.h"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -78,21 +79,53 @@ class ExplosionDeathStatModifier : public DeathStatModifier {
 public:
     explicit ExplosionDeathStatModifier(const ExplosionDeathStat& stat) noexcept;
 
-    LongModifier explosionDamage;
-    LongModifier explosionUlmogDamage;
-    LongModifier explosionDamageVsBuilding;
-    LongModifier explosionRadius;
+    LongModifier explosionDamage{0};
+    LongModifier explosionUlmogDamage{0};
+    LongModifier explosionDamageVsBuilding{0};
+    LongModifier explosionRadius{0};
 };
 
 class TriggerDeathRadiusStatModifier : public ExplosionDeathStatModifier {
 public:
     explicit TriggerDeathRadiusStatModifier(const TriggerDeathRadiusStat& stat) noexcept;
 
-    LongModifier triggerTimerDuration;
-    LongModifier triggerTickDuration;
-    LongModifier triggerCountdownMin;
-    LongModifier triggerCountdownMax;
-    LongModifier triggerRadius;
+    LongModifier triggerTimerDuration{0};
+    LongModifier triggerTickDuration{0};
+    LongModifier triggerCountdownMin{0};
+    LongModifier triggerCountdownMax{0};
+    LongModifier triggerRadius{0};
 };
+
+inline constexpr auto kExplosionDeathStatKeys = StatKeys(
+    StatKey::Required("explosionDamage", &ExplosionDeathStat::explosionDamage,
+                      &ExplosionDeathStatModifier::explosionDamage),
+    StatKey::Required("explosionUlmogDamage", &ExplosionDeathStat::explosionUlmogDamage,
+                      &ExplosionDeathStatModifier::explosionUlmogDamage),
+    StatKey::Required("explosionDamageVsBuilding", &ExplosionDeathStat::explosionDamageVsBuilding,
+                      &ExplosionDeathStatModifier::explosionDamageVsBuilding),
+    StatKey::Required("explosionRadius", &ExplosionDeathStat::explosionRadius,
+                      &ExplosionDeathStatModifier::explosionRadius),
+    StatKey::Required("knockbackSpeed", &ExplosionDeathStat::knockbackSpeed),
+    StatKey::Required("knockbackDuration", &ExplosionDeathStat::knockbackDuration),
+    StatKey::Required("effectTargetsAir", &ExplosionDeathStat::canTargetAir),
+    StatKey::Required("effectTargetsBuildings", &ExplosionDeathStat::canTargetBuildings),
+    StatKey::Required("effectTargetsUlmogs", &ExplosionDeathStat::canTargetUlmogs),
+    StatKey::Optional("explosionIsSpell", &ExplosionDeathStat::explosionIsSpell, false));
+
+inline constexpr auto kTriggerDeathRadiusStatKeys = StatKeys(
+    StatKey::Required("triggerTimerDuration", &TriggerDeathRadiusStat::triggerTimerDuration,
+                      &TriggerDeathRadiusStatModifier::triggerTimerDuration),
+    StatKey::Required("triggerTickDuration", &TriggerDeathRadiusStat::triggerTickDuration,
+                      &TriggerDeathRadiusStatModifier::triggerTickDuration),
+    StatKey::Required("triggerCountdownMin", &TriggerDeathRadiusStat::triggerCountdownMin,
+                      &TriggerDeathRadiusStatModifier::triggerCountdownMin),
+    StatKey::Required("triggerCountdownMax", &TriggerDeathRadiusStat::triggerCountdownMax,
+                      &TriggerDeathRadiusStatModifier::triggerCountdownMax),
+    StatKey::Required("triggerRadius", &TriggerDeathRadiusStat::triggerRadius,
+                      &TriggerDeathRadiusStatModifier::triggerRadius),
+    StatKey::Required("triggeredByFlying", &TriggerDeathRadiusStat::triggeredByFlying),
+    StatKey::Required("triggeredByBuildings", &TriggerDeathRadiusStat::triggeredByBuildings),
+    StatKey::Required("triggeredByUnits", &TriggerDeathRadiusStat::triggeredByUnits),
+    StatKey::Required("triggeredByUlmogs", &TriggerDeathRadiusStat::triggeredByUlmogs));
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,7 +1,7 @@
 #include "battle/units/death/trigger_death_radius_effect.h"
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_death.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"

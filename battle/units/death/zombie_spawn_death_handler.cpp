@@ -1,6 +1,6 @@
 #include "battle/units/death/zombie_spawn_death_handler.h"
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"

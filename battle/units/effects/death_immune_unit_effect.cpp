@@ -1,6 +1,6 @@
 #include "battle/units/effects/death_immune_unit_effect.h"
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/effects/effect_visuals.h"
 #include "battle/units/unit.h"

@@ -1,6 +1,6 @@
 #include "battle/units/effects/effect_visuals.h"
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer_factory.h"
 
@@ -8,7 +8,7 @@ namespace Quarrystone::Drovn::Game {
 
 IUnitEffectVisualizer* CreateEffectVisualizer(UnitEffectId effectIdentifier, Unit& unit) {
     if (effectIdentifier == UnitEffectId::None) return nullptr;
-    GameSimulationContext* context = unit.gameSimulationContext;
+    BattlefieldContext* context = unit.gameSimulationContext;
     if (context == nullptr || context->unitVisualizerFactory == nullptr) return nullptr;
     return context->unitVisualizerFactory->CreateEffectVisualizer(static_cast<int32_t>(effectIdentifier), unit);
 }

@@ -3,7 +3,7 @@
 // the unit's context. Null when the id is None, when the battle draws nothing, or when the
 // factory has no visual for the unit or the id; every call on a missing visual is skipped.
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 
 namespace Quarrystone::Drovn::Game {
 

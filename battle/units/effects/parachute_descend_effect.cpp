@@ -1,6 +1,6 @@
 #include "battle/units/effects/parachute_descend_effect.h"
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/attacks/no_attack.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_movement.h"

@@ -2,7 +2,7 @@
 // An effect that only shows something on its unit for a while: its visual appears when it is
 // added and goes when it is removed.
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/effects/time_limited_effect.h"
 
 namespace Quarrystone::Drovn::Game {

@@ -7,8 +7,9 @@
 namespace Quarrystone::Drovn::Game {
 
 FacingStat::FacingStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    turnSpeed = stats.Int("turnSpeed");
+    ReadStats(*this, StatReader(rule, unitStats.level), kFacingStatKeys);
 }
+
+FacingStatModifier::FacingStatModifier(const FacingStat& stat) noexcept { ModifyStats(*this, stat, kFacingStatKeys); }
 
 }  // namespace Quarrystone::Drovn::Game

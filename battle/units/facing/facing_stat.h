@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -16,7 +17,6 @@ struct UnitStats;
 
 class FacingStat {
 public:
-    // "turnSpeed" is required.
     FacingStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats);
     virtual ~FacingStat() = default;
 
@@ -26,10 +26,13 @@ public:
 
 class FacingStatModifier {
 public:
-    explicit FacingStatModifier(const FacingStat& stat) noexcept : turnSpeed(stat.turnSpeed) {}
+    explicit FacingStatModifier(const FacingStat& stat) noexcept;
     virtual ~FacingStatModifier() = default;
 
-    IntModifier turnSpeed;
+    IntModifier turnSpeed{0};
 };
+
+inline constexpr auto kFacingStatKeys =
+    StatKeys(StatKey::Required("turnSpeed", &FacingStat::turnSpeed, &FacingStatModifier::turnSpeed));
 
 }  // namespace Quarrystone::Drovn::Game

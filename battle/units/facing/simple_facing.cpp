@@ -1,6 +1,6 @@
 #include "battle/units/facing/simple_facing.h"
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/facing/facing_stat.h"

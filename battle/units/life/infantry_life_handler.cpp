@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"

@@ -8,40 +8,28 @@ namespace Quarrystone::Drovn::Game {
 
 LifeStat::LifeStat(const UnitRule& rule, const UnitStats& unitStats, int32_t milliManaValue)
     : milliManaValue(milliManaValue) {
-    const StatReader stats(rule, unitStats.level);
-    maxHealth = stats.Long("maxHealth");
-    isBuilding = stats.Flag("isBuilding");
-    isUlmog = stats.Flag("isUlmog");
-    enterPlayfieldMilliseconds = stats.OptionalLong("enterPlayfieldMilliseconds");
-    enterPlayfieldMaxOffset = stats.OptionalLong("enterPlayfieldMaxOffset");
-    noAvoidanceOnSpawn = stats.OptionalFlag("noAvoidanceOnSpawn");
-    isCastle = stats.OptionalFlag("isCastle");
-    isTower = stats.OptionalFlag("isTower");
-    isManaTower = stats.OptionalFlag("isManaTower");
+    ReadStats(*this, StatReader(rule, unitStats.level), kLifeStatKeys);
 }
 
 DecayingLifeStat::DecayingLifeStat(const UnitRule& rule, const UnitStats& unitStats, int32_t milliManaValue)
     : LifeStat(rule, unitStats, milliManaValue) {
-    const StatReader stats(rule, unitStats.level);
-    millihealthRemovedPerSecond = stats.Long("millihealthRemovedPerSecond");
+    ReadStats(*this, StatReader(rule, unitStats.level), kDecayingLifeStatKeys);
 }
 
 RegeneratingLifeStat::RegeneratingLifeStat(const UnitRule& rule, const UnitStats& unitStats, int32_t milliManaValue)
     : LifeStat(rule, unitStats, milliManaValue) {
-    const StatReader stats(rule, unitStats.level);
-    millihealthRegeneratedPerSecond = stats.Long("millihealthRegeneratedPerSecond");
-    regenerateDelayDuration = stats.Long("regenerateDelayDuration");
+    ReadStats(*this, StatReader(rule, unitStats.level), kRegeneratingLifeStatKeys);
 }
 
-LifeStatModifier::LifeStatModifier(const LifeStat& stat) noexcept
-    : maxHealth(stat.maxHealth), isBuilding(stat.isBuilding), isUlmog(stat.isUlmog) {}
+LifeStatModifier::LifeStatModifier(const LifeStat& stat) noexcept { ModifyStats(*this, stat, kLifeStatKeys); }
 
-DecayingLifeStatModifier::DecayingLifeStatModifier(const DecayingLifeStat& stat) noexcept
-    : LifeStatModifier(stat), millihealthRemovedPerSecond(stat.millihealthRemovedPerSecond) {}
+DecayingLifeStatModifier::DecayingLifeStatModifier(const DecayingLifeStat& stat) noexcept : LifeStatModifier(stat) {
+    ModifyStats(*this, stat, kDecayingLifeStatKeys);
+}
 
 RegeneratingLifeStatModifier::RegeneratingLifeStatModifier(const RegeneratingLifeStat& stat) noexcept
-    : LifeStatModifier(stat),
-      millihealthRegeneratedPerSecond(stat.millihealthRegeneratedPerSecond),
-      regenerateDelayDuration(stat.regenerateDelayDuration) {}
+    : LifeStatModifier(stat) {
+    ModifyStats(*this, stat, kRegeneratingLifeStatKeys);
+}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -20,7 +21,6 @@ class LifeStat {
 public:
     using UnitRule = SharedDataDefinitions::UnitRule;
 
-    // "maxHealth", "isBuilding" and "isUlmog" are required; the rest default to 0 / false.
     LifeStat(const UnitRule& rule, const UnitStats& unitStats, int32_t milliManaValue);
     virtual ~LifeStat() = default;
 
@@ -64,9 +64,9 @@ public:
     explicit LifeStatModifier(const LifeStat& stat) noexcept;
     virtual ~LifeStatModifier() = default;
 
-    LongModifier maxHealth;
-    BoolModifier isBuilding;
-    BoolModifier isUlmog;
+    LongModifier maxHealth{0};
+    BoolModifier isBuilding{false};
+    BoolModifier isUlmog{false};
     // Area spells leave the unit out while it is true; no rule key gives it.
     StackableBoolModifier isSpellImmune{false};
 };
@@ -75,15 +75,36 @@ class DecayingLifeStatModifier : public LifeStatModifier {
 public:
     explicit DecayingLifeStatModifier(const DecayingLifeStat& stat) noexcept;
 
-    LongModifier millihealthRemovedPerSecond;
+    LongModifier millihealthRemovedPerSecond{0};
 };
 
 class RegeneratingLifeStatModifier : public LifeStatModifier {
 public:
     explicit RegeneratingLifeStatModifier(const RegeneratingLifeStat& stat) noexcept;
 
-    LongModifier millihealthRegeneratedPerSecond;
-    LongModifier regenerateDelayDuration;
+    LongModifier millihealthRegeneratedPerSecond{0};
+    LongModifier regenerateDelayDuration{0};
 };
+
+inline constexpr auto kLifeStatKeys = StatKeys(
+    StatKey::Required("maxHealth", &LifeStat::maxHealth, &LifeStatModifier::maxHealth),
+    StatKey::Required("isBuilding", &LifeStat::isBuilding, &LifeStatModifier::isBuilding),
+    StatKey::Required("isUlmog", &LifeStat::isUlmog, &LifeStatModifier::isUlmog),
+    StatKey::Optional("enterPlayfieldMilliseconds", &LifeStat::enterPlayfieldMilliseconds, 0),
+    StatKey::Optional("enterPlayfieldMaxOffset", &LifeStat::enterPlayfieldMaxOffset, 0),
+    StatKey::Optional("noAvoidanceOnSpawn", &LifeStat::noAvoidanceOnSpawn, false),
+    StatKey::Optional("isCastle", &LifeStat::isCastle, false),
+    StatKey::Optional("isTower", &LifeStat::isTower, false),
+    StatKey::Optional("isManaTower", &LifeStat::isManaTower, false));
+
+inline constexpr auto kDecayingLifeStatKeys =
+    StatKeys(StatKey::Required("millihealthRemovedPerSecond", &DecayingLifeStat::millihealthRemovedPerSecond,
+                               &DecayingLifeStatModifier::millihealthRemovedPerSecond));
+
+inline constexpr auto kRegeneratingLifeStatKeys = StatKeys(
+    StatKey::Required("millihealthRegeneratedPerSecond", &RegeneratingLifeStat::millihealthRegeneratedPerSecond,
+                      &RegeneratingLifeStatModifier::millihealthRegeneratedPerSecond),
+    StatKey::Required("regenerateDelayDuration", &RegeneratingLifeStat::regenerateDelayDuration,
+                      &RegeneratingLifeStatModifier::regenerateDelayDuration));
 
 }  // namespace Quarrystone::Drovn::Game

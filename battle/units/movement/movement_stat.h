@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "battle/base/game_constants.h"
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -20,8 +22,6 @@ struct UnitStats;
 
 class MovementStat {
 public:
-    // "avoidancePriority", "movementSpeed" and "stopMovementDuration" are required; the rest
-    // are optional with the defaults below.
     MovementStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats);
     virtual ~MovementStat() = default;
 
@@ -52,14 +52,36 @@ public:
     explicit MovementStatModifier(const MovementStat& stat) noexcept;
     virtual ~MovementStatModifier() = default;
 
-    IntModifier avoidancePriority;
-    IntModifier movementSpeed;
-    IntModifier stopMovementDuration;
-    IntModifier accelerationRate;
-    IntModifier decelerationRate;
-    IntModifier decelerationDistance;
-    IntModifier overrideDecelDistance;
-    IntModifier minimumMoveSpeed;
+    IntModifier avoidancePriority{0};
+    IntModifier movementSpeed{0};
+    IntModifier stopMovementDuration{0};
+    IntModifier accelerationRate{0};
+    IntModifier decelerationRate{0};
+    IntModifier decelerationDistance{0};
+    IntModifier overrideDecelDistance{0};
+    IntModifier minimumMoveSpeed{0};
 };
+
+// The minimum speed of a unit whose rule names none: ulmogs keep more of their speed.
+int32_t DefaultMinimumMoveSpeed(const StatReader& stats);
+
+inline constexpr auto kMovementStatKeys = StatKeys(
+    StatKey::Required("avoidancePriority", &MovementStat::avoidancePriority, &MovementStatModifier::avoidancePriority),
+    StatKey::Required("movementSpeed", &MovementStat::movementSpeed, &MovementStatModifier::movementSpeed),
+    StatKey::Required("stopMovementDuration", &MovementStat::stopMovementDuration,
+                      &MovementStatModifier::stopMovementDuration),
+    StatKey::Optional("accelerationRate", &MovementStat::accelerationRate, GameConstants::baseAccelerationRate,
+                      &MovementStatModifier::accelerationRate),
+    StatKey::Optional("decelerationRate", &MovementStat::decelerationRate, GameConstants::baseDecelerationRate,
+                      &MovementStatModifier::decelerationRate),
+    StatKey::Optional("decelerationDistance", &MovementStat::decelerationDistance, GameConstants::baseDecelDist,
+                      &MovementStatModifier::decelerationDistance),
+    StatKey::Optional("overrideDecelDistance", &MovementStat::overrideDecelDistance, 0,
+                      &MovementStatModifier::overrideDecelDistance),
+    StatKey::Optional("minimumMoveSpeed", &MovementStat::minimumMoveSpeed, &DefaultMinimumMoveSpeed,
+                      &MovementStatModifier::minimumMoveSpeed),
+    StatKey::Optional("repositioningDuration", &MovementStat::repositioningDuration, 1000),
+    StatKey::Optional("stuckCheckInterval", &MovementStat::stuckCheckInterval, 1000),
+    StatKey::Optional("stuckCheckDistance", &MovementStat::stuckCheckDistance, 125));
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,7 +1,7 @@
 #include "battle/units/movement/movement_variants.h"
 
-#include "battle/simulation/capture_point_unit_effect.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/facing/facing_stat.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "battle/simulation/capture_point_movement.h"
+#include "battle/units/capture_points/capture_point_movement.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/movement/walk_movement.h"
 #include "lockstep/math/vector2_fixed.h"

@@ -1,6 +1,6 @@
 #include "battle/units/projectiles/projectile.h"
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/projectiles/projectile_visualizer.h"
@@ -35,7 +35,7 @@ IUnitDamage& DamageOf(Unit& source) {
 
 }  // namespace
 
-void Projectile::InitializeProjectile(GameSimulationContext& gameSimulationContext, Vector2Fixed position,
+void Projectile::InitializeProjectile(BattlefieldContext& gameSimulationContext, Vector2Fixed position,
                                       int64_t velocity, int32_t damageIndex, Unit& source, Unit& target,
                                       bool tracking, int64_t offsetRadius) {
     gameSimulationContext_ = &gameSimulationContext;

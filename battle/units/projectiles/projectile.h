@@ -23,7 +23,7 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 class IProjectileVisualizer;
 class Unit;
 
@@ -39,7 +39,7 @@ public:
     // offsetRadius is above 0 (two draws from the battle's generator, also for a tracking shot,
     // whose scatter the first flight step overwrites) and adds the projectile to the loop as
     // simulant and hash contributor.
-    void InitializeProjectile(GameSimulationContext& gameSimulationContext, Vector2Fixed position, int64_t velocity,
+    void InitializeProjectile(BattlefieldContext& gameSimulationContext, Vector2Fixed position, int64_t velocity,
                               int32_t damageIndex, Unit& source, Unit& target, bool tracking, int64_t offsetRadius);
 
     // A tracking projectile that has lost its target goes away without effect.
@@ -73,7 +73,7 @@ protected:
 private:
     void Leave();
 
-    GameSimulationContext* gameSimulationContext_ = nullptr;
+    BattlefieldContext* gameSimulationContext_ = nullptr;
     bool alive_ = false;
     int64_t velocity_ = 0;
     int32_t damageIndex_ = 0;

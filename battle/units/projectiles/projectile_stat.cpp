@@ -7,11 +7,11 @@
 namespace Quarrystone::Drovn::Game {
 
 ProjectileStat::ProjectileStat(const UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    projectileVelocity = stats.Long("projectileVelocity");
-    projectileSplashRadius = stats.OptionalLong("projectileSplashRadius");
-    projectileOffsetRadius = stats.OptionalLong("projectileOffsetRadius");
-    maxProjectilesPerFrame = stats.OptionalInt("maxProjectilesPerFrame", 5);
+    ReadStats(*this, StatReader(rule, unitStats.level), kProjectileStatKeys);
+}
+
+ProjectileStatModifier::ProjectileStatModifier(const ProjectileStat& stat) noexcept {
+    ModifyStats(*this, stat, kProjectileStatKeys);
 }
 
 }  // namespace Quarrystone::Drovn::Game

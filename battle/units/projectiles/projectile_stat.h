@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -19,8 +20,6 @@ class ProjectileStat {
 public:
     using UnitRule = SharedDataDefinitions::UnitRule;
 
-    // "projectileVelocity" is required; the splash radius, the aim offset radius and the
-    // burst limit are optional (0, 0 and 5).
     ProjectileStat(const UnitRule& rule, const UnitStats& unitStats);
     virtual ~ProjectileStat() = default;
 
@@ -36,17 +35,23 @@ public:
 
 class ProjectileStatModifier {
 public:
-    explicit ProjectileStatModifier(const ProjectileStat& stat) noexcept
-        : projectileVelocity(stat.projectileVelocity),
-          projectileSplashRadius(stat.projectileSplashRadius),
-          projectileOffsetRadius(stat.projectileOffsetRadius),
-          maxProjectilesPerFrame(stat.maxProjectilesPerFrame) {}
+    explicit ProjectileStatModifier(const ProjectileStat& stat) noexcept;
     virtual ~ProjectileStatModifier() = default;
 
-    LongModifier projectileVelocity;
-    LongModifier projectileSplashRadius;
-    LongModifier projectileOffsetRadius;
-    IntModifier maxProjectilesPerFrame;
+    LongModifier projectileVelocity{0};
+    LongModifier projectileSplashRadius{0};
+    LongModifier projectileOffsetRadius{0};
+    IntModifier maxProjectilesPerFrame{0};
 };
+
+inline constexpr auto kProjectileStatKeys = StatKeys(
+    StatKey::Required("projectileVelocity", &ProjectileStat::projectileVelocity,
+                      &ProjectileStatModifier::projectileVelocity),
+    StatKey::Optional("projectileSplashRadius", &ProjectileStat::projectileSplashRadius, 0,
+                      &ProjectileStatModifier::projectileSplashRadius),
+    StatKey::Optional("projectileOffsetRadius", &ProjectileStat::projectileOffsetRadius, 0,
+                      &ProjectileStatModifier::projectileOffsetRadius),
+    StatKey::Optional("maxProjectilesPerFrame", &ProjectileStat::maxProjectilesPerFrame, 5,
+                      &ProjectileStatModifier::maxProjectilesPerFrame));
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,6 +1,7 @@
 #include "battle/units/registry/component_registry.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -9,27 +10,11 @@
 namespace Quarrystone::Drovn::Game {
 
 std::string_view ComponentKindName(ComponentKind kind) noexcept {
-    switch (kind) {
-        case ComponentKind::Life:
-            return "Life";
-        case ComponentKind::Target:
-            return "Target";
-        case ComponentKind::Move:
-            return "Move";
-        case ComponentKind::Attack:
-            return "Attack";
-        case ComponentKind::Damage:
-            return "Damage";
-        case ComponentKind::Face:
-            return "Face";
-        case ComponentKind::Death:
-            return "Death";
-        case ComponentKind::Spawn:
-            return "Spawn";
-        case ComponentKind::Special:
-            return "Special";
-    }
-    return "?";
+    // In the order of ComponentKind.
+    static constexpr std::array<std::string_view, kComponentKindCount> kNames{
+        "Life", "Target", "Move", "Attack", "Damage", "Face", "Death", "Spawn", "Special"};
+    const auto index = static_cast<std::size_t>(kind);
+    return index < kNames.size() ? kNames[index] : "?";
 }
 
 ComponentTable::ComponentTable(ComponentKind kind, std::span<const std::string_view> catalogue,
@@ -90,7 +75,7 @@ UnitStatsModifier& ModifierOf(Unit& unit) {
     return *unit.unitStatsModifier;
 }
 
-GameSimulationContext& BattleOf(Unit& unit) {
+BattlefieldContext& BattleOf(Unit& unit) {
     if (unit.gameSimulationContext == nullptr)
         throw InvalidOperationException("The unit being built belongs to no battle.");
     return *unit.gameSimulationContext;

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/battlefield_context.h"
 #include "lockstep/errors.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -100,7 +100,7 @@ private:
 // The unit's stats modifier; InvalidOperationException when the unit has none.
 UnitStatsModifier& ModifierOf(Unit& unit);
 // The battle the unit is being built in; InvalidOperationException without one.
-GameSimulationContext& BattleOf(Unit& unit);
+BattlefieldContext& BattleOf(Unit& unit);
 
 // A component or effect for unit, owned by its battle.
 template <class T, class... A>

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/life/infantry_life_handler.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/movement/movement_variants.h"

@@ -1,8 +1,10 @@
 #include "battle/units/registry/unit_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/life/life_stat.h"
@@ -19,33 +21,50 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-std::size_t Slot(ComponentKind kind) noexcept { return static_cast<std::size_t>(kind); }
+constexpr std::size_t Slot(ComponentKind kind) noexcept { return static_cast<std::size_t>(kind); }
+
+using UnitComponents = SharedDataDefinitions::UnitComponents;
+
+// Every kind once, in build order: the rule's member that names the kind's component, the
+// catalogue of its names, the name taken for any other, and its rows.
+struct KindRow {
+    ComponentKind kind;
+    std::optional<std::string> UnitComponents::*name;
+    std::span<const std::string_view> catalogue;
+    std::string_view defaultName;
+    std::vector<ComponentRow> (*rows)();
+};
+
+constexpr std::array<KindRow, kComponentKindCount> kKinds{{
+    {ComponentKind::Life, &UnitComponents::Life, UnitBuilder::LifeComponents, "Normal", &LifeRows},
+    {ComponentKind::Target, &UnitComponents::Target, UnitBuilder::TargetComponents, "Nearest", &TargetRows},
+    {ComponentKind::Move, &UnitComponents::Move, UnitBuilder::MoveComponents, "Normal", &MoveRows},
+    {ComponentKind::Attack, &UnitComponents::Attack, UnitBuilder::AttackComponents, "Melee", &AttackRows},
+    {ComponentKind::Damage, &UnitComponents::Damage, UnitBuilder::DamageComponents, "Normal", &DamageRows},
+    {ComponentKind::Face, &UnitComponents::Face, UnitBuilder::FaceComponents, "Normal", &FaceRows},
+    {ComponentKind::Death, &UnitComponents::Death, UnitBuilder::DeathComponents, "Normal", &DeathRows},
+    {ComponentKind::Spawn, &UnitComponents::Spawn, UnitBuilder::SpawnComponents, "None", &SpawnRows},
+    {ComponentKind::Special, &UnitComponents::Special, UnitBuilder::SpecialComponents, "None", &SpecialRows},
+}};
+
+constexpr bool KindsInBuildOrder() {
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (Slot(kKinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(KindsInBuildOrder(), "one row per component kind, in the order of ComponentKind");
 
 const std::optional<std::string>& NameOf(ComponentKind kind, const SharedDataDefinitions::UnitRule& rule) {
     static const std::optional<std::string> none;
     if (!rule.Components) return none;
-    const SharedDataDefinitions::UnitComponents& names = *rule.Components;
-    switch (kind) {
-        case ComponentKind::Life:
-            return names.Life;
-        case ComponentKind::Target:
-            return names.Target;
-        case ComponentKind::Move:
-            return names.Move;
-        case ComponentKind::Attack:
-            return names.Attack;
-        case ComponentKind::Damage:
-            return names.Damage;
-        case ComponentKind::Face:
-            return names.Face;
-        case ComponentKind::Death:
-            return names.Death;
-        case ComponentKind::Spawn:
-            return names.Spawn;
-        case ComponentKind::Special:
-            return names.Special;
-    }
-    return none;
+    return (*rule.Components).*kKinds[Slot(kind)].name;
+}
+
+std::array<ComponentTable, kComponentKindCount> MakeTables() {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<ComponentTable, kComponentKindCount>{
+            ComponentTable(kKinds[I].kind, kKinds[I].catalogue, kKinds[I].defaultName, kKinds[I].rows())...};
+    }(std::make_index_sequence<kComponentKindCount>{});
 }
 
 }  // namespace
@@ -57,41 +76,10 @@ int32_t UnitBuilder::IndexOfComponent(std::span<const std::string_view> componen
 }
 
 std::span<const std::string_view> UnitBuilder::Catalogue(ComponentKind kind) noexcept {
-    switch (kind) {
-        case ComponentKind::Life:
-            return LifeComponents;
-        case ComponentKind::Target:
-            return TargetComponents;
-        case ComponentKind::Move:
-            return MoveComponents;
-        case ComponentKind::Attack:
-            return AttackComponents;
-        case ComponentKind::Damage:
-            return DamageComponents;
-        case ComponentKind::Face:
-            return FaceComponents;
-        case ComponentKind::Death:
-            return DeathComponents;
-        case ComponentKind::Spawn:
-            return SpawnComponents;
-        case ComponentKind::Special:
-            return SpecialComponents;
-    }
-    return {};
+    return kKinds[Slot(kind)].catalogue;
 }
 
-UnitBuilder::UnitBuilder()
-    : tables_{
-          ComponentTable(ComponentKind::Life, LifeComponents, "Normal", LifeRows()),
-          ComponentTable(ComponentKind::Target, TargetComponents, "Nearest", TargetRows()),
-          ComponentTable(ComponentKind::Move, MoveComponents, "Normal", MoveRows()),
-          ComponentTable(ComponentKind::Attack, AttackComponents, "Melee", AttackRows()),
-          ComponentTable(ComponentKind::Damage, DamageComponents, "Normal", DamageRows()),
-          ComponentTable(ComponentKind::Face, FaceComponents, "Normal", FaceRows()),
-          ComponentTable(ComponentKind::Death, DeathComponents, "Normal", DeathRows()),
-          ComponentTable(ComponentKind::Spawn, SpawnComponents, "None", SpawnRows()),
-          ComponentTable(ComponentKind::Special, SpecialComponents, "None", SpecialRows()),
-      } {}
+UnitBuilder::UnitBuilder() : tables_(MakeTables()) {}
 
 const ComponentTable& UnitBuilder::Table(ComponentKind kind) const noexcept { return tables_[Slot(kind)]; }
 

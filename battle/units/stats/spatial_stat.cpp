@@ -1,6 +1,6 @@
 #include "battle/units/stats/spatial_stat.h"
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats.h"
 #include "rules/battle_ruleset.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/target_verification.h"
 #include "battle/units/components/unit_attack.h"

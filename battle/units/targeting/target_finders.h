@@ -6,7 +6,7 @@
 // the unit's current modifier values at the moment of the search, so stat effects and team
 // changes act on the next search.
 //
-// The capture points are those of the battle context (GameSimulationContext::
+// The capture points are those of the battle context (BattlefieldContext::
 // GetNearestEnemyCapturePoint).
 //
 // Every finder expects the target search modifier of its Target component (and the multiple-

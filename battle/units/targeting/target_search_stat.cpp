@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats.h"
 #include "lockstep/errors.h"

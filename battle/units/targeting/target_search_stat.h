@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {

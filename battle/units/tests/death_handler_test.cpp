@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/death/trigger_death_radius_effect.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 
@@ -32,7 +32,7 @@ TEST(DeathHandler, ATowerStaysWithoutTeamFlagsAndIsReportedOnce) {
     EXPECT_FALSE(tower.unit.Alive);
     EXPECT_EQ(tower.unit.lastSimulationPosition, (Vector2Fixed{9001, 40001}));
     EXPECT_EQ(tower.unit.gameUnitObjectFlags & ObjectFlags::TeamMask, 0);
-    EXPECT_EQ(battle.context.blueTowerCount, 1);
+    EXPECT_EQ(battle.context.towerCounts[1], 1);
     EXPECT_EQ(battle.context.playerDestructionPoints, (std::array<int32_t, 2>{1, 0}));
 
     tower.life.TakeDamage(tower.unit, 1000000);  // a dead tower takes nothing more

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/effects/time_limited_effect.h"
 #include "battle/units/effects/visualizer_effect.h"
 #include "battle/units/tests/support/unit_test_battle.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/life/infantry_life_handler.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/tests/support/search_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/attacks/continuous_attack.h"
 #include "battle/units/attacks/melee_and_ranged_attack.h"

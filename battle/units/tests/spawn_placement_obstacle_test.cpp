@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/tests/support/factory_fixture.h"
 #include "lockstep/errors.h"
 

@@ -119,14 +119,14 @@ TEST(SpawnPlacement, OnlyTheFirstMatchingTowerMovesThePosition) {
     FactoryTestBattle battle;
     battle.PlaceTowers();
     // Blue's fore tower moved beside red's: (8000, -20000) matches both, red fore first.
-    battle.context.blueForeTowerUnit->Position = {9000, -20000};
+    battle.context.foreTowerUnits[1]->Position = {9000, -20000};
     EXPECT_EQ(battle.factory.MovePositionOutOfTowers(1, {8000, -20000}, 0), (Vector2Fixed{7000, -20000}));
 }
 
 TEST(SpawnPlacement, ADestroyedTowerStillPushes) {
     FactoryTestBattle battle;
     battle.PlaceTowers();
-    Unit& tower = *battle.context.redForeTowerUnit;
+    Unit& tower = *battle.context.foreTowerUnits[0];
     tower.unitLife->TakeUnresistableDamage(tower, tower.unitLife->currentLife());
     ASSERT_FALSE(tower.Alive);
     EXPECT_EQ(battle.factory.MovePositionOutOfTowers(0, {8000, -20000}, 0), (Vector2Fixed{7000, -20000}));
@@ -136,7 +136,7 @@ TEST(SpawnPlacement, PlacingNeedsAllFourTowers) {
     FactoryTestBattle battle;
     EXPECT_THROW(battle.factory.MovePositionOutOfTowers(0, {0, -30000}, 0), InvalidOperationException);
     battle.PlaceTowers();
-    battle.context.blueBackTowerUnit = nullptr;
+    battle.context.backTowerUnits[1] = nullptr;
     EXPECT_THROW(battle.factory.RestrictSpawnPositionFullField(0, {0, -30000}), InvalidOperationException);
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/targeting/target_finders.h"
 #include "battle/units/targeting/target_search_stat.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/targeting/target_search_stat.h"
 #include "lockstep/errors.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/attacks/no_attack.h"
 #include "battle/units/effects/parachute_descend_effect.h"
 #include "battle/units/tests/support/factory_fixture.h"

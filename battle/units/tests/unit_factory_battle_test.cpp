@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/projectile_factory.h"
@@ -63,12 +63,12 @@ public:
 
         // Castles and towers in the set-up's order, then the battlefield's obstacles.
         const auto& match = context.Match();
-        context.redCastleUnit = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
-        context.redBackTowerUnit = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
-        context.redForeTowerUnit = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
-        context.blueCastleUnit = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
-        context.blueBackTowerUnit = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
-        context.blueForeTowerUnit = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
+        context.castleUnits[0] = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
+        context.backTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
+        context.foreTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
+        context.castleUnits[1] = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
+        context.backTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
+        context.foreTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
         for (const auto& destructible : *rules->Kingdoms->front().Destructibles)
             context.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
 
@@ -108,9 +108,9 @@ const std::vector<int32_t> kTroops{10, 11, 12, 13, 14, 15, 16, 17};
 
 TEST(UnitFactoryBattle, TheBundledBattlefieldIsPlacedWithEveryComponent) {
     BundledBattle battle;
-    const auto& red = *battle.context.redCastleUnit;
+    const auto& red = *battle.context.castleUnits[0];
     EXPECT_EQ(red.GetUnitNumber(), 1);
-    EXPECT_EQ(battle.context.blueForeTowerUnit->GetUnitNumber(), 6);
+    EXPECT_EQ(battle.context.foreTowerUnits[1]->GetUnitNumber(), 6);
     // Red's profile level shows in its castle's health.
     EXPECT_EQ(red.unitStatsModifier->unitStats->level, battle.context.playerProfiles[0]->Level);
     EXPECT_EQ(red.unitLife->currentLife(), red.unitStatsModifier->unitStats->lifeStat->maxHealth);

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"

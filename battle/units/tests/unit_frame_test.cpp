@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_time_frame_handler.h"
 #include "battle/units/facing/facing_stat.h"
 #include "battle/units/tests/support/unit_test_battle.h"

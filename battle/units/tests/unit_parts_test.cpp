@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/navigation_blocker.h"
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/facing/simple_facing.h"
 #include "battle/units/stats/spatial_stat.h"
@@ -191,7 +191,7 @@ TEST(UnitDeath, UnsummonCreditsNobodyAndRunsNoDeathComponent) {
     victim.unit.HandleUnsummon();
     EXPECT_FALSE(victim.unit.Alive);
     EXPECT_TRUE(killer.attack.killed.empty());
-    EXPECT_EQ(battle.context.redTowerCount, 2);  // no tower reported
+    EXPECT_EQ(battle.context.towerCounts[0], 2);  // no tower reported
     battle.Frames(1);
     EXPECT_TRUE(std::find(battle.loop.begin(), battle.loop.end(), &victim.unit) == battle.loop.end());
 }

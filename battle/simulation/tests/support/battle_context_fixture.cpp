@@ -1,7 +1,7 @@
 #include "battle/simulation/tests/support/battle_context_fixture.h"
 
 #include "battle/simulation/game_action_executor.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/mana_manager.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 

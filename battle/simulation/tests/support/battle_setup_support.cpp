@@ -45,26 +45,32 @@ IUnitVisualizer* ConnectingUnitVisualizerFactory::CreateVisualizer(int32_t unitI
     return &visualizer;
 }
 
-BuiltBattle::BuiltBattle(BuiltBattleOptions options) {
-    context.log = &log;
-    context.unitVisualizerFactory = &unitVisualizerFactory;
-    context.projectileVisualizerFactory = &projectileVisualizerFactory;
-    context.spellVisualizerFactory = &spellVisualizerFactory;
-    context.ruleset = BundledRuleset();
-    if (options.editRuleset) options.editRuleset(*context.ruleset);
+namespace {
+
+BattleSetup SetUpOf(BuiltBattle& battle, const BuiltBattleOptions& options) {
+    BattleSetup setup;
+    setup.ruleset = BundledRuleset();
+    if (options.editRuleset) options.editRuleset(*setup.ruleset);
     auto profiles = BundledProfiles();
     if (options.editProfiles) options.editProfiles(profiles);
-    context.playerProfiles[0] = profiles[0];
-    context.playerProfiles[1] = profiles[1];
-
-    context.InitializeSimulationContext(
-        &messenger, options.playerCount, 0, options.seed, [this] { ++battlesCompleted; },
-        [this](int32_t player, int32_t emote) { emotesShown.emplace_back(player, emote); });
-    if (options.createBattlefield) {
-        context.CreateCastlesAndTowers();
-        context.CreateDestructibles();
-    }
+    setup.playerProfiles = {profiles[0], profiles[1]};
+    setup.log = &battle.log;
+    setup.networkMessenger = &battle.messenger;
+    setup.unitVisualizerFactory = &battle.unitVisualizerFactory;
+    setup.projectileVisualizerFactory = &battle.projectileVisualizerFactory;
+    setup.spellVisualizerFactory = &battle.spellVisualizerFactory;
+    setup.playerCount = options.playerCount;
+    setup.randomSeed = options.seed;
+    setup.battleCompleted = [&battle] { ++battle.battlesCompleted; };
+    setup.showPlayerEmote = [&battle](int32_t player, int32_t emote) { battle.emotesShown.emplace_back(player, emote); };
+    setup.createBattlefield = options.createBattlefield;
+    return setup;
 }
+
+}  // namespace
+
+BuiltBattle::BuiltBattle(BuiltBattleOptions options)
+    : built_(SetUpBattle(SetUpOf(*this, options))), context(*built_) {}
 
 void BuiltBattle::RunTurns(int32_t count) {
     for (int32_t i = 0; i < count; ++i)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_context_fixture.h"
 #include "battle/view/unit_visualizer.h"
@@ -75,7 +76,13 @@ public:
     NullSpellVisualizerFactory spellVisualizerFactory;
     int32_t battlesCompleted = 0;
     std::vector<std::pair<int32_t, int32_t>> emotesShown;
-    GameSimulationContext context;
+
+private:
+    std::unique_ptr<GameSimulationContext> built_;
+
+public:
+    // Built by SetUpBattle.
+    GameSimulationContext& context;
 
 private:
     int32_t turnsQueued_ = 0;

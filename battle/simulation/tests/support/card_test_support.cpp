@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "battle/simulation/card_stat.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "lockstep/spatial/spatial_partition.h"
 #include "rules/battle_ruleset.h"

@@ -4,12 +4,11 @@
 #include <exception>
 
 #include "battle/simulation/bots/bot.h"
-#include "battle/simulation/bots/bot_lockstep_simulation.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/turn_commands.h"
@@ -111,11 +110,10 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
     // The castles, towers and obstacles are there already.
     result_.unitsCreated = c.unitTracker->activePlayerUnitCount[0] + c.unitTracker->activePlayerUnitCount[1];
     c.unitFactory->OnUnitSpawned.Subscribe([this](Unit&) { ++result_.unitsCreated; });
-    redTowers_ = c.redTowerCount;
-    blueTowers_ = c.blueTowerCount;
+    redTowers_ = c.towerCounts[0];
+    blueTowers_ = c.towerCounts[1];
 
-    // Player 0's wrapper goes round the loop, player 1's round player 0's, the observer's
-    // round both: after every frame player 0 thinks, then player 1, then the observer.
+    // After every frame player 0 thinks, then player 1, then the observer.
     for (int32_t player = 0; player < 2; ++player) {
         TurnForwarder& forwarder = c.Spawn<TurnForwarder>(*this, player);
         forwarders_[static_cast<std::size_t>(player)] = &forwarder;
@@ -129,9 +127,9 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
                 break;
             case HeadlessPlayer::Idle: break;
         }
-        if (bot != nullptr) c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, *bot);
+        if (bot != nullptr) c.lockstepSimulation->AddPostFrameObserver(*bot);
     }
-    c.lockstepSimulation = &c.Spawn<BotLockstepSimulation>(*c.lockstepSimulation, c.Spawn<FrameObserver>(*this));
+    c.lockstepSimulation->AddPostFrameObserver(c.Spawn<FrameObserver>(*this));
 }
 
 HeadlessBattle::~HeadlessBattle() = default;
@@ -141,10 +139,10 @@ void HeadlessBattle::Observe() {
     const int32_t live = c.unitTracker->activePlayerUnitCount[0] + c.unitTracker->activePlayerUnitCount[1];
     result_.peakLiveUnits = std::max(result_.peakLiveUnits, live);
     const int64_t frame = c.lockstepSimulation->SimulationFrame();
-    for (int32_t lost = c.redTowerCount; lost < redTowers_; ++lost) result_.buildingsLost.push_back({0, false, frame});
-    for (int32_t lost = c.blueTowerCount; lost < blueTowers_; ++lost) result_.buildingsLost.push_back({1, false, frame});
-    redTowers_ = c.redTowerCount;
-    blueTowers_ = c.blueTowerCount;
+    for (int32_t lost = c.towerCounts[0]; lost < redTowers_; ++lost) result_.buildingsLost.push_back({0, false, frame});
+    for (int32_t lost = c.towerCounts[1]; lost < blueTowers_; ++lost) result_.buildingsLost.push_back({1, false, frame});
+    redTowers_ = c.towerCounts[0];
+    blueTowers_ = c.towerCounts[1];
     if (onFrameEnd) onFrameEnd(*this);
 }
 
@@ -192,7 +190,7 @@ void HeadlessBattle::Finish() {
     r.destructionPoints = c.playerDestructionPoints;
     r.unitsDied = r.unitsCreated - c.unitTracker->activePlayerUnitCount[0] - c.unitTracker->activePlayerUnitCount[1];
     for (int32_t player = 0; player < 2; ++player) {
-        const Unit* castle = player == 0 ? c.redCastleUnit : c.blueCastleUnit;
+        const Unit* castle = player == 0 ? c.castleUnits[0] : c.castleUnits[1];
         if (castle != nullptr && !castle->Alive) r.buildingsLost.push_back({player, true, r.frames});
     }
     if (manager.badStateDetected()) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/damage/damage_stat.h"

@@ -2,7 +2,7 @@
 // The two services every unit test battle starts from: a 20-frames-per-second lockstep loop
 // and the battle grid's spatial partition, both owned by the context and wired into it.
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "lockstep/spatial/spatial_partition.h"

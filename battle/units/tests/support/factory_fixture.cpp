@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/registry/unit_builder.h"
 
 namespace Quarrystone::Drovn::Game::FactoryTesting {
@@ -120,10 +120,10 @@ UnitRule& FactoryTestBattle::Rule(int32_t unitId) {
 }
 
 void FactoryTestBattle::PlaceTowers() {
-    context.redBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redBackTowerPosition);
-    context.redForeTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redFrontTowerPosition);
-    context.blueBackTowerUnit = &factory.SpawnUnitOnFieldUnrestricted(1, kTowerId, GameConstants::blueBackTowerPosition);
-    context.blueForeTowerUnit =
+    context.backTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redBackTowerPosition);
+    context.foreTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redFrontTowerPosition);
+    context.backTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, kTowerId, GameConstants::blueBackTowerPosition);
+    context.foreTowerUnits[1] =
         &factory.SpawnUnitOnFieldUnrestricted(1, kTowerId, GameConstants::blueFrontTowerPosition);
 }
 

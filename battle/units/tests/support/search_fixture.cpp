@@ -1,7 +1,7 @@
 #include "battle/units/tests/support/search_fixture.h"
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/game_constants.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/death/death_handler.h"
 #include "battle/units/death/death_stat.h"

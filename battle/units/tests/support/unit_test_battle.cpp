@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/units/death/death_handler.h"
 #include "battle/units/death/death_stat.h"
@@ -132,8 +132,8 @@ UnitTestBattle::UnitTestBattle(uint32_t seed) : loop(SpawnLoop(context)), partit
     match.TowerDestroyedManaBoost = std::vector<int32_t>{3, 2};
     ruleset->MatchRuleset = match;
     context.ruleset = ruleset;
-    context.redTowerCount = 2;
-    context.blueTowerCount = 2;
+    context.towerCounts[0] = 2;
+    context.towerCounts[1] = 2;
 }
 
 TestUnit& UnitTestBattle::Make(const UnitSpec& spec) {
@@ -243,7 +243,7 @@ TestUnit& UnitTestBattle::MakeCastle(int32_t player) {
     spec.radius = 3500;
     spec.turnSpeed.reset();
     TestUnit& castle = Make(spec);
-    (player == 0 ? context.redCastleUnit : context.blueCastleUnit) = &castle.unit;
+    (player == 0 ? context.castleUnits[0] : context.castleUnits[1]) = &castle.unit;
     return castle;
 }
 

@@ -1,4 +1,4 @@
-#include "battle/simulation/game_constants.h"
+#include "battle/base/game_constants.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,11 +1,12 @@
 #pragma once
-// The text rules the vector parsers inherit from the original runtime:
-// - TrimWhiteSpace: string.Trim(), which strips every Unicode white-space character
-//   (char.IsWhiteSpace) from both ends; the text is UTF-8.
-// - ParseInteger: long.Parse / int.Parse with NumberStyles.Integer and the invariant
-//   culture: optional leading and trailing white space (U+0009..U+000D, U+0020), an
-//   optional leading '+' or '-', one or more ASCII digits, nothing else (trailing NUL
-//   characters are tolerated, as the runtime does); false on overflow.
+// Integer text parsing with the rules the stored battle logs and the server use, for the
+// "(X, Y)" text form of the vectors:
+// - TrimWhiteSpace strips every Unicode white-space character from both ends; the text is
+//   UTF-8.
+// - ParseInteger accepts optional leading and trailing white space (U+0009..U+000D,
+//   U+0020), an optional leading '+' or '-', one or more ASCII digits and nothing else
+//   (trailing NUL characters are tolerated, as the writers of those texts allow); false on
+//   overflow. Digits are ASCII only, whatever the locale.
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "battle/simulation/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "battle/simulation/capture_point_unit_effect.h"
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -132,7 +132,7 @@ void CapturePointEffect::SetTeamIndex(int32_t newTeamIndex) {
     teamIndex = newTeamIndex;
 
     if (oldTeamIndex != kNoTeam || newTeamIndex != kNoTeam) {
-        GameSimulationContext* context = point.gameSimulationContext;
+        BattlefieldContext* context = point.gameSimulationContext;
         if (context == nullptr) throw InvalidOperationException("The capture point has no battle context.");
         if (oldTeamIndex != kNoTeam) context->UpdateTargetPlayZone(oldTeamIndex);
         if (newTeamIndex != kNoTeam) context->UpdateTargetPlayZone(newTeamIndex);
@@ -205,7 +205,7 @@ void CapturePointEffect::EffectAdded(Unit& point) {
         occupantPositions[i] = Vector2Fixed(WrapAdd(point.Position.X, offset), point.Position.Y);
     }
 
-    GameSimulationContext* context = point.gameSimulationContext;
+    BattlefieldContext* context = point.gameSimulationContext;
     if (context != nullptr && context->unitVisualizerFactory != nullptr)
         visualizer = context->unitVisualizerFactory->CreateEffectVisualizer(
             static_cast<int32_t>(UnitEffectId::CapturePoint), point);

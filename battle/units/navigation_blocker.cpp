@@ -1,7 +1,7 @@
-#include "battle/simulation/navigation_blocker.h"
+#include "battle/units/navigation_blocker.h"
 
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 #include "lockstep/spatial/spatial_partition.h"
@@ -10,7 +10,7 @@ namespace Quarrystone::Drovn::Game {
 
 using Lockstep::Math::FNVIncrementalHash;
 
-void NavigationBlocker::Initialize(GameSimulationContext& context, Vector2Fixed position, int64_t radius) {
+void NavigationBlocker::Initialize(BattlefieldContext& context, Vector2Fixed position, int64_t radius) {
     if (!context.avoidanceAgentParameters)
         throw InvalidOperationException("The battle context has no avoidance parameters.");
     if (context.lockstepSimulation == nullptr) throw InvalidOperationException("The battle context has no simulation.");

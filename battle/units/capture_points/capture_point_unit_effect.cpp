@@ -1,12 +1,12 @@
-#include "battle/simulation/capture_point_unit_effect.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "battle/simulation/capture_point_effect.h"
-#include "battle/simulation/capture_point_movement.h"
-#include "battle/simulation/game_constants.h"
-#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/units/capture_points/capture_point_movement.h"
+#include "battle/base/game_constants.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_life.h"
@@ -42,8 +42,8 @@ IntModifier& AttackRangeOf(Unit& unit) {
 
 }  // namespace
 
-GameSimulationContext& CapturePointUnitEffect::Context(const Unit& unit) const {
-    GameSimulationContext* battle = context != nullptr ? context : unit.gameSimulationContext;
+BattlefieldContext& CapturePointUnitEffect::Context(const Unit& unit) const {
+    BattlefieldContext* battle = context != nullptr ? context : unit.gameSimulationContext;
     if (battle == nullptr) throw InvalidOperationException("The unit has no battle context.");
     return *battle;
 }
@@ -79,7 +79,7 @@ bool CapturePointUnitEffect::UpdateEffect(Unit& unit, int64_t) {
     if (!active || capturePointMovement == nullptr) return true;
 
     if (visualizer == nullptr) {
-        GameSimulationContext& battle = Context(unit);
+        BattlefieldContext& battle = Context(unit);
         if (battle.unitVisualizerFactory != nullptr)
             visualizer = battle.unitVisualizerFactory->CreateEffectVisualizer(
                 static_cast<int32_t>(UnitEffectId::CapturePointUnit), unit);

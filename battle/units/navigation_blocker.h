@@ -5,7 +5,7 @@
 // frame, with an immobile avoidance agent, so that every unit meeting it takes the whole
 // avoidance on itself. It has no life, no team and no visual.
 //
-// Blockers are battle objects: spawn them in the battle context (GameSimulationContext::
+// Blockers are battle objects: spawn them in the battle context (BattlefieldContext::
 // Spawn), which keeps them until the battle ends, then call Initialize.
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 
 namespace Quarrystone::Drovn::Game {
 
-class GameSimulationContext;
+class BattlefieldContext;
 
 class NavigationBlocker final : public Lockstep::SpatialSystem::ISpatialObject,
                                 public Lockstep::Simulation::ILockstepSimulant,
@@ -35,7 +35,7 @@ public:
     // Keeps position, radius and context, creates the immobile agent (priority 0) and joins
     // the loop, from the next frame on. The blocker does not join the frame hash.
     // InvalidOperationException when the context has no avoidance parameters or no loop.
-    void Initialize(GameSimulationContext& gameSimulationContext, Vector2Fixed position, int64_t radius);
+    void Initialize(BattlefieldContext& gameSimulationContext, Vector2Fixed position, int64_t radius);
 
     // ISpatialObject. The agent is null before Initialize.
     int64_t spRadius() const override { return radius_; }
@@ -60,7 +60,7 @@ public:
     uint64_t ContributeToHash(uint64_t hashValue) override;
 
     bool isCapturePoint = false;
-    GameSimulationContext* gameSimulationContext = nullptr;
+    BattlefieldContext* gameSimulationContext = nullptr;
 
 private:
     std::optional<Lockstep::Avoidance::AvoidanceAgent> agent_;

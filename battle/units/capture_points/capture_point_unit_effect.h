@@ -18,7 +18,7 @@
 namespace Quarrystone::Drovn::Game {
 
 class CapturePointEffect;
-class GameSimulationContext;
+class BattlefieldContext;
 class ICapturePointMovement;
 class IUnitEffectVisualizer;
 class IUnitMovement;
@@ -70,14 +70,14 @@ public:
     // Per-mille cap on the unit's damage reduction (its rule's "capturePointDefenseMin").
     int32_t capturePointDefenseMin = 0;
     IUnitEffectVisualizer* visualizer = nullptr;
-    GameSimulationContext* context = nullptr;
+    BattlefieldContext* context = nullptr;
     // The unit's movement, when it can walk onto capture points; null otherwise. Both name
     // the same object.
     IUnitMovement* unitMovement = nullptr;
     ICapturePointMovement* capturePointMovement = nullptr;
 
 private:
-    GameSimulationContext& Context(const Unit& unit) const;
+    BattlefieldContext& Context(const Unit& unit) const;
     IUnitMovement& Movement() const;
     ICapturePointMovement& CaptureMovement() const;
     bool ApproachingCapturePoint() const;

@@ -1,4 +1,4 @@
-#include "lockstep/math/dotnet_parsing.h"
+#include "lockstep/math/integer_text.h"
 
 #include <limits>
 
@@ -6,7 +6,8 @@ namespace Quarrystone::Lockstep::Math::Detail {
 
 namespace {
 
-// char.IsWhiteSpace over the Basic Multilingual Plane (white space lies only there).
+// Unicode white space (the Zs category and the listed controls) over the Basic Multilingual
+// Plane (white space lies only there).
 bool IsUnicodeWhiteSpace(char32_t c) noexcept {
     if (c >= 0x09 && c <= 0x0D) return true;
     switch (c) {

@@ -1,0 +1,26 @@
+#include "battle/units/battlefield_context.h"
+
+#include "battle/units/projectile_factory.h"
+#include "battle/units/target_search_limiter.h"
+#include "battle/units/unit_bounds.h"
+#include "battle/units/unit_factory.h"
+#include "battle/units/unit_tracker.h"
+#include "lockstep/errors.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+BattlefieldContext::BattlefieldContext() = default;
+
+BattlefieldContext::~BattlefieldContext() { DestroyBattleObjects(); }
+
+void BattlefieldContext::DestroyBattleObjects() noexcept {
+    while (!arena_.empty()) arena_.pop_back();
+}
+
+const SharedDataDefinitions::MatchRuleset& BattlefieldContext::Match() const {
+    if (!ruleset || !ruleset->MatchRuleset) throw InvalidOperationException("The battle has no match ruleset.");
+    return *ruleset->MatchRuleset;
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,141 @@
+#pragma once
+// What units see of their battle: the lockstep loop and spatial partition (from the base), the
+// arena that owns every battle object, the services that units, projectiles and effects use,
+// the ruleset and profiles, and the battlefield's fixed objects. The battle context
+// (GameSimulationContext) is the one implementation; it adds the score, the play zones, mana,
+// cards and the battle's start and end, and answers the few questions that units ask of them
+// through the hooks below.
+//
+// Ownership. The arena owns every object the battle creates that is not a service of its own
+// field, and keeps it until the context ends: an object that leaves the simulation stays
+// allocated, so the many references that the battle keeps to dead units (targets, attackers,
+// aura lists) stay valid. Pointers between battle objects never own. The visualizer factories
+// belong to whoever set up the battle and must outlive it.
+//
+// Players: index 0 is red, castle at Y = -70000; index 1 is blue, castle at Y = +70000.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "lockstep/avoidance/avoidance_agent_parameters.h"
+#include "lockstep/math/random_system.h"
+#include "lockstep/math/vector2_fixed.h"
+#include "lockstep/simulation/simulation_context.h"
+#include "rules/player_profile.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+struct BattleRuleset;
+struct MatchRuleset;
+}  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+namespace Quarrystone::Drovn::Game {
+
+class IProjectileVisualizerFactory;
+class ISpellVisualizerFactory;
+class IUnitVisualizerFactory;
+class NavigationBlocker;
+class ProjectileFactory;
+class TargetSearchLimiter;
+class Unit;
+class UnitBounds;
+class UnitFactory;
+class UnitTracker;
+
+class BattlefieldContext : public Lockstep::Simulation::SimulationContext {
+public:
+    BattlefieldContext();
+    BattlefieldContext(const BattlefieldContext&) = delete;
+    BattlefieldContext& operator=(const BattlefieldContext&) = delete;
+    // Destroys the battle objects (last spawned first), then the services.
+    ~BattlefieldContext() override;
+
+    // ---- Ownership ----------------------------------------------------------------------
+
+    // Creates a T owned by the context until the context ends and returns it. Use it for
+    // every object of the battle that is not a service of its own field: the lockstep loop,
+    // its manager and partition, units, spells, projectiles, blockers, wrappers.
+    template <class T, class... A>
+    T& Spawn(A&&... args) {
+        auto object = std::make_unique<T>(std::forward<A>(args)...);
+        T& spawned = *object;
+        arena_.push_back(ArenaEntry(object.release(), &DeleteAs<T>));
+        return spawned;
+    }
+    // Objects spawned so far.
+    std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
+
+    // ---- What units ask of the battle ---------------------------------------------------
+
+    // The tower of playerIndex fell: the score, the tower count and the mana boost follow.
+    virtual void TowerDestroyed(int32_t playerIndex) = 0;
+    // The castle of playerIndex fell.
+    virtual void CastleDestroyed(int32_t playerIndex) = 0;
+    // A capture point changed hands: the player's target play zone follows.
+    virtual void UpdateTargetPlayZone(int32_t playerIndex) = 0;
+    // The farthest Y toward the enemy at which the player may deploy.
+    virtual int64_t GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone = false) const = 0;
+    // The nearest capture point held by the other player, or null.
+    virtual Unit* GetNearestEnemyCapturePoint(const Unit& unit) const = 0;
+    // A unit joined the battle: it takes on the speed of the battle's current phase.
+    virtual void UnitSpawned(Unit& unit) = 0;
+
+    // ---- Queries ------------------------------------------------------------------------
+
+    // The ruleset's match tuning. InvalidOperationException when the battle has no ruleset
+    // or the ruleset no match tuning.
+    const SharedDataDefinitions::MatchRuleset& Match() const;
+    // A copy of the blockers tracked so far, in the order they were tracked.
+    std::vector<NavigationBlocker*> NavigationBlockers() const { return navigationBlockers; }
+    void TrackNavigationBlocker(NavigationBlocker& navigationBlocker) { navigationBlockers.push_back(&navigationBlocker); }
+
+    // ---- Services of the units, in set-up order -----------------------------------------
+
+    std::unique_ptr<Lockstep::Avoidance::AvoidanceAgentParameters> avoidanceAgentParameters;
+    std::unique_ptr<UnitBounds> unitBounds;
+    // The battle's only random generator.
+    std::unique_ptr<Lockstep::Math::RandomSystem> randomSystem;
+    std::unique_ptr<UnitTracker> unitTracker;
+    std::unique_ptr<UnitFactory> unitFactory;
+    std::unique_ptr<ProjectileFactory> projectileFactory;
+    std::unique_ptr<TargetSearchLimiter> targetSearchLimiter;
+    IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
+    IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
+    ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
+    // Shared with whoever supplied it; the battle keeps it alive while it runs.
+    std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
+    // Index = player; empty until the coordinator sets them.
+    std::array<std::optional<SharedDataDefinitions::PlayerProfile>, 2> playerProfiles;
+
+    // ---- The battlefield's objects ------------------------------------------------------
+
+    // Index = player; null until the castles and towers are spawned.
+    std::array<Unit*, 2> castleUnits{nullptr, nullptr};
+    std::array<Unit*, 2> foreTowerUnits{nullptr, nullptr};
+    std::array<Unit*, 2> backTowerUnits{nullptr, nullptr};
+    // The battlefield's destructible units in spawn order.
+    std::vector<Unit*> destructibleObjects;
+    // The capture points among them, by ascending Y.
+    std::vector<Unit*> capturePoints;
+    std::vector<NavigationBlocker*> navigationBlockers;
+
+protected:
+    // Destroys the battle objects, last spawned first: a wrapper goes before what it wraps,
+    // a unit before the loop. The context calls it before its own services go.
+    void DestroyBattleObjects() noexcept;
+
+private:
+    using ArenaEntry = std::unique_ptr<void, void (*)(void*)>;
+
+    template <class T>
+    static void DeleteAs(void* object) {
+        std::default_delete<T>()(static_cast<T*>(object));
+    }
+
+    std::vector<ArenaEntry> arena_;
+};
+
+}  // namespace Quarrystone::Drovn::Game
