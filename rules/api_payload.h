@@ -40,3 +40,8 @@ struct GenericResultPayload : APIPayload {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/api_payload.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::APIPayload)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::APIPlayerPayload)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::GenericResultPayload)
