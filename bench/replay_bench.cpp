@@ -62,7 +62,7 @@ const BattleLog& RecordedBattle() {
             ReadRecord<PlayerProfile>(DROVN_DATA_DIR "/profiles/blue_commander.json")};
         log.gameSeed = 9;
         GameReplayer replayer;
-        replayer.PlayBotVsBotGame(log, Ruleset(), false, nullptr, std::array<uint32_t, 2>{40, 41});
+        replayer.PlayBotVsBotGame(log, Ruleset(), nullptr, std::array<uint32_t, 2>{40, 41});
         return replayer.log;
     }();
     return recorded;

@@ -10,9 +10,14 @@ endfunction()
 # drovn_test(NAME SOURCES src... [DEPS lib...] [LABELS label...])
 #   A GoogleTest executable; every test case becomes a CTest test carrying the labels.
 #   Tests run from the repository root so that they can read the bundled data.
+#   Nothing without DROVN_TESTS (the cross builds).
 function(drovn_test name)
+  if(NOT DROVN_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  drovn_label_target(${name} ${ARG_LABELS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(environment "")
   if(DROVN_TSAN)
@@ -26,12 +31,13 @@ endfunction()
 
 # drovn_benchmark(NAME SOURCES src... [DEPS lib...])
 #   A Google Benchmark executable; it links the allocation counter so that a benchmark
-#   can report allocations per iteration.
+#   can report allocations per iteration. The target `benchmarks` builds them all.
 function(drovn_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} drovn_bench_support benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(benchmarks ${name})
 endfunction()
 
 # drovn_subsystem(NAME [DEPS lib...] [TEST_DEPS lib...] [TEST_LABELS label...])
@@ -78,8 +84,12 @@ endfunction()
 #   (DROVN_FUZZ, clang) it is a fuzzer run by CTest for a fixed number of iterations with a
 #   fixed seed on its seed corpus, labelled "fuzz"; in every other build the same harness is
 #   linked with a small driver that replays each file of the corpus once, as a plain test.
+#   Nothing without DROVN_TESTS.
 option(DROVN_FUZZ "Build the fuzz harnesses as libFuzzer fuzzers (clang only)" OFF)
 function(drovn_fuzz_target name)
+  if(NOT DROVN_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
@@ -98,9 +108,53 @@ function(drovn_fuzz_target name)
              COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536 ${scratch} ${ARG_CORPUS}
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS fuzz)
+    drovn_label_target(${name} fuzz)
   else()
     target_link_libraries(${name} PRIVATE drovn_fuzz_replay)
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
     set_tests_properties(${name} PROPERTIES LABELS fuzz-corpus)
   endif()
+endfunction()
+
+# drovn_label_target(TARGET label...): TARGET holds tests of these labels (see drovn_label_targets).
+function(drovn_label_target target)
+  foreach(label IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY DROVN_LABEL_TARGETS_${label} ${target})
+  endforeach()
+endfunction()
+
+# drovn_label_targets(label...): for each label, a target <label>_tests that builds every test
+# program holding tests of that label (nothing when none does), so that a build can make just
+# what `ctest -L <label>` runs.
+function(drovn_label_targets)
+  foreach(label IN LISTS ARGN)
+    add_custom_target(${label}_tests)
+    get_property(targets GLOBAL PROPERTY DROVN_LABEL_TARGETS_${label})
+    if(targets)
+      add_dependencies(${label}_tests ${targets})
+    endif()
+  endforeach()
+endfunction()
+
+# drovn_check_subdirs(dir...): stops the configure at a folder with a CMakeLists.txt that is
+# neither one of the folders named nor inside one of them, so that no folder is left out of the
+# build unnoticed.
+function(drovn_check_subdirs)
+  file(GLOB lists RELATIVE ${PROJECT_SOURCE_DIR}
+       ${PROJECT_SOURCE_DIR}/*/CMakeLists.txt ${PROJECT_SOURCE_DIR}/*/*/CMakeLists.txt)
+  foreach(file IN LISTS lists)
+    get_filename_component(dir ${file} DIRECTORY)
+    if(dir MATCHES "^(build|\\.)")
+      continue()
+    endif()
+    set(named FALSE)
+    foreach(known IN LISTS ARGN)
+      if(dir STREQUAL known OR dir MATCHES "^${known}/")
+        set(named TRUE)
+      endif()
+    endforeach()
+    if(NOT named)
+      message(FATAL_ERROR "${dir}/ has a CMakeLists.txt but is not in DROVN_SUBDIRS (CMakeLists.txt)")
+    endif()
+  endforeach()
 endfunction()

@@ -44,6 +44,11 @@ T& Require(const std::unique_ptr<T>& service, const char* name) {
 
 }  // namespace
 
+std::string GameReplayer::RealTimeLimitMessage(std::chrono::milliseconds limit) {
+    return fmt::format("Replay ran for {} {}", static_cast<double>(limit.count()) / 1000.0,
+                       limit == std::chrono::seconds(1) ? "second" : "seconds");
+}
+
 // ---- CommandGenerator ---------------------------------------------------------------------
 
 std::shared_ptr<ComboCommand> GameReplayer::CommandGenerator::GetCommandForFrame() {
@@ -146,8 +151,7 @@ bool GameReplayer::ReplayGame(BattleLog battleLog, std::shared_ptr<BattleRuleset
 }
 
 void GameReplayer::PlayBotVsBotGame(BattleLog battleLog, std::shared_ptr<BattleRuleset> ruleSet,
-                                    bool /*writeHashLogFile*/, ErrorAction logErrorAction,
-                                    std::optional<std::array<uint32_t, 2>> botSeeds) {
+                                    ErrorAction logErrorAction, std::optional<std::array<uint32_t, 2>> botSeeds) {
     LogErrorAction = std::move(logErrorAction);
     log = std::move(battleLog);
     if (!ruleSet) throw ArgumentNullException("The bot game needs a battle ruleset.");
@@ -230,7 +234,7 @@ void GameReplayer::RunGame(GameSimulationManager& simulationManager, CommandGene
         if (simulationManager.blockedOnLockstep())
             simulationManager.OtherPlayerSentCommand(commandGenerator.GetCommandForFrame(), 0, 0);
         if (std::chrono::steady_clock::now() - started > realTimeLimit) {
-            LogError("Replay ran for 30 seconds");
+            LogError(RealTimeLimitMessage(realTimeLimit));
             context.EndGameSimulation(BattleCompletedReason::BadState);
         }
     }

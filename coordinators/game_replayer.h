@@ -19,10 +19,10 @@
 // ones the devices computed.
 //
 // A run ends when the battle ends, on a bad state (reported as "Replay detected bad state"),
-// or once it has run longer than realTimeLimit ("Replay ran for 30 seconds"); the latter two
-// end the battle with BadState. A log whose header lacks the two profiles, or whose profiles,
-// decks or battlefield the ruleset cannot set up, fails the run before any frame with the
-// set-up's exception.
+// or once it has run longer than realTimeLimit (reported as "Replay ran for 30 seconds", with
+// the configured limit); the latter two end the battle with BadState. A log whose header lacks
+// the two profiles, or whose profiles, decks or battlefield the ruleset cannot set up, fails
+// the run before any frame with the set-up's exception.
 //
 // One run at a time; a run blocks its caller until it ends. Each run builds a new context and
 // replaces `log`, the error action, `lastSimulationFrame` and `completionInfo`.
@@ -162,12 +162,12 @@ public:
                     std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleSet, bool writeHashLogFile,
                     ErrorAction LogErrorAction);
     // Plays a new battle between two computer opponents and records it in `log`, whose
-    // rulesetId becomes ruleSet's version. writeHashLogFile is accepted and not used (see
-    // WriteHashLogFile). botSeeds drive the opponents' choices (player 0's, then player 1's);
-    // without them they are seeded from the clock, as in the game.
+    // rulesetId becomes ruleSet's version. It writes no hash log; WriteHashLogFile does.
+    // botSeeds drive the opponents' choices (player 0's, then player 1's); without them they
+    // are seeded from the clock, as in the game.
     void PlayBotVsBotGame(SharedDataDefinitions::BattleLog battleLog,
-                          std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleSet, bool writeHashLogFile,
-                          ErrorAction LogErrorAction, std::optional<std::array<uint32_t, 2>> botSeeds = std::nullopt);
+                          std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleSet, ErrorAction LogErrorAction,
+                          std::optional<std::array<uint32_t, 2>> botSeeds = std::nullopt);
 
     // The frame hash after every frame of the last run, in frame order (empty before a run).
     const std::vector<uint64_t>& simulationFrameHashes() const;
@@ -202,8 +202,12 @@ public:
 
     // Where ReplayGame writes the hash log; the current directory when empty.
     std::filesystem::path hashLogDirectory;
-    // A run that takes longer than this in real time is ended with BadState.
+    // A run that takes longer than this in real time is ended with BadState and reported with
+    // RealTimeLimitMessage(realTimeLimit).
     std::chrono::milliseconds realTimeLimit{30000};
+    // "Replay ran for 30 seconds" for the usual limit; a fraction of a second is kept
+    // ("Replay ran for 0.25 seconds").
+    static std::string RealTimeLimitMessage(std::chrono::milliseconds limit);
 
     ErrorAction LogErrorAction;
     // The simulation frame at which the last run stopped; -1 before the first.

@@ -162,3 +162,11 @@ inline std::optional<size_t> TomorrowLoginRewardIndex(size_t rewardCount, int32_
 }
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/achievements.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::AchievementRule)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::Achievement)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::AchievementReportPayload)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::LoginDayReward)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::DeviceEvent)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::DeviceAssociation)

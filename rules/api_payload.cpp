@@ -19,3 +19,8 @@ template void Write<std::unique_ptr<SharedDataDefinitions::Player>>(
     std::string&, const std::unique_ptr<SharedDataDefinitions::Player>&);
 
 }  // namespace Quarrystone::Drovn::Json::detail
+
+// The JSON mapping of the records of rules/api_payload.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::APIPayload)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::APIPlayerPayload)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::GenericResultPayload)

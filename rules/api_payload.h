@@ -61,3 +61,8 @@ extern template void Write<std::unique_ptr<SharedDataDefinitions::Player>>(
     std::string&, const std::unique_ptr<SharedDataDefinitions::Player>&);
 
 }  // namespace Quarrystone::Drovn::Json::detail
+
+// The JSON mapping of these records is compiled once, in rules/api_payload.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::APIPayload)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::APIPlayerPayload)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::GenericResultPayload)

@@ -82,3 +82,9 @@ BattleTokenPayload BattleTokenPayload::ForRejoin(std::string activeBattleToken) 
 }
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of the records of rules/battle_log.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::BattleHeader)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::BattleLog)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::ReplayDisplayPayload)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::BattleTokenPayload)

@@ -215,3 +215,9 @@ struct BattleTokenPayload : APIPayload {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/battle_log.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::BattleHeader)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::BattleLog)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::ReplayDisplayPayload)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::BattleTokenPayload)

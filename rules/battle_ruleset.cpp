@@ -182,3 +182,7 @@ void BattleRuleset::CollapseRuleStats() {
 }
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of the records of rules/battle_ruleset.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::BattleRuleset)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::BattleRulesPayload)

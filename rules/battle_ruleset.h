@@ -269,3 +269,7 @@ struct BattleRulesPayload : APIPayload {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/battle_ruleset.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::BattleRuleset)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::BattleRulesPayload)

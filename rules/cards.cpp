@@ -97,3 +97,10 @@ void StartingDeckRules::SetStartingHand() {
 std::string ChestSlot::ToString() const { return Json::WriteJson(*this); }
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of the records of rules/cards.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::Card)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::Deck)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::PublicDeck)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::StartingDeckRules)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::ChestSlot)

@@ -194,3 +194,10 @@ struct ChestSlot {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/cards.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::Card)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::Deck)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::PublicDeck)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::StartingDeckRules)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::ChestSlot)

@@ -22,3 +22,6 @@ int32_t GameActionIdCounter::Next() {
 }
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of the records of rules/game_action.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::GameAction)

@@ -58,3 +58,6 @@ private:
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/game_action.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::GameAction)

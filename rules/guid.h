@@ -6,6 +6,7 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,7 +42,14 @@ public:
     constexpr int Version() const noexcept { return bytes_[6] >> 4; }
 
     friend constexpr bool operator==(const Guid&, const Guid&) = default;
-    friend constexpr auto operator<=>(const Guid&, const Guid&) = default;
+    // Byte by byte in written order. Spelled out because not every standard library gives
+    // std::array a three-way comparison.
+    friend constexpr std::strong_ordering operator<=>(const Guid& a, const Guid& b) noexcept {
+        for (std::size_t i = 0; i < a.bytes_.size(); ++i) {
+            if (a.bytes_[i] != b.bytes_[i]) return a.bytes_[i] <=> b.bytes_[i];
+        }
+        return std::strong_ordering::equal;
+    }
 
 private:
     std::array<uint8_t, 16> bytes_{};

@@ -118,3 +118,8 @@ struct UserData {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/identity.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::PlayerInformation)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::PlayerIdentities)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::UserData)

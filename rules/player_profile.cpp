@@ -74,3 +74,6 @@ KingdomId GetKingdomForProfilePair(const PlayerProfile& profile1, const PlayerPr
 }  // namespace KingdomLogic
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of the records of rules/player_profile.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::PlayerProfile)

@@ -153,3 +153,6 @@ KingdomId GetKingdomForProfilePair(const PlayerProfile& profile1, const PlayerPr
 }  // namespace KingdomLogic
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/player_profile.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::PlayerProfile)

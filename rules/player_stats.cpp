@@ -75,3 +75,7 @@ void SevenDayLog::AddRuneDonations(int32_t amount, DateTime now) {
 }
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of the records of rules/player_stats.h, compiled once for every file that uses it.
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::PlayerStats)
+DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::SevenDayLog)

@@ -163,3 +163,7 @@ struct SevenDayLog {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/player_stats.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::PlayerStats)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::SevenDayLog)

@@ -88,3 +88,9 @@ struct RuneStat {
 };
 
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// The JSON mapping of these records is compiled once, in rules/rune_rules.cpp.
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::MetaRuneRule)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::SeasonRuneInfo)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::RuneRankUnlockRequirement)
+DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::RuneStat)

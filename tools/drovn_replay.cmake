@@ -2,7 +2,9 @@
 # is a thin main around the drovn_replay_tool library, which the tests drive in-process.
 find_package(CLI11 REQUIRED)
 
-add_library(drovn_replay_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_replay/replay_tool.cpp)
+# The command line (CLI11) and the runs are compiled apart: each is a large file to compile.
+add_library(drovn_replay_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_replay/replay_tool.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/drovn_replay/replay_runs.cpp)
 target_include_directories(drovn_replay_tool PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(drovn_replay_tool PUBLIC coordinators PRIVATE CLI11::CLI11)
 # The bundled rules and profiles are found in the source tree first, then in data/ beside the

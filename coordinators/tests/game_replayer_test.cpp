@@ -76,7 +76,7 @@ struct BotGame {
 BotGame PlayBots(std::array<uint32_t, 2> botSeeds, uint32_t seed = 5, std::string guid = Testing::kTestGuid) {
     GameReplayer replayer;
     Errors errors;
-    replayer.PlayBotVsBotGame(LogWithTurns({}, seed, std::move(guid)), BundledRuleset(), true, errors.Action(), botSeeds);
+    replayer.PlayBotVsBotGame(LogWithTurns({}, seed, std::move(guid)), BundledRuleset(), errors.Action(), botSeeds);
     return {replayer.log,
             {replayer.lastSimulationFrame, replayer.completionInfo, replayer.simulationFrameHashes(), errors.messages}};
 }
@@ -117,7 +117,7 @@ TEST(GameReplayerTest, ABotGameTakesTheGivenRulesetVersionSilently) {
     Errors errors;
     BattleLog log = LogWithTurns({});
     log.rulesetId = "battle-0";
-    replayer.PlayBotVsBotGame(log, BundledRuleset(), false, errors.Action(), std::array<uint32_t, 2>{1, 2});
+    replayer.PlayBotVsBotGame(log, BundledRuleset(), errors.Action(), std::array<uint32_t, 2>{1, 2});
     EXPECT_EQ(replayer.log.rulesetId, "battle-1");
     EXPECT_GT(replayer.lastSimulationFrame, 0);
     for (const std::string& message : errors.messages) EXPECT_THAT(message, ::testing::Not(HasSubstr("ruleset")));
@@ -273,9 +273,27 @@ TEST(GameReplayerTest, ARunPastItsRealTimeLimitEndsWithBadState) {
     replayer.realTimeLimit = std::chrono::milliseconds(0);
     Errors errors;
     ASSERT_TRUE(replayer.ReplayGame(LogWithTurns({}), BundledRuleset(), false, errors.Action()));
-    EXPECT_THAT(errors.messages, ElementsAre("Replay ran for 30 seconds"));
+    EXPECT_THAT(errors.messages, ElementsAre("Replay ran for 0 seconds"));
     EXPECT_EQ(replayer.completionInfo.completedReason, BattleCompletedReason::BadState);
     EXPECT_EQ(replayer.lastSimulationFrame, 1);
+}
+
+TEST(GameReplayerTest, TheRealTimeLimitMessageNamesTheConfiguredLimit) {
+    EXPECT_EQ(GameReplayer().realTimeLimit, std::chrono::seconds(30));
+    const struct {
+        int64_t milliseconds;
+        const char* message;
+    } cases[] = {
+        {30000, "Replay ran for 30 seconds"},
+        {1000, "Replay ran for 1 second"},
+        {1500, "Replay ran for 1.5 seconds"},
+        {250, "Replay ran for 0.25 seconds"},
+        {1, "Replay ran for 0.001 seconds"},
+        {0, "Replay ran for 0 seconds"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameReplayer::RealTimeLimitMessage(std::chrono::milliseconds(c.milliseconds)), c.message);
+    }
 }
 
 TEST(GameReplayerTest, ABattleThatCannotBeSetUpFailsBeforeAnyFrame) {

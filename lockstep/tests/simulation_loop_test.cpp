@@ -154,6 +154,10 @@ struct JoinCase {
     bool joinsSameFrame;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << "added during " << c.addedDuring << (c.joinsSameFrame ? ", joins the same frame" : ", joins the next frame");
+}
+
 class LockstepJoinTest : public LockstepLoopTest, public ::testing::WithParamInterface<JoinCase> {};
 
 TEST_P(LockstepJoinTest, SimulantJoinsInTheFrameItsAdditionAllows) {

@@ -38,6 +38,9 @@
 //     std::optional<CardRule> rule = Json::ReadJson<CardRule>(text);  // nullopt for "" or null
 //     std::string text = Json::WriteJson(rule);                       // compact text
 //     std::string pretty = Json::WriteJsonIndented(rule);             // two-space indentation
+// A record that other files read or write whole has its mapping compiled once, in its own .cpp,
+// rather than in every caller (see DROVN_JSON_EXTERN below).
+//
 // Reading throws Json::JsonReadError (a Quarrystone::FormatException) naming the record and the
 // key, e.g. "BattleRuleset.Cards[3].Stats: expected an object, got a string"; a failed read
 // returns nothing, never a partly filled record.
@@ -598,7 +601,8 @@ void Write(std::string& out, const T& value) {
     } else if constexpr (IsSequence<T>::value || IsOrderedSet<T>::value) {
         out += '[';
         bool first = true;
-        for (const auto& element : value) {
+        // Named by the item type: a std::vector<bool> hands out proxies, which are no bool.
+        for (const typename T::value_type& element : value) {
             if (!first) out += ',';
             first = false;
             Write(out, element);
@@ -702,3 +706,27 @@ std::string WriteJsonIndented(const T& value) {
         return {Name, Enum##JsonMembers_};                                                         \
     }
 #define DROVN_JSON_ENUM(Enum, ...) DROVN_JSON_ENUM_NAMED(Enum, #Enum, __VA_ARGS__)
+
+// ---------------------------------------------------------------------------------------------
+// DROVN_JSON_EXTERN(Record) and DROVN_JSON_INSTANTIATE(Record): the mapping of a record that
+// other files read or write whole is compiled once, in the .cpp beside its header, instead of
+// in every file that reads or writes it. Both take the fully qualified name and stand outside
+// every namespace; the header declares, its .cpp compiles:
+//
+//     }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+//     DROVN_JSON_EXTERN(Quarrystone::Drovn::SharedDataDefinitions::BattleRuleset)       // .h
+//     DROVN_JSON_INSTANTIATE(Quarrystone::Drovn::SharedDataDefinitions::BattleRuleset)  // .cpp
+//
+// The records nested in it are compiled with it; a record of its own that is also read or
+// written alone gets its own pair.
+
+// (The return types trail: "std::string ::Quarrystone::..." would read as one qualified name.)
+#define DROVN_JSON_MAPPING_(prefix, Record)                                                         \
+    prefix template auto ::Quarrystone::Drovn::Json::detail::Read<Record>(                           \
+        ::Quarrystone::Drovn::Json::detail::ValueRef, Record&)->void;                               \
+    prefix template auto ::Quarrystone::Drovn::Json::detail::Write<Record>(std::string&, const Record&)->void; \
+    prefix template auto ::Quarrystone::Drovn::Json::ReadJson<Record>(std::string_view)->std::optional<Record>; \
+    prefix template auto ::Quarrystone::Drovn::Json::WriteJson<Record>(const Record&)->std::string;  \
+    prefix template auto ::Quarrystone::Drovn::Json::WriteJsonIndented<Record>(const Record&)->std::string;
+#define DROVN_JSON_EXTERN(Record) DROVN_JSON_MAPPING_(extern, Record)
+#define DROVN_JSON_INSTANTIATE(Record) DROVN_JSON_MAPPING_(, Record)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <compare>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -97,6 +98,17 @@ TEST(GuidTest, TheEmptyIdentifierIsAllZeros) {
     EXPECT_EQ(Guid().ToString(), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(Guid::Parse("00000000-0000-0000-0000-000000000000"), Guid());
     EXPECT_FALSE(Guid::NewGuid().IsEmpty());
+}
+
+TEST(GuidTest, OrdersByItsBytesInWrittenOrder) {
+    const Guid low = Guid::Parse("00000000-0000-0000-0000-0000000000ff");
+    const Guid middle = Guid::Parse("00000000-0000-0000-0000-000000000100");
+    const Guid high = Guid::Parse("01000000-0000-0000-0000-000000000000");
+    EXPECT_TRUE(low < middle);
+    EXPECT_TRUE(middle < high);
+    EXPECT_EQ(high <=> high, std::strong_ordering::equal);
+    EXPECT_EQ(high <=> low, std::strong_ordering::greater);
+    EXPECT_TRUE(Guid() < low);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ struct OffsetCase {
     int64_t frames;
 };
 
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << "future target " << c.futureTarget; }
+
 class BattleSetupOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(BattleSetupOffsetTest, TheCommandOffsetIsTheFutureTargetInWholeFrames) {

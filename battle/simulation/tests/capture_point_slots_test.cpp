@@ -31,6 +31,8 @@ struct SlotCase {
     std::vector<int64_t> xs;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.slots << " slots"; }
+
 class CapturePointSlotTest : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(CapturePointSlotTest, SlotsStand1000ApartCentredOnThePoint) {
@@ -213,6 +215,10 @@ struct BonusCase {
     int64_t armour;     // added to the point
     int64_t expected;
 };
+
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << "life lost " << c.lifeLost << ", armour " << c.armour;
+}
 
 class CapturePointBonusTest : public ::testing::TestWithParam<BonusCase> {};
 

@@ -102,6 +102,8 @@ struct RestrictCase {
     int32_t blueTowers = 2;
 };
 
+void PrintTo(const RestrictCase& c, std::ostream* os) { *os << c.name; }
+
 class CardFactoryRestrictTest : public CardFactoryTest, public ::testing::WithParamInterface<RestrictCase> {};
 
 TEST_P(CardFactoryRestrictTest, ThePositionMovesIntoTheCardsArea) {

@@ -88,6 +88,10 @@ struct ManaCase {
     int32_t milliManaPerUnit;
 };
 
+void PrintTo(const ManaCase& c, std::ostream* os) {
+    *os << "cost " << c.manaCost << " for " << c.spawnCount << " units";
+}
+
 class TroopCardManaPerUnit : public ::testing::TestWithParam<ManaCase> {};
 
 TEST_P(TroopCardManaPerUnit, IsTheCostSharedAmongTheUnitsTruncated) {
@@ -223,6 +227,8 @@ struct PlayErrorCase {
     int32_t cardId;
     const char* message;
 };
+
+void PrintTo(const PlayErrorCase& c, std::ostream* os) { *os << "card " << c.cardId; }
 
 class TroopCardPlayErrors : public ::testing::TestWithParam<PlayErrorCase> {};
 

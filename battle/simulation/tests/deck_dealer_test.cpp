@@ -275,6 +275,8 @@ struct BadDeckCase {
     const char* message;
 };
 
+void PrintTo(const BadDeckCase& c, std::ostream* os) { *os << c.name; }
+
 class DeckDealerBadDeckTest : public ::testing::TestWithParam<BadDeckCase> {};
 
 TEST_P(DeckDealerBadDeckTest, FailsTheSetUpBeforeAnythingIsDealt) {

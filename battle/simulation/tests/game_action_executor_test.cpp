@@ -219,6 +219,8 @@ struct BadActionCase {
     const char* warning;
 };
 
+void PrintTo(const BadActionCase& c, std::ostream* os) { *os << c.name; }
+
 class GameActionExecutorBadActionTest : public GameActionExecutorTest,
                                         public ::testing::WithParamInterface<BadActionCase> {};
 

@@ -48,6 +48,10 @@ struct TowerCase {
     int64_t milliManaAfter;  // of the fallen tower's player, who started with 1000
 };
 
+void PrintTo(const TowerCase& c, std::ostream* os) {
+    *os << "player " << c.fallenPlayer << " loses a tower, " << c.towersBefore << " standing before";
+}
+
 class TowerDestroyedTest : public ::testing::TestWithParam<TowerCase> {};
 
 TEST_P(TowerDestroyedTest, TheOpponentScoresAndTheLoserGetsTheBoostForTheTowersLeft) {
@@ -117,6 +121,10 @@ struct EndCase {
     std::array<int32_t, 2> points;
     WinningPlayer winner;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << Json::EnumName(c.reason).value_or("?") << ", points " << c.points[0] << ":" << c.points[1];
+}
 
 class EndGameSimulationTest : public ::testing::TestWithParam<EndCase> {};
 
@@ -221,6 +229,10 @@ struct BoostCase {
     bool boosted;
     int32_t cardLevel;  // from a base level of 4
 };
+
+void PrintTo(const BoostCase& c, std::ostream* os) {
+    *os << "card " << c.cardId << ", stored level " << c.storedLevel;
+}
 
 class CardBoostTest : public ::testing::TestWithParam<BoostCase> {};
 

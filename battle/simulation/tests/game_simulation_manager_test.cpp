@@ -332,6 +332,8 @@ struct FailureCase {
     std::string (*arrange)(TestBattle&);
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 std::string DivisionByZeroInAFrame(TestBattle& battle) {
     battle.OnEveryFrameEnd([&battle] {
         const int64_t divisor = battle.loop.SimulationFrame() - 5;

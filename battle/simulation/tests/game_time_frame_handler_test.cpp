@@ -142,6 +142,10 @@ struct EndCase {
     WinningPlayer winner;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "points " << c.points[0] << ":" << c.points[1];
+}
+
 class GameTimeEndTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(GameTimeEndTest, RegularTimeEndsAtTheLimitOvertimeOnlyOnATie) {

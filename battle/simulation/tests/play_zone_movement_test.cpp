@@ -27,6 +27,10 @@ struct SpawnLimitCase {
     int64_t expected;
 };
 
+void PrintTo(const SpawnLimitCase& c, std::ostream* os) {
+    *os << "player " << c.player << ", zone " << c.zone << (c.extended ? ", extended" : "");
+}
+
 class SpawnLimitTest : public ::testing::TestWithParam<SpawnLimitCase> {};
 
 TEST_P(SpawnLimitTest, OffsetBeyondTheZoneWithinTheField) {
@@ -162,6 +166,10 @@ struct StepCase {
     int64_t to;
     std::vector<int64_t> moves;  // the zone after each frame once the delay is over
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "player " << c.player << ", from " << c.from << " to " << c.to;
+}
 
 class PlayZoneStepTest : public ::testing::TestWithParam<StepCase> {};
 

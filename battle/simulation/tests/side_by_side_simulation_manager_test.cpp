@@ -124,6 +124,8 @@ struct TimingCase {
     int32_t framesInTurn;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+
 class SideBySideTimingTest : public SideBySideSimulationManagerTest,
                              public ::testing::WithParamInterface<TimingCase> {};
 

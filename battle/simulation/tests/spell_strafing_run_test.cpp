@@ -164,6 +164,8 @@ struct TickCase {
     std::size_t hitsInTheWave;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 class StrafingRunTickTest : public StrafingRunTest, public ::testing::WithParamInterface<TickCase> {};
 
 TEST_P(StrafingRunTickTest, EveryUnitUnderTheCircleTakesTheDamageOfItsClassAtEachTick) {

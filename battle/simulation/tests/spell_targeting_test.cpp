@@ -87,6 +87,8 @@ struct FlagCase {
     int32_t rectFlags;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
 class SpellFlagWordTest : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(SpellFlagWordTest, TheFlagWordNamesTheTeamsAndLayersTheSpellReaches) {

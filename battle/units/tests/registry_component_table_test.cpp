@@ -29,6 +29,10 @@ struct SelectCase {
     std::string expectedRow;
 };
 
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << (c.name ? "name '" + *c.name + "'" : std::string("no name")) << " selects " << c.expectedRow;
+}
+
 class ComponentTableSelect : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(ComponentTableSelect, PicksTheNamedRowOrTheDefault) {

@@ -109,6 +109,8 @@ struct RowCase {
     bool (*component)(const Unit&);
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 template <class Stat, class Modifier, class Finder>
 RowCase TargetCase(std::string name) {
     return {std::move(name), [](const UnitStats& s) { return Is<Stat>(s.targetSearchStat.get()); },
@@ -160,6 +162,8 @@ struct MoveCase {
     bool wheeled;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class MoveRows : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveRows, EveryNameHasTheMovementRecordAndItsComponent) {
@@ -189,6 +193,8 @@ struct DamageCase {
     // The component, or the parts of a combined one in order.
     std::vector<const std::type_info*> parts;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 template <class Stat, class Modifier>
 DamageCase DamageOf(std::string name, std::vector<const std::type_info*> parts) {

@@ -23,6 +23,8 @@ struct RestrictCase {
     Vector2Fixed expected;
 };
 
+void PrintTo(const RestrictCase& c, std::ostream* os) { *os << c.what; }
+
 class SpawnRestriction : public ::testing::TestWithParam<RestrictCase> {};
 
 // With the play zones on their start lines (-45000 and +45000) and the towers in place; the
@@ -88,6 +90,8 @@ struct TowerCase {
     Vector2Fixed requested;
     Vector2Fixed expected;
 };
+
+void PrintTo(const TowerCase& c, std::ostream* os) { *os << c.what; }
 
 class TowerStep : public ::testing::TestWithParam<TowerCase> {};
 

@@ -114,7 +114,7 @@ private:
     // Every period frames of attacking, the unit hits its victim (through its damage-dealt
     // multiplier) once the two are close.
     void Strike(TestUnit& attacker, Unit& victim, int period, int64_t damage, bool knockback) {
-        attacker.attack.onAttack = [this, &attacker, &victim, period, damage, knockback](Unit& unit) {
+        attacker.attack.onAttack = [&attacker, &victim, period, damage, knockback](Unit& unit) {
             if (attacker.attack.attacks % period != 0 || !victim.Alive) return;
             const Vector2Fixed offset = victim.Position - unit.Position;
             if (offset.Length() > 6000) return;

@@ -157,6 +157,8 @@ struct NudgeCase {
     Vector2Fixed expected;
 };
 
+void PrintTo(const NudgeCase& c, std::ostream* os) { *os << c.what; }
+
 class UnitFactoryNudge : public ::testing::TestWithParam<NudgeCase> {};
 
 TEST_P(UnitFactoryNudge, FieldSpawnsStepOffUnitsOfEarlierFrames) {

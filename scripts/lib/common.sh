@@ -1,0 +1,46 @@
+# Sourced by the scripts: the compile jobs, the step messages and quiet builds.
+
+# One compile job per core, but no more than memory allows: a sanitized compile of a large test
+# file takes over a gigabyte.
+jobs=$(nproc)
+mem_jobs=$(awk '/MemAvailable/ {print int($2 / 1500000)}' /proc/meminfo)
+[ "$mem_jobs" -ge 1 ] && [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+
+script=$(basename "$0")
+# step TEXT: says which step the script is on, with the time it started.
+step() { printf '\n[%s %s] %s\n' "$script" "$(date +%H:%M:%S)" "$*"; }
+# note TEXT: a remark on the current step.
+note() { printf '    %s\n' "$*"; }
+
+# configure PRESET: configures a build, printing only what goes wrong.
+configure() {
+  local log
+  log=$(mktemp)
+  if ! cmake --preset "$1" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
+
+# build PRESET [TARGET...]: builds the targets (all without any), printing only compiler
+# messages rather than a line per file.
+build() {
+  local preset=$1
+  shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" -- --quiet
+}
+
+# test_count PRESET LABEL: how many tests of the label the configured build holds.
+test_count() {
+  ctest --preset "$1" -N -L "$2" | awk '/^Total Tests:/ {print $3}'
+}
+
+# run_tests CTEST_ARGUMENT...: runs ctest, showing the tests that fail (with their output), the
+# ones that are not run and the summary, but not two lines for every test that passes.
+run_tests() {
+  ctest "$@" | { grep --line-buffered -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' || true; }
+}
