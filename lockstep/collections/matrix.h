@@ -18,7 +18,7 @@
 
 #include "lockstep/collections/collection_support.h"
 #include "lockstep/errors.h"
-#include "lockstep/math/dotnet_parsing.h"
+#include "lockstep/math/integer_text.h"
 #include "lockstep/math/vector2_fixed.h"
 #include "lockstep/math/vector2_int.h"
 
