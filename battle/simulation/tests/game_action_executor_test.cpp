@@ -380,7 +380,7 @@ TEST_F(ApplyActionAfterDurationTest, NeedsALoop) {
 }
 
 TEST_F(GameActionExecutorSurrenderTest, AnActionThatThrowsStaysListedWithWhatFollowsAndTheRunOnesLeave) {
-    battle.context.blueCastleUnit = nullptr;
+    battle.context.castleUnits[1] = nullptr;
     executor.AddGameAction(Action(ActionType::PlayEmote, 0, 5, 1));  // later: kept
     executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 2));  // runs
     executor.AddGameAction(Action(ActionType::Surrender, 1, 1));     // throws
