@@ -118,7 +118,9 @@ TEST(MatrixTest, ReadingToleratesAndRefuses) {
         SCOPED_TRACE(c.name);
         const auto m = Matrix<int32_t>::MatrixFromSerialForm(c.text);
         ASSERT_EQ(m.has_value(), c.read);
-        if (m) EXPECT_EQ(Elements(*m), c.elements);
+        if (m) {
+            EXPECT_EQ(Elements(*m), c.elements);
+        }
     }
     EXPECT_THROW(Matrix<int32_t>::MatrixFromSerialForm("(-1, 1)\n"), ArgumentException);
 }
