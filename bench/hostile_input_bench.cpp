@@ -25,6 +25,7 @@
 #include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
 #include "rules/json/document.h"
+#include "bench/bench_data.h"
 #include "rules/json/record.h"
 #include "rules/player_profile.h"
 
@@ -38,20 +39,8 @@ using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::GameAction;
 using SharedDataDefinitions::PlayerProfile;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <class T>
-T ReadRecord(const std::string& text) {
-    auto record = Json::ReadJson<T>(text);
-    if (!record) throw std::runtime_error("empty record");
-    return std::move(*record);
-}
+using Bench::ReadFile;
+using Bench::ReadRecordText;
 
 const std::string& RulesText() {
     static const std::string text = ReadFile(DROVN_DATA_DIR "/rules/battle_rules.json");
@@ -59,7 +48,7 @@ const std::string& RulesText() {
 }
 
 std::shared_ptr<BattleRuleset> Ruleset() {
-    auto rules = std::make_shared<BattleRuleset>(ReadRecord<BattleRuleset>(RulesText()));
+    auto rules = std::make_shared<BattleRuleset>(ReadRecordText<BattleRuleset>(RulesText()));
     rules->FillOutRuleStats();
     return rules;
 }
@@ -70,8 +59,8 @@ BattleLog ShortLog(std::vector<GameAction> first) {
     log.header.emplace();
     log.header->matchGUID = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
     log.header->players = std::vector<PlayerProfile>{
-        ReadRecord<PlayerProfile>(ReadFile(DROVN_DATA_DIR "/profiles/red_commander.json")),
-        ReadRecord<PlayerProfile>(ReadFile(DROVN_DATA_DIR "/profiles/blue_commander.json"))};
+        ReadRecordText<PlayerProfile>(ReadFile(DROVN_DATA_DIR "/profiles/red_commander.json")),
+        ReadRecordText<PlayerProfile>(ReadFile(DROVN_DATA_DIR "/profiles/blue_commander.json"))};
     log.rulesetId = Ruleset()->RulesetVersion;
     log.gameSeed = 11;
     log.lockstepFrameActions.emplace();
@@ -93,7 +82,7 @@ void BM_ReplayFloodedTurn(benchmark::State& state) {
     const std::shared_ptr<BattleRuleset> rules = Ruleset();
     for (auto _ : state) {
         GameReplayer replayer;
-        if (!replayer.ReplayGame(ReadRecord<BattleLog>(text), rules, false, nullptr)) {
+        if (!replayer.ReplayGame(ReadRecordText<BattleLog>(text), rules, false, nullptr)) {
             state.SkipWithError("the log did not run");
             return;
         }
@@ -118,7 +107,7 @@ void BM_ReadZeros(benchmark::State& state) {
             return;
         }
         held = static_cast<double>(document->HeldBytes());
-        benchmark::DoNotOptimize(ReadRecord<BattleLog>(text));
+        benchmark::DoNotOptimize(ReadRecordText<BattleLog>(text));
     }
     state.counters["documentBytes/textByte"] = held / static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()) * 2);
@@ -126,7 +115,7 @@ void BM_ReadZeros(benchmark::State& state) {
 BENCHMARK(BM_ReadZeros)->Arg(1)->Arg(8)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExpandHugeStat(benchmark::State& state) {
-    BattleRuleset base = ReadRecord<BattleRuleset>(RulesText());
+    BattleRuleset base = ReadRecordText<BattleRuleset>(RulesText());
     SharedDataDefinitions::RuleStats& stats = *base.CreateUnitRule(999).Stats;
     stats["levels"] = std::vector<int32_t>(1000000, 1);
     for (int64_t i = 0; i < state.range(0); ++i) stats["single" + std::to_string(i)] = {1};

@@ -19,6 +19,7 @@
 #include "coordinators/game_replayer.h"
 #include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
+#include "bench/bench_data.h"
 #include "rules/json/record.h"
 #include "rules/player_profile.h"
 
@@ -30,23 +31,11 @@ using SharedDataDefinitions::BattleLog;
 using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::PlayerProfile;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <class T>
-T ReadRecord(const std::string& path) {
-    auto record = Json::ReadJson<T>(ReadFile(path));
-    if (!record) throw std::runtime_error("empty record in " + path);
-    return std::move(*record);
-}
+using Bench::ReadFile;
+using Bench::ReadRecordFile;
 
 std::shared_ptr<BattleRuleset> Ruleset() {
-    auto rules = std::make_shared<BattleRuleset>(ReadRecord<BattleRuleset>(DROVN_DATA_DIR "/rules/battle_rules.json"));
+    auto rules = std::make_shared<BattleRuleset>(ReadRecordFile<BattleRuleset>(DROVN_DATA_DIR "/rules/battle_rules.json"));
     rules->FillOutRuleStats();
     return rules;
 }
@@ -58,8 +47,8 @@ const BattleLog& RecordedBattle() {
         log.header.emplace();
         log.header->matchGUID = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
         log.header->players = std::vector<PlayerProfile>{
-            ReadRecord<PlayerProfile>(DROVN_DATA_DIR "/profiles/red_commander.json"),
-            ReadRecord<PlayerProfile>(DROVN_DATA_DIR "/profiles/blue_commander.json")};
+            ReadRecordFile<PlayerProfile>(DROVN_DATA_DIR "/profiles/red_commander.json"),
+            ReadRecordFile<PlayerProfile>(DROVN_DATA_DIR "/profiles/blue_commander.json")};
         log.gameSeed = 9;
         GameReplayer replayer;
         replayer.PlayBotVsBotGame(log, Ruleset(), nullptr, std::array<uint32_t, 2>{40, 41});
