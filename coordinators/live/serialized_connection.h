@@ -42,18 +42,11 @@
 #include <vector>
 
 #include "coordinators/live/connection_event.h"
+#include "coordinators/live/connection_state.h"
 #include "coordinators/live/socket_error_name.h"
 #include "coordinators/relay/byte_stream.h"
 
 namespace Quarrystone::Drovn::Game {
-
-enum class ConnectionState : int32_t {
-    Unconnected = 0,
-    Connecting = 1,
-    Connected = 2,
-    Disconnecting = 3,  // no operation enters it
-    Error = 4,
-};
 
 template <class T>
 class SerializedConnection {
