@@ -43,7 +43,7 @@ enum class FrameRead { Incomplete, Message, Skipped, Failed };
 // the record and the cursor behind the frame; Skipped with the cursor behind a frame without a
 // record; Failed with `error` set.
 template <class T>
-FrameRead ReadMessage(ISerializer<T>& serializer, ByteStream& stream, size_t bufferSize, std::optional<T>& message,
+FrameRead ReadHeldFrame(ISerializer<T>& serializer, ByteStream& stream, size_t bufferSize, std::optional<T>& message,
                       std::string& error) {
     const size_t start = stream.Position();
     message.reset();
@@ -90,7 +90,7 @@ FrameScan ReadHeldFrames(ISerializer<T>& serializer, std::span<uint8_t> buffer, 
     for (;;) {
         std::optional<T> message;
         std::string error;
-        const FrameRead read = ReadMessage(serializer, stream, buffer.size(), message, error);
+        const FrameRead read = ReadHeldFrame(serializer, stream, buffer.size(), message, error);
         if (read == FrameRead::Incomplete) break;
         if (read == FrameRead::Failed) {
             scan.error = std::move(error);

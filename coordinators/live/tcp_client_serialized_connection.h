@@ -44,9 +44,9 @@
 namespace Quarrystone::Drovn::Game {
 
 // A failed socket call, with the socket error's name in its full text.
-class SocketFailure : public std::system_error {
+class PolledSocketError : public std::system_error {
 public:
-    explicit SocketFailure(std::error_code code) : std::system_error(code) {}
+    explicit PolledSocketError(std::error_code code) : std::system_error(code) {}
 };
 
 template <class T>
@@ -77,12 +77,6 @@ public:
     bool isConnected() const noexcept { return connectionState_ == ConnectionState::Connected; }
     // Encoded bytes waiting for the socket to take them.
     int32_t pendingSendBytes() const noexcept { return currentSendBufferBytes_; }
-    // The socket's local end once connected (tests tell connections apart by it).
-    std::optional<asio::ip::tcp::endpoint> localEndPoint() const {
-        std::error_code ignored;
-        if (!tcpClient_) return std::nullopt;
-        return tcpClient_->local_endpoint(ignored);
-    }
 
     // True when connected; blocks for the handshake. False, raising nothing, unless Unconnected.
     bool Connect() {
@@ -101,7 +95,7 @@ public:
             const asio::ip::tcp::endpoint endpoint(serverAddress, static_cast<uint16_t>(serverPort));
             // Opens the socket for the address's family and leaves it non-blocking.
             if (const std::error_code error = Platform::ConnectWithTimeout(*tcpClient_, endpoint, connectTimeout)) {
-                throw SocketFailure(error);
+                throw PolledSocketError(error);
             }
             tcpClient_->set_option(asio::ip::tcp::no_delay(tcpNoDelay));
             const auto size = static_cast<size_t>(bufferSize);
@@ -134,7 +128,7 @@ public:
             std::error_code error;
             const size_t sent =
                 Socket().send(asio::buffer(sendBuffer_.data(), static_cast<size_t>(currentSendBufferBytes_)), 0, error);
-            if (error && error != asio::error::would_block) throw SocketFailure(error);
+            if (error && error != asio::error::would_block) throw PolledSocketError(error);
             const size_t taken = error ? 0 : sent;
             const size_t left = static_cast<size_t>(currentSendBufferBytes_) - taken;
             if (left > 0 && taken > 0) std::memmove(sendBuffer_.data(), sendBuffer_.data() + taken, left);
@@ -153,7 +147,7 @@ public:
             try {
                 std::error_code error;
                 const size_t available = Socket().available(error);
-                if (error) throw SocketFailure(error);
+                if (error) throw PolledSocketError(error);
                 if (available == 0) break;
                 const size_t held = static_cast<size_t>(currentReceiveBufferBytes_);
                 const size_t room = receiveBuffer_.size() - held;
@@ -161,7 +155,7 @@ public:
                 const size_t got = Socket().receive(asio::buffer(receiveBuffer_.data() + held, room), 0, error);
                 // The peer's end of the stream: the connected check below notices it.
                 if (error == asio::error::eof || error == asio::error::would_block) break;
-                if (error) throw SocketFailure(error);
+                if (error) throw PolledSocketError(error);
                 currentReceiveBufferBytes_ += static_cast<int32_t>(got);
             } catch (const std::exception& e) {
                 connectionError_ = e.what();
@@ -215,7 +209,7 @@ public:
 
 private:
     static std::string FullText(const std::exception& e) {
-        if (const auto* socket = dynamic_cast<const SocketFailure*>(&e)) {
+        if (const auto* socket = dynamic_cast<const PolledSocketError*>(&e)) {
             return "SocketException (" + Platform::SocketErrorName(socket->code()) + "): " + socket->what();
         }
         return e.what();
