@@ -29,6 +29,8 @@ public:
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
+// Set the render mode before the canvas is enabled (in the prefab that builds it): a screen canvas
+// places its object over the screen when it is enabled.
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

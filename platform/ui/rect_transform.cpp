@@ -76,15 +76,19 @@ void RectTransform::Reshape(Change&& change) {
     for (size_t i = 0; i < below.size(); ++i) below[i]->SetAnchoredPosition(kept[i]);
 }
 
-void RectTransform::SetAnchorMin(glm::vec2 v) { Reshape([&] { anchorMin_ = v; }); }
-void RectTransform::SetAnchorMax(glm::vec2 v) { Reshape([&] { anchorMax_ = v; }); }
+void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     Reshape([&] {
         anchorMin_ = min;
         anchorMax_ = max;
     });
 }
-void RectTransform::SetPivot(glm::vec2 v) { Reshape([&] { pivot_ = v; }); }
+void RectTransform::SetPivot(glm::vec2 v) {
+    if (v == pivot_) return;
+    Reshape([&] { pivot_ = v; });
+}
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     Reshape([&] { sizeDelta_ = v; });
