@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/number_format.h"
 #include "platform/text/utf16.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
@@ -147,7 +148,7 @@ void Slider::Set(float v, bool notify) {
     const float lo = std::min(min_, max_), hi = std::max(min_, max_);
     float next = v < lo ? lo : v > hi ? hi : v;
     if (!(next == next)) next = lo;
-    if (whole_) next = std::round(next);
+    if (whole_) next = static_cast<float>(RoundHalfEven(next));
     if (next == value_) {
         UpdateVisuals();
         return;

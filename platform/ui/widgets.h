@@ -97,6 +97,8 @@ private:
     std::vector<Ref<Toggle>> toggles_;
 };
 
+// A value between minValue and maxValue (whole numbers round halves to even), shown by a fill and a
+// handle placed in their parent's rectangle; pressing or dragging the slider sets the value there.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
