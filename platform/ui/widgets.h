@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnStart() override { ShowGraphic(); }
     void OnDisabled() override;
     void OnDestroyed() override { SetGroup(nullptr); }
 
