@@ -42,6 +42,15 @@ int Canvas::EffectiveSortingOrder() const {
 
 float Canvas::scaleFactor() const { return rootCanvas().scaleFactor_; }
 
+glm::vec2 Canvas::WorldToScreen(glm::vec3 world) const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode == RenderMode::WorldSpace) {
+        const IUiCamera* camera = root.worldCamera();
+        return camera ? camera->WorldToScreenPoint(world) : glm::vec2(0.0f);
+    }
+    return {world.x, world.y};
+}
+
 void Canvas::OnEnabled() { UiSystem::Of(engine()).Register(*this); }
 void Canvas::OnDisabled() { UiSystem::Of(engine()).Unregister(*this); }
 

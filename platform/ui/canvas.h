@@ -50,6 +50,9 @@ public:
     int EffectiveSortingOrder() const;
     // Canvas units to screen pixels (a root's scaler sets it; nested canvases take the root's).
     float scaleFactor() const;
+    // A world point of this canvas's elements on the screen: through the camera of a world canvas,
+    // else its x and y (screen canvases are laid out in screen pixels).
+    glm::vec2 WorldToScreen(glm::vec3 world) const;
 
 protected:
     void OnEnabled() override;

@@ -93,9 +93,10 @@ void RichText::Parse() {
     };
     current = style();
     const std::string_view s = text_;
+    size_t close = 0;   // the first '>' at or after the current '<' (found once per '>', so the walk is linear)
     for (size_t i = 0; i < s.size();) {
         if (richText && s[i] == '<') {
-            const size_t close = s.find('>', i + 1);
+            if (close != std::string_view::npos && close <= i) close = s.find('>', i + 1);
             if (close != std::string_view::npos) {
                 const std::string_view tag = s.substr(i + 1, close - i - 1);
                 const size_t eq = tag.find('=');

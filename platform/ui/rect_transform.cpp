@@ -178,11 +178,7 @@ std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
 glm::vec2 RectTransform::LocalToScreen(glm::vec2 local) const {
     const glm::vec3 world(transform().LocalToWorld() * glm::vec4(local, 0.0f, 1.0f));
     const Canvas* c = canvas();
-    if (c && c->rootCanvas().renderMode == RenderMode::WorldSpace) {
-        const IUiCamera* camera = c->rootCanvas().worldCamera();
-        return camera ? camera->WorldToScreenPoint(world) : glm::vec2(0.0f);
-    }
-    return {world.x, world.y};
+    return c ? c->WorldToScreen(world) : glm::vec2(world.x, world.y);
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {

@@ -340,6 +340,11 @@ TEST(Graphics, RichTextReadsItsSubset) {
     EXPECT_EQ(rich.Links()[0].id, "https://example.org/a");
     EXPECT_EQ(rich.Links()[0].text, "here");
 
+    // Stray brackets are text; a long run of them costs one walk.
+    rich.SetText("<<b>x</b> <<<" + std::string(100000, '<') + "y");
+    EXPECT_EQ(rich.PlainText(), "<x <<<" + std::string(100000, '<') + "y");
+    EXPECT_TRUE(rich.Runs()[1].bold);
+
     rich.richText = false;
     rich.SetText("<b>x</b>");
     EXPECT_EQ(rich.PlainText(), "<b>x</b>");
