@@ -93,6 +93,8 @@ TEST_F(Localized, LookupFormatAndLanguageChange) {
     EXPECT_EQ(table.Format("TierNumber", {9}), "Tier 9");
     EXPECT_EQ(table.Get("Missing"), "");
     EXPECT_FALSE(table.Has("Missing"));
+    table.Set("en", "Broken", "Tier {1}");
+    EXPECT_THROW(table.Format("Broken", {9}), FormatError);
 
     std::vector<std::string> heard;
     table.changed.Subscribe([&](const std::string& code) { heard.push_back(code); });

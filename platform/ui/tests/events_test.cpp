@@ -99,6 +99,29 @@ TEST_F(Events, APressedObjectThatGoesAwayGetsNothingMore) {
     EXPECT_FALSE(ui.Pointer(-1)->pointerPress);
 }
 
+TEST_F(Events, ALoadThatReplacesTheSceneDropsItsCanvasesMidPress) {
+    eng.scenes().Register(1, "Menu", [this](Scene&) {
+        GameObject& root = eng.engine().CreateObject("MenuCanvas");
+        RectOf(root);
+        root.Add<Canvas>().sortingOrder = 10;
+        root.Add<GraphicRaycaster>();
+        Element(root, "Play", {540, 960}, {200, 200}).Add<PressProbe>(trace);
+    });
+    eng.scenes().Load(1, LoadMode::Single);
+    eng.Step(3);
+    ASSERT_EQ(ui.Raycast({540, 960}).size(), 1u);
+    EXPECT_EQ(ui.Raycast({540, 960}).front()->name(), "Play");
+    input.Press({540, 960});
+    eng.Step();
+    eng.scenes().Load(0, LoadMode::Single);   // a restart while the finger is down
+    eng.Step(3);
+    input.Release();
+    eng.Step();
+    EXPECT_EQ(trace, (Trace{"Play Down"}));
+    EXPECT_TRUE(ui.Raycast({540, 960}).empty());
+    EXPECT_TRUE(ui.Raycast({200, 200}).empty());   // the first scene's canvas went with it
+}
+
 class Hits : public Testing::UiTest {
 protected:
     std::string Top(glm::vec2 at) {

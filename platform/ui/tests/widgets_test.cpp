@@ -275,6 +275,7 @@ TEST_F(Scrolling, ScriptedPositionsRaiseTheEventInTheLateHooks) {
 }
 
 TEST_F(Scrolling, ElasticOverscrollSpringsBackAndFlicksCoast) {
+    eng.time().SetScale(0);   // scroll views run on real time: a paused game still scrolls
     input.Press({540, 900}).MoveTo({540, 800}, 2).Release();   // pull the top down by 90 px
     eng.Step(3);
     const float pulled = Y();
