@@ -92,8 +92,8 @@ void UiSystem::ForceUpdateCanvases() { UpdateCanvases(); }
 
 void UiSystem::ForceRebuildLayout(RectTransform& root) { RunLayouts(root.object()); }
 
-std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
-    std::vector<Hit> hits;
+std::vector<UiDrawItem> UiSystem::DrawList() {
+    std::vector<UiDrawItem> items;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     for (const auto& ref : canvases_) {
         Canvas* root = ref.get();
@@ -103,7 +103,8 @@ std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
         if (!overlay && root->renderMode == RenderMode::WorldSpace && !camera) continue;
         const float cameraDepth = overlay || !camera ? 0.0f : camera->Depth();
         int counter = 0;
-        auto visit = [&](auto& self, GameObject& o, Canvas* canvas, bool blocks, std::vector<const RectTransform*>& masks) -> void {
+        std::vector<const RectTransform*> masks;
+        auto visit = [&](auto& self, GameObject& o, Canvas* canvas, float alpha, bool blocks) -> void {
             if (!o.ActiveInHierarchy()) return;
             if (auto* own = o.Find<Canvas>(); own && own != root) {
                 if (!own->Enabled()) return;
@@ -112,40 +113,54 @@ std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
             for (size_t i = 0; i < o.ComponentCount(); ++i) {
                 const auto* g = dynamic_cast<const CanvasGroup*>(&o.ComponentAt(i));
                 if (!g || !g->Enabled()) continue;
-                blocks = (g->ignoreParentGroups ? true : blocks) && g->blocksRaycasts;
+                if (g->ignoreParentGroups) {
+                    alpha = 1.0f;
+                    blocks = true;
+                }
+                alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
             }
-            const RectTransform* rect = o.Find<RectTransform>();
+            RectTransform* rect = o.Find<RectTransform>();
             const auto* mask = o.Find<RectMask>();
             const bool masking = mask && mask->Enabled() && rect;
-            if (masking) masks.push_back(rect);
             const int depth = counter++;
-            if (blocks && rect && HasRaycaster(canvas->object())) {
+            if (rect) {
                 for (size_t i = 0; i < o.ComponentCount(); ++i) {
                     auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
-                    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-                    if (!rect->ContainsScreenPoint(screen)) break;
-                    bool clipped = false;
-                    for (const RectTransform* m : masks) clipped |= !m->ContainsScreenPoint(screen);
-                    if (!clipped) hits.push_back({&o, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth});
-                    break;
+                    if (!g || !g->IsActiveAndEnabled()) continue;
+                    items.push_back({g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth,
+                                     g->color.a * alpha * g->rendererAlpha, blocks, masks});
                 }
             }
+            if (masking) masks.push_back(rect);
             Transform& t = o.transform();
-            for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object(), canvas, blocks, masks);
+            for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object(), canvas, alpha, blocks);
             if (masking) masks.pop_back();
         };
-        std::vector<const RectTransform*> masks;
-        visit(visit, root->object(), root, true, masks);
+        visit(visit, root->object(), root, 1.0f, true);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.overlay != b.overlay) return a.overlay > b.overlay;
-        if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.depth > b.depth;
+    std::stable_sort(items.begin(), items.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
+        if (a.overlay != b.overlay) return a.overlay < b.overlay;
+        if (a.cameraDepth != b.cameraDepth) return a.cameraDepth < b.cameraDepth;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth < b.depth;
     });
+    return items;
+}
+
+std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
+    const std::vector<UiDrawItem> items = DrawList();
     std::vector<GameObject*> out;
-    out.reserve(hits.size());
-    for (const Hit& h : hits) out.push_back(h.object);
+    for (size_t i = items.size(); i-- > 0;) {
+        const UiDrawItem& item = items[i];
+        GameObject& o = item.graphic->object();
+        if (!item.graphic->raycastTarget || !item.blocksRaycasts || !HasRaycaster(item.canvas->object())) continue;
+        if (!out.empty() && out.back() == &o) continue;   // one hit per object
+        if (!item.rect->ContainsScreenPoint(screen)) continue;
+        bool clipped = false;
+        for (const RectTransform* m : item.masks) clipped = clipped || !m->ContainsScreenPoint(screen);
+        if (!clipped) out.push_back(&o);
+    }
     return out;
 }
 

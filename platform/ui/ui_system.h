@@ -32,6 +32,20 @@ class Canvas;
 class Graphic;
 class RectTransform;
 
+// One graphic as it is drawn, for a renderer and for hits.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;        // the nearest canvas
+    int overlay = 0;                 // 1 on an overlay canvas
+    float cameraDepth = 0;
+    int sortingOrder = 0;
+    int depth = 0;                   // hierarchy order under its root canvas
+    float alpha = 1;                 // the colour's alpha × the groups' × rendererAlpha
+    bool blocksRaycasts = true;      // the groups above let it take hits
+    std::vector<const RectTransform*> masks;   // the masks that clip it, outermost first
+};
+
 class UiSystem final : public IFramePump {
 public:
     static constexpr float DefaultDragThreshold = 10.0f;
@@ -57,6 +71,8 @@ public:
     float dragThreshold = DefaultDragThreshold;
 
     std::vector<GameObject*> Raycast(glm::vec2 screen);
+    // Every active and enabled graphic on an enabled canvas, back to front.
+    std::vector<UiDrawItem> DrawList();
     void ForceUpdateCanvases();
     // Lays out the groups at and below one element now.
     void ForceRebuildLayout(RectTransform& root);
@@ -75,14 +91,6 @@ private:
         UiSystem* owner = nullptr;
         void Pump() override { owner->UpdateCanvases(); }
     };
-    struct Hit {
-        GameObject* object;
-        int overlay;
-        float cameraDepth;
-        int sortingOrder;
-        int depth;
-    };
-
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
     void UpdateCanvases();

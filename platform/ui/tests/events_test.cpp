@@ -227,6 +227,39 @@ TEST_F(Hits, MasksClipTheirSubtree) {
     EXPECT_EQ(Top({500, 550}), "Row");
 }
 
+TEST_F(Hits, TheDrawListRunsBackToFrontWithTheGroupsAlpha) {
+    GameObject& panel = Element(*canvasObject, "Panel", {500, 500}, {400, 400});
+    CanvasGroup& group = panel.Add<CanvasGroup>();
+    group.alpha = 0.5f;
+    panel.Add<RectMask>();
+    GameObject& icon = Element(panel, "Icon", {200, 200}, {100, 100});
+    icon.Find<Image>()->SetAlpha(0.5f);
+    GameObject& mark = Element(icon, "Mark", {50, 50}, {10, 10});
+    mark.Find<Image>()->rendererAlpha = 0;
+    GameObject& solo = Element(panel, "Solo", {100, 100}, {10, 10});
+    solo.Add<CanvasGroup>().ignoreParentGroups = true;
+    GameObject& popup = eng.engine().CreateObject("Popup");
+    RectOf(popup);
+    popup.Add<Canvas>().sortingOrder = 2;
+    Element(popup, "Dialog", {500, 500}, {100, 100});
+    Element(*canvasObject, "Late", {10, 10}, {10, 10});
+
+    std::vector<std::string> names;
+    for (const UiDrawItem& item : ui.DrawList()) names.push_back(item.graphic->object().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Panel", "Icon", "Mark", "Solo", "Late", "Dialog"}));
+    const auto items = ui.DrawList();
+    EXPECT_FLOAT_EQ(items[0].alpha, 0.5f);
+    EXPECT_FLOAT_EQ(items[1].alpha, 0.25f);
+    EXPECT_FLOAT_EQ(items[2].alpha, 0.0f);
+    EXPECT_FLOAT_EQ(items[3].alpha, 1.0f);
+    EXPECT_TRUE(items[0].masks.empty());
+    ASSERT_EQ(items[2].masks.size(), 1u);
+    EXPECT_EQ(items[2].masks[0], panel.Find<RectTransform>());
+    EXPECT_EQ(items[5].sortingOrder, 2);
+    // The popup's canvas has no receiver: drawn, never hit. An invisible graphic still takes hits.
+    EXPECT_EQ(Top({500, 500}), "Mark");
+}
+
 // Looks down the z axis: screen pixels are world x and y.
 class FlatCamera : public Component, public IUiCamera {
 public:
