@@ -63,12 +63,26 @@ std::string_view Unquote(std::string_view v) {
 }  // namespace
 
 void RichText::SetText(std::string_view text) {
-    if (text == text_ && !runs_.empty()) return;
     text_ = std::string(text);
     Parse();
 }
 
 void RichText::Parse() {
+    runs_.clear();
+    links_.clear();
+    if (!richText) {
+        Run plain{};
+        plain.text = text_;
+        plain.color = color;
+        plain.size = fontSize;
+        if (!plain.text.empty()) runs_.push_back(std::move(plain));
+        return;
+    }
+    ParseMarkup(text_, color, fontSize, runs_, links_);
+}
+
+void RichText::ParseMarkup(std::string_view s, Color color, float fontSize, std::vector<Run>& runs_,
+                           std::vector<Link>& links_) {
     runs_.clear();
     links_.clear();
     std::vector<Color> colors;
@@ -92,10 +106,9 @@ void RichText::Parse() {
         current = style();
     };
     current = style();
-    const std::string_view s = text_;
     size_t close = 0;   // the first '>' at or after the current '<' (found once per '>', so the walk is linear)
     for (size_t i = 0; i < s.size();) {
-        if (richText && s[i] == '<') {
+        if (s[i] == '<') {
             if (close != std::string_view::npos && close <= i) close = s.find('>', i + 1);
             if (close != std::string_view::npos) {
                 const std::string_view tag = s.substr(i + 1, close - i - 1);

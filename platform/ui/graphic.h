@@ -110,6 +110,11 @@ public:
     // The index of the link whose boxes hold the screen point, or -1.
     int FindIntersectingLink(glm::vec2 screen) const;
 
+    // Reads markup into runs and links: one walk over the text, whatever it holds. Runs without a
+    // colour or size tag take `color` and `size`.
+    static void ParseMarkup(std::string_view text, Color color, float size, std::vector<Run>& runs,
+                            std::vector<Link>& links);
+
 private:
     void Parse();
     std::string text_;
