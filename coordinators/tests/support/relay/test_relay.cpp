@@ -310,13 +310,14 @@ void TestRelay::StartGame(Match& m, int slot) {
     start.player1Identification = m.identifications[1];
     std::error_code ignored;
     start.playerAddress = c->socket.remote_endpoint(ignored).address().to_string();
+    // The layout always carries an action: the boosted card, or an empty action without one.
+    GameAction boost;
     if (options_.boostedCard != 0) {
-        GameAction boost;
         boost.playerId = slot;
         boost.actionType = SharedDataDefinitions::ActionType::SetBoostedCard;
         boost.actionNumber = options_.boostedCard;
-        start.playerAction = boost;
     }
+    start.playerAction = boost;
     Send(c->seen.id, start);
 }
 
@@ -569,9 +570,9 @@ TestRelay::Bytes TestRelay::FrameOfTypeNumber(int32_t type) {
 
 TestRelay::Bytes TestRelay::OversizedFrame(size_t totalBytes) {
     NetworkMessage start = Of(Type::StartGame);
-    const size_t fixed = Frame(start).size() + 36;  // with its action
-    start.playerAddress.assign(totalBytes > fixed ? totalBytes - fixed : 0, 'x');
     start.playerAction = GameAction{};
+    const size_t fixed = Frame(start).size();
+    start.playerAddress.assign(totalBytes > fixed ? totalBytes - fixed : 0, 'x');
     return Frame(start);
 }
 

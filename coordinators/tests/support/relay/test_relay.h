@@ -58,7 +58,7 @@ public:
         bool scriptedOpponent = false;
         int32_t scriptedOpponentIndex = 1;
         uint32_t gameSeed = 12345;
-        // The card of the SetBoostedCard action in StartGame; 0 sends no action.
+        // The card of the SetBoostedCard action in StartGame; 0 sends an empty action instead.
         int32_t boostedCard = 0;
         // Identifications with another profile key are refused with InvalidMatch (empty: any).
         std::string requiredProfileKey;
