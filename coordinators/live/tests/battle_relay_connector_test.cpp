@@ -542,6 +542,7 @@ TEST_F(ConnectorWithoutOpponentTest, SilenceEndsTheConnection) {
 TEST_F(ConnectorTest, AnErrorInBattleCompleteKeepsTheState) {
     ConnectToBattle();
     connector().NotifyBattleCompleted({}, 5);
+    ASSERT_TRUE(PumpUntilEvent("AwardsAvailable"));  // the relay's last message
     const size_t lines = handler().lines.size();
     h.Advance(61000);
     ASSERT_TRUE(PumpUntilEvent("RelayConnectionFailed"));

@@ -1,6 +1,7 @@
 #include "coordinators/tests/support/relay/test_relay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <span>
 #include <stdexcept>
@@ -152,46 +153,62 @@ void TestRelay::Write(Connection& c) {
 }
 
 void TestRelay::ReadUdp() {
+    // Datagrams that came before their sender's Identification (the client sends its first
+    // heartbeat right behind it, on the other channel) get a little while to be matched.
+    std::deque<HeldDatagram> held = std::exchange(heldDatagrams_, {});
+    for (HeldDatagram& d : held) {
+        if (HandleDatagram(d.bytes, d.from)) continue;
+        if (std::chrono::steady_clock::now() < d.until) {
+            heldDatagrams_.push_back(std::move(d));
+        } else {
+            ++rejectedDatagrams_;
+        }
+    }
     for (;;) {
         asio::ip::udp::endpoint from;
         std::error_code error;
         const size_t got = udp_.receive_from(asio::buffer(datagram_), from, 0, error);
         if (error) return;  // nothing waiting (or a stray ICMP report)
         if (dropUdp_) continue;
-        ByteStream stream{std::span<const uint8_t>(datagram_.data(), got)};
-        std::string guid, secret;
-        if (!Serializer::ReadUDPStarter(stream, guid, secret)) {
-            ++rejectedDatagrams_;
-            continue;
-        }
-        // The sender must be an identified client of that match, with its secret, sending from
-        // the port of its TCP connection.
-        Connection* sender = nullptr;
-        for (auto& c : clients_) {
-            std::error_code ignored;
-            if (c->seen.connected && c->seen.identified && c->seen.matchGUID == guid && c->seen.secret == secret &&
-                c->socket.remote_endpoint(ignored).port() == from.port()) {
-                sender = c.get();
-            }
-        }
-        if (sender == nullptr) {
-            ++rejectedDatagrams_;
-            continue;
-        }
-        if (stream.Remaining() == 0) {
-            ++sender->seen.udpHeartbeats;
-            continue;
-        }
-        try {
-            while (stream.Remaining() > 0) {
-                NetworkMessage message = Serializer::ReadUDPMessage(stream);
-                sender->seen.receivedUdp.push_back(message);
-                if (message.messageType == Type::PlayerActionCommand) OnMessage(*sender, message, true);
-            }
-        } catch (const std::exception&) {
+        Bytes bytes(datagram_.begin(), datagram_.begin() + static_cast<std::ptrdiff_t>(got));
+        if (HandleDatagram(bytes, from)) continue;
+        if (heldDatagrams_.size() < 64) {
+            heldDatagrams_.push_back({std::move(bytes), from, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)});
+        } else {
             ++rejectedDatagrams_;
         }
     }
+}
+
+bool TestRelay::HandleDatagram(const Bytes& bytes, const asio::ip::udp::endpoint& from) {
+    ByteStream stream{std::span<const uint8_t>(bytes.data(), bytes.size())};
+    std::string guid, secret;
+    if (!Serializer::ReadUDPStarter(stream, guid, secret)) return false;
+    // The sender must be an identified client of that match, with its secret, sending from
+    // the port of its TCP connection.
+    Connection* sender = nullptr;
+    for (auto& c : clients_) {
+        std::error_code ignored;
+        if (c->seen.connected && c->seen.identified && c->seen.matchGUID == guid && c->seen.secret == secret &&
+            c->socket.remote_endpoint(ignored).port() == from.port()) {
+            sender = c.get();
+        }
+    }
+    if (sender == nullptr) return false;
+    if (stream.Remaining() == 0) {
+        ++sender->seen.udpHeartbeats;
+        return true;
+    }
+    try {
+        while (stream.Remaining() > 0) {
+            NetworkMessage message = Serializer::ReadUDPMessage(stream);
+            sender->seen.receivedUdp.push_back(message);
+            if (message.messageType == Type::PlayerActionCommand) OnMessage(*sender, message, true);
+        }
+    } catch (const std::exception&) {
+        ++rejectedDatagrams_;
+    }
+    return true;
 }
 
 // ---- reacting ------------------------------------------------------------------------------

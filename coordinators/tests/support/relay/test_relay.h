@@ -35,6 +35,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/ip/udp.hpp>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -126,7 +127,8 @@ public:
     const Match* match(const std::string& guid) const;
     // The messages of one type that a client sent over TCP.
     std::vector<NetworkMessage> ReceivedOfType(int client, NetworkMessage::MessageType type) const;
-    // Datagrams refused: bad starter, unknown sender, or undecodable.
+    // Datagrams refused: bad starter, unknown sender (after 100 ms of waiting for its
+    // Identification), or undecodable.
     int rejectedDatagrams() const noexcept { return rejectedDatagrams_; }
     // The client that plays `playerIndex` in the match now, or -1.
     int ClientOf(const std::string& guid, int32_t playerIndex) const;
@@ -181,6 +183,14 @@ private:
     void Read(Connection& c);
     void Write(Connection& c);
     void ReadUdp();
+    // False when the datagram names no identified sender (yet).
+    bool HandleDatagram(const Bytes& bytes, const asio::ip::udp::endpoint& from);
+    struct HeldDatagram {
+        Bytes bytes;
+        asio::ip::udp::endpoint from;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::deque<HeldDatagram> heldDatagrams_;
     void OnMessage(Connection& c, const NetworkMessage& message, bool udp);
     void OnIdentification(Connection& c, const NetworkMessage& message);
     void StartGame(Match& m, int slot);
