@@ -408,20 +408,18 @@ void BattleRelayConnector::Process() {
         }
         const int64_t silence = lastRelayMessageStopwatch_.ElapsedMilliseconds();
         const bool silent = lastRelayMessageStopwatch_.Running() && silence > millisecondsSinceLastRelayMessageTimeout;
-        const std::string silenceLine = fmt::format(
-            "RelayConnector:Disconnect No incoming message from relay server in {0} ms",
-            millisecondsSinceLastRelayMessageTimeout);
+        const std::string_view silenceLine = "RelayConnector:Disconnect No incoming message from relay server in {0} ms";
         if (silent && InStates(State::WaitingForOpponent, State::BattleComplete) && relayConnection_->isConnected()) {
             if (silence > 2 * static_cast<int64_t>(millisecondsSinceLastRelayMessageTimeout)) {
                 OnConnectionError("Extended timeout issue");
             } else {
-                LogError(silenceLine);
+                LogError(fmt::format(fmt::runtime(silenceLine), millisecondsSinceLastRelayMessageTimeout));
                 relayConnection_->Disconnect();
             }
         } else if (silent && state_ == State::Connecting &&
                    relayConnection_->connectionState() == Game::ConnectionState::Connecting) {
             // A connect that the relay never answers is given the same time as a silent relay.
-            LogError(silenceLine);
+            LogError(fmt::format(fmt::runtime(silenceLine), millisecondsSinceLastRelayMessageTimeout));
             relayConnection_->Disconnect();
         }
     }

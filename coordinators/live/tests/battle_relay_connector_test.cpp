@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coordinators/tests/support/relay/relay_harness.h"
+#include "coordinators/live/tests/support/relay_harness.h"
 #include "platform/net/testing/stalled_listener.h"
 
 using namespace Quarrystone::Drovn::Game;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "coordinators/tests/support/relay/relay_harness.h"
+#include "coordinators/live/tests/support/relay_harness.h"
 
 using namespace Quarrystone::Drovn::Game;
 using namespace Quarrystone::Drovn::Game::Testing;

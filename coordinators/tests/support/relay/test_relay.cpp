@@ -155,7 +155,8 @@ void TestRelay::Write(Connection& c) {
 void TestRelay::ReadUdp() {
     // Datagrams that came before their sender's Identification (the client sends its first
     // heartbeat right behind it, on the other channel) get a little while to be matched.
-    std::deque<HeldDatagram> held = std::exchange(heldDatagrams_, {});
+    std::vector<HeldDatagram> held;
+    held.swap(heldDatagrams_);
     for (HeldDatagram& d : held) {
         if (HandleDatagram(d.bytes, d.from)) continue;
         if (std::chrono::steady_clock::now() < d.until) {

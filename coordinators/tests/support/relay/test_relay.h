@@ -190,7 +190,7 @@ private:
         asio::ip::udp::endpoint from;
         std::chrono::steady_clock::time_point until;
     };
-    std::deque<HeldDatagram> heldDatagrams_;
+    std::vector<HeldDatagram> heldDatagrams_;
     void OnMessage(Connection& c, const NetworkMessage& message, bool udp);
     void OnIdentification(Connection& c, const NetworkMessage& message);
     void StartGame(Match& m, int slot);
