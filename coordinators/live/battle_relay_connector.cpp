@@ -476,6 +476,8 @@ void BattleRelayConnector::AskPlayersToConfirmCommand(
         return;
     }
     if (const auto* action = dynamic_cast<const PlayerActionCommand*>(command.get())) {
+        // Without a connection nothing goes out, the UDP copy neither.
+        if (relayConnection_ == nullptr) return;
         NetworkMessage message = MessageOf(Type::PlayerActionCommand);
         message.playerIndex = localPlayerIndex_;
         message.playerAction = action->gameAction;

@@ -658,6 +658,28 @@ TEST_F(ConnectorTest, WithUdpDroppedTheBattleRunsOverTcp) {
     EXPECT_EQ(handler().Count("UdpException"), 0);
 }
 
+TEST_F(ConnectorTest, AUdpSideThatBouncesNeverEndsTheBattle) {
+    ConnectToBattle();
+    h.relay.CloseUdp();
+    for (int i = 0; i < 3 && handler().Count("UdpException") == 0; ++i) {
+        h.Advance(2001);  // a heartbeat, which comes back as port unreachable
+        connector().AskPlayersToConfirmCommand(i, ActionCommand(2 * i));
+        h.PumpFor(20ms);
+    }
+    ASSERT_GE(handler().Count("UdpException"), 1);
+    for (const std::string& error : handler().Errors()) {
+        EXPECT_THAT(error, ::testing::AnyOf(::testing::StartsWith("Exception handling UDP packets: "),
+                                            ::testing::StartsWith("Exception sending heartbeat on UDP: "),
+                                            ::testing::StartsWith("Exception sending player action command on UDP: ")));
+    }
+    // Every action still went over TCP, and the turns still come.
+    ASSERT_TRUE(Pump([&] { return Sent(Type::PlayerActionCommand) >= 1; }));
+    h.relay.SendTurn("G");
+    ASSERT_TRUE(PumpUntilEvent("CommandReceived:0:0:tcp"));
+    EXPECT_EQ(connector().state(), State::Battling);
+    EXPECT_EQ(handler().Count("RelayConnectionFailed"), 0);
+}
+
 // ---- turn faults, reconnection -------------------------------------------------------------
 
 TEST_F(ConnectorTest, TurnFaultsReachTheCoordinatorAsTheyCome) {
@@ -735,8 +757,15 @@ TEST_F(ConnectorTest, AHandlerMayLetGoOfTheConnectionInsideProcess) {
     h.PumpFor(30ms);
     EXPECT_EQ(connector().relayConnection(), nullptr);
     EXPECT_EQ(connector().state(), State::Battling);
-    // Without a connection nothing is sent and nothing fails.
+    // Without a connection nothing is sent (over either channel) and nothing fails.
+    const size_t datagrams = h.relay.client(0).receivedUdp.size();
     connector().AskPlayersToConfirmCommand(1, HashCommand(1));
+    connector().AskPlayersToConfirmCommand(1, ActionCommand(5));
+    connector().NotifyBattleCompleted({}, 3);
+    h.PumpFor(30ms);
+    EXPECT_EQ(h.relay.client(0).receivedUdp.size(), datagrams);
+    EXPECT_EQ(Sent(Type::HashValueCommand), 0u);
+    EXPECT_EQ(handler().Count("UdpException"), 0);
     connector().CarefulDisconnectFromBattleRelay();
     connector().DisconnectFromBattleRelay();
     EXPECT_EQ(connector().state(), State::Disconnected);

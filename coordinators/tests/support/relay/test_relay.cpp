@@ -152,7 +152,13 @@ void TestRelay::Write(Connection& c) {
     }
 }
 
+void TestRelay::CloseUdp() {
+    std::error_code ignored;
+    udp_.close(ignored);
+}
+
 void TestRelay::ReadUdp() {
+    if (!udp_.is_open()) return;
     // Datagrams that came before their sender's Identification (the client sends its first
     // heartbeat right behind it, on the other channel) get a little while to be matched.
     std::vector<HeldDatagram> held;
@@ -511,7 +517,7 @@ void TestRelay::SendRaw(int client, const Bytes& bytes) {
 
 void TestRelay::SendUdp(int client, const Bytes& datagram) {
     Connection* c = Find(client);
-    if (c == nullptr || c->silent || dropUdp_) return;
+    if (c == nullptr || c->silent || dropUdp_ || !udp_.is_open()) return;
     std::error_code error;
     const auto to = c->socket.remote_endpoint(error);
     if (error) return;

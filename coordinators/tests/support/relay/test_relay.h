@@ -154,6 +154,8 @@ public:
     void ByteByByte(int client, bool on);
     // No datagram is read or sent while set.
     void DropUdp(bool drop) noexcept { dropUdp_ = drop; }
+    // Closes the UDP side for good: the clients' datagrams then bounce (port unreachable).
+    void CloseUdp();
     enum class TurnFault { Duplicate, Reorder, Skip };
     // Applies to the turn with that number when it is made (both channels).
     void SetTurnFault(int32_t turn, TurnFault fault) { turnFaults_[turn] = fault; }
