@@ -81,7 +81,10 @@ TEST_F(TwoPlayerRelayTest, PairsByMatchGuidAndStartsWhenBothAreReady) {
     EXPECT_EQ(other.connector.state(), State::WaitingForOpponent);
     EXPECT_EQ(other.handler.Count("InitializeGame"), 0);
     // Two turns ahead from the start, over both channels.
-    ASSERT_TRUE(h.PumpUntil([&] { return Turns(b.handler).size() == 2 && Turns(b.handler, "udp").size() == 2; }));
+    ASSERT_TRUE(h.PumpUntil([&] {
+        return Turns(a.handler).size() == 2 && Turns(b.handler).size() == 2 && Turns(a.handler, "udp").size() == 2 &&
+               Turns(b.handler, "udp").size() == 2;
+    }));
     EXPECT_THAT(Turns(a.handler), ElementsAre("0:0:tcp:0", "1:0:tcp:0"));
 }
 
