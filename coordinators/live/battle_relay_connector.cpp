@@ -87,11 +87,13 @@ std::string_view BattleRelayConnector::StateName(ConnectionState state) noexcept
 
 std::string_view BattleRelayConnector::MessageTypeName(Type type) {
     static constexpr std::string_view names[] = {
-        "KeepAlive",          "Identification",        "StartGame",      "StartBattle",
-        "RequestConfirmCommand", "NotifyConfirmCommand", "EndBattle",     "HashValueCommand",
-        "PlayerActionCommand", "PlayerDisconnected",    "PlayerJoined",   "PlayerActionAcknowledged",
-        "PlayerHashAcknowledged", "CatchUpQuickly",     "StartGates",     "UnusedDummyEntry1",
-        "Emote",              "InvalidMatch"};
+        "KeepAlive",          "Identification",         "StartGame",
+        "StartBattle",        "RequestConfirmCommand",  "NotifyConfirmCommand",
+        "EndBattle",          "HashValueCommand",       "PlayerActionCommand",
+        "PlayerDisconnected", "PlayerJoined",           "PlayerActionAcknowledged",
+        "PlayerHashAcknowledged", "CatchUpQuickly",     "StartGates",
+        "UnusedDummyEntry1",  "Emote",                  "InvalidMatch",
+    };
     const auto index = static_cast<int32_t>(type);
     return index >= 0 && index < static_cast<int32_t>(std::size(names)) ? names[index] : std::string_view("Unknown");
 }
@@ -397,7 +399,15 @@ void BattleRelayConnector::ProcessUDPMessages() {
 // ---- the pump ------------------------------------------------------------------------------
 
 void BattleRelayConnector::Process() {
-    ++processDepth_;
+    // Transports let go of by a handler go once the outermost Process ends, also when a
+    // handler throws.
+    struct Depth {
+        BattleRelayConnector& self;
+        explicit Depth(BattleRelayConnector& s) : self(s) { ++self.processDepth_; }
+        ~Depth() {
+            if (--self.processDepth_ == 0) self.retired_.clear();
+        }
+    } depth(*this);
     if (relayConnection_ != nullptr) relayConnection_->ProcessMessages();
     ProcessUDPMessages();
     if (relayConnection_ != nullptr) {
@@ -423,7 +433,6 @@ void BattleRelayConnector::Process() {
             relayConnection_->Disconnect();
         }
     }
-    if (--processDepth_ == 0) retired_.clear();
 }
 
 // ---- sending -------------------------------------------------------------------------------
