@@ -143,6 +143,22 @@ TEST_F(ConnectorWithoutOpponentTest, SevenPartsConnectWithTheFirstSixAndIdentify
     EXPECT_EQ(connector().udpLocalEndPoint()->port(), connector().relayConnection()->localEndPoint()->port());
 }
 
+TEST_F(ConnectorWithoutOpponentTest, WhileWaitingForAnOpponentOnlyTheHeartbeatsGoOut) {
+    ConnectToWaiting();
+    connector().SendEmoteMessage(1, 2);
+    EXPECT_THAT(handler().Errors(), ::testing::IsEmpty());
+    connector().NotifyReadyForBattleStart("V", 0);
+    connector().NotifyPlayersOfConfirmation(0);
+    EXPECT_THAT(handler().Errors(), ElementsAre("NotifyReadyForBattleStart when connector in bad state: WaitingForOpponent",
+                                                "NotifyPlayersOfConfirmationCalled in bad state: WaitingForOpponent"));
+    h.Advance(2001);
+    ASSERT_TRUE(Pump([&] { return Sent(Type::KeepAlive) == 1; }));
+    h.PumpFor(20ms);
+    std::vector<Type> sent;
+    for (const NetworkMessage& m : h.relay.client(0).received) sent.push_back(m.messageType);
+    EXPECT_THAT(sent, ElementsAre(Type::Identification, Type::KeepAlive));
+}
+
 // ---- StartGame -----------------------------------------------------------------------------
 
 TEST_F(ConnectorWithoutOpponentTest, StartGameSetsTheBattleUpWithItsBoostedCard) {
