@@ -158,12 +158,16 @@ public:
         int32_t set = 1;
         if (s->signalConnectionComplete.compare_exchange_strong(set, 0)) s->onConnectionComplete.Raise();
         for (;;) {
+            {
+                // An idle frame makes no queue of its own.
+                std::lock_guard lock(s->readLock);
+                if (s->readQueue.empty()) break;
+            }
             std::deque<T> batch;
             {
                 std::lock_guard lock(s->readLock);
                 batch.swap(s->readQueue);
             }
-            if (batch.empty()) break;
             for (const T& message : batch) s->onReadMessage.Raise(message);
         }
         ConnectionState error = ConnectionState::Error;
