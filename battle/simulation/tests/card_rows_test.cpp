@@ -78,9 +78,9 @@ TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
         const CardRule rule = SpellRule(id);  // spawns nothing
         if (spell) {
             cards.InitializeForCard(battle.context, 1, rule, 0);
-            const auto& record = factory.GetCardStat(1, id);
-            EXPECT_EQ(std::type_index(typeid(*record)), expected) << "card " << id;
-            EXPECT_EQ(record->playerIndex, 1);
+            const CardStat& record = *factory.GetCardStat(1, id);
+            EXPECT_EQ(std::type_index(typeid(record)), expected) << "card " << id;
+            EXPECT_EQ(record.playerIndex, 1);
         } else {
             // A troop card that spawns nothing cannot be set up.
             EXPECT_THROW(cards.InitializeForCard(battle.context, 1, rule, 0), NotImplementedException) << id;
