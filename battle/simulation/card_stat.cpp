@@ -14,18 +14,14 @@ void CardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t p
 
 void SpawnUnitCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player, int32_t level) {
     CardStat::Initialize(rule, player, level);
-    const StatReader stats(rule.Stats, level);
     unitId = rule.SpawnsUnit;
-    spawnInTerritory = stats.OptionalFlag("spawnInTerritory");
-    noAvoidanceForMilliseconds = stats.OptionalLong("noAvoidanceForMilliseconds");
+    ReadStats(*this, StatReader(rule.Stats, level), kSpawnUnitCardStatKeys);
 }
 
 void SpawnUnitAtCastleCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player,
                                            int32_t level) {
     SpawnUnitCardStat::Initialize(rule, player, level);
-    const StatReader stats(rule.Stats, level);
-    spawnCount = stats.Count("spawnCount");
-    spawnPattern = stats.Int("spawnPattern");
+    ReadStats(*this, StatReader(rule.Stats, level), kSpawnUnitAtCastleCardStatKeys);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "rules/shared_enums.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -60,6 +61,15 @@ public:
     // Index into the castle's spawn patterns, 0..11.
     int32_t spawnPattern = 0;
 };
+
+// The unit id is the rule's SpawnsUnit, set by Initialize.
+inline constexpr auto kSpawnUnitCardStatKeys = StatKeys(
+    StatKey::Optional("spawnInTerritory", &SpawnUnitCardStat::spawnInTerritory, false),
+    StatKey::Optional("noAvoidanceForMilliseconds", &SpawnUnitCardStat::noAvoidanceForMilliseconds, 0));
+
+inline constexpr auto kSpawnUnitAtCastleCardStatKeys =
+    StatKeys(StatKey::Count("spawnCount", &SpawnUnitAtCastleCardStat::spawnCount),
+             StatKey::Required("spawnPattern", &SpawnUnitAtCastleCardStat::spawnPattern));
 
 // The hook of a card's own play logic; no card has one, and nothing in the battle asks it.
 class CardLogicBase {

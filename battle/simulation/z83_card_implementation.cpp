@@ -1,7 +1,10 @@
 #include "battle/simulation/z83_card_implementation.h"
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
@@ -12,59 +15,13 @@
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "rules/battle_ruleset.h"
+#include "rules/names.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-constexpr int32_t kStrafingRun = 76;
-constexpr int32_t kRadioTower = 96;
-constexpr int32_t kCarpetBomb = 106;
-constexpr int32_t kDiveBomb = 110;
-constexpr int32_t kBunkerRockets = 113;
-constexpr int32_t kWatchTower = 119;
-constexpr int32_t kBunkerBuster = 121;
-
-// What a played card does, by its id.
-enum class Play { Unknown, CastleTroops, CastleTroopsWithSeekPoint, FieldTroop, AirDroppedTroop, Spell };
-
-Play PlayOf(int32_t cardId) {
-    switch (cardId) {
-        case 52: case 70: case 71: case 72: case 73: case 80: case 81: case 84: case 97: case 98:
-        case 99: case 103: case 104: case 108: case 112: case 114: case 115: case 118: case 123:
-            return Play::CastleTroops;
-        case 85: case 88: case 109:
-            return Play::CastleTroopsWithSeekPoint;
-        case 74: case 79: case 86: case 111:
-            return Play::FieldTroop;
-        case 87: case 100: case 120:
-            return Play::AirDroppedTroop;
-        case 67: case 75: case 76: case 77: case 78: case 82: case 83: case 89: case 90: case 96: case 101:
-        case 102: case 105: case 106: case 107: case 110: case 113: case 116: case 117: case 119: case 121:
-        case 122:
-            return Play::Spell;
-        default:
-            return Play::Unknown;
-    }
-}
-
-// The record of a card of the stat table; null for a troop card.
-std::shared_ptr<CardStat> NewSpellCardStat(int32_t cardId) {
-    switch (cardId) {
-        case kStrafingRun: return std::make_shared<StrafingRunCardStat>();
-        case kCarpetBomb: return std::make_shared<CarpetBombCardStat>();
-        case kRadioTower:
-        case kBunkerRockets:
-        case kWatchTower: return std::make_shared<SpawnUnitRadiusCardStat>();
-        case kDiveBomb:
-        case kBunkerBuster: return std::make_shared<BombCardStat>();
-        // The other spells of the table keep the plain record until their spells exist.
-        case 67: case 77: case 78: case 89: case 90: case 122: case 75: case 83: case 82: case 101:
-        case 102: case 105: case 107: case 116: case 117:
-            return std::make_shared<CardStat>();
-        default: return nullptr;
-    }
-}
+using Lockstep::Math::Vector2Fixed;
 
 UnitFactory& UnitsOf(GameSimulationContext& context) {
     if (!context.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
@@ -80,13 +37,177 @@ const Record& TroopRecord(const std::shared_ptr<CardStat>& stat, int32_t cardId)
     return *record;
 }
 
+// ---- What a row does ---------------------------------------------------------------------
+
+void PlayCastleTroops(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
+                      const std::shared_ptr<CardStat>& stat, Vector2Fixed) {
+    const auto& troops = TroopRecord<SpawnUnitAtCastleCardStat>(stat, cardId);
+    UnitFactory& units = UnitsOf(context);
+    units.SpawnUnitsAtCastle(playerIndex, units.GetUnitStats(troops.unitId, playerIndex), troops.spawnCount,
+                             troops.spawnPattern);
+}
+
+void PlayCastleTroopsWithSeekPoint(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
+                                   const std::shared_ptr<CardStat>& stat, Vector2Fixed position) {
+    const auto& troops = TroopRecord<SpawnUnitAtCastleCardStat>(stat, cardId);
+    UnitFactory& units = UnitsOf(context);
+    units.SpawnUnitsAtCastleWithSeekPoint(playerIndex, units.GetUnitStats(troops.unitId, playerIndex),
+                                          troops.spawnCount, troops.spawnPattern, position);
+}
+
+void PlayFieldTroop(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
+                    const std::shared_ptr<CardStat>& stat, Vector2Fixed position) {
+    const auto& troop = TroopRecord<SpawnUnitCardStat>(stat, cardId);
+    UnitsOf(context).SpawnUnitOnField(playerIndex, troop.unitId, position);
+}
+
+void PlayAirDroppedTroop(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
+                         const std::shared_ptr<CardStat>& stat, Vector2Fixed position) {
+    const auto& troop = TroopRecord<SpawnUnitCardStat>(stat, cardId);
+    UnitsOf(context).AirDropUnitOnField(playerIndex, troop.unitId, position, troop.noAvoidanceForMilliseconds);
+}
+
+template <class Record>
+std::shared_ptr<CardStat> NewRecord() {
+    return std::make_shared<Record>();
+}
+
+// The spell joins the simulation at the next frame, owned by the battle context. A record of
+// another class is not handed on: the spell then has none.
+template <class SpellClass, class Record>
+void StartSpell(GameSimulationContext& context, int32_t playerIndex, Vector2Fixed position,
+                const std::shared_ptr<CardStat>& cardStat) {
+    context.Spawn<SpellClass>().Initialize(context, playerIndex, position,
+                                           std::dynamic_pointer_cast<const Record>(cardStat) ? cardStat : nullptr);
+}
+
+// ---- The rows ----------------------------------------------------------------------------
+
+// One card id: a spell card gets its record from newSpellRecord and, once its spell class
+// exists, starts it through startSpell; a troop card's record follows its rule (see the header)
+// and playTroops spawns its units.
+struct CardRow {
+    using NewSpellRecord = std::shared_ptr<CardStat> (*)();
+    using StartSpellFunction = void (*)(GameSimulationContext& context, int32_t playerIndex, Vector2Fixed position,
+                                        const std::shared_ptr<CardStat>& cardStat);
+    using PlayTroops = void (*)(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
+                                const std::shared_ptr<CardStat>& cardStat, Vector2Fixed position);
+
+    int32_t cardId = 0;
+    NewSpellRecord newSpellRecord = nullptr;
+    StartSpellFunction startSpell = nullptr;
+    PlayTroops playTroops = nullptr;
+};
+
+// The card id of a card name; a name that is no card does not compile.
+consteval int32_t CardId(std::string_view card) {
+    const auto& names = SharedDataDefinitions::Names::CardNames;
+    for (std::size_t id = 0; id < names.size(); ++id)
+        if (names[id] == card) return static_cast<int32_t>(id);
+    throw "no card has this name";
+}
+
+consteval CardRow CastleTroops(std::string_view card) { return {CardId(card), nullptr, nullptr, &PlayCastleTroops}; }
+consteval CardRow CastleTroopsWithSeekPoint(std::string_view card) {
+    return {CardId(card), nullptr, nullptr, &PlayCastleTroopsWithSeekPoint};
+}
+consteval CardRow FieldTroop(std::string_view card) { return {CardId(card), nullptr, nullptr, &PlayFieldTroop}; }
+consteval CardRow AirDroppedTroop(std::string_view card) {
+    return {CardId(card), nullptr, nullptr, &PlayAirDroppedTroop};
+}
+template <class Record, class SpellClass>
+consteval CardRow SpellCard(std::string_view card) {
+    return {CardId(card), &NewRecord<Record>, &StartSpell<SpellClass, Record>, nullptr};
+}
+// A spell whose spell class (and perhaps its record class) does not exist yet: it has the
+// record of its kind, or the plain one, and a play is refused.
+template <class Record = CardStat>
+consteval CardRow SpellWaitingForItsClass(std::string_view card) {
+    return {CardId(card), &NewRecord<Record>, nullptr, nullptr};
+}
+
+constexpr CardRow kCardRows[] = {
+    CastleTroops("Sniper"),
+    CastleTroops("Rifleman"),
+    CastleTroops("RocketLauncher"),
+    CastleTroops("Flamethrower"),
+    CastleTroops("MediumTank"),
+    CastleTroops("LightTank"),
+    CastleTroops("Shotgunner"),
+    CastleTroops("CombatEngineer"),
+    CastleTroops("MortarTeam"),
+    CastleTroops("HeavyTank"),
+    CastleTroops("Medic"),
+    CastleTroops("Commando"),
+    CastleTroops("TankDestroyer"),
+    CastleTroops("Grenadier"),
+    CastleTroops("SuperHeavyTank"),
+    CastleTroops("FlameTank"),
+    CastleTroops("Mechanic"),
+    CastleTroops("Tankette"),
+    CastleTroops("ATGunner"),
+
+    CastleTroopsWithSeekPoint("TroopTransport"),
+    CastleTroopsWithSeekPoint("HalfTrack"),
+    CastleTroopsWithSeekPoint("Radioman"),
+
+    FieldTroop("Howitzer"),
+    FieldTroop("MachineGunNest"),
+    FieldTroop("Outpost"),
+    FieldTroop("PillBox"),
+
+    AirDroppedTroop("AmmoDrop"),
+    AirDroppedTroop("ArmorPiercing"),
+    AirDroppedTroop("WarHero"),
+
+    SpellCard<StrafingRunCardStat, StrafingRunCard>("StrafingRun"),
+    SpellCard<CarpetBombCardStat, CarpetBombCard>("CarpetBomb"),
+    SpellWaitingForItsClass("Landmines"),         // SpawnMultiUnitsCard
+    SpellWaitingForItsClass("Paratroopers"),      // SpawnMultiUnitsCard
+    SpellWaitingForItsClass("BarbedWire"),        // SpawnMultiUnitsCard
+    SpellWaitingForItsClass("TankTraps"),         // SpawnMultiUnitsCard
+    SpellWaitingForItsClass("AntiTankMines"),     // SpawnMultiUnitsCard
+    SpellWaitingForItsClass("DragonsTeeth"),      // SpawnMultiUnitsCard
+    SpellWaitingForItsClass("BombingRun"),        // ArtilleryBarrageCard
+    SpellWaitingForItsClass("ArtilleryBarrage"),  // ArtilleryBarrageCard
+    SpellWaitingForItsClass("Firebomb"),          // FireBombCard
+    SpellWaitingForItsClass<SpawnUnitRadiusCardStat>("RadioTower"),     // SpawnOnCapturePointCard
+    SpellWaitingForItsClass<SpawnUnitRadiusCardStat>("WatchTower"),     // SpawnOnCapturePointCard
+    SpellWaitingForItsClass<SpawnUnitRadiusCardStat>("BunkerRockets"),  // BunkerRocketsCard
+    SpellWaitingForItsClass("Charge"),                                  // HasteCard
+    SpellWaitingForItsClass("Fortify"),                                 // FortifyCapturePointCard
+    SpellWaitingForItsClass("RocketStrike"),                            // RocketStrikeCard
+    SpellWaitingForItsClass("LastStand"),                               // LastStandCard
+    SpellWaitingForItsClass<BombCardStat>("DiveBomb"),                  // DiveBombCard
+    SpellWaitingForItsClass<BombCardStat>("BunkerBuster"),              // DiveBombCard
+    SpellWaitingForItsClass("WhitePhosphorus"),                         // WhitePhosphorousCard
+    SpellWaitingForItsClass("Foxhole"),                                 // FoxholeCard
+};
+
+consteval bool EveryCardOnce() {
+    for (std::size_t i = 0; i < std::size(kCardRows); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (kCardRows[i].cardId == kCardRows[j].cardId) return false;
+    return true;
+}
+static_assert(EveryCardOnce(), "one row per card id");
+
+// The row of a card id; null for an id the game does not know.
+const CardRow* RowOf(int32_t cardId) noexcept {
+    for (const CardRow& row : kCardRows)
+        if (row.cardId == cardId) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 void Z83CardImplementation::InitializeForCard(GameSimulationContext& context, int32_t playerIndex,
                                               const SharedDataDefinitions::CardRule& cardRule, int32_t cardLevel) {
     if (!context.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
     if (cardRule.SpawnsUnit != 0) UnitsOf(context).MarkUnitRequired(cardRule.SpawnsUnit);
-    if (std::shared_ptr<CardStat> stat = NewSpellCardStat(cardRule.CardId)) {
+    const CardRow* row = RowOf(cardRule.CardId);
+    if (row != nullptr && row->newSpellRecord != nullptr) {
+        std::shared_ptr<CardStat> stat = row->newSpellRecord();
         stat->Initialize(cardRule, playerIndex, cardLevel);
         context.cardFactory->SetCardStat(playerIndex, cardRule.CardId, std::move(stat));
         return;
@@ -126,59 +247,23 @@ void Z83CardImplementation::PlayCard(GameSimulationContext& context, int32_t pla
                                      Lockstep::Math::Vector2Fixed position) {
     if (!context.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
     const std::shared_ptr<CardStat>& stat = context.cardFactory->GetCardStat(playerIndex, cardId);
-    switch (PlayOf(cardId)) {
-        case Play::CastleTroops: {
-            const auto& troops = TroopRecord<SpawnUnitAtCastleCardStat>(stat, cardId);
-            UnitFactory& units = UnitsOf(context);
-            units.SpawnUnitsAtCastle(playerIndex, units.GetUnitStats(troops.unitId, playerIndex), troops.spawnCount,
-                                     troops.spawnPattern);
-            return;
-        }
-        case Play::CastleTroopsWithSeekPoint: {
-            const auto& troops = TroopRecord<SpawnUnitAtCastleCardStat>(stat, cardId);
-            UnitFactory& units = UnitsOf(context);
-            units.SpawnUnitsAtCastleWithSeekPoint(playerIndex, units.GetUnitStats(troops.unitId, playerIndex),
-                                                  troops.spawnCount, troops.spawnPattern, position);
-            return;
-        }
-        case Play::FieldTroop: {
-            const auto& troop = TroopRecord<SpawnUnitCardStat>(stat, cardId);
-            UnitsOf(context).SpawnUnitOnField(playerIndex, troop.unitId, position);
-            return;
-        }
-        case Play::AirDroppedTroop: {
-            const auto& troop = TroopRecord<SpawnUnitCardStat>(stat, cardId);
-            UnitsOf(context).AirDropUnitOnField(playerIndex, troop.unitId, position, troop.noAvoidanceForMilliseconds);
-            return;
-        }
-        case Play::Spell:
-            PlaySpell(context, cardId, stat, playerIndex, position);
-            return;
-        case Play::Unknown:
-            break;
+    const CardRow* row = RowOf(cardId);
+    if (row != nullptr && row->newSpellRecord != nullptr) {
+        PlaySpell(context, cardId, stat, playerIndex, position);
+        return;
     }
-    throw NotImplementedException("Unknown card identifier: " + std::to_string(cardId) + " cannot play card");
+    if (row == nullptr || row->playTroops == nullptr)
+        throw NotImplementedException("Unknown card identifier: " + std::to_string(cardId) + " cannot play card");
+    row->playTroops(context, playerIndex, cardId, stat, position);
 }
 
 void Z83CardImplementation::PlaySpell(GameSimulationContext& context, int32_t cardId,
                                       const std::shared_ptr<CardStat>& cardStat, int32_t playerIndex,
                                       Lockstep::Math::Vector2Fixed position) {
-    // A record of another class is not handed on: the spell then has none.
-    switch (cardId) {
-        case kStrafingRun:
-            context.Spawn<StrafingRunCard>().Initialize(
-                context, playerIndex, position,
-                std::dynamic_pointer_cast<const StrafingRunCardStat>(cardStat) ? cardStat : nullptr);
-            return;
-        case kCarpetBomb:
-            context.Spawn<CarpetBombCard>().Initialize(
-                context, playerIndex, position,
-                std::dynamic_pointer_cast<const CarpetBombCardStat>(cardStat) ? cardStat : nullptr);
-            return;
-        default:
-            throw NotImplementedException("Unknown card identifier " + std::to_string(cardId) +
-                                          " cannot play spell");
-    }
+    const CardRow* row = RowOf(cardId);
+    if (row == nullptr || row->startSpell == nullptr)
+        throw NotImplementedException("Unknown card identifier " + std::to_string(cardId) + " cannot play spell");
+    row->startSpell(context, playerIndex, position, cardStat);
 }
 
 }  // namespace Quarrystone::Drovn::Game

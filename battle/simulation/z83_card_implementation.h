@@ -1,26 +1,29 @@
 #pragma once
 // The game's card rules, keyed by card id: the stat record each card of a deck gets, and what
-// a played card becomes.
+// a played card becomes. Each card id the game knows is one row of the table in
+// z83_card_implementation.cpp, named by the card's name; a spell is one row giving its record
+// class and its spell class.
 //
-// Records. The spells of the stat table get their own class: 76 StrafingRunCardStat, 106
-// CarpetBombCardStat, 96, 113 and 119 SpawnUnitRadiusCardStat, 110 and 121 BombCardStat; the
-// table's other spells (whose spells do not exist yet) the plain CardStat. Every other id is a
-// troop card: with "spawnPattern" in its rule a SpawnUnitAtCastleCardStat, whose units are
-// each worth manaCost * 1000 / spawnCount milli-mana, else a SpawnUnitCardStat worth the whole
-// cost; either way the unit factory generates the player's stats of the unit at the card's
-// level. A troop card that spawns nothing is a NotImplementedException without a message; a
-// castle troop card with a spawn count of 0 a DivideByZeroException. A card that spawns a
-// unit marks that unit required with the unit factory, so that its visuals are loaded before
-// the battle.
+// Records. The spells get their own class: StrafingRun StrafingRunCardStat, CarpetBomb
+// CarpetBombCardStat, RadioTower, BunkerRockets and WatchTower SpawnUnitRadiusCardStat, DiveBomb
+// and BunkerBuster BombCardStat; the other spells (whose classes do not exist yet) the plain
+// CardStat. Every other id is a troop card: with "spawnPattern" in its rule a
+// SpawnUnitAtCastleCardStat, whose units are each worth manaCost * 1000 / spawnCount
+// milli-mana, else a SpawnUnitCardStat worth the whole cost; either way the unit factory
+// generates the player's stats of the unit at the card's level. A troop card that spawns
+// nothing is a NotImplementedException without a message; a castle troop card with a spawn
+// count of 0 a DivideByZeroException. A card that spawns a unit marks that unit required with
+// the unit factory, so that its visuals are loaded before the battle.
 //
 // Plays. Castle troops appear at the player's castle (the played position is not used), castle
-// troops with a seek point (85, 88, 109) there too with the position as their seek point,
-// field troops at the position, air-dropped troops (87, 100, 120) float down at the position
-// for the card's "noAvoidanceForMilliseconds". 76 becomes a StrafingRunCard and 106 a
+// troops with a seek point (TroopTransport, HalfTrack, Radioman) there too with the position
+// as their seek point, field troops at the position, air-dropped troops (AmmoDrop,
+// ArmorPiercing, WarHero) float down at the position for the card's
+// "noAvoidanceForMilliseconds". StrafingRun becomes a StrafingRunCard and CarpetBomb a
 // CarpetBombCard, both owned by the battle context and joining the simulation at the next
-// frame; another spell id is a NotImplementedException "Unknown card identifier {id} cannot
-// play spell". An id no row names, or a troop row whose record is of another class, is a
-// NotImplementedException "Unknown card identifier: {id} cannot play card". Every error ends
+// frame; a spell without its class is a NotImplementedException "Unknown card identifier {id}
+// cannot play spell". An id no row names, or a troop row whose record is of another class, is
+// a NotImplementedException "Unknown card identifier: {id} cannot play card". Every error ends
 // the battle in its bad state.
 
 #include <cstdint>

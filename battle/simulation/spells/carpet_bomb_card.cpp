@@ -27,15 +27,7 @@ constexpr Vector2Fixed kPlayer1BackEdge{0, 65000};
 void CarpetBombCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player, int32_t level) {
     RectSpellCardStat::Initialize(rule, player, level);
     moveVector = player == 0 ? Vector2Fixed::Up : Vector2Fixed::Down;
-    const StatReader stats(rule.Stats, level);
-    moveSpeed = stats.Int("moveSpeed");
-    damageTickDuration = stats.Int("damageTickDuration");
-    damage = stats.Int("damage");
-    damageVsUlmog = stats.Int("damageVsUlmog");
-    damageVsBuilding = stats.Int("damageVsBuilding");
-    impactDelay = stats.Int("impactDelay");
-    knockbackDuration = stats.Int("knockbackDuration");
-    knockbackSpeed = stats.Int("knockbackSpeed");
+    ReadStats(*this, StatReader(rule.Stats, level), kCarpetBombCardStatKeys);
 }
 
 void CarpetBombCard::Initialize(GameSimulationContext& context, int32_t playerIndex, Vector2Fixed,

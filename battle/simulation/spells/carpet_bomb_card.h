@@ -34,6 +34,17 @@ public:
     int32_t knockbackSpeed = 0;
 };
 
+// The move vector follows the player.
+inline constexpr auto kCarpetBombCardStatKeys =
+    StatKeys(StatKey::Required("moveSpeed", &CarpetBombCardStat::moveSpeed),
+             StatKey::Required("damageTickDuration", &CarpetBombCardStat::damageTickDuration),
+             StatKey::Required("damage", &CarpetBombCardStat::damage),
+             StatKey::Required("damageVsUlmog", &CarpetBombCardStat::damageVsUlmog),
+             StatKey::Required("damageVsBuilding", &CarpetBombCardStat::damageVsBuilding),
+             StatKey::Required("impactDelay", &CarpetBombCardStat::impactDelay),
+             StatKey::Required("knockbackDuration", &CarpetBombCardStat::knockbackDuration),
+             StatKey::Required("knockbackSpeed", &CarpetBombCardStat::knockbackSpeed));
+
 class CarpetBombCard final : public Spell {
 public:
     enum class SpellState : int32_t { Starting = 0, Running = 1, Stopping = 2 };

@@ -55,16 +55,9 @@ void RadiusSpellCardStat::Initialize(const SharedDataDefinitions::CardRule& rule
     CardStat::Initialize(rule, player, level);
     const StatReader stats(rule.Stats, level);
     spellId = rule.CardId;
-    effectDuration = stats.Int("effectDuration");
-    spellRadius = stats.Int("spellRadius");
-    requireUnitCenter = stats.OptionalFlag("requireUnitCenter");
-    canTargetBuildings = stats.Flag("canTargetBuildings");
-    canTargetTroops = stats.Flag("canTargetTroops");
-    canTargetUlmogs = stats.Flag("canTargetUlmogs");
-    canTargetSpawningUnits = stats.OptionalFlag("canTargetSpawningUnits");
+    ReadStats(*this, stats, kRadiusSpellCardStatKeys);
     targetSearchFlags = SearchFlags(stats, player);
     if (stats.OptionalFlag("affectsFoxholeUnits", true)) targetSearchFlags |= ObjectFlags::Foxhole;
-    effectDisplayDuration = stats.OptionalInt("effectDisplayDuration");
 }
 
 bool RadiusSpellCardStat::FlagValidityCheck(int32_t objectFlags) const {
@@ -86,16 +79,11 @@ bool RadiusSpellCardStat::IsTargetUnitValid(const Unit& targetUnit) const {
 void RectSpellCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player, int32_t level) {
     CardStat::Initialize(rule, player, level);
     const StatReader stats(rule.Stats, level);
-    height = stats.Int("rectHeight");
-    width = stats.Int("rectWidth");
+    spellId = rule.CardId;
+    ReadStats(*this, stats, kRectSpellCardStatKeys);
     const int32_t halfDiagonalSquared =
         WrapAdd32(WrapMul32(width, width) / 4000, WrapMul32(height, height) / 4000);
     shapeRadius = static_cast<int32_t>(Lockstep::Math::IntExtensions::ISqrtFixed(halfDiagonalSquared));
-    spellId = rule.CardId;
-    effectDuration = stats.Int("effectDuration");
-    canTargetBuildings = stats.Flag("canTargetBuildings");
-    canTargetTroops = stats.Flag("canTargetTroops");
-    canTargetUlmogs = stats.Flag("canTargetUlmogs");
     targetSearchFlags = SearchFlags(stats, player);
 }
 
@@ -109,21 +97,13 @@ bool RectSpellCardStat::IsTargetUnitValid(const Unit& targetUnit) const {
 
 void SpawnUnitRadiusCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player, int32_t level) {
     RadiusSpellCardStat::Initialize(rule, player, level);
-    const StatReader stats(rule.Stats, level);
     unitId = rule.SpawnsUnit;
-    spawnInTerritory = stats.OptionalFlag("spawnInTerritory");
-    noAvoidanceForMilliseconds = stats.OptionalLong("noAvoidanceForMilliseconds");
+    ReadStats(*this, StatReader(rule.Stats, level), kSpawnUnitRadiusCardStatKeys);
 }
 
 void BombCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player, int32_t level) {
     RadiusSpellCardStat::Initialize(rule, player, level);
-    const StatReader stats(rule.Stats, level);
-    damage = stats.Int("damage");
-    ulmogDamage = stats.Int("damageVsUlmog");
-    damageVsBuilding = stats.Int("damageVsBuilding");
-    impactDelay = stats.Int("impactDelay");
-    knockbackDuration = stats.Int("knockbackDuration");
-    knockbackSpeed = stats.Int("knockbackSpeed");
+    ReadStats(*this, StatReader(rule.Stats, level), kBombCardStatKeys);
 }
 
 int64_t DamageForUnitClass(const Unit& unit, int32_t damage, int32_t ulmogDamage, int32_t buildingDamage) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "battle/simulation/card_stat.h"
+#include "battle/units/stats/stat_keys.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -119,5 +120,40 @@ public:
 // ulmog-class unit the ulmog value, anything else the ordinary one. Throws
 // InvalidOperationException for a unit without a life record.
 int64_t DamageForUnitClass(const Unit& unit, int32_t damage, int32_t ulmogDamage, int32_t buildingDamage);
+
+// The spell id is the rule's CardId and the flag word comes from "canTargetAllies",
+// "canTargetEnemies", "affectsFlyingUnits" and the optional "affectsWispUnits" and
+// "affectsFoxholeUnits", read after these keys.
+inline constexpr auto kRadiusSpellCardStatKeys = StatKeys(
+    StatKey::Required("effectDuration", &RadiusSpellCardStat::effectDuration),
+    StatKey::Required("spellRadius", &RadiusSpellCardStat::spellRadius),
+    StatKey::Optional("requireUnitCenter", &RadiusSpellCardStat::requireUnitCenter, false),
+    StatKey::Required("canTargetBuildings", &RadiusSpellCardStat::canTargetBuildings),
+    StatKey::Required("canTargetTroops", &RadiusSpellCardStat::canTargetTroops),
+    StatKey::Required("canTargetUlmogs", &RadiusSpellCardStat::canTargetUlmogs),
+    StatKey::Optional("canTargetSpawningUnits", &RadiusSpellCardStat::canTargetSpawningUnits, false),
+    StatKey::Optional("effectDisplayDuration", &RadiusSpellCardStat::effectDisplayDuration, 0));
+
+// The shape radius and the flag word follow from these keys.
+inline constexpr auto kRectSpellCardStatKeys =
+    StatKeys(StatKey::Required("rectHeight", &RectSpellCardStat::height),
+             StatKey::Required("rectWidth", &RectSpellCardStat::width),
+             StatKey::Required("effectDuration", &RectSpellCardStat::effectDuration),
+             StatKey::Required("canTargetBuildings", &RectSpellCardStat::canTargetBuildings),
+             StatKey::Required("canTargetTroops", &RectSpellCardStat::canTargetTroops),
+             StatKey::Required("canTargetUlmogs", &RectSpellCardStat::canTargetUlmogs));
+
+// The unit id is the rule's SpawnsUnit.
+inline constexpr auto kSpawnUnitRadiusCardStatKeys = StatKeys(
+    StatKey::Optional("spawnInTerritory", &SpawnUnitRadiusCardStat::spawnInTerritory, false),
+    StatKey::Optional("noAvoidanceForMilliseconds", &SpawnUnitRadiusCardStat::noAvoidanceForMilliseconds, 0));
+
+inline constexpr auto kBombCardStatKeys =
+    StatKeys(StatKey::Required("damage", &BombCardStat::damage),
+             StatKey::Required("damageVsUlmog", &BombCardStat::ulmogDamage),
+             StatKey::Required("damageVsBuilding", &BombCardStat::damageVsBuilding),
+             StatKey::Required("impactDelay", &BombCardStat::impactDelay),
+             StatKey::Required("knockbackDuration", &BombCardStat::knockbackDuration),
+             StatKey::Required("knockbackSpeed", &BombCardStat::knockbackSpeed));
 
 }  // namespace Quarrystone::Drovn::Game

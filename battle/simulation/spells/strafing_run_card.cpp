@@ -43,17 +43,7 @@ Lockstep::Math::RandomSystem& RandomOf(GameSimulationContext& context) {
 
 void StrafingRunCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32_t player, int32_t level) {
     RadiusSpellCardStat::Initialize(rule, player, level);
-    const StatReader stats(rule.Stats, level);
-    damage = stats.Int("damage");
-    ulmogDamage = stats.Int("damageVsUlmog");
-    damageVsBuilding = stats.Int("damageVsBuilding");
-    waveDuration = stats.Int("waveDuration");
-    waveTickDuration = stats.Int("waveTickDuration");
-    waveSpacingDuration = stats.Int("waveSpacingDuration");
-    waveSpeed = stats.Int("waveSpeed");
-    numberOfWaves = stats.Count("numberOfWaves");
-    maxAngleOffset = stats.Int("maxAngleOffset");
-    secondaryAngleOffset = stats.Int("secondaryAngleOffset");
+    ReadStats(*this, StatReader(rule.Stats, level), kStrafingRunCardStatKeys);
     attackAngle = player == 0 ? kPlayer0AttackAngle : kPlayer1AttackAngle;
 }
 

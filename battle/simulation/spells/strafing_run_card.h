@@ -42,6 +42,19 @@ public:
     int32_t attackAngle = 0;
 };
 
+// The attack angle follows the player.
+inline constexpr auto kStrafingRunCardStatKeys = StatKeys(
+    StatKey::Required("damage", &StrafingRunCardStat::damage),
+    StatKey::Required("damageVsUlmog", &StrafingRunCardStat::ulmogDamage),
+    StatKey::Required("damageVsBuilding", &StrafingRunCardStat::damageVsBuilding),
+    StatKey::Required("waveDuration", &StrafingRunCardStat::waveDuration),
+    StatKey::Required("waveTickDuration", &StrafingRunCardStat::waveTickDuration),
+    StatKey::Required("waveSpacingDuration", &StrafingRunCardStat::waveSpacingDuration),
+    StatKey::Required("waveSpeed", &StrafingRunCardStat::waveSpeed),
+    StatKey::Count("numberOfWaves", &StrafingRunCardStat::numberOfWaves),
+    StatKey::Required("maxAngleOffset", &StrafingRunCardStat::maxAngleOffset),
+    StatKey::Required("secondaryAngleOffset", &StrafingRunCardStat::secondaryAngleOffset));
+
 class StrafingRunCard final : public Spell {
 public:
     // Draws the first wave's angle and places the circle for it. ArgumentException unless the

@@ -19,23 +19,17 @@ std::string Numbered(const char* key, int32_t number) { return std::string(key) 
 }  // namespace
 
 AttackStat::AttackStat(const UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    attackRange = stats.Int("attackRange");
-    attackWithoutStopping = stats.OptionalFlag("attackWithoutStopping");
+    ReadStats(*this, StatReader(rule, unitStats.level), kAttackStatKeys);
 }
 
 SingleAttackStat::SingleAttackStat(const UnitRule& rule, const UnitStats& unitStats) : AttackStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    attackDuration = stats.Int("attackDuration");
-    durationUntilDamage = stats.Int("durationUntilDamage");
-    firstAttackDelayDuration = stats.OptionalInt("firstAttackDelayDuration");
+    ReadStats(*this, StatReader(rule, unitStats.level), kSingleAttackStatKeys);
 }
 
 MultipleAttackStat::MultipleAttackStat(const UnitRule& rule, const UnitStats& unitStats)
     : SingleAttackStat(rule, unitStats) {
     const StatReader stats(rule, unitStats.level);
-    multiAttackOneTarget = stats.OptionalFlag("multiAttackOneTarget", true);
-    numberOfAttacks = stats.Count("numberOfAttacks");
+    ReadStats(*this, stats, kMultipleAttackStatKeys);
     // An array of negative length cannot be made; the rule is broken.
     if (numberOfAttacks < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
 
@@ -66,22 +60,33 @@ MultipleAttackStat::MultipleAttackStat(const UnitRule& rule, const UnitStats& un
 
 ContinuousAttackStat::ContinuousAttackStat(const UnitRule& rule, const UnitStats& unitStats)
     : SingleAttackStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    attackBreakRange = stats.Long("attackBreakRange");
+    ReadStats(*this, StatReader(rule, unitStats.level), kContinuousAttackStatKeys);
 }
 
 RangeDependentAttackStat::RangeDependentAttackStat(const UnitRule& rule, const UnitStats& unitStats)
     : SingleAttackStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    secondaryAttackDuration = stats.Long("secondaryAttackSpeed");
-    secondaryDurationUntilDamage = stats.Long("secondaryDurationUntilDamage");
-    secondaryAttackRange = stats.Long("secondaryAttackRange");
+    ReadStats(*this, StatReader(rule, unitStats.level), kRangeDependentAttackStatKeys);
+}
+
+AttackStatModifier::AttackStatModifier(const AttackStat& stat) noexcept { ModifyStats(*this, stat, kAttackStatKeys); }
+
+SingleAttackStatModifier::SingleAttackStatModifier(const SingleAttackStat& stat) noexcept : AttackStatModifier(stat) {
+    ModifyStats(*this, stat, kSingleAttackStatKeys);
+}
+
+ContinuousAttackStatModifier::ContinuousAttackStatModifier(const ContinuousAttackStat& stat) noexcept
+    : SingleAttackStatModifier(stat) {
+    ModifyStats(*this, stat, kContinuousAttackStatKeys);
+}
+
+RangeDependentAttackStatModifier::RangeDependentAttackStatModifier(const RangeDependentAttackStat& stat) noexcept
+    : SingleAttackStatModifier(stat) {
+    ModifyStats(*this, stat, kRangeDependentAttackStatKeys);
 }
 
 MultipleAttackStatModifier::MultipleAttackStatModifier(const MultipleAttackStat& stat)
-    : SingleAttackStatModifier(stat),
-      multiAttackOneTarget(stat.multiAttackOneTarget),
-      numberOfAttacks(stat.numberOfAttacks) {
+    : SingleAttackStatModifier(stat) {
+    ModifyStats(*this, stat, kMultipleAttackStatKeys);
     attackPositionOffsets.reserve(stat.attackPositionOffsets.size());
     for (const auto& offset : stat.attackPositionOffsets) attackPositionOffsets.emplace_back(offset);
     attackRanges.reserve(stat.attackRanges.size());

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 #include "lockstep/math/vector2_fixed.h"
 
@@ -92,31 +93,28 @@ public:
 // attackWithoutStopping is read from the record.
 class AttackStatModifier {
 public:
-    explicit AttackStatModifier(const AttackStat& stat) noexcept : attackRange(stat.attackRange) {}
+    explicit AttackStatModifier(const AttackStat& stat) noexcept;
     virtual ~AttackStatModifier() = default;
 
-    IntModifier attackRange;
+    IntModifier attackRange{0};
 };
 
 class SingleAttackStatModifier : public AttackStatModifier {
 public:
-    explicit SingleAttackStatModifier(const SingleAttackStat& stat) noexcept
-        : AttackStatModifier(stat),
-          attackDuration(stat.attackDuration),
-          durationUntilDamage(stat.durationUntilDamage),
-          firstAttackDelayDuration(stat.firstAttackDelayDuration) {}
+    explicit SingleAttackStatModifier(const SingleAttackStat& stat) noexcept;
 
-    DurationModifier attackDuration;
-    DurationModifier durationUntilDamage;
-    DurationModifier firstAttackDelayDuration;
+    DurationModifier attackDuration{0};
+    DurationModifier durationUntilDamage{0};
+    DurationModifier firstAttackDelayDuration{0};
 };
 
+// The numbered entries get one modifier each, in the order of the record's arrays.
 class MultipleAttackStatModifier : public SingleAttackStatModifier {
 public:
     explicit MultipleAttackStatModifier(const MultipleAttackStat& stat);
 
-    BoolModifier multiAttackOneTarget;
-    int32_t numberOfAttacks;
+    BoolModifier multiAttackOneTarget{true};
+    int32_t numberOfAttacks = 0;
     std::vector<Vector2FixedModifier> attackPositionOffsets;
     std::vector<IntModifier> attackRanges;
     std::vector<DurationModifier> attackDurations;
@@ -125,23 +123,48 @@ public:
 
 class ContinuousAttackStatModifier : public SingleAttackStatModifier {
 public:
-    explicit ContinuousAttackStatModifier(const ContinuousAttackStat& stat) noexcept
-        : SingleAttackStatModifier(stat), attackBreakRange(stat.attackBreakRange) {}
+    explicit ContinuousAttackStatModifier(const ContinuousAttackStat& stat) noexcept;
 
-    LongModifier attackBreakRange;
+    LongModifier attackBreakRange{0};
 };
 
 class RangeDependentAttackStatModifier : public SingleAttackStatModifier {
 public:
-    explicit RangeDependentAttackStatModifier(const RangeDependentAttackStat& stat) noexcept
-        : SingleAttackStatModifier(stat),
-          secondaryAttackDuration(stat.secondaryAttackDuration),
-          secondaryDurationUntilDamage(stat.secondaryDurationUntilDamage),
-          secondaryAttackRange(stat.secondaryAttackRange) {}
+    explicit RangeDependentAttackStatModifier(const RangeDependentAttackStat& stat) noexcept;
 
-    LongModifier secondaryAttackDuration;
-    LongModifier secondaryDurationUntilDamage;
-    LongModifier secondaryAttackRange;
+    LongModifier secondaryAttackDuration{0};
+    LongModifier secondaryDurationUntilDamage{0};
+    LongModifier secondaryAttackRange{0};
 };
+
+inline constexpr auto kAttackStatKeys = StatKeys(
+    StatKey::Required("attackRange", &AttackStat::attackRange, &AttackStatModifier::attackRange),
+    StatKey::Optional("attackWithoutStopping", &AttackStat::attackWithoutStopping, false));
+
+inline constexpr auto kSingleAttackStatKeys = StatKeys(
+    StatKey::Required("attackDuration", &SingleAttackStat::attackDuration, &SingleAttackStatModifier::attackDuration),
+    StatKey::Required("durationUntilDamage", &SingleAttackStat::durationUntilDamage,
+                      &SingleAttackStatModifier::durationUntilDamage),
+    StatKey::Optional("firstAttackDelayDuration", &SingleAttackStat::firstAttackDelayDuration, 0,
+                      &SingleAttackStatModifier::firstAttackDelayDuration));
+
+// The numbered entries follow these keys (attack_stat.cpp).
+inline constexpr auto kMultipleAttackStatKeys = StatKeys(
+    StatKey::Optional("multiAttackOneTarget", &MultipleAttackStat::multiAttackOneTarget, true,
+                      &MultipleAttackStatModifier::multiAttackOneTarget),
+    StatKey::Count("numberOfAttacks", &MultipleAttackStat::numberOfAttacks,
+                   &MultipleAttackStatModifier::numberOfAttacks));
+
+inline constexpr auto kContinuousAttackStatKeys =
+    StatKeys(StatKey::Required("attackBreakRange", &ContinuousAttackStat::attackBreakRange,
+                               &ContinuousAttackStatModifier::attackBreakRange));
+
+inline constexpr auto kRangeDependentAttackStatKeys = StatKeys(
+    StatKey::Required("secondaryAttackSpeed", &RangeDependentAttackStat::secondaryAttackDuration,
+                      &RangeDependentAttackStatModifier::secondaryAttackDuration),
+    StatKey::Required("secondaryDurationUntilDamage", &RangeDependentAttackStat::secondaryDurationUntilDamage,
+                      &RangeDependentAttackStatModifier::secondaryDurationUntilDamage),
+    StatKey::Required("secondaryAttackRange", &RangeDependentAttackStat::secondaryAttackRange,
+                      &RangeDependentAttackStatModifier::secondaryAttackRange));
 
 }  // namespace Quarrystone::Drovn::Game

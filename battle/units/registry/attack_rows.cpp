@@ -11,6 +11,7 @@
 #include "battle/units/attacks/no_attack.h"
 #include "battle/units/attacks/projectile_attack.h"
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -20,7 +21,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 template <class Stat, class Modifier, class Attack>
-ComponentRow AttackRow(const char* name) {
+constexpr ComponentRowDeclaration AttackRow(std::string_view name) {
     return {
         name,
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
@@ -34,29 +35,33 @@ ComponentRow AttackRow(const char* name) {
     };
 }
 
+using Single = SingleAttackStat;
+using SingleModifier = SingleAttackStatModifier;
+using Multiple = MultipleAttackStat;
+using MultipleModifier = MultipleAttackStatModifier;
+
+constexpr ComponentRowDeclaration kRows[] = {
+    AttackRow<Single, SingleModifier, MeleeAttack>("Melee"),
+    {
+        "None",
+        nullptr,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitAttack = &SpawnFor<NoAttack>(unit); },
+    },
+    AttackRow<Multiple, MultipleModifier, MeleeAndRangedAttack>("MeleeAndRanged"),
+    AttackRow<Single, SingleModifier, ProjectileAttack>("Projectile"),
+    AttackRow<Multiple, MultipleModifier, MultipleRangedAttacks>("MultiRanged"),
+    AttackRow<Single, SingleModifier, NonTrackingProjectileAttack>("NonTrackingProjectile"),
+    AttackRow<Single, SingleModifier, MinRangeProjectileAttack>("MinRangeProjectile"),
+    AttackRow<Multiple, MultipleModifier, MultipleLineAttacks>("MultiLine"),
+    AttackRow<ContinuousAttackStat, ContinuousAttackStatModifier, ContinuousAttack>("Continuous"),
+};
+
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
 }  // namespace
 
-std::vector<ComponentRow> AttackRows() {
-    using Single = SingleAttackStat;
-    using SingleModifier = SingleAttackStatModifier;
-    using Multiple = MultipleAttackStat;
-    using MultipleModifier = MultipleAttackStatModifier;
+constinit const std::span<const std::string_view> UnitBuilder::AttackComponents{kCatalogue};
 
-    std::vector<ComponentRow> rows;
-    rows.push_back(AttackRow<Single, SingleModifier, MeleeAttack>("Melee"));
-    rows.push_back({
-        "None",
-        {},
-        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitAttack = &SpawnFor<NoAttack>(unit); },
-    });
-    rows.push_back(AttackRow<Multiple, MultipleModifier, MeleeAndRangedAttack>("MeleeAndRanged"));
-    rows.push_back(AttackRow<Single, SingleModifier, ProjectileAttack>("Projectile"));
-    rows.push_back(AttackRow<Multiple, MultipleModifier, MultipleRangedAttacks>("MultiRanged"));
-    rows.push_back(AttackRow<Single, SingleModifier, NonTrackingProjectileAttack>("NonTrackingProjectile"));
-    rows.push_back(AttackRow<Single, SingleModifier, MinRangeProjectileAttack>("MinRangeProjectile"));
-    rows.push_back(AttackRow<Multiple, MultipleModifier, MultipleLineAttacks>("MultiLine"));
-    rows.push_back(AttackRow<ContinuousAttackStat, ContinuousAttackStatModifier, ContinuousAttack>("Continuous"));
-    return rows;
-}
+ComponentRowList AttackRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -31,6 +31,21 @@ ComponentTable::ComponentTable(ComponentKind kind, std::span<const std::string_v
     }
 }
 
+namespace {
+
+std::vector<ComponentRow> BuiltRows(std::span<const ComponentRowDeclaration> declarations) {
+    std::vector<ComponentRow> rows;
+    for (const ComponentRowDeclaration& declaration : declarations)
+        if (declaration.built)
+            rows.push_back({std::string(declaration.name), declaration.buildStats, declaration.buildUnit});
+    return rows;
+}
+
+}  // namespace
+
+ComponentTable::ComponentTable(ComponentKind kind, const ComponentRowList& list, std::string_view defaultName)
+    : ComponentTable(kind, list.catalogue, defaultName, BuiltRows(list.rows)) {}
+
 const ComponentRow* ComponentTable::Find(std::string_view name) const noexcept {
     for (const ComponentRow& row : rows_)
         if (row.name == name) return &row;

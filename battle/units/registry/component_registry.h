@@ -11,8 +11,11 @@
 //     per unit).
 // Either step may be empty when the name builds nothing of that sort.
 //
-// Adding a row: append it to the list in the kind's rows file (registry/<kind>_rows.cpp).
-// Nothing else changes: the builder finds rows by name.
+// Adding a row: put it in the list of the kind's rows file (registry/<kind>_rows.cpp). That
+// list names every name of the kind, in the order of the kind's catalogue (UnitBuilder::
+// LifeComponents, ...), which is derived from it; a name that nothing builds yet is listed
+// as NotYetBuilt("...") and becomes a row by filling in its steps. Nothing else changes: the
+// builder finds rows by name.
 //
 // Choosing a row for a rule's name (ordinal, case-sensitive):
 //   - a row of that name is taken;
@@ -21,6 +24,8 @@
 //     let two battles drift apart without anyone noticing;
 //   - any other name, and a missing one, takes the kind's default row.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +67,44 @@ struct ComponentRow {
     BuildUnit buildUnit;
 };
 
+// A row as its rows file declares it, in a constant list: the steps are plain functions, and
+// a null step builds nothing of that sort.
+struct ComponentRowDeclaration {
+    using BuildStats = void (*)(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue);
+    using BuildUnit = void (*)(Unit& unit, const ComponentRow::UnitRule& rule, UnitStats& unitStats);
+
+    std::string_view name;
+    BuildStats buildStats = nullptr;
+    BuildUnit buildUnit = nullptr;
+    // False for a name of the kind that nothing builds yet: it is in the catalogue but has no
+    // row, so a rule naming it is refused.
+    bool built = true;
+};
+
+// A name of the kind whose classes do not exist yet.
+constexpr ComponentRowDeclaration NotYetBuilt(std::string_view name) noexcept {
+    return {name, nullptr, nullptr, false};
+}
+
+// The names of a rows file's list, in its order: the kind's catalogue. A name listed twice
+// does not compile.
+template <std::size_t N>
+consteval std::array<std::string_view, N> CatalogueOf(const ComponentRowDeclaration (&rows)[N]) {
+    std::array<std::string_view, N> names{};
+    for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (names[j] == rows[i].name) throw "a component name is listed twice";
+        names[i] = rows[i].name;
+    }
+    return names;
+}
+
+// What a rows file hands the registry: its catalogue and its list of rows.
+struct ComponentRowList {
+    std::span<const std::string_view> catalogue;
+    std::span<const ComponentRowDeclaration> rows;
+};
+
 class ComponentTable {
 public:
     // catalogue: every name of the kind (the registry's name table); defaultName: the row
@@ -69,6 +112,8 @@ public:
     // or that is listed twice.
     ComponentTable(ComponentKind kind, std::span<const std::string_view> catalogue, std::string_view defaultName,
                    std::vector<ComponentRow> rows);
+    // The rows of a rows file: its catalogue, and a row for every built declaration.
+    ComponentTable(ComponentKind kind, const ComponentRowList& list, std::string_view defaultName);
 
     ComponentKind kind() const noexcept { return kind_; }
     std::string_view defaultName() const noexcept { return defaultName_; }

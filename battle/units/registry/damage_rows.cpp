@@ -1,7 +1,5 @@
 // Damage rows: what an attack's damage moment does. A combined component deals damage index i
 // through its part i, in the order listed (part 0 first).
-//
-// Waiting for their parts: "Decay" (DamageAndDecayEffect), "Heal" (HealDamage).
 
 #include <memory>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "battle/units/damage/shaped_damage.h"
 #include "battle/units/damage/simple_damage.h"
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -24,17 +23,15 @@ void BuildDamageModifier(Unit& unit, UnitStats& unitStats) {
 }
 
 template <class Stat>
-ComponentRow::BuildStats DamageStatBuilder() {
-    return [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-        unitStats.damageStat = std::make_shared<Stat>(rule, unitStats);
-    };
+void BuildDamageStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+    unitStats.damageStat = std::make_shared<Stat>(rule, unitStats);
 }
 
 template <class Stat, class Modifier, class Damage>
-ComponentRow DamageRow(const char* name) {
+constexpr ComponentRowDeclaration DamageRow(std::string_view name) {
     return {
         name,
-        DamageStatBuilder<Stat>(),
+        &BuildDamageStat<Stat>,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             BuildDamageModifier<Stat, Modifier>(unit, unitStats);
             unit.unitDamage = &SpawnFor<Damage>(unit);
@@ -44,10 +41,10 @@ ComponentRow DamageRow(const char* name) {
 
 // A MultipleDamage of the Parts, each a battle object of its own.
 template <class Stat, class Modifier, class... Parts>
-ComponentRow CombinedDamageRow(const char* name) {
+constexpr ComponentRowDeclaration CombinedDamageRow(std::string_view name) {
     return {
         name,
-        DamageStatBuilder<Stat>(),
+        &BuildDamageStat<Stat>,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             BuildDamageModifier<Stat, Modifier>(unit, unitStats);
             std::vector<IUnitDamage*> parts{&SpawnFor<Parts>(unit)...};
@@ -56,27 +53,32 @@ ComponentRow CombinedDamageRow(const char* name) {
     };
 }
 
+constexpr ComponentRowDeclaration kRows[] = {
+    DamageRow<DamageStat, DamageStatModifier, SimpleDamage>("Normal"),
+    {
+        "None",
+        nullptr,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitDamage = &SpawnFor<NoDamage>(unit); },
+    },
+    DamageRow<ArcSplashDamageStat, ArcSplashDamageStatModifier, ArcSplashDamage>("ArcSplash"),
+    DamageRow<SplashLineDamageStat, SplashLineDamageStatModifier, SplashLineDamage>("SplashLine"),
+    CombinedDamageRow<MultiDamageStat, MultiDamageStatModifier, SimpleDamage, SecondaryDamage>("Multi"),
+    DamageRow<LineDamageStat, LineDamageStatModifier, LineDamage>("Line"),
+    CombinedDamageRow<ExtraSplashDamageStat, ExtraSplashDamageStatModifier, SimpleDamage, SecondaryDamage,
+                      ExtraSplashDamage>("ExtraSplash"),
+    CombinedDamageRow<LineMultiDamageStat, LineMultiDamageStatModifier, LineDamage, SecondaryDamage>("LineMulti"),
+    NotYetBuilt("Decay"),  // DamageAndDecayEffect
+    NotYetBuilt("Heal"),   // HealDamage
+    DamageRow<LineDamageStat, LineDamageStatModifier, MultiSourceLineDamage>("MultiSourceLine"),
+    DamageRow<ScalingDamageStat, ScalingDamageStatModifier, ScalingDamage>("Scaling"),
+};
+
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
 }  // namespace
 
-std::vector<ComponentRow> DamageRows() {
-    std::vector<ComponentRow> rows;
-    rows.push_back(DamageRow<DamageStat, DamageStatModifier, SimpleDamage>("Normal"));
-    rows.push_back({
-        "None",
-        {},
-        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitDamage = &SpawnFor<NoDamage>(unit); },
-    });
-    rows.push_back(DamageRow<ArcSplashDamageStat, ArcSplashDamageStatModifier, ArcSplashDamage>("ArcSplash"));
-    rows.push_back(DamageRow<SplashLineDamageStat, SplashLineDamageStatModifier, SplashLineDamage>("SplashLine"));
-    rows.push_back(CombinedDamageRow<MultiDamageStat, MultiDamageStatModifier, SimpleDamage, SecondaryDamage>("Multi"));
-    rows.push_back(DamageRow<LineDamageStat, LineDamageStatModifier, LineDamage>("Line"));
-    rows.push_back(CombinedDamageRow<ExtraSplashDamageStat, ExtraSplashDamageStatModifier, SimpleDamage,
-                                     SecondaryDamage, ExtraSplashDamage>("ExtraSplash"));
-    rows.push_back(
-        CombinedDamageRow<LineMultiDamageStat, LineMultiDamageStatModifier, LineDamage, SecondaryDamage>("LineMulti"));
-    rows.push_back(DamageRow<LineDamageStat, LineDamageStatModifier, MultiSourceLineDamage>("MultiSourceLine"));
-    rows.push_back(DamageRow<ScalingDamageStat, ScalingDamageStatModifier, ScalingDamage>("Scaling"));
-    return rows;
-}
+constinit const std::span<const std::string_view> UnitBuilder::DamageComponents{kCatalogue};
+
+ComponentRowList DamageRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -8,16 +8,17 @@
 #include "battle/units/death/death_stat.h"
 #include "battle/units/death/trigger_death_radius_effect.h"
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 
 namespace Quarrystone::Drovn::Game {
 
-std::vector<ComponentRow> DeathRows() {
-    std::vector<ComponentRow> rows;
+namespace {
 
-    rows.push_back({
+constexpr ComponentRowDeclaration kRows[] = {
+    {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
             unitStats.deathStat = std::make_shared<DeathStat>(rule, unitStats);
@@ -27,9 +28,8 @@ std::vector<ComponentRow> DeathRows() {
                 std::make_shared<DeathStatModifier>(RecordAs<DeathStat>(unitStats.deathStat, "death record"));
             unit.unitDeath = &SpawnFor<DeathHandler>(unit);
         },
-    });
-
-    rows.push_back({
+    },
+    {
         "TriggeredExplode",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
             unitStats.deathStat = std::make_shared<TriggerDeathRadiusStat>(rule, unitStats);
@@ -54,9 +54,15 @@ std::vector<ComponentRow> DeathRows() {
             // Draws the countdown from the battle's generator at once.
             unit.AddIntrinsicEffect(trigger);
         },
-    });
+    },
+};
 
-    return rows;
-}
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
+}  // namespace
+
+constinit const std::span<const std::string_view> UnitBuilder::DeathComponents{kCatalogue};
+
+ComponentRowList DeathRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -6,16 +6,17 @@
 #include "battle/units/facing/facing_stat.h"
 #include "battle/units/facing/simple_facing.h"
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 
 namespace Quarrystone::Drovn::Game {
 
-std::vector<ComponentRow> FaceRows() {
-    std::vector<ComponentRow> rows;
+namespace {
 
-    rows.push_back({
+constexpr ComponentRowDeclaration kRows[] = {
+    {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
             unitStats.facingStat = std::make_shared<FacingStat>(rule, unitStats);
@@ -25,15 +26,20 @@ std::vector<ComponentRow> FaceRows() {
                 std::make_shared<FacingStatModifier>(RecordAs<FacingStat>(unitStats.facingStat, "facing record"));
             unit.unitFacing = &SpawnFor<SimpleFacing>(unit);
         },
-    });
-
-    rows.push_back({
+    },
+    {
         "None",
-        {},
+        nullptr,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitFacing = &SpawnFor<NoFacing>(unit); },
-    });
+    },
+};
 
-    return rows;
-}
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
+}  // namespace
+
+constinit const std::span<const std::string_view> UnitBuilder::FaceComponents{kCatalogue};
+
+ComponentRowList FaceRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

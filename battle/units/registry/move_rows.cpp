@@ -11,6 +11,7 @@
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/movement/walk_movement.h"
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -29,10 +30,10 @@ void BuildMovementModifier(Unit& unit, UnitStats& unitStats) {
 }
 
 template <class Movement>
-ComponentRow MoveRow(const char* name) {
+constexpr ComponentRowDeclaration MoveRow(std::string_view name) {
     return {
         name,
-        BuildMovementStat,
+        &BuildMovementStat,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             BuildMovementModifier(unit, unitStats);
             unit.unitMovement = &SpawnFor<Movement>(unit);
@@ -40,15 +41,12 @@ ComponentRow MoveRow(const char* name) {
     };
 }
 
-}  // namespace
-
-std::vector<ComponentRow> MoveRows() {
-    std::vector<ComponentRow> rows;
-    rows.push_back(MoveRow<WalkMovement>("Normal"));
-    rows.push_back(MoveRow<NoMovement>("None"));
-    rows.push_back({
+constexpr ComponentRowDeclaration kRows[] = {
+    MoveRow<WalkMovement>("Normal"),
+    MoveRow<NoMovement>("None"),
+    {
         "Infantry",
-        BuildMovementStat,
+        &BuildMovementStat,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             BuildMovementModifier(unit, unitStats);
             unit.unitMovement = &SpawnFor<InfantryWalkMovement>(unit);
@@ -56,19 +54,26 @@ std::vector<ComponentRow> MoveRows() {
             unit.AddIntrinsicEffect(SpawnFor<CapturePointUnitEffect>(unit));
             unit.unitLife = &SpawnFor<InfantryLifeHandler>(unit);
         },
-    });
-    rows.push_back(MoveRow<VehicleMovement>("Vehicle"));
-    rows.push_back({
+    },
+    MoveRow<VehicleMovement>("Vehicle"),
+    {
         "WheeledVehicle",
-        BuildMovementStat,
+        &BuildMovementStat,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             BuildMovementModifier(unit, unitStats);
             auto& movement = SpawnFor<VehicleMovement>(unit);
             movement.wheeledVehicle = true;
             unit.unitMovement = &movement;
         },
-    });
-    return rows;
-}
+    },
+};
+
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
+}  // namespace
+
+constinit const std::span<const std::string_view> UnitBuilder::MoveComponents{kCatalogue};
+
+ComponentRowList MoveRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,11 +1,10 @@
 // Spawn rows: what a unit spawns. "None" (the default) builds nothing; "Triggered" keeps the
 // record for the troop delivery of transports and half-tracks, which spawn from it.
-//
-// Waiting for their effects: "Normal" (SpawnUnitEffect), "Random" (RandomTimeSpawnUnitEffect).
 
 #include <memory>
 
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -13,12 +12,13 @@
 
 namespace Quarrystone::Drovn::Game {
 
-std::vector<ComponentRow> SpawnRows() {
-    std::vector<ComponentRow> rows;
+namespace {
 
-    rows.push_back({"None", {}, {}});
-
-    rows.push_back({
+constexpr ComponentRowDeclaration kRows[] = {
+    {"None"},
+    NotYetBuilt("Normal"),  // SpawnUnitEffect
+    NotYetBuilt("Random"),  // RandomTimeSpawnUnitEffect
+    {
         "Triggered",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
             unitStats.spawnStat = std::make_shared<SpawnUnitStat>(rule, unitStats);
@@ -27,9 +27,15 @@ std::vector<ComponentRow> SpawnRows() {
             ModifierOf(unit).spawnStat =
                 std::make_shared<SpawnUnitStatModifier>(RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"));
         },
-    });
+    },
+};
 
-    return rows;
-}
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
+}  // namespace
+
+constinit const std::span<const std::string_view> UnitBuilder::SpawnComponents{kCatalogue};
+
+ComponentRowList SpawnRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,31 +1,59 @@
 // Special rows: the unit kits and auras that change a unit after its other components are in
 // place. No special kind builds a stat modifier; the record goes into UnitStats.ulmogStat.
-//
-// Waiting for their kits: every name but "None" and "Destructible".
 
 #include <memory>
 
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/special_stats.h"
 #include "battle/units/stats/unit_stats.h"
 
 namespace Quarrystone::Drovn::Game {
 
-std::vector<ComponentRow> SpecialRows() {
-    std::vector<ComponentRow> rows;
+namespace {
 
-    rows.push_back({"None", {}, {}});
-
+// Every kit but "None" and "Destructible" waits for its classes.
+constexpr ComponentRowDeclaration kRows[] = {
+    {"None"},
+    NotYetBuilt("Sniper"),
+    NotYetBuilt("Mortar"),
+    NotYetBuilt("Flamethrower"),
+    NotYetBuilt("Tank"),
+    NotYetBuilt("Shotgunner"),
     // The unit factory reads the record when it places an obstacle or a capture point.
-    rows.push_back({
+    {
         "Destructible",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
             unitStats.ulmogStat = std::make_shared<DestructibleStat>(rule, unitStats);
         },
-        {},
-    });
+    },
+    NotYetBuilt("CombatEngineer"),
+    NotYetBuilt("TroopTransport"),
+    NotYetBuilt("AmmoDrop"),
+    NotYetBuilt("HalfTrack"),
+    NotYetBuilt("Medic"),
+    NotYetBuilt("ArmorPiercing"),
+    NotYetBuilt("Commando"),
+    NotYetBuilt("TankDestroyer"),
+    NotYetBuilt("Howitzer"),
+    NotYetBuilt("Grenadier"),
+    NotYetBuilt("Radioman"),
+    NotYetBuilt("PillBox"),
+    NotYetBuilt("SuperHeavyTank"),
+    NotYetBuilt("FlameTank"),
+    NotYetBuilt("Mechanic"),
+    NotYetBuilt("MachineGunTank"),
+    NotYetBuilt("WatchTower"),
+    NotYetBuilt("WarHero"),
+    NotYetBuilt("ATGunner"),
+};
 
-    return rows;
-}
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
+}  // namespace
+
+constinit const std::span<const std::string_view> UnitBuilder::SpecialComponents{kCatalogue};
+
+ComponentRowList SpecialRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

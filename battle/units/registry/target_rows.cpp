@@ -1,11 +1,10 @@
 // Target rows: which enemy a unit goes for. Every name pairs a search record with its
 // modifier and a finder; "PriorityHealth" builds the same finder as "PriorityBuilding".
-//
-// Waiting for its finder: "HealNearestAlly" (MedicFindNearestAlly).
 
 #include <memory>
 
 #include "battle/units/registry/component_rows.h"
+#include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/targeting/target_finders.h"
@@ -17,7 +16,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 template <class Stat, class Modifier, class Finder>
-ComponentRow TargetRow(const char* name) {
+constexpr ComponentRowDeclaration TargetRow(std::string_view name) {
     return {
         name,
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
@@ -31,38 +30,38 @@ ComponentRow TargetRow(const char* name) {
     };
 }
 
+using Plain = TargetSearchStat;
+using PlainModifier = TargetSearchStatModifier;
+using Priority = PriorityTargetSearchStat;
+using PriorityModifier = PriorityTargetSearchStatModifier;
+using PriorityMinimum = PriorityMinimumSearchStat;
+using PriorityMinimumModifier = PriorityMinimumSearchStatModifier;
+
+constexpr ComponentRowDeclaration kRows[] = {
+    TargetRow<Plain, PlainModifier, FindNearestEnemy>("Nearest"),
+    TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeBuilding>("PriorityBuilding"),
+    TargetRow<Plain, PlainModifier, MultipleRangedAttacksFindNearestEnemy>("MultiRanged"),
+    TargetRow<Priority, PriorityModifier, FindFarthestEnemyPrioritizeTroops>("FarthestPriorityTroop"),
+    TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPrioritizeBuildingMin>("PriorityBuildingMin"),
+    NotYetBuilt("HealNearestAlly"),  // MedicFindNearestAlly
+    TargetRow<MinRangeSearchStat, MinRangeSearchStatModifier, FindNearestEnemyMin>("NearestMin"),
+    TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeFlying>("PriorityFlying"),
+    TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeBuilding>("PriorityHealth"),
+    TargetRow<Plain, PlainModifier, FindNearestEnemyOnlyUlmogOrBuilding>("OnlyUlmogOrBuilding"),
+    TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeUlmogAndBuilding>("PriorityUlmogOrBuilding"),
+    TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeUlmog>("PriorityUlmog"),
+    TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPrioritizeUlmogMin>("PriorityUlmogMin"),
+    TargetRow<MultiConeSearchStat, MultiConeSearchStatModifier, MultipleConeAttacksFindNearestEnemy>("MultiCone"),
+    TargetRow<Priority, PriorityModifier, MultipleRangedAttacksPrioritizeUlmog>("MultiRangedPriorityUlmog"),
+    TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPriority>("Prioritized"),
+};
+
+constexpr auto kCatalogue = CatalogueOf(kRows);
+
 }  // namespace
 
-std::vector<ComponentRow> TargetRows() {
-    using Plain = TargetSearchStat;
-    using PlainModifier = TargetSearchStatModifier;
-    using Priority = PriorityTargetSearchStat;
-    using PriorityModifier = PriorityTargetSearchStatModifier;
-    using PriorityMinimum = PriorityMinimumSearchStat;
-    using PriorityMinimumModifier = PriorityMinimumSearchStatModifier;
+constinit const std::span<const std::string_view> UnitBuilder::TargetComponents{kCatalogue};
 
-    std::vector<ComponentRow> rows;
-    rows.push_back(TargetRow<Plain, PlainModifier, FindNearestEnemy>("Nearest"));
-    rows.push_back(TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeBuilding>("PriorityBuilding"));
-    rows.push_back(TargetRow<Plain, PlainModifier, MultipleRangedAttacksFindNearestEnemy>("MultiRanged"));
-    rows.push_back(TargetRow<Priority, PriorityModifier, FindFarthestEnemyPrioritizeTroops>("FarthestPriorityTroop"));
-    rows.push_back(TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPrioritizeBuildingMin>(
-        "PriorityBuildingMin"));
-    rows.push_back(TargetRow<MinRangeSearchStat, MinRangeSearchStatModifier, FindNearestEnemyMin>("NearestMin"));
-    rows.push_back(TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeFlying>("PriorityFlying"));
-    rows.push_back(TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeBuilding>("PriorityHealth"));
-    rows.push_back(TargetRow<Plain, PlainModifier, FindNearestEnemyOnlyUlmogOrBuilding>("OnlyUlmogOrBuilding"));
-    rows.push_back(TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeUlmogAndBuilding>(
-        "PriorityUlmogOrBuilding"));
-    rows.push_back(TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeUlmog>("PriorityUlmog"));
-    rows.push_back(
-        TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPrioritizeUlmogMin>("PriorityUlmogMin"));
-    rows.push_back(
-        TargetRow<MultiConeSearchStat, MultiConeSearchStatModifier, MultipleConeAttacksFindNearestEnemy>("MultiCone"));
-    rows.push_back(
-        TargetRow<Priority, PriorityModifier, MultipleRangedAttacksPrioritizeUlmog>("MultiRangedPriorityUlmog"));
-    rows.push_back(TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPriority>("Prioritized"));
-    return rows;
-}
+ComponentRowList TargetRows() noexcept { return {kCatalogue, kRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

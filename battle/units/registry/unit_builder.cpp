@@ -26,25 +26,24 @@ constexpr std::size_t Slot(ComponentKind kind) noexcept { return static_cast<std
 using UnitComponents = SharedDataDefinitions::UnitComponents;
 
 // Every kind once, in build order: the rule's member that names the kind's component, the
-// catalogue of its names, the name taken for any other, and its rows.
+// name taken for any name outside its catalogue, and its rows (which give the catalogue).
 struct KindRow {
     ComponentKind kind;
     std::optional<std::string> UnitComponents::*name;
-    std::span<const std::string_view> catalogue;
     std::string_view defaultName;
-    std::vector<ComponentRow> (*rows)();
+    ComponentRowList (*rows)() noexcept;
 };
 
 constexpr std::array<KindRow, kComponentKindCount> kKinds{{
-    {ComponentKind::Life, &UnitComponents::Life, UnitBuilder::LifeComponents, "Normal", &LifeRows},
-    {ComponentKind::Target, &UnitComponents::Target, UnitBuilder::TargetComponents, "Nearest", &TargetRows},
-    {ComponentKind::Move, &UnitComponents::Move, UnitBuilder::MoveComponents, "Normal", &MoveRows},
-    {ComponentKind::Attack, &UnitComponents::Attack, UnitBuilder::AttackComponents, "Melee", &AttackRows},
-    {ComponentKind::Damage, &UnitComponents::Damage, UnitBuilder::DamageComponents, "Normal", &DamageRows},
-    {ComponentKind::Face, &UnitComponents::Face, UnitBuilder::FaceComponents, "Normal", &FaceRows},
-    {ComponentKind::Death, &UnitComponents::Death, UnitBuilder::DeathComponents, "Normal", &DeathRows},
-    {ComponentKind::Spawn, &UnitComponents::Spawn, UnitBuilder::SpawnComponents, "None", &SpawnRows},
-    {ComponentKind::Special, &UnitComponents::Special, UnitBuilder::SpecialComponents, "None", &SpecialRows},
+    {ComponentKind::Life, &UnitComponents::Life, "Normal", &LifeRows},
+    {ComponentKind::Target, &UnitComponents::Target, "Nearest", &TargetRows},
+    {ComponentKind::Move, &UnitComponents::Move, "Normal", &MoveRows},
+    {ComponentKind::Attack, &UnitComponents::Attack, "Melee", &AttackRows},
+    {ComponentKind::Damage, &UnitComponents::Damage, "Normal", &DamageRows},
+    {ComponentKind::Face, &UnitComponents::Face, "Normal", &FaceRows},
+    {ComponentKind::Death, &UnitComponents::Death, "Normal", &DeathRows},
+    {ComponentKind::Spawn, &UnitComponents::Spawn, "None", &SpawnRows},
+    {ComponentKind::Special, &UnitComponents::Special, "None", &SpecialRows},
 }};
 
 constexpr bool KindsInBuildOrder() {
@@ -63,7 +62,7 @@ const std::optional<std::string>& NameOf(ComponentKind kind, const SharedDataDef
 std::array<ComponentTable, kComponentKindCount> MakeTables() {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<ComponentTable, kComponentKindCount>{
-            ComponentTable(kKinds[I].kind, kKinds[I].catalogue, kKinds[I].defaultName, kKinds[I].rows())...};
+            ComponentTable(kKinds[I].kind, kKinds[I].rows(), kKinds[I].defaultName)...};
     }(std::make_index_sequence<kComponentKindCount>{});
 }
 
@@ -76,7 +75,7 @@ int32_t UnitBuilder::IndexOfComponent(std::span<const std::string_view> componen
 }
 
 std::span<const std::string_view> UnitBuilder::Catalogue(ComponentKind kind) noexcept {
-    return kKinds[Slot(kind)].catalogue;
+    return kKinds[Slot(kind)].rows().catalogue;
 }
 
 UnitBuilder::UnitBuilder() : tables_(MakeTables()) {}

@@ -33,30 +33,17 @@ class UnitBuilder {
 public:
     using UnitRule = SharedDataDefinitions::UnitRule;
 
-    // The catalogues of names, by kind (index = position).
-    static constexpr std::array<std::string_view, 3> LifeComponents{"Normal", "Decay", "RegenerateWithDelay"};
-    static constexpr std::array<std::string_view, 2> DeathComponents{"Normal", "TriggeredExplode"};
-    static constexpr std::array<std::string_view, 16> TargetComponents{
-        "Nearest",        "PriorityBuilding",        "MultiRanged",   "FarthestPriorityTroop",
-        "PriorityBuildingMin", "HealNearestAlly",    "NearestMin",    "PriorityFlying",
-        "PriorityHealth", "OnlyUlmogOrBuilding",     "PriorityUlmogOrBuilding", "PriorityUlmog",
-        "PriorityUlmogMin", "MultiCone",             "MultiRangedPriorityUlmog", "Prioritized"};
-    static constexpr std::array<std::string_view, 5> MoveComponents{"Normal", "None", "Infantry", "Vehicle",
-                                                                    "WheeledVehicle"};
-    static constexpr std::array<std::string_view, 9> AttackComponents{
-        "Melee", "None", "MeleeAndRanged", "Projectile", "MultiRanged", "NonTrackingProjectile",
-        "MinRangeProjectile", "MultiLine", "Continuous"};
-    static constexpr std::array<std::string_view, 12> DamageComponents{
-        "Normal", "None",  "ArcSplash", "SplashLine", "Multi",           "Line",
-        "ExtraSplash", "LineMulti", "Decay", "Heal", "MultiSourceLine", "Scaling"};
-    static constexpr std::array<std::string_view, 2> FaceComponents{"Normal", "None"};
-    static constexpr std::array<std::string_view, 4> SpawnComponents{"None", "Normal", "Random", "Triggered"};
-    static constexpr std::array<std::string_view, 26> SpecialComponents{
-        "None",       "Sniper",        "Mortar",   "Flamethrower", "Tank",           "Shotgunner",
-        "Destructible", "CombatEngineer", "TroopTransport", "AmmoDrop", "HalfTrack", "Medic",
-        "ArmorPiercing", "Commando",   "TankDestroyer", "Howitzer",  "Grenadier",     "Radioman",
-        "PillBox",    "SuperHeavyTank", "FlameTank", "Mechanic",   "MachineGunTank", "WatchTower",
-        "WarHero",    "ATGunner"};
+    // The catalogues of names, by kind (index = position): the names of the kind's rows file,
+    // in its order, each defined there.
+    static const std::span<const std::string_view> LifeComponents;
+    static const std::span<const std::string_view> DeathComponents;
+    static const std::span<const std::string_view> TargetComponents;
+    static const std::span<const std::string_view> MoveComponents;
+    static const std::span<const std::string_view> AttackComponents;
+    static const std::span<const std::string_view> DamageComponents;
+    static const std::span<const std::string_view> FaceComponents;
+    static const std::span<const std::string_view> SpawnComponents;
+    static const std::span<const std::string_view> SpecialComponents;
 
     // The index of the first entry equal to component, or 0 when there is none (the same as
     // the first entry).

@@ -9,7 +9,7 @@ namespace Quarrystone::Drovn::Game {
 
 SpatialStat::SpatialStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
     const StatReader stats(rule, unitStats.level);
-    unitRadius = stats.Long("radius");
+    ReadStats(*this, stats, kSpatialStatKeys);
 
     avoidanceSearchFlags = stats.Flag("isFlying") ? ObjectFlags::InAir : ObjectFlags::OnGround;
     if (stats.OptionalFlag("isVehicle")) avoidanceSearchFlags |= ObjectFlags::InAir;
@@ -21,6 +21,10 @@ SpatialStat::SpatialStat(const SharedDataDefinitions::UnitRule& rule, const Unit
         unitObjectFlags = ObjectFlags::TeamMask | ObjectFlags::WispPhase;
         avoidanceSearchFlags = ObjectFlags::WispPhase;
     }
+}
+
+SpatialStatModifier::SpatialStatModifier(const SpatialStat& stat) noexcept {
+    ModifyStats(*this, stat, kSpatialStatKeys);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -36,15 +37,18 @@ public:
 
 class SpatialStatModifier {
 public:
-    explicit SpatialStatModifier(const SpatialStat& stat) noexcept
-        : unitRadius(stat.unitRadius),
-          unitObjectFlags(stat.unitObjectFlags),
-          avoidanceSearchFlags(stat.avoidanceSearchFlags) {}
+    explicit SpatialStatModifier(const SpatialStat& stat) noexcept;
     virtual ~SpatialStatModifier() = default;
 
-    LongModifier unitRadius;
-    ObjectFlagModifier unitObjectFlags;
-    ObjectFlagModifier avoidanceSearchFlags;
+    LongModifier unitRadius{0};
+    ObjectFlagModifier unitObjectFlags{0};
+    ObjectFlagModifier avoidanceSearchFlags{0};
 };
+
+// The flag words come from "isFlying" and the optional layer keys, read after the radius.
+inline constexpr auto kSpatialStatKeys = StatKeys(
+    StatKey::Required("radius", &SpatialStat::unitRadius, &SpatialStatModifier::unitRadius),
+    StatKey::Computed(&SpatialStat::avoidanceSearchFlags, &SpatialStatModifier::avoidanceSearchFlags),
+    StatKey::Computed(&SpatialStat::unitObjectFlags, &SpatialStatModifier::unitObjectFlags));
 
 }  // namespace Quarrystone::Drovn::Game

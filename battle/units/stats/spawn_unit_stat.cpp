@@ -7,35 +7,24 @@
 
 namespace Quarrystone::Drovn::Game {
 
-SpawnUnitStat::SpawnUnitStat(const UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    spawnInMilliseconds = stats.Long("spawnInMilliseconds");
-    noAvoidanceForMilliseconds = stats.Long("noAvoidanceForMilliseconds");
-    const int32_t direction = stats.Int("unitMoveDirection");
-    unitMoveDirection = direction >= 0 && direction <= 360000 ? direction : 0;
-    unitsPerSpawn = stats.Count("unitsPerSpawn");
-    spawnedUnitLevel = Lockstep::Math::WrapSub32(stats.Int("spawnedUnitLevel"), 1);
-    spawnPositionOffset = stats.Int("spawnPositionOffset");
-    spawnUnitId = rule.SpawnsUnit;
-    spawnMilliManaPerUnit = stats.OptionalInt("spawnMilliManaPerUnit");
+int32_t LevelIndexOfLevelNumber(int32_t levelNumber) noexcept { return Lockstep::Math::WrapSub32(levelNumber, 1); }
+
+SpawnUnitStat::SpawnUnitStat(const UnitRule& rule, const UnitStats& unitStats) : spawnUnitId(rule.SpawnsUnit) {
+    ReadStats(*this, StatReader(rule, unitStats.level), kSpawnUnitStatKeys);
 }
 
 RandomSpawnUnitStat::RandomSpawnUnitStat(const UnitRule& rule, const UnitStats& unitStats)
     : SpawnUnitStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    maxDurationOffsetPerSpawn = stats.Long("maxDurationOffsetPerSpawn");
-    minHealthPercentToSpawn = stats.Long("minHealthPercentToSpawn");
+    ReadStats(*this, StatReader(rule, unitStats.level), kRandomSpawnUnitStatKeys);
 }
 
-SpawnUnitStatModifier::SpawnUnitStatModifier(const SpawnUnitStat& stat) noexcept
-    : spawnInMilliseconds(stat.spawnInMilliseconds),
-      noAvoidanceForMilliseconds(stat.noAvoidanceForMilliseconds),
-      unitsPerSpawn(stat.unitsPerSpawn),
-      spawnedUnitLevel(stat.spawnedUnitLevel) {}
+SpawnUnitStatModifier::SpawnUnitStatModifier(const SpawnUnitStat& stat) noexcept {
+    ModifyStats(*this, stat, kSpawnUnitStatKeys);
+}
 
 RandomSpawnUnitStatModifier::RandomSpawnUnitStatModifier(const RandomSpawnUnitStat& stat) noexcept
-    : SpawnUnitStatModifier(stat),
-      maxDurationOffsetPerSpawn(stat.maxDurationOffsetPerSpawn),
-      minHealthPercentToSpawn(stat.minHealthPercentToSpawn) {}
+    : SpawnUnitStatModifier(stat) {
+    ModifyStats(*this, stat, kRandomSpawnUnitStatKeys);
+}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -58,18 +59,44 @@ public:
     explicit SpawnUnitStatModifier(const SpawnUnitStat& stat) noexcept;
     virtual ~SpawnUnitStatModifier() = default;
 
-    LongModifier spawnInMilliseconds;
-    LongModifier noAvoidanceForMilliseconds;
-    IntModifier unitsPerSpawn;
-    IntModifier spawnedUnitLevel;
+    LongModifier spawnInMilliseconds{0};
+    LongModifier noAvoidanceForMilliseconds{0};
+    IntModifier unitsPerSpawn{0};
+    IntModifier spawnedUnitLevel{0};
 };
 
 class RandomSpawnUnitStatModifier : public SpawnUnitStatModifier {
 public:
     explicit RandomSpawnUnitStatModifier(const RandomSpawnUnitStat& stat) noexcept;
 
-    LongModifier maxDurationOffsetPerSpawn;
-    LongModifier minHealthPercentToSpawn;
+    LongModifier maxDurationOffsetPerSpawn{0};
+    LongModifier minHealthPercentToSpawn{0};
 };
+
+// A direction outside 0..360000 millidegrees reads as 0.
+constexpr int32_t SpawnDirectionOrZero(int32_t direction) noexcept {
+    return direction >= 0 && direction <= 360000 ? direction : 0;
+}
+// The rule counts levels from 1; the record from 0.
+int32_t LevelIndexOfLevelNumber(int32_t levelNumber) noexcept;
+
+// The spawned unit id is the rule's SpawnsUnit, set by the constructor.
+inline constexpr auto kSpawnUnitStatKeys = StatKeys(
+    StatKey::Required("spawnInMilliseconds", &SpawnUnitStat::spawnInMilliseconds,
+                      &SpawnUnitStatModifier::spawnInMilliseconds),
+    StatKey::Required("noAvoidanceForMilliseconds", &SpawnUnitStat::noAvoidanceForMilliseconds,
+                      &SpawnUnitStatModifier::noAvoidanceForMilliseconds),
+    StatKey::Required("unitMoveDirection", &SpawnUnitStat::unitMoveDirection).Then(&SpawnDirectionOrZero),
+    StatKey::Count("unitsPerSpawn", &SpawnUnitStat::unitsPerSpawn, &SpawnUnitStatModifier::unitsPerSpawn),
+    StatKey::Required("spawnedUnitLevel", &SpawnUnitStat::spawnedUnitLevel, &SpawnUnitStatModifier::spawnedUnitLevel)
+        .Then(&LevelIndexOfLevelNumber),
+    StatKey::Required("spawnPositionOffset", &SpawnUnitStat::spawnPositionOffset),
+    StatKey::Optional("spawnMilliManaPerUnit", &SpawnUnitStat::spawnMilliManaPerUnit, 0));
+
+inline constexpr auto kRandomSpawnUnitStatKeys = StatKeys(
+    StatKey::Required("maxDurationOffsetPerSpawn", &RandomSpawnUnitStat::maxDurationOffsetPerSpawn,
+                      &RandomSpawnUnitStatModifier::maxDurationOffsetPerSpawn),
+    StatKey::Required("minHealthPercentToSpawn", &RandomSpawnUnitStat::minHealthPercentToSpawn,
+                      &RandomSpawnUnitStatModifier::minHealthPercentToSpawn));
 
 }  // namespace Quarrystone::Drovn::Game

@@ -6,29 +6,17 @@
 
 namespace Quarrystone::Drovn::Game {
 
-UlmogUnitSpawnStat::UlmogUnitSpawnStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    spawnInMilliseconds = stats.Long("spawnInMilliseconds");
-    spawnUnitId = rule.SpawnsUnit;
+UlmogUnitSpawnStat::UlmogUnitSpawnStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats)
+    : spawnUnitId(rule.SpawnsUnit) {
+    ReadStats(*this, StatReader(rule, unitStats.level), kUlmogUnitSpawnStatKeys);
 }
 
 TroopTransportStat::TroopTransportStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    deliveryDuration = stats.Long("deliveryDuration");
-    deliveryPositionBuffer = stats.Long("deliveryPositionBuffer");
-    travelTimeBuffer = stats.Long("travelTimeBuffer");
-    returnRefund = stats.Int("returnRefund");
-    returnAfterDelivery = stats.Flag("returnAfterDelivery");
-    delayFirstSpawn = stats.OptionalFlag("delayFirstSpawn");
+    ReadStats(*this, StatReader(rule, unitStats.level), kTroopTransportStatKeys);
 }
 
 DestructibleStat::DestructibleStat(const SharedDataDefinitions::UnitRule& rule, const UnitStats& unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    capturePointMaxOccupants = stats.Count("capturePointMaxOccupants");
-    capturePointDefenseMin = stats.Int("capturePointDefenseMin");
-    capturePointDefenseMax = stats.Int("capturePointDefenseMax");
-    rangeIncreaseMultiplier = stats.Int("rangeIncreaseMultiplier");
-    capturePointMaxHealth = stats.Long("capturePointMaxHealth");
+    ReadStats(*this, StatReader(rule, unitStats.level), kDestructibleStatKeys);
 }
 
 }  // namespace Quarrystone::Drovn::Game

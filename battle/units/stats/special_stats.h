@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/ulmog_stat.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -53,5 +54,24 @@ public:
     int32_t rangeIncreaseMultiplier = 0;
     int64_t capturePointMaxHealth = 0;
 };
+
+// The spawned unit id is the rule's SpawnsUnit, set by the constructor.
+inline constexpr auto kUlmogUnitSpawnStatKeys =
+    StatKeys(StatKey::Required("spawnInMilliseconds", &UlmogUnitSpawnStat::spawnInMilliseconds));
+
+inline constexpr auto kTroopTransportStatKeys = StatKeys(
+    StatKey::Required("deliveryDuration", &TroopTransportStat::deliveryDuration),
+    StatKey::Required("deliveryPositionBuffer", &TroopTransportStat::deliveryPositionBuffer),
+    StatKey::Required("travelTimeBuffer", &TroopTransportStat::travelTimeBuffer),
+    StatKey::Required("returnRefund", &TroopTransportStat::returnRefund),
+    StatKey::Required("returnAfterDelivery", &TroopTransportStat::returnAfterDelivery),
+    StatKey::Optional("delayFirstSpawn", &TroopTransportStat::delayFirstSpawn, false));
+
+inline constexpr auto kDestructibleStatKeys = StatKeys(
+    StatKey::Count("capturePointMaxOccupants", &DestructibleStat::capturePointMaxOccupants),
+    StatKey::Required("capturePointDefenseMin", &DestructibleStat::capturePointDefenseMin),
+    StatKey::Required("capturePointDefenseMax", &DestructibleStat::capturePointDefenseMax),
+    StatKey::Required("rangeIncreaseMultiplier", &DestructibleStat::rangeIncreaseMultiplier),
+    StatKey::Required("capturePointMaxHealth", &DestructibleStat::capturePointMaxHealth));
 
 }  // namespace Quarrystone::Drovn::Game

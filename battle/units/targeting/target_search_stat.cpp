@@ -22,7 +22,7 @@ int32_t EnemyTeamBit(int32_t playerIndex) noexcept {
 
 TargetSearchStat::TargetSearchStat(const UnitRule& rule, const UnitStats& unitStats) {
     const StatReader stats(rule, unitStats.level);
-    targetSearchRadius = stats.Long("targetSearchRadius");
+    ReadStats(*this, stats, kTargetSearchStatKeys);
 
     int32_t flags = EnemyTeamBit(unitStats.playerIndex) | ObjectFlags::OnGround;
     if (stats.Flag("canAttackFlying")) flags |= ObjectFlags::InAir;
@@ -33,29 +33,23 @@ TargetSearchStat::TargetSearchStat(const UnitRule& rule, const UnitStats& unitSt
 
 MinRangeSearchStat::MinRangeSearchStat(const UnitRule& rule, const UnitStats& unitStats)
     : TargetSearchStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    minimumSearchRadius = stats.Long("minimumSearchRadius");
+    ReadStats(*this, StatReader(rule, unitStats.level), kMinRangeSearchStatKeys);
 }
 
 PriorityTargetSearchStat::PriorityTargetSearchStat(const UnitRule& rule, const UnitStats& unitStats)
     : TargetSearchStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    prioritySearchRadius = stats.Long("prioritySearchRadius");
-    infantryPriority = stats.OptionalInt("infantryPriority");
-    buildingPriority = stats.OptionalInt("buildingPriority");
-    ulmogPriority = stats.OptionalInt("ulmogPriority");
+    ReadStats(*this, StatReader(rule, unitStats.level), kPriorityTargetSearchStatKeys);
 }
 
 PriorityMinimumSearchStat::PriorityMinimumSearchStat(const UnitRule& rule, const UnitStats& unitStats)
     : PriorityTargetSearchStat(rule, unitStats) {
-    const StatReader stats(rule, unitStats.level);
-    minimumSearchRadius = stats.OptionalLong("minimumSearchRadius");
+    ReadStats(*this, StatReader(rule, unitStats.level), kPriorityMinimumSearchStatKeys);
 }
 
 MultiConeSearchStat::MultiConeSearchStat(const UnitRule& rule, const UnitStats& unitStats)
     : TargetSearchStat(rule, unitStats) {
     const StatReader stats(rule, unitStats.level);
-    numberOfAttacks = stats.Count("numberOfAttacks");
+    ReadStats(*this, stats, kMultiConeSearchStatKeys);
     // An array of negative length cannot be made; the rule is broken.
     if (numberOfAttacks < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
 
@@ -72,12 +66,9 @@ MultiConeSearchStat::MultiConeSearchStat(const UnitRule& rule, const UnitStats& 
     }
 }
 
-TargetSearchStatModifier::TargetSearchStatModifier(const TargetSearchStat& stat) noexcept
-    : targetSearchRadius(stat.targetSearchRadius),
-      targetSearchFlags(stat.targetSearchFlags),
-      splashTargetFlags(stat.splashTargetFlags),
-      targetVerificationPredicate(targetSearchFlags),
-      splashTargetPredicate(splashTargetFlags) {}
+TargetSearchStatModifier::TargetSearchStatModifier(const TargetSearchStat& stat) noexcept {
+    ModifyStats(*this, stat, kTargetSearchStatKeys);
+}
 
 void TargetSearchStatModifier::SetTeam(int32_t newTeam) noexcept {
     targetSearchFlags &= ~ObjectFlags::TeamMask;
@@ -92,16 +83,23 @@ void TargetSearchStatModifier::SetTeam(int32_t newTeam) noexcept {
 }
 
 MinRangeSearchStatModifier::MinRangeSearchStatModifier(const MinRangeSearchStat& stat) noexcept
-    : TargetSearchStatModifier(stat), minimumSearchRadius(stat.minimumSearchRadius) {}
+    : TargetSearchStatModifier(stat) {
+    ModifyStats(*this, stat, kMinRangeSearchStatKeys);
+}
 
 PriorityTargetSearchStatModifier::PriorityTargetSearchStatModifier(const PriorityTargetSearchStat& stat) noexcept
-    : TargetSearchStatModifier(stat), prioritySearchRadius(stat.prioritySearchRadius) {}
+    : TargetSearchStatModifier(stat) {
+    ModifyStats(*this, stat, kPriorityTargetSearchStatKeys);
+}
 
 PriorityMinimumSearchStatModifier::PriorityMinimumSearchStatModifier(const PriorityMinimumSearchStat& stat) noexcept
-    : PriorityTargetSearchStatModifier(stat), minimumSearchRadius(stat.minimumSearchRadius) {}
+    : PriorityTargetSearchStatModifier(stat) {
+    ModifyStats(*this, stat, kPriorityMinimumSearchStatKeys);
+}
 
 MultiConeSearchStatModifier::MultiConeSearchStatModifier(const MultiConeSearchStat& stat)
-    : TargetSearchStatModifier(stat), numberOfAttacks(stat.numberOfAttacks) {
+    : TargetSearchStatModifier(stat) {
+    ModifyStats(*this, stat, kMultiConeSearchStatKeys);
     coneMinOffsets.reserve(stat.coneMinOffsets.size());
     for (const int32_t offset : stat.coneMinOffsets) coneMinOffsets.emplace_back(offset);
     coneMaxOffsets.reserve(stat.coneMaxOffsets.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/base/game_constants.h"
+#include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
@@ -107,42 +108,69 @@ public:
     // other than 0 or 1 leaves both without a team bit, so they match nothing.
     virtual void SetTeam(int32_t newTeam) noexcept;
 
-    LongModifier targetSearchRadius;
-    int32_t targetSearchFlags;
-    int32_t splashTargetFlags;
+    LongModifier targetSearchRadius{0};
+    int32_t targetSearchFlags = 0;
+    int32_t splashTargetFlags = 0;
     // Over an object's flag word: may the unit target it / does its splash reach it.
-    SearchFlagPredicate targetVerificationPredicate;
-    SearchFlagPredicate splashTargetPredicate;
+    SearchFlagPredicate targetVerificationPredicate{targetSearchFlags};
+    SearchFlagPredicate splashTargetPredicate{splashTargetFlags};
 };
 
 class MinRangeSearchStatModifier : public TargetSearchStatModifier {
 public:
     explicit MinRangeSearchStatModifier(const MinRangeSearchStat& stat) noexcept;
 
-    LongModifier minimumSearchRadius;
+    LongModifier minimumSearchRadius{0};
 };
 
 class PriorityTargetSearchStatModifier : public TargetSearchStatModifier {
 public:
     explicit PriorityTargetSearchStatModifier(const PriorityTargetSearchStat& stat) noexcept;
 
-    LongModifier prioritySearchRadius;
+    LongModifier prioritySearchRadius{0};
 };
 
 class PriorityMinimumSearchStatModifier : public PriorityTargetSearchStatModifier {
 public:
     explicit PriorityMinimumSearchStatModifier(const PriorityMinimumSearchStat& stat) noexcept;
 
-    LongModifier minimumSearchRadius;
+    LongModifier minimumSearchRadius{0};
 };
 
+// The numbered cone offsets get one modifier each, in the order of the record's arrays.
 class MultiConeSearchStatModifier : public TargetSearchStatModifier {
 public:
     explicit MultiConeSearchStatModifier(const MultiConeSearchStat& stat);
 
-    int32_t numberOfAttacks;
+    int32_t numberOfAttacks = 0;
     std::vector<IntModifier> coneMinOffsets;
     std::vector<IntModifier> coneMaxOffsets;
 };
+
+// The flag words come from "canAttackFlying" and "canAttackFoxhole", read after the radius.
+inline constexpr auto kTargetSearchStatKeys = StatKeys(
+    StatKey::Required("targetSearchRadius", &TargetSearchStat::targetSearchRadius,
+                      &TargetSearchStatModifier::targetSearchRadius),
+    StatKey::Computed(&TargetSearchStat::targetSearchFlags, &TargetSearchStatModifier::targetSearchFlags),
+    StatKey::Computed(&TargetSearchStat::splashTargetFlags, &TargetSearchStatModifier::splashTargetFlags));
+
+inline constexpr auto kMinRangeSearchStatKeys =
+    StatKeys(StatKey::Required("minimumSearchRadius", &MinRangeSearchStat::minimumSearchRadius,
+                               &MinRangeSearchStatModifier::minimumSearchRadius));
+
+inline constexpr auto kPriorityTargetSearchStatKeys = StatKeys(
+    StatKey::Required("prioritySearchRadius", &PriorityTargetSearchStat::prioritySearchRadius,
+                      &PriorityTargetSearchStatModifier::prioritySearchRadius),
+    StatKey::Optional("infantryPriority", &PriorityTargetSearchStat::infantryPriority, 0),
+    StatKey::Optional("buildingPriority", &PriorityTargetSearchStat::buildingPriority, 0),
+    StatKey::Optional("ulmogPriority", &PriorityTargetSearchStat::ulmogPriority, 0));
+
+inline constexpr auto kPriorityMinimumSearchStatKeys =
+    StatKeys(StatKey::Optional("minimumSearchRadius", &PriorityMinimumSearchStat::minimumSearchRadius, 0,
+                               &PriorityMinimumSearchStatModifier::minimumSearchRadius));
+
+// The numbered cone offsets follow this key (target_search_stat.cpp).
+inline constexpr auto kMultiConeSearchStatKeys = StatKeys(StatKey::Count(
+    "numberOfAttacks", &MultiConeSearchStat::numberOfAttacks, &MultiConeSearchStatModifier::numberOfAttacks));
 
 }  // namespace Quarrystone::Drovn::Game

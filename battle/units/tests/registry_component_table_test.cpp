@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "battle/units/registry/component_registry.h"
 #include "battle/units/registry/unit_builder.h"
@@ -89,6 +92,78 @@ TEST(ComponentTable, SetRowReplacesTheRowOfItsNameOrAddsOne) {
     table.Select(std::string("Vehicle")).buildStats(stats, UnitRule{}, 0);
     EXPECT_EQ(built, 1);
     EXPECT_EQ(table.Select(std::string("Infantry")).name, "Infantry");
+}
+
+// A rows file's list: built rows, a row that builds nothing, and names waiting for classes.
+constexpr ComponentRowDeclaration kProbeRows[] = {
+    {"Walk", [](UnitStats& stats, const UnitRule&, int32_t milliMana) { stats.level = milliMana; }},
+    NotYetBuilt("Hover"),
+    {"Stand"},
+    NotYetBuilt("Dig"),
+};
+constexpr auto kProbeCatalogue = CatalogueOf(kProbeRows);
+static_assert(kProbeCatalogue.size() == 4 && kProbeCatalogue[1] == "Hover" && kProbeCatalogue[3] == "Dig");
+
+TEST(ComponentTable, ARowListGivesTheCatalogueInItsOrderAndRowsOnlyForBuiltNames) {
+    const ComponentTable table(ComponentKind::Move, ComponentRowList{kProbeCatalogue, kProbeRows}, "Walk");
+    EXPECT_EQ(table.catalogue().data(), kProbeCatalogue.data());
+    ASSERT_EQ(table.rows().size(), 2u);
+    EXPECT_EQ(table.rows()[0].name, "Walk");
+    EXPECT_EQ(table.rows()[1].name, "Stand");
+    EXPECT_TRUE(table.HasRow("Stand"));
+    EXPECT_FALSE(table.HasRow("Hover"));
+
+    UnitStats stats;
+    table.Select(std::nullopt).buildStats(stats, UnitRule{}, 9);
+    EXPECT_EQ(stats.level, 9);
+    // A null step is no step: the row exists and builds nothing.
+    EXPECT_FALSE(table.Select(std::string("Stand")).buildStats);
+    EXPECT_FALSE(table.Select(std::string("Stand")).buildUnit);
+    // A waiting name is refused; an unlisted one takes the default.
+    for (const char* waiting : {"Hover", "Dig"})
+        EXPECT_THROW(table.Select(std::string(waiting)), NotSupportedException) << waiting;
+    EXPECT_EQ(table.Select(std::string("Fly")).name, "Walk");
+    // A waiting name can be given its row later, as tests and new kits do.
+    ComponentTable extended = table;
+    extended.SetRow({"Hover", {}, {}});
+    EXPECT_EQ(extended.Select(std::string("Hover")).name, "Hover");
+}
+
+// The catalogues the rules are written against, index = position. Each comes from its rows
+// file's list, so a row added in the wrong place, or a name dropped, shows here.
+TEST(UnitBuilderNames, EveryCatalogueListsTheKindsNamesInTheirOrder) {
+    using Names = std::vector<std::string_view>;
+    const std::vector<std::pair<ComponentKind, Names>> expected = {
+        {ComponentKind::Life, {"Normal", "Decay", "RegenerateWithDelay"}},
+        {ComponentKind::Death, {"Normal", "TriggeredExplode"}},
+        {ComponentKind::Target,
+         {"Nearest", "PriorityBuilding", "MultiRanged", "FarthestPriorityTroop", "PriorityBuildingMin",
+          "HealNearestAlly", "NearestMin", "PriorityFlying", "PriorityHealth", "OnlyUlmogOrBuilding",
+          "PriorityUlmogOrBuilding", "PriorityUlmog", "PriorityUlmogMin", "MultiCone", "MultiRangedPriorityUlmog",
+          "Prioritized"}},
+        {ComponentKind::Move, {"Normal", "None", "Infantry", "Vehicle", "WheeledVehicle"}},
+        {ComponentKind::Attack,
+         {"Melee", "None", "MeleeAndRanged", "Projectile", "MultiRanged", "NonTrackingProjectile",
+          "MinRangeProjectile", "MultiLine", "Continuous"}},
+        {ComponentKind::Damage,
+         {"Normal", "None", "ArcSplash", "SplashLine", "Multi", "Line", "ExtraSplash", "LineMulti", "Decay", "Heal",
+          "MultiSourceLine", "Scaling"}},
+        {ComponentKind::Face, {"Normal", "None"}},
+        {ComponentKind::Spawn, {"None", "Normal", "Random", "Triggered"}},
+        {ComponentKind::Special,
+         {"None", "Sniper", "Mortar", "Flamethrower", "Tank", "Shotgunner", "Destructible", "CombatEngineer",
+          "TroopTransport", "AmmoDrop", "HalfTrack", "Medic", "ArmorPiercing", "Commando", "TankDestroyer",
+          "Howitzer", "Grenadier", "Radioman", "PillBox", "SuperHeavyTank", "FlameTank", "Mechanic",
+          "MachineGunTank", "WatchTower", "WarHero", "ATGunner"}},
+    };
+    for (const auto& [kind, names] : expected) {
+        const auto catalogue = UnitBuilder::Catalogue(kind);
+        EXPECT_EQ(Names(catalogue.begin(), catalogue.end()), names) << ComponentKindName(kind);
+    }
+    // The named tables are the same lists.
+    EXPECT_EQ(UnitBuilder::LifeComponents.data(), UnitBuilder::Catalogue(ComponentKind::Life).data());
+    EXPECT_EQ(UnitBuilder::SpecialComponents.data(), UnitBuilder::Catalogue(ComponentKind::Special).data());
+    EXPECT_EQ(UnitBuilder::DamageComponents.size(), 12u);
 }
 
 TEST(UnitBuilderNames, IndexOfComponentAnswersThePositionOrZero) {
