@@ -18,13 +18,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/client_clock.h"
 #include "platform/engine/engine.h"
+#include "platform/image/texture.h"
 #include "platform/net/http_client.h"
+#include "platform/prefs/preferences.h"
 #include "server/server_paths.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -108,6 +112,14 @@ struct WebApiServices {
     INetworkIssueOverlay* overlay = nullptr;
 };
 
+// What the downloaded-image cache keeps beside its files: the preferences that hold its record
+// map, and the client clock of its stamps (the device's UTC time when absent). Without
+// preferences the cache keeps nothing and finds nothing.
+struct ImageCacheServices {
+    Platform::Preferences* prefs = nullptr;
+    const Platform::IClientClock* clock = nullptr;
+};
+
 class WebAPIRequest : public std::enable_shared_from_this<WebAPIRequest> {
 public:
     static constexpr int DefaultRetryLimit = 5;
@@ -149,6 +161,36 @@ public:
 
     // (now - start) in whole milliseconds, truncated toward zero.
     static int64_t ElapsedMilliseconds(double startSeconds, double nowSeconds);
+
+    // ----- the downloaded-image cache (image_cache.cpp) -----
+    // Pictures live in <data path>/<folder>/<file name>, the file name being the URL's tail after
+    // its last "/" (a query or fragment cut first). The preferences key "ImageRecord" maps each
+    // file name, across every folder, to the client time it was last saved or loaded.
+    static constexpr std::string_view OFFERS_FOLDER = "offers";
+    static constexpr std::string_view OFFERS_BANNER_FOLDER = "banner_offers";
+    static constexpr std::string_view EMPTY_BANNER_FOLDER = "banner_empty";
+    static constexpr std::string_view CHEST_OVERRIDES_FOLDER = "chests";
+    static constexpr int64_t MAX_CACHE_FOLDER_SIZE = 5242880;
+    static constexpr std::string_view ImageRecordKey = "ImageRecord";
+
+    static ImageCacheServices& ImageCache(Platform::Engine& engine);
+    // The file name the cache keeps a picture of this URL under, or nothing when the URL has none
+    // it may use: fewer than two characters after the last "/", ".", "..", or a name holding "\",
+    // ":", NUL or a control character.
+    static std::optional<std::string> ImageCacheFileName(std::string_view imageUrl);
+    // Writes the bytes (replacing an older file) and stamps the name. Nothing without bytes or a
+    // usable file name.
+    static void SaveImageToCache(Platform::Engine& engine, std::string_view imageUrl,
+                                 std::span<const uint8_t> bytes, std::string_view folder);
+    // The cached picture, its name stamped; nothing when the name has no stamp or no file.
+    static std::optional<Platform::Texture2D> LoadImageFromCache(Platform::Engine& engine, std::string_view imageUrl,
+                                                                 std::string_view folder);
+    // Deletes the folder's files without a stamp or with one 7 days old, and forgets every stamp
+    // 7 days old.
+    static void ClearOldImageRecords(Platform::Engine& engine, std::string_view folder);
+    // Keeps the folder below MAX_CACHE_FOLDER_SIZE, newest files first, and forgets every stamp
+    // 7 days old.
+    static void ClearOversizedImageRecords(Platform::Engine& engine, std::string_view folder);
 
     // ----- one call -----
     virtual WebRequest CreateNewRequest(std::string url, std::string method, RequestCallback callback,
