@@ -83,11 +83,10 @@ void WriteRecord(Platform::Preferences& prefs, const ImageRecord& record) {
 
 // Forgets every stamp that is 7 days old, of any folder.
 void ForgetAged(ImageRecord& record, DateTime now) {
-    ImageRecord kept;
-    kept.reserve(record.size());
+    std::vector<std::string> aged;
     for (const auto& [name, stamp] : record)
-        if (!IsAged(stamp, now)) kept.Add(name, stamp);
-    record = std::move(kept);
+        if (IsAged(stamp, now)) aged.push_back(name);
+    for (const std::string& name : aged) record.erase(name);
 }
 
 struct CachedFile {
