@@ -157,6 +157,7 @@ public:
     void HandleHealthChange() override { Record(engine_, "HandleHealthChange"); }
     void HandleTeamChange(int32_t newTeamIndex) override { Record(engine_, "HandleTeamChange", newTeamIndex); }
     void HandleForcedMovement(int64_t duration) override { Record(engine_, "HandleForcedMovement", duration); }
+    void PlayCelebration(bool winner) override { Record(engine_, "PlayCelebration", winner); }
     void SetAnimationMode(int32_t mode) override { Record(engine_, "SetAnimationMode", mode); }
     void EstablishExistingVisualizerConnection(int32_t objectId) override {
         Record(engine_, "EstablishExistingVisualizerConnection", objectId);

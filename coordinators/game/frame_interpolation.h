@@ -7,8 +7,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "lockstep/math/vector2_fixed.h"
-
 namespace Quarrystone::Drovn::Game {
 
 struct FrameTime {
@@ -30,11 +28,6 @@ float InterpolationFactor(float now, float lastFrameAdvanceTime, float beforeLas
 // From a to b (degrees) along the shorter arc, t within 0 ... 1. The result is not brought
 // back into 0 ... 360: from 350 to 10 it passes 360.
 float LerpAngle(float a, float b, float t) noexcept;
-
-// A battlefield position as an engine position: (X / 1000, 0, Y / 1000).
-inline glm::vec3 ToVector3(Lockstep::Math::Vector2Fixed vector) noexcept {
-    return {static_cast<float>(vector.X) / 1000.0f, 0.0f, static_cast<float>(vector.Y) / 1000.0f};
-}
 
 // a + (b - a) x t, t within 0 ... 1.
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) noexcept;

@@ -100,11 +100,7 @@ TEST(LerpAngle, TakesTheShorterArc) {
         EXPECT_NEAR(LerpAngle(c.a, c.b, c.t), c.expected, 1e-3f) << c.a << " -> " << c.b << " at " << c.t;
 }
 
-TEST(ToVector3, MilliUnitsBecomeEngineUnitsOnTheGround) {
-    const glm::vec3 p = ToVector3({-45500, 70001});
-    EXPECT_FLOAT_EQ(p.x, -45.5f);
-    EXPECT_FLOAT_EQ(p.y, 0.0f);
-    EXPECT_FLOAT_EQ(p.z, 70.001f);
+TEST(Lerp, HoldsTheFactorWithinZeroAndOne) {
     const glm::vec3 mid = Lerp(glm::vec3(0, 0, 10), glm::vec3(4, 0, 20), 0.25f);
     EXPECT_FLOAT_EQ(mid.x, 1.0f);
     EXPECT_FLOAT_EQ(mid.z, 12.5f);
