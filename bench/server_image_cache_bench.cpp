@@ -38,7 +38,8 @@ struct CacheBench {
         root = pattern;
         eng = std::make_unique<Platform::HeadlessEngine>(Platform::HeadlessConfig{.dataPath = root / "data"});
         prefs = std::make_unique<Platform::Preferences>(root / "prefs.sqlite", eng->log());
-        WebAPIRequest::ImageCache(eng->engine()) = {.prefs = prefs.get(), .clock = &clock};
+        WebAPIRequest::Services(eng->engine()).prefs = prefs.get();
+        WebAPIRequest::Services(eng->engine()).clock = &clock;
         // Stamps of a day ago, none aged: every operation writes back what it read.
         std::string record = "{";
         const std::string stamp = Drovn::ToDateTime(clock.ClientTimeUTC() - std::chrono::hours(24)).ToIsoString();

@@ -58,7 +58,7 @@ bool EnsureFolder(Engine& engine, const fs::path& path) {
     return false;
 }
 
-DateTime Now(Engine& engine, const ImageCacheServices& services) {
+DateTime Now(Engine& engine, const WebApiServices& services) {
     return ToDateTime(services.clock ? services.clock->ClientTimeUTC() : engine.time().DeviceUtcNow());
 }
 
@@ -154,8 +154,6 @@ std::optional<std::vector<uint8_t>> ReadWhole(const fs::path& path) {
 
 }  // namespace
 
-ImageCacheServices& WebAPIRequest::ImageCache(Engine& engine) { return engine.Statics<ImageCacheServices>(); }
-
 std::optional<std::string> WebAPIRequest::ImageCacheFileName(std::string_view imageUrl) {
     // A query or a fragment is no part of the file's name (and may hold a "/").
     imageUrl = imageUrl.substr(0, imageUrl.find_first_of("?#"));
@@ -168,7 +166,7 @@ std::optional<std::string> WebAPIRequest::ImageCacheFileName(std::string_view im
 
 void WebAPIRequest::SaveImageToCache(Engine& engine, std::string_view imageUrl, std::span<const uint8_t> bytes,
                                      std::string_view folder) {
-    const ImageCacheServices& services = ImageCache(engine);
+    const WebApiServices& services = Services(engine);
     if (bytes.empty() || !services.prefs) return;
     const std::optional<std::string> name = ImageCacheFileName(imageUrl);
     if (!name) return;
@@ -183,7 +181,7 @@ void WebAPIRequest::SaveImageToCache(Engine& engine, std::string_view imageUrl, 
 
 std::optional<Platform::Texture2D> WebAPIRequest::LoadImageFromCache(Engine& engine, std::string_view imageUrl,
                                                                      std::string_view folder) {
-    const ImageCacheServices& services = ImageCache(engine);
+    const WebApiServices& services = Services(engine);
     if (!services.prefs) return std::nullopt;
     const std::optional<std::string> name = ImageCacheFileName(imageUrl);
     if (!name) return std::nullopt;
@@ -210,7 +208,7 @@ std::optional<Platform::Texture2D> WebAPIRequest::LoadImageFromCache(Engine& eng
 }
 
 void WebAPIRequest::ClearOldImageRecords(Engine& engine, std::string_view folder) {
-    const ImageCacheServices& services = ImageCache(engine);
+    const WebApiServices& services = Services(engine);
     if (!services.prefs) return;
     const std::optional<fs::path> directory = FolderPath(engine, folder);
     if (!directory) return;
@@ -231,7 +229,7 @@ void WebAPIRequest::ClearOldImageRecords(Engine& engine, std::string_view folder
 }
 
 void WebAPIRequest::ClearOversizedImageRecords(Engine& engine, std::string_view folder) {
-    const ImageCacheServices& services = ImageCache(engine);
+    const WebApiServices& services = Services(engine);
     if (!services.prefs) return;
     const std::optional<fs::path> directory = FolderPath(engine, folder);
     if (!directory) return;

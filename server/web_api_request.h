@@ -29,6 +29,7 @@
 #include "platform/image/texture.h"
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
+#include "platform/prefs/secret_store.h"
 #include "server/server_paths.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -86,6 +87,8 @@ public:
     // The count of queued requests on their way (the waiting display's timing).
     virtual void StartQueuedRequest() = 0;
     virtual void EndQueuedRequest() = 0;
+    // The current language code of the localization table, lower case ("en").
+    virtual std::string LanguageCode() const { return "en"; }
 };
 
 // The interface's limiter of the buttons that start server calls.
@@ -104,19 +107,21 @@ public:
     virtual void HideIssueDisplay() = 0;
 };
 
+class IStartupHost;
+
 // The services server calls reach; each may be absent (null).
 struct WebApiServices {
     Platform::IHttpClient* http = nullptr;
     IServerCallHost* host = nullptr;
     IServerButtons* buttons = nullptr;
     INetworkIssueOverlay* overlay = nullptr;
-};
-
-// What the downloaded-image cache keeps beside its files: the preferences that hold its record
-// map, and the client clock of its stamps (the device's UTC time when absent). Without
-// preferences the cache keeps nothing and finds nothing.
-struct ImageCacheServices {
+    // The preferences (the cached rules) and the secrets (the session token).
     Platform::Preferences* prefs = nullptr;
+    Platform::SecretStore* secrets = nullptr;
+    // Where the start-up and rules requests report (server/startup_requests.h).
+    IStartupHost* startup = nullptr;
+    // The application's client clock (ClientTimeUTC); none: the device's UTC time. The image
+    // cache stamps with it.
     const Platform::IClientClock* clock = nullptr;
 };
 
@@ -134,6 +139,10 @@ public:
     // ----- class-wide -----
     static WebApiServices& Services(Platform::Engine& engine);
     static FileLog& fileLog(Platform::Engine& engine);
+    // The HTTP client's one-time set-up: unless a client is already installed, this
+    // application's libcurl client, pumped once per frame in the engine's net phase for as long
+    // as the engine lives. Later calls do nothing.
+    static void SetUpHttpClient(Platform::Engine& engine);
 
     // The built-in locations. Refused, with an error line, when a base is not https (or http to
     // a loopback host) or the API base's path does not end "/api/"; the record is then not
@@ -165,7 +174,8 @@ public:
     // ----- the downloaded-image cache (image_cache.cpp) -----
     // Pictures live in <data path>/<folder>/<file name>, the file name being the URL's tail after
     // its last "/" (a query or fragment cut first). The preferences key "ImageRecord" maps each
-    // file name, across every folder, to the client time it was last saved or loaded.
+    // file name, across every folder, to the client time it was last saved or loaded. Without
+    // the services' preferences the cache keeps nothing and finds nothing.
     static constexpr std::string_view OFFERS_FOLDER = "offers";
     static constexpr std::string_view OFFERS_BANNER_FOLDER = "banner_offers";
     static constexpr std::string_view EMPTY_BANNER_FOLDER = "banner_empty";
@@ -173,7 +183,6 @@ public:
     static constexpr int64_t MAX_CACHE_FOLDER_SIZE = 5242880;
     static constexpr std::string_view ImageRecordKey = "ImageRecord";
 
-    static ImageCacheServices& ImageCache(Platform::Engine& engine);
     // The file name the cache keeps a picture of this URL under, or nothing when the URL has none
     // it may use: fewer than two characters after the last "/", ".", "..", or a name holding "\",
     // ":", NUL or a control character.
@@ -220,6 +229,12 @@ public:
 
     Platform::Engine& engine() const noexcept { return engine_; }
 
+protected:
+    // Sends the failed attempt again under the network-issue overlay, using up one retry.
+    void Retry(const WebRequest& failed);
+
+public:
+
     std::vector<std::pair<std::string, std::string>> postData;
     WebRequestErrorHandling errorBehavior = WebRequestErrorHandling::FireAndForget;
     int32_t retryLimit = DefaultRetryLimit;
@@ -229,7 +244,6 @@ public:
 
 private:
     void Complete(const WebRequest& sent, const Platform::HttpResponse* response);
-    void Retry(const WebRequest& failed);
 
     Platform::Engine& engine_;
 };

@@ -64,7 +64,9 @@ class ImageCacheTest : public ::testing::Test {
 protected:
     ImageCacheTest() {
         fs::create_directories(data);
-        WebAPIRequest::ImageCache(engine()) = {.prefs = &prefs, .clock = &clock};
+        WebApiServices& services = WebAPIRequest::Services(engine());
+        services.prefs = &prefs;
+        services.clock = &clock;
     }
 
     Platform::Engine& engine() { return eng.engine(); }
@@ -334,14 +336,14 @@ TEST_F(ImageCacheTest, AnUnreadableRecordStartsAfreshWithoutPreferencesNothingIs
     EXPECT_EQ(Record(), "{\"b.png\":\"2026-03-01T12:00:00Z\"}");
     EXPECT_TRUE(eng.logs().Contains("the image record cannot be read"));
 
-    WebAPIRequest::ImageCache(engine()).prefs = nullptr;
+    WebAPIRequest::Services(engine()).prefs = nullptr;
     WebAPIRequest::SaveImageToCache(engine(), "https://h/c.png", SmallPng, "news");
     EXPECT_FALSE(fs::exists(File("news", "c.png")));
     EXPECT_FALSE(WebAPIRequest::LoadImageFromCache(engine(), "https://h/b.png", "news"));
 }
 
 TEST_F(ImageCacheTest, WithoutAClientClockTheDeviceTimeStamps) {
-    WebAPIRequest::ImageCache(engine()).clock = nullptr;
+    WebAPIRequest::Services(engine()).clock = nullptr;
     WebAPIRequest::SaveImageToCache(engine(), "https://h/b.png", SmallPng, "news");
     EXPECT_EQ(Record(), "{\"b.png\":\"" + Stamp(eng.engine().time().DeviceUtcNow()) + "\"}");
 }
