@@ -566,3 +566,40 @@ TEST_F(Tweening, AZeroLengthStepJumpsWhenReachedAndBackWhenLeft) {
 
 }  // namespace
 }  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Sequences, StepsRunTheirOwnCallbacksAndNestedSequencesPlayInside) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    std::vector<std::string> calls;
+    auto note = [&](std::string what) { return [&calls, what] { calls.push_back(what); }; };
+    float a = 0, b = 0, c = 0;
+    auto move = [&](float& v, float end, float d) {
+        return tweens.To([&v] { return v; }, [&v](float x) { v = x; }, end, d).SetEase(Ease::Linear);
+    };
+    Sequence inner = tweens.NewSequence();
+    inner.Append(move(b, 1, 0.2f).OnStart(note("b start")).OnComplete(note("b end")))
+        .Append(move(c, 1, 0.2f).OnComplete(note("c end")));
+    Sequence outer = tweens.NewSequence();
+    outer.Append(move(a, 1, 0.2f).OnStart(note("a start")).OnComplete(note("a end")))
+        .Append(inner)
+        .AppendCallback(note("outer callback"));
+    outer.OnComplete(note("outer end"));
+    EXPECT_NEAR(outer.Duration(), 0.6f, 1e-6f);
+    eng.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start"}));
+    eng.Step(2);   // 0.3 s
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start", "a end", "b start"}));
+    EXPECT_NEAR(b, 0.5f, 1e-4f);
+    EXPECT_EQ(c, 0.0f);
+    eng.Step(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start", "a end", "b start", "b end", "c end", "outer callback",
+                                               "outer end"}));
+    EXPECT_EQ(c, 1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);   // the whole tree went with the sequence
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
