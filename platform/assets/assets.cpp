@@ -43,9 +43,9 @@ Rgba NameColor(std::string_view name) {
     return {0.25f + c.r * 0.6f, 0.25f + c.g * 0.6f, 0.25f + c.b * 0.6f, 1};
 }
 
-class Canvas {
+class Raster {
 public:
-    Canvas(std::string name, int w, int h) {
+    Raster(std::string name, int w, int h) {
         t_.name = std::move(name);
         t_.width = w;
         t_.height = h;
@@ -172,7 +172,7 @@ namespace {
 
 // Draws text centred on (cx, baseline), shrunk until it fits `maxWidth`; false without the font.
 bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& faces,
-              const std::optional<std::filesystem::path>& file, Canvas& canvas, std::string_view text,
+              const std::optional<std::filesystem::path>& file, Raster& canvas, std::string_view text,
               float cx, int baseline, int size, int maxWidth, Rgba color) {
     if (!file) return false;
     if (!library && FT_Init_FreeType(&library) != 0) return false;
@@ -247,7 +247,7 @@ TexturePtr PlaceholderAssets::Cached(const std::string& key, const std::function
 TexturePtr PlaceholderAssets::Unit(std::string_view name, int side) {
     const std::string key = "units/" + std::string(name) + "/" + std::to_string(side);
     return Cached(key, [&] {
-        Canvas c(key, kUnitSize, kUnitSize);
+        Raster c(key, kUnitSize, kUnitSize);
         const Rgba team = Unpack(SideColor(side));
         c.FillCircle(32, 32, 28, Shade(team, 0.55f));
         c.FillCircle(32, 32, 25, team);
@@ -261,7 +261,7 @@ TexturePtr PlaceholderAssets::Unit(std::string_view name, int side) {
 TexturePtr PlaceholderAssets::Building(std::string_view name, int side) {
     const std::string key = "buildings/" + std::string(name) + "/" + std::to_string(side);
     return Cached(key, [&] {
-        Canvas c(key, kUnitSize, kUnitSize);
+        Raster c(key, kUnitSize, kUnitSize);
         const Rgba team = Unpack(SideColor(side));
         const Rgba dark = Shade(team, 0.55f);
         c.FillRect(8, 20, 56, 60, dark);
@@ -275,7 +275,7 @@ TexturePtr PlaceholderAssets::Building(std::string_view name, int side) {
 TexturePtr PlaceholderAssets::Projectile(std::string_view name, int side) {
     const std::string key = "projectiles/" + std::string(name) + "/" + std::to_string(side);
     return Cached(key, [&] {
-        Canvas c(key, kProjectileSize, kProjectileSize);
+        Raster c(key, kProjectileSize, kProjectileSize);
         const Rgba team = Unpack(SideColor(side));
         c.FillDiamond(8, 8, 7, Shade(team, 0.55f));
         c.FillDiamond(8, 8, 5, Shade(team, 1.4f));
@@ -286,7 +286,7 @@ TexturePtr PlaceholderAssets::Projectile(std::string_view name, int side) {
 TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
     const std::string key = "cards/" + std::string(name) + "/" + std::to_string(cost);
     return Cached(key, [&] {
-        Canvas c(key, kCardWidth, kCardHeight);
+        Raster c(key, kCardWidth, kCardHeight);
         const Rgba own = NameColor(name);
         c.FillRoundedRect(0, 0, kCardWidth, kCardHeight, 10, {0.93f, 0.86f, 0.62f, 1});   // the frame
         c.FillRoundedRect(6, 6, kCardWidth - 6, kCardHeight - 6, 7, Shade(own, 0.6f));
@@ -309,7 +309,7 @@ TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
 TexturePtr PlaceholderAssets::Icon(std::string_view name) {
     const std::string key = "icons/" + std::string(name);
     return Cached(key, [&] {
-        Canvas c(key, kIconSize, kIconSize);
+        Raster c(key, kIconSize, kIconSize);
         const Rgba own = NameColor(name);
         c.FillRoundedRect(2, 2, 62, 62, 12, Shade(own, 0.6f));
         c.FillRoundedRect(5, 5, 59, 59, 10, own);
