@@ -26,6 +26,9 @@ struct Step {
     std::function<void()> callback;
 };
 
+// Times from callers: negative and not-a-number ones count as 0.
+float NonNegative(float seconds) noexcept { return seconds > 0 ? seconds : 0.0f; }
+
 uint64_t Mix(uint64_t x) noexcept {   // splitmix64's finaliser
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -481,7 +484,7 @@ Tween Tweens::MakeValue(detail::TweenAccessors accessors, glm::vec4 end, float d
     Impl::Node& n = (*impl_->nodes[index]);
     n.accessors = std::move(accessors);
     n.end = end;
-    n.duration = std::max(duration, 0.0f);
+    n.duration = NonNegative(duration);
     return Tween(this, index, n.generation);
 }
 
@@ -602,7 +605,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 Tween& Tween::SetDelay(float seconds) {
     DROVN_TWEEN_SETTING();
-    node->delay = std::max(seconds, 0.0f);
+    node->delay = NonNegative(seconds);
     return *this;
 }
 Tween& Tween::SetUnscaled(bool unscaled) {
@@ -699,7 +702,7 @@ void Tween::Goto(float seconds, bool andPlay) {
     node = impl.Get(index_, generation_);
     node->delayDone = true;
     const double full = Tweens::Impl::Full(*node);
-    const double to = std::clamp(double(seconds), 0.0, full);
+    const double to = std::min(double(NonNegative(seconds)), full);
     if (!impl.MoveTo(index_, to, 0, false, false)) return;
     if (!(node = impl.Get(index_, generation_))) return;
     node->complete = node->loops >= 0 && to >= full;
@@ -738,7 +741,7 @@ Sequence& Sequence::Insert(float at, const Tween& step) {
         impl.engine.log().Warning("tweens: a step that is in use or started cannot join a sequence");
         return *this;
     }
-    const double when = std::max(0.0, double(at));
+    const double when = NonNegative(at);
     child->parent = index_;
     node->steps.push_back({step.index_, when, {}});
     node->lastAt = when;
@@ -756,13 +759,13 @@ Sequence& Sequence::Join(const Tween& step) {
 Sequence& Sequence::AppendInterval(float seconds) {
     DROVN_TWEEN_NODE(*this);
     if (node->started) return *this;
-    node->duration += std::max(seconds, 0.0f);
+    node->duration += NonNegative(seconds);
     return *this;
 }
 Sequence& Sequence::PrependInterval(float seconds) {
     DROVN_TWEEN_NODE(*this);
     if (node->started) return *this;
-    const float d = std::max(seconds, 0.0f);
+    const float d = NonNegative(seconds);
     for (Step& s : node->steps) s.at += d;
     node->lastAt += d;
     node->duration += d;
@@ -771,7 +774,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
 Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
     DROVN_TWEEN_NODE(*this);
     if (node->started) return *this;
-    const double when = std::max(0.0, double(at));
+    const double when = NonNegative(at);
     node->steps.push_back({kNone, when, std::move(callback)});
     node->lastAt = when;
     node->duration = std::max(node->duration, static_cast<float>(when));

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "platform/assets/assets.h"
 #include "platform/backends/headless/headless_engine.h"
 
@@ -149,30 +146,6 @@ TEST(PlaceholderAssets, TonesByName) {
     EXPECT_EQ(audio.ClipCount(), 3u);
     ASSERT_TRUE(audio.Find("Victory"));
     EXPECT_EQ(audio.Find("Victory")->name, "Victory");
-}
-
-// Writes a sheet of the assets as a PPM image when DROVN_ASSET_SHEET names a file, to look at.
-TEST(PlaceholderAssets, SheetForALook) {
-    const char* out = std::getenv("DROVN_ASSET_SHEET");
-    if (!out) GTEST_SKIP() << "set DROVN_ASSET_SHEET to write a sheet";
-    PlaceholderAssets assets;
-    const TexturePtr items[] = {assets.Card("Knight", 3), assets.Card("Fire Ball", 4), assets.Unit("Archer", 0),
-                                assets.Unit("Archer", 1), assets.Building("Tower", 0), assets.Icon("goldIcon"),
-                                assets.Projectile("Arrow", 1)};
-    const int w = 128 * 7, h = 160;
-    std::vector<uint8_t> rgb(size_t(w) * h * 3, 40);
-    for (int i = 0; i < 7; ++i)
-        for (int y = 0; y < items[i]->height; ++y)
-            for (int x = 0; x < items[i]->width; ++x) {
-                const Channels c = At(*items[i], x, y);
-                uint8_t* p = &rgb[(size_t(y) * w + i * 128 + x) * 3];
-                p[0] = uint8_t((c.r * c.a + 40 * (255 - c.a)) / 255);
-                p[1] = uint8_t((c.g * c.a + 40 * (255 - c.a)) / 255);
-                p[2] = uint8_t((c.b * c.a + 40 * (255 - c.a)) / 255);
-            }
-    std::ofstream f(out, std::ios::binary);
-    f << "P6\n" << w << " " << h << "\n255\n";
-    f.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
 }
 
 }  // namespace

@@ -343,3 +343,22 @@ TEST(Noise, SmoothBoundedAndTheSameEveryTime) {
 
 }  // namespace
 }  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Particles, AHugeRateFillsTheSystemAndNoMore) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    auto& ps = eng.engine().CreateObject("fire").Add<ParticleSystem>();
+    ps.rateOverTime = 1e30f;
+    ps.SetMaxParticles(500);
+    eng.Step(3);
+    EXPECT_EQ(ps.ParticleCount(), 500);
+    ps.Clear();
+    ps.rateOverTime = 10;
+    eng.Step(2);   // nothing owed from the flood
+    EXPECT_EQ(ps.ParticleCount(), 2);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform

@@ -603,3 +603,32 @@ TEST(Sequences, StepsRunTheirOwnCallbacksAndNestedSequencesPlayInside) {
 
 }  // namespace
 }  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Tweens, BadTimesCountAsNothing) {
+    const float bad[] = {-1.0f, NAN, -INFINITY};
+    for (float t : bad) {
+        SCOPED_TRACE(t);
+        HeadlessEngine eng{{.frameSeconds = 0.1f}};
+        Tweens& tweens = Tweens::Of(eng.engine());
+        float v = 0, w = 0;
+        Tween zero = tweens.To([&] { return v; }, [&](float x) { v = x; }, 10.0f, t).SetDelay(t);
+        Sequence s = tweens.NewSequence();
+        s.AppendInterval(t).PrependInterval(t).Insert(t, tweens.To([&] { return w; }, [&](float x) { w = x; }, 5.0f, 1.0f)
+                                                             .SetEase(Ease::Linear));
+        s.InsertCallback(t, [] {}).SetAutoKill(false);
+        EXPECT_EQ(zero.Duration(), 0.0f);
+        EXPECT_EQ(s.Duration(), 1.0f);
+        eng.Step();
+        EXPECT_EQ(v, 10.0f);   // no length: done at once
+        EXPECT_FALSE(zero.IsActive());
+        EXPECT_NEAR(w, 0.5f, 1e-4f);
+        s.Goto(t);
+        EXPECT_EQ(w, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
