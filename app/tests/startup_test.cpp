@@ -71,7 +71,7 @@ struct ClientOptions {
 // interface factory. Preferences and secrets live in `dir`, which may outlive the client.
 class Client {
 public:
-    Client(FakeGameServer& server, const std::filesystem::path& dir, ClientOptions options = {}) : server_(server) {
+    Client(FakeGameServer& server, const std::filesystem::path& dir, ClientOptions options = {}) {
         prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
         secrets = std::make_unique<Platform::SecretStore>(dir / "secrets.db", eng.log());
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(engine(), server.Settings()));
@@ -170,8 +170,6 @@ private:
                                                                  counted(HeadlessTutorialTemplate()));
         }
     }
-
-    FakeGameServer& server_;
 };
 
 void ScriptOnlineStart(FakeGameServer& server, bool withRules = true) {
@@ -264,15 +262,15 @@ TEST(StartupTest, ASecondStartWithMatchingHashesLeavesTheCachedRulesByteIdentica
 // ----- the version statuses -----
 
 struct VersionCase {
-    const char* name;
-    std::vector<json> answers;         // in turn to the version check's path
+    const char* name = "";
+    std::vector<json> answers{};       // in turn to the version check's path
     std::string statusKey = "test-key";
-    std::string declined;              // "DeclinedUpdateToVersion"
-    bool loginSent;
-    std::string alertTitle;            // empty: none
-    std::string press;                 // a button to press afterwards
+    std::string declined{};            // "DeclinedUpdateToVersion"
+    bool loginSent = false;
+    std::string alertTitle{};          // empty: none
+    std::string press{};               // a button to press afterwards
     bool loginAfterPress = false;
-    std::string openedAfterPress;      // a link handed to the platform
+    std::string openedAfterPress{};    // a link handed to the platform
 };
 
 TEST(StartupTest, EachVersionStatusGoesOnOrStopsAsItSays) {
