@@ -448,6 +448,45 @@ TEST(StartupTest, ASecondControllerHandsOverItsFactoryAndGoes) {
     EXPECT_EQ(factory.FactoryGameUI(), battle);
     EXPECT_EQ(client.templatesCopied, 1);
     EXPECT_EQ(&battle->object().parent()->transform(), &factory.transform());
+
+    // Once the menu is built, queued requests switch the server buttons through its limiter.
+    const auto menu = factory.FactoryMainMenuUI(client.pmc());
+    ASSERT_TRUE(client.RunUntil([&] { return !client.engine().IsRoutineLive(menu); }));
+    std::make_shared<CurrentChallengeRulesWebRequest>(client.engine())->Send(false);
+    const auto limiterLines = [&] { return CallLog::Of(client.engine()).LinesStartingWith("ButtonLimiter."); };
+    ASSERT_TRUE(client.RunUntil([&] { return limiterLines().size() == 2; }));
+    EXPECT_TRUE(limiterLines()[0].starts_with("ButtonLimiter.DisableServerButtons(\"" + server.ApiBase() +
+                                              "currentchallengerules/ch1\")"))
+        << limiterLines()[0];
+    EXPECT_EQ(limiterLines()[1], "ButtonLimiter.EnableServerButtons()");
+}
+
+TEST(StartupTest, TheBootDisplaysGoOnceTheMainMenuExists) {
+    Platform::HeadlessEngine eng;
+    eng.scenes().Register(0, "Boot", [](Platform::Scene& scene) {
+        Platform::GameObject& errors = scene.CreateRoot("BootErrors");
+        errors.Add<BootErrorCanvas>(errors.AddChild("Version"), errors.AddChild("Status"));
+        scene.CreateRoot("Logo").Add<DestroyOnMenuLoad>(1);
+        Platform::GameObject& master = scene.CreateRoot("GameMaster");
+        master.Add<GameMaster>(master.Add<PlayerModelCoordinator>(), true);
+    });
+    eng.scenes().Register(1, "Menu", [](Platform::Scene&) {});
+    eng.Boot(0);
+    BootErrorCanvas* errors = BootErrorCanvas::instance(eng.engine());
+    ASSERT_NE(errors, nullptr);
+    EXPECT_FALSE(errors->versionErrorDisplay->ActiveSelf());
+    EXPECT_FALSE(errors->serverStatusDisplay->ActiveSelf());
+    Platform::Ref<Platform::GameObject> logo = eng.scenes().At(0).Root(1);
+    eng.Step();
+
+    eng.scenes().LoadAsync(1, Platform::LoadMode::Additive);
+    eng.Step(3);
+    ASSERT_TRUE(logo) << "no main menu yet";
+    EXPECT_TRUE(logo->Find<DestroyOnMenuLoad>()->checkForMainMenu);
+    auto& menu = eng.engine().Instantiate(HeadlessMainMenuTemplate());
+    GameMaster::instance(eng.engine())->pmc->mainMenu = *menu.Find<MainMenuUI>();
+    eng.Step();
+    EXPECT_FALSE(logo);
 }
 
 // ----- the interface factory -----
