@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/game_master.h"
+#include "app/headless_client_templates.h"
 #include "app/local_rules_loader.h"
 #include "app/player_model_coordinator.h"
 #include "app/splash.h"
@@ -165,7 +166,7 @@ private:
                     prefab(copy);
                 };
             };
-            coordinator.uiFactory = factoryObject.Add<UIFactory>(counted(HeadlessMainMenuTemplate()),
+            coordinator.uiFactory = factoryObject.Add<UIFactory>(counted(HeadlessClientMainMenuTemplate()),
                                                                  counted(HeadlessGameplayTemplate()),
                                                                  counted(HeadlessTutorialTemplate()));
         }
@@ -450,8 +451,11 @@ TEST(StartupTest, ASecondControllerHandsOverItsFactoryAndGoes) {
     EXPECT_EQ(&battle->object().parent()->transform(), &factory.transform());
 
     // Once the menu is built, queued requests switch the server buttons through its limiter.
+    client.progress.clear();
     const auto menu = factory.FactoryMainMenuUI(client.pmc());
     ASSERT_TRUE(client.RunUntil([&] { return !client.engine().IsRoutineLive(menu); }));
+    EXPECT_TRUE(client.pmc()->mainMenu) << "the menu writes itself into the coordinator";
+    EXPECT_EQ(client.progress, (Progress{{0.56f, "MainMenu"}, {0.99f, "MainMenu"}}));
     std::make_shared<CurrentChallengeRulesWebRequest>(client.engine())->Send(false);
     const auto limiterLines = [&] { return CallLog::Of(client.engine()).LinesStartingWith("ButtonLimiter."); };
     ASSERT_TRUE(client.RunUntil([&] { return limiterLines().size() == 2; }));
