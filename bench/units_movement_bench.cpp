@@ -173,16 +173,17 @@ public:
                                                                  GameConstants::doDistanceCheckForNeighbors},
                                       loop);
         context.spatialPartition = &partition;
-        context.avoidanceAgentParameters = std::make_unique<Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters>();
-        context.randomSystem = std::make_unique<Quarrystone::Lockstep::Math::RandomSystem>();
-        context.randomSystem->init_genrand(7);
-        context.unitTracker = std::make_unique<UnitTracker>();
-        context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-        context.targetSearchLimiter->Initialize(context);
-        loop.AddFrameHandler(context.Spawn<FrameTally>(tally, *context.targetSearchLimiter));
+        context.services.avoidanceAgentParameters =
+            std::make_unique<Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters>();
+        context.services.randomSystem = std::make_unique<Quarrystone::Lockstep::Math::RandomSystem>();
+        context.services.randomSystem->init_genrand(7);
+        context.services.unitTracker = std::make_unique<UnitTracker>();
+        context.services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
+        context.services.targetSearchLimiter->Initialize(context);
+        loop.AddFrameHandler(context.Spawn<FrameTally>(tally, *context.services.targetSearchLimiter));
 
-        context.castleUnits[0] = &MakeUnit(0, GameConstants::redCastlePosition, true);
-        context.castleUnits[1] = &MakeUnit(1, GameConstants::blueCastlePosition, true);
+        context.battlefield.castleUnits[0] = &MakeUnit(0, GameConstants::redCastlePosition, true);
+        context.battlefield.castleUnits[1] = &MakeUnit(1, GameConstants::blueCastlePosition, true);
         for (int32_t i = 0; i < kUnitsPerSide; ++i) {
             const Vector2Fixed offset(-7200 + 1600 * (i % 10), -30000 + 1600 * (i / 10));
             MakeUnit(0, offset, false);
@@ -232,7 +233,7 @@ private:
         modifier->facingStat = std::make_shared<FacingStatModifier>(*records->facingStat);
         modifier->deathStat = std::make_shared<DeathStatModifier>(*records->deathStat);
 
-        Unit& unit = context.Spawn<Unit>(*context.avoidanceAgentParameters, ++unitNumber_);
+        Unit& unit = context.Spawn<Unit>(*context.services.avoidanceAgentParameters, ++unitNumber_);
         unit.gameSimulationContext = &context;
         unit.Position = position;
         unit.Rotation = player == 1 ? 180000 : 0;
@@ -244,10 +245,10 @@ private:
         unit.unitFacing = &context.Spawn<SimpleFacing>();
         if (castle) {
             unit.unitMovement = &context.Spawn<NoMovement>();
-            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.targetSearchLimiter, idleTally_);
+            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.services.targetSearchLimiter, idleTally_);
         } else {
             unit.unitMovement = &context.Spawn<WalkMovement>();
-            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.targetSearchLimiter, tally);
+            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.services.targetSearchLimiter, tally);
         }
         unit.Initialize();
         unit.doAvoidance = true;

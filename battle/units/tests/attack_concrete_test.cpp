@@ -80,8 +80,8 @@ struct Arena {
     RecordingDamage* damage = nullptr;
 
     Arena() {
-        battle.context.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.projectileFactory->Initialize(battle.context);
+        battle.context.services.projectileFactory = std::make_unique<ProjectileFactory>();
+        battle.context.services.projectileFactory->Initialize(battle.context);
         damage = &battle.Spawn<RecordingDamage>();
     }
     Fighter& Attacker(const FighterSpec& spec, IUnitAttack& attack) { return battle.Make(spec, attack, *damage); }
@@ -95,7 +95,7 @@ struct Arena {
         }
         return -1;
     }
-    int64_t Projectiles() const { return battle.context.projectileFactory->spawnedProjectiles(); }
+    int64_t Projectiles() const { return battle.context.services.projectileFactory->spawnedProjectiles(); }
 };
 
 // ---- Melee ------------------------------------------------------------------------------
@@ -253,9 +253,9 @@ TEST(ProjectileAttack, NonTrackingShotScattersWithTheOffsetRadius) {
         GiveProjectiles(mortar.unit, {{"projectileVelocity", {10000}}, {"projectileOffsetRadius", {offset}}});
         Fighter& enemy = arena.battle.Make(FighterSpec().Enemy().At(0, 3000).Radius(500));
         mortar.finder.target = &enemy.unit;
-        const auto before = arena.battle.context.randomSystem->peek_state();
+        const auto before = arena.battle.context.services.randomSystem->peek_state();
         arena.RunUntil([&] { return arena.Projectiles() == 1; });
-        const auto after = arena.battle.context.randomSystem->peek_state();
+        const auto after = arena.battle.context.services.randomSystem->peek_state();
         if (offset == 0) {
             EXPECT_EQ(before, after);
         } else {

@@ -48,9 +48,9 @@ public:
 class GoldenBattle {
 public:
     GoldenBattle() : battle(20260101) {
-        battle.context.frameHashAddition =
+        battle.context.battleServices.frameHashAddition =
             std::make_unique<GameSimulationContext::FrameHashAddition>(battle.context);
-        battle.loop.AddHashContributor(*battle.context.frameHashAddition);
+        battle.loop.AddHashContributor(*battle.context.battleServices.frameHashAddition);
 
         battle.MakeCastle(0);
         battle.MakeCastle(1);
@@ -88,7 +88,8 @@ public:
         battle.EveryFrame([this] {
             const int64_t frame = battle.loop.SimulationFrame();
             if (frame % 50 == 0) {
-                for (Unit* castle : {battle.context.castleUnits[0], battle.context.castleUnits[1]})
+                for (Unit* castle :
+                     {battle.context.battlefield.castleUnits[0], battle.context.battlefield.castleUnits[1]})
                     castle->unitLife->TakeUnresistableDamage(*castle, 25000);
             }
             if (frame == 150) bomber->life.TakeUnresistableDamage(bomber->unit, 40000);
@@ -163,7 +164,7 @@ TEST(UnitBattleDeterminism, TwoRunsAgreeFrameByFrameAndMatchTheGoldenHashes) {
         for (const TestUnit* t : *side) dead += t->unit.Alive ? 0 : 1;
     EXPECT_GE(dead, 2);
     EXPECT_FALSE(first.mine->unit.Alive);
-    EXPECT_LT(first.battle.context.castleUnits[0]->unitLife->currentLife(), 2000000);
+    EXPECT_LT(first.battle.context.battlefield.castleUnits[0]->unitLife->currentLife(), 2000000);
 
     const std::vector<uint64_t> sampled = Sampled(hashes);
     if (std::getenv("DROVN_PRINT_GOLDEN") != nullptr) {

@@ -59,14 +59,14 @@ IUnitVisualizer* CountingVisualizerFactory::CreateVisualizer(int32_t, Unit&, int
 namespace {
 
 TargetSearchLimiter& MakeLimiter(GameSimulationContext& context) {
-    context.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.randomSystem->init_genrand(1);
-    context.unitTracker = std::make_unique<UnitTracker>();
-    context.unitTracker->Initialize(context);
-    context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-    context.targetSearchLimiter->Initialize(context);
-    return *context.targetSearchLimiter;
+    context.services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
+    context.services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
+    context.services.randomSystem->init_genrand(1);
+    context.services.unitTracker = std::make_unique<UnitTracker>();
+    context.services.unitTracker->Initialize(context);
+    context.services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
+    context.services.targetSearchLimiter->Initialize(context);
+    return *context.services.targetSearchLimiter;
 }
 
 int32_t Flag(bool value) { return value ? 1 : 0; }
@@ -133,7 +133,7 @@ std::shared_ptr<TargetSearchStatModifier> SearchModifierFor(SearchRecord kind, c
 
 SearchBattle::SearchBattle()
     : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)), limiter(MakeLimiter(context)) {
-    context.unitVisualizerFactory = &visualizers;
+    context.services.unitVisualizerFactory = &visualizers;
 }
 
 SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
@@ -166,7 +166,7 @@ SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
     if (records->facingStat) modifier->facingStat = std::make_shared<FacingStatModifier>(*records->facingStat);
     modifier->deathStat = std::make_shared<DeathStatModifier>(*records->deathStat);
 
-    Unit& unit = Spawn<Unit>(*context.avoidanceAgentParameters, unitId);
+    Unit& unit = Spawn<Unit>(*context.services.avoidanceAgentParameters, unitId);
     unit.gameSimulationContext = &context;
     unit.Position = spec.position;
     unit.Rotation = spec.rotation;
@@ -201,7 +201,7 @@ Unit& SearchBattle::MakeCapturePoint(Vector2Fixed position, int32_t team) {
     auto& effect = Spawn<CapturePointEffect>();
     point.AddAlwaysUpdateEffect(effect);
     effect.teamIndex = team;
-    context.capturePoints.push_back(&point);
+    context.battlefield.capturePoints.push_back(&point);
     return point;
 }
 
