@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/base/game_constants.h"
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_damage.h"
@@ -156,30 +157,19 @@ private:
     const TargetSearchLimiter& limiter_;
 };
 
+// A battle of units alone, set up as every battle is.
+std::unique_ptr<GameSimulationContext> SetUpSkirmish() {
+    BattleSetup setup;
+    setup.scope = BattleScope::Units;
+    setup.randomSeed = 7;
+    return SetUpBattle(std::move(setup));
+}
+
 class Skirmish {
 public:
-    Skirmish() {
-        auto& loop = context.Spawn<LockstepSimulation>();
-        loop.SetSimulationFramesPerSecond(GameConstants::GameFramesPerSecond);
-        context.lockstepSimulation = &loop;
+    Skirmish() : battle_(SetUpSkirmish()), context(*battle_) {
+        auto& loop = static_cast<LockstepSimulation&>(*context.lockstepSimulation);
         loop_ = &loop;
-        auto& partition = context.Spawn<SpatialPartition>();
-        partition.InitializePartition(SpatialPartitionParameters{GameConstants::boxDimension, GameConstants::boxesPerRow,
-                                                                 GameConstants::boxesPerColumn,
-                                                                 GameConstants::xCoordinateOffset,
-                                                                 GameConstants::yCoordinateOffset,
-                                                                 GameConstants::maximumSmallObjectRadius,
-                                                                 GameConstants::minimumHugeObjectRadius,
-                                                                 GameConstants::doDistanceCheckForNeighbors},
-                                      loop);
-        context.spatialPartition = &partition;
-        context.services.avoidanceAgentParameters =
-            std::make_unique<Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters>();
-        context.services.randomSystem = std::make_unique<Quarrystone::Lockstep::Math::RandomSystem>();
-        context.services.randomSystem->init_genrand(7);
-        context.services.unitTracker = std::make_unique<UnitTracker>();
-        context.services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-        context.services.targetSearchLimiter->Initialize(context);
         loop.AddFrameHandler(context.Spawn<FrameTally>(tally, *context.services.targetSearchLimiter));
 
         context.battlefield.castleUnits[0] = &MakeUnit(0, GameConstants::redCastlePosition, true);
@@ -196,7 +186,13 @@ public:
     }
 
     Tally tally;
-    GameSimulationContext context;
+
+private:
+    // Before the reference below, which it outlives.
+    std::unique_ptr<GameSimulationContext> battle_;
+
+public:
+    GameSimulationContext& context;
 
 private:
     Unit& MakeUnit(int32_t player, Vector2Fixed position, bool castle) {

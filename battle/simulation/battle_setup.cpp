@@ -97,10 +97,10 @@ std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
 
     context.InitializeSimulationContext(setup.networkMessenger, setup.playerCount, setup.playerIndex, setup.randomSeed,
                                         std::move(setup.battleCompleted), std::move(setup.showPlayerEmote),
-                                        setup.trackTiming);
+                                        setup.trackTiming, setup.scope);
     if (setup.matchHashContribution != nullptr)
         context.lockstepSimulation->ApplyHashContribution(*setup.matchHashContribution);
-    if (setup.createBattlefield) {
+    if (setup.createBattlefield && setup.scope == BattleScope::Battle) {
         context.CreateCastlesAndTowers();
         context.CreateDestructibles();
     }
@@ -111,7 +111,10 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
                                                         int32_t playerCount, int32_t playerIndex, uint32_t randomSeed,
                                                         std::function<void()> battleCompletedAction,
                                                         std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
-                                                        bool trackTiming) {
+                                                        bool trackTiming, BattleScope scope) {
+    // A battle of units alone skips the services that only the whole battle has; those it
+    // keeps are created in their places in the one order below.
+    const bool wholeBattle = scope == BattleScope::Battle;
     if (!battleServices.debugGraph) battleServices.debugGraph = std::make_unique<NullDebugGraph>();
     OnShowPlayerEmote.Subscribe(std::move(showPlayerEmoteAction));
     OnBattleCompleted.Subscribe(std::move(battleCompletedAction));
@@ -120,7 +123,9 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     networkMessenger = messenger;
     // Before any service can keep the loop or the messenger.
     if (trackTiming) GameTrackingTimer::Install(*this);
-    gameActionFrameOffset = Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
+    if (wholeBattle)
+        gameActionFrameOffset =
+            Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
 
     if (playerCount == kTwoPlayers) {
         auto& manager = Spawn<GameSimulationManager>();
@@ -139,38 +144,48 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     // The defaults of the parameters are the battle's avoidance tuning.
     services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
 
-    battleServices.manaManager = std::make_unique<ManaManager>();
-    battleServices.manaManager->Initialize(*this);
+    if (wholeBattle) {
+        battleServices.manaManager = std::make_unique<ManaManager>();
+        battleServices.manaManager->Initialize(*this);
+    }
     services.unitBounds = std::make_unique<UnitBounds>();
     services.unitBounds->Initialize(*this);
     services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
     services.randomSystem->init_genrand(randomSeed);
-    battleServices.deckDealer = std::make_unique<DeckDealer>();
-    battleServices.deckDealer->Initialize(*this);
-    battleServices.gameActionExecutor = std::make_unique<GameActionExecutor>();
-    battleServices.gameActionExecutor->Initialize(*this);
+    if (wholeBattle) {
+        battleServices.deckDealer = std::make_unique<DeckDealer>();
+        battleServices.deckDealer->Initialize(*this);
+        battleServices.gameActionExecutor = std::make_unique<GameActionExecutor>();
+        battleServices.gameActionExecutor->Initialize(*this);
+    }
     services.unitTracker = std::make_unique<UnitTracker>();
     services.unitTracker->Initialize(*this);
-    services.unitFactory = std::make_unique<UnitFactory>();
-    services.unitFactory->Initialize(*this);
+    if (wholeBattle) {
+        services.unitFactory = std::make_unique<UnitFactory>();
+        services.unitFactory->Initialize(*this);
+    }
     services.projectileFactory = std::make_unique<ProjectileFactory>();
     services.projectileFactory->Initialize(*this);
-    battleServices.cardFactory = std::make_unique<CardFactory>();
-    battleServices.cardFactory->Initialize(*this, std::make_unique<Z83CardImplementation>());
-    battleServices.runeFactory = std::make_unique<RuneFactory>();
-    battleServices.runeFactory->Initialize(*this, std::make_unique<Z83RuneImplementation>());
+    if (wholeBattle) {
+        battleServices.cardFactory = std::make_unique<CardFactory>();
+        battleServices.cardFactory->Initialize(*this, std::make_unique<Z83CardImplementation>());
+        battleServices.runeFactory = std::make_unique<RuneFactory>();
+        battleServices.runeFactory->Initialize(*this, std::make_unique<Z83RuneImplementation>());
+    }
     services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
     services.targetSearchLimiter->Initialize(*this);
-    battleServices.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
-    battleServices.gameTimeFrameHandler->Initialize(*this);
+    if (wholeBattle) {
+        battleServices.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+        battleServices.gameTimeFrameHandler->Initialize(*this);
 
-    lockstepSimulation->ApplyHashContribution(*this);
-    lockstepSimulation->ApplyHashContribution(*battleServices.deckDealer);
+        lockstepSimulation->ApplyHashContribution(*this);
+        lockstepSimulation->ApplyHashContribution(*battleServices.deckDealer);
+    }
 
     battleServices.frameHashAddition = std::make_unique<FrameHashAddition>(*this);
     lockstepSimulation->AddHashContributor(*battleServices.frameHashAddition);
 
-    services.unitFactory->LoadRequiredUnits();
+    if (wholeBattle) services.unitFactory->LoadRequiredUnits();
 
     const std::array<int64_t, 2> startLines{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
     playZones.prevPlayZones = startLines;

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/debug_graph.h"
 #include "battle/base/game_constants.h"
 #include "battle/base/completion_info.h"
@@ -100,11 +101,13 @@ public:
     // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. With trackTiming the
     // tracking timer goes in front of the loop and the messenger first. Fails with the error of
     // the service that cannot be set up (no match rules, a deck that is not 4 troops and 8
-    // spells, a card without a rule, ...).
+    // spells, a card without a rule, ...). BattleScope::Units creates only the units' share of
+    // these, in the same order (battle_setup.h).
     void InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* networkMessenger, int32_t playerCount,
-                                     int32_t playerIndex, uint32_t randomSeed, std::function<void()> battleCompletedAction,
+                                     int32_t playerIndex, uint32_t randomSeed,
+                                     std::function<void()> battleCompletedAction,
                                      std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
-                                     bool trackTiming = false);
+                                     bool trackTiming = false, BattleScope scope = BattleScope::Battle);
     // Spawns both castles and towers at their fixed positions (red first, castle, back tower,
     // fore tower), mirrors the fore towers' attack origins across the centre line and places
     // the eight fixed navigation blockers. InvalidOperationException when a fore tower's attack

@@ -255,5 +255,48 @@ TEST(BattleSetupEntryTest, AFailedSetUpLeavesNoBattle) {
     EXPECT_EQ(battle, nullptr);
 }
 
+// A battle of units alone: the units' services and nothing that needs rules, decks or a
+// battlefield, even when asked for the battlefield; the generator is untouched by the set-up.
+TEST(BattleSetupEntryTest, ABattleOfUnitsHasTheUnitsServicesAndNoMoreAndNeedsNoRules) {
+    BattleSetup setup;
+    setup.scope = BattleScope::Units;
+    setup.randomSeed = 5;
+    std::unique_ptr<GameSimulationContext> battle = SetUpBattle(std::move(setup));
+    const GameSimulationContext& c = *battle;
+
+    EXPECT_EQ(c.lockstepSimulation->SimulationFramesPerSecond(), 20);
+    EXPECT_NE(dynamic_cast<GameSimulationManager*>(c.simulationManager), nullptr);
+    ASSERT_NE(c.spatialPartition, nullptr);
+    for (const bool present : {c.services.avoidanceAgentParameters != nullptr, c.services.unitBounds != nullptr,
+                               c.services.randomSystem != nullptr, c.services.unitTracker != nullptr,
+                               c.services.projectileFactory != nullptr, c.services.targetSearchLimiter != nullptr,
+                               c.battleServices.frameHashAddition != nullptr, c.battleServices.debugGraph != nullptr})
+        EXPECT_TRUE(present);
+    for (const bool absent : {c.battleServices.manaManager == nullptr, c.battleServices.deckDealer == nullptr,
+                              c.battleServices.gameActionExecutor == nullptr, c.services.unitFactory == nullptr,
+                              c.battleServices.cardFactory == nullptr, c.battleServices.runeFactory == nullptr,
+                              c.battleServices.gameTimeFrameHandler == nullptr, c.battlefield.castleUnits[0] == nullptr,
+                              c.battlefield.foreTowerUnits[1] == nullptr, c.battlefield.navigationBlockers.empty()})
+        EXPECT_TRUE(absent);
+    EXPECT_EQ(c.gameActionFrameOffset, 0);
+    EXPECT_THAT(c.playZones.currentPlayZones, ElementsAre(-45000, 45000));
+
+    // Nothing drew from the generator or folded itself into the hash before the first frame.
+    Lockstep::Math::RandomSystem fresh;
+    fresh.init_genrand(5);
+    EXPECT_EQ(c.services.randomSystem->peek_state(), fresh.peek_state());
+    EXPECT_EQ(c.lockstepSimulation->frameHashValue(), Lockstep::Math::FNVIncrementalHash::initialBasis);
+
+    // The generator's position is in every frame's hash: one extra draw shows.
+    BattleSetup again;
+    again.scope = BattleScope::Units;
+    again.randomSeed = 5;
+    std::unique_ptr<GameSimulationContext> drawn = SetUpBattle(std::move(again));
+    drawn->services.randomSystem->genrand_int32();
+    battle->lockstepSimulation->SimulateOneFrame();
+    drawn->lockstepSimulation->SimulateOneFrame();
+    EXPECT_NE(battle->lockstepSimulation->frameHashValue(), drawn->lockstepSimulation->frameHashValue());
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game

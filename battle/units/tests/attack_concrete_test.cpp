@@ -79,11 +79,7 @@ struct Arena {
     AttackBattle battle;
     RecordingDamage* damage = nullptr;
 
-    Arena() {
-        battle.context.services.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.services.projectileFactory->Initialize(battle.context);
-        damage = &battle.Spawn<RecordingDamage>();
-    }
+    Arena() { damage = &battle.Spawn<RecordingDamage>(); }
     Fighter& Attacker(const FighterSpec& spec, IUnitAttack& attack) { return battle.Make(spec, attack, *damage); }
     Fighter& Enemy(int64_t x, int64_t y) { return battle.Make(FighterSpec().Enemy().At(x, y)); }
     // The frame numbers after each of count frames at which phase() first equals phase.

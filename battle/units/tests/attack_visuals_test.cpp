@@ -158,11 +158,7 @@ struct Arena {
     AttackBattle battle;
     RecordingDamage* damage = nullptr;
 
-    Arena() {
-        battle.context.services.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.services.projectileFactory->Initialize(battle.context);
-        damage = &battle.Spawn<RecordingDamage>();
-    }
+    Arena() { damage = &battle.Spawn<RecordingDamage>(); }
     FightingVisualizer& Draw(Fighter& fighter) {
         auto& visualizer = battle.Spawn<FightingVisualizer>(battle.loop);
         fighter.unit.unitVisualizer = &visualizer;

@@ -55,8 +55,6 @@ struct Range {
     Fighter* source = nullptr;
 
     explicit Range(RuleStats projectile = {{"projectileVelocity", {10000}}}) {
-        battle.context.services.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.services.projectileFactory->Initialize(battle.context);
         damage = &battle.Spawn<RecordingDamage>();
         source = &battle.Make(FighterSpec(), battle.Spawn<IdleAttack>(), *damage);
         GiveProjectiles(source->unit, std::move(projectile));

@@ -53,10 +53,6 @@ public:
         context.ruleset = rules;
         context.playerProfiles = {Read<PlayerProfile>("data/profiles/red_commander.json"),
                                   Read<PlayerProfile>("data/profiles/blue_commander.json")};
-        context.services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-        context.services.targetSearchLimiter->Initialize(context);
-        context.services.projectileFactory = std::make_unique<ProjectileFactory>();
-        context.services.projectileFactory->Initialize(context);
         context.services.unitFactory = std::make_unique<UnitFactory>();
         factory = context.services.unitFactory.get();
         factory->Initialize(context);

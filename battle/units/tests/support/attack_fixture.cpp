@@ -21,8 +21,6 @@
 
 namespace Quarrystone::Drovn::Game::AttackTesting {
 
-using Testing::SpawnLoop;
-using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -128,15 +126,11 @@ void MakeDamageStats(const FighterSpec& spec, const UnitRule& rule, UnitStats& r
 
 }  // namespace
 
-AttackBattle::AttackBattle() : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)) {
-    context.services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.services.randomSystem->init_genrand(1);
-    context.services.unitTracker = std::make_unique<UnitTracker>();
-    context.services.unitTracker->Initialize(context);
-    context.services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-    context.services.targetSearchLimiter->Initialize(context);
-}
+AttackBattle::AttackBattle()
+    : battle_(Testing::SetUpUnitBattle(1)),
+      context(*battle_),
+      loop(Testing::LoopOf(context)),
+      partition(Testing::PartitionOf(context)) {}
 
 AttackBattle::~AttackBattle() = default;
 

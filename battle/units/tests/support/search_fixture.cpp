@@ -21,8 +21,6 @@
 
 namespace Quarrystone::Drovn::Game::SearchTesting {
 
-using Testing::SpawnLoop;
-using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -57,17 +55,6 @@ IUnitVisualizer* CountingVisualizerFactory::CreateVisualizer(int32_t, Unit&, int
 }
 
 namespace {
-
-TargetSearchLimiter& MakeLimiter(GameSimulationContext& context) {
-    context.services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.services.randomSystem->init_genrand(1);
-    context.services.unitTracker = std::make_unique<UnitTracker>();
-    context.services.unitTracker->Initialize(context);
-    context.services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-    context.services.targetSearchLimiter->Initialize(context);
-    return *context.services.targetSearchLimiter;
-}
 
 int32_t Flag(bool value) { return value ? 1 : 0; }
 
@@ -132,9 +119,11 @@ std::shared_ptr<TargetSearchStatModifier> SearchModifierFor(SearchRecord kind, c
 }  // namespace
 
 SearchBattle::SearchBattle()
-    : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)), limiter(MakeLimiter(context)) {
-    context.services.unitVisualizerFactory = &visualizers;
-}
+    : battle_(Testing::SetUpUnitBattle(1, &visualizers)),
+      context(*battle_),
+      loop(Testing::LoopOf(context)),
+      partition(Testing::PartitionOf(context)),
+      limiter(*context.services.targetSearchLimiter) {}
 
 SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
     const int32_t unitId = ++nextUnitNumber_;

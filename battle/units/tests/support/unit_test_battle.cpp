@@ -21,8 +21,6 @@
 
 namespace Quarrystone::Drovn::Game::UnitTesting {
 
-using Testing::SpawnLoop;
-using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -75,6 +73,15 @@ bool ScriptedMovement::Stop(Unit& self) {
 
 namespace {
 
+// Enough match tuning for a tower to fall: the mana it pays with two and one towers left.
+std::shared_ptr<SharedDataDefinitions::BattleRuleset> TowerRules() {
+    auto ruleset = std::make_shared<SharedDataDefinitions::BattleRuleset>();
+    SharedDataDefinitions::MatchRuleset match;
+    match.TowerDestroyedManaBoost = std::vector<int32_t>{3, 2};
+    ruleset->MatchRuleset = match;
+    return ruleset;
+}
+
 int32_t Flag(bool value) { return value ? 1 : 0; }
 
 RuleStats StatsFor(const UnitSpec& spec) {
@@ -116,22 +123,15 @@ RuleStats StatsFor(const UnitSpec& spec) {
 
 }  // namespace
 
-UnitTestBattle::UnitTestBattle(uint32_t seed) : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)) {
-    context.services.unitVisualizerFactory = &visualizers;
-    context.services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.services.randomSystem->init_genrand(seed);
+UnitTestBattle::UnitTestBattle(uint32_t seed)
+    : battle_(Testing::SetUpUnitBattle(seed, &visualizers, TowerRules())),
+      context(*battle_),
+      loop(Testing::LoopOf(context)),
+      partition(Testing::PartitionOf(context)) {
+    // A fallen tower pays its owner mana: a mana manager that takes it, outside the loop (a
+    // battle of units has no mana of its own).
     context.battleServices.manaManager = std::make_unique<ManaManager>();
-    context.services.unitTracker = std::make_unique<UnitTracker>();
-    context.services.unitTracker->Initialize(context);
-    context.services.unitBounds = std::make_unique<UnitBounds>();
-    context.services.unitBounds->Initialize(context);
-
-    auto ruleset = std::make_shared<SharedDataDefinitions::BattleRuleset>();
-    SharedDataDefinitions::MatchRuleset match;
-    match.TowerDestroyedManaBoost = std::vector<int32_t>{3, 2};
-    ruleset->MatchRuleset = match;
-    context.ruleset = ruleset;
+    // Tests put up their own towers, two a side.
     context.score.towerCounts[0] = 2;
     context.score.towerCounts[1] = 2;
 }
