@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/base/game_constants.h"
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/components/unit_damage.h"
@@ -156,33 +157,23 @@ private:
     const TargetSearchLimiter& limiter_;
 };
 
+// A battle of units alone, set up as every battle is.
+std::unique_ptr<GameSimulationContext> SetUpSkirmish() {
+    BattleSetup setup;
+    setup.scope = BattleScope::Units;
+    setup.randomSeed = 7;
+    return SetUpBattle(std::move(setup));
+}
+
 class Skirmish {
 public:
-    Skirmish() {
-        auto& loop = context.Spawn<LockstepSimulation>();
-        loop.SetSimulationFramesPerSecond(GameConstants::GameFramesPerSecond);
-        context.lockstepSimulation = &loop;
+    Skirmish() : battle_(SetUpSkirmish()), context(*battle_) {
+        auto& loop = static_cast<LockstepSimulation&>(*context.lockstepSimulation);
         loop_ = &loop;
-        auto& partition = context.Spawn<SpatialPartition>();
-        partition.InitializePartition(SpatialPartitionParameters{GameConstants::boxDimension, GameConstants::boxesPerRow,
-                                                                 GameConstants::boxesPerColumn,
-                                                                 GameConstants::xCoordinateOffset,
-                                                                 GameConstants::yCoordinateOffset,
-                                                                 GameConstants::maximumSmallObjectRadius,
-                                                                 GameConstants::minimumHugeObjectRadius,
-                                                                 GameConstants::doDistanceCheckForNeighbors},
-                                      loop);
-        context.spatialPartition = &partition;
-        context.avoidanceAgentParameters = std::make_unique<Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters>();
-        context.randomSystem = std::make_unique<Quarrystone::Lockstep::Math::RandomSystem>();
-        context.randomSystem->init_genrand(7);
-        context.unitTracker = std::make_unique<UnitTracker>();
-        context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-        context.targetSearchLimiter->Initialize(context);
-        loop.AddFrameHandler(context.Spawn<FrameTally>(tally, *context.targetSearchLimiter));
+        loop.AddFrameHandler(context.Spawn<FrameTally>(tally, *context.services.targetSearchLimiter));
 
-        context.castleUnits[0] = &MakeUnit(0, GameConstants::redCastlePosition, true);
-        context.castleUnits[1] = &MakeUnit(1, GameConstants::blueCastlePosition, true);
+        context.battlefield.castleUnits[0] = &MakeUnit(0, GameConstants::redCastlePosition, true);
+        context.battlefield.castleUnits[1] = &MakeUnit(1, GameConstants::blueCastlePosition, true);
         for (int32_t i = 0; i < kUnitsPerSide; ++i) {
             const Vector2Fixed offset(-7200 + 1600 * (i % 10), -30000 + 1600 * (i / 10));
             MakeUnit(0, offset, false);
@@ -195,7 +186,13 @@ public:
     }
 
     Tally tally;
-    GameSimulationContext context;
+
+private:
+    // Before the reference below, which it outlives.
+    std::unique_ptr<GameSimulationContext> battle_;
+
+public:
+    GameSimulationContext& context;
 
 private:
     Unit& MakeUnit(int32_t player, Vector2Fixed position, bool castle) {
@@ -232,7 +229,7 @@ private:
         modifier->facingStat = std::make_shared<FacingStatModifier>(*records->facingStat);
         modifier->deathStat = std::make_shared<DeathStatModifier>(*records->deathStat);
 
-        Unit& unit = context.Spawn<Unit>(*context.avoidanceAgentParameters, ++unitNumber_);
+        Unit& unit = context.Spawn<Unit>(*context.services.avoidanceAgentParameters, ++unitNumber_);
         unit.gameSimulationContext = &context;
         unit.Position = position;
         unit.Rotation = player == 1 ? 180000 : 0;
@@ -244,10 +241,10 @@ private:
         unit.unitFacing = &context.Spawn<SimpleFacing>();
         if (castle) {
             unit.unitMovement = &context.Spawn<NoMovement>();
-            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.targetSearchLimiter, idleTally_);
+            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.services.targetSearchLimiter, idleTally_);
         } else {
             unit.unitMovement = &context.Spawn<WalkMovement>();
-            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.targetSearchLimiter, tally);
+            unit.unitAttack = &context.Spawn<ApproachingAttack>(*context.services.targetSearchLimiter, tally);
         }
         unit.Initialize();
         unit.doAvoidance = true;

@@ -73,28 +73,32 @@ int32_t GameReplayer::CommandForwarder::GetNextActionId() {
 
 void GameReplayer::CommandForwarder::PlayerActionSpawnUnit(int32_t unitIndex) {
     GameSimulationContext& context = *gameSimulationContext;
-    const int32_t cardId = Require(context.deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId_, unitIndex);
-    const int32_t cost = Require(context.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
+    const int32_t cardId =
+        Require(context.battleServices.deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId_, unitIndex);
+    const int32_t cost =
+        Require(context.battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
     Send(ActionType::PlayCard, cardId, Vector2Fixed::Zero, cost);
 }
 
 void GameReplayer::CommandForwarder::PlayerActionPlayCard(int32_t cardIndex, Vector2Fixed gameSpace) {
     GameSimulationContext& context = *gameSimulationContext;
-    const int32_t cardId = Require(context.deckDealer, "deck dealer").GetCardInSlot(commandPlayerId_, cardIndex);
-    const int32_t cost = Require(context.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
+    const int32_t cardId =
+        Require(context.battleServices.deckDealer, "deck dealer").GetCardInSlot(commandPlayerId_, cardIndex);
+    const int32_t cost =
+        Require(context.battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
     Send(ActionType::PlayCard, cardId, gameSpace, cost);
 }
 
 void GameReplayer::CommandForwarder::PlayerActionPlayRune() {
     // A deck whose rune has no rule books nothing; the action goes out all the same.
     const SharedDataDefinitions::RuneRule* rule =
-        Require(gameSimulationContext->runeFactory, "rune factory").GetRuneRule(commandPlayerId_);
+        Require(gameSimulationContext->battleServices.runeFactory, "rune factory").GetRuneRule(commandPlayerId_);
     Send(ActionType::PlayRune, 0, Vector2Fixed::Zero,
          rule != nullptr ? std::optional<int32_t>(rule->ManaCost) : std::nullopt);
 }
 
 void GameReplayer::CommandForwarder::PlayerActionSurrender() {
-    if (!gameSimulationContext->gameRunning) return;
+    if (!gameSimulationContext->score.gameRunning) return;
     Send(ActionType::Surrender, 0, Vector2Fixed::Zero, std::nullopt);
 }
 
@@ -114,7 +118,8 @@ void GameReplayer::CommandForwarder::Send(ActionType type, int32_t actionNumber,
     action.actionNumber = actionNumber;
     commandGenerator->AddPlayerCommand(action);
     if (manaCost)
-        Require(context.manaManager, "mana manager").RecordPendingSpentMana(commandPlayerId_, *manaCost, action.actionId);
+        Require(context.battleServices.manaManager, "mana manager")
+            .RecordPendingSpentMana(commandPlayerId_, *manaCost, action.actionId);
 }
 
 // ---- GameReplayer -------------------------------------------------------------------------
@@ -209,7 +214,7 @@ void GameReplayer::RunGame(GameSimulationManager& simulationManager, CommandGene
     battleComplete = false;
     const auto started = std::chrono::steady_clock::now();
 
-    while (context.gameRunning) {
+    while (context.score.gameRunning) {
         if (recordedTurns != nullptr) {
             while (!recordedTurns->Done() && simulationManager.CommandQueueLength() < kQueuedTurnsAhead)
                 simulationManager.OtherPlayerSentCommand(recordedTurns->Next(), 0, 0);
@@ -228,7 +233,7 @@ void GameReplayer::RunGame(GameSimulationManager& simulationManager, CommandGene
         if (simulationManager.paused()) simulationManager.UnPauseGame();
         if (simulationManager.badStateDetected()) {
             LogError("Replay detected bad state");
-            if (context.gameRunning) context.EndGameSimulation(BattleCompletedReason::BadState);
+            if (context.score.gameRunning) context.EndGameSimulation(BattleCompletedReason::BadState);
         }
         if (battleComplete) break;
         if (simulationManager.blockedOnLockstep())

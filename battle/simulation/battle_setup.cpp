@@ -88,19 +88,19 @@ std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
     auto battle = std::make_unique<GameSimulationContext>();
     GameSimulationContext& context = *battle;
     context.log = setup.log;
-    context.unitVisualizerFactory = setup.unitVisualizerFactory;
-    context.projectileVisualizerFactory = setup.projectileVisualizerFactory;
-    context.spellVisualizerFactory = setup.spellVisualizerFactory;
+    context.services.unitVisualizerFactory = setup.unitVisualizerFactory;
+    context.services.projectileVisualizerFactory = setup.projectileVisualizerFactory;
+    context.services.spellVisualizerFactory = setup.spellVisualizerFactory;
     context.ruleset = std::move(setup.ruleset);
     context.boostedCard = setup.boostedCard;
     context.playerProfiles = std::move(setup.playerProfiles);
 
     context.InitializeSimulationContext(setup.networkMessenger, setup.playerCount, setup.playerIndex, setup.randomSeed,
                                         std::move(setup.battleCompleted), std::move(setup.showPlayerEmote),
-                                        setup.trackTiming);
+                                        setup.trackTiming, setup.scope);
     if (setup.matchHashContribution != nullptr)
         context.lockstepSimulation->ApplyHashContribution(*setup.matchHashContribution);
-    if (setup.createBattlefield) {
+    if (setup.createBattlefield && setup.scope == BattleScope::Battle) {
         context.CreateCastlesAndTowers();
         context.CreateDestructibles();
     }
@@ -111,8 +111,11 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
                                                         int32_t playerCount, int32_t playerIndex, uint32_t randomSeed,
                                                         std::function<void()> battleCompletedAction,
                                                         std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
-                                                        bool trackTiming) {
-    if (!debugGraph) debugGraph = std::make_unique<NullDebugGraph>();
+                                                        bool trackTiming, BattleScope scope) {
+    // A battle of units alone skips the services that only the whole battle has; those it
+    // keeps are created in their places in the one order below.
+    const bool wholeBattle = scope == BattleScope::Battle;
+    if (!battleServices.debugGraph) battleServices.debugGraph = std::make_unique<NullDebugGraph>();
     OnShowPlayerEmote.Subscribe(std::move(showPlayerEmoteAction));
     OnBattleCompleted.Subscribe(std::move(battleCompletedAction));
 
@@ -120,7 +123,9 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     networkMessenger = messenger;
     // Before any service can keep the loop or the messenger.
     if (trackTiming) GameTrackingTimer::Install(*this);
-    gameActionFrameOffset = Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
+    if (wholeBattle)
+        gameActionFrameOffset =
+            Lockstep::Math::Div32(Match().ClientCommandFutureTarget, GameConstants::GameFrameTurnLength);
 
     if (playerCount == kTwoPlayers) {
         auto& manager = Spawn<GameSimulationManager>();
@@ -137,76 +142,90 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     spatialPartition = &partition;
 
     // The defaults of the parameters are the battle's avoidance tuning.
-    avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
+    services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
 
-    manaManager = std::make_unique<ManaManager>();
-    manaManager->Initialize(*this);
-    unitBounds = std::make_unique<UnitBounds>();
-    unitBounds->Initialize(*this);
-    randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    randomSystem->init_genrand(randomSeed);
-    deckDealer = std::make_unique<DeckDealer>();
-    deckDealer->Initialize(*this);
-    gameActionExecutor = std::make_unique<GameActionExecutor>();
-    gameActionExecutor->Initialize(*this);
-    unitTracker = std::make_unique<UnitTracker>();
-    unitTracker->Initialize(*this);
-    unitFactory = std::make_unique<UnitFactory>();
-    unitFactory->Initialize(*this);
-    projectileFactory = std::make_unique<ProjectileFactory>();
-    projectileFactory->Initialize(*this);
-    cardFactory = std::make_unique<CardFactory>();
-    cardFactory->Initialize(*this, std::make_unique<Z83CardImplementation>());
-    runeFactory = std::make_unique<RuneFactory>();
-    runeFactory->Initialize(*this, std::make_unique<Z83RuneImplementation>());
-    targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-    targetSearchLimiter->Initialize(*this);
-    gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
-    gameTimeFrameHandler->Initialize(*this);
+    if (wholeBattle) {
+        battleServices.manaManager = std::make_unique<ManaManager>();
+        battleServices.manaManager->Initialize(*this);
+    }
+    services.unitBounds = std::make_unique<UnitBounds>();
+    services.unitBounds->Initialize(*this);
+    services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
+    services.randomSystem->init_genrand(randomSeed);
+    if (wholeBattle) {
+        battleServices.deckDealer = std::make_unique<DeckDealer>();
+        battleServices.deckDealer->Initialize(*this);
+        battleServices.gameActionExecutor = std::make_unique<GameActionExecutor>();
+        battleServices.gameActionExecutor->Initialize(*this);
+    }
+    services.unitTracker = std::make_unique<UnitTracker>();
+    services.unitTracker->Initialize(*this);
+    if (wholeBattle) {
+        services.unitFactory = std::make_unique<UnitFactory>();
+        services.unitFactory->Initialize(*this);
+    }
+    services.projectileFactory = std::make_unique<ProjectileFactory>();
+    services.projectileFactory->Initialize(*this);
+    if (wholeBattle) {
+        battleServices.cardFactory = std::make_unique<CardFactory>();
+        battleServices.cardFactory->Initialize(*this, std::make_unique<Z83CardImplementation>());
+        battleServices.runeFactory = std::make_unique<RuneFactory>();
+        battleServices.runeFactory->Initialize(*this, std::make_unique<Z83RuneImplementation>());
+    }
+    services.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
+    services.targetSearchLimiter->Initialize(*this);
+    if (wholeBattle) {
+        battleServices.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+        battleServices.gameTimeFrameHandler->Initialize(*this);
 
-    lockstepSimulation->ApplyHashContribution(*this);
-    lockstepSimulation->ApplyHashContribution(*deckDealer);
+        lockstepSimulation->ApplyHashContribution(*this);
+        lockstepSimulation->ApplyHashContribution(*battleServices.deckDealer);
+    }
 
-    frameHashAddition = std::make_unique<FrameHashAddition>(*this);
-    lockstepSimulation->AddHashContributor(*frameHashAddition);
+    battleServices.frameHashAddition = std::make_unique<FrameHashAddition>(*this);
+    lockstepSimulation->AddHashContributor(*battleServices.frameHashAddition);
 
-    unitFactory->LoadRequiredUnits();
+    if (wholeBattle) services.unitFactory->LoadRequiredUnits();
 
     const std::array<int64_t, 2> startLines{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
-    prevPlayZones = startLines;
-    currentPlayZones = startLines;
-    targetPlayZones = startLines;
-    playZoneChangeDelays = {0, 0};
-    playZoneExtensions = {0, 0};
+    playZones.prevPlayZones = startLines;
+    playZones.currentPlayZones = startLines;
+    playZones.targetPlayZones = startLines;
+    playZones.playZoneChangeDelays = {0, 0};
+    playZones.playZoneExtensions = {0, 0};
 }
 
 void GameSimulationContext::CreateCastlesAndTowers() {
-    if (!unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
-    UnitFactory& factory = *unitFactory;
+    if (!services.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
+    UnitFactory& factory = *services.unitFactory;
     const int32_t castle = Match().CastleUnit;
     const int32_t tower = Match().TowerUnit;
 
-    castleUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
-    backTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
-    foreTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
-    towerCounts[0] = GameConstants::towerCount;
-    castleUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
-    backTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
-    foreTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
-    towerCounts[1] = GameConstants::towerCount;
+    battlefield.castleUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, castle, GameConstants::redCastlePosition);
+    battlefield.backTowerUnits[0] =
+        &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redBackTowerPosition);
+    battlefield.foreTowerUnits[0] =
+        &factory.SpawnUnitOnFieldUnrestricted(0, tower, GameConstants::redFrontTowerPosition);
+    score.towerCounts[0] = GameConstants::towerCount;
+    battlefield.castleUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, castle, GameConstants::blueCastlePosition);
+    battlefield.backTowerUnits[1] =
+        &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueBackTowerPosition);
+    battlefield.foreTowerUnits[1] =
+        &factory.SpawnUnitOnFieldUnrestricted(1, tower, GameConstants::blueFrontTowerPosition);
+    score.towerCounts[1] = GameConstants::towerCount;
 
-    MirrorAttackOrigins(*foreTowerUnits[0]);
-    MirrorAttackOrigins(*foreTowerUnits[1]);
+    MirrorAttackOrigins(*battlefield.foreTowerUnits[0]);
+    MirrorAttackOrigins(*battlefield.foreTowerUnits[1]);
 
     for (const NavigationBlockerDetail& detail : GameConstants::navigationBlockerDetails) {
         auto& blocker = Spawn<NavigationBlocker>();
         blocker.Initialize(*this, detail.position, detail.radius);
-        navigationBlockers.push_back(&blocker);
+        battlefield.navigationBlockers.push_back(&blocker);
     }
 }
 
 void GameSimulationContext::CreateDestructibles() {
-    if (!unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
+    if (!services.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
     if (!ruleset) throw InvalidOperationException("The battle has no ruleset.");
     if (!playerProfiles[0] || !playerProfiles[1]) throw InvalidOperationException("The battle lacks a player profile.");
 
@@ -219,13 +238,13 @@ void GameSimulationContext::CreateDestructibles() {
     // A copy: spawning must not depend on the rule list staying where it is.
     const std::vector<SharedDataDefinitions::DestructibleRule> destructibles = *rule->Destructibles;
     for (const auto& destructible : destructibles) {
-        Unit& unit = unitFactory->SpawnDestructible(destructible);
-        if (unit.isCapturePoint) capturePoints.push_back(&unit);
+        Unit& unit = services.unitFactory->SpawnDestructible(destructible);
+        if (unit.isCapturePoint) battlefield.capturePoints.push_back(&unit);
         if (unit.unitVisualizer != nullptr) unit.unitVisualizer->EstablishExistingVisualizerConnection(destructible.objectId);
-        destructibleObjects.push_back(&unit);
+        battlefield.destructibleObjects.push_back(&unit);
     }
 
-    std::stable_sort(capturePoints.begin(), capturePoints.end(),
+    std::stable_sort(battlefield.capturePoints.begin(), battlefield.capturePoints.end(),
                      [](const Unit* a, const Unit* b) { return a->Position.Y < b->Position.Y; });
 }
 

@@ -41,6 +41,20 @@ class IProjectileVisualizerFactory;
 class ISpellVisualizerFactory;
 class IUnitVisualizerFactory;
 
+// What a battle is set up for.
+enum class BattleScope {
+    // A battle between two players: every service, then the battlefield.
+    Battle,
+    // Units alone, for tests and benchmarks of units: of the battle's services only those
+    // that units stand on, in their places in the battle's order (the loop and its manager,
+    // which sets the frame rate and is never started, the spatial partition, the avoidance
+    // tuning, unit bounds, the generator, the unit tracker, the projectile factory, the target
+    // search limiter and the generator's per-frame hash contribution). No mana, cards, deck,
+    // actions, unit factory, battle clock or battlefield, and no ruleset is needed; whoever
+    // steps the loop drives it frame by frame.
+    Units,
+};
+
 struct BattleSetup {
     std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
     // Card id of the card of the day.
@@ -69,8 +83,10 @@ struct BattleSetup {
     // Puts the battle's tracking timer in front of its loop and messenger before anything
     // else can keep either of them (a relay battle with its timing option on).
     bool trackTiming = false;
-    // Spawn the castles, towers, fixed blockers and the battlefield's objects.
+    // Spawn the castles, towers, fixed blockers and the battlefield's objects (a whole battle
+    // only).
     bool createBattlefield = true;
+    BattleScope scope = BattleScope::Battle;
 };
 
 // Builds the battle the description names: the services in their fixed order, the match

@@ -111,7 +111,8 @@ CardFactory::Vector2Fixed CardFactory::RestrictCardToPlayableBounds(int32_t card
                 throw InvalidOperationException("The match ruleset has no FieldSpawnMaximumZByTowerCount.");
             const auto& lines = *match.FieldSpawnMaximumZByTowerCount;
             // The line depends on how many of the enemy's towers still stand.
-            const int32_t enemyTowers = playerIndex == 0 ? Context().towerCounts[1] : Context().towerCounts[0];
+            const int32_t enemyTowers =
+                playerIndex == 0 ? Context().score.towerCounts[1] : Context().score.towerCounts[0];
             if (enemyTowers < 0 || static_cast<std::size_t>(enemyTowers) >= lines.size())
                 throw IndexOutOfRangeException("Index was outside the bounds of the array.");
             const int64_t line = lines[static_cast<std::size_t>(enemyTowers)];
@@ -148,10 +149,10 @@ void CardFactory::PlayCard(int32_t cardId, int32_t playerIndex, Vector2Fixed pos
     if (GameActionExecutor::CheckCardPlay(context, playerIndex, cardId) != GameActionRejection::None) return;
 
     const CardStat& stat = *GetCardStat(playerIndex, cardId);
-    if (!context.manaManager) throw InvalidOperationException("The battle context has no mana manager.");
-    if (!context.manaManager->SpendMana(playerIndex, stat.manaCost)) return;
+    if (!context.battleServices.manaManager) throw InvalidOperationException("The battle context has no mana manager.");
+    if (!context.battleServices.manaManager->SpendMana(playerIndex, stat.manaCost)) return;
 
-    DeckDealer& dealer = *context.deckDealer;  // CheckCardPlay needs it
+    DeckDealer& dealer = *context.battleServices.deckDealer;  // CheckCardPlay needs it
     dealer.CardWasPlayed(playerIndex, cardId);
     if (context.lockstepSimulation == nullptr) throw InvalidOperationException("The battle has no lockstep simulation.");
     context.lockstepSimulation->ApplyHashContribution(dealer);

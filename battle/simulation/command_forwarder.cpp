@@ -52,28 +52,33 @@ CommandForwarder::CommandForwarder(GameSimulationContext& context, int32_t playe
     : context_(&context), commandPlayerId_(playerIndex), actionIds_(playerIndex) {}
 
 void CommandForwarder::PlayerActionSpawnUnit(int32_t unitIndex) {
-    if (!context_->gameRunning) return;
-    const int32_t cardId = Require(context_->deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId_, unitIndex);
-    const int32_t cost = Require(context_->cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
+    if (!context_->score.gameRunning) return;
+    const int32_t cardId =
+        Require(context_->battleServices.deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId_, unitIndex);
+    const int32_t cost =
+        Require(context_->battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
     Send(ActionType::PlayCard, cardId, Vector2Fixed::Zero, cost);
 }
 
 void CommandForwarder::PlayerActionPlayCard(int32_t cardIndex, Vector2Fixed gameSpace) {
-    if (!context_->gameRunning) return;
-    const int32_t cardId = Require(context_->deckDealer, "deck dealer").GetCardInSlot(commandPlayerId_, cardIndex);
-    const int32_t cost = Require(context_->cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
+    if (!context_->score.gameRunning) return;
+    const int32_t cardId =
+        Require(context_->battleServices.deckDealer, "deck dealer").GetCardInSlot(commandPlayerId_, cardIndex);
+    const int32_t cost =
+        Require(context_->battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
     Send(ActionType::PlayCard, cardId, gameSpace, cost);
 }
 
 void CommandForwarder::PlayerActionPlayRune() {
-    if (!context_->gameRunning) return;
+    if (!context_->score.gameRunning) return;
     // A rune without a rule cannot be played; its action is sent all the same and books nothing.
-    const SharedDataDefinitions::RuneRule* rule = Require(context_->runeFactory, "rune factory").GetRuneRule(commandPlayerId_);
+    const SharedDataDefinitions::RuneRule* rule =
+        Require(context_->battleServices.runeFactory, "rune factory").GetRuneRule(commandPlayerId_);
     Send(ActionType::PlayRune, 0, Vector2Fixed::Zero, rule != nullptr ? std::optional<int32_t>(rule->ManaCost) : std::nullopt);
 }
 
 void CommandForwarder::PlayerActionSurrender() {
-    if (!context_->gameRunning) return;
+    if (!context_->score.gameRunning) return;
     Send(ActionType::Surrender, 0, Vector2Fixed::Zero, std::nullopt);
 }
 
@@ -82,7 +87,8 @@ void CommandForwarder::Send(ActionType type, int32_t actionNumber, Vector2Fixed 
     const int32_t actionId = GetNextActionId();
     SendAction(BuildAction(*context_, commandPlayerId_, actionId, type, actionNumber, position));
     if (manaCost)
-        Require(context_->manaManager, "mana manager").RecordPendingSpentMana(commandPlayerId_, *manaCost, actionId);
+        Require(context_->battleServices.manaManager, "mana manager")
+            .RecordPendingSpentMana(commandPlayerId_, *manaCost, actionId);
 }
 
 NullCommandForwarder::NullCommandForwarder(GameSimulationContext&, int32_t playerIndex)
@@ -103,26 +109,29 @@ std::shared_ptr<Lockstep::Simulation::LockstepCommand> CommandCollectorQueue::Ge
 }
 
 void CommandCollectorQueue::PlayerActionSpawnUnit(int32_t unitIndex) {
-    if (gameSimulationContext == nullptr || !gameSimulationContext->gameRunning) return;
-    Collect(Require(gameSimulationContext->deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId, unitIndex),
+    if (gameSimulationContext == nullptr || !gameSimulationContext->score.gameRunning) return;
+    Collect(Require(gameSimulationContext->battleServices.deckDealer, "deck dealer")
+                .GetUnitInSlot(commandPlayerId, unitIndex),
             Vector2Fixed::Zero);
 }
 
 void CommandCollectorQueue::PlayerActionPlayCard(int32_t cardIndex, Vector2Fixed gameSpace) {
-    if (gameSimulationContext == nullptr || !gameSimulationContext->gameRunning) return;
-    Collect(Require(gameSimulationContext->deckDealer, "deck dealer").GetCardInSlot(commandPlayerId, cardIndex),
+    if (gameSimulationContext == nullptr || !gameSimulationContext->score.gameRunning) return;
+    Collect(Require(gameSimulationContext->battleServices.deckDealer, "deck dealer")
+                .GetCardInSlot(commandPlayerId, cardIndex),
             gameSpace);
 }
 
 void CommandCollectorQueue::Collect(int32_t cardId, Vector2Fixed position) {
     GameSimulationContext& context = *gameSimulationContext;
-    const int32_t cost = Require(context.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId);
+    const int32_t cost =
+        Require(context.battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId);
     // Numbered like a sending forwarder's actions, so that the booking is released by the
     // action's id when it runs and two plays in one frame never share a booking.
     const int32_t actionId = actionIds_->Next();
     currentCommand->gameActions.push_back(
         BuildAction(context, commandPlayerId, actionId, ActionType::PlayCard, cardId, position));
-    Require(context.manaManager, "mana manager").RecordPendingSpentMana(commandPlayerId, cost, actionId);
+    Require(context.battleServices.manaManager, "mana manager").RecordPendingSpentMana(commandPlayerId, cost, actionId);
 }
 
 }  // namespace Quarrystone::Drovn::Game

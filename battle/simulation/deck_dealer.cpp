@@ -50,7 +50,7 @@ void DeckDealer::Initialize(GameSimulationContext& context) {
         if (!profile) throw ArgumentException("Player " + std::to_string(player) + " has no profile.");
         CheckDeck(player, profile->ActiveDeck ? &*profile->ActiveDeck : nullptr);
     }
-    if (!context.randomSystem) throw InvalidOperationException("The battle context has no random generator.");
+    if (!context.services.randomSystem) throw InvalidOperationException("The battle context has no random generator.");
 
     for (int32_t player = 0; player < 2; ++player) {
         const auto slot = static_cast<std::size_t>(player);
@@ -77,7 +77,7 @@ void DeckDealer::Initialize(GameSimulationContext& context) {
 
 void DeckDealer::ShuffleSpells(int32_t playerIndex, GameSimulationContext& context) {
     std::vector<int32_t>& deck = playerDecks[static_cast<std::size_t>(playerIndex)];
-    Lockstep::Math::RandomSystem& random = *context.randomSystem;
+    Lockstep::Math::RandomSystem& random = *context.services.randomSystem;
 
     // Fisher-Yates from the back: with 8 spells, 7 draws with n = 8, 7, ..., 2.
     auto n = static_cast<int32_t>(deck.size());

@@ -101,23 +101,26 @@ void GameActionExecutor::ExecuteAction(const GameAction& action) {
         if (context.log != nullptr) context.log->LogWarning(RejectionWarning(rejection, action));
         // The sender's booking is display only; release it as for a play that failed.
         if (IsPlayer(action.playerId) && action.actionType == ActionType::PlayCard)
-            Require(context.manaManager, "mana manager").ActionExecuted(action.playerId, action.actionId);
+            Require(context.battleServices.manaManager, "mana manager")
+                .ActionExecuted(action.playerId, action.actionId);
         return;
     }
 
     switch (action.actionType) {
         case ActionType::PlayCard:
-            Require(context.cardFactory, "card factory")
+            Require(context.battleServices.cardFactory, "card factory")
                 .PlayCard(action.actionNumber, action.playerId,
                           Lockstep::Math::Vector2Fixed(action.actionPositionX, action.actionPositionY));
-            Require(context.manaManager, "mana manager").ActionExecuted(action.playerId, action.actionId);
+            Require(context.battleServices.manaManager, "mana manager")
+                .ActionExecuted(action.playerId, action.actionId);
             break;
         case ActionType::PlayEmote:
             context.ShowPlayerEmote(action.playerId, action.actionNumber);
             break;
         case ActionType::PlayRune:
-            Require(context.runeFactory, "rune factory").PlayRune(action.playerId);
-            Require(context.manaManager, "mana manager").ActionExecuted(action.playerId, action.actionId);
+            Require(context.battleServices.runeFactory, "rune factory").PlayRune(action.playerId);
+            Require(context.battleServices.manaManager, "mana manager")
+                .ActionExecuted(action.playerId, action.actionId);
             break;
         case ActionType::SetBoostedCard:
             break;
@@ -129,10 +132,10 @@ void GameActionExecutor::ExecuteAction(const GameAction& action) {
 
 void GameActionExecutor::Surrender(int32_t playerId) {
     GameSimulationContext& context = *gameSimulationContext;
-    context.surrenderedPlayerId = playerId;
-    context.HasSomeoneSurrendered = true;
+    context.score.surrenderedPlayerId = playerId;
+    context.score.HasSomeoneSurrendered = true;
 
-    Unit* castle = playerId == 0 ? context.castleUnits[0] : context.castleUnits[1];
+    Unit* castle = playerId == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1];
     if (castle == nullptr)
         throw InvalidOperationException("Player " + std::to_string(playerId) + " surrendered without a castle.");
     if (castle->unitLife == nullptr)
@@ -158,7 +161,7 @@ GameActionRejection GameActionExecutor::CheckCardPlay(const GameSimulationContex
     if (!IsPlayer(playerIndex)) return GameActionRejection::UnknownPlayer;
     if (!context.ruleset) throw InvalidOperationException("The battle has no ruleset.");
     if (context.ruleset->GetCardRule(cardId) == nullptr) return GameActionRejection::UnknownCard;
-    if (!Require(context.deckDealer, "deck dealer").CardInHand(playerIndex, cardId))
+    if (!Require(context.battleServices.deckDealer, "deck dealer").CardInHand(playerIndex, cardId))
         return GameActionRejection::CardNotInHand;
     return GameActionRejection::None;
 }

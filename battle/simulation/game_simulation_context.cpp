@@ -41,8 +41,8 @@ std::size_t OpponentSlot(int32_t playerIndex) { return 1 - PlayerSlot(playerInde
 }  // namespace
 
 uint64_t GameSimulationContext::FrameHashAddition::ContributeToHash(uint64_t hashValue) {
-    if (!context->randomSystem) throw InvalidOperationException("The battle context has no random generator.");
-    const uint64_t state = context->randomSystem->peek_state();
+    if (!context->services.randomSystem) throw InvalidOperationException("The battle context has no random generator.");
+    const uint64_t state = context->services.randomSystem->peek_state();
     return Lockstep::Math::FNVIncrementalHash::CalculateIncrementalHash(static_cast<int64_t>(state), hashValue);
 }
 
@@ -54,30 +54,30 @@ GameSimulationContext::~GameSimulationContext() {
 }
 
 void GameSimulationContext::UnitSpawned(Unit& unit) {
-    if (gameTimeFrameHandler) gameTimeFrameHandler->SetSpawnedUnitSpeed(unit);
+    if (battleServices.gameTimeFrameHandler) battleServices.gameTimeFrameHandler->SetSpawnedUnitSpeed(unit);
 }
 
 void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
-    int32_t& opponentPoints = playerDestructionPoints[OpponentSlot(playerIndex)];
+    int32_t& opponentPoints = score.playerDestructionPoints[OpponentSlot(playerIndex)];
     opponentPoints = std::min(kMaximumDestructionPoints, Lockstep::Math::WrapAdd32(opponentPoints, 1));
 
-    int32_t& towersLeft = towerCounts[PlayerSlot(playerIndex)];
+    int32_t& towersLeft = score.towerCounts[PlayerSlot(playerIndex)];
     towersLeft = Lockstep::Math::WrapSub32(towersLeft, 1);
 
     const auto& manaBoosts = Match().TowerDestroyedManaBoost;
     if (!manaBoosts) throw InvalidOperationException("The match ruleset has no TowerDestroyedManaBoost.");
     if (towersLeft < 0 || static_cast<std::size_t>(towersLeft) >= manaBoosts->size())
         throw IndexOutOfRangeException("Index was outside the bounds of the array.");
-    if (!manaManager) throw InvalidOperationException("The battle context has no mana manager.");
-    manaManager->AddMana(playerIndex, (*manaBoosts)[static_cast<std::size_t>(towersLeft)]);
+    if (!battleServices.manaManager) throw InvalidOperationException("The battle context has no mana manager.");
+    battleServices.manaManager->AddMana(playerIndex, (*manaBoosts)[static_cast<std::size_t>(towersLeft)]);
 }
 
 void GameSimulationContext::CastleDestroyed(int32_t playerIndex) {
-    playerDestructionPoints[OpponentSlot(playerIndex)] = kMaximumDestructionPoints;
+    score.playerDestructionPoints[OpponentSlot(playerIndex)] = kMaximumDestructionPoints;
 }
 
 void GameSimulationContext::StartGame() {
-    gameRunning = true;
+    score.gameRunning = true;
     if (simulationManager == nullptr) throw InvalidOperationException("The battle context has no simulation manager.");
     simulationManager->PlayersAreReady();
 }
@@ -85,15 +85,15 @@ void GameSimulationContext::StartGame() {
 void GameSimulationContext::EndGameSimulation(BattleCompletedReason reason) {
     WinningPlayer outcome = WinningPlayer::Draw;
     if (reason == BattleCompletedReason::GameComplete) {
-        if (playerDestructionPoints[0] > playerDestructionPoints[1])
+        if (score.playerDestructionPoints[0] > score.playerDestructionPoints[1])
             outcome = WinningPlayer::Player0;
-        else if (playerDestructionPoints[0] < playerDestructionPoints[1])
+        else if (score.playerDestructionPoints[0] < score.playerDestructionPoints[1])
             outcome = WinningPlayer::Player1;
     }
-    gameCompletedReason = reason;
-    winner = outcome;
-    gameRunning = false;
-    gameComplete = true;
+    score.gameCompletedReason = reason;
+    score.winner = outcome;
+    score.gameRunning = false;
+    score.gameComplete = true;
     if (simulationManager != nullptr) simulationManager->PauseGame();
     OnBattleCompleted.Invoke();
 }
@@ -116,10 +116,12 @@ int32_t GameSimulationContext::GetCardBoostedLevel(int32_t playerIndex, int32_t 
 
 CompletionInfo GameSimulationContext::GetCompletionInfo() const {
     CompletionInfo info;
-    info.completedReason = gameCompletedReason;
-    info.winner = winner;
-    info.playerDestructionPoints.assign(playerDestructionPoints.begin(), playerDestructionPoints.end());
-    if (runeFactory) info.playerUsedRune.assign(runeFactory->runePlayed.begin(), runeFactory->runePlayed.end());
+    info.completedReason = score.gameCompletedReason;
+    info.winner = score.winner;
+    info.playerDestructionPoints.assign(score.playerDestructionPoints.begin(), score.playerDestructionPoints.end());
+    if (battleServices.runeFactory)
+        info.playerUsedRune.assign(battleServices.runeFactory->runePlayed.begin(),
+                                   battleServices.runeFactory->runePlayed.end());
     return info;
 }
 
@@ -129,12 +131,12 @@ std::chrono::milliseconds GameSimulationContext::GameTimeSpan() const {
 }
 
 void GameSimulationContext::CopyStateFromRealContext(const GameSimulationContext& realContext) {
-    winner = realContext.winner;
-    gameCompletedReason = realContext.gameCompletedReason;
-    gameComplete = realContext.gameComplete;
-    gameRunning = realContext.gameRunning;
-    towerCounts[1] = realContext.towerCounts[1];
-    towerCounts[0] = realContext.towerCounts[0];
+    score.winner = realContext.score.winner;
+    score.gameCompletedReason = realContext.score.gameCompletedReason;
+    score.gameComplete = realContext.score.gameComplete;
+    score.gameRunning = realContext.score.gameRunning;
+    score.towerCounts[1] = realContext.score.towerCounts[1];
+    score.towerCounts[0] = realContext.score.towerCounts[0];
 }
 
 void GameSimulationContext::CreateKingdomBonusHandler(int32_t) {}

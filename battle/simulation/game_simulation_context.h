@@ -6,10 +6,11 @@
 // questions that cards, units and the battle interface ask about the battle.
 //
 // It is the battlefield context of its units (battlefield_context.h): the arena that owns
-// every battle object, the services of the units and the battlefield's objects live there.
-// The context adds its own services in their own fields (std::unique_ptr). What the
-// coordinator hands in (log, messenger, command queue, visualizer factories) belongs to the
-// coordinator and must outlive the context.
+// every battle object, the units' services and the battlefield's objects live there. The
+// context adds its own records: its services (`battleServices`, each owned), the score and
+// towers (`score`) and the play zones (`playZones`). What the coordinator hands in (log,
+// messenger, command queue, visualizer factories) belongs to the coordinator and must outlive
+// the context.
 //
 // Destruction runs the arena backwards (last spawned first), then the services. A
 // destructor of a battle object must not reach other battle objects.
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/debug_graph.h"
 #include "battle/base/game_constants.h"
 #include "battle/base/completion_info.h"
@@ -99,11 +101,13 @@ public:
     // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. With trackTiming the
     // tracking timer goes in front of the loop and the messenger first. Fails with the error of
     // the service that cannot be set up (no match rules, a deck that is not 4 troops and 8
-    // spells, a card without a rule, ...).
+    // spells, a card without a rule, ...). BattleScope::Units creates only the units' share of
+    // these, in the same order (battle_setup.h).
     void InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* networkMessenger, int32_t playerCount,
-                                     int32_t playerIndex, uint32_t randomSeed, std::function<void()> battleCompletedAction,
+                                     int32_t playerIndex, uint32_t randomSeed,
+                                     std::function<void()> battleCompletedAction,
                                      std::function<void(int32_t, int32_t)> showPlayerEmoteAction,
-                                     bool trackTiming = false);
+                                     bool trackTiming = false, BattleScope scope = BattleScope::Battle);
     // Spawns both castles and towers at their fixed positions (red first, castle, back tower,
     // fore tower), mirrors the fore towers' attack origins across the centre line and places
     // the eight fixed navigation blockers. InvalidOperationException when a fore tower's attack
@@ -196,52 +200,75 @@ public:
     // The context itself adds nothing to the frame hash.
     uint64_t ContributeToHash(uint64_t hashValue) override { return hashValue; }
 
-    // ---- Services and state, in set-up order --------------------------------------------
+    // ---- Services of the battle, in set-up order ----------------------------------------
     // (log, lockstepSimulation, commandQueue, simulationManager, networkMessenger and
-    // spatialPartition come from the lockstep base; the units' services and the
-    // battlefield's objects from the battlefield context.)
+    // spatialPartition come from the lockstep base; the units' services, the ruleset, the
+    // profiles and the battlefield's objects from the battlefield context.)
 
-    std::unique_ptr<ManaManager> manaManager;
-    std::unique_ptr<DeckDealer> deckDealer;
-    std::unique_ptr<GameActionExecutor> gameActionExecutor;
-    std::unique_ptr<CardFactory> cardFactory;
-    std::unique_ptr<RuneFactory> runeFactory;
+    struct BattleServices {
+        std::unique_ptr<ManaManager> manaManager;
+        std::unique_ptr<DeckDealer> deckDealer;
+        std::unique_ptr<GameActionExecutor> gameActionExecutor;
+        std::unique_ptr<CardFactory> cardFactory;
+        std::unique_ptr<RuneFactory> runeFactory;
+        std::unique_ptr<GameTimeFrameHandler> gameTimeFrameHandler;
+        std::unique_ptr<IDebugGraph> debugGraph;
+        std::unique_ptr<FrameHashAddition> frameHashAddition;
+    };
+    BattleServices battleServices;
+
     // Card id of the card of the day.
     int32_t boostedCard = 0;
-    SharedDataDefinitions::WinningPlayer winner = SharedDataDefinitions::WinningPlayer::Draw;
-    // Index = player, 0..3; 3 ends the battle.
-    std::array<int32_t, 2> playerDestructionPoints{0, 0};
-    std::unique_ptr<GameTimeFrameHandler> gameTimeFrameHandler;
-    std::unique_ptr<IDebugGraph> debugGraph;
     // Frames between sending a game action and its execution.
     int64_t gameActionFrameOffset = 0;
-    bool gameComplete = false;
-    SharedDataDefinitions::BattleCompletedReason gameCompletedReason =
-        SharedDataDefinitions::BattleCompletedReason::GameComplete;
-    bool gameRunning = false;
-    // Towers still standing; index = player.
-    std::array<int32_t, 2> towerCounts{0, 0};
-    // Ask the battle interface to redraw a player's play zone (index = player); it clears them.
-    std::array<bool, 2> capturePointChanged{false, false};
-    // Zone lines (Y) by player: the previous frame's, the current and the target; all on
-    // the start lines until capture points move them.
-    std::array<int64_t, 2> prevPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
-    std::array<int64_t, 2> currentPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
-    std::array<int64_t, 2> targetPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
-    // Milliseconds waited before a zone starts to move.
-    std::array<int64_t, 2> playZoneChangeDelays{0, 0};
-    // Active zone extensions (watch towers).
-    std::array<int64_t, 2> playZoneExtensions{0, 0};
-    // How far a target zone moves toward the enemy while the player has an extension.
-    int64_t playZoneBonusExtension = 0;
+
+    // ---- Score and towers ---------------------------------------------------------------
+
+    // Where the battle stands: running or over and why, the winner, the destruction points,
+    // the towers still standing and who gave up.
+    struct Score {
+        bool gameRunning = false;
+        bool gameComplete = false;
+        SharedDataDefinitions::BattleCompletedReason gameCompletedReason =
+            SharedDataDefinitions::BattleCompletedReason::GameComplete;
+        SharedDataDefinitions::WinningPlayer winner = SharedDataDefinitions::WinningPlayer::Draw;
+        // Index = player, 0..3; 3 ends the battle.
+        std::array<int32_t, 2> playerDestructionPoints{0, 0};
+        // Towers still standing; index = player.
+        std::array<int32_t, 2> towerCounts{0, 0};
+        // 2 while nobody has surrendered.
+        int32_t surrenderedPlayerId = 2;
+        bool HasSomeoneSurrendered = false;
+    };
+    Score score;
+
+    // ---- Play zones ---------------------------------------------------------------------
+
+    // Index = player throughout.
+    struct PlayZones {
+        // Zone lines (Y): the previous frame's, the current and the target; all on the start
+        // lines until capture points move them.
+        std::array<int64_t, 2> prevPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
+        std::array<int64_t, 2> currentPlayZones{-GameConstants::minimumPlayableZone,
+                                                GameConstants::minimumPlayableZone};
+        std::array<int64_t, 2> targetPlayZones{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};
+        // Milliseconds waited before a zone starts to move.
+        std::array<int64_t, 2> playZoneChangeDelays{0, 0};
+        // Active zone extensions (watch towers).
+        std::array<int64_t, 2> playZoneExtensions{0, 0};
+        // How far a target zone moves toward the enemy while the player has an extension.
+        int64_t playZoneBonusExtension = 0;
+        // Ask the battle interface to redraw a player's play zone; it clears them.
+        std::array<bool, 2> capturePointChanged{false, false};
+    };
+    PlayZones playZones;
+
+    // ---- Events -------------------------------------------------------------------------
+
     // Raised when the battle ends.
     Lockstep::Event<> OnBattleCompleted;
-    int32_t surrenderedPlayerId = 2;
-    bool HasSomeoneSurrendered = false;
     // (player index, emote index).
     Lockstep::Event<int32_t, int32_t> OnShowPlayerEmote;
-    std::unique_ptr<FrameHashAddition> frameHashAddition;
-
 };
 
 }  // namespace Quarrystone::Drovn::Game

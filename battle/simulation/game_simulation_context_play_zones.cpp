@@ -59,12 +59,12 @@ bool HeldBy(const Unit& point, int32_t team) { return CapturePointOf(point).team
 // ---- Zones ------------------------------------------------------------------------------
 
 void GameSimulationContext::PlayZoneExtensionAdded(int32_t playerIndex) {
-    int64_t& extensions = playZoneExtensions[Slot(playerIndex)];
+    int64_t& extensions = playZones.playZoneExtensions[Slot(playerIndex)];
     extensions = WrapAdd(extensions, 1);
 }
 
 void GameSimulationContext::PlayZoneExtensionRemoved(int32_t playerIndex) {
-    int64_t& extensions = playZoneExtensions[Slot(playerIndex)];
+    int64_t& extensions = playZones.playZoneExtensions[Slot(playerIndex)];
     extensions = WrapSub(extensions, 1);
 }
 
@@ -72,8 +72,8 @@ void GameSimulationContext::UpdateTargetPlayZone(int32_t playerIndex) {
     const std::size_t slot = Slot(playerIndex);
     int64_t zone = StartLine(playerIndex);
     int64_t farthest = 0;
-    for (std::size_t i = 0; i < capturePoints.size(); ++i) {
-        const Unit& point = *capturePoints[i];
+    for (std::size_t i = 0; i < battlefield.capturePoints.size(); ++i) {
+        const Unit& point = *battlefield.capturePoints[i];
         if (!HeldBy(point, playerIndex)) continue;
         const int64_t distance = IntExtensions::Abs(WrapSub(OwnCastleY(playerIndex), point.Position.Y));
         if (distance > farthest) {
@@ -81,8 +81,9 @@ void GameSimulationContext::UpdateTargetPlayZone(int32_t playerIndex) {
             zone = IntExtensions::Clamp(point.Position.Y, -kZoneLimit, kZoneLimit);
         }
     }
-    if (playZoneExtensions[slot] > 0) zone = WrapAdd(zone, WrapMul(playZoneBonusExtension, TowardEnemy(playerIndex)));
-    targetPlayZones[slot] = zone;
+    if (playZones.playZoneExtensions[slot] > 0)
+        zone = WrapAdd(zone, WrapMul(playZones.playZoneBonusExtension, TowardEnemy(playerIndex)));
+    playZones.targetPlayZones[slot] = zone;
 }
 
 void GameSimulationContext::UpdateCurrentPlayZones() {
@@ -92,11 +93,11 @@ void GameSimulationContext::UpdateCurrentPlayZones() {
 
     for (int32_t player = 0; player < GameConstants::playerCount; ++player) {
         const std::size_t slot = Slot(player);
-        int64_t& current = currentPlayZones[slot];
-        const int64_t target = targetPlayZones[slot];
-        int64_t& delay = playZoneChangeDelays[slot];
+        int64_t& current = playZones.currentPlayZones[slot];
+        const int64_t target = playZones.targetPlayZones[slot];
+        int64_t& delay = playZones.playZoneChangeDelays[slot];
 
-        prevPlayZones[slot] = current;
+        playZones.prevPlayZones[slot] = current;
         // A zone at rest keeps its delay count, so its next move may start sooner.
         if (current == target) continue;
         if (delay < match.PlayZoneChangeDelay) {
@@ -116,39 +117,40 @@ void GameSimulationContext::UpdateCurrentPlayZones() {
 }
 
 int64_t GameSimulationContext::GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone) const {
-    return SpawnMaxY(playerIndex, currentPlayZones[Slot(playerIndex)], extendedZone);
+    return SpawnMaxY(playerIndex, playZones.currentPlayZones[Slot(playerIndex)], extendedZone);
 }
 
 int64_t GameSimulationContext::GetPreviousSpawnMaxY(int32_t playerIndex) const {
-    return SpawnMaxY(playerIndex, prevPlayZones[Slot(playerIndex)], false);
+    return SpawnMaxY(playerIndex, playZones.prevPlayZones[Slot(playerIndex)], false);
 }
 
 bool GameSimulationContext::PlayZoneChanging(int32_t playerIndex) const {
     const std::size_t slot = Slot(playerIndex);
-    return currentPlayZones[slot] != targetPlayZones[slot] || currentPlayZones[slot] != prevPlayZones[slot];
+    return playZones.currentPlayZones[slot] != playZones.targetPlayZones[slot] ||
+           playZones.currentPlayZones[slot] != playZones.prevPlayZones[slot];
 }
 
 bool GameSimulationContext::PlayZoneIncreasing(int32_t playerIndex) const {
     if (playerIndex != 0 && playerIndex != 1) return false;
     const std::size_t slot = Slot(playerIndex);
-    const int64_t current = currentPlayZones[slot];
-    const int64_t target = targetPlayZones[slot];
+    const int64_t current = playZones.currentPlayZones[slot];
+    const int64_t target = playZones.targetPlayZones[slot];
     return playerIndex == 0 ? target > current : target < current;
 }
 
 bool GameSimulationContext::PlayZoneDecreasing(int32_t playerIndex) const {
     if (playerIndex != 0 && playerIndex != 1) return false;
     const std::size_t slot = Slot(playerIndex);
-    const int64_t current = currentPlayZones[slot];
-    const int64_t target = targetPlayZones[slot];
+    const int64_t current = playZones.currentPlayZones[slot];
+    const int64_t target = playZones.targetPlayZones[slot];
     return playerIndex == 0 ? target < current : target > current;
 }
 
 // ---- Capture points and towers ----------------------------------------------------------
 
 bool GameSimulationContext::IsCapturePointInRange(int32_t playerIndex, Vector2Fixed position, int64_t radius) const {
-    for (std::size_t i = 0; i < capturePoints.size(); ++i) {
-        const Unit& point = *capturePoints[i];
+    for (std::size_t i = 0; i < battlefield.capturePoints.size(); ++i) {
+        const Unit& point = *battlefield.capturePoints[i];
         if (HeldBy(point, playerIndex) && SpatialPartition::ObjectInRadius(position, radius, point)) return true;
     }
     return false;
@@ -157,8 +159,8 @@ bool GameSimulationContext::IsCapturePointInRange(int32_t playerIndex, Vector2Fi
 Unit* GameSimulationContext::GetFarthestCapturePoint(int32_t playerIndex) const {
     Unit* farthest = nullptr;
     int64_t farthestReach = kFarthestPointFloor;
-    for (std::size_t i = 0; i < capturePoints.size(); ++i) {
-        Unit* point = capturePoints[i];
+    for (std::size_t i = 0; i < battlefield.capturePoints.size(); ++i) {
+        Unit* point = battlefield.capturePoints[i];
         if (!HeldBy(*point, playerIndex)) continue;
         const int64_t reach = WrapMul(point->Position.Y, TowardEnemy(playerIndex));
         if (reach > farthestReach) {
@@ -176,8 +178,8 @@ bool GameSimulationContext::IsFarthestCapturePointInRange(int32_t playerIndex, V
 }
 
 bool GameSimulationContext::IsBunkerInRange(int32_t playerIndex, Vector2Fixed position, int64_t radius) const {
-    const Unit* fore = playerIndex == 0 ? foreTowerUnits[0] : foreTowerUnits[1];
-    const Unit* back = playerIndex == 0 ? backTowerUnits[0] : backTowerUnits[1];
+    const Unit* fore = playerIndex == 0 ? battlefield.foreTowerUnits[0] : battlefield.foreTowerUnits[1];
+    const Unit* back = playerIndex == 0 ? battlefield.backTowerUnits[0] : battlefield.backTowerUnits[1];
     if (fore != nullptr && SpatialPartition::ObjectInRadius(position, radius, *fore)) return true;
     return back != nullptr && SpatialPartition::ObjectInRadius(position, radius, *back);
 }
@@ -186,8 +188,8 @@ Unit* GameSimulationContext::GetNearestEnemyCapturePoint(const Unit& unit) const
     const int32_t player = unit.playerIndex();
     Unit* nearest = nullptr;
     int64_t nearestDistance = std::numeric_limits<int64_t>::max();
-    for (std::size_t i = 0; i < capturePoints.size(); ++i) {
-        Unit* point = capturePoints[i];
+    for (std::size_t i = 0; i < battlefield.capturePoints.size(); ++i) {
+        Unit* point = battlefield.capturePoints[i];
         const int32_t team = CapturePointOf(*point).teamIndex;
         if (team == player || team == CapturePointEffect::kNoTeam) continue;
         const int64_t distance = SpatialPartition::GetDnDStyleDistance(unit.Position - point->Position);
@@ -203,8 +205,8 @@ Unit* GameSimulationContext::GetNearestFriendlyCapturePoint(const Unit& unit, bo
     const int32_t player = unit.playerIndex();
     Unit* nearest = nullptr;
     int64_t nearestDistance = std::numeric_limits<int64_t>::max();
-    for (std::size_t i = 0; i < capturePoints.size(); ++i) {
-        Unit* point = capturePoints[i];
+    for (std::size_t i = 0; i < battlefield.capturePoints.size(); ++i) {
+        Unit* point = battlefield.capturePoints[i];
         const CapturePointEffect& effect = CapturePointOf(*point);
         if (effect.teamIndex != player && effect.teamIndex != CapturePointEffect::kNoTeam) continue;
         if (!effect.HasAvailableSpace(unit, canReplace, nearestDistance)) continue;

@@ -70,11 +70,11 @@ void GameTimeFrameHandler::FrameBegin() {
 
 void GameTimeFrameHandler::FrameEnd() {
     auto& loop = Loop(context);
-    const auto& points = context->playerDestructionPoints;
+    const auto& points = context->score.playerDestructionPoints;
     if (points[0] > kDecidingDestructionPoints || points[1] > kDecidingDestructionPoints)
         context->EndGameSimulation(BattleCompletedReason::GameComplete);
 
-    if (tutorialNoTimeLimit || !context->gameRunning) return;
+    if (tutorialNoTimeLimit || !context->score.gameRunning) return;
 
     context->UpdateCurrentPlayZones();
 

@@ -76,8 +76,8 @@ void RuneFactory::PlayRune(int32_t playerIndex) {
     const auto& match = context.Match();
     if (now < match.StartRunePlayableTime || now > match.EndRunePlayableTime) return;
 
-    if (!context.manaManager) throw InvalidOperationException("The battle context has no mana manager.");
-    ManaManager& mana = *context.manaManager;
+    if (!context.battleServices.manaManager) throw InvalidOperationException("The battle context has no mana manager.");
+    ManaManager& mana = *context.battleServices.manaManager;
     if (!mana.SpendMana(playerIndex, rule->ManaCost)) return;
 
     if (!runeImplementation) throw InvalidOperationException("The rune factory has no rune implementation.");

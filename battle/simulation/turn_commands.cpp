@@ -12,7 +12,7 @@ namespace Quarrystone::Drovn::Game {
 void ComboCommand::Process(Lockstep::Simulation::SimulationContext& simulationContext) {
     auto* context = dynamic_cast<GameSimulationContext*>(&simulationContext);
     if (context == nullptr) throw InvalidOperationException("A turn command needs the battle context.");
-    if (!context->gameActionExecutor)
+    if (!context->battleServices.gameActionExecutor)
         throw InvalidOperationException("The battle context has no game action executor.");
     const std::size_t handed = std::min(gameActions.size(), maximumGameActions);
     if (handed < gameActions.size() && context->log != nullptr)
@@ -20,7 +20,7 @@ void ComboCommand::Process(Lockstep::Simulation::SimulationContext& simulationCo
                                  " game actions, more than the " + std::to_string(maximumGameActions) +
                                  " a turn may carry: the last " + std::to_string(gameActions.size() - handed) +
                                  " dropped.");
-    for (std::size_t i = 0; i < handed; ++i) context->gameActionExecutor->AddGameAction(gameActions[i]);
+    for (std::size_t i = 0; i < handed; ++i) context->battleServices.gameActionExecutor->AddGameAction(gameActions[i]);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -24,8 +24,8 @@ namespace {
 using Lockstep::Math::Vector2Fixed;
 
 UnitFactory& UnitsOf(GameSimulationContext& context) {
-    if (!context.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
-    return *context.unitFactory;
+    if (!context.services.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
+    return *context.services.unitFactory;
 }
 
 // The record of a troop row, which must be of the row's class.
@@ -203,13 +203,13 @@ const CardRow* RowOf(int32_t cardId) noexcept {
 
 void Z83CardImplementation::InitializeForCard(GameSimulationContext& context, int32_t playerIndex,
                                               const SharedDataDefinitions::CardRule& cardRule, int32_t cardLevel) {
-    if (!context.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
+    if (!context.battleServices.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
     if (cardRule.SpawnsUnit != 0) UnitsOf(context).MarkUnitRequired(cardRule.SpawnsUnit);
     const CardRow* row = RowOf(cardRule.CardId);
     if (row != nullptr && row->newSpellRecord != nullptr) {
         std::shared_ptr<CardStat> stat = row->newSpellRecord();
         stat->Initialize(cardRule, playerIndex, cardLevel);
-        context.cardFactory->SetCardStat(playerIndex, cardRule.CardId, std::move(stat));
+        context.battleServices.cardFactory->SetCardStat(playerIndex, cardRule.CardId, std::move(stat));
         return;
     }
     if (cardRule.SpawnsUnit == 0) throw NotImplementedException("");
@@ -225,7 +225,7 @@ void Z83CardImplementation::AddSpawnUnitCardStat(GameSimulationContext& context,
     auto stat = std::make_shared<SpawnUnitCardStat>();
     stat->Initialize(cardRule, playerIndex, cardLevel);
     const SpawnUnitCardStat& troop = *stat;
-    context.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
+    context.battleServices.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
     UnitsOf(context).AddUnitStat(troop.unitId, playerIndex, cardLevel, Lockstep::Math::WrapMul32(troop.manaCost, 1000));
 }
 
@@ -235,7 +235,7 @@ void Z83CardImplementation::AddSpawnUnitAtCastleCardStat(GameSimulationContext& 
     auto stat = std::make_shared<SpawnUnitAtCastleCardStat>();
     stat->Initialize(cardRule, playerIndex, cardLevel);
     const SpawnUnitAtCastleCardStat& troops = *stat;
-    context.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
+    context.battleServices.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
     // The record stays registered when a spawn count of 0 leaves no mana per unit
     // (DivideByZeroException); the rules promise positive counts.
     const int32_t milliManaPerUnit =
@@ -245,8 +245,8 @@ void Z83CardImplementation::AddSpawnUnitAtCastleCardStat(GameSimulationContext& 
 
 void Z83CardImplementation::PlayCard(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
                                      Lockstep::Math::Vector2Fixed position) {
-    if (!context.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
-    const std::shared_ptr<CardStat>& stat = context.cardFactory->GetCardStat(playerIndex, cardId);
+    if (!context.battleServices.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
+    const std::shared_ptr<CardStat>& stat = context.battleServices.cardFactory->GetCardStat(playerIndex, cardId);
     const CardRow* row = RowOf(cardId);
     if (row != nullptr && row->newSpellRecord != nullptr) {
         PlaySpell(context, cardId, stat, playerIndex, position);

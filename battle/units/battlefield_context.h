@@ -1,13 +1,13 @@
 #pragma once
 // What units see of their battle: the lockstep loop and spatial partition (from the base), the
-// arena that owns every battle object, the services that units, projectiles and effects use,
-// the ruleset and profiles, and the battlefield's fixed objects. The battle context
-// (GameSimulationContext) is the one implementation; it adds the score, the play zones, mana,
-// cards and the battle's start and end, and answers the few questions that units ask of them
-// through the hooks below.
+// arena that owns every battle object, the services that units, projectiles and effects use
+// (`services`), the ruleset and profiles, and the battlefield's fixed objects (`battlefield`).
+// The battle context (GameSimulationContext) is the one implementation; it adds the score, the
+// play zones, mana, cards and the battle's start and end, and answers the few questions that
+// units ask of them through the hooks below.
 //
-// Ownership. The arena owns every object the battle creates that is not a service of its own
-// field, and keeps it until the context ends: an object that leaves the simulation stays
+// Ownership. The arena owns every object the battle creates that is not one of the services,
+// and keeps it until the context ends: an object that leaves the simulation stays
 // allocated, so the many references that the battle keeps to dead units (targets, attackers,
 // aura lists) stay valid. Pointers between battle objects never own. The visualizer factories
 // belong to whoever set up the battle and must outlive it.
@@ -89,22 +89,31 @@ public:
     // or the ruleset no match tuning.
     const SharedDataDefinitions::MatchRuleset& Match() const;
     // A copy of the blockers tracked so far, in the order they were tracked.
-    std::vector<NavigationBlocker*> NavigationBlockers() const { return navigationBlockers; }
-    void TrackNavigationBlocker(NavigationBlocker& navigationBlocker) { navigationBlockers.push_back(&navigationBlocker); }
+    std::vector<NavigationBlocker*> NavigationBlockers() const { return battlefield.navigationBlockers; }
+    void TrackNavigationBlocker(NavigationBlocker& navigationBlocker) {
+        battlefield.navigationBlockers.push_back(&navigationBlocker);
+    }
 
     // ---- Services of the units, in set-up order -----------------------------------------
 
-    std::unique_ptr<Lockstep::Avoidance::AvoidanceAgentParameters> avoidanceAgentParameters;
-    std::unique_ptr<UnitBounds> unitBounds;
-    // The battle's only random generator.
-    std::unique_ptr<Lockstep::Math::RandomSystem> randomSystem;
-    std::unique_ptr<UnitTracker> unitTracker;
-    std::unique_ptr<UnitFactory> unitFactory;
-    std::unique_ptr<ProjectileFactory> projectileFactory;
-    std::unique_ptr<TargetSearchLimiter> targetSearchLimiter;
-    IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
-    IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
-    ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
+    struct UnitServices {
+        std::unique_ptr<Lockstep::Avoidance::AvoidanceAgentParameters> avoidanceAgentParameters;
+        std::unique_ptr<UnitBounds> unitBounds;
+        // The battle's only random generator.
+        std::unique_ptr<Lockstep::Math::RandomSystem> randomSystem;
+        std::unique_ptr<UnitTracker> unitTracker;
+        std::unique_ptr<UnitFactory> unitFactory;
+        std::unique_ptr<ProjectileFactory> projectileFactory;
+        std::unique_ptr<TargetSearchLimiter> targetSearchLimiter;
+        // Owned by whoever set up the battle; null where the battle is not drawn.
+        IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
+        IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
+        ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
+    };
+    UnitServices services;
+
+    // ---- What the battle is played with -------------------------------------------------
+
     // Shared with whoever supplied it; the battle keeps it alive while it runs.
     std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
     // Index = player; empty until the coordinator sets them.
@@ -112,15 +121,19 @@ public:
 
     // ---- The battlefield's objects ------------------------------------------------------
 
-    // Index = player; null until the castles and towers are spawned.
-    std::array<Unit*, 2> castleUnits{nullptr, nullptr};
-    std::array<Unit*, 2> foreTowerUnits{nullptr, nullptr};
-    std::array<Unit*, 2> backTowerUnits{nullptr, nullptr};
-    // The battlefield's destructible units in spawn order.
-    std::vector<Unit*> destructibleObjects;
-    // The capture points among them, by ascending Y.
-    std::vector<Unit*> capturePoints;
-    std::vector<NavigationBlocker*> navigationBlockers;
+    struct Battlefield {
+        // Index = player; null until the castles and towers are spawned.
+        std::array<Unit*, 2> castleUnits{nullptr, nullptr};
+        std::array<Unit*, 2> foreTowerUnits{nullptr, nullptr};
+        std::array<Unit*, 2> backTowerUnits{nullptr, nullptr};
+        // The battlefield's destructible units in spawn order.
+        std::vector<Unit*> destructibleObjects;
+        // The capture points among them, by ascending Y.
+        std::vector<Unit*> capturePoints;
+        // The fixed blockers and those tracked since, in the order they were tracked.
+        std::vector<NavigationBlocker*> navigationBlockers;
+    };
+    Battlefield battlefield;
 
 protected:
     // Destroys the battle objects, last spawned first: a wrapper goes before what it wraps,

@@ -11,14 +11,14 @@ namespace Quarrystone::Drovn::Game {
 using Lockstep::Math::FNVIncrementalHash;
 
 void NavigationBlocker::Initialize(BattlefieldContext& context, Vector2Fixed position, int64_t radius) {
-    if (!context.avoidanceAgentParameters)
+    if (!context.services.avoidanceAgentParameters)
         throw InvalidOperationException("The battle context has no avoidance parameters.");
     if (context.lockstepSimulation == nullptr) throw InvalidOperationException("The battle context has no simulation.");
 
     position_ = position;
     radius_ = radius;
     gameSimulationContext = &context;
-    agent_.emplace(*context.avoidanceAgentParameters);
+    agent_.emplace(*context.services.avoidanceAgentParameters);
     // A maximum speed of 0 makes the agent immobile: whoever meets it does all the avoiding.
     agent_->SetParams(position, Vector2Fixed::Zero, Vector2Fixed::Zero, radius, 0, 0);
     context.lockstepSimulation->AddSimulant(*this);

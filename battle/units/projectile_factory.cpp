@@ -30,7 +30,7 @@ Projectile& ProjectileFactory::SpawnProjectile(int32_t damageIndex, Unit& source
     ++spawnedProjectiles_;
     // The presentation is to answer a visual for every shot; without a factory, or with a
     // null answer, the projectile skips every visual call instead.
-    if (IProjectileVisualizerFactory* visualizers = gameSimulationContext_->projectileVisualizerFactory) {
+    if (IProjectileVisualizerFactory* visualizers = gameSimulationContext_->services.projectileVisualizerFactory) {
         // A drawn unit always has its stat records (it was given its own visual by them); a
         // source without any has no unit id to draw by, and the presentation must not decide
         // whether the battle goes on, so its shot simply stays undrawn.

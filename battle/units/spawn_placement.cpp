@@ -90,10 +90,10 @@ Vector2Fixed UnitFactory::MovePositionOutOfTowers(int32_t /*playerIndex*/, Vecto
 
     // Tower step: only the side of each tower that faces the field's edge pushes, toward the
     // centre line, and only the first tower that matches.
-    const Unit& redBack = Tower(context.backTowerUnits[0], "red back tower");
-    const Unit& redFore = Tower(context.foreTowerUnits[0], "red fore tower");
-    const Unit& blueBack = Tower(context.backTowerUnits[1], "blue back tower");
-    const Unit& blueFore = Tower(context.foreTowerUnits[1], "blue fore tower");
+    const Unit& redBack = Tower(context.battlefield.backTowerUnits[0], "red back tower");
+    const Unit& redFore = Tower(context.battlefield.foreTowerUnits[0], "red fore tower");
+    const Unit& blueBack = Tower(context.battlefield.backTowerUnits[1], "blue back tower");
+    const Unit& blueFore = Tower(context.battlefield.foreTowerUnits[1], "blue fore tower");
     Vector2Fixed position = spawnPosition;
     if (InBand(redBack, position.Y) && position.X < WrapAdd(redBack.Position.X, redBack.RadiusFixed)) {
         position.X = WrapAdd(redBack.Position.X, redBack.RadiusFixed);

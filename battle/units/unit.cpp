@@ -114,14 +114,15 @@ void Unit::Initialize() {
     InitializeSpatialObject();
 
     BattlefieldContext& context = Context();
-    if (context.unitVisualizerFactory != nullptr) {
+    if (context.services.unitVisualizerFactory != nullptr) {
         const UnitStats& stats = Required(Stats().unitStats.get(), "stat records");
-        unitVisualizer = context.unitVisualizerFactory->CreateVisualizer(stats.unitId, *this, stats.playerIndex);
+        unitVisualizer =
+            context.services.unitVisualizerFactory->CreateVisualizer(stats.unitId, *this, stats.playerIndex);
     }
     AddToSimulation(context);
     // A unit joining during the end game is as fast as the units already there.
     context.UnitSpawned(*this);
-    Required(context.unitTracker.get(), "unit tracker in its battle").UnitCreated(*this);
+    Required(context.services.unitTracker.get(), "unit tracker in its battle").UnitCreated(*this);
 }
 
 void Unit::InitializeSpatialObject() {
@@ -147,7 +148,7 @@ void Unit::SetEnteringPlayDelay() {
     int64_t offset = 0;
     if (life.enterPlayfieldMaxOffset > 0) {
         // The generator takes a 32-bit bound, as the record's value was read.
-        offset = Required(Context().randomSystem.get(), "random generator in its battle")
+        offset = Required(Context().services.randomSystem.get(), "random generator in its battle")
                      .genrand_intToN(static_cast<int32_t>(life.enterPlayfieldMaxOffset));
     }
     enteringPlayMillisecondsRemaining = WrapAdd(life.enterPlayfieldMilliseconds, offset);
@@ -183,12 +184,12 @@ IUnitMovementVisualizer* Unit::MovementVisualizer() const {
 
 Unit* Unit::GetDefaultTarget() const {
     const BattlefieldContext& context = Context();
-    return playerIndex() == 0 ? context.castleUnits[1] : context.castleUnits[0];
+    return playerIndex() == 0 ? context.battlefield.castleUnits[1] : context.battlefield.castleUnits[0];
 }
 
 Unit* Unit::GetHomeBase() const {
     const BattlefieldContext& context = Context();
-    return playerIndex() == 0 ? context.castleUnits[0] : context.castleUnits[1];
+    return playerIndex() == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1];
 }
 
 // ---- Layers ---------------------------------------------------------------------------
@@ -225,7 +226,7 @@ void Unit::MoveToDefaultLayer() {
 }
 
 void Unit::ChangeUnitTeam(int32_t newTeam) {
-    UnitTracker& tracker = Required(Context().unitTracker.get(), "unit tracker in its battle");
+    UnitTracker& tracker = Required(Context().services.unitTracker.get(), "unit tracker in its battle");
     tracker.UnitRemovedForTeamChange(*this);
     Stats().playerIndex = newTeam;
     gameUnitObjectFlags &= ~ObjectFlags::TeamMask;
@@ -259,7 +260,7 @@ void Unit::HandleDeath() {
         Required(Context().lockstepSimulation, "simulation").RemoveSimulant(*navigationBlocker);
     }
     UndoEveryUnitEffect();
-    Required(Context().unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
+    Required(Context().services.unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
     if (unitVisualizer != nullptr) {
         unitVisualizer->HandleDeath();
         unitVisualizer = nullptr;
@@ -270,7 +271,7 @@ void Unit::HandleUnsummon() {
     Alive = false;
     UndoEveryUnitEffect();
     RemoveFromSimulation();
-    Required(Context().unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
+    Required(Context().services.unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
     if (unitVisualizer != nullptr) {
         unitVisualizer->HandleUnspawn();
         unitVisualizer = nullptr;

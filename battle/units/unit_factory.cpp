@@ -96,7 +96,7 @@ void UnitFactory::MarkUnitRequired(int32_t unitId) {
 }
 
 void UnitFactory::LoadRequiredUnits() {
-    IUnitVisualizerFactory* visualizers = Context().unitVisualizerFactory;
+    IUnitVisualizerFactory* visualizers = Context().services.unitVisualizerFactory;
     if (visualizers == nullptr) return;
     for (int32_t unitId : requiredUnitVisualizers) visualizers->LoadUnitResources(unitId);
 }
@@ -174,11 +174,11 @@ Unit& UnitFactory::CreateUnit(const UnitStatsPtr& unitStats, int32_t playerIndex
     if (!unitStats) throw ArgumentNullException("A unit needs its stat records.");
     BattlefieldContext& context = Context();
     const UnitRule& rule = RuleOf(unitStats->unitId);
-    if (!context.avoidanceAgentParameters)
+    if (!context.services.avoidanceAgentParameters)
         throw InvalidOperationException("The battle has no avoidance parameters for its units.");
 
     nextUnitIndexNumber = WrapAdd32(nextUnitIndexNumber, 1);
-    Unit& unit = context.Spawn<Unit>(*context.avoidanceAgentParameters, nextUnitIndexNumber);
+    Unit& unit = context.Spawn<Unit>(*context.services.avoidanceAgentParameters, nextUnitIndexNumber);
     unit.gameSimulationContext = &context;
     unit.Position = position;
     unit.Rotation = rotation;

@@ -379,14 +379,14 @@ TEST(GameReplayerTest, TheBotForwarderSendsTroopsCardsAndRunesEvenWhenTheBattleI
     GameReplayer replayer;
     ASSERT_TRUE(replayer.ReplayGame(LogWithTurns({{0, {Surrender(0)}}}), BundledRuleset(), false, nullptr));
     GameSimulationContext& context = *replayer.gameSimulationContext;
-    ASSERT_FALSE(context.gameRunning);
+    ASSERT_FALSE(context.score.gameRunning);
 
     BattleLog recording;
     GameReplayer::CommandGenerator generator(&recording, &context);
     GameReplayer::CommandForwarder forwarder(context, generator, 1);
     const int32_t frame = static_cast<int32_t>(context.lockstepSimulation->SimulationFrame());
-    const int32_t troop = context.deckDealer->GetUnitInSlot(1, 2);
-    const int32_t card = context.deckDealer->GetCardInSlot(1, 1);
+    const int32_t troop = context.battleServices.deckDealer->GetUnitInSlot(1, 2);
+    const int32_t card = context.battleServices.deckDealer->GetCardInSlot(1, 1);
 
     forwarder.PlayerActionSpawnUnit(2);
     forwarder.PlayerActionPlayCard(1, {1500, 30000});
@@ -414,11 +414,12 @@ TEST(GameReplayerTest, TheBotForwarderSendsTroopsCardsAndRunesEvenWhenTheBattleI
         EXPECT_EQ(sent[i].targetSimulationFrame, frame + context.gameActionFrameOffset);
     }
     // The costs wait as pending mana; the rune's only when it has a rule.
-    const auto* rune = context.runeFactory->GetRuneRule(1);
-    const int32_t pending = context.cardFactory->GetCardManaCost(troop, 1) +
-                            context.cardFactory->GetCardManaCost(card, 1) + (rune != nullptr ? rune->ManaCost : 0);
-    EXPECT_FLOAT_EQ(context.manaManager->GetPlayerSpentManaFloat(1), static_cast<float>(pending));
-    EXPECT_FLOAT_EQ(context.manaManager->GetPlayerSpentManaFloat(0), 0.0f);
+    const auto* rune = context.battleServices.runeFactory->GetRuneRule(1);
+    const int32_t pending = context.battleServices.cardFactory->GetCardManaCost(troop, 1) +
+                            context.battleServices.cardFactory->GetCardManaCost(card, 1) +
+                            (rune != nullptr ? rune->ManaCost : 0);
+    EXPECT_FLOAT_EQ(context.battleServices.manaManager->GetPlayerSpentManaFloat(1), static_cast<float>(pending));
+    EXPECT_FLOAT_EQ(context.battleServices.manaManager->GetPlayerSpentManaFloat(0), 0.0f);
 
     // Handing the command out records it under the loop's turn number and starts a new one.
     const auto command = generator.GetCommandForFrame();

@@ -105,19 +105,25 @@ int64_t BotBase::CurrentFrame() const {
 // ---- Views --------------------------------------------------------------------------------
 
 int64_t BotBase::Mana() const {
-    const ManaManager& mana = Require(context.manaManager.get(), "mana manager");
+    const ManaManager& mana = Require(context.battleServices.manaManager.get(), "mana manager");
     return mana.playerMana[pindex] - mana.playerSpentMana[pindex];
 }
 
-int32_t BotBase::MyTowerCount() const { return pindex == 0 ? context.towerCounts[0] : context.towerCounts[1]; }
-int32_t BotBase::EnemyTowerCount() const { return pindex == 0 ? context.towerCounts[1] : context.towerCounts[0]; }
+int32_t BotBase::MyTowerCount() const {
+    return pindex == 0 ? context.score.towerCounts[0] : context.score.towerCounts[1];
+}
+int32_t BotBase::EnemyTowerCount() const {
+    return pindex == 0 ? context.score.towerCounts[1] : context.score.towerCounts[0];
+}
 
 Unit& BotBase::MyCastle() const {
-    return Require(pindex == 0 ? context.castleUnits[0] : context.castleUnits[1], "castle for the bot");
+    return Require(pindex == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1],
+                   "castle for the bot");
 }
 
 Unit& BotBase::EnemyCastle() const {
-    return Require(pindex == 0 ? context.castleUnits[1] : context.castleUnits[0], "castle for the bot's enemy");
+    return Require(pindex == 0 ? context.battlefield.castleUnits[1] : context.battlefield.castleUnits[0],
+                   "castle for the bot's enemy");
 }
 
 int32_t BotBase::DisplayTier() const {
@@ -133,19 +139,20 @@ const SharedDataDefinitions::PlayerProfile& BotBase::HumanPlayerProfile() const 
 }
 
 int32_t BotBase::UnitInSlot(int32_t slot) const {
-    return Require(context.deckDealer.get(), "deck dealer").GetUnitInSlot(pindex, slot);
+    return Require(context.battleServices.deckDealer.get(), "deck dealer").GetUnitInSlot(pindex, slot);
 }
 
 int32_t BotBase::CardInSlot(int32_t slot) const {
-    return Require(context.deckDealer.get(), "deck dealer").GetCardInSlot(pindex, slot);
+    return Require(context.battleServices.deckDealer.get(), "deck dealer").GetCardInSlot(pindex, slot);
 }
 
 int32_t BotBase::ManaNeededForCard(int32_t cardId) const {
-    return Require(context.cardFactory.get(), "card factory").GetCardManaCost(cardId, pindex);
+    return Require(context.battleServices.cardFactory.get(), "card factory").GetCardManaCost(cardId, pindex);
 }
 
 BotBase::Vector2Fixed BotBase::RestrictCardToPlayableBounds(int32_t cardId, Vector2Fixed position) const {
-    return Require(context.cardFactory.get(), "card factory").RestrictCardToPlayableBounds(cardId, pindex, position);
+    return Require(context.battleServices.cardFactory.get(), "card factory")
+        .RestrictCardToPlayableBounds(cardId, pindex, position);
 }
 
 bool BotBase::IsUlmogCard(int32_t cardId) const {
@@ -178,17 +185,17 @@ bool BotBase::UnitInCastableRange(Vector2Fixed maximumCastPosition, const Unit& 
 }
 
 const std::vector<Unit*>& BotBase::OwnUnits() const {
-    return Require(context.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(pindex)];
+    return Require(context.services.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(pindex)];
 }
 
 const std::vector<Unit*>& BotBase::EnemyUnits() const {
-    return Require(context.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(eindex)];
+    return Require(context.services.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(eindex)];
 }
 
 // ---- Choosing and acting ------------------------------------------------------------------
 
 void BotBase::PickNextAction() {
-    const UnitTracker& tracker = Require(context.unitTracker.get(), "unit tracker");
+    const UnitTracker& tracker = Require(context.services.unitTracker.get(), "unit tracker");
     const int32_t ownUnits = tracker.activePlayerUnitCount[static_cast<size_t>(pindex)];
     const int32_t ownUlmogs = tracker.activePlayerUlmogCount[static_cast<size_t>(pindex)];
     // Few units on the field: deploy; the more there are, the likelier a spell.
@@ -295,7 +302,7 @@ BotBase::SpellTarget BotBase::RandomPick(const std::vector<Unit*>& units, bool e
 }
 
 BotBase::SpellTarget BotBase::FindGoodTargetToHurt(Vector2Fixed maximumCastPosition) {
-    const UnitTracker& tracker = Require(context.unitTracker.get(), "unit tracker");
+    const UnitTracker& tracker = Require(context.services.unitTracker.get(), "unit tracker");
     const std::vector<Unit*>& enemies = EnemyUnits();
     const int32_t enemyUlmogs = tracker.activePlayerUlmogCount[static_cast<size_t>(eindex)];
 
@@ -440,8 +447,8 @@ BotBase::SpellTarget BotBase::FindBuildingAttackArea(Vector2Fixed maximumCastPos
 BotBase::SpellTarget BotBase::FindBuildingDefenseArea(Vector2Fixed /*maximumCastPosition*/) {
     Unit& castle = MyCastle();
     const int32_t towers = MyTowerCount();
-    Unit* fore = pindex == 0 ? context.foreTowerUnits[0] : context.foreTowerUnits[1];
-    Unit* back = pindex == 0 ? context.backTowerUnits[0] : context.backTowerUnits[1];
+    Unit* fore = pindex == 0 ? context.battlefield.foreTowerUnits[0] : context.battlefield.foreTowerUnits[1];
+    Unit* back = pindex == 0 ? context.battlefield.backTowerUnits[0] : context.battlefield.backTowerUnits[1];
     const int64_t x = DrawFieldX();
     if (towers >= 1) {
         const Unit& tower = Require(towers >= 2 ? fore : back, "tower for the bot");
@@ -462,7 +469,7 @@ BotBase::SpellTarget BotBase::FindBuildingSafeArea(Vector2Fixed /*maximumCastPos
 
 std::vector<Unit*> BotBase::CastableOwnCapturePoints(Vector2Fixed maximumCastPosition) const {
     std::vector<Unit*> points;
-    for (Unit* point : context.capturePoints) {
+    for (Unit* point : context.battlefield.capturePoints) {
         const auto* effect = point->GetAlwaysUpdateEffect<CapturePointEffect>();
         if (effect == nullptr) throw InvalidOperationException("Bot: a capture point has no capture point effect");
         if (effect->teamIndex == pindex && UnitInCastableRange(maximumCastPosition, *point)) points.push_back(point);
@@ -490,8 +497,10 @@ BotBase::SpellTarget BotBase::FindWeakCapturePointToEnhance(Vector2Fixed maximum
 BotBase::SpellTarget BotBase::FindBunkerToBuff(Vector2Fixed /*maximumCastPosition*/) {
     const int32_t towers = MyTowerCount();
     Unit* tower = nullptr;
-    if (towers >= 2) tower = pindex == 0 ? context.foreTowerUnits[0] : context.foreTowerUnits[1];
-    else if (towers == 1) tower = pindex == 0 ? context.backTowerUnits[0] : context.backTowerUnits[1];
+    if (towers >= 2)
+        tower = pindex == 0 ? context.battlefield.foreTowerUnits[0] : context.battlefield.foreTowerUnits[1];
+    else if (towers == 1)
+        tower = pindex == 0 ? context.battlefield.backTowerUnits[0] : context.battlefield.backTowerUnits[1];
     if (tower == nullptr) return {};
     return {tower, tower->Position};
 }

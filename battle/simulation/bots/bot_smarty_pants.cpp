@@ -67,10 +67,10 @@ void BotSmartyPants::CheckBuildingState() {
         emoteAI.OnEmoteEvent(EmoteEvent::MatchBegin, 0);
     }
 
-    Unit* ownFore = pindex == 0 ? context.foreTowerUnits[0] : context.foreTowerUnits[1];
-    Unit* ownBack = pindex == 0 ? context.backTowerUnits[0] : context.backTowerUnits[1];
-    Unit* enemyFore = pindex == 0 ? context.foreTowerUnits[1] : context.foreTowerUnits[0];
-    Unit* enemyBack = pindex == 0 ? context.backTowerUnits[1] : context.backTowerUnits[0];
+    Unit* ownFore = pindex == 0 ? context.battlefield.foreTowerUnits[0] : context.battlefield.foreTowerUnits[1];
+    Unit* ownBack = pindex == 0 ? context.battlefield.backTowerUnits[0] : context.battlefield.backTowerUnits[1];
+    Unit* enemyFore = pindex == 0 ? context.battlefield.foreTowerUnits[1] : context.battlefield.foreTowerUnits[0];
+    Unit* enemyBack = pindex == 0 ? context.battlefield.backTowerUnits[1] : context.battlefield.backTowerUnits[0];
     if (!lostFrontTower && !Standing(ownFore)) {
         lostFrontTower = true;
         emoteAI.OnEmoteEvent(EmoteEvent::LostOwnTower, 0);
@@ -88,8 +88,8 @@ void BotSmartyPants::CheckBuildingState() {
         emoteAI.OnEmoteEvent(EmoteEvent::DestroyedEnemyTower, 0);
     }
 
-    if (!gameOverImminent && (CastleLifeFraction(context.castleUnits[0]) < castleLossThreshhold ||
-                              CastleLifeFraction(context.castleUnits[1]) < castleLossThreshhold)) {
+    if (!gameOverImminent && (CastleLifeFraction(context.battlefield.castleUnits[0]) < castleLossThreshhold ||
+                              CastleLifeFraction(context.battlefield.castleUnits[1]) < castleLossThreshhold)) {
         gameOverImminent = true;
         emoteAI.OnEmoteEvent(EmoteEvent::MatchEnd, 0);
     }

@@ -93,8 +93,9 @@ void TutorialBot::BuildLoop(std::vector<PlannedAction*> chain) {
 }
 
 void TutorialBot::AdjustDecksAndRules() {
-    if (context.deckDealer == nullptr) throw InvalidOperationException("TutorialBot: the battle has no deck dealer");
-    DeckDealer& dealer = *context.deckDealer;
+    if (context.battleServices.deckDealer == nullptr)
+        throw InvalidOperationException("TutorialBot: the battle has no deck dealer");
+    DeckDealer& dealer = *context.battleServices.deckDealer;
 
     // The bot plays its own deck in deck order.
     const auto& botDeck = ActiveDeckOf(context, 1);
@@ -149,10 +150,10 @@ void TutorialBot::AdjustDecksAndRules() {
                    &NewAction(30000, NextActionType::Warrior, 0), &NewAction(0, NextActionType::Warrior, 3),
                    &NewAction(0, NextActionType::Card, handSlot)});
     } else if (tutorialIndex == 0) {
-        if (context.gameTimeFrameHandler == nullptr) {
+        if (context.battleServices.gameTimeFrameHandler == nullptr) {
             throw InvalidOperationException("TutorialBot: the battle has no time handler");
         }
-        context.gameTimeFrameHandler->OverrideGameTimeLimitForTutorial();
+        context.battleServices.gameTimeFrameHandler->OverrideGameTimeLimitForTutorial();
 
         // The lesson's spell comes first.
         spells.push_back(kHumanFirstBattleSpell);
@@ -198,22 +199,25 @@ void TutorialBot::CarryOut(const PlannedAction& action) {
 
 void TutorialBot::ApplyDamage() {
     appliedDamage = true;
-    if (context.castleUnits[1] == nullptr) throw InvalidOperationException("TutorialBot: the battle has no blue castle");
-    if (context.unitTracker == nullptr) throw InvalidOperationException("TutorialBot: the battle has no unit tracker");
+    if (context.battlefield.castleUnits[1] == nullptr)
+        throw InvalidOperationException("TutorialBot: the battle has no blue castle");
+    if (context.services.unitTracker == nullptr)
+        throw InvalidOperationException("TutorialBot: the battle has no unit tracker");
     // A copy: a tower destroyed here leaves the tracker's list while it is walked.
-    const std::vector<Unit*> botUnits = context.unitTracker->activePlayerUnits[static_cast<size_t>(pindex)];
+    const std::vector<Unit*> botUnits = context.services.unitTracker->activePlayerUnits[static_cast<size_t>(pindex)];
 
     if (tutorialIndex == 1) {
-        Halve(*context.castleUnits[1]);
+        Halve(*context.battlefield.castleUnits[1]);
         for (Unit* unit : botUnits) {
             if (IsTower(*unit)) Halve(*unit);
         }
-        if (context.unitFactory == nullptr) throw InvalidOperationException("TutorialBot: the battle has no unit factory");
-        const auto& stats = context.unitFactory->GetUnitStatForTutorial(kHalvedBotUnit, 1);
+        if (context.services.unitFactory == nullptr)
+            throw InvalidOperationException("TutorialBot: the battle has no unit factory");
+        const auto& stats = context.services.unitFactory->GetUnitStatForTutorial(kHalvedBotUnit, 1);
         if (!stats || !stats->lifeStat) throw InvalidOperationException("TutorialBot: unit 55 has no life stats");
         stats->lifeStat->maxHealth /= 2;
     } else if (tutorialIndex == 0) {
-        Halve(*context.castleUnits[1]);
+        Halve(*context.battlefield.castleUnits[1]);
         for (Unit* unit : botUnits) {
             if (!IsTower(*unit)) continue;
             if (unit->Position == GameConstants::blueFrontTowerPosition) {
@@ -223,13 +227,13 @@ void TutorialBot::ApplyDamage() {
             }
         }
         // Every point belongs to the human and cannot be taken.
-        for (Unit* point : context.capturePoints) {
+        for (Unit* point : context.battlefield.capturePoints) {
             auto* effect = point->GetAlwaysUpdateEffect<CapturePointEffect>();
             if (effect == nullptr) throw InvalidOperationException("TutorialBot: a capture point has no capture point effect");
             effect->teamIndex = 0;
             effect->maxOccupants = 0;
         }
-        context.capturePointChanged[0] = true;
+        context.playZones.capturePointChanged[0] = true;
     }
 }
 
@@ -262,8 +266,9 @@ void TutorialBot::ThinkFrame() {
     }
 
     if (t <= nextActionMilliseconds) return;
-    if (context.unitTracker == nullptr) throw InvalidOperationException("TutorialBot: the battle has no unit tracker");
-    const UnitTracker& tracker = *context.unitTracker;
+    if (context.services.unitTracker == nullptr)
+        throw InvalidOperationException("TutorialBot: the battle has no unit tracker");
+    const UnitTracker& tracker = *context.services.unitTracker;
     if (tracker.activePlayerUnitCount[1] >= tracker.activePlayerUnitCount[0]) return;
     CarryOut(*plannedAction);
     plannedAction = plannedAction->nextAction;

@@ -33,7 +33,8 @@ void Spell::SimulationPostUpdate(int64_t elapsedMilliseconds) {
 }
 
 void Spell::CreateVisualizer(int32_t spellId) {
-    ISpellVisualizerFactory* factory = gameSimulationContext ? gameSimulationContext->spellVisualizerFactory : nullptr;
+    ISpellVisualizerFactory* factory =
+        gameSimulationContext ? gameSimulationContext->services.spellVisualizerFactory : nullptr;
     visualization = factory != nullptr ? factory->CreateVisualizer(spellId, *this) : nullptr;
 }
 

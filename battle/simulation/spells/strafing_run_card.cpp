@@ -35,8 +35,8 @@ int32_t BringIntoRange(int32_t angle) {
 }
 
 Lockstep::Math::RandomSystem& RandomOf(GameSimulationContext& context) {
-    if (!context.randomSystem) throw InvalidOperationException("The battle has no random generator.");
-    return *context.randomSystem;
+    if (!context.services.randomSystem) throw InvalidOperationException("The battle has no random generator.");
+    return *context.services.randomSystem;
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ class BattleHashGoldenTest : public ::testing::TestWithParam<bool> {};
 TEST_P(BattleHashGoldenTest, TurnHashesMatchTheIndependentModel) {
     TestBattle battle({.randomSeed = 12345});
     auto& context = battle.context;
-    context.frameHashAddition = std::make_unique<GameSimulationContext::FrameHashAddition>(context);
-    context.lockstepSimulation->AddHashContributor(*context.frameHashAddition);
+    context.battleServices.frameHashAddition = std::make_unique<GameSimulationContext::FrameHashAddition>(context);
+    context.lockstepSimulation->AddHashContributor(*context.battleServices.frameHashAddition);
     battle.OnEveryFrameEnd([&] {
         const int64_t draws = (context.lockstepSimulation->SimulationFrame() * 7) % 50;
-        for (int64_t i = 0; i < draws; ++i) context.randomSystem->genrand_int32();
+        for (int64_t i = 0; i < draws; ++i) context.services.randomSystem->genrand_int32();
     });
     if (GetParam()) GameTrackingTimer::Install(context);
 

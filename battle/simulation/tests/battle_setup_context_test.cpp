@@ -39,33 +39,35 @@ using ::testing::HasSubstr;
 TEST(BattleSetupTest, EveryServiceIsInPlaceAndTheZonesStartOnTheirLines) {
     BuiltBattle battle({.createBattlefield = false});
     GameSimulationContext& c = battle.context;
-    EXPECT_NE(c.debugGraph, nullptr);
+    EXPECT_NE(c.battleServices.debugGraph, nullptr);
     EXPECT_NE(dynamic_cast<GameSimulationManager*>(c.simulationManager), nullptr);
     EXPECT_EQ(c.lockstepSimulation->SimulationFramesPerSecond(), 20);
     EXPECT_EQ(c.networkMessenger, &battle.messenger);
     EXPECT_NE(c.spatialPartition, nullptr);
-    EXPECT_EQ(c.avoidanceAgentParameters->maxNeighbors, 10);
-    EXPECT_EQ(c.avoidanceAgentParameters->timeHorizonFixed, 10000);
-    EXPECT_EQ(c.avoidanceAgentParameters->neighborDistSquaredFixed, 1000);
-    EXPECT_EQ(c.avoidanceAgentParameters->lowerPriorityContribution, 900);
-    EXPECT_EQ(c.avoidanceAgentParameters->higherPriorityContribution, 100);
-    for (const bool present : {c.manaManager != nullptr, c.unitBounds != nullptr, c.randomSystem != nullptr,
-                               c.deckDealer != nullptr, c.gameActionExecutor != nullptr, c.unitTracker != nullptr,
-                               c.unitFactory != nullptr, c.projectileFactory != nullptr, c.cardFactory != nullptr,
-                               c.runeFactory != nullptr, c.targetSearchLimiter != nullptr,
-                               c.gameTimeFrameHandler != nullptr, c.frameHashAddition != nullptr})
+    EXPECT_EQ(c.services.avoidanceAgentParameters->maxNeighbors, 10);
+    EXPECT_EQ(c.services.avoidanceAgentParameters->timeHorizonFixed, 10000);
+    EXPECT_EQ(c.services.avoidanceAgentParameters->neighborDistSquaredFixed, 1000);
+    EXPECT_EQ(c.services.avoidanceAgentParameters->lowerPriorityContribution, 900);
+    EXPECT_EQ(c.services.avoidanceAgentParameters->higherPriorityContribution, 100);
+    for (const bool present :
+         {c.battleServices.manaManager != nullptr, c.services.unitBounds != nullptr, c.services.randomSystem != nullptr,
+          c.battleServices.deckDealer != nullptr, c.battleServices.gameActionExecutor != nullptr,
+          c.services.unitTracker != nullptr, c.services.unitFactory != nullptr, c.services.projectileFactory != nullptr,
+          c.battleServices.cardFactory != nullptr, c.battleServices.runeFactory != nullptr,
+          c.services.targetSearchLimiter != nullptr, c.battleServices.gameTimeFrameHandler != nullptr,
+          c.battleServices.frameHashAddition != nullptr})
         EXPECT_TRUE(present);
     EXPECT_EQ(c.gameActionFrameOffset, 8);  // 400 ms ahead
-    EXPECT_THAT(c.prevPlayZones, ElementsAre(-45000, 45000));
-    EXPECT_THAT(c.currentPlayZones, ElementsAre(-45000, 45000));
-    EXPECT_THAT(c.targetPlayZones, ElementsAre(-45000, 45000));
-    EXPECT_THAT(c.playZoneChangeDelays, ElementsAre(0, 0));
-    EXPECT_THAT(c.playZoneExtensions, ElementsAre(0, 0));
-    EXPECT_FALSE(c.gameRunning);
+    EXPECT_THAT(c.playZones.prevPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(c.playZones.currentPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(c.playZones.targetPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(c.playZones.playZoneChangeDelays, ElementsAre(0, 0));
+    EXPECT_THAT(c.playZones.playZoneExtensions, ElementsAre(0, 0));
+    EXPECT_FALSE(c.score.gameRunning);
     // Every deck card has its stats, and the castle, tower, destructible and deck units are
     // loaded before the battle.
-    EXPECT_EQ(c.cardFactory->playerCardStats[0].size(), 12u);
-    EXPECT_EQ(c.cardFactory->GetCardManaCost(72, 0), 5);
+    EXPECT_EQ(c.battleServices.cardFactory->playerCardStats[0].size(), 12u);
+    EXPECT_EQ(c.battleServices.cardFactory->GetCardManaCost(72, 0), 5);
     EXPECT_THAT(battle.unitVisualizerFactory.loaded, ::testing::IsSupersetOf({1, 2, 3, 10, 11, 12, 13}));
 }
 
@@ -102,7 +104,8 @@ TEST(BattleSetupTest, OneDeviceBattlesRunOnTheSingleDeviceManagerForOnePlayerOnl
 
 TEST(BattleSetupTest, BeforeTheFirstFrameTheHashHoldsTheDealtDecks) {
     BuiltBattle battle({.seed = 99, .createBattlefield = false});
-    const uint64_t expected = battle.context.deckDealer->ContributeToHash(Lockstep::Math::FNVIncrementalHash::initialBasis);
+    const uint64_t expected =
+        battle.context.battleServices.deckDealer->ContributeToHash(Lockstep::Math::FNVIncrementalHash::initialBasis);
     EXPECT_EQ(battle.context.lockstepSimulation->frameHashValue(), expected);
 }
 
@@ -135,21 +138,23 @@ TEST(BattleSetupTest, CastlesAndTowersStandAtTheirPlacesAndTheForeTowersAimFromT
         int32_t player;
         Vector2Fixed position;
     };
-    for (const Expected& e : {Expected{c.castleUnits[0], 0, {0, -70000}}, Expected{c.backTowerUnits[0], 0, {-9000, -41000}},
-                              Expected{c.foreTowerUnits[0], 0, {9000, -20000}}, Expected{c.castleUnits[1], 1, {0, 70000}},
-                              Expected{c.backTowerUnits[1], 1, {9000, 41000}},
-                              Expected{c.foreTowerUnits[1], 1, {-9000, 20000}}}) {
+    for (const Expected& e : {Expected{c.battlefield.castleUnits[0], 0, {0, -70000}},
+                              Expected{c.battlefield.backTowerUnits[0], 0, {-9000, -41000}},
+                              Expected{c.battlefield.foreTowerUnits[0], 0, {9000, -20000}},
+                              Expected{c.battlefield.castleUnits[1], 1, {0, 70000}},
+                              Expected{c.battlefield.backTowerUnits[1], 1, {9000, 41000}},
+                              Expected{c.battlefield.foreTowerUnits[1], 1, {-9000, 20000}}}) {
         ASSERT_NE(e.unit, nullptr);
         EXPECT_EQ(e.unit->playerIndex(), e.player);
         EXPECT_EQ(e.unit->Position, e.position);
     }
-    EXPECT_EQ(c.castleUnits[0]->GetUnitNumber(), 1);
-    EXPECT_EQ(c.foreTowerUnits[1]->GetUnitNumber(), 6);
-    EXPECT_EQ(c.towerCounts[0], 2);
-    EXPECT_EQ(c.towerCounts[1], 2);
+    EXPECT_EQ(c.battlefield.castleUnits[0]->GetUnitNumber(), 1);
+    EXPECT_EQ(c.battlefield.foreTowerUnits[1]->GetUnitNumber(), 6);
+    EXPECT_EQ(c.score.towerCounts[0], 2);
+    EXPECT_EQ(c.score.towerCounts[1], 2);
 
-    for (const auto& [fore, back] : {std::pair{c.foreTowerUnits[0], c.backTowerUnits[0]},
-                                     std::pair{c.foreTowerUnits[1], c.backTowerUnits[1]}}) {
+    for (const auto& [fore, back] : {std::pair{c.battlefield.foreTowerUnits[0], c.battlefield.backTowerUnits[0]},
+                                     std::pair{c.battlefield.foreTowerUnits[1], c.battlefield.backTowerUnits[1]}}) {
         const auto foreOffsets = Offsets(*fore);
         const auto backOffsets = Offsets(*back);
         ASSERT_EQ(foreOffsets.size(), backOffsets.size());
@@ -162,17 +167,18 @@ TEST(BattleSetupTest, CastlesAndTowersStandAtTheirPlacesAndTheForeTowersAimFromT
 TEST(BattleSetupTest, TheFixedBlockersComeFirstThenTheBattlefieldsObjects) {
     BuiltBattle battle;
     const GameSimulationContext& c = battle.context;
-    ASSERT_EQ(c.navigationBlockers.size(), 10u);  // 8 fixed, then one per blocking destructible
+    ASSERT_EQ(c.battlefield.navigationBlockers.size(), 10u);  // 8 fixed, then one per blocking destructible
     for (std::size_t i = 0; i < GameConstants::navigationBlockerDetails.size(); ++i) {
-        EXPECT_EQ(c.navigationBlockers[i]->spPosition(), GameConstants::navigationBlockerDetails[i].position);
-        EXPECT_EQ(c.navigationBlockers[i]->spRadius(), 3000);
+        EXPECT_EQ(c.battlefield.navigationBlockers[i]->spPosition(),
+                  GameConstants::navigationBlockerDetails[i].position);
+        EXPECT_EQ(c.battlefield.navigationBlockers[i]->spRadius(), 3000);
     }
-    EXPECT_EQ(c.navigationBlockers[8]->spPosition(), Vector2Fixed(-6000, 0));
+    EXPECT_EQ(c.battlefield.navigationBlockers[8]->spPosition(), Vector2Fixed(-6000, 0));
 
-    ASSERT_EQ(c.destructibleObjects.size(), 2u);
-    EXPECT_EQ(c.destructibleObjects[0]->Position, Vector2Fixed(-6000, 0));
-    EXPECT_EQ(c.destructibleObjects[1]->Position, Vector2Fixed(6000, 0));
-    EXPECT_TRUE(c.capturePoints.empty());
+    ASSERT_EQ(c.battlefield.destructibleObjects.size(), 2u);
+    EXPECT_EQ(c.battlefield.destructibleObjects[0]->Position, Vector2Fixed(-6000, 0));
+    EXPECT_EQ(c.battlefield.destructibleObjects[1]->Position, Vector2Fixed(6000, 0));
+    EXPECT_TRUE(c.battlefield.capturePoints.empty());
     std::vector<int32_t> connections;
     for (const auto& visualizer : battle.unitVisualizerFactory.visualizers)
         connections.insert(connections.end(), visualizer.connections.begin(), visualizer.connections.end());
@@ -229,7 +235,7 @@ TEST(BattleSetupEntryTest, TheTrackingTimerStandsBeforeTheLoopAndMessengerFromTh
     EXPECT_EQ(timed.battle->networkMessenger, timer);
     EXPECT_EQ(timer->wrappedMessenger, &timed.messenger);
     // No service kept the loop behind the timer's back.
-    EXPECT_EQ(timed.battle->unitBounds->lockstepSimulation, timer);
+    EXPECT_EQ(timed.battle->services.unitBounds->lockstepSimulation, timer);
     EXPECT_EQ(dynamic_cast<GameTrackingTimer*>(plain.battle->lockstepSimulation), nullptr);
 
     const std::vector<uint64_t> plainHashes = plain.RunTurns(4);
@@ -247,6 +253,49 @@ TEST(BattleSetupEntryTest, AFailedSetUpLeavesNoBattle) {
     std::unique_ptr<GameSimulationContext> battle;
     EXPECT_ANY_THROW(battle = SetUpBattle(std::move(setup)));
     EXPECT_EQ(battle, nullptr);
+}
+
+// A battle of units alone: the units' services and nothing that needs rules, decks or a
+// battlefield, even when asked for the battlefield; the generator is untouched by the set-up.
+TEST(BattleSetupEntryTest, ABattleOfUnitsHasTheUnitsServicesAndNoMoreAndNeedsNoRules) {
+    BattleSetup setup;
+    setup.scope = BattleScope::Units;
+    setup.randomSeed = 5;
+    std::unique_ptr<GameSimulationContext> battle = SetUpBattle(std::move(setup));
+    const GameSimulationContext& c = *battle;
+
+    EXPECT_EQ(c.lockstepSimulation->SimulationFramesPerSecond(), 20);
+    EXPECT_NE(dynamic_cast<GameSimulationManager*>(c.simulationManager), nullptr);
+    ASSERT_NE(c.spatialPartition, nullptr);
+    for (const bool present : {c.services.avoidanceAgentParameters != nullptr, c.services.unitBounds != nullptr,
+                               c.services.randomSystem != nullptr, c.services.unitTracker != nullptr,
+                               c.services.projectileFactory != nullptr, c.services.targetSearchLimiter != nullptr,
+                               c.battleServices.frameHashAddition != nullptr, c.battleServices.debugGraph != nullptr})
+        EXPECT_TRUE(present);
+    for (const bool absent : {c.battleServices.manaManager == nullptr, c.battleServices.deckDealer == nullptr,
+                              c.battleServices.gameActionExecutor == nullptr, c.services.unitFactory == nullptr,
+                              c.battleServices.cardFactory == nullptr, c.battleServices.runeFactory == nullptr,
+                              c.battleServices.gameTimeFrameHandler == nullptr, c.battlefield.castleUnits[0] == nullptr,
+                              c.battlefield.foreTowerUnits[1] == nullptr, c.battlefield.navigationBlockers.empty()})
+        EXPECT_TRUE(absent);
+    EXPECT_EQ(c.gameActionFrameOffset, 0);
+    EXPECT_THAT(c.playZones.currentPlayZones, ElementsAre(-45000, 45000));
+
+    // Nothing drew from the generator or folded itself into the hash before the first frame.
+    Lockstep::Math::RandomSystem fresh;
+    fresh.init_genrand(5);
+    EXPECT_EQ(c.services.randomSystem->peek_state(), fresh.peek_state());
+    EXPECT_EQ(c.lockstepSimulation->frameHashValue(), Lockstep::Math::FNVIncrementalHash::initialBasis);
+
+    // The generator's position is in every frame's hash: one extra draw shows.
+    BattleSetup again;
+    again.scope = BattleScope::Units;
+    again.randomSeed = 5;
+    std::unique_ptr<GameSimulationContext> drawn = SetUpBattle(std::move(again));
+    drawn->services.randomSystem->genrand_int32();
+    battle->lockstepSimulation->SimulateOneFrame();
+    drawn->lockstepSimulation->SimulateOneFrame();
+    EXPECT_NE(battle->lockstepSimulation->frameHashValue(), drawn->lockstepSimulation->frameHashValue());
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ TEST(BattleSetupHashTest, TheFirstFrameHashCarriesTheDealtDecks) {
     };
     BuiltBattle plain({.seed = 7});
     BuiltBattle other({.seed = 7, .editProfiles = reordered});
-    ASSERT_NE(plain.context.deckDealer->playerHands[0], other.context.deckDealer->playerHands[0]);
-    EXPECT_EQ(plain.context.randomSystem->peek_state(), other.context.randomSystem->peek_state());
+    ASSERT_NE(plain.context.battleServices.deckDealer->playerHands[0],
+              other.context.battleServices.deckDealer->playerHands[0]);
+    EXPECT_EQ(plain.context.services.randomSystem->peek_state(), other.context.services.randomSystem->peek_state());
     plain.context.lockstepSimulation->SimulateOneFrame();
     other.context.lockstepSimulation->SimulateOneFrame();
     EXPECT_NE(plain.context.lockstepSimulation->frameHashValue(), other.context.lockstepSimulation->frameHashValue());
@@ -62,7 +63,7 @@ TEST(BattleSetupHashTest, OneExtraDrawOnOneDeviceChangesItsNextTurnHash) {
         battle->RunTurns(2);
     }
     ASSERT_EQ(device.TurnHashes(), drifting.TurnHashes());
-    drifting.context.randomSystem->genrand_int32();
+    drifting.context.services.randomSystem->genrand_int32();
     device.RunTurns(1);
     drifting.RunTurns(1);
     ASSERT_EQ(device.TurnHashes().size(), 3u);

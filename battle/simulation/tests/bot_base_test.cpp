@@ -30,7 +30,7 @@ TEST_F(BotBaseTest, WithoutOwnUnitsEveryPickDeploysATroop) {
         ASSERT_EQ(bot.nextActionType, NextActionType::Warrior);
         ASSERT_GE(bot.nextActionIndex, 0);
         ASSERT_LT(bot.nextActionIndex, 4);
-        ASSERT_EQ(bot.nextActionCardId, c.deckDealer->GetUnitInSlot(1, bot.nextActionIndex));
+        ASSERT_EQ(bot.nextActionCardId, c.battleServices.deckDealer->GetUnitInSlot(1, bot.nextActionIndex));
     }
 }
 
@@ -51,7 +51,7 @@ TEST_F(BotBaseTest, StrictestBotWithOnlyUlmogSpellsGivesUpAndKeepsTheManaNeeded)
     for (int i = 0; i < 10; ++i) b.MakeUnit({1, {0, 30000}});
     std::vector<int32_t> troops{1, 2, 3, 1};
     std::vector<int32_t> ulmogSpells{13, 13, 13, 13};
-    c.deckDealer->SetHandForTutorial(1, troops, ulmogSpells);
+    c.battleServices.deckDealer->SetHandForTutorial(1, troops, ulmogSpells);
     int gaveUp = 0;
     for (uint32_t seed = 0; seed < 300; ++seed) {
         TestBot bot(c, forwarder, seed);
@@ -82,14 +82,14 @@ TEST_F(BotBaseTest, AtTheUlmogLimitATroopThatSpawnsOneIsSkipped) {
         if (bot.nextActionType != NextActionType::Warrior) continue;
         ++picks;
         EXPECT_NE(bot.nextActionCardId, 4) << "seed " << seed;
-        EXPECT_EQ(bot.nextActionCardId, c.deckDealer->GetUnitInSlot(1, bot.nextActionIndex));
+        EXPECT_EQ(bot.nextActionCardId, c.battleServices.deckDealer->GetUnitInSlot(1, bot.nextActionIndex));
     }
     EXPECT_GT(picks, 100);
 
     // When every slot spawns one, the first slot chosen stands.
     std::vector<int32_t> allUlmogs{4, 4, 4, 4};
     std::vector<int32_t> spells{11, 12, 14};
-    c.deckDealer->SetHandForTutorial(1, allUlmogs, spells);
+    c.battleServices.deckDealer->SetHandForTutorial(1, allUlmogs, spells);
     TestBot bot(c, forwarder, 3);
     bot.PickNextAction();
     if (bot.nextActionType == NextActionType::Warrior) {
@@ -168,7 +168,7 @@ TEST_F(BotBaseTest, AimIsTheTargetsExtrapolatedPositionWithATierDependentSpread)
     }
     // The restriction is asked for the enemy castle first, then for the aim.
     ASSERT_GE(bot.restricted.size(), 2u);
-    EXPECT_EQ(bot.restricted[0].second, c.castleUnits[0]->Position);
+    EXPECT_EQ(bot.restricted[0].second, c.battlefield.castleUnits[0]->Position);
 }
 
 TEST_F(BotBaseTest, CastableMeansShortOfTheLimitSeenFromTheBotsSide) {
@@ -187,14 +187,14 @@ TEST_F(BotBaseTest, SafeAreaIsTheCastleLineAtEitherSide) {
     std::map<int64_t, int> xs;
     for (int i = 0; i < 100; ++i) {
         const BotBase::SpellTarget target = bot.FindBuildingSafeArea({});
-        ASSERT_EQ(target.targetUnit, c.castleUnits[1]);
+        ASSERT_EQ(target.targetUnit, c.battlefield.castleUnits[1]);
         EXPECT_EQ(target.position.Y, 70000);
         ++xs[target.position.X];
     }
     EXPECT_EQ(xs.size(), 2u);
     EXPECT_GT(xs[80000], 0);
     EXPECT_GT(xs[10000], 0);
-    c.towerCounts[1] = 0;
+    c.score.towerCounts[1] = 0;
     EXPECT_EQ(bot.FindBuildingSafeArea({}).targetUnit, nullptr);
 }
 
@@ -210,15 +210,16 @@ TEST_F(BotBaseTest, HealPrefersWoundedUlmogsAndSkipsTheHealthy) {
 
 TEST_F(BotBaseTest, BunkerAndDefenceFollowTheTowersLeft) {
     TestBot bot(c, forwarder, 2);
-    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.foreTowerUnits[1]);
+    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.battlefield.foreTowerUnits[1]);
     const BotBase::SpellTarget defence = bot.FindBuildingDefenseArea({});
-    EXPECT_EQ(defence.targetUnit, c.castleUnits[1]);
-    EXPECT_EQ(defence.position.Y, c.foreTowerUnits[1]->Position.Y - c.foreTowerUnits[1]->spRadius());
+    EXPECT_EQ(defence.targetUnit, c.battlefield.castleUnits[1]);
+    EXPECT_EQ(defence.position.Y,
+              c.battlefield.foreTowerUnits[1]->Position.Y - c.battlefield.foreTowerUnits[1]->spRadius());
     EXPECT_GE(defence.position.X, -8000);
     EXPECT_LT(defence.position.X, 8000);
-    c.towerCounts[1] = 1;
-    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.backTowerUnits[1]);
-    c.towerCounts[1] = 0;
+    c.score.towerCounts[1] = 1;
+    EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, c.battlefield.backTowerUnits[1]);
+    c.score.towerCounts[1] = 0;
     EXPECT_EQ(bot.FindBunkerToBuff({}).targetUnit, nullptr);
     EXPECT_EQ(bot.FindBuildingDefenseArea({}).position.Y, 65000);
 }
@@ -226,7 +227,7 @@ TEST_F(BotBaseTest, BunkerAndDefenceFollowTheTowersLeft) {
 TEST_F(BotBaseTest, SameSeedSameChoicesAndTheBattlesGeneratorIsNeverDrawn) {
     for (int i = 0; i < 5; ++i) b.MakeUnit({1, {0, 30000}});
     b.MakeUnit({0, {0, 0}});
-    const uint32_t before = c.randomSystem->peek_state();
+    const uint32_t before = c.services.randomSystem->peek_state();
     TestBot first(c, forwarder, 1234);
     TestBot second(c, forwarder, 1234);
     for (int i = 0; i < 300; ++i) {
@@ -239,11 +240,11 @@ TEST_F(BotBaseTest, SameSeedSameChoicesAndTheBattlesGeneratorIsNeverDrawn) {
         second.DoNextAction();
     }
     ASSERT_EQ(forwarder.sent.size() % 2, 0u);
-    EXPECT_EQ(c.randomSystem->peek_state(), before);
+    EXPECT_EQ(c.services.randomSystem->peek_state(), before);
 }
 
 TEST_F(BotBaseTest, MissingStateIsAnErrorNotACrash) {
-    c.castleUnits[1] = nullptr;
+    c.battlefield.castleUnits[1] = nullptr;
     TestBot bot(c, forwarder, 1);
     EXPECT_THROW(bot.FindUlmogSpawnArea({}), InvalidOperationException);
     c.playerProfiles[1].reset();

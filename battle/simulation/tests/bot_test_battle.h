@@ -121,31 +121,31 @@ public:
             (*unit.Stats)["isUlmog"] = {id == 104 ? 1 : 0};
         }
         c.ruleset = ruleset;
-        c.unitTracker = std::make_unique<UnitTracker>();
-        c.deckDealer = std::make_unique<DeckDealer>();
+        c.services.unitTracker = std::make_unique<UnitTracker>();
+        c.battleServices.deckDealer = std::make_unique<DeckDealer>();
         for (int32_t player : {0, 1}) {
             std::vector<int32_t> troops{1, 2, 3, 4};
             std::vector<int32_t> spells{11, 12, 13, 14, 15, 16, 17, 18};
-            c.deckDealer->SetHandForTutorial(player, troops, spells);
+            c.battleServices.deckDealer->SetHandForTutorial(player, troops, spells);
             SharedDataDefinitions::PlayerProfile profile;
             profile.Tier = 3;
             profile.Wins = 10;
             c.playerProfiles[static_cast<size_t>(player)] = profile;
         }
         // Buildings stay out of the tracker here, so that a test's troops are all it counts.
-        c.castleUnits[0] = &MakeUnit({0, {0, -70000}, 4000000, 4000000, true, false, false, false});
-        c.castleUnits[1] = &MakeUnit({1, {0, 70000}, 4000000, 4000000, true, false, false, false});
-        c.foreTowerUnits[0] = &MakeUnit({0, {9000, -20000}, 2000000, 2000000, true, false, true, false});
-        c.backTowerUnits[0] = &MakeUnit({0, {-9000, -41000}, 2000000, 2000000, true, false, true, false});
-        c.foreTowerUnits[1] = &MakeUnit({1, {-9000, 20000}, 2000000, 2000000, true, false, true, false});
-        c.backTowerUnits[1] = &MakeUnit({1, {9000, 41000}, 2000000, 2000000, true, false, true, false});
-        c.towerCounts[0] = 2;
-        c.towerCounts[1] = 2;
+        c.battlefield.castleUnits[0] = &MakeUnit({0, {0, -70000}, 4000000, 4000000, true, false, false, false});
+        c.battlefield.castleUnits[1] = &MakeUnit({1, {0, 70000}, 4000000, 4000000, true, false, false, false});
+        c.battlefield.foreTowerUnits[0] = &MakeUnit({0, {9000, -20000}, 2000000, 2000000, true, false, true, false});
+        c.battlefield.backTowerUnits[0] = &MakeUnit({0, {-9000, -41000}, 2000000, 2000000, true, false, true, false});
+        c.battlefield.foreTowerUnits[1] = &MakeUnit({1, {-9000, 20000}, 2000000, 2000000, true, false, true, false});
+        c.battlefield.backTowerUnits[1] = &MakeUnit({1, {9000, 41000}, 2000000, 2000000, true, false, true, false});
+        c.score.towerCounts[0] = 2;
+        c.score.towerCounts[1] = 2;
     }
 
     Unit& MakeUnit(const UnitSpec& spec) {
         auto& c = battle.context;
-        Unit& unit = c.Spawn<Unit>(*c.avoidanceAgentParameters, ++units);
+        Unit& unit = c.Spawn<Unit>(*c.services.avoidanceAgentParameters, ++units);
         SharedDataDefinitions::UnitRule rule;
         rule.UnitId = 900;
         rule.Stats.emplace();
@@ -163,7 +163,7 @@ public:
         unit.Position = spec.position;
         unit.Alive = true;
         if (spec.tracked) {
-            auto& tracker = *c.unitTracker;
+            auto& tracker = *c.services.unitTracker;
             tracker.activePlayerUnits[static_cast<size_t>(spec.player)].push_back(&unit);
             ++tracker.activePlayerUnitCount[static_cast<size_t>(spec.player)];
             if (spec.ulmog) ++tracker.activePlayerUlmogCount[static_cast<size_t>(spec.player)];
@@ -175,7 +175,7 @@ public:
     static ScriptedAttack& Attack(Unit& unit) { return static_cast<ScriptedAttack&>(*unit.unitAttack); }
 
     void SetMilliMana(int32_t player, int64_t milliMana) {
-        battle.context.manaManager->currentPlayerMilliMana[static_cast<size_t>(player)] = milliMana;
+        battle.context.battleServices.manaManager->currentPlayerMilliMana[static_cast<size_t>(player)] = milliMana;
     }
 
     // Runs frames of the bare loop (no turns, no commands).

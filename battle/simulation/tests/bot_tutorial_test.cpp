@@ -24,7 +24,7 @@ std::vector<PublicCard> Cards(std::initializer_list<int32_t> ids) {
 class TutorialBotTest : public ::testing::Test {
 protected:
     TutorialBotTest() {
-        c.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+        c.battleServices.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
         SetDeck(0, {70, 71, 72, 73}, {11, 12, 14, 15, 16, 17, 18, 11});
         SetDeck(1, {1, 2, 3, 4}, {11, 12, 13, 14, 15, 16, 17, 18});
     }
@@ -38,14 +38,14 @@ protected:
 
     std::vector<int32_t> HumanTroops() const {
         std::vector<int32_t> ids;
-        for (int32_t slot = 0; slot < 4; ++slot) ids.push_back(c.deckDealer->GetUnitInSlot(0, slot));
+        for (int32_t slot = 0; slot < 4; ++slot) ids.push_back(c.battleServices.deckDealer->GetUnitInSlot(0, slot));
         return ids;
     }
 
     std::vector<int32_t> HumanSpells() const {
         std::vector<int32_t> ids;
-        for (int32_t slot = 0; slot < 3; ++slot) ids.push_back(c.deckDealer->GetCardInSlot(0, slot));
-        for (int32_t id : c.deckDealer->GetDeck(0)) ids.push_back(id);
+        for (int32_t slot = 0; slot < 3; ++slot) ids.push_back(c.battleServices.deckDealer->GetCardInSlot(0, slot));
+        for (int32_t id : c.battleServices.deckDealer->GetDeck(0)) ids.push_back(id);
         return ids;
     }
 
@@ -56,8 +56,8 @@ protected:
 
     // The bot's towers as the tracker lists them in a battle.
     void TrackBotTowers() {
-        for (Unit* tower : {c.foreTowerUnits[1], c.backTowerUnits[1]}) {
-            c.unitTracker->activePlayerUnits[1].push_back(tower);
+        for (Unit* tower : {c.battlefield.foreTowerUnits[1], c.battlefield.backTowerUnits[1]}) {
+            c.services.unitTracker->activePlayerUnits[1].push_back(tower);
         }
     }
 
@@ -91,17 +91,17 @@ TEST_F(TutorialBotTest, HumanTroopsTakeTheLessonSlotsAndTheDeckFillsTheGaps) {
 
 TEST_F(TutorialBotTest, BotKeepsItsOwnDeckInOrder) {
     TutorialBot bot(c, forwarder, 0);
-    for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(c.deckDealer->GetUnitInSlot(1, slot), slot + 1);
-    EXPECT_EQ(c.deckDealer->GetCardInSlot(1, 0), 11);
-    EXPECT_EQ(c.deckDealer->GetCardInSlot(1, 2), 13);
-    EXPECT_EQ(c.deckDealer->GetDeck(1).front(), 14);
+    for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(c.battleServices.deckDealer->GetUnitInSlot(1, slot), slot + 1);
+    EXPECT_EQ(c.battleServices.deckDealer->GetCardInSlot(1, 0), 11);
+    EXPECT_EQ(c.battleServices.deckDealer->GetCardInSlot(1, 2), 13);
+    EXPECT_EQ(c.battleServices.deckDealer->GetDeck(1).front(), 14);
 }
 
 TEST_F(TutorialBotTest, FirstBattleLeadsWithItsSpellAndLiftsTheTimeLimit) {
     SetDeck(0, {70, 71, 72, 73}, {11, 82, 12, 0, 14, 15, 16, 17});
     TutorialBot bot(c, forwarder, 0);
     EXPECT_EQ(HumanSpells(), (std::vector<int32_t>{82, 11, 12, 14, 15, 16, 17}));
-    EXPECT_TRUE(c.gameTimeFrameHandler->tutorialNoTimeLimit);
+    EXPECT_TRUE(c.battleServices.gameTimeFrameHandler->tutorialNoTimeLimit);
     EXPECT_TRUE(bot.pauseTutorialAI());
 }
 
@@ -112,7 +112,7 @@ TEST_F(TutorialBotTest, SecondBattlesThirdSpellIsAlways83AndOnlyOnce) {
     SetDeck(0, {70, 71, 72, 73}, {83, 11, 12, 14, 15, 16, 17, 18});
     TutorialBot with(c, forwarder, 1);
     EXPECT_EQ(HumanSpells(), (std::vector<int32_t>{11, 12, 83, 14, 15, 16, 17, 18}));
-    EXPECT_FALSE(c.gameTimeFrameHandler->tutorialNoTimeLimit);
+    EXPECT_FALSE(c.battleServices.gameTimeFrameHandler->tutorialNoTimeLimit);
 }
 
 TEST_F(TutorialBotTest, PlannedChainsLoopBackToTheirStart) {
@@ -153,7 +153,7 @@ TEST_F(TutorialBotTest, WhilePausedOneShotTroopsStillDeployButThePlanWaits) {
     TrackBotTowers();
     TutorialBot bot(c, forwarder, 0);
     b.MakeUnit({0, {0, -30000}});  // the human outnumbers the bot's troops
-    c.unitTracker->activePlayerUnitCount[1] = 0;
+    c.services.unitTracker->activePlayerUnitCount[1] = 0;
     Run(bot, 200);
     EXPECT_TRUE(forwarder.sent.empty());
     bot.AddOneShotAction(NextActionType::Warrior, 1, Vector2Fixed::Zero, 0);
@@ -189,13 +189,13 @@ TEST_F(TutorialBotTest, FirstFrameOfTheFirstBattleWeakensTheBotsBuildings) {
     TutorialBot bot(c, forwarder, 0);
     Run(bot, 1);
     EXPECT_TRUE(bot.appliedDamage);
-    EXPECT_EQ(BotTestBattle::Life(*c.castleUnits[1]).damageTaken, (std::vector<int64_t>{2000000}));
-    EXPECT_EQ(c.castleUnits[1]->unitStatsModifier->lifeStat->maxHealth.Value(), 2000000);
-    EXPECT_FALSE(c.foreTowerUnits[1]->Alive);
-    EXPECT_EQ(BotTestBattle::Life(*c.backTowerUnits[1]).life, 1000000);
-    EXPECT_TRUE(c.capturePointChanged[0]);
+    EXPECT_EQ(BotTestBattle::Life(*c.battlefield.castleUnits[1]).damageTaken, (std::vector<int64_t>{2000000}));
+    EXPECT_EQ(c.battlefield.castleUnits[1]->unitStatsModifier->lifeStat->maxHealth.Value(), 2000000);
+    EXPECT_FALSE(c.battlefield.foreTowerUnits[1]->Alive);
+    EXPECT_EQ(BotTestBattle::Life(*c.battlefield.backTowerUnits[1]).life, 1000000);
+    EXPECT_TRUE(c.playZones.capturePointChanged[0]);
     Run(bot, 5);
-    EXPECT_EQ(BotTestBattle::Life(*c.castleUnits[1]).damageTaken.size(), 1u);
+    EXPECT_EQ(BotTestBattle::Life(*c.battlefield.castleUnits[1]).damageTaken.size(), 1u);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(BotVariantsTest, ActsAtItsFrameOnceTheManaIsThere) {
     TestBot bot(c, forwarder, 3);
     const int64_t due = bot.nextActionSimulationFrame;
     b.SetMilliMana(1, 0);
-    c.manaManager->milliManaPerSecond = 0;
+    c.battleServices.manaManager->milliManaPerSecond = 0;
     Run(bot, static_cast<int>(due) + 20);
     EXPECT_TRUE(forwarder.sent.empty());
     EXPECT_GE(bot.nextActionIndex, 0);  // chosen, waiting for mana
@@ -81,9 +81,9 @@ TestBot& Chatty(TestBot& bot) {
 }
 
 TEST_F(BotVariantsTest, ALostTowerIsReportedOnce) {
-    c.manaManager->milliManaPerSecond = 0;
+    c.battleServices.manaManager->milliManaPerSecond = 0;
     b.SetMilliMana(1, 0);
-    c.foreTowerUnits[1]->Alive = false;
+    c.battlefield.foreTowerUnits[1]->Alive = false;
     int answered = 0;
     for (uint32_t seed = 0; seed < 60; ++seed) {
         TestBot bot(c, forwarder, seed);
@@ -108,16 +108,16 @@ TEST_F(BotVariantsTest, ABotWithoutEmotesStaysSilent) {
         EXPECT_FALSE(bot.emoteAI.doMatchBegunEmote);
         EXPECT_FALSE(bot.emoteAI.doMatchEndEmote);
         Run(bot, 200);
-        c.foreTowerUnits[0]->Alive = false;
-        c.foreTowerUnits[1]->Alive = false;
-        BotTestBattle::Life(*c.castleUnits[0]).life = 1;
+        c.battlefield.foreTowerUnits[0]->Alive = false;
+        c.battlefield.foreTowerUnits[1]->Alive = false;
+        BotTestBattle::Life(*c.battlefield.castleUnits[0]).life = 1;
         for (int i = 0; i < 100; ++i) {
             bot.EmoteReceived(0, 3);
             Run(bot, 1);
         }
-        c.foreTowerUnits[0]->Alive = true;
-        c.foreTowerUnits[1]->Alive = true;
-        BotTestBattle::Life(*c.castleUnits[0]).life = 4000000;
+        c.battlefield.foreTowerUnits[0]->Alive = true;
+        c.battlefield.foreTowerUnits[1]->Alive = true;
+        BotTestBattle::Life(*c.battlefield.castleUnits[0]).life = 4000000;
     }
     EXPECT_EQ(silentBots, 5);
     EXPECT_TRUE(b.battle.messenger.emotes.empty());
@@ -151,7 +151,7 @@ TEST_F(BotVariantsTest, EarlyEmotesOfTheOpponentAreNeverAnswered) {
 }
 
 TEST_F(BotVariantsTest, LoadedEmoteGoesOutAtItsFrameWithTheTurnNumber) {
-    c.manaManager->milliManaPerSecond = 0;
+    c.battleServices.manaManager->milliManaPerSecond = 0;
     b.SetMilliMana(1, 0);
     TestBot bot(c, forwarder, 1);
     bot.emoteAI.doMatchBegunEmote = false;
@@ -213,7 +213,7 @@ TEST_F(BotVariantsTest, WrapperForwardsAndNestedBotsThinkInnerFirstAfterEachFram
 }
 
 TEST_F(BotVariantsTest, ThinkingRunsOncePerFrame) {
-    c.manaManager->milliManaPerSecond = 0;
+    c.battleServices.manaManager->milliManaPerSecond = 0;
     b.SetMilliMana(1, 10000);
     TestBot bot(c, forwarder, 1);
     bot.nextActionSimulationFrame = 0;

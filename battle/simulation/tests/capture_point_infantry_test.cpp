@@ -48,7 +48,7 @@ TEST(CapturePointInfantryTest, ATroopWalksOverTakesASlotAndHoldsItInPosition) {
     EXPECT_EQ(troop.unit.avoidanceSearchFlags, ObjectFlags::WispPhase);
     EXPECT_EQ(effect.teamIndex, 0);
     EXPECT_TRUE(effect.approachingUnits.empty());
-    EXPECT_EQ(context.targetPlayZones[0], 0);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], 0);
 
     const int32_t inPosition = battle.FramesUntil([&] { return capture.inPosition; }, 200);
     ASSERT_GT(inPosition, 0);
@@ -63,7 +63,7 @@ TEST(CapturePointInfantryTest, ATroopWalksOverTakesASlotAndHoldsItInPosition) {
     EXPECT_EQ(AttackRange(troop), 5000);  // 4000 x 1.25
 
     // The zone follows the point forward.
-    battle.context().gameRunning = true;
+    battle.context().score.gameRunning = true;
     for (int32_t i = 0; i < 80; ++i) context.UpdateCurrentPlayZones();
     EXPECT_EQ(context.GetFieldSpawnMaxY(0), 7000);
 }
@@ -163,13 +163,13 @@ TEST(CapturePointInfantryTest, DeactivatedItLetsGoAndIgnoresPointsUntilActivated
     ASSERT_TRUE(CapturePointOf(point).AddOccupant(point, troop.unit));
     battle.Frames(1);
     ASSERT_EQ(AttackRange(troop), 6000);
-    ASSERT_EQ(context.targetPlayZones[0], 10000);
+    ASSERT_EQ(context.playZones.targetPlayZones[0], 10000);
 
     troop.capture->Deactivate(troop.unit);
 
     EXPECT_FALSE(CapturePointOf(point).HasOccupant(troop.unit));
     EXPECT_EQ(CapturePointOf(point).teamIndex, kNeutral);
-    EXPECT_EQ(context.targetPlayZones[0], -45000);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], -45000);
     EXPECT_EQ(AttackRange(troop), 4000);
     EXPECT_EQ(troop.capture->currentDamageBonus, 0);
     EXPECT_EQ(troop.unit.avoidanceSearchFlags, ObjectFlags::OnGround);

@@ -144,7 +144,7 @@ TEST(CapturePointTeamTest, TheTeamSetsTheFlagsMovesTheZonesAndTicksTheVisual) {
 
     effect.SetTeamIndex(0);
     EXPECT_EQ(point.gameUnitObjectFlags, kPointLayers | ObjectFlags::Team1);
-    EXPECT_EQ(context.targetPlayZones[0], 10000);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], 10000);
     EXPECT_EQ(visuals[0]->Count("TickEffect"), 1);
 
     effect.SetTeamIndex(0);
@@ -152,13 +152,13 @@ TEST(CapturePointTeamTest, TheTeamSetsTheFlagsMovesTheZonesAndTicksTheVisual) {
 
     effect.SetTeamIndex(1);
     EXPECT_EQ(point.gameUnitObjectFlags, kPointLayers | ObjectFlags::Team2);
-    EXPECT_EQ(context.targetPlayZones[0], -45000);
-    EXPECT_EQ(context.targetPlayZones[1], 10000);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], -45000);
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 10000);
 
     // Turning neutral leaves the flags to the point's next frame.
     effect.SetTeamIndex(kNeutral);
     EXPECT_EQ(point.gameUnitObjectFlags, kPointLayers | ObjectFlags::Team2);
-    EXPECT_EQ(context.targetPlayZones[1], 45000);
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 45000);
     battle.Frames(1);
     EXPECT_EQ(point.gameUnitObjectFlags, kPointLayers | ObjectFlags::TeamMask) << "neutral is on both sides";
     EXPECT_EQ(visuals[0]->Count("TickEffect"), 3);
@@ -192,7 +192,7 @@ TEST(CapturePointTeamTest, ADeadOccupantIsDroppedAndThePointTurnsNeutral) {
     auto& second = battle.MakeTroop({.player = 1, .position = {500, 10000}});
     ASSERT_TRUE(effect.AddOccupant(point, first.unit));
     ASSERT_TRUE(effect.AddOccupant(point, second.unit));
-    EXPECT_EQ(context.targetPlayZones[1], 10000);
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 10000);
 
     // Gone without a death (the point must notice by itself).
     first.unit.Alive = false;
@@ -204,7 +204,7 @@ TEST(CapturePointTeamTest, ADeadOccupantIsDroppedAndThePointTurnsNeutral) {
     second.life.TakeUnresistableDamage(second.unit, 1000000);  // a real death
     EXPECT_THAT(effect.occupants, ElementsAre(nullptr, nullptr));
     EXPECT_EQ(effect.teamIndex, kNeutral);
-    EXPECT_EQ(context.targetPlayZones[1], 45000);
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 45000);
     EXPECT_EQ(second.movement.DesiredMovementState(), Game::MovementState::Idle) << "a stun ends with the hold";
 }
 

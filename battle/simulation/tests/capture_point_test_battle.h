@@ -176,9 +176,9 @@ class CaptureBattle {
 public:
     CaptureBattle() {
         auto& context = battle.context;
-        context.unitVisualizerFactory = &visuals;
-        context.unitTracker = std::make_unique<UnitTracker>();
-        context.unitTracker->Initialize(context);
+        context.services.unitVisualizerFactory = &visuals;
+        context.services.unitTracker = std::make_unique<UnitTracker>();
+        context.services.unitTracker->Initialize(context);
         SharedDataDefinitions::MatchRuleset& match = *context.ruleset->MatchRuleset;
         match.PlayZoneChangeDelay = 500;
         match.PlayZoneIncreasePerSecond = 20000;
@@ -232,7 +232,7 @@ public:
         }
 
         auto& context = battle.context;
-        Unit& unit = context.Spawn<Unit>(*context.avoidanceAgentParameters, ++unitNumber_);
+        Unit& unit = context.Spawn<Unit>(*context.services.avoidanceAgentParameters, ++unitNumber_);
         unit.gameSimulationContext = &context;
         unit.Position = spec.position;
         unit.Rotation = spec.player == 1 ? 180000 : 0;
@@ -287,7 +287,7 @@ public:
         modifier->lifeStat = std::make_shared<LifeStatModifier>(*records->lifeStat);
 
         auto& context = battle.context;
-        Unit& point = context.Spawn<Unit>(*context.avoidanceAgentParameters, ++unitNumber_);
+        Unit& point = context.Spawn<Unit>(*context.services.avoidanceAgentParameters, ++unitNumber_);
         point.gameSimulationContext = &context;
         point.Position = spec.position;
         point.isDestructibleObject = true;
@@ -309,8 +309,8 @@ public:
         effect.rangeIncreaseMultplier = spec.rangeIncrease;
         point.AddAlwaysUpdateEffect(effect);
 
-        context.destructibleObjects.push_back(&point);
-        auto& points = context.capturePoints;
+        context.battlefield.destructibleObjects.push_back(&point);
+        auto& points = context.battlefield.capturePoints;
         points.insert(std::upper_bound(points.begin(), points.end(), &point,
                                        [](const Unit* a, const Unit* b) { return a->Position.Y < b->Position.Y; }),
                       &point);

@@ -41,9 +41,9 @@ protected:
         battle.context.ruleset->GetCardRule(cardId)->Bounds = bounds;
         Reinitialize();
     }
-    CardFactory& factory() { return *battle.context.cardFactory; }
-    DeckDealer& dealer() { return *battle.context.deckDealer; }
-    ManaManager& mana() { return *battle.context.manaManager; }
+    CardFactory& factory() { return *battle.context.battleServices.cardFactory; }
+    DeckDealer& dealer() { return *battle.context.battleServices.deckDealer; }
+    ManaManager& mana() { return *battle.context.battleServices.manaManager; }
     uint64_t hash() const { return battle.loop.frameHashValue(); }
 
     // Hand of player 0: troops 1-4, spells 18 15 17; deck 11 16 14 12 13.
@@ -111,8 +111,8 @@ TEST_P(CardFactoryRestrictTest, ThePositionMovesIntoTheCardsArea) {
     auto& match = *battle.context.ruleset->MatchRuleset;
     match.FieldSpawnMaximumX = 8000;
     match.FieldSpawnMaximumZByTowerCount = std::vector<int32_t>{30000, 10000, -5000};
-    battle.context.towerCounts[0] = c.redTowers;
-    battle.context.towerCounts[1] = c.blueTowers;
+    battle.context.score.towerCounts[0] = c.redTowers;
+    battle.context.score.towerCounts[1] = c.blueTowers;
     const int32_t card = c.player == 0 ? 15 : 26;
     SetBounds(card, c.bounds);
     EXPECT_EQ(factory().RestrictCardToPlayableBounds(card, c.player, c.requested), c.expected);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RestrictCase>& info) { return info.param.name; });
 
 TEST_F(CardFactoryTest, TowerLimitedFailsWhenTheTowerCountHasNoLine) {
-    battle.context.towerCounts[1] = 3;
+    battle.context.score.towerCounts[1] = 3;
     SetBounds(15, CardBounds::TowerLimited);
     EXPECT_THROW(factory().RestrictCardToPlayableBounds(15, 0, {0, 0}), IndexOutOfRangeException);
 }
@@ -228,7 +228,8 @@ TEST(CardFactoryInitializeTest, ADeckCardWithoutARuleIsAnError) {
     TestBattle battle;
     PlayServices services(battle);
     battle.context.playerProfiles[1]->ActiveDeck->TroopCards->at(3).CardId = 77777;
-    EXPECT_THROW(battle.context.cardFactory->Initialize(battle.context, std::make_unique<RecordingCardImplementation>()),
+    EXPECT_THROW(battle.context.battleServices.cardFactory->Initialize(battle.context,
+                                                                       std::make_unique<RecordingCardImplementation>()),
                  InvalidOperationException);
 }
 

@@ -39,7 +39,7 @@ CardRule RuleLike(const BattleRuleset& rules, int32_t bundledId, int32_t newId) 
 // The units the factory creates from now on.
 struct SpawnLog {
     explicit SpawnLog(BuiltBattle& battle) {
-        battle.context.unitFactory->OnUnitSpawned.Subscribe([this](Unit& unit) { units.push_back(&unit); });
+        battle.context.services.unitFactory->OnUnitSpawned.Subscribe([this](Unit& unit) { units.push_back(&unit); });
     }
     std::vector<Vector2Fixed> Positions() const {
         std::vector<Vector2Fixed> positions;
@@ -50,7 +50,7 @@ struct SpawnLog {
 };
 
 int32_t MilliManaPerUnit(BuiltBattle& battle, int32_t unitId, int32_t player) {
-    const auto& stats = battle.context.unitFactory->GetUnitStats(unitId, player);
+    const auto& stats = battle.context.services.unitFactory->GetUnitStats(unitId, player);
     const auto* life = dynamic_cast<const LifeStat*>(stats->lifeStat.get());
     if (life == nullptr) throw std::runtime_error("no life record");
     return life->milliManaValue;
@@ -58,7 +58,7 @@ int32_t MilliManaPerUnit(BuiltBattle& battle, int32_t unitId, int32_t player) {
 
 TEST(TroopCardRecords, CastleAndFieldCardsGetTheirRecordsAndTheirUnitsTheirManaValue) {
     BuiltBattle battle;
-    CardFactory& cards = *battle.context.cardFactory;
+    CardFactory& cards = *battle.context.battleServices.cardFactory;
 
     // Card 52 (red deck): 3 mana for 3 units of unit 10 in pattern 10.
     auto* castle = dynamic_cast<SpawnUnitAtCastleCardStat*>(cards.GetCardStat(0, 52).get());
@@ -77,7 +77,7 @@ TEST(TroopCardRecords, CastleAndFieldCardsGetTheirRecordsAndTheirUnitsTheirManaV
 
     EXPECT_EQ(MilliManaPerUnit(battle, 10, 0), 1000);
     EXPECT_EQ(MilliManaPerUnit(battle, 14, 0), 3000);
-    EXPECT_EQ(battle.context.unitFactory->GetUnitStats(14, 0)->level, 6);
+    EXPECT_EQ(battle.context.services.unitFactory->GetUnitStats(14, 0)->level, 6);
     // The blue deck has its own records and stats.
     EXPECT_EQ(MilliManaPerUnit(battle, 17, 1), 666);
 }
@@ -102,7 +102,7 @@ TEST_P(TroopCardManaPerUnit, IsTheCostSharedAmongTheUnitsTruncated) {
     (*rule.Stats)["spawnCount"] = std::vector<int32_t>(13, c.spawnCount);
     Z83CardImplementation().InitializeForCard(battle.context, 0, rule, 2);
     EXPECT_EQ(MilliManaPerUnit(battle, 10, 0), c.milliManaPerUnit);
-    EXPECT_EQ(battle.context.unitFactory->GetUnitStats(10, 0)->level, 2);
+    EXPECT_EQ(battle.context.services.unitFactory->GetUnitStats(10, 0)->level, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TroopCardManaPerUnit,
@@ -114,7 +114,8 @@ TEST(TroopCardRecords, ASpawnCountOfZeroIsADivisionByZeroAfterTheRecordIsRegiste
     CardRule rule = RuleLike(*battle.context.ruleset, 52, 52);
     (*rule.Stats)["spawnCount"] = std::vector<int32_t>(13, 0);
     EXPECT_THROW(Z83CardImplementation().InitializeForCard(battle.context, 0, rule, 6), DivideByZeroException);
-    auto* record = dynamic_cast<SpawnUnitAtCastleCardStat*>(battle.context.cardFactory->GetCardStat(0, 52).get());
+    auto* record =
+        dynamic_cast<SpawnUnitAtCastleCardStat*>(battle.context.battleServices.cardFactory->GetCardStat(0, 52).get());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->spawnCount, 0);
 }
@@ -129,7 +130,7 @@ TEST(TroopCardRecords, ATroopCardThatSpawnsNothingIsNotImplementedWithoutAMessag
     } catch (const NotImplementedException& error) {
         EXPECT_STREQ(error.what(), "");
     }
-    EXPECT_THROW(battle.context.cardFactory->GetCardStat(0, 91), KeyNotFoundException);
+    EXPECT_THROW(battle.context.battleServices.cardFactory->GetCardStat(0, 91), KeyNotFoundException);
 }
 
 TEST(TroopCardRecords, ACastleCardWithoutItsRequiredSpawnCountIsARuleError) {
@@ -141,16 +142,16 @@ TEST(TroopCardRecords, ACastleCardWithoutItsRequiredSpawnCountIsARuleError) {
 
 TEST(TroopCardRecords, InitializingACardAgainLeavesOneRecordTheNewer) {
     BuiltBattle battle;
-    CardFactory& cards = *battle.context.cardFactory;
+    CardFactory& cards = *battle.context.battleServices.cardFactory;
     const std::shared_ptr<CardStat> before = cards.GetCardStat(0, 52);
-    const std::size_t statsBefore = battle.context.unitFactory->playerUnitStats[0].size();
+    const std::size_t statsBefore = battle.context.services.unitFactory->playerUnitStats[0].size();
     Z83CardImplementation().InitializeForCard(battle.context, 0, *battle.context.ruleset->GetCardRule(52), 9);
     const std::shared_ptr<CardStat> after = cards.GetCardStat(0, 52);
     EXPECT_NE(after, before);
     EXPECT_EQ(after->cardLevel, 9);
     EXPECT_EQ(cards.playerCardStats[0].count(52), 1u);
-    EXPECT_EQ(battle.context.unitFactory->playerUnitStats[0].size(), statsBefore);
-    EXPECT_EQ(battle.context.unitFactory->GetUnitStats(10, 0)->level, 9);
+    EXPECT_EQ(battle.context.services.unitFactory->playerUnitStats[0].size(), statsBefore);
+    EXPECT_EQ(battle.context.services.unitFactory->GetUnitStats(10, 0)->level, 9);
 }
 
 // ---- Plays ------------------------------------------------------------------------------
@@ -165,7 +166,8 @@ std::vector<Vector2Fixed> PlayedAt(int32_t cardId, Vector2Fixed position, int32_
 TEST(TroopCardPlays, CastleTroopsComeAtTheCastlesPatternWhereverTheCardIsPlayed) {
     BuiltBattle reference;
     std::vector<Vector2Fixed> pattern;
-    for (int i = 0; i < 3; ++i) pattern.push_back(reference.context.unitFactory->GetNextUnitSpawnPosition(0, 10));
+    for (int i = 0; i < 3; ++i)
+        pattern.push_back(reference.context.services.unitFactory->GetNextUnitSpawnPosition(0, 10));
 
     EXPECT_EQ(PlayedAt(52, {0, -20000}), pattern);
     EXPECT_EQ(PlayedAt(52, {8000, 40000}), pattern);
@@ -199,7 +201,8 @@ TEST(TroopCardPlays, AnAirDroppedTroopFloatsDownForTheCardsDescent) {
                             profiles[0].ActiveDeck->SpellCards->at(0).CardId = 87;
                         }});
     SpawnLog spawned(battle);
-    auto* record = dynamic_cast<SpawnUnitCardStat*>(battle.context.cardFactory->GetCardStat(0, 87).get());
+    auto* record =
+        dynamic_cast<SpawnUnitCardStat*>(battle.context.battleServices.cardFactory->GetCardStat(0, 87).get());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->noAvoidanceForMilliseconds, 1500);
 
@@ -216,8 +219,8 @@ TEST(TroopCardPlays, SeekPointTroopsComeAtTheCastle) {
                             profiles[0].ActiveDeck->SpellCards->at(0).CardId = 85;
                         }});
     BuiltBattle reference;
-    const Vector2Fixed first = reference.context.unitFactory->GetNextUnitSpawnPosition(0, 2);
-    const Vector2Fixed second = reference.context.unitFactory->GetNextUnitSpawnPosition(0, 2);
+    const Vector2Fixed first = reference.context.services.unitFactory->GetNextUnitSpawnPosition(0, 2);
+    const Vector2Fixed second = reference.context.services.unitFactory->GetNextUnitSpawnPosition(0, 2);
     SpawnLog spawned(battle);
     Z83CardImplementation().PlayCard(battle.context, 0, 85, {4000, -30000});
     EXPECT_EQ(spawned.Positions(), (std::vector<Vector2Fixed>{first, second}));
@@ -237,7 +240,7 @@ class TroopCardPlayErrors : public ::testing::TestWithParam<PlayErrorCase> {};
 TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
     const PlayErrorCase c = GetParam();
     BuiltBattle battle;
-    CardFactory& cards = *battle.context.cardFactory;
+    CardFactory& cards = *battle.context.battleServices.cardFactory;
     CardRule fieldRule = RuleLike(*battle.context.ruleset, 74, 52);
     auto wrongRecord = std::make_shared<SpawnUnitCardStat>();
     wrongRecord->Initialize(fieldRule, 0, 6);

@@ -87,14 +87,14 @@ protected:
 
     // Sets up the services with the game's card rules instead of the recording ones.
     void SetUp() override {
-        battle.context.spellVisualizerFactory = &visuals;
-        context().unitFactory = std::make_unique<UnitFactory>();
-        context().unitFactory->gameSimulationContext = &context();
-        context().cardFactory->Initialize(context(), std::make_unique<Z83CardImplementation>());
+        battle.context.services.spellVisualizerFactory = &visuals;
+        context().services.unitFactory = std::make_unique<UnitFactory>();
+        context().services.unitFactory->gameSimulationContext = &context();
+        context().battleServices.cardFactory->Initialize(context(), std::make_unique<Z83CardImplementation>());
     }
 
     GameSimulationContext& context() { return battle.context; }
-    CardFactory& cards() { return *battle.context.cardFactory; }
+    CardFactory& cards() { return *battle.context.battleServices.cardFactory; }
 
     TestBattle battle{{.randomSeed = 5}};
     RecordingSpellVisualizerFactory visuals;
@@ -112,13 +112,13 @@ TEST_F(Z83CardImplementationTest, EachCardGetsTheRecordOfItsKind) {
     EXPECT_EQ(rockets->unitId, 3);
     EXPECT_EQ(typeid(*cards().GetCardStat(0, 11)), typeid(SpawnUnitCardStat));
     EXPECT_EQ(cards().GetCardManaCost(106, 0), 4);
-    EXPECT_THAT(context().unitFactory->requiredUnitVisualizers, ElementsAre(3, kTroopUnit));
+    EXPECT_THAT(context().services.unitFactory->requiredUnitVisualizers, ElementsAre(3, kTroopUnit));
 }
 
 TEST_F(Z83CardImplementationTest, APlayedSpellJoinsAtTheFrameAfterItsActionAndStartsThere) {
-    context().manaManager->currentPlayerMilliMana[0] = 10000;
-    context().deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
-                                             std::vector<int32_t>{106, 76, 11, 12, 13});
+    context().battleServices.manaManager->currentPlayerMilliMana[0] = 10000;
+    context().battleServices.deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
+                                                            std::vector<int32_t>{106, 76, 11, 12, 13});
     GameAction action;
     action.playerId = 0;
     action.actionType = ActionType::PlayCard;
@@ -126,7 +126,7 @@ TEST_F(Z83CardImplementationTest, APlayedSpellJoinsAtTheFrameAfterItsActionAndSt
     action.targetSimulationFrame = 3;
     action.actionPositionX = 5000;
     action.actionPositionY = 9000;
-    context().gameActionExecutor->AddGameAction(action);
+    context().battleServices.gameActionExecutor->AddGameAction(action);
 
     std::vector<std::string> journal;
     battle.OnEveryFrameEnd([&] {
@@ -142,14 +142,14 @@ TEST_F(Z83CardImplementationTest, APlayedSpellJoinsAtTheFrameAfterItsActionAndSt
     auto* bomb = dynamic_cast<CarpetBombCard*>(visuals.spells.at(0));
     ASSERT_NE(bomb, nullptr);
     EXPECT_EQ(bomb->position, Lockstep::Math::Vector2Fixed(0, -65000));
-    EXPECT_EQ(context().manaManager->currentPlayerMilliMana[0], 6000 + 17);
-    EXPECT_THAT(context().deckDealer->GetHand(0).currentCardIdentifiers, ElementsAre(12, 76, 11));
+    EXPECT_EQ(context().battleServices.manaManager->currentPlayerMilliMana[0], 6000 + 17);
+    EXPECT_THAT(context().battleServices.deckDealer->GetHand(0).currentCardIdentifiers, ElementsAre(12, 76, 11));
 }
 
 TEST_F(Z83CardImplementationTest, TheStrafingRunIsPlayedAtTheRestrictedPosition) {
-    context().manaManager->currentPlayerMilliMana[0] = 10000;
-    context().deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
-                                             std::vector<int32_t>{76, 106, 11, 12});
+    context().battleServices.manaManager->currentPlayerMilliMana[0] = 10000;
+    context().battleServices.deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
+                                                            std::vector<int32_t>{76, 106, 11, 12});
     cards().PlayCard(76, 0, {30000, 2000});
     auto* run = dynamic_cast<StrafingRunCard*>(visuals.spells.at(0));
     ASSERT_NE(run, nullptr);
@@ -158,9 +158,9 @@ TEST_F(Z83CardImplementationTest, TheStrafingRunIsPlayedAtTheRestrictedPosition)
 }
 
 TEST_F(Z83CardImplementationTest, ACardWithoutAPlayIsNotImplemented) {
-    context().manaManager->currentPlayerMilliMana[0] = 10000;
-    context().deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
-                                             std::vector<int32_t>{110, 106, 11, 12});
+    context().battleServices.manaManager->currentPlayerMilliMana[0] = 10000;
+    context().battleServices.deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
+                                                            std::vector<int32_t>{110, 106, 11, 12});
     try {
         cards().PlayCard(110, 0, {});
         ADD_FAILURE() << "card 110 was played";

@@ -38,7 +38,7 @@ public:
 protected:
     void SendAction(const GameAction& action) override {
         sent.push_back(action);
-        pendingWhenSent.push_back(context().manaManager->playerPendingSpentMana[commandPlayerId()]);
+        pendingWhenSent.push_back(context().battleServices.manaManager->playerPendingSpentMana[commandPlayerId()]);
     }
 };
 
@@ -62,12 +62,12 @@ protected:
         auto& rune = battle.context.ruleset->CreateRuneRule(9);
         rune.ManaCost = 2;
         battle.context.playerProfiles[1]->ActiveDeck->RuneId = 9;
-        battle.context.cardFactory->GetCardStat(1, 26)->manaCost = 5;
+        battle.context.battleServices.cardFactory->GetCardStat(1, 26)->manaCost = 5;
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) battle.loop.SimulateOneFrame();
     }
-    ManaManager& mana() { return *battle.context.manaManager; }
+    ManaManager& mana() { return *battle.context.battleServices.manaManager; }
 
     TestBattle battle{{.randomSeed = 12345}};
     PlayServices services{battle, {.initializeMana = false}};
@@ -149,7 +149,7 @@ TEST_F(CommandForwarderTest, TheNullForwarderNumbersOnAcrossAViewpointChangeAndS
     blue.PlayerActionPlayRune();
     blue.PlayerActionSurrender();
     EXPECT_THAT(mana().playerPendingActions[0], IsEmpty());
-    EXPECT_THAT(battle.context.gameActionExecutor->gameActionList, IsEmpty());
+    EXPECT_THAT(battle.context.battleServices.gameActionExecutor->gameActionList, IsEmpty());
 }
 
 TEST_F(CommandForwarderTest, TheCollectorFillsOneCommandPerTurnAndItsBookingsAreReleasedWhenTheyRun) {

@@ -46,7 +46,7 @@ Dealt Deal(uint32_t seed, const std::array<PublicDeck, 2>& decks = DefaultDecks(
     return {{dealer.GetHand(0), dealer.GetHand(1)},
             {dealer.GetDeck(0), dealer.GetDeck(1)},
             dealer.ContributeToHash(Lockstep::Math::FNVIncrementalHash::initialBasis),
-            battle.context.randomSystem->peek_state()};
+            battle.context.services.randomSystem->peek_state()};
 }
 
 TEST(DeckDealerTest, TheDealMatchesTheIndependentModel) {
@@ -221,7 +221,7 @@ TEST(DeckDealerTest, ATutorialDealIsTakenAsItStands) {
     GiveDecks(battle, DefaultDecks());
     DeckDealer dealer;
     dealer.Initialize(battle.context);
-    const uint32_t position = battle.context.randomSystem->peek_state();
+    const uint32_t position = battle.context.services.randomSystem->peek_state();
     int initialised = 0;
     dealer.DeckInitialized.Subscribe([&] { ++initialised; });
 
@@ -230,7 +230,7 @@ TEST(DeckDealerTest, ATutorialDealIsTakenAsItStands) {
     EXPECT_THAT(dealer.GetHand(1).currentCardIdentifiers, ElementsAre(41, 42, 43));
     EXPECT_THAT(dealer.GetDeck(1), ElementsAre(44, 45));
     EXPECT_EQ(initialised, 1);
-    EXPECT_EQ(battle.context.randomSystem->peek_state(), position);  // no shuffle
+    EXPECT_EQ(battle.context.services.randomSystem->peek_state(), position);  // no shuffle
 
     dealer.CardLevelsChanged();
     EXPECT_EQ(initialised, 2);
@@ -298,7 +298,7 @@ TEST_P(DeckDealerBadDeckTest, FailsTheSetUpBeforeAnythingIsDealt) {
     } catch (const ArgumentException& e) {
         EXPECT_THAT(e.what(), HasSubstr(c.message));
     }
-    EXPECT_EQ(battle.context.randomSystem->peek_state(), kFreshGenerator);
+    EXPECT_EQ(battle.context.services.randomSystem->peek_state(), kFreshGenerator);
     EXPECT_THAT(dealer.GetDeck(0), IsEmpty());
     EXPECT_EQ(initialised, 0);
 }
@@ -320,7 +320,7 @@ TEST(DeckDealerTest, MissingProfilesAndDecksFailTheSetUp) {
         battle.context.playerProfiles[1].reset();
         DeckDealer dealer;
         EXPECT_THROW(dealer.Initialize(battle.context), ArgumentException);
-        EXPECT_EQ(battle.context.randomSystem->peek_state(), kFreshGenerator);
+        EXPECT_EQ(battle.context.services.randomSystem->peek_state(), kFreshGenerator);
     }
     {
         TestBattle battle;

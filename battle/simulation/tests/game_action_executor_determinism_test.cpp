@@ -92,9 +92,9 @@ BattleRun RunBattle(bool withUntrusted) {
     TestBattle battle({.randomSeed = 12345});
     PlayServices services(battle);
     GameSimulationContext& context = battle.context;
-    context.lockstepSimulation->ApplyHashContribution(*context.deckDealer);
-    context.frameHashAddition = std::make_unique<GameSimulationContext::FrameHashAddition>(context);
-    context.lockstepSimulation->AddHashContributor(*context.frameHashAddition);
+    context.lockstepSimulation->ApplyHashContribution(*context.battleServices.deckDealer);
+    context.battleServices.frameHashAddition = std::make_unique<GameSimulationContext::FrameHashAddition>(context);
+    context.lockstepSimulation->AddHashContributor(*context.battleServices.frameHashAddition);
 
     BattleRun run;
     context.OnShowPlayerEmote.Subscribe([&](int32_t player, int32_t emote) {

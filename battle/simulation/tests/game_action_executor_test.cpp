@@ -87,8 +87,8 @@ protected:
     // Hand of player 0: troops 1-4, spells 18 15 17; deck 11 16 14 12 13.
     // Hand of player 1: troops 5-8, spells 28 26 24; deck 25 22 23 21 27.
     PlayServices services{battle, PlayServicesOptions{.initializeMana = false}};
-    GameActionExecutor& executor = *battle.context.gameActionExecutor;
-    ManaManager& mana = *battle.context.manaManager;
+    GameActionExecutor& executor = *battle.context.battleServices.gameActionExecutor;
+    ManaManager& mana = *battle.context.battleServices.manaManager;
     std::vector<std::string> journal;
 };
 
@@ -162,13 +162,13 @@ TEST_F(GameActionExecutorTest, CardAndRunePlaysReleaseTheBookedManaWhetherOrNotT
 class GameActionExecutorSurrenderTest : public GameActionExecutorTest {
 protected:
     GameActionExecutorSurrenderTest() {
-        auto& parameters = *battle.context.avoidanceAgentParameters;
+        auto& parameters = *battle.context.services.avoidanceAgentParameters;
         red = &battle.context.Spawn<Unit>(parameters, 1);
         blue = &battle.context.Spawn<Unit>(parameters, 2);
         red->unitLife = &redLife;
         blue->unitLife = &blueLife;
-        battle.context.castleUnits[0] = red;
-        battle.context.castleUnits[1] = blue;
+        battle.context.battlefield.castleUnits[0] = red;
+        battle.context.battlefield.castleUnits[1] = blue;
     }
 
     RecordingLife redLife;
@@ -181,20 +181,20 @@ TEST_F(GameActionExecutorSurrenderTest, TheSurrenderingPlayersOwnCastleTakesTheL
     constexpr int64_t kLargest = 9223372036854775807;
     executor.AddGameAction(Action(ActionType::Surrender, 1, 1));
     Frames(1);
-    EXPECT_TRUE(battle.context.HasSomeoneSurrendered);
-    EXPECT_EQ(battle.context.surrenderedPlayerId, 1);
+    EXPECT_TRUE(battle.context.score.HasSomeoneSurrendered);
+    EXPECT_EQ(battle.context.score.surrenderedPlayerId, 1);
     EXPECT_THAT(blueLife.hits, ElementsAre(RecordingLife::Hit{blue, kLargest}));
     EXPECT_THAT(redLife.hits, IsEmpty());
 
     executor.AddGameAction(Action(ActionType::Surrender, 0, 2));
     Frames(1);
-    EXPECT_EQ(battle.context.surrenderedPlayerId, 0);
+    EXPECT_EQ(battle.context.score.surrenderedPlayerId, 0);
     EXPECT_THAT(redLife.hits, ElementsAre(RecordingLife::Hit{red, kLargest}));
     EXPECT_EQ(blueLife.hits.size(), 1u);
 }
 
 TEST_F(GameActionExecutorSurrenderTest, WithoutACastleTheSurrenderIsAFaultOfTheSetUp) {
-    battle.context.castleUnits[1] = nullptr;
+    battle.context.battlefield.castleUnits[1] = nullptr;
     executor.AddGameAction(Action(ActionType::Surrender, 1, 1));
     EXPECT_THROW(Frames(1), InvalidOperationException);
     red->unitLife = nullptr;
@@ -227,8 +227,9 @@ class GameActionExecutorBadActionTest : public GameActionExecutorTest,
 TEST_P(GameActionExecutorBadActionTest, IsDroppedWithAWarningAndChangesNothing) {
     const BadActionCase& c = GetParam();
     mana.currentPlayerMilliMana = {6000, 6000};
-    const PlayerHand hands[] = {battle.context.deckDealer->GetHand(0), battle.context.deckDealer->GetHand(1)};
-    const uint64_t dealer = battle.context.deckDealer->ContributeToHash(0);
+    const PlayerHand hands[] = {battle.context.battleServices.deckDealer->GetHand(0),
+                                battle.context.battleServices.deckDealer->GetHand(1)};
+    const uint64_t dealer = battle.context.battleServices.deckDealer->ContributeToHash(0);
     const uint64_t hash = battle.loop.frameHashValue();
 
     executor.AddGameAction(c.action);
@@ -239,12 +240,12 @@ TEST_P(GameActionExecutorBadActionTest, IsDroppedWithAWarningAndChangesNothing) 
     EXPECT_THAT(journal, ElementsAre("emote 0 3 at 1"));
     EXPECT_THAT(executor.gameActionList, IsEmpty());
     EXPECT_THAT(battle.log.errors, IsEmpty());
-    EXPECT_FALSE(battle.context.HasSomeoneSurrendered);
-    EXPECT_EQ(battle.context.surrenderedPlayerId, 2);
+    EXPECT_FALSE(battle.context.score.HasSomeoneSurrendered);
+    EXPECT_EQ(battle.context.score.surrenderedPlayerId, 2);
     EXPECT_THAT(mana.currentPlayerMilliMana, ElementsAre(6000, 6000));
-    EXPECT_EQ(battle.context.deckDealer->GetHand(0), hands[0]);
-    EXPECT_EQ(battle.context.deckDealer->GetHand(1), hands[1]);
-    EXPECT_EQ(battle.context.deckDealer->ContributeToHash(0), dealer);
+    EXPECT_EQ(battle.context.battleServices.deckDealer->GetHand(0), hands[0]);
+    EXPECT_EQ(battle.context.battleServices.deckDealer->GetHand(1), hands[1]);
+    EXPECT_EQ(battle.context.battleServices.deckDealer->ContributeToHash(0), dealer);
     EXPECT_EQ(battle.loop.frameHashValue(), hash);
     EXPECT_EQ(GameActionExecutor::CheckAction(battle.context, c.action) == GameActionRejection::None, false);
 }
@@ -301,13 +302,13 @@ TEST_F(GameActionExecutorTest, CardPlaysAreCheckedAgainstTheHandAsItStandsWhenTh
             << c.player << " " << c.card;
 
     // Once the spell has been played, its slot holds the deck's front card.
-    battle.context.deckDealer->CardWasPlayed(0, 15);
+    battle.context.battleServices.deckDealer->CardWasPlayed(0, 15);
     EXPECT_EQ(GameActionExecutor::CheckCardPlay(battle.context, 0, 15), GameActionRejection::CardNotInHand);
     EXPECT_EQ(GameActionExecutor::CheckCardPlay(battle.context, 0, 11), GameActionRejection::None);
 }
 
 TEST_F(GameActionExecutorTest, AMissingServiceIsAFaultOfTheSetUp) {
-    battle.context.deckDealer.reset();
+    battle.context.battleServices.deckDealer.reset();
     executor.AddGameAction(Action(ActionType::PlayCard, 0, 1, 15));
     EXPECT_THROW(Frames(1), InvalidOperationException);
 }
@@ -380,7 +381,7 @@ TEST_F(ApplyActionAfterDurationTest, NeedsALoop) {
 }
 
 TEST_F(GameActionExecutorSurrenderTest, AnActionThatThrowsStaysListedWithWhatFollowsAndTheRunOnesLeave) {
-    battle.context.castleUnits[1] = nullptr;
+    battle.context.battlefield.castleUnits[1] = nullptr;
     executor.AddGameAction(Action(ActionType::PlayEmote, 0, 5, 1));  // later: kept
     executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 2));  // runs
     executor.AddGameAction(Action(ActionType::Surrender, 1, 1));     // throws

@@ -24,14 +24,14 @@ using ::testing::ElementsAre;
 
 TEST(GameSimulationContextTest, ANewContextHasNobodySurrenderedAndNoPoints) {
     GameSimulationContext context;
-    EXPECT_EQ(context.surrenderedPlayerId, 2);
-    EXPECT_FALSE(context.HasSomeoneSurrendered);
-    EXPECT_THAT(context.playerDestructionPoints, ElementsAre(0, 0));
-    EXPECT_TRUE(context.navigationBlockers.empty());
-    EXPECT_TRUE(context.destructibleObjects.empty());
-    EXPECT_TRUE(context.capturePoints.empty());
-    EXPECT_FALSE(context.gameRunning);
-    EXPECT_FALSE(context.gameComplete);
+    EXPECT_EQ(context.score.surrenderedPlayerId, 2);
+    EXPECT_FALSE(context.score.HasSomeoneSurrendered);
+    EXPECT_THAT(context.score.playerDestructionPoints, ElementsAre(0, 0));
+    EXPECT_TRUE(context.battlefield.navigationBlockers.empty());
+    EXPECT_TRUE(context.battlefield.destructibleObjects.empty());
+    EXPECT_TRUE(context.battlefield.capturePoints.empty());
+    EXPECT_FALSE(context.score.gameRunning);
+    EXPECT_FALSE(context.score.gameComplete);
     EXPECT_EQ(context.GameTimeSpan(), std::chrono::milliseconds::zero());
     // The context itself adds nothing to the hash.
     EXPECT_EQ(context.ContributeToHash(0x1234u), 0x1234u);
@@ -58,19 +58,19 @@ TEST_P(TowerDestroyedTest, TheOpponentScoresAndTheLoserGetsTheBoostForTheTowersL
     const TowerCase& c = GetParam();
     TestBattle battle;  // boosts {3, 2}
     auto& context = battle.context;
-    context.playerDestructionPoints = c.pointsBefore;
-    context.towerCounts[0] = c.fallenPlayer == 0 ? c.towersBefore : 2;
-    context.towerCounts[1] = c.fallenPlayer == 1 ? c.towersBefore : 2;
-    context.manaManager->currentPlayerMilliMana = {1000, 1000};
+    context.score.playerDestructionPoints = c.pointsBefore;
+    context.score.towerCounts[0] = c.fallenPlayer == 0 ? c.towersBefore : 2;
+    context.score.towerCounts[1] = c.fallenPlayer == 1 ? c.towersBefore : 2;
+    context.battleServices.manaManager->currentPlayerMilliMana = {1000, 1000};
 
     context.TowerDestroyed(c.fallenPlayer);
 
-    EXPECT_EQ(context.playerDestructionPoints, c.pointsAfter);
-    EXPECT_EQ(c.fallenPlayer == 0 ? context.towerCounts[0] : context.towerCounts[1], c.towersAfter);
-    EXPECT_EQ(c.fallenPlayer == 0 ? context.towerCounts[1] : context.towerCounts[0], 2);
+    EXPECT_EQ(context.score.playerDestructionPoints, c.pointsAfter);
+    EXPECT_EQ(c.fallenPlayer == 0 ? context.score.towerCounts[0] : context.score.towerCounts[1], c.towersAfter);
+    EXPECT_EQ(c.fallenPlayer == 0 ? context.score.towerCounts[1] : context.score.towerCounts[0], 2);
     const auto fallen = static_cast<std::size_t>(c.fallenPlayer);
-    EXPECT_EQ(context.manaManager->currentPlayerMilliMana[fallen], c.milliManaAfter);
-    EXPECT_EQ(context.manaManager->currentPlayerMilliMana[1 - fallen], 1000);
+    EXPECT_EQ(context.battleServices.manaManager->currentPlayerMilliMana[fallen], c.milliManaAfter);
+    EXPECT_EQ(context.battleServices.manaManager->currentPlayerMilliMana[1 - fallen], 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Towers, TowerDestroyedTest,
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Towers, TowerDestroyedTest,
 
 TEST(GameSimulationContextTest, TheTowerBoostIsCappedLikeAnyMana) {
     TestBattle battle;
-    battle.context.towerCounts[0] = 2;
-    battle.context.manaManager->currentPlayerMilliMana = {9500, 0};
+    battle.context.score.towerCounts[0] = 2;
+    battle.context.battleServices.manaManager->currentPlayerMilliMana = {9500, 0};
     battle.context.TowerDestroyed(0);
-    EXPECT_EQ(battle.context.manaManager->currentPlayerMilliMana[0], 10000);
+    EXPECT_EQ(battle.context.battleServices.manaManager->currentPlayerMilliMana[0], 10000);
 }
 
 TEST(GameSimulationContextTest, AFallenTowerNeedsAPlayerAndABoostForTheTowersLeft) {
@@ -96,21 +96,21 @@ TEST(GameSimulationContextTest, AFallenTowerNeedsAPlayerAndABoostForTheTowersLef
     EXPECT_THROW(battle.context.TowerDestroyed(2), ArgumentOutOfRangeException);
     EXPECT_THROW(battle.context.TowerDestroyed(-1), ArgumentOutOfRangeException);
 
-    battle.context.towerCounts[1] = 0;  // a third tower cannot fall
+    battle.context.score.towerCounts[1] = 0;  // a third tower cannot fall
     EXPECT_THROW(battle.context.TowerDestroyed(1), IndexOutOfRangeException);
 
     GameSimulationContext withoutRules;
-    withoutRules.towerCounts[0] = 2;
+    withoutRules.score.towerCounts[0] = 2;
     EXPECT_THROW(withoutRules.TowerDestroyed(0), InvalidOperationException);
 }
 
 TEST(GameSimulationContextTest, AFallenCastleGivesTheOpponentThreePoints) {
     GameSimulationContext context;
-    context.playerDestructionPoints = {1, 2};
+    context.score.playerDestructionPoints = {1, 2};
     context.CastleDestroyed(1);
-    EXPECT_THAT(context.playerDestructionPoints, ElementsAre(3, 2));
+    EXPECT_THAT(context.score.playerDestructionPoints, ElementsAre(3, 2));
     context.CastleDestroyed(0);
-    EXPECT_THAT(context.playerDestructionPoints, ElementsAre(3, 3));
+    EXPECT_THAT(context.score.playerDestructionPoints, ElementsAre(3, 3));
     EXPECT_THROW(context.CastleDestroyed(5), ArgumentOutOfRangeException);
 }
 
@@ -135,18 +135,18 @@ TEST_P(EndGameSimulationTest, TheWinnerFollowsTheReasonAndThePoints) {
     battle.context.OnBattleCompleted.Subscribe([&] {
         ++completions;
         // Listeners already see the finished battle.
-        EXPECT_TRUE(battle.context.gameComplete);
+        EXPECT_TRUE(battle.context.score.gameComplete);
         EXPECT_TRUE(battle.manager.paused());
     });
     battle.context.StartGame();
-    battle.context.playerDestructionPoints = c.points;
+    battle.context.score.playerDestructionPoints = c.points;
 
     battle.context.EndGameSimulation(c.reason);
 
-    EXPECT_EQ(battle.context.winner, c.winner);
-    EXPECT_EQ(battle.context.gameCompletedReason, c.reason);
-    EXPECT_FALSE(battle.context.gameRunning);
-    EXPECT_TRUE(battle.context.gameComplete);
+    EXPECT_EQ(battle.context.score.winner, c.winner);
+    EXPECT_EQ(battle.context.score.gameCompletedReason, c.reason);
+    EXPECT_FALSE(battle.context.score.gameRunning);
+    EXPECT_TRUE(battle.context.score.gameComplete);
     EXPECT_TRUE(battle.manager.paused());
     EXPECT_FALSE(battle.manager.badStateDetected());
     EXPECT_EQ(completions, 1);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameSimulationContextTest, StartGameRunsTheBattleAndStartsTheManager) {
     TestBattle battle;
     battle.context.StartGame();
-    EXPECT_TRUE(battle.context.gameRunning);
+    EXPECT_TRUE(battle.context.score.gameRunning);
     EXPECT_EQ(battle.manager.state(), GameSimulationManager::SimulationState::Running);
 }
 
@@ -179,10 +179,10 @@ TEST(GameSimulationContextTest, EmotesReachEveryListenerAndNeedNone) {
 
 TEST(GameSimulationContextTest, CompletionInfoReportsTheOutcomeAndTheRunesPlayed) {
     TestBattle battle;
-    battle.context.runeFactory = std::make_unique<RuneFactory>();
-    battle.context.runeFactory->runePlayed = {false, true};
+    battle.context.battleServices.runeFactory = std::make_unique<RuneFactory>();
+    battle.context.battleServices.runeFactory->runePlayed = {false, true};
     battle.context.StartGame();
-    battle.context.playerDestructionPoints = {1, 3};
+    battle.context.score.playerDestructionPoints = {1, 3};
     battle.context.EndGameSimulation(BattleCompletedReason::GameComplete);
 
     const CompletionInfo info = battle.context.GetCompletionInfo();
@@ -200,25 +200,25 @@ TEST(GameSimulationContextTest, GameTimeSpanIsFiftyMillisecondsPerFrame) {
 
 TEST(GameSimulationContextTest, CopyStateTakesTheOutcomeAndTheTowerCounts) {
     GameSimulationContext real;
-    real.winner = WinningPlayer::Player1;
-    real.gameCompletedReason = BattleCompletedReason::LostConnection;
-    real.gameComplete = true;
-    real.gameRunning = false;
-    real.towerCounts[1] = 1;
-    real.towerCounts[0] = 0;
-    real.playerDestructionPoints = {0, 3};
+    real.score.winner = WinningPlayer::Player1;
+    real.score.gameCompletedReason = BattleCompletedReason::LostConnection;
+    real.score.gameComplete = true;
+    real.score.gameRunning = false;
+    real.score.towerCounts[1] = 1;
+    real.score.towerCounts[0] = 0;
+    real.score.playerDestructionPoints = {0, 3};
 
     GameSimulationContext copy;
-    copy.gameRunning = true;
+    copy.score.gameRunning = true;
     copy.CopyStateFromRealContext(real);
-    EXPECT_EQ(copy.winner, WinningPlayer::Player1);
-    EXPECT_EQ(copy.gameCompletedReason, BattleCompletedReason::LostConnection);
-    EXPECT_TRUE(copy.gameComplete);
-    EXPECT_FALSE(copy.gameRunning);
-    EXPECT_EQ(copy.towerCounts[1], 1);
-    EXPECT_EQ(copy.towerCounts[0], 0);
+    EXPECT_EQ(copy.score.winner, WinningPlayer::Player1);
+    EXPECT_EQ(copy.score.gameCompletedReason, BattleCompletedReason::LostConnection);
+    EXPECT_TRUE(copy.score.gameComplete);
+    EXPECT_FALSE(copy.score.gameRunning);
+    EXPECT_EQ(copy.score.towerCounts[1], 1);
+    EXPECT_EQ(copy.score.towerCounts[0], 0);
     // Only those: the points stay the copy's own.
-    EXPECT_THAT(copy.playerDestructionPoints, ElementsAre(0, 0));
+    EXPECT_THAT(copy.score.playerDestructionPoints, ElementsAre(0, 0));
 }
 
 // ---- The card of the day ----------------------------------------------------------------
@@ -271,8 +271,8 @@ TEST(GameSimulationContextTest, FrameHashAdditionFoldsTheGeneratorPositionAsEigh
     // Seeded and not yet drawn from: position 624.
     EXPECT_EQ(addition.ContributeToHash(FNVIncrementalHash::initialBasis),
               FNVIncrementalHash::CalculateIncrementalHash(int64_t{624}, FNVIncrementalHash::initialBasis));
-    battle.context.randomSystem->genrand_int32();
-    battle.context.randomSystem->genrand_int32();
+    battle.context.services.randomSystem->genrand_int32();
+    battle.context.services.randomSystem->genrand_int32();
     EXPECT_EQ(addition.ContributeToHash(5), FNVIncrementalHash::CalculateIncrementalHash(int64_t{2}, 5));
 
     GameSimulationContext withoutGenerator;
@@ -284,13 +284,13 @@ TEST(GameSimulationContextTest, OneExtraDrawChangesTheNextFrameHash) {
     TestBattle a;
     TestBattle b;
     for (TestBattle* battle : {&a, &b}) {
-        battle->context.frameHashAddition =
+        battle->context.battleServices.frameHashAddition =
             std::make_unique<GameSimulationContext::FrameHashAddition>(battle->context);
-        battle->loop.AddHashContributor(*battle->context.frameHashAddition);
+        battle->loop.AddHashContributor(*battle->context.battleServices.frameHashAddition);
         battle->loop.SimulateOneFrame();
     }
     ASSERT_EQ(a.loop.frameHashValue(), b.loop.frameHashValue());
-    b.context.randomSystem->genrand_int32();
+    b.context.services.randomSystem->genrand_int32();
     a.loop.SimulateOneFrame();
     b.loop.SimulateOneFrame();
     EXPECT_NE(a.loop.frameHashValue(), b.loop.frameHashValue());

@@ -373,7 +373,7 @@ std::string MissingCommand(TestBattle& battle) {
 }
 
 std::string TowerBoostOutOfRange(TestBattle& battle) {
-    battle.context.towerCounts[0] = 0;
+    battle.context.score.towerCounts[0] = 0;
     battle.OnEveryFrameEnd([&battle] {
         if (battle.loop.SimulationFrame() == 5) battle.context.TowerDestroyed(0);
     });

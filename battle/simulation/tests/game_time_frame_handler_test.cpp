@@ -33,10 +33,10 @@ class ClockBattle : public CaptureBattle {
 public:
     explicit ClockBattle(bool start = true) {
         auto& ctx = context();
-        ctx.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
-        clock = ctx.gameTimeFrameHandler.get();
+        ctx.battleServices.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+        clock = ctx.battleServices.gameTimeFrameHandler.get();
         clock->Initialize(ctx);
-        if (start) ctx.gameRunning = true;
+        if (start) ctx.score.gameRunning = true;
         ctx.OnBattleCompleted.Subscribe([this] { endFrames.push_back(battle.loop.SimulationFrame()); });
     }
 
@@ -150,12 +150,12 @@ class GameTimeEndTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(GameTimeEndTest, RegularTimeEndsAtTheLimitOvertimeOnlyOnATie) {
     ClockBattle battle;
-    battle.context().playerDestructionPoints = GetParam().points;
+    battle.context().score.playerDestructionPoints = GetParam().points;
     battle.RunUntilEndOr(6000);
     EXPECT_THAT(battle.endFrames, ElementsAreArray({GetParam().endFrame}));
-    EXPECT_EQ(battle.context().winner, GetParam().winner);
-    EXPECT_TRUE(battle.context().gameComplete);
-    EXPECT_EQ(battle.context().gameCompletedReason, BattleCompletedReason::GameComplete);
+    EXPECT_EQ(battle.context().score.winner, GetParam().winner);
+    EXPECT_TRUE(battle.context().score.gameComplete);
+    EXPECT_EQ(battle.context().score.gameCompletedReason, BattleCompletedReason::GameComplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, GameTimeEndTest,
@@ -167,37 +167,37 @@ INSTANTIATE_TEST_SUITE_P(Scores, GameTimeEndTest,
 
 TEST(GameTimeEndTest, APointScoredInOvertimeEndsTheBattleInThatFrame) {
     ClockBattle battle;
-    battle.context().playerDestructionPoints = {1, 1};
-    battle.AtFrameBegin(4000, [&] { battle.context().playerDestructionPoints[1] = 2; });
+    battle.context().score.playerDestructionPoints = {1, 1};
+    battle.AtFrameBegin(4000, [&] { battle.context().score.playerDestructionPoints[1] = 2; });
     battle.RunUntilEndOr(6000);
     EXPECT_THAT(battle.endFrames, ElementsAreArray({int64_t{4000}}));
-    EXPECT_EQ(battle.context().winner, WinningPlayer::Player1);
+    EXPECT_EQ(battle.context().score.winner, WinningPlayer::Player1);
 }
 
 TEST(GameTimeEndTest, ACastleFallingEndsTheBattleBeforeTheZonesMove) {
     ClockBattle battle;
     auto& context = battle.context();
-    context.targetPlayZones[0] = 65000;  // player 0's zone is still moving in frame 100
+    context.playZones.targetPlayZones[0] = 65000;  // player 0's zone is still moving in frame 100
     battle.AtFrameBegin(100, [&] {
-        EXPECT_EQ(context.currentPlayZones[0], -45000 + 1000 * (99 - 10));  // after a 10-frame delay
+        EXPECT_EQ(context.playZones.currentPlayZones[0], -45000 + 1000 * (99 - 10));  // after a 10-frame delay
         context.CastleDestroyed(0);
     });
     battle.RunUntilEndOr(200);
     EXPECT_THAT(battle.endFrames, ElementsAreArray({int64_t{100}}));
-    EXPECT_EQ(context.winner, WinningPlayer::Player1);
-    EXPECT_EQ(context.currentPlayZones[0], -45000 + 1000 * 89) << "the zone did not move in frame 100";
-    EXPECT_FALSE(context.gameRunning);
+    EXPECT_EQ(context.score.winner, WinningPlayer::Player1);
+    EXPECT_EQ(context.playZones.currentPlayZones[0], -45000 + 1000 * 89) << "the zone did not move in frame 100";
+    EXPECT_FALSE(context.score.gameRunning);
 }
 
 TEST(GameTimeEndTest, TheZonesMoveOnlyWhileTheBattleRuns) {
     ClockBattle battle(/*start=*/false);
     auto& context = battle.context();
-    context.targetPlayZones[1] = 40000;
+    context.playZones.targetPlayZones[1] = 40000;
     battle.RunUntilEndOr(30);
-    EXPECT_EQ(context.currentPlayZones[1], 45000);
-    context.gameRunning = true;
+    EXPECT_EQ(context.playZones.currentPlayZones[1], 45000);
+    context.score.gameRunning = true;
     battle.RunUntilEndOr(45);  // 10 frames of delay, then 1000 per frame
-    EXPECT_EQ(context.currentPlayZones[1], 40000);
+    EXPECT_EQ(context.playZones.currentPlayZones[1], 40000);
 }
 
 TEST(GameTimeEndTest, TheTutorialLiftsTheTimeLimitTheSpeedUpAndTheZoneMovement) {
@@ -205,17 +205,17 @@ TEST(GameTimeEndTest, TheTutorialLiftsTheTimeLimitTheSpeedUpAndTheZoneMovement) 
     auto& context = battle.context();
     battle.clock->OverrideGameTimeLimitForTutorial();
     TroopParts& troop = battle.MakeTroop({.player = 0, .position = {0, -30000}, .speed = 0});
-    context.playerDestructionPoints = {1, 0};
-    context.targetPlayZones[0] = -30000;
+    context.score.playerDestructionPoints = {1, 0};
+    context.playZones.targetPlayZones[0] = -30000;
 
     battle.RunUntilEndOr(6000);
     EXPECT_TRUE(battle.endFrames.empty());
-    EXPECT_TRUE(context.gameRunning);
+    EXPECT_TRUE(context.score.gameRunning);
     EXPECT_EQ(battle.clock->currentSpeedIncrease, 0);
     EXPECT_EQ(static_cast<int32_t>(troop.unit.unitStatsModifier->facingStat->turnSpeed), 90000);
-    EXPECT_EQ(context.currentPlayZones[0], -45000);
+    EXPECT_EQ(context.playZones.currentPlayZones[0], -45000);
 
-    context.playerDestructionPoints = {3, 0};  // only destruction points end it
+    context.score.playerDestructionPoints = {3, 0};  // only destruction points end it
     battle.RunUntilEndOr(6100);
     EXPECT_THAT(battle.endFrames, ElementsAreArray({int64_t{6001}}));
 }

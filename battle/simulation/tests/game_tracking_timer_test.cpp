@@ -107,7 +107,7 @@ public:
     Walker(GameSimulationContext& context, int64_t step) : context_(context), step_(step) {}
     void SimulationPreUpdate(int64_t) override {}
     void SimulationUpdate(int64_t elapsed) override {
-        position += step_ * elapsed + context_.randomSystem->genrand_intToN(7);
+        position += step_ * elapsed + context_.services.randomSystem->genrand_intToN(7);
         if (++frames == 5) context_.lockstepSimulation->RemoveSimulant(*this);
         pendingRemoval = context_.lockstepSimulation->SimulantPendingRemoval(this);
     }
@@ -138,8 +138,8 @@ struct BattleRecord {
 BattleRecord RunBattle(bool withTimer) {
     TestBattle battle({.randomSeed = 2024});
     auto& context = battle.context;
-    context.frameHashAddition = std::make_unique<GameSimulationContext::FrameHashAddition>(context);
-    context.lockstepSimulation->AddHashContributor(*context.frameHashAddition);
+    context.battleServices.frameHashAddition = std::make_unique<GameSimulationContext::FrameHashAddition>(context);
+    context.lockstepSimulation->AddHashContributor(*context.battleServices.frameHashAddition);
     if (withTimer) GameTrackingTimer::Install(context, SteppingClock{});
 
     ValueContributor deckFold(31);

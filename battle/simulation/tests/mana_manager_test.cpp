@@ -36,7 +36,7 @@ protected:
     }
 
     TestBattle battle;
-    ManaManager& mana = *battle.context.manaManager;
+    ManaManager& mana = *battle.context.battleServices.manaManager;
 };
 
 TEST_F(ManaManagerTest, InitialiseGivesBothPlayersTheStartingManaAndReadsTheRates) {

@@ -23,7 +23,7 @@ using Testing::TestBattle;
 
 // A bare moving unit of the lockstep engine walking north through the field.
 GameUnit& SpawnWalker(TestBattle& battle, Vector2Fixed start, Vector2Fixed destination) {
-    auto& walker = battle.context.Spawn<GameUnit>(*battle.context.avoidanceAgentParameters);
+    auto& walker = battle.context.Spawn<GameUnit>(*battle.context.services.avoidanceAgentParameters);
     walker.Position = start;
     walker.RadiusFixed = 500;
     walker.MaxVelocityFixed = 2000;
@@ -175,9 +175,9 @@ TEST(NavigationBlockerLoopTest, InitializeNeedsTheAvoidanceParametersAndTheLoop)
     NavigationBlocker blocker;
     EXPECT_EQ(blocker.spAvoidanceAgent(), nullptr);
 
-    auto parameters = std::move(battle.context.avoidanceAgentParameters);
+    auto parameters = std::move(battle.context.services.avoidanceAgentParameters);
     EXPECT_THROW(blocker.Initialize(battle.context, {0, 0}, 3000), InvalidOperationException);
-    battle.context.avoidanceAgentParameters = std::move(parameters);
+    battle.context.services.avoidanceAgentParameters = std::move(parameters);
 
     auto* loop = battle.context.lockstepSimulation;
     battle.context.lockstepSimulation = nullptr;

@@ -73,8 +73,8 @@ TEST(CapturePointQueryTest, BunkersAreThePlayersTowersForeFirst) {
                                    .isTower = true});
     auto& back = battle.MakeTroop({.player = 0, .position = {-9000, -41000}, .radius = 2000, .infantry = false,
                                    .isTower = true});
-    context.foreTowerUnits[0] = &fore.unit;
-    context.backTowerUnits[0] = &back.unit;
+    context.battlefield.foreTowerUnits[0] = &fore.unit;
+    context.battlefield.backTowerUnits[0] = &back.unit;
 
     EXPECT_TRUE(context.IsBunkerInRange(0, {9000, -17500}, 600));
     EXPECT_TRUE(context.IsBunkerInRange(0, {-9000, -38500}, 600));
@@ -120,7 +120,7 @@ TEST(CapturePointQueryTest, APointWithoutItsEffectIsAnError) {
     CaptureBattle battle;
     auto& context = battle.context();
     auto& bare = battle.MakeTroop({.player = 1, .position = {0, 0}, .infantry = false});
-    context.capturePoints.push_back(&bare.unit);
+    context.battlefield.capturePoints.push_back(&bare.unit);
     EXPECT_THROW(context.UpdateTargetPlayZone(0), InvalidOperationException);
     EXPECT_THROW(context.GetFarthestCapturePoint(0), InvalidOperationException);
 }

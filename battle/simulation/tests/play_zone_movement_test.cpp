@@ -36,10 +36,10 @@ class SpawnLimitTest : public ::testing::TestWithParam<SpawnLimitCase> {};
 TEST_P(SpawnLimitTest, OffsetBeyondTheZoneWithinTheField) {
     const SpawnLimitCase& c = GetParam();
     GameSimulationContext context;
-    context.currentPlayZones[static_cast<std::size_t>(c.player)] = c.zone;
+    context.playZones.currentPlayZones[static_cast<std::size_t>(c.player)] = c.zone;
     EXPECT_EQ(context.GetFieldSpawnMaxY(c.player, c.extended), c.expected);
     // The previous frame's limit follows the same rule, without the extension.
-    context.prevPlayZones[static_cast<std::size_t>(c.player)] = c.zone;
+    context.playZones.prevPlayZones[static_cast<std::size_t>(c.player)] = c.zone;
     EXPECT_EQ(context.GetPreviousSpawnMaxY(c.player), context.GetFieldSpawnMaxY(c.player, false));
 }
 
@@ -62,7 +62,7 @@ TEST(PlayZoneTest, ANewContextStartsOnTheStartLines) {
     EXPECT_EQ(context.GetFieldSpawnMaxY(0), -45000);
     EXPECT_EQ(context.GetFieldSpawnMaxY(1), 45000);
     EXPECT_EQ(context.GetPreviousSpawnMaxY(0), -45000);
-    EXPECT_THAT(context.targetPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(context.playZones.targetPlayZones, ElementsAre(-45000, 45000));
     for (int32_t player : {0, 1}) {
         EXPECT_FALSE(context.PlayZoneChanging(player));
         EXPECT_FALSE(context.PlayZoneIncreasing(player));
@@ -93,47 +93,47 @@ TEST(PlayZoneTargetTest, TheHeldPointFarthestFromTheOwnCastleSetsTheTarget) {
     Unit& blueSide = battle.MakeCapturePoint({.position = {5000, 30000}});
 
     CapturePointOf(back).SetTeamIndex(0);
-    EXPECT_EQ(context.targetPlayZones[0], -20000);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], -20000);
     CapturePointOf(front).SetTeamIndex(0);
-    EXPECT_EQ(context.targetPlayZones[0], 10000);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], 10000);
     // For player 1 (castle at +70000) the farthest is the one with the smallest Y.
     CapturePointOf(blueSide).SetTeamIndex(1);
-    EXPECT_EQ(context.targetPlayZones[1], 30000);
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 30000);
     CapturePointOf(front).SetTeamIndex(1);  // lost by player 0, gained by player 1
-    EXPECT_EQ(context.targetPlayZones[0], -20000);
-    EXPECT_EQ(context.targetPlayZones[1], 10000);
+    EXPECT_EQ(context.playZones.targetPlayZones[0], -20000);
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 10000);
 
     CapturePointOf(back).SetTeamIndex(CapturePointEffect::kNoTeam);
-    EXPECT_EQ(context.targetPlayZones[0], -45000) << "holding none";
+    EXPECT_EQ(context.playZones.targetPlayZones[0], -45000) << "holding none";
     // The current zone only follows once per frame.
-    EXPECT_THAT(context.currentPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(context.playZones.currentPlayZones, ElementsAre(-45000, 45000));
 }
 
 TEST(PlayZoneTargetTest, APointBeyondTheFieldLineIsClamped) {
     CaptureBattle battle;
     Unit& deep = battle.MakeCapturePoint({.position = {0, 68000}});
     CapturePointOf(deep).SetTeamIndex(0);
-    EXPECT_EQ(battle.context().targetPlayZones[0], 65000);
+    EXPECT_EQ(battle.context().playZones.targetPlayZones[0], 65000);
 }
 
 TEST(PlayZoneTargetTest, ExtensionsMoveTheTargetByTheBonusTowardTheEnemy) {
     CaptureBattle battle;
     auto& context = battle.context();
-    context.playZoneBonusExtension = 2500;
+    context.playZones.playZoneBonusExtension = 2500;
     context.PlayZoneExtensionAdded(0);
     context.PlayZoneExtensionAdded(1);
     context.PlayZoneExtensionAdded(1);
     context.UpdateTargetPlayZone(0);
     context.UpdateTargetPlayZone(1);
-    EXPECT_THAT(context.targetPlayZones, ElementsAre(-42500, 42500));
+    EXPECT_THAT(context.playZones.targetPlayZones, ElementsAre(-42500, 42500));
 
     context.PlayZoneExtensionRemoved(1);
     context.UpdateTargetPlayZone(1);
-    EXPECT_EQ(context.targetPlayZones[1], 42500) << "one extension is still active";
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 42500) << "one extension is still active";
     context.PlayZoneExtensionRemoved(1);
     context.UpdateTargetPlayZone(1);
-    EXPECT_EQ(context.targetPlayZones[1], 45000);
-    EXPECT_THAT(context.playZoneExtensions, ElementsAre(1, 0));
+    EXPECT_EQ(context.playZones.targetPlayZones[1], 45000);
+    EXPECT_THAT(context.playZones.playZoneExtensions, ElementsAre(1, 0));
 }
 
 // ---- Movement ---------------------------------------------------------------------------
@@ -143,7 +143,7 @@ std::vector<int64_t> Follow(GameSimulationContext& context, int32_t player, int3
     std::vector<int64_t> zones;
     for (int32_t i = 0; i < frames; ++i) {
         context.UpdateCurrentPlayZones();
-        zones.push_back(context.currentPlayZones[static_cast<std::size_t>(player)]);
+        zones.push_back(context.playZones.currentPlayZones[static_cast<std::size_t>(player)]);
     }
     return zones;
 }
@@ -151,13 +151,13 @@ std::vector<int64_t> Follow(GameSimulationContext& context, int32_t player, int3
 TEST(PlayZoneMovementTest, WaitsTheDelayThenStepsAtTheRateAndLandsOnTheTarget) {
     CaptureBattle battle;  // delay 500 ms, 20000 per second forward, 10000 back
     auto& context = battle.context();
-    context.targetPlayZones[0] = -42000;  // 3000 ahead
+    context.playZones.targetPlayZones[0] = -42000;  // 3000 ahead
 
     std::vector<int64_t> expected(10, -45000);  // 10 frames until the counter reaches 500
     expected.insert(expected.end(), {-44000, -43000, -42000, -42000});
     EXPECT_THAT(Follow(context, 0, 14), ElementsAreArray(expected));
-    EXPECT_EQ(context.playZoneChangeDelays[0], 0) << "reset on landing";
-    EXPECT_EQ(context.prevPlayZones[0], -42000);
+    EXPECT_EQ(context.playZones.playZoneChangeDelays[0], 0) << "reset on landing";
+    EXPECT_EQ(context.playZones.prevPlayZones[0], -42000);
 }
 
 struct StepCase {
@@ -178,10 +178,10 @@ TEST_P(PlayZoneStepTest, ForwardAndBackAtTheirOwnRatesNeverPastTheTarget) {
     CaptureBattle battle;
     auto& context = battle.context();
     const auto slot = static_cast<std::size_t>(c.player);
-    context.currentPlayZones[slot] = c.from;
-    context.prevPlayZones[slot] = c.from;
-    context.targetPlayZones[slot] = c.to;
-    context.playZoneChangeDelays[slot] = 500;  // the wait is over
+    context.playZones.currentPlayZones[slot] = c.from;
+    context.playZones.prevPlayZones[slot] = c.from;
+    context.playZones.targetPlayZones[slot] = c.to;
+    context.playZones.playZoneChangeDelays[slot] = 500;  // the wait is over
 
     EXPECT_THAT(Follow(context, c.player, static_cast<int32_t>(c.moves.size())), ElementsAreArray(c.moves));
 }
@@ -198,32 +198,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayZoneMovementTest, BothZonesMoveInTheSameFrame) {
     CaptureBattle battle;
     auto& context = battle.context();
-    context.targetPlayZones = {-40000, 40000};
-    context.playZoneChangeDelays = {500, 500};
+    context.playZones.targetPlayZones = {-40000, 40000};
+    context.playZones.playZoneChangeDelays = {500, 500};
     context.UpdateCurrentPlayZones();
-    EXPECT_THAT(context.currentPlayZones, ElementsAre(-44000, 44000));
-    EXPECT_THAT(context.prevPlayZones, ElementsAre(-45000, 45000));
+    EXPECT_THAT(context.playZones.currentPlayZones, ElementsAre(-44000, 44000));
+    EXPECT_THAT(context.playZones.prevPlayZones, ElementsAre(-45000, 45000));
 }
 
 TEST(PlayZoneMovementTest, AZoneAtRestKeepsItsDelayCountSoItsNextMoveStartsSooner) {
     CaptureBattle battle;
     auto& context = battle.context();
-    context.targetPlayZones[0] = -40000;
+    context.playZones.targetPlayZones[0] = -40000;
     Follow(context, 0, 6);  // 300 ms waited
-    EXPECT_EQ(context.playZoneChangeDelays[0], 300);
+    EXPECT_EQ(context.playZones.playZoneChangeDelays[0], 300);
 
-    context.targetPlayZones[0] = -45000;  // the point is lost again before the zone moved
+    context.playZones.targetPlayZones[0] = -45000;  // the point is lost again before the zone moved
     Follow(context, 0, 5);
-    EXPECT_EQ(context.playZoneChangeDelays[0], 300);
+    EXPECT_EQ(context.playZones.playZoneChangeDelays[0], 300);
 
-    context.targetPlayZones[0] = -40000;
+    context.playZones.targetPlayZones[0] = -40000;
     EXPECT_THAT(Follow(context, 0, 5), ElementsAre(-45000, -45000, -45000, -45000, -44000));
 }
 
 TEST(PlayZoneMovementTest, IncreasingAndDecreasingCompareOnlyCurrentAndTarget) {
     CaptureBattle battle;
     auto& context = battle.context();
-    context.targetPlayZones = {-42000, 48000};  // player 0 forward, player 1 back
+    context.playZones.targetPlayZones = {-42000, 48000};  // player 0 forward, player 1 back
 
     context.UpdateCurrentPlayZones();  // still waiting
     EXPECT_TRUE(context.PlayZoneIncreasing(0));
@@ -237,7 +237,7 @@ TEST(PlayZoneMovementTest, IncreasingAndDecreasingCompareOnlyCurrentAndTarget) {
     EXPECT_FALSE(context.PlayZoneDecreasing(1));
     EXPECT_FALSE(context.PlayZoneChanging(0)) << "at rest on the target";
 
-    context.prevPlayZones[0] = -43000;  // moved in the last frame
+    context.playZones.prevPlayZones[0] = -43000;  // moved in the last frame
     EXPECT_TRUE(context.PlayZoneChanging(0));
 }
 

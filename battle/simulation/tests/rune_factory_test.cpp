@@ -45,8 +45,8 @@ protected:
         while (battle.loop.SimulationFrame() < frame) battle.loop.SimulateOneFrame();
         mana().currentPlayerMilliMana = {10000, 10000};
     }
-    RuneFactory& runes() { return *battle.context.runeFactory; }
-    ManaManager& mana() { return *battle.context.manaManager; }
+    RuneFactory& runes() { return *battle.context.battleServices.runeFactory; }
+    ManaManager& mana() { return *battle.context.battleServices.manaManager; }
 
     struct Event {
         int32_t player;

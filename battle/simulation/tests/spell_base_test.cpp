@@ -53,7 +53,7 @@ private:
 
 class SpellBaseTest : public ::testing::Test {
 protected:
-    SpellBaseTest() { battle.context.spellVisualizerFactory = &visuals; }
+    SpellBaseTest() { battle.context.services.spellVisualizerFactory = &visuals; }
 
     // Plays the spell at the end of frame 3, as the card factory does for an action of that
     // frame, and runs frames up to `lastFrame`.
@@ -100,7 +100,7 @@ TEST_F(SpellBaseTest, InitializeKeepsThePlayAndTheVisualUntilTheSpellLeaves) {
 }
 
 TEST_F(SpellBaseTest, WithoutAVisualizerFactoryASpellHasNoVisual) {
-    battle.context.spellVisualizerFactory = nullptr;
+    battle.context.services.spellVisualizerFactory = nullptr;
     auto& spell = battle.context.Spawn<JournalSpell>(journal, 0);
     spell.Initialize(battle.context, 0, {}, stats);
     EXPECT_EQ(spell.visualization, nullptr);

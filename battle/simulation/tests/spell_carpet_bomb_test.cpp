@@ -43,7 +43,7 @@ Stats CarpetStats(const Stats& overrides) {
 
 class CarpetBombTest : public ::testing::Test {
 protected:
-    CarpetBombTest() { battle.context.spellVisualizerFactory = &visuals; }
+    CarpetBombTest() { battle.context.services.spellVisualizerFactory = &visuals; }
 
     CarpetBombCard& Play(int32_t player, const Stats& overrides = {}, Vector2Fixed target = {3000, 4000}) {
         auto stats = std::make_shared<CarpetBombCardStat>();

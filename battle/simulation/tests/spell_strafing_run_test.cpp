@@ -49,10 +49,10 @@ Stats StrafingStats(const Stats& overrides) {
 class StrafingRunTest : public ::testing::Test {
 protected:
     StrafingRunTest() {
-        battle.context.spellVisualizerFactory = &visuals;
+        battle.context.services.spellVisualizerFactory = &visuals;
         // One draw ahead, so that the generator's position counts the spell's draws.
-        battle.context.randomSystem->genrand_int32();
-        start = battle.context.randomSystem->peek_state();
+        battle.context.services.randomSystem->genrand_int32();
+        start = battle.context.services.randomSystem->peek_state();
     }
 
     StrafingRunCard& Play(int32_t player, const Stats& overrides, Vector2Fixed target = {}) {
@@ -70,7 +70,7 @@ protected:
         }
         return -1;
     }
-    uint32_t Draws() const { return battle.context.randomSystem->peek_state() - start; }
+    uint32_t Draws() const { return battle.context.services.randomSystem->peek_state() - start; }
 
     TestBattle battle;
     SpellTargetField field{battle};

@@ -32,15 +32,15 @@ GameAction Action(int32_t player, int32_t frame, int32_t id, ActionType type = A
 
 TEST(ComboCommandTest, ProcessingHandsTheActionsToTheExecutorInListOrder) {
     TestBattle battle;
-    battle.context.gameActionExecutor->AddGameAction(Action(1, 3, 1));  // already waiting
+    battle.context.battleServices.gameActionExecutor->AddGameAction(Action(1, 3, 1));  // already waiting
 
     ComboCommand command;
     command.gameActions = {Action(0, 9, 2), Action(1, 7, 3, ActionType::PlayEmote, 4), Action(0, 9, 4)};
     command.Process(battle.context);
 
-    EXPECT_THAT(battle.context.gameActionExecutor->gameActionList,
-                ElementsAre(Action(1, 3, 1), Action(0, 9, 2), Action(1, 7, 3, ActionType::PlayEmote, 4),
-                            Action(0, 9, 4)));
+    EXPECT_THAT(
+        battle.context.battleServices.gameActionExecutor->gameActionList,
+        ElementsAre(Action(1, 3, 1), Action(0, 9, 2), Action(1, 7, 3, ActionType::PlayEmote, 4), Action(0, 9, 4)));
 }
 
 TEST(ComboCommandTest, ProcessingNeedsABattleContextWithAnExecutor) {
@@ -64,7 +64,7 @@ TEST(TurnCommandTest, RelayCarriersDoNothingWhenProcessed) {
     playerAction.Process(battle.context);
     hashValue.Process(battle.context);
 
-    EXPECT_THAT(battle.context.gameActionExecutor->gameActionList, IsEmpty());
+    EXPECT_THAT(battle.context.battleServices.gameActionExecutor->gameActionList, IsEmpty());
     EXPECT_EQ(hashValue.simulationHashValue, 99u);
 }
 
@@ -98,12 +98,13 @@ TEST(MergedCommandQueueTest, TheQueuedTurnsReachTheExecutorThroughTheManager) {
     battle.manager.OtherPlayerSentCommand(battle.context.commandQueue->GetCommandForFrame(battle.loop), 0, 2);
 
     battle.manager.ProcessElapsedTime(350);  // turn 1 not finished yet
-    EXPECT_THAT(battle.context.gameActionExecutor->gameActionList, IsEmpty());
+    EXPECT_THAT(battle.context.battleServices.gameActionExecutor->gameActionList, IsEmpty());
     battle.manager.ProcessElapsedTime(50);
-    EXPECT_THAT(battle.context.gameActionExecutor->gameActionList, ElementsAre(Action(0, 14, 2), Action(1, 12, 3)));
+    EXPECT_THAT(battle.context.battleServices.gameActionExecutor->gameActionList,
+                ElementsAre(Action(0, 14, 2), Action(1, 12, 3)));
     battle.manager.ProcessElapsedTime(400);  // the empty second turn adds nothing
     EXPECT_EQ(battle.manager.LockStepTurnID(), 2);
-    EXPECT_EQ(battle.context.gameActionExecutor->gameActionList.size(), 2u);
+    EXPECT_EQ(battle.context.battleServices.gameActionExecutor->gameActionList.size(), 2u);
 }
 
 }  // namespace

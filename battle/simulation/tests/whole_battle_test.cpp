@@ -30,10 +30,10 @@ TEST(WholeBattle, ALoneCastleTroopMarchesOnTheNearestEnemyTowerAndAttacksIt) {
     BuiltBattle battle;
     battle.context.StartGame();
     std::vector<Unit*> troops;
-    battle.context.unitFactory->OnUnitSpawned.Subscribe([&](Unit& unit) { troops.push_back(&unit); });
+    battle.context.services.unitFactory->OnUnitSpawned.Subscribe([&](Unit& unit) { troops.push_back(&unit); });
     Z83CardImplementation().PlayCard(battle.context, 0, 70, {});
     ASSERT_EQ(troops.size(), 2u);
-    Unit& tower = *battle.context.foreTowerUnits[1];
+    Unit& tower = *battle.context.battlefield.foreTowerUnits[1];
     const int64_t towerLife = tower.unitLife->currentLife();
 
     battle.RunTurns(25);  // 10 s: the troops are on their way
@@ -93,8 +93,8 @@ TEST(WholeBattle, TroopsFacingNoDefenceTakeTheTowersAndTheCastleAndEndTheBattleA
     EXPECT_EQ(r.buildingsLost[1].player, 1);
     EXPECT_FALSE(r.buildingsLost[1].castle);
     EXPECT_EQ(r.buildingsLost[2], (BuildingLoss{1, true, r.frames}));
-    EXPECT_EQ(battle.context().towerCounts[1], 0);
-    EXPECT_FALSE(battle.context().castleUnits[1]->Alive);
+    EXPECT_EQ(battle.context().score.towerCounts[1], 0);
+    EXPECT_FALSE(battle.context().battlefield.castleUnits[1]->Alive);
 }
 
 TEST(WholeBattle, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother) {

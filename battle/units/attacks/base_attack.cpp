@@ -24,9 +24,9 @@ IUnitMovement& Movement(const Unit& unit) {
 }
 
 TargetSearchLimiter& Limiter(const Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->targetSearchLimiter)
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter)
         throw InvalidOperationException("The attacking unit's battle has no target search limiter.");
-    return *unit.gameSimulationContext->targetSearchLimiter;
+    return *unit.gameSimulationContext->services.targetSearchLimiter;
 }
 
 bool Attacking(AttackPhase phase) noexcept {

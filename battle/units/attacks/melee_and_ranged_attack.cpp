@@ -106,11 +106,11 @@ void MeleeAndRangedAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
     if (activeAttackType_ == ActiveAttackType::Ranged) {
         if (target == nullptr) throw InvalidOperationException("A ranged attack fired without a target.");
-        if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->projectileFactory)
+        if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory)
             throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
         if (!unit.unitStatsModifier->projectileStat)
             throw InvalidOperationException("The attacking unit has no projectile stat.");
-        unit.gameSimulationContext->projectileFactory->SpawnProjectile(
+        unit.gameSimulationContext->services.projectileFactory->SpawnProjectile(
             0, unit, *target, unit.unitStatsModifier->projectileStat->projectileVelocity, unit.Position);
     } else {
         if (unit.unitDamage == nullptr) throw InvalidOperationException("The attacking unit has no damage component.");

@@ -31,9 +31,9 @@ bool Attacking(AttackPhase phase) noexcept {
 }
 
 TargetSearchLimiter& Limiter(const Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->targetSearchLimiter)
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter)
         throw InvalidOperationException("The attacking unit's battle has no target search limiter.");
-    return *unit.gameSimulationContext->targetSearchLimiter;
+    return *unit.gameSimulationContext->services.targetSearchLimiter;
 }
 
 const TargetSearchStatModifier& SearchStats(const Unit& unit) {
@@ -49,9 +49,9 @@ const ProjectileStatModifier& ProjectileStats(const Unit& unit) {
 }
 
 ProjectileFactory& Factory(const Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->projectileFactory)
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory)
         throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
-    return *unit.gameSimulationContext->projectileFactory;
+    return *unit.gameSimulationContext->services.projectileFactory;
 }
 
 size_t Entry(const auto& values, int32_t i) {

@@ -25,9 +25,9 @@ const ProjectileStatModifier& ProjectileStats(const Unit& unit) {
 }
 
 ProjectileFactory& Factory(const Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->projectileFactory)
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory)
         throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
-    return *unit.gameSimulationContext->projectileFactory;
+    return *unit.gameSimulationContext->services.projectileFactory;
 }
 
 }  // namespace

@@ -206,8 +206,8 @@ void CapturePointEffect::EffectAdded(Unit& point) {
     }
 
     BattlefieldContext* context = point.gameSimulationContext;
-    if (context != nullptr && context->unitVisualizerFactory != nullptr)
-        visualizer = context->unitVisualizerFactory->CreateEffectVisualizer(
+    if (context != nullptr && context->services.unitVisualizerFactory != nullptr)
+        visualizer = context->services.unitVisualizerFactory->CreateEffectVisualizer(
             static_cast<int32_t>(UnitEffectId::CapturePoint), point);
     _unit = &point;
 }

@@ -80,8 +80,8 @@ bool CapturePointUnitEffect::UpdateEffect(Unit& unit, int64_t) {
 
     if (visualizer == nullptr) {
         BattlefieldContext& battle = Context(unit);
-        if (battle.unitVisualizerFactory != nullptr)
-            visualizer = battle.unitVisualizerFactory->CreateEffectVisualizer(
+        if (battle.services.unitVisualizerFactory != nullptr)
+            visualizer = battle.services.unitVisualizerFactory->CreateEffectVisualizer(
                 static_cast<int32_t>(UnitEffectId::CapturePointUnit), unit);
     }
     occupyingPoint = false;
@@ -172,7 +172,7 @@ void CapturePointUnitEffect::HoldSlot(Unit& unit, const CapturePointEffect& poin
 
 void CapturePointUnitEffect::SearchForCapturePoint(Unit& unit) {
     int64_t best = kNoTargetDistance;
-    const std::vector<Unit*>& points = Context(unit).capturePoints;
+    const std::vector<Unit*>& points = Context(unit).battlefield.capturePoints;
     const int32_t player = unit.playerIndex();
     for (std::size_t i = 0; i < points.size(); ++i) {
         Unit& point = *points[i];

@@ -18,10 +18,10 @@ using Lockstep::Math::WrapAdd;
 using Lockstep::Math::WrapSub;
 
 void TriggerDeathRadiusEffect::EffectAdded(Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->randomSystem)
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.randomSystem)
         throw InvalidOperationException("The unit has no random generator in its battle.");
-    countdownDuration = unit.gameSimulationContext->randomSystem->genrand_intOnInterval(countdownDurationMin,
-                                                                                        countdownDurationMax);
+    countdownDuration = unit.gameSimulationContext->services.randomSystem->genrand_intOnInterval(countdownDurationMin,
+                                                                                                 countdownDurationMax);
 }
 
 void TriggerDeathRadiusEffect::Activate(Unit& unit) {

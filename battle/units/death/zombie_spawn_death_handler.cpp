@@ -15,10 +15,10 @@ void ZombieSpawnDeathHandler::HandleDeath(Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->unitStats ||
         !unit.unitStatsModifier->unitStats->spawnStat || !unit.unitStatsModifier->unitStats->spawnStat->spawnedUnitStats)
         throw InvalidOperationException("The unit has no stats of a unit to spawn.");
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->unitFactory)
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.unitFactory)
         throw InvalidOperationException("The unit's battle has no unit factory.");
 
-    Unit& risen = unit.gameSimulationContext->unitFactory->SpawnUnitOnField(
+    Unit& risen = unit.gameSimulationContext->services.unitFactory->SpawnUnitOnField(
         unit.playerIndex(), unit.unitStatsModifier->unitStats->spawnStat->spawnedUnitStats, unit.Position,
         unit.Rotation);
     if (unit.unitVisualizer != nullptr && risen.unitVisualizer != nullptr) risen.unitVisualizer->SetAnimationMode(1);

@@ -9,8 +9,9 @@ namespace Quarrystone::Drovn::Game {
 IUnitEffectVisualizer* CreateEffectVisualizer(UnitEffectId effectIdentifier, Unit& unit) {
     if (effectIdentifier == UnitEffectId::None) return nullptr;
     BattlefieldContext* context = unit.gameSimulationContext;
-    if (context == nullptr || context->unitVisualizerFactory == nullptr) return nullptr;
-    return context->unitVisualizerFactory->CreateEffectVisualizer(static_cast<int32_t>(effectIdentifier), unit);
+    if (context == nullptr || context->services.unitVisualizerFactory == nullptr) return nullptr;
+    return context->services.unitVisualizerFactory->CreateEffectVisualizer(static_cast<int32_t>(effectIdentifier),
+                                                                           unit);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -55,11 +55,12 @@ void Projectile::InitializeProjectile(BattlefieldContext& gameSimulationContext,
         targetPosition_ = target.Position + (source.Position - target.Position).Normalized() * targetRadius;
     }
     if (offsetRadius > 0) {
-        if (!gameSimulationContext.randomSystem)
+        if (!gameSimulationContext.services.randomSystem)
             throw InvalidOperationException("The projectile's battle has no random generator.");
         // Two draws, radius first, in separate statements: their order is part of the battle.
-        const int32_t r = gameSimulationContext.randomSystem->genrand_intToN(static_cast<int32_t>(offsetRadius));
-        const int32_t a = gameSimulationContext.randomSystem->genrand_intToN(360);
+        const int32_t r =
+            gameSimulationContext.services.randomSystem->genrand_intToN(static_cast<int32_t>(offsetRadius));
+        const int32_t a = gameSimulationContext.services.randomSystem->genrand_intToN(360);
         targetPosition_ = targetPosition_ + Vector2Fixed(WrapMul32(r, Trig::Cos(a)) / 1000, WrapMul32(r, Trig::Sin(a)) / 1000);
     }
     targetUnitSqRadius_ = WrapMul(targetRadius, targetRadius) / 1000;

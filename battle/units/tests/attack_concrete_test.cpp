@@ -79,11 +79,7 @@ struct Arena {
     AttackBattle battle;
     RecordingDamage* damage = nullptr;
 
-    Arena() {
-        battle.context.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.projectileFactory->Initialize(battle.context);
-        damage = &battle.Spawn<RecordingDamage>();
-    }
+    Arena() { damage = &battle.Spawn<RecordingDamage>(); }
     Fighter& Attacker(const FighterSpec& spec, IUnitAttack& attack) { return battle.Make(spec, attack, *damage); }
     Fighter& Enemy(int64_t x, int64_t y) { return battle.Make(FighterSpec().Enemy().At(x, y)); }
     // The frame numbers after each of count frames at which phase() first equals phase.
@@ -95,7 +91,7 @@ struct Arena {
         }
         return -1;
     }
-    int64_t Projectiles() const { return battle.context.projectileFactory->spawnedProjectiles(); }
+    int64_t Projectiles() const { return battle.context.services.projectileFactory->spawnedProjectiles(); }
 };
 
 // ---- Melee ------------------------------------------------------------------------------
@@ -253,9 +249,9 @@ TEST(ProjectileAttack, NonTrackingShotScattersWithTheOffsetRadius) {
         GiveProjectiles(mortar.unit, {{"projectileVelocity", {10000}}, {"projectileOffsetRadius", {offset}}});
         Fighter& enemy = arena.battle.Make(FighterSpec().Enemy().At(0, 3000).Radius(500));
         mortar.finder.target = &enemy.unit;
-        const auto before = arena.battle.context.randomSystem->peek_state();
+        const auto before = arena.battle.context.services.randomSystem->peek_state();
         arena.RunUntil([&] { return arena.Projectiles() == 1; });
-        const auto after = arena.battle.context.randomSystem->peek_state();
+        const auto after = arena.battle.context.services.randomSystem->peek_state();
         if (offset == 0) {
             EXPECT_EQ(before, after);
         } else {

@@ -158,11 +158,7 @@ struct Arena {
     AttackBattle battle;
     RecordingDamage* damage = nullptr;
 
-    Arena() {
-        battle.context.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.projectileFactory->Initialize(battle.context);
-        damage = &battle.Spawn<RecordingDamage>();
-    }
+    Arena() { damage = &battle.Spawn<RecordingDamage>(); }
     FightingVisualizer& Draw(Fighter& fighter) {
         auto& visualizer = battle.Spawn<FightingVisualizer>(battle.loop);
         fighter.unit.unitVisualizer = &visualizer;
@@ -175,7 +171,7 @@ struct Arena {
     }
     RecordingShotFactory& DrawShots() {
         auto& factory = battle.Spawn<RecordingShotFactory>(battle.loop);
-        battle.context.projectileVisualizerFactory = &factory;
+        battle.context.services.projectileVisualizerFactory = &factory;
         return factory;
     }
     template <class Done>
@@ -330,8 +326,9 @@ TEST(AttackVisuals, EachGunShowsItsStartAndInterruptionWithItsOwnIndexAndNoHit) 
         // Past the damage moment (300 ms), into FinishingAttack: each gun has struck or fired,
         // and still nothing is shown but the starts.
         arena.battle.Frames(8);
-        const size_t struck = c.ranged ? static_cast<size_t>(arena.battle.context.projectileFactory->spawnedProjectiles())
-                                       : arena.damage->hits.size();
+        const size_t struck =
+            c.ranged ? static_cast<size_t>(arena.battle.context.services.projectileFactory->spawnedProjectiles())
+                     : arena.damage->hits.size();
         EXPECT_EQ(struck, c.gunsInRange.size());
         EXPECT_EQ(visuals.seen, expected);
 
@@ -390,7 +387,7 @@ TEST(AttackVisuals, MeleeAndRangedShowsTheBlowAsOneAndTheShotAsZero) {
         EXPECT_EQ(hit - start, c.untilHitFrames);
         EXPECT_EQ(duel.visuals.seen, (std::vector<Seen>{{"Started", c.index, duel.targetVisual, start},
                                                         {"HitTarget", c.index, duel.targetVisual, hit}}));
-        EXPECT_EQ(duel.arena.battle.context.projectileFactory->spawnedProjectiles(), c.shots);
+        EXPECT_EQ(duel.arena.battle.context.services.projectileFactory->spawnedProjectiles(), c.shots);
     }
 }
 
@@ -453,8 +450,8 @@ TEST(ProjectileVisuals, WithoutAVisualTheShotStillFliesAndHits) {
         Fighter& archer = arena.battle.Make(FighterSpec(), arena.battle.Spawn<IdleAttack>(), *arena.damage);
         Fighter& enemy = arena.battle.Make(FighterSpec().Enemy().At(0, 1000));
         arena.battle.Frames(1);
-        Projectile& shot = arena.battle.context.projectileFactory->SpawnProjectile(0, archer.unit, enemy.unit, 10000,
-                                                                                   archer.unit.Position);
+        Projectile& shot = arena.battle.context.services.projectileFactory->SpawnProjectile(
+            0, archer.unit, enemy.unit, 10000, archer.unit.Position);
         EXPECT_EQ(shot.projectileVisualizer, nullptr);
         arena.battle.Frames(3);
         EXPECT_EQ(arena.damage->hits, (std::vector<std::string>{"0@3"}));

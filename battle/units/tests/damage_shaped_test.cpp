@@ -118,11 +118,12 @@ TEST(SplashLineDamage, TheLineRunsOnFromTheTargetButTurnsWithTheAttacker) {
     EXPECT_FALSE(Hit(wide));
 
     // A target off to +X: the line is placed beyond it along the bearing but keeps the
-    // attacker's rotation (0), so it runs across the bearing.
-    Fighter& side = battle.Make(FighterSpec().Enemy().At(10000, -30000));
-    Fighter& across = battle.Make(FighterSpec().Enemy().At(12000, -28200));
-    Fighter& along = battle.Make(FighterSpec().Enemy().At(13900, -30000));
-    attacker.unit.Position = {0, -30000};
+    // attacker's rotation (0), so it runs across the bearing. (All within the field's bounds,
+    // |X| <= 10000, where the battle keeps its units.)
+    Fighter& side = battle.Make(FighterSpec().Enemy().At(4000, -30000));
+    Fighter& across = battle.Make(FighterSpec().Enemy().At(6000, -28200));
+    Fighter& along = battle.Make(FighterSpec().Enemy().At(7900, -30000));
+    attacker.unit.Position = {-6000, -30000};
     battle.Frames(1);
     splash.ApplyDamage(0, attacker.unit, &side.unit);
     EXPECT_TRUE(Hit(across));

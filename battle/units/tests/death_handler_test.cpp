@@ -32,13 +32,13 @@ TEST(DeathHandler, ATowerStaysWithoutTeamFlagsAndIsReportedOnce) {
     EXPECT_FALSE(tower.unit.Alive);
     EXPECT_EQ(tower.unit.lastSimulationPosition, (Vector2Fixed{9001, 40001}));
     EXPECT_EQ(tower.unit.gameUnitObjectFlags & ObjectFlags::TeamMask, 0);
-    EXPECT_EQ(battle.context.towerCounts[1], 1);
-    EXPECT_EQ(battle.context.playerDestructionPoints, (std::array<int32_t, 2>{1, 0}));
+    EXPECT_EQ(battle.context.score.towerCounts[1], 1);
+    EXPECT_EQ(battle.context.score.playerDestructionPoints, (std::array<int32_t, 2>{1, 0}));
 
     tower.life.TakeDamage(tower.unit, 1000000);  // a dead tower takes nothing more
     battle.Frames(3);
     EXPECT_TRUE(InSimulation(battle, tower.unit));
-    EXPECT_EQ(battle.context.playerDestructionPoints, (std::array<int32_t, 2>{1, 0}));
+    EXPECT_EQ(battle.context.score.playerDestructionPoints, (std::array<int32_t, 2>{1, 0}));
 }
 
 TEST(DeathHandler, ACastleIsReportedAndLeaves) {
@@ -46,7 +46,7 @@ TEST(DeathHandler, ACastleIsReportedAndLeaves) {
     TestUnit& castle = battle.MakeCastle(0);
     battle.Frames(1);
     castle.life.TakeDamage(castle.unit, 5000000);
-    EXPECT_EQ(battle.context.playerDestructionPoints, (std::array<int32_t, 2>{0, 3}));
+    EXPECT_EQ(battle.context.score.playerDestructionPoints, (std::array<int32_t, 2>{0, 3}));
     EXPECT_TRUE(InSimulation(battle, castle.unit));  // until the end of the frame
     battle.Frames(1);
     EXPECT_FALSE(InSimulation(battle, castle.unit));
@@ -60,7 +60,7 @@ TEST(DeathHandler, ACapturePointNeitherDiesNorLeaves) {
     point.life.TakeDamage(point.unit, 1000000);
     EXPECT_TRUE(point.unit.Alive);
     EXPECT_EQ(point.life.currentLife(), 0);
-    EXPECT_EQ(battle.context.unitTracker->activePlayerUnitCount[1], 1);
+    EXPECT_EQ(battle.context.services.unitTracker->activePlayerUnitCount[1], 1);
     battle.Frames(1);
     EXPECT_TRUE(InSimulation(battle, point.unit));
 }
@@ -136,9 +136,9 @@ TEST(TriggerDeathRadiusEffect, TheCountdownIsDrawnFromTheBattlesGenerator) {
     UnitSpec spec{.death = DeathKind::Triggered};
     spec.triggerCountdown = 0;
     for (UnitTestBattle* battle : {&first, &second}) {
-        const uint32_t before = battle->context.randomSystem->peek_state();
+        const uint32_t before = battle->context.services.randomSystem->peek_state();
         TestUnit& mine = battle->Make(spec);
-        EXPECT_NE(battle->context.randomSystem->peek_state(), before);
+        EXPECT_NE(battle->context.services.randomSystem->peek_state(), before);
         EXPECT_EQ(mine.unit.GetUnitEffect<TriggerDeathRadiusEffect>()->countdownDuration, 0);
     }
 }

@@ -40,7 +40,7 @@ TEST(ZombieSpawnDeathHandler, TheSpawnRecordsUnitRisesWhereTheDeadOneFell) {
 
     host.unitLife->TakeDamage(host, 100000000);
     EXPECT_FALSE(host.Alive);
-    const auto& red = battle.context.unitTracker->activePlayerUnits[0];
+    const auto& red = battle.context.services.unitTracker->activePlayerUnits[0];
     ASSERT_FALSE(red.empty());
     Unit& risen = *red.back();
     EXPECT_EQ(risen.unitStatsModifier->unitStats->unitId, kBunkerId);

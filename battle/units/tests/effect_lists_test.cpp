@@ -200,7 +200,7 @@ TEST(UnitEffects, AnUnsummonedUnitsEffectsAreUndoneOnce) {
     EXPECT_EQ(effect.removed, 1);
     EXPECT_EQ(t.visualizer->Count("HandleUnspawn"), 1);
     EXPECT_EQ(t.unit.unitVisualizer, nullptr);
-    EXPECT_EQ(battle.context.unitTracker->activePlayerUnitCount[0], 0);
+    EXPECT_EQ(battle.context.services.unitTracker->activePlayerUnitCount[0], 0);
 }
 
 TEST(UnitEffects, RemovingWhatIsNotAttachedCallsNothing) {

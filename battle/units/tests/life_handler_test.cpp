@@ -187,7 +187,7 @@ TEST(LifeHandler, SurrenderDestroysACastleThatReversesDamage) {
         castle.life.TakeUnresistableDamage(castle.unit, kMax);
         EXPECT_EQ(castle.life.currentLife(), 0) << reversal;
         EXPECT_FALSE(castle.unit.Alive) << reversal;
-        EXPECT_EQ(battle.context.playerDestructionPoints[1], 3) << reversal;
+        EXPECT_EQ(battle.context.score.playerDestructionPoints[1], 3) << reversal;
     }
 }
 

@@ -55,15 +55,13 @@ struct Range {
     Fighter* source = nullptr;
 
     explicit Range(RuleStats projectile = {{"projectileVelocity", {10000}}}) {
-        battle.context.projectileFactory = std::make_unique<ProjectileFactory>();
-        battle.context.projectileFactory->Initialize(battle.context);
         damage = &battle.Spawn<RecordingDamage>();
         source = &battle.Make(FighterSpec(), battle.Spawn<IdleAttack>(), *damage);
         GiveProjectiles(source->unit, std::move(projectile));
     }
     Projectile& Fire(Fighter& target, bool tracking, int64_t offsetRadius = 0, int64_t velocity = 10000) {
-        return battle.context.projectileFactory->SpawnProjectile(0, source->unit, target.unit, velocity,
-                                                                 source->unit.Position, tracking, offsetRadius);
+        return battle.context.services.projectileFactory->SpawnProjectile(
+            0, source->unit, target.unit, velocity, source->unit.Position, tracking, offsetRadius);
     }
 };
 
@@ -193,7 +191,7 @@ TEST(ProjectileFlight, ScatterDrawsTwoNumbersForEveryShotThatHasAnOffset) {
     range.Fire(target, true, 300);  // a tracking shot draws too
     expected.genrand_intToN(300);
     expected.genrand_intToN(360);
-    EXPECT_EQ(range.battle.context.randomSystem->genrand_int32(), expected.genrand_int32());
+    EXPECT_EQ(range.battle.context.services.randomSystem->genrand_int32(), expected.genrand_int32());
 }
 
 TEST(ProjectileHash, FoldsAliveAsOneByteThenXThenY) {

@@ -84,7 +84,7 @@ public:
         rule = &battle.AddRule(50, components, EveryKey());
         stats = std::make_shared<UnitStats>(50, 0, 0);
         builder.CreateUnitStats(*stats, *rule, 0);
-        unit = &battle.context.Spawn<Unit>(*battle.context.avoidanceAgentParameters, 1);
+        unit = &battle.context.Spawn<Unit>(*battle.context.services.avoidanceAgentParameters, 1);
         unit->gameSimulationContext = &battle.context;
         unit->unitStatsModifier = std::make_unique<UnitStatsModifier>(stats);
         builder.CreateUnitComponents(*unit, *rule, *stats);

@@ -187,7 +187,7 @@ TEST(RegistryUnitBuilder, TriggeredExplodeInstallsTheExplosionAndAFilledTrigger)
     components.Death = "TriggeredExplode";
     battle.AddRule(kProbeId, components, TriggeredStats());
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
-    const uint64_t drawsBefore = battle.context.randomSystem->peek_state();
+    const uint64_t drawsBefore = battle.context.services.randomSystem->peek_state();
     Unit& mine = battle.factory.CreateUnit(kProbeId, 0, {0, -30000});
 
     EXPECT_NE(dynamic_cast<ExplosionDeathHandler*>(mine.unitDeath), nullptr);
@@ -205,7 +205,7 @@ TEST(RegistryUnitBuilder, TriggeredExplodeInstallsTheExplosionAndAFilledTrigger)
     EXPECT_FALSE(trigger->triggeredByUlmogs);
     // Added as the unit was built: the countdown is drawn, one draw from the battle's generator.
     EXPECT_EQ(trigger->countdownDuration, 700);
-    EXPECT_NE(battle.context.randomSystem->peek_state(), drawsBefore);
+    EXPECT_NE(battle.context.services.randomSystem->peek_state(), drawsBefore);
 }
 
 TEST(RegistryUnitBuilder, DeathNormalIsThePlainHandlerForAnyOtherName) {

@@ -124,7 +124,7 @@ TEST(SpawnPatterns, ConsecutiveCastleSpawnsGoOnWhereTheLastStopped) {
     factory.AddUnitStat(kTroopId, 1, 0, 0);
     factory.SpawnUnitsAtCastle(1, factory.GetUnitStats(kTroopId, 1), 11, 6);
     factory.SpawnUnitsAtCastle(1, factory.GetUnitStats(kTroopId, 1), 3, 6);
-    const auto& blue = battle.context.unitTracker->activePlayerUnits[1];
+    const auto& blue = battle.context.services.unitTracker->activePlayerUnits[1];
     ASSERT_EQ(blue.size(), 14u);
     EXPECT_EQ(blue[11]->Position, (Vector2Fixed{3000, 70000}));   // offset 11, (-3000, 0), mirrored
     EXPECT_EQ(blue[12]->Position, (Vector2Fixed{-3000, 70000}));  // offset 0 again

@@ -79,7 +79,7 @@ TEST(SpawnPlacement, XIsClampedBeforeTheTowerStep) {
 TEST(SpawnPlacement, TheZoneFollowsTheContext) {
     FactoryTestBattle battle;
     battle.PlaceTowers();
-    battle.context.currentPlayZones = {-20000, 30000};
+    battle.context.playZones.currentPlayZones = {-20000, 30000};
     // Off the start line the zone reaches 7000 beyond the current line.
     EXPECT_EQ(battle.factory.RestrictSpawnPosition(0, {0, 0}, 0), (Vector2Fixed{0, -13000}));
     EXPECT_EQ(battle.factory.RestrictSpawnPosition(1, {0, 0}, 0), (Vector2Fixed{0, 23000}));
@@ -123,14 +123,14 @@ TEST(SpawnPlacement, OnlyTheFirstMatchingTowerMovesThePosition) {
     FactoryTestBattle battle;
     battle.PlaceTowers();
     // Blue's fore tower moved beside red's: (8000, -20000) matches both, red fore first.
-    battle.context.foreTowerUnits[1]->Position = {9000, -20000};
+    battle.context.battlefield.foreTowerUnits[1]->Position = {9000, -20000};
     EXPECT_EQ(battle.factory.MovePositionOutOfTowers(1, {8000, -20000}, 0), (Vector2Fixed{7000, -20000}));
 }
 
 TEST(SpawnPlacement, ADestroyedTowerStillPushes) {
     FactoryTestBattle battle;
     battle.PlaceTowers();
-    Unit& tower = *battle.context.foreTowerUnits[0];
+    Unit& tower = *battle.context.battlefield.foreTowerUnits[0];
     tower.unitLife->TakeUnresistableDamage(tower, tower.unitLife->currentLife());
     ASSERT_FALSE(tower.Alive);
     EXPECT_EQ(battle.factory.MovePositionOutOfTowers(0, {8000, -20000}, 0), (Vector2Fixed{7000, -20000}));
@@ -140,7 +140,7 @@ TEST(SpawnPlacement, PlacingNeedsAllFourTowers) {
     FactoryTestBattle battle;
     EXPECT_THROW(battle.factory.MovePositionOutOfTowers(0, {0, -30000}, 0), InvalidOperationException);
     battle.PlaceTowers();
-    battle.context.backTowerUnits[1] = nullptr;
+    battle.context.battlefield.backTowerUnits[1] = nullptr;
     EXPECT_THROW(battle.factory.RestrictSpawnPositionFullField(0, {0, -30000}), InvalidOperationException);
 }
 

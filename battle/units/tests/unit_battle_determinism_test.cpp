@@ -47,11 +47,8 @@ public:
 
 class GoldenBattle {
 public:
+    // The set-up folds the generator's position into every frame hash.
     GoldenBattle() : battle(20260101) {
-        battle.context.frameHashAddition =
-            std::make_unique<GameSimulationContext::FrameHashAddition>(battle.context);
-        battle.loop.AddHashContributor(*battle.context.frameHashAddition);
-
         battle.MakeCastle(0);
         battle.MakeCastle(1);
         for (int i = 0; i < 4; ++i) {
@@ -88,7 +85,8 @@ public:
         battle.EveryFrame([this] {
             const int64_t frame = battle.loop.SimulationFrame();
             if (frame % 50 == 0) {
-                for (Unit* castle : {battle.context.castleUnits[0], battle.context.castleUnits[1]})
+                for (Unit* castle :
+                     {battle.context.battlefield.castleUnits[0], battle.context.battlefield.castleUnits[1]})
                     castle->unitLife->TakeUnresistableDamage(*castle, 25000);
             }
             if (frame == 150) bomber->life.TakeUnresistableDamage(bomber->unit, 40000);
@@ -163,7 +161,7 @@ TEST(UnitBattleDeterminism, TwoRunsAgreeFrameByFrameAndMatchTheGoldenHashes) {
         for (const TestUnit* t : *side) dead += t->unit.Alive ? 0 : 1;
     EXPECT_GE(dead, 2);
     EXPECT_FALSE(first.mine->unit.Alive);
-    EXPECT_LT(first.battle.context.castleUnits[0]->unitLife->currentLife(), 2000000);
+    EXPECT_LT(first.battle.context.battlefield.castleUnits[0]->unitLife->currentLife(), 2000000);
 
     const std::vector<uint64_t> sampled = Sampled(hashes);
     if (std::getenv("DROVN_PRINT_GOLDEN") != nullptr) {

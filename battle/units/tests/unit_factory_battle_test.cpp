@@ -53,24 +53,20 @@ public:
         context.ruleset = rules;
         context.playerProfiles = {Read<PlayerProfile>("data/profiles/red_commander.json"),
                                   Read<PlayerProfile>("data/profiles/blue_commander.json")};
-        context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-        context.targetSearchLimiter->Initialize(context);
-        context.projectileFactory = std::make_unique<ProjectileFactory>();
-        context.projectileFactory->Initialize(context);
-        context.unitFactory = std::make_unique<UnitFactory>();
-        factory = context.unitFactory.get();
+        context.services.unitFactory = std::make_unique<UnitFactory>();
+        factory = context.services.unitFactory.get();
         factory->Initialize(context);
 
         // Castles and towers in the set-up's order, then the battlefield's obstacles.
         const auto& match = context.Match();
-        context.castleUnits[0] = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
-        context.backTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
-        context.foreTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
-        context.castleUnits[1] = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
-        context.backTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
-        context.foreTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
+        context.battlefield.castleUnits[0] = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
+        context.battlefield.backTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
+        context.battlefield.foreTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
+        context.battlefield.castleUnits[1] = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
+        context.battlefield.backTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
+        context.battlefield.foreTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
         for (const auto& destructible : *rules->Kingdoms->front().Destructibles)
-            context.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
+            context.battlefield.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
 
         // Every troop of both decks, at its card's level.
         for (int32_t player : {0, 1}) {
@@ -108,16 +104,16 @@ const std::vector<int32_t> kTroops{10, 11, 12, 13, 14, 15, 16, 17};
 
 TEST(UnitFactoryBattle, TheBundledBattlefieldIsPlacedWithEveryComponent) {
     BundledBattle battle;
-    const auto& red = *battle.context.castleUnits[0];
+    const auto& red = *battle.context.battlefield.castleUnits[0];
     EXPECT_EQ(red.GetUnitNumber(), 1);
-    EXPECT_EQ(battle.context.foreTowerUnits[1]->GetUnitNumber(), 6);
+    EXPECT_EQ(battle.context.battlefield.foreTowerUnits[1]->GetUnitNumber(), 6);
     // Red's profile level shows in its castle's health.
     EXPECT_EQ(red.unitStatsModifier->unitStats->level, battle.context.playerProfiles[0]->Level);
     EXPECT_EQ(red.unitLife->currentLife(), red.unitStatsModifier->unitStats->lifeStat->maxHealth);
 
     // Both obstacles stand on the centre line: blue's, with their rule's radius and health.
-    ASSERT_EQ(battle.context.destructibleObjects.size(), 2u);
-    for (Unit* obstacle : battle.context.destructibleObjects) {
+    ASSERT_EQ(battle.context.battlefield.destructibleObjects.size(), 2u);
+    for (Unit* obstacle : battle.context.battlefield.destructibleObjects) {
         EXPECT_EQ(obstacle->playerIndex(), 1);
         EXPECT_EQ(obstacle->RadiusFixed, 1500);
         EXPECT_EQ(obstacle->unitLife->currentLife(), 2000000);

@@ -112,7 +112,7 @@ TEST(UnitFactorySpawn, FieldSpawnsEnterPlayAfterTheirDelayCastleSpawnsAtOnce) {
     Unit& played = factory.SpawnUnitOnField(0, kTroopId, {0, -50000});
     Unit& unrestricted = factory.SpawnUnitOnFieldUnrestricted(0, troop, {2000, -50000});
     factory.SpawnUnitsAtCastle(0, troop, 1, 0);
-    Unit& fromCastle = *battle.context.unitTracker->activePlayerUnits[0].back();
+    Unit& fromCastle = *battle.context.services.unitTracker->activePlayerUnits[0].back();
 
     EXPECT_EQ(played.enteringPlayMillisecondsRemaining, 1000);
     EXPECT_FALSE(played.Alive);
@@ -130,9 +130,9 @@ TEST(UnitFactorySpawn, CastlePatternsAreWalkedInOrderAndMirroredForBlue) {
     factory.SpawnUnitsAtCastle(1, factory.GetUnitStats(kTroopId, 1), 2, 0);
 
     std::vector<Vector2Fixed> red;
-    for (Unit* unit : battle.context.unitTracker->activePlayerUnits[0]) red.push_back(unit->Position);
+    for (Unit* unit : battle.context.services.unitTracker->activePlayerUnits[0]) red.push_back(unit->Position);
     std::vector<Vector2Fixed> blue;
-    for (Unit* unit : battle.context.unitTracker->activePlayerUnits[1]) blue.push_back(unit->Position);
+    for (Unit* unit : battle.context.services.unitTracker->activePlayerUnits[1]) blue.push_back(unit->Position);
     EXPECT_THAT(red, ElementsAre(Vector2Fixed{0, -56800}, Vector2Fixed{-100, -56800}, Vector2Fixed{100, -56800}));
     // Blue's counter of the pattern is its own and starts at offset 0 too.
     EXPECT_THAT(blue, ElementsAre(Vector2Fixed{0, 56800}, Vector2Fixed{100, 56800}));
@@ -146,7 +146,8 @@ TEST(UnitFactorySpawn, CastleSpawnsAreNeverNudged) {
     factory.SpawnUnitsAtCastle(0, factory.GetUnitStats(kTroopId, 0), 2, 1);
     battle.Frames(1);
     factory.SpawnUnitsAtCastle(0, factory.GetUnitStats(kTroopId, 0), 1, 1);
-    for (Unit* unit : battle.context.unitTracker->activePlayerUnits[0]) EXPECT_EQ(unit->Position, (Vector2Fixed{0, -60250}));
+    for (Unit* unit : battle.context.services.unitTracker->activePlayerUnits[0])
+        EXPECT_EQ(unit->Position, (Vector2Fixed{0, -60250}));
 }
 
 struct NudgeCase {

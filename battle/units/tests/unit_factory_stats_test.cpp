@@ -164,14 +164,14 @@ TEST(UnitFactoryStats, ARuleThatSpawnsItselfIsRefusedInsteadOfRecursingForever) 
 TEST(UnitFactoryStats, RequiredUnitsAreLoadedOnceEachInTheOrderFirstMarked) {
     FactoryTestBattle battle;
     LoadRecordingVisualizerFactory visualizers;
-    battle.context.unitVisualizerFactory = &visualizers;
+    battle.context.services.unitVisualizerFactory = &visualizers;
     battle.factory.MarkUnitRequired(kTroopId);
     battle.factory.MarkUnitRequired(kCastleId);
     battle.factory.MarkUnitRequired(kBunkerId);
     battle.factory.LoadRequiredUnits();
     EXPECT_THAT(visualizers.loaded, ElementsAre(kCastleId, kTowerId, kDestructibleId, kTroopId, kBunkerId));
 
-    battle.context.unitVisualizerFactory = nullptr;
+    battle.context.services.unitVisualizerFactory = nullptr;
     EXPECT_NO_THROW(battle.factory.LoadRequiredUnits());
 }
 

@@ -108,15 +108,15 @@ TEST(UnitFrame, CastlesAndTowersAreInPlayOnAllLayersAtOnce) {
     EXPECT_EQ(troop.unit.gameUnitObjectFlags, ObjectFlags::Team2 | ObjectFlags::InAir);
     EXPECT_EQ(troop.unit.avoidanceSearchFlags, ObjectFlags::InAir);
     EXPECT_EQ(troop.unit.TurnSpeed, 90000);
-    EXPECT_EQ(battle.context.unitTracker->activePlayerUnitCount[1], 2);
+    EXPECT_EQ(battle.context.services.unitTracker->activePlayerUnitCount[1], 2);
 }
 
 TEST(UnitFrame, TheEnteringPlayDelayHidesTheUnitUntilItRunsOut) {
     UnitTestBattle battle;
-    const uint32_t before = battle.context.randomSystem->peek_state();
+    const uint32_t before = battle.context.services.randomSystem->peek_state();
     TestUnit& plain = battle.Make({.enterPlayfieldMilliseconds = 120});
     plain.unit.SetEnteringPlayDelay();
-    EXPECT_EQ(battle.context.randomSystem->peek_state(), before);  // no offset, no draw
+    EXPECT_EQ(battle.context.services.randomSystem->peek_state(), before);  // no offset, no draw
     EXPECT_EQ(plain.unit.enteringPlayMillisecondsRemaining, 120);
     EXPECT_FALSE(plain.unit.Alive);
     EXPECT_EQ(plain.unit.gameUnitObjectFlags, ObjectFlags::OnGround);  // untargetable
@@ -130,9 +130,9 @@ TEST(UnitFrame, TheEnteringPlayDelayHidesTheUnitUntilItRunsOut) {
 
     TestUnit& wisp = battle.Make({.enterPlayfieldMilliseconds = 1000, .enterPlayfieldMaxOffset = 500,
                                   .noAvoidanceOnSpawn = true});
-    const uint32_t beforeDraw = battle.context.randomSystem->peek_state();
+    const uint32_t beforeDraw = battle.context.services.randomSystem->peek_state();
     wisp.unit.SetEnteringPlayDelay();
-    EXPECT_NE(battle.context.randomSystem->peek_state(), beforeDraw);
+    EXPECT_NE(battle.context.services.randomSystem->peek_state(), beforeDraw);
     EXPECT_GE(wisp.unit.enteringPlayMillisecondsRemaining, 1000);
     EXPECT_LT(wisp.unit.enteringPlayMillisecondsRemaining, 1500);
     EXPECT_EQ(wisp.unit.gameUnitObjectFlags, 0);
@@ -169,8 +169,8 @@ TEST(UnitFrame, ADeadUnitRecordsItsLastPlaceAndStopsActing) {
 
 TEST(UnitFrame, AUnitJoiningInTheEndGameTakesTheSpeedReachedSoFar) {
     UnitTestBattle battle;
-    battle.context.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
-    battle.context.gameTimeFrameHandler->currentSpeedIncrease = 200;
+    battle.context.battleServices.gameTimeFrameHandler = std::make_unique<GameTimeFrameHandler>();
+    battle.context.battleServices.gameTimeFrameHandler->currentSpeedIncrease = 200;
     TestUnit& t = battle.Make({.turnSpeed = 90000});
     EXPECT_EQ(static_cast<int32_t>(t.unit.unitStatsModifier->facingStat->turnSpeed), 108000);
     EXPECT_EQ(t.visualizer->Count("HandleAttackSpeedChange 200"), 1);

@@ -61,7 +61,7 @@ TEST(UnitTeamChange, MovesTheUnitBetweenTheTrackersListsAndInterruptsItsAttacks)
     TestUnit& a = battle.Make({.player = 0});
     TestUnit& b = battle.Make({.player = 0, .isUlmog = true});
     TestUnit& c = battle.Make({.player = 1});
-    UnitTracker& tracker = *battle.context.unitTracker;
+    UnitTracker& tracker = *battle.context.services.unitTracker;
 
     b.unit.ChangeUnitTeam(1);
     EXPECT_EQ(b.unit.playerIndex(), 1);
@@ -175,7 +175,7 @@ TEST(UnitDeath, CreditsTheAttackerReleasesTheBlockerAndTellsTheVisualizerLast) {
         EXPECT_EQ(killer.attack.killed, (std::vector<Unit*>{&victim.unit}));
         EXPECT_EQ(picture.calls, (std::vector<std::string>{"HandleHealthChange", "HandleDeath"}));
         EXPECT_EQ(victim.unit.unitVisualizer, nullptr);
-        EXPECT_EQ(battle.context.unitTracker->activePlayerUnitCount[0], 0);
+        EXPECT_EQ(battle.context.services.unitTracker->activePlayerUnitCount[0], 0);
         battle.Frames(1);
         const bool blocking = std::find(battle.loop.begin(), battle.loop.end(), &blocker) != battle.loop.end();
         EXPECT_EQ(blocking, !destroyBlocker);
@@ -191,7 +191,7 @@ TEST(UnitDeath, UnsummonCreditsNobodyAndRunsNoDeathComponent) {
     victim.unit.HandleUnsummon();
     EXPECT_FALSE(victim.unit.Alive);
     EXPECT_TRUE(killer.attack.killed.empty());
-    EXPECT_EQ(battle.context.towerCounts[0], 2);  // no tower reported
+    EXPECT_EQ(battle.context.score.towerCounts[0], 2);  // no tower reported
     battle.Frames(1);
     EXPECT_TRUE(std::find(battle.loop.begin(), battle.loop.end(), &victim.unit) == battle.loop.end());
 }

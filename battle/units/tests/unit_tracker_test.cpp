@@ -20,7 +20,7 @@ TEST(UnitTracker, CountsEveryUnitAndUlmogPerPlayerInCreationOrder) {
     TestUnit& castle = battle.MakeCastle(0);
     TestUnit& tank = battle.Make({.player = 0, .isUlmog = true});
     TestUnit& blue = battle.Make({.player = 1});
-    const UnitTracker& tracker = *battle.context.unitTracker;
+    const UnitTracker& tracker = *battle.context.services.unitTracker;
     EXPECT_EQ(tracker.activePlayerUnitCount, (std::array<int32_t, 2>{2, 1}));
     EXPECT_EQ(tracker.activePlayerUlmogCount, (std::array<int32_t, 2>{1, 0}));
     EXPECT_EQ(tracker.activePlayerUnits[0], (std::vector<Unit*>{&castle.unit, &tank.unit}));
@@ -35,7 +35,7 @@ TEST(UnitTracker, CountsEveryUnitAndUlmogPerPlayerInCreationOrder) {
 TEST(UnitTracker, AnUlmogIsCountedByItsFlagAtTheTimeOfTheCall) {
     UnitTestBattle battle;
     TestUnit& t = battle.Make({.player = 1});
-    UnitTracker& tracker = *battle.context.unitTracker;
+    UnitTracker& tracker = *battle.context.services.unitTracker;
     t.unit.unitStatsModifier->lifeStat->isUlmog.SetValue(true);
     tracker.UnitRemovedForTeamChange(t.unit);
     EXPECT_EQ(tracker.activePlayerUnitCount[1], 0);
@@ -47,7 +47,7 @@ TEST(UnitTracker, DeathWatchersHearOfEveryOtherDestruction) {
     TestUnit& watcher = battle.Make({.player = 0});
     TestUnit& otherWatcher = battle.Make({.player = 1});
     TestUnit& victim = battle.Make({.player = 1});
-    UnitTracker& tracker = *battle.context.unitTracker;
+    UnitTracker& tracker = *battle.context.services.unitTracker;
     tracker.AddDeathWatcher(watcher.unit);
     tracker.AddDeathWatcher(otherWatcher.unit);
 
@@ -89,7 +89,7 @@ TEST(UnitBounds, ClampsUnitsIntoTheFieldAtFrameEndButLeavesScenery) {
 
 TEST(UnitBounds, PositionInBoundsIncludesTheEdges) {
     UnitTestBattle battle;
-    const UnitBounds& bounds = *battle.context.unitBounds;
+    const UnitBounds& bounds = *battle.context.services.unitBounds;
     EXPECT_TRUE(bounds.PositionInBounds({10000, -80000}));
     EXPECT_TRUE(bounds.PositionInBounds({-10000, 80000}));
     EXPECT_FALSE(bounds.PositionInBounds({10001, 0}));

@@ -63,11 +63,11 @@ SimulationManagerParameters TestBattle::TwoPlayerParameters() {
 
 TestBattle::TestBattle(TestBattleOptions options) : loop(SpawnLoop(context)), manager(SpawnManager(context)) {
     context.log = &log;
-    context.unitVisualizerFactory = &unitVisualizerFactory;
-    context.projectileVisualizerFactory = &projectileVisualizerFactory;
-    context.spellVisualizerFactory = &spellVisualizerFactory;
+    context.services.unitVisualizerFactory = &unitVisualizerFactory;
+    context.services.projectileVisualizerFactory = &projectileVisualizerFactory;
+    context.services.spellVisualizerFactory = &spellVisualizerFactory;
     context.ruleset = MakeRuleset();
-    context.debugGraph = std::make_unique<NullDebugGraph>();
+    context.battleServices.debugGraph = std::make_unique<NullDebugGraph>();
 
     messenger.localPlayer = options.localPlayerIndex;
     context.networkMessenger = &messenger;
@@ -80,11 +80,11 @@ TestBattle::TestBattle(TestBattleOptions options) : loop(SpawnLoop(context)), ma
     partition.InitializePartition(grid, loop);
     context.spatialPartition = &partition;
 
-    context.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.manaManager = std::make_unique<ManaManager>();
-    context.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.randomSystem->init_genrand(options.randomSeed);
-    context.gameActionExecutor = std::make_unique<GameActionExecutor>();
+    context.services.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
+    context.battleServices.manaManager = std::make_unique<ManaManager>();
+    context.services.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
+    context.services.randomSystem->init_genrand(options.randomSeed);
+    context.battleServices.gameActionExecutor = std::make_unique<GameActionExecutor>();
 }
 
 void TestBattle::QueueEmptyTurns(int32_t count) {

@@ -17,7 +17,7 @@ void RecordingCardImplementation::InitializeForCard(GameSimulationContext& conte
                                                     int32_t cardLevel) {
     auto stat = std::make_shared<CardStat>();
     stat->Initialize(cardRule, playerIndex, cardLevel);
-    context.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
+    context.battleServices.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
     initialized.push_back({playerIndex, cardRule.CardId, cardLevel});
 }
 
@@ -71,7 +71,8 @@ Unit& SpellTargetField::Add(const TargetSpec& spec) {
     records->lifeStat = std::make_shared<LifeStat>(rule, *records, 0);
 
     GameSimulationContext& context = battle_.context;
-    Unit& unit = context.Spawn<Unit>(*context.avoidanceAgentParameters, static_cast<int32_t>(units_.size()) + 1);
+    Unit& unit =
+        context.Spawn<Unit>(*context.services.avoidanceAgentParameters, static_cast<int32_t>(units_.size()) + 1);
     unit.gameSimulationContext = &context;
     unit.unitStatsModifier = std::make_unique<UnitStatsModifier>(records);
     unit.unitStatsModifier->playerIndex = spec.player;

@@ -49,20 +49,20 @@ void GiveDecks(TestBattle& battle, const std::array<SharedDataDefinitions::Publi
 PlayServices::PlayServices(TestBattle& battle, PlayServicesOptions options) {
     GameSimulationContext& context = battle.context;
     GiveDecks(battle, options.decks);
-    context.manaManager = std::make_unique<ManaManager>();
-    if (options.initializeMana) context.manaManager->Initialize(context);
-    context.deckDealer = std::make_unique<DeckDealer>();
-    context.deckDealer->Initialize(context);
-    context.gameActionExecutor = std::make_unique<GameActionExecutor>();
-    context.gameActionExecutor->Initialize(context);
-    context.cardFactory = std::make_unique<CardFactory>();
+    context.battleServices.manaManager = std::make_unique<ManaManager>();
+    if (options.initializeMana) context.battleServices.manaManager->Initialize(context);
+    context.battleServices.deckDealer = std::make_unique<DeckDealer>();
+    context.battleServices.deckDealer->Initialize(context);
+    context.battleServices.gameActionExecutor = std::make_unique<GameActionExecutor>();
+    context.battleServices.gameActionExecutor->Initialize(context);
+    context.battleServices.cardFactory = std::make_unique<CardFactory>();
     auto cardRules = std::make_unique<RecordingCardImplementation>();
     cards = cardRules.get();
-    context.cardFactory->Initialize(context, std::move(cardRules));
-    context.runeFactory = std::make_unique<RuneFactory>();
+    context.battleServices.cardFactory->Initialize(context, std::move(cardRules));
+    context.battleServices.runeFactory = std::make_unique<RuneFactory>();
     auto runeRules = std::make_unique<ScriptedRuneImplementation>();
     runes = runeRules.get();
-    context.runeFactory->Initialize(context, std::move(runeRules));
+    context.battleServices.runeFactory->Initialize(context, std::move(runeRules));
 }
 
 }  // namespace Quarrystone::Drovn::Game::Testing

@@ -53,7 +53,7 @@ public:
 
     void Think() override {
         GameSimulationContext& c = *context_;
-        if (!c.gameRunning) return;
+        if (!c.score.gameRunning) return;
         const int64_t frame = c.lockstepSimulation->SimulationFrame();
         const int64_t framesPerTurn = GameConstants::RelayGameFramesPerLockstepTurn;
         if (frame % framesPerTurn != 1) return;
@@ -62,12 +62,13 @@ public:
         if (turn % turnsBetweenPlays_ != (player * turnsBetweenPlays_ / 2) % turnsBetweenPlays_) return;
 
         // The seven cards in turn, each once its mana is there.
-        const int64_t mana = c.manaManager->playerMana[player] - c.manaManager->playerSpentMana[player];
+        const int64_t mana =
+            c.battleServices.manaManager->playerMana[player] - c.battleServices.manaManager->playerSpentMana[player];
         const bool handCard = nextChoice_ < kHandSlots;
         const int32_t slot = handCard ? nextChoice_ : nextChoice_ - kHandSlots;
-        const int32_t cardId =
-            handCard ? c.deckDealer->GetCardInSlot(player, slot) : c.deckDealer->GetUnitInSlot(player, slot);
-        if (c.cardFactory->GetCardManaCost(cardId, player) > mana) return;
+        const int32_t cardId = handCard ? c.battleServices.deckDealer->GetCardInSlot(player, slot)
+                                        : c.battleServices.deckDealer->GetUnitInSlot(player, slot);
+        if (c.battleServices.cardFactory->GetCardManaCost(cardId, player) > mana) return;
         if (handCard) {
             const int64_t side = player == 0 ? -1 : 1;
             const int64_t lane = plays_ % 2 == 0 ? -5000 : 5000;
@@ -108,10 +109,11 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
     GameSimulationContext& c = context();
     currentCommand_ = std::make_shared<ComboCommand>();
     // The castles, towers and obstacles are there already.
-    result_.unitsCreated = c.unitTracker->activePlayerUnitCount[0] + c.unitTracker->activePlayerUnitCount[1];
-    c.unitFactory->OnUnitSpawned.Subscribe([this](Unit&) { ++result_.unitsCreated; });
-    redTowers_ = c.towerCounts[0];
-    blueTowers_ = c.towerCounts[1];
+    result_.unitsCreated =
+        c.services.unitTracker->activePlayerUnitCount[0] + c.services.unitTracker->activePlayerUnitCount[1];
+    c.services.unitFactory->OnUnitSpawned.Subscribe([this](Unit&) { ++result_.unitsCreated; });
+    redTowers_ = c.score.towerCounts[0];
+    blueTowers_ = c.score.towerCounts[1];
 
     // After every frame player 0 thinks, then player 1, then the observer.
     for (int32_t player = 0; player < 2; ++player) {
@@ -136,13 +138,16 @@ HeadlessBattle::~HeadlessBattle() = default;
 
 void HeadlessBattle::Observe() {
     const GameSimulationContext& c = context();
-    const int32_t live = c.unitTracker->activePlayerUnitCount[0] + c.unitTracker->activePlayerUnitCount[1];
+    const int32_t live =
+        c.services.unitTracker->activePlayerUnitCount[0] + c.services.unitTracker->activePlayerUnitCount[1];
     result_.peakLiveUnits = std::max(result_.peakLiveUnits, live);
     const int64_t frame = c.lockstepSimulation->SimulationFrame();
-    for (int32_t lost = c.towerCounts[0]; lost < redTowers_; ++lost) result_.buildingsLost.push_back({0, false, frame});
-    for (int32_t lost = c.towerCounts[1]; lost < blueTowers_; ++lost) result_.buildingsLost.push_back({1, false, frame});
-    redTowers_ = c.towerCounts[0];
-    blueTowers_ = c.towerCounts[1];
+    for (int32_t lost = c.score.towerCounts[0]; lost < redTowers_; ++lost)
+        result_.buildingsLost.push_back({0, false, frame});
+    for (int32_t lost = c.score.towerCounts[1]; lost < blueTowers_; ++lost)
+        result_.buildingsLost.push_back({1, false, frame});
+    redTowers_ = c.score.towerCounts[0];
+    blueTowers_ = c.score.towerCounts[1];
     if (onFrameEnd) onFrameEnd(*this);
 }
 
@@ -185,12 +190,13 @@ void HeadlessBattle::Finish() {
     r.turns = static_cast<int32_t>(r.turnHashes.size());
     r.frames = c.lockstepSimulation->SimulationFrame();
     r.completed = battle_->battlesCompleted > 0;
-    r.reason = c.gameCompletedReason;
-    r.winner = c.winner;
-    r.destructionPoints = c.playerDestructionPoints;
-    r.unitsDied = r.unitsCreated - c.unitTracker->activePlayerUnitCount[0] - c.unitTracker->activePlayerUnitCount[1];
+    r.reason = c.score.gameCompletedReason;
+    r.winner = c.score.winner;
+    r.destructionPoints = c.score.playerDestructionPoints;
+    r.unitsDied = r.unitsCreated - c.services.unitTracker->activePlayerUnitCount[0] -
+                  c.services.unitTracker->activePlayerUnitCount[1];
     for (int32_t player = 0; player < 2; ++player) {
-        const Unit* castle = player == 0 ? c.castleUnits[0] : c.castleUnits[1];
+        const Unit* castle = player == 0 ? c.battlefield.castleUnits[0] : c.battlefield.castleUnits[1];
         if (castle != nullptr && !castle->Alive) r.buildingsLost.push_back({player, true, r.frames});
     }
     if (manager.badStateDetected()) {

@@ -21,8 +21,6 @@
 
 namespace Quarrystone::Drovn::Game::AttackTesting {
 
-using Testing::SpawnLoop;
-using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -128,15 +126,11 @@ void MakeDamageStats(const FighterSpec& spec, const UnitRule& rule, UnitStats& r
 
 }  // namespace
 
-AttackBattle::AttackBattle() : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)) {
-    context.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.randomSystem->init_genrand(1);
-    context.unitTracker = std::make_unique<UnitTracker>();
-    context.unitTracker->Initialize(context);
-    context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-    context.targetSearchLimiter->Initialize(context);
-}
+AttackBattle::AttackBattle()
+    : battle_(Testing::SetUpUnitBattle(1)),
+      context(*battle_),
+      loop(Testing::LoopOf(context)),
+      partition(Testing::PartitionOf(context)) {}
 
 AttackBattle::~AttackBattle() = default;
 
@@ -160,7 +154,7 @@ Fighter& AttackBattle::Make(const FighterSpec& spec, IUnitAttack& attack, IUnitD
     MakeDamageStats(spec, rule, *records, *modifier);
     if (rule.Stats->contains("knockbackVelocity")) records->knockbackStat = std::make_shared<KnockbackStat>(rule, *records);
 
-    Unit& unit = Spawn<Unit>(*context.avoidanceAgentParameters, ++nextUnitNumber_);
+    Unit& unit = Spawn<Unit>(*context.services.avoidanceAgentParameters, ++nextUnitNumber_);
     unit.gameSimulationContext = &context;
     unit.Position = spec.position;
     unit.Rotation = spec.rotation.value_or(spec.player == 1 ? 180000 : 0);

@@ -1,6 +1,7 @@
 #pragma once
-// A small battle for tests of attacks and damage: a real lockstep loop, spatial partition,
-// target search limiter and unit tracker in a battle context, and units with real stat
+// A small battle for tests of attacks and damage: a battle of units set up the one way
+// battles are (battle_services.h: the loop, spatial partition, target search limiter, unit
+// tracker, projectile factory and the rest of the units' services), and units with real stat
 // records, modifiers and life, built from rule stats the test chooses. Movement, target
 // finding and facing are stand-ins the test steers; the attack and damage components are the
 // test's own.
@@ -13,6 +14,7 @@
 //     damage.ApplyDamage(0, archer.unit, &target.unit);
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -261,7 +263,12 @@ public:
         return context.Spawn<T>(std::forward<A>(args)...);
     }
 
-    GameSimulationContext context;
+private:
+    // Before the references below, which it outlives.
+    std::unique_ptr<GameSimulationContext> battle_;
+
+public:
+    GameSimulationContext& context;
     Lockstep::Simulation::LockstepSimulation& loop;
     Lockstep::SpatialSystem::SpatialPartition& partition;
 

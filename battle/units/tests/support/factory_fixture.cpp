@@ -56,7 +56,7 @@ RuleStats BaseStats(int32_t radius, int32_t maxHealth, bool isBuilding) {
 }
 
 FactoryTestBattle::FactoryTestBattle(bool initializeFactory, uint32_t seed)
-    : units(seed), context(units.context), factory(*(context.unitFactory = std::make_unique<UnitFactory>())) {
+    : units(seed), context(units.context), factory(*(context.services.unitFactory = std::make_unique<UnitFactory>())) {
     InstallStandIns(factory.unitBuilder);
 
     SharedDataDefinitions::MatchRuleset& match = *context.ruleset->MatchRuleset;
@@ -120,10 +120,13 @@ UnitRule& FactoryTestBattle::Rule(int32_t unitId) {
 }
 
 void FactoryTestBattle::PlaceTowers() {
-    context.backTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redBackTowerPosition);
-    context.foreTowerUnits[0] = &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redFrontTowerPosition);
-    context.backTowerUnits[1] = &factory.SpawnUnitOnFieldUnrestricted(1, kTowerId, GameConstants::blueBackTowerPosition);
-    context.foreTowerUnits[1] =
+    context.battlefield.backTowerUnits[0] =
+        &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redBackTowerPosition);
+    context.battlefield.foreTowerUnits[0] =
+        &factory.SpawnUnitOnFieldUnrestricted(0, kTowerId, GameConstants::redFrontTowerPosition);
+    context.battlefield.backTowerUnits[1] =
+        &factory.SpawnUnitOnFieldUnrestricted(1, kTowerId, GameConstants::blueBackTowerPosition);
+    context.battlefield.foreTowerUnits[1] =
         &factory.SpawnUnitOnFieldUnrestricted(1, kTowerId, GameConstants::blueFrontTowerPosition);
 }
 

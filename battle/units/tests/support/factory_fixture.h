@@ -1,8 +1,8 @@
 #pragma once
 // A battle with a unit factory, for tests of the factory, the placement and the component
-// registry. It builds on UnitTestBattle (loop, partition, generator, tracker, bounds) and
-// adds a ruleset with a castle, a tower, a destructible object, a troop and a bunker (a
-// building troop), both players' profiles and an initialised UnitFactory in the context.
+// registry. It builds on UnitTestBattle (a battle of units from the set-up) and adds a
+// ruleset with a castle, a tower, a destructible object, a troop and a bunker (a building
+// troop), both players' profiles and the UnitFactory under test in the context.
 //
 // Movement, attack and damage of the rules' default names are built by the UnitTesting
 // stand-ins, whatever the registry has: the tests here are about assembly and placement, not

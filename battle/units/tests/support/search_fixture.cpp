@@ -21,8 +21,6 @@
 
 namespace Quarrystone::Drovn::Game::SearchTesting {
 
-using Testing::SpawnLoop;
-using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -57,17 +55,6 @@ IUnitVisualizer* CountingVisualizerFactory::CreateVisualizer(int32_t, Unit&, int
 }
 
 namespace {
-
-TargetSearchLimiter& MakeLimiter(GameSimulationContext& context) {
-    context.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.randomSystem->init_genrand(1);
-    context.unitTracker = std::make_unique<UnitTracker>();
-    context.unitTracker->Initialize(context);
-    context.targetSearchLimiter = std::make_unique<TargetSearchLimiter>();
-    context.targetSearchLimiter->Initialize(context);
-    return *context.targetSearchLimiter;
-}
 
 int32_t Flag(bool value) { return value ? 1 : 0; }
 
@@ -132,9 +119,11 @@ std::shared_ptr<TargetSearchStatModifier> SearchModifierFor(SearchRecord kind, c
 }  // namespace
 
 SearchBattle::SearchBattle()
-    : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)), limiter(MakeLimiter(context)) {
-    context.unitVisualizerFactory = &visualizers;
-}
+    : battle_(Testing::SetUpUnitBattle(1, &visualizers)),
+      context(*battle_),
+      loop(Testing::LoopOf(context)),
+      partition(Testing::PartitionOf(context)),
+      limiter(*context.services.targetSearchLimiter) {}
 
 SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
     const int32_t unitId = ++nextUnitNumber_;
@@ -166,7 +155,7 @@ SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
     if (records->facingStat) modifier->facingStat = std::make_shared<FacingStatModifier>(*records->facingStat);
     modifier->deathStat = std::make_shared<DeathStatModifier>(*records->deathStat);
 
-    Unit& unit = Spawn<Unit>(*context.avoidanceAgentParameters, unitId);
+    Unit& unit = Spawn<Unit>(*context.services.avoidanceAgentParameters, unitId);
     unit.gameSimulationContext = &context;
     unit.Position = spec.position;
     unit.Rotation = spec.rotation;
@@ -201,7 +190,7 @@ Unit& SearchBattle::MakeCapturePoint(Vector2Fixed position, int32_t team) {
     auto& effect = Spawn<CapturePointEffect>();
     point.AddAlwaysUpdateEffect(effect);
     effect.teamIndex = team;
-    context.capturePoints.push_back(&point);
+    context.battlefield.capturePoints.push_back(&point);
     return point;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A small battle for tests of target search and movement: a real lockstep loop, spatial
-// partition, target search limiter and unit tracker, and units assembled by hand from real
+// A small battle for tests of target search and movement: a battle of units set up the one
+// way battles are (battle_services.h: the loop, spatial partition, target search limiter,
+// unit tracker and the rest of the units' services), and units assembled by hand from real
 // stat records (built from a stat map, as the rules give them), real life, facing and death
 // components, the finder and movement under test, and an attack that records what it is told.
 //
@@ -174,7 +175,13 @@ public:
     }
 
     CountingVisualizerFactory visualizers;
-    GameSimulationContext context;
+
+private:
+    // Before the references below, which it outlives.
+    std::unique_ptr<GameSimulationContext> battle_;
+
+public:
+    GameSimulationContext& context;
     Lockstep::Simulation::LockstepSimulation& loop;
     Lockstep::SpatialSystem::SpatialPartition& partition;
     TargetSearchLimiter& limiter;

@@ -21,8 +21,6 @@
 
 namespace Quarrystone::Drovn::Game::UnitTesting {
 
-using Testing::SpawnLoop;
-using Testing::SpawnPartition;
 using Lockstep::Simulation::LockstepSimulation;
 using Lockstep::SpatialSystem::SpatialPartition;
 using Lockstep::SpatialSystem::SpatialPartitionParameters;
@@ -75,6 +73,15 @@ bool ScriptedMovement::Stop(Unit& self) {
 
 namespace {
 
+// Enough match tuning for a tower to fall: the mana it pays with two and one towers left.
+std::shared_ptr<SharedDataDefinitions::BattleRuleset> TowerRules() {
+    auto ruleset = std::make_shared<SharedDataDefinitions::BattleRuleset>();
+    SharedDataDefinitions::MatchRuleset match;
+    match.TowerDestroyedManaBoost = std::vector<int32_t>{3, 2};
+    ruleset->MatchRuleset = match;
+    return ruleset;
+}
+
 int32_t Flag(bool value) { return value ? 1 : 0; }
 
 RuleStats StatsFor(const UnitSpec& spec) {
@@ -116,24 +123,17 @@ RuleStats StatsFor(const UnitSpec& spec) {
 
 }  // namespace
 
-UnitTestBattle::UnitTestBattle(uint32_t seed) : loop(SpawnLoop(context)), partition(SpawnPartition(context, loop)) {
-    context.unitVisualizerFactory = &visualizers;
-    context.avoidanceAgentParameters = std::make_unique<Lockstep::Avoidance::AvoidanceAgentParameters>();
-    context.randomSystem = std::make_unique<Lockstep::Math::RandomSystem>();
-    context.randomSystem->init_genrand(seed);
-    context.manaManager = std::make_unique<ManaManager>();
-    context.unitTracker = std::make_unique<UnitTracker>();
-    context.unitTracker->Initialize(context);
-    context.unitBounds = std::make_unique<UnitBounds>();
-    context.unitBounds->Initialize(context);
-
-    auto ruleset = std::make_shared<SharedDataDefinitions::BattleRuleset>();
-    SharedDataDefinitions::MatchRuleset match;
-    match.TowerDestroyedManaBoost = std::vector<int32_t>{3, 2};
-    ruleset->MatchRuleset = match;
-    context.ruleset = ruleset;
-    context.towerCounts[0] = 2;
-    context.towerCounts[1] = 2;
+UnitTestBattle::UnitTestBattle(uint32_t seed)
+    : battle_(Testing::SetUpUnitBattle(seed, &visualizers, TowerRules())),
+      context(*battle_),
+      loop(Testing::LoopOf(context)),
+      partition(Testing::PartitionOf(context)) {
+    // A fallen tower pays its owner mana: a mana manager that takes it, outside the loop (a
+    // battle of units has no mana of its own).
+    context.battleServices.manaManager = std::make_unique<ManaManager>();
+    // Tests put up their own towers, two a side.
+    context.score.towerCounts[0] = 2;
+    context.score.towerCounts[1] = 2;
 }
 
 TestUnit& UnitTestBattle::Make(const UnitSpec& spec) {
@@ -171,7 +171,7 @@ TestUnit& UnitTestBattle::Make(const UnitSpec& spec) {
     else
         modifier->deathStat = std::make_shared<DeathStatModifier>(*records->deathStat);
 
-    Unit& unit = Spawn<Unit>(*context.avoidanceAgentParameters, ++nextUnitNumber_);
+    Unit& unit = Spawn<Unit>(*context.services.avoidanceAgentParameters, ++nextUnitNumber_);
     unit.gameSimulationContext = &context;
     unit.Position = spec.position;
     unit.Rotation = spec.player == 1 ? 180000 : 0;
@@ -243,7 +243,7 @@ TestUnit& UnitTestBattle::MakeCastle(int32_t player) {
     spec.radius = 3500;
     spec.turnSpeed.reset();
     TestUnit& castle = Make(spec);
-    (player == 0 ? context.castleUnits[0] : context.castleUnits[1]) = &castle.unit;
+    (player == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1]) = &castle.unit;
     return castle;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A small battle for tests of units: a real lockstep loop, spatial partition, random
-// generator, unit tracker and unit bounds in a battle context, and units assembled by hand
-// with real life, facing and death components and scripted stand-ins for the rest.
+// A small battle for tests of units: a battle of units set up the one way battles are
+// (battle_services.h: the loop, spatial partition, generator, unit tracker, unit bounds and
+// the rest of the units' services), a mana manager for fallen towers, and units assembled by
+// hand with real life, facing and death components and scripted stand-ins for the rest.
 //
 //     UnitTestBattle battle;
 //     TestUnit& troop = battle.Make({.player = 0, .position = {0, -20000}});
@@ -292,7 +293,13 @@ public:
     }
 
     RecordingVisualizerFactory visualizers;
-    GameSimulationContext context;
+
+private:
+    // Before the references below, which it outlives.
+    std::unique_ptr<GameSimulationContext> battle_;
+
+public:
+    GameSimulationContext& context;
     Lockstep::Simulation::LockstepSimulation& loop;
     Lockstep::SpatialSystem::SpatialPartition& partition;
 
