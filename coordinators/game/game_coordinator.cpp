@@ -61,7 +61,7 @@ ISpellVisualizerFactory* GameCoordinator::SpellVisualizers() const {
 
 void GameCoordinator::OnFrame() {
     GameSimulationContext* context = gameSimulationContext.get();
-    if (!context || context->gameComplete || !context->simulationManager) return;
+    if (!context || context->score.gameComplete || !context->simulationManager) return;
 
     const auto now = static_cast<float>(engine().time().RealSinceStart());
     currentFrameInterpolationT =
@@ -84,7 +84,7 @@ void GameCoordinator::OnFrame() {
             currentFrameInterpolationT = 0.0f;
         }
     }
-    if (context->simulationManager && context->simulationManager->badStateDetected() && context->gameRunning)
+    if (context->simulationManager && context->simulationManager->badStateDetected() && context->score.gameRunning)
         context->EndGameSimulation(BattleCompletedReason::BadState);
 }
 
@@ -113,7 +113,7 @@ float GameCoordinator::GetInterpolatedPlayZonePosition(int32_t playerIndex) cons
 }
 
 void GameCoordinator::StartBattle() {
-    if (!gameSimulationContext || gameSimulationContext->gameRunning) return;
+    if (!gameSimulationContext || gameSimulationContext->score.gameRunning) return;
     gameSimulationContext->StartGame();
     if (TutorialUI* tutorial = TutorialUI::instance(engine())) {
         tutorial->TriggerTutorialEvent(SharedDataDefinitions::Tutorial::TutorialFirstMatch, TutorialAction{});
@@ -126,7 +126,7 @@ void GameCoordinator::OnBattleCompleted() {
         if (GameplayUI* ui = host->PlayerGameplayUI()) ui->OnContextRemoved();
     if (!gameSimulationContext || !gameSimulationContext->lockstepSimulation) return;
 
-    const WinningPlayer winner = gameSimulationContext->winner;
+    const WinningPlayer winner = gameSimulationContext->score.winner;
     const int32_t winningPlayer = winner == WinningPlayer::Player0 ? 0 : winner == WinningPlayer::Player1 ? 1 : -1;
     gameSimulationContext->lockstepSimulation->Process([winningPlayer](Lockstep::Simulation::ILockstepSimulant& simulant) {
         auto* unit = dynamic_cast<Unit*>(&simulant);

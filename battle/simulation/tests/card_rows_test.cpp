@@ -69,7 +69,7 @@ TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
     };
     BuiltBattle battle;
     Z83CardImplementation cards;
-    CardFactory& factory = *battle.context.cardFactory;
+    CardFactory& factory = *battle.context.battleServices.cardFactory;
     for (int32_t id = 0; id <= 124; ++id) {
         std::type_index expected = typeid(CardStat);
         for (const auto& [spellId, type] : spells)
@@ -103,11 +103,11 @@ Play PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
     rule.CardId = id;
     auto record = std::make_shared<SpawnUnitAtCastleCardStat>();
     record->Initialize(rule, 0, 0);
-    battle.context.cardFactory->SetCardStat(0, id, record);
+    battle.context.battleServices.cardFactory->SetCardStat(0, id, record);
 
     std::vector<Unit*> spawned;
     const auto subscription =
-        battle.context.unitFactory->OnUnitSpawned.Subscribe([&](Unit& unit) { spawned.push_back(&unit); });
+        battle.context.services.unitFactory->OnUnitSpawned.Subscribe([&](Unit& unit) { spawned.push_back(&unit); });
     Play play = Play::NotACard;
     try {
         Z83CardImplementation().PlayCard(battle.context, 0, id, position);
@@ -127,7 +127,7 @@ Play PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
         else
             EXPECT_EQ(message, "Unknown card identifier: " + std::to_string(id) + " cannot play card");
     }
-    battle.context.unitFactory->OnUnitSpawned.Unsubscribe(subscription);
+    battle.context.services.unitFactory->OnUnitSpawned.Unsubscribe(subscription);
     return play;
 }
 

@@ -293,9 +293,9 @@ TEST_F(GameCoordinatorTest, ThePlayZoneEdgeMovesBetweenFramesOnlyWhileItChanges)
     EXPECT_FLOAT_EQ(coordinator->GetInterpolatedPlayZonePosition(0), battle.GetFieldSpawnMaxY(0) / 1000.0f);
     EXPECT_FLOAT_EQ(coordinator->GetInterpolatedPlayZonePosition(1), battle.GetFieldSpawnMaxY(1) / 1000.0f);
     // Player 0's zone on its way forwards: a quarter of the way from last frame's limit.
-    battle.prevPlayZones[0] = -45000;
-    battle.currentPlayZones[0] = -44000;
-    battle.targetPlayZones[0] = -30000;
+    battle.playZones.prevPlayZones[0] = -45000;
+    battle.playZones.currentPlayZones[0] = -44000;
+    battle.playZones.targetPlayZones[0] = -30000;
     ASSERT_TRUE(battle.PlayZoneChanging(0));
     const float previous = battle.GetPreviousSpawnMaxY(0) / 1000.0f;
     const float current = battle.GetFieldSpawnMaxY(0) / 1000.0f;
@@ -325,12 +325,12 @@ TEST_F(GameCoordinatorTest, LivingUnitsCelebrateByTheWinnerAndADrawMakesEveryone
         coordinator->StartBattle();
         eng.Step(10);
         // One fore tower has fallen: it plays nothing.
-        Unit& fallen = *battle.foreTowerUnits[1];
+        Unit& fallen = *battle.battlefield.foreTowerUnits[1];
         fallen.Alive = false;
         CallLog::Of(eng.engine()).Clear();
-        battle.playerDestructionPoints = c.points;
+        battle.score.playerDestructionPoints = c.points;
         battle.EndGameSimulation(c.reason);
-        ASSERT_EQ(battle.winner, c.winner);
+        ASSERT_EQ(battle.score.winner, c.winner);
         EXPECT_EQ(coordinator->battlesCompleted, 1);
 
         const int32_t winning = c.winner == WinningPlayer::Player0 ? 0 : c.winner == WinningPlayer::Player1 ? 1 : -1;
@@ -369,10 +369,10 @@ TEST_F(GameCoordinatorTest, ABadStateEndsTheBattleOnce) {
     coordinator->StartBattle();
     eng.Step(60);
     EXPECT_TRUE(battle.simulationManager->badStateDetected());
-    EXPECT_TRUE(battle.gameComplete);
-    EXPECT_FALSE(battle.gameRunning);
-    EXPECT_EQ(battle.gameCompletedReason, BattleCompletedReason::BadState);
-    EXPECT_EQ(battle.winner, WinningPlayer::Draw);
+    EXPECT_TRUE(battle.score.gameComplete);
+    EXPECT_FALSE(battle.score.gameRunning);
+    EXPECT_EQ(battle.score.gameCompletedReason, BattleCompletedReason::BadState);
+    EXPECT_EQ(battle.score.winner, WinningPlayer::Draw);
     EXPECT_EQ(coordinator->battlesCompleted, 1);
     EXPECT_TRUE(eng.logs().Contains("Bad State: The battle context has no command queue."));
 }
@@ -382,14 +382,14 @@ TEST_F(GameCoordinatorTest, ABadStateAfterTheEndDoesNotEndTheBattleAgain) {
     GameSimulationContext& battle = Build();
     coordinator->StartBattle();
     eng.Step(10);
-    battle.playerDestructionPoints = {0, 3};
+    battle.score.playerDestructionPoints = {0, 3};
     battle.EndGameSimulation(BattleCompletedReason::GameComplete);
     battle.simulationManager->BadState("late");
     const int64_t frame = battle.lockstepSimulation->SimulationFrame();
     eng.Step(30);
     EXPECT_EQ(coordinator->battlesCompleted, 1);
-    EXPECT_EQ(battle.gameCompletedReason, BattleCompletedReason::GameComplete);
-    EXPECT_EQ(battle.winner, WinningPlayer::Player1);
+    EXPECT_EQ(battle.score.gameCompletedReason, BattleCompletedReason::GameComplete);
+    EXPECT_EQ(battle.score.winner, WinningPlayer::Player1);
     EXPECT_EQ(battle.lockstepSimulation->SimulationFrame(), frame);
 }
 
@@ -399,7 +399,7 @@ TEST_F(GameCoordinatorTest, StartBattleStartsOnceAndTellsTheTutorial) {
     eng.engine().Instantiate(HeadlessTutorialTemplate());
     GameSimulationContext& battle = Build();
     coordinator->StartBattle();
-    EXPECT_TRUE(battle.gameRunning);
+    EXPECT_TRUE(battle.score.gameRunning);
     coordinator->StartBattle();
     EXPECT_EQ(Calls("TutorialUI."), (std::vector<std::string>{"TutorialUI.TriggerTutorialEvent(1, 0)",
                                                                "TutorialUI.TriggerTutorialEvent(2, 0)"}));
@@ -412,8 +412,8 @@ TEST_F(GameCoordinatorTest, WithoutALoaderTheBattlefieldIsBuiltAtOnceAndLeavingW
     GameSimulationContext& battle = Build();
     coordinator->LoadKingdoms();
     EXPECT_EQ(coordinator->kingdomsLoaded, 1);
-    ASSERT_NE(battle.castleUnits[0], nullptr);
-    ASSERT_NE(battle.foreTowerUnits[1], nullptr);
+    ASSERT_NE(battle.battlefield.castleUnits[0], nullptr);
+    ASSERT_NE(battle.battlefield.foreTowerUnits[1], nullptr);
     EXPECT_EQ(coordinator->kingdomAssetTracker->navigationBlockers, battle.NavigationBlockers());
     EXPECT_FALSE(battle.NavigationBlockers().empty());
 
@@ -438,10 +438,10 @@ TEST_F(LoaderTest, TheLoaderBuildsTheBattlefieldWhenLoadedAndLeavingWaitsForItsU
     GameSimulationContext& battle = Build();
     coordinator->LoadKingdoms();
     EXPECT_EQ(coordinator->kingdomsLoaded, 0);
-    EXPECT_EQ(battle.castleUnits[0], nullptr);
+    EXPECT_EQ(battle.battlefield.castleUnits[0], nullptr);
     eng.Step(2);
     EXPECT_EQ(coordinator->kingdomsLoaded, 1);
-    EXPECT_NE(battle.castleUnits[0], nullptr);
+    EXPECT_NE(battle.battlefield.castleUnits[0], nullptr);
     EXPECT_EQ(coordinator->kingdomAssetTracker->navigationBlockers, battle.NavigationBlockers());
     coordinator->StartBattle();
     eng.Step(5);
@@ -475,7 +475,7 @@ TEST_F(GameCoordinatorTest, LeavingFromInsideTheBattlesOwnEndIsSafe) {
     coordinator->StartBattle();
     eng.Step(5);
     CallLog::Of(eng.engine()).Clear();
-    battle.playerDestructionPoints = {3, 0};
+    battle.score.playerDestructionPoints = {3, 0};
     battle.EndGameSimulation(BattleCompletedReason::GameComplete);   // left first: nobody celebrates
     EXPECT_FALSE(coordinator->gameSimulationContext);
     EXPECT_EQ(Calls("UnitVisualizer#"), std::vector<std::string>{});
