@@ -24,9 +24,9 @@ void BM_InterpolatedQueriesOfOneFrame(benchmark::State& state) {
     Platform::HeadlessEngine eng;
     GameCoordinator& coordinator = eng.engine().CreateObject("GameCoordinator").Add<GameCoordinator>();
     coordinator.gameSimulationContext = std::make_unique<GameSimulationContext>();
-    coordinator.gameSimulationContext->prevPlayZones[0] = -45000;
-    coordinator.gameSimulationContext->currentPlayZones[0] = -44000;
-    coordinator.gameSimulationContext->targetPlayZones[0] = -30000;
+    coordinator.gameSimulationContext->playZones.prevPlayZones[0] = -45000;
+    coordinator.gameSimulationContext->playZones.currentPlayZones[0] = -44000;
+    coordinator.gameSimulationContext->playZones.targetPlayZones[0] = -30000;
     coordinator.currentFrameInterpolationT = 0.4f;
 
     Lockstep::Avoidance::AvoidanceAgentParameters avoidance;
