@@ -1,0 +1,79 @@
+#include "platform/text/localization.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+
+namespace Quarrystone::Platform {
+namespace {
+
+const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+Localization& Localization::Of(Engine& engine) { return engine.Statics<Localization>(); }
+
+void Localization::Set(std::string_view language, std::string_view key, std::string_view text) {
+    auto lang = table_.find(language);
+    if (lang == table_.end()) lang = table_.emplace(std::string(language), Texts{}).first;
+    lang->second.insert_or_assign(std::string(key), std::string(text));
+}
+
+std::string Localization::Load(std::string_view json) {
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded()) return "the localization text is not JSON";
+    if (!doc.is_object()) return "the localization text is not an object of languages";
+    for (const auto& [language, texts] : doc.items()) {
+        if (!texts.is_object()) return "the texts of \"" + language + "\" are not an object";
+        for (const auto& [key, text] : texts.items())
+            if (!text.is_string()) return "the text of \"" + key + "\" in \"" + language + "\" is not a string";
+    }
+    for (const auto& [language, texts] : doc.items())
+        for (const auto& [key, text] : texts.items()) Set(language, key, text.get_ref<const std::string&>());
+    return {};
+}
+
+const std::string& Localization::Get(std::string_view key) const {
+    const auto lang = table_.find(language_);
+    if (lang == table_.end()) return Empty();
+    const auto text = lang->second.find(key);
+    return text == lang->second.end() ? Empty() : text->second;
+}
+
+bool Localization::Has(std::string_view key) const {
+    const auto lang = table_.find(language_);
+    return lang != table_.end() && lang->second.contains(key);
+}
+
+std::string Localization::Format(std::string_view key, std::initializer_list<FormatArg> args) const {
+    return FormatText(Get(key), args);
+}
+
+void Localization::SetLanguage(std::string_view code) {
+    if (code == language_) return;
+    language_ = std::string(code);
+    if (prefs_) {
+        prefs_->SetString(LanguagePreference, language_);
+        prefs_->Save();
+    }
+    const std::string now = language_;   // a handler may change it again
+    changed.Raise(now);
+}
+
+std::vector<std::string> Localization::Languages() const {
+    std::vector<std::string> out;
+    for (const auto& [language, texts] : table_) out.push_back(language);
+    return out;
+}
+
+void Localization::Remember(Preferences* prefs) {
+    prefs_ = nullptr;
+    if (prefs && prefs->Has(LanguagePreference)) SetLanguage(prefs->GetString(LanguagePreference, language_));
+    prefs_ = prefs;
+}
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,66 @@
+#pragma once
+// The localization table: a text per key and language, and the current language.
+//
+//   Localization& table = Localization::Of(engine);      // one per engine, kept across restarts
+//   table.Load(json);                                    // {"en": {"Ok": "OK", ...}, "fr": {...}}
+//   table.Get("Ok");                                     // the current language's text, "" if none
+//   table.Format("TierNumber", {tier + 1});              // looked up, then {0}, {1} filled
+//   table.SetLanguage("fr");                             // raises `changed` with the new code
+//
+// Language codes compare exactly (case-sensitive). A key that the current language lacks reads as
+// the empty text: callers that have a built-in fallback test for it. With Remember(prefs) the
+// current language is read from the preferences once and written (and saved) on every change, so
+// that it survives the application's restarts.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/text/text_format.h"
+
+namespace Quarrystone::Platform {
+
+class Engine;
+class Preferences;
+
+class Localization {
+public:
+    static constexpr std::string_view DefaultLanguage = "en";
+    static constexpr std::string_view LanguagePreference = "LocalizationLanguage";
+
+    // The engine's table (made at first use; it lives as long as the engine).
+    static Localization& Of(Engine& engine);
+
+    void Set(std::string_view language, std::string_view key, std::string_view text);
+    // Adds the languages and keys of a JSON object {language: {key: text}}; entries already there
+    // are replaced. On malformed text nothing is added and the reason is returned (empty: loaded).
+    std::string Load(std::string_view json);
+    void Clear() noexcept { table_.clear(); }
+
+    const std::string& Get(std::string_view key) const;
+    bool Has(std::string_view key) const;
+    // Get, then FormatText (which throws FormatError on a broken text).
+    std::string Format(std::string_view key, std::initializer_list<FormatArg> args) const;
+
+    const std::string& Language() const noexcept { return language_; }
+    // Makes `code` current (it need not have texts yet); `changed` is raised when it differs.
+    void SetLanguage(std::string_view code);
+    // The languages that have texts, in code order.
+    std::vector<std::string> Languages() const;
+
+    // Keeps the current language in `prefs` (which must outlive this table or be forgotten with
+    // Remember(nullptr)): takes the stored one now when there is one.
+    void Remember(Preferences* prefs);
+
+    Event<const std::string&> changed;
+
+private:
+    using Texts = std::map<std::string, std::string, std::less<>>;
+    std::map<std::string, Texts, std::less<>> table_;
+    std::string language_{DefaultLanguage};
+    Preferences* prefs_ = nullptr;
+};
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,83 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/ui/ui_system.h"
+
+namespace Quarrystone::Platform {
+
+void Canvas::SetWorldCamera(Component* camera) {
+    if (camera && !dynamic_cast<IUiCamera*>(camera)) {
+        engine().log().Warning("Canvas of " + object().name() + ": the camera given draws nothing for the interface");
+        camera = nullptr;
+    }
+    camera_ = camera ? Ref<Component>(*camera) : Ref<Component>();
+}
+
+IUiCamera* Canvas::worldCamera() const { return dynamic_cast<IUiCamera*>(camera_.get()); }
+
+bool Canvas::IsRoot() const {
+    for (GameObject* o = object().parent(); o; o = o->parent())
+        if (o->Find<Canvas>()) return false;
+    return true;
+}
+
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (GameObject* o = object().parent(); o; o = o->parent())
+        if (const auto* c = o->Find<Canvas>()) root = c;
+    return *root;
+}
+
+Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(std::as_const(*this).rootCanvas()); }
+
+int Canvas::EffectiveSortingOrder() const {
+    const Canvas& root = rootCanvas();
+    if (&root == this || overrideSorting) return sortingOrder;
+    // The nearest canvas above that sets its own order.
+    for (GameObject* o = object().parent(); o; o = o->parent())
+        if (const auto* c = o->Find<Canvas>(); c && (c->overrideSorting || c == &root)) return c->sortingOrder;
+    return root.sortingOrder;
+}
+
+float Canvas::scaleFactor() const { return rootCanvas().scaleFactor_; }
+
+glm::vec2 Canvas::WorldToScreen(glm::vec3 world) const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode == RenderMode::WorldSpace) {
+        const IUiCamera* camera = root.worldCamera();
+        return camera ? camera->WorldToScreenPoint(world) : glm::vec2(0.0f);
+    }
+    return {world.x, world.y};
+}
+
+void Canvas::OnEnabled() { UiSystem::Of(engine()).Register(*this); }
+void Canvas::OnDisabled() { UiSystem::Of(engine()).Unregister(*this); }
+
+float CanvasScaler::ScaleFor(glm::vec2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+    if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) return 1.0f;
+    const float w = std::log2(screen.x / referenceResolution.x);
+    const float h = std::log2(screen.y / referenceResolution.y);
+    const float match = matchWidthOrHeight < 0 ? 0.0f : matchWidthOrHeight > 1 ? 1.0f : matchWidthOrHeight;
+    return std::pow(2.0f, w + (h - w) * match);
+}
+
+GroupState GroupStateOf(const GameObject& object) {
+    GroupState state;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        bool stop = false;
+        for (size_t i = 0; i < o->ComponentCount(); ++i) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(&o->ComponentAt(i));
+            if (!g || !g->Enabled()) continue;
+            state.alpha *= g->alpha;
+            state.interactable = state.interactable && g->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+            stop |= g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return state;
+}
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,125 @@
+#pragma once
+// What an interface element shows: images, raw images, plain text and rich text. Each keeps its
+// state plain (a sprite or texture by name, colours, fills, texts) for a renderer to read; nothing
+// here draws.
+//
+// A graphic with raycastTarget takes pointer hits inside its rectangle when it, its object and its
+// canvas are active and enabled, the groups above it block raycasts and no mask above it clips the
+// point.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_types.h"
+
+namespace Quarrystone::Platform {
+
+class Graphic : public Component {
+public:
+    Color color = Colors::White;
+    bool raycastTarget = true;
+    std::string material;       // by name; empty: the default
+    float rendererAlpha = 1.0f; // the drawn alpha on top of the colour's (a toggle's check mark fades by it)
+
+    void SetColor(Color c) noexcept { color = c; }
+    // Keeps the colour, changes its alpha.
+    void SetAlpha(float a) noexcept { color.a = a; }
+    RectTransform* rectTransform() const { return object().Find<RectTransform>(); }
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Tiled, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+    // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; radial 0 bottom, 1 right,
+    // 2 top, 3 left (Radial90: 0 bottom left, 1 top left, 2 top right, 3 bottom right).
+
+    std::string sprite;   // by name; empty: none (a plain rectangle in the colour)
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    float fillAmount() const noexcept { return fillAmount_; }
+    void SetFillAmount(float amount) noexcept;   // clamped to 0..1
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+// A texture shown through a UV rectangle; moving the rectangle scrolls the texture.
+class RawImage : public Graphic {
+public:
+    std::string texture;
+    Rect uvRect{0, 0, 1, 1};
+};
+
+// Plain text: shown exactly as set; markup is never interpreted.
+class Text : public Graphic {
+public:
+    std::string font;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+
+    const std::string& text() const noexcept { return text_; }
+    void SetText(std::string_view text) { text_ = std::string(text); }
+
+private:
+    std::string text_;
+};
+
+// Text with markup. Tags read: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=name> ... </color>,
+// <size=N> ... </size>, <b>, <i>, <u>, <s> and their ends, <link="id"> ... </link>, and
+// <sprite="name" index=N> (drawn as one glyph). Anything else between "<" and ">" is text.
+class RichText : public Graphic {
+public:
+    struct Run {             // a stretch of plain text with one style
+        std::string text;
+        Color color;
+        float size;
+        bool bold = false, italic = false, underline = false, strike = false;
+        int link = -1;       // index into links, or -1
+        std::string sprite;  // a sprite glyph: its name (text empty)
+        int spriteIndex = 0;
+    };
+    struct Link {
+        std::string id;
+        std::string text;
+        // The link's boxes in the element's own space, set by whatever lays the glyphs out (the
+        // renderer); empty until then.
+        std::vector<Rect> boxes;
+    };
+
+    std::string font;
+    float fontSize = 36.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;   // off: shown as plain text
+
+    const std::string& text() const noexcept { return text_; }
+    void SetText(std::string_view text);
+    // The text without its markup (each sprite as U+FFFC).
+    std::string PlainText() const;
+    const std::vector<Run>& Runs() const noexcept { return runs_; }
+    std::vector<Link>& Links() noexcept { return links_; }
+    const std::vector<Link>& Links() const noexcept { return links_; }
+
+    // The index of the link whose boxes hold the screen point, or -1.
+    int FindIntersectingLink(glm::vec2 screen) const;
+
+    // Reads markup into runs and links: one walk over the text, whatever it holds. Runs without a
+    // colour or size tag take `color` and `size`.
+    static void ParseMarkup(std::string_view text, Color color, float size, std::vector<Run>& runs,
+                            std::vector<Link>& links);
+
+private:
+    void Parse();
+    std::string text_;
+    std::vector<Run> runs_;
+    std::vector<Link> links_;
+};
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,254 @@
+// Rect transforms, root canvases and layout groups against hand-computed rectangles.
+
+#include "platform/ui/tests/support/ui_fixture.h"
+
+namespace Quarrystone::Platform {
+namespace {
+
+// A child's box from its parent's top-left corner: left, top (downwards), width, height.
+struct Box {
+    float left, top, width, height;
+};
+
+Box BoxOf(const RectTransform& child) {
+    const Rect parent = child.parentRect();
+    const Rect own = child.rect();
+    const glm::vec3 p = child.transform().localPosition();
+    return {p.x + own.x - parent.x, parent.y + parent.height - (p.y + own.y + own.height), own.width, own.height};
+}
+
+void ExpectBox(const RectTransform& r, Box expected, const std::string& what) {
+    const Box b = BoxOf(r);
+    EXPECT_NEAR(b.left, expected.left, 1e-3) << what;
+    EXPECT_NEAR(b.top, expected.top, 1e-3) << what;
+    EXPECT_NEAR(b.width, expected.width, 1e-3) << what;
+    EXPECT_NEAR(b.height, expected.height, 1e-3) << what;
+}
+
+using Layouts = Testing::UiTest;
+
+TEST_F(Layouts, RootCanvasesCoverTheScreenAtTheirScale) {
+    RectTransform& root = *canvasObject->Find<RectTransform>();
+    EXPECT_EQ(root.sizeDelta(), glm::vec2(1080, 1920));
+    EXPECT_EQ(root.transform().localPosition(), glm::vec3(540, 960, 0));
+
+    CanvasScaler& scaler = canvasObject->Add<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080, 1920};
+    struct Case {
+        glm::vec2 screen;
+        float match, scale;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 0, 1},      {{540, 960}, 0.5f, 0.5f},  {{1080, 2340}, 0, 1},
+        {{1080, 2340}, 1, 2340.0f / 1920}, {{1080, 2340}, 0.5f, std::sqrt(2340.0f / 1920)}, {{2160, 1920}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        scaler.matchWidthOrHeight = c.match;
+        ui.SetScreen(c.screen);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(root.sizeDelta().x, c.screen.x / c.scale, 1e-2);
+        EXPECT_NEAR(root.sizeDelta().y, c.screen.y / c.scale, 1e-2);
+        // A child at the canvas's centre is at the screen's centre.
+        EXPECT_EQ(root.LocalToScreen({0, 0}), c.screen / 2.0f);
+    }
+}
+
+TEST_F(Layouts, AnchorsPivotsAndOffsets) {
+    GameObject& panel = canvasObject->AddChild("Panel");
+    RectTransform& r = RectOf(panel);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetSizeDelta({-20, -40});
+    r.SetAnchoredPosition({0, 0});
+    EXPECT_EQ(r.rect(), (Rect{-530, -940, 1060, 1880}));
+    ExpectBox(r, {10, 20, 1060, 1880}, "stretched with margins");
+
+    r.SetOffsetMin({10, 20});
+    r.SetOffsetMax({-30, -40});
+    ExpectBox(r, {10, 40, 1040, 1860}, "offsets");
+    EXPECT_EQ(r.offsetMin(), glm::vec2(10, 20));
+    EXPECT_EQ(r.offsetMax(), glm::vec2(-30, -40));
+
+    r.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 15, 100);
+    EXPECT_EQ(r.anchorMin().x, 0);
+    EXPECT_EQ(r.anchorMax().x, 0);
+    EXPECT_NEAR(BoxOf(r).left, 15, 1e-4);
+    EXPECT_NEAR(BoxOf(r).width, 100, 1e-4);
+    r.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 5, 50);
+    EXPECT_NEAR(BoxOf(r).top, 5, 1e-4);
+    EXPECT_NEAR(BoxOf(r).height, 50, 1e-4);
+
+    // A pivot change keeps the anchored position: the rectangle moves round its pivot.
+    r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r.SetSizeDelta({200, 100});
+    r.SetAnchoredPosition({0, 0});
+    r.SetPivot({0, 0});
+    ExpectBox(r, {540, 860, 200, 100}, "pivot at the lower left");
+    r.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
+    EXPECT_EQ(r.size(), glm::vec2(300, 100));
+}
+
+TEST_F(Layouts, ChildrenKeepTheirAnchoredPlacesWhenTheParentChanges) {
+    GameObject& panel = Element(*canvasObject, "Panel", {540, 960}, {400, 400}, false);
+    GameObject& corner = panel.AddChild("Corner");
+    RectTransform& c = RectOf(corner);
+    c.SetAnchors({1, 1}, {1, 1});
+    c.SetSizeDelta({20, 20});
+    c.SetAnchoredPosition({-50, -50});
+    GameObject& fill = panel.AddChild("Fill");
+    RectTransform& f = RectOf(fill);
+    f.Stretch();
+    RectTransform& p = *panel.Find<RectTransform>();
+    EXPECT_EQ(c.LocalToScreen({0, 0}), glm::vec2(690, 1110));
+    p.SetSizeDelta({600, 200});
+    EXPECT_EQ(c.anchoredPosition(), glm::vec2(-50, -50));
+    EXPECT_EQ(c.LocalToScreen({0, 0}), glm::vec2(790, 1010));
+    EXPECT_EQ(f.size(), glm::vec2(600, 200));
+    p.SetPivot({0, 0});   // the panel moves; its children go with it
+    EXPECT_EQ(c.LocalToScreen({0, 0}), glm::vec2(1090, 1110));
+    // A plain transform move is read back as the anchored position.
+    corner.transform().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(c.anchoredPosition(), glm::vec2(-600, -200));   // from the panel's upper-right corner
+}
+
+TEST_F(Layouts, AnElementTurnedEdgeOnTakesNoHits) {
+    GameObject& card = Element(*canvasObject, "Card", {500, 500}, {100, 100});
+    EXPECT_EQ(ui.Raycast({500, 500}).size(), 1u);
+    card.transform().SetLocalScale({0, 1, 1});   // half-way through a flip
+    EXPECT_FALSE(card.Find<RectTransform>()->ScreenToLocal({500, 500}));
+    EXPECT_TRUE(ui.Raycast({500, 500}).empty());
+}
+
+class Groups : public Testing::UiTest {
+protected:
+    // A group element 500 × 100 at the canvas's centre with three children of given preferred sizes.
+    template <class Group>
+    Group& Make(glm::vec2 size, int children) {
+        GameObject& o = Element(*canvasObject, "Group", {540, 960}, size, false);
+        Group& g = o.Add<Group>();
+        for (int i = 0; i < children; ++i) {
+            GameObject& child = o.AddChild("Child" + std::to_string(i));
+            RectOf(child).SetSizeDelta({50, 50});
+            kids.push_back(child.Find<RectTransform>());
+            elements.push_back(&child.Add<LayoutElement>());
+        }
+        return g;
+    }
+    std::vector<RectTransform*> kids;
+    std::vector<LayoutElement*> elements;
+};
+
+TEST_F(Groups, HorizontalRowsAgainstHandComputedBoxes) {
+    auto& g = Make<HorizontalLayoutGroup>({500, 100}, 3);
+    g.padding = {10, 20, 5, 5};
+    g.spacing = 10;
+    g.childControlWidth = g.childControlHeight = true;
+    g.childForceExpandWidth = false;
+    const float preferred[] = {100, 50, 80};
+    for (int i = 0; i < 3; ++i) elements[static_cast<size_t>(i)]->preferredWidth = preferred[i];
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Box boxes[3];
+    };
+    const Case cases[] = {
+        {"preferred sizes, packed left", [] {}, {{10, 5, 100, 90}, {120, 5, 50, 90}, {180, 5, 80, 90}}},
+        {"centred", [&] { g.childAlignment = TextAnchor::MiddleCenter; },
+         {{120, 5, 100, 90}, {230, 5, 50, 90}, {290, 5, 80, 90}}},
+        {"the surplus shared by flexible sizes",
+         [&] {
+             g.childAlignment = TextAnchor::UpperLeft;
+             elements[1]->flexibleWidth = 1;
+             elements[2]->flexibleWidth = 3;
+         },
+         {{10, 5, 100, 90}, {120, 5, 105, 90}, {235, 5, 245, 90}}},
+        {"force expand makes every child flexible",
+         [&] {
+             elements[1]->flexibleWidth = LayoutElement::Unset;
+             elements[2]->flexibleWidth = LayoutElement::Unset;
+             g.childForceExpandWidth = true;
+         },
+         {{10, 5, 100 + 220.0f / 3, 90}, {120 + 220.0f / 3, 5, 50 + 220.0f / 3, 90}, {180 + 440.0f / 3, 5, 80 + 220.0f / 3, 90}}},
+        {"heights kept by their preferred size, aligned low",
+         [&] {
+             g.childForceExpandWidth = false;
+             g.childForceExpandHeight = false;
+             g.childAlignment = TextAnchor::LowerLeft;
+             for (auto* e : elements) e->preferredHeight = 40;
+         },
+         {{10, 55, 100, 40}, {120, 55, 50, 40}, {180, 55, 80, 40}}},
+        {"sizes not controlled: children keep theirs, centred in their cells",
+         [&] {
+             g.childControlWidth = g.childControlHeight = false;
+             g.childAlignment = TextAnchor::MiddleCenter;
+             for (auto* k : kids) k->SetSizeDelta({50, 50});
+         },
+         // Cells of 50 each (the children's own size) packed and centred: 150 + 20 spacing + 30
+         // padding leave 300 of the 500, half of it on the left.
+         {{160, 25, 50, 50}, {220, 25, 50, 50}, {280, 25, 50, 50}}},
+    };
+    for (const auto& c : cases) {
+        c.setUp();
+        ui.ForceRebuildLayout(*g.object().Find<RectTransform>());
+        for (size_t i = 0; i < 3; ++i) ExpectBox(*kids[i], c.boxes[i], std::string(c.name) + " child " + std::to_string(i));
+    }
+}
+
+TEST_F(Groups, ATooSmallRowGivesEachChildBetweenItsMinimumAndPreferred) {
+    auto& g = Make<HorizontalLayoutGroup>({200, 100}, 3);
+    g.padding = {10, 20, 0, 0};
+    g.spacing = 10;
+    g.childControlWidth = true;
+    g.childForceExpandWidth = false;
+    const float mins[] = {20, 10, 30}, preferred[] = {100, 50, 80};
+    for (size_t i = 0; i < 3; ++i) {
+        elements[i]->minWidth = mins[i];
+        elements[i]->preferredWidth = preferred[i];
+    }
+    ui.ForceRebuildLayout(*g.object().Find<RectTransform>());
+    const float t = (200.0f - 110) / (280 - 110);
+    float left = 10;
+    for (size_t i = 0; i < 3; ++i) {
+        const float width = mins[i] + (preferred[i] - mins[i]) * t;
+        EXPECT_NEAR(BoxOf(*kids[i]).left, left, 1e-3) << i;
+        EXPECT_NEAR(BoxOf(*kids[i]).width, width, 1e-3) << i;
+        left += width + 10;
+    }
+    EXPECT_NEAR(left - 10 + 20, 200, 1e-3);   // exactly fills the row
+    EXPECT_NEAR(g.minSize(0), 110, 1e-4);
+    EXPECT_NEAR(g.preferredSize(0), 280, 1e-4);
+}
+
+TEST_F(Groups, ColumnsSkipInactiveAndIgnoredChildrenAndNestedGroupsReportTheirSize) {
+    auto& g = Make<VerticalLayoutGroup>({300, 1000}, 4);
+    g.padding = {0, 0, 10, 0};
+    g.spacing = 5;
+    g.childControlHeight = true;
+    g.childForceExpandHeight = false;
+    g.childForceExpandWidth = false;
+    g.childAlignment = TextAnchor::UpperRight;
+    elements[0]->preferredHeight = 100;
+    elements[1]->preferredHeight = 999;
+    elements[1]->ignoreLayout = true;
+    kids[2]->object().SetActive(false);
+    // The last child is a row of its own whose height comes from its children.
+    GameObject& row = kids[3]->object();
+    auto& inner = row.Add<HorizontalLayoutGroup>();
+    inner.padding = {0, 0, 4, 6};
+    inner.childControlHeight = true;
+    inner.childForceExpandHeight = false;   // else the row would ask for the column's surplus
+    for (float h : {30.0f, 50.0f}) {
+        GameObject& cell = row.AddChild("Cell");
+        RectOf(cell).SetSizeDelta({20, 20});
+        cell.Add<LayoutElement>().preferredHeight = h;
+    }
+    eng.Step();   // groups lay out in the frame's render phase
+    ExpectBox(*kids[0], {250, 10, 50, 100}, "first");
+    ExpectBox(*kids[3], {250, 115, 50, 60}, "the row, 50 + its padding of 10, right after the first");
+    EXPECT_NEAR(inner.preferredSize(1), 60, 1e-4);
+    EXPECT_NEAR(g.preferredSize(1), 10 + 100 + 5 + 60, 1e-4);
+    EXPECT_EQ(BoxOf(*kids[1]).height, 50);   // ignored: left as it was
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,173 @@
+#pragma once
+// The controls: buttons, toggles and their groups, sliders and input fields.
+//
+// A control is interactable when its own flag is on and every canvas group above allows it
+// (up to one that ignores its parents). A control that is not interactable ignores presses,
+// clicks and drags; its state reads Disabled for the renderer.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Quarrystone::Platform {
+
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler,
+                   public IDeselectHandler {
+public:
+    enum class State { Normal, Pressed, Selected, Disabled };
+
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+
+    bool IsInteractable() const;
+    State CurrentState() const;
+    bool IsPressed() const noexcept { return pressed_; }
+    // Makes this the selected object (an input field starts editing).
+    void Select();
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnSelect() override { selected_ = true; }
+    void OnDeselect() override { selected_ = false; }
+
+protected:
+    void OnDisabled() override { pressed_ = false; }
+
+private:
+    bool pressed_ = false;
+    bool selected_ = false;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    Event<> onClick;
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+class ToggleGroup;
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    Ref<Graphic> graphic;   // the check mark: drawn with rendererAlpha 1 when on, 0 when off
+    Event<bool> onValueChanged;
+
+    bool isOn() const noexcept { return isOn_; }
+    void SetIsOn(bool on) { Set(on, true); }
+    void SetIsOnWithoutNotify(bool on) { Set(on, false); }
+    ToggleGroup* group() const { return group_.get(); }
+    void SetGroup(ToggleGroup* group);
+
+    void OnPointerClick(PointerEventData& e) override;
+
+protected:
+    void OnEnabled() override;
+    void OnStart() override { ShowGraphic(); }
+    void OnDisabled() override;
+    void OnDestroyed() override { SetGroup(nullptr); }
+
+private:
+    friend class ToggleGroup;
+    void Set(bool on, bool notify);
+    void ShowGraphic();
+    bool isOn_ = false;
+    Ref<ToggleGroup> group_;
+};
+
+// At most one of its toggles on; with allowSwitchOff off, exactly one once any is.
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+
+    bool AnyTogglesOn() const;
+    std::vector<Toggle*> ActiveToggles() const;
+    void SetAllTogglesOff(bool notify = true);
+    // Turns every other toggle off.
+    void NotifyToggleOn(Toggle& toggle, bool notify = true);
+    // With allowSwitchOff off and no toggle on, the first toggle turns on (its event raised).
+    void EnsureValidState();
+
+protected:
+    void OnStart() override { EnsureValidState(); }
+
+private:
+    friend class Toggle;
+    std::vector<Ref<Toggle>> toggles_;
+};
+
+// A value between minValue and maxValue (whole numbers round halves to even), shown by a fill and a
+// handle placed in their parent's rectangle; pressing or dragging the slider sets the value there.
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+public:
+    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+    Ref<RectTransform> fillRect;     // stretched from the start to the value
+    Ref<RectTransform> handleRect;   // placed at the value
+    Direction direction = Direction::LeftToRight;
+    Event<float> onValueChanged;
+
+    float minValue() const noexcept { return min_; }
+    float maxValue() const noexcept { return max_; }
+    void SetRange(float min, float max);
+    bool wholeNumbers() const noexcept { return whole_; }
+    void SetWholeNumbers(bool whole);
+
+    float value() const noexcept { return value_; }
+    void SetValue(float v) { Set(v, true); }
+    void SetValueWithoutNotify(float v) { Set(v, false); }
+    float normalizedValue() const noexcept;
+    void SetNormalizedValue(float t);
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+
+private:
+    void Set(float v, bool notify);
+    void UpdateVisuals();
+    void UpdateDrag(const PointerEventData& e);
+    float min_ = 0, max_ = 1, value_ = 0;
+    bool whole_ = false;
+};
+
+// A line of text the player types. While selected it takes the typed text each frame: "\b" or
+// Backspace erases the last character, a line break or Return ends the edit on a single line
+// (a multi-line field keeps line breaks). characterLimit counts UTF-16 units (0: none).
+class InputField : public Selectable, public IPointerClickHandler {
+public:
+    enum class LineType { SingleLine, MultiLineNewline };
+
+    Ref<Text> textComponent;      // shows the text
+    Ref<Graphic> placeholder;     // shown while the text is empty
+    LineType lineType = LineType::SingleLine;
+    int characterLimit = 0;
+    bool shouldHideMobileInput = false;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+
+    const std::string& text() const noexcept { return text_; }
+    void SetText(std::string_view text) { Set(text, true); }
+    void SetTextWithoutNotify(std::string_view text) { Set(text, false); }
+    bool isFocused() const noexcept { return focused_; }
+    void ActivateInputField();
+    void DeactivateInputField();
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnSelect() override;
+    void OnDeselect() override;
+
+protected:
+    void OnFrame() override;
+    void OnDisabled() override;
+
+private:
+    void Set(std::string_view text, bool notify);
+    void Refresh();
+    std::string text_;
+    bool focused_ = false;
+};
+
+}  // namespace Quarrystone::Platform
