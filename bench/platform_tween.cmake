@@ -1,0 +1,1 @@
+drovn_benchmark(bench_platform_tween SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform_tween_bench.cpp DEPS platform_tween platform_headless)

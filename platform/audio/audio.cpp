@@ -1,0 +1,172 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quarrystone::Platform {
+
+void AudioRecorder::Report(const AudioRecord& record) {
+    if (capacity_ == 0) return;
+    if (records_.size() >= capacity_) records_.erase(records_.begin(), records_.begin() + (records_.size() - capacity_ + 1));
+    records_.push_back(record);
+}
+
+std::vector<std::string> AudioRecorder::Clips(AudioRecord::Kind kind) const {
+    std::vector<std::string> names;
+    for (const AudioRecord& r : records_)
+        if (r.kind == kind) names.push_back(r.clip);
+    return names;
+}
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+    struct Slot {
+        std::unique_ptr<AudioSystem> system;
+    };
+    Slot& slot = engine.Statics<Slot>();
+    if (!slot.system) slot.system = std::make_unique<AudioSystem>(engine);
+    return *slot.system;
+}
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+
+void AudioSystem::Register(AudioClipPtr clip) {
+    if (!clip) return;
+    const auto at = std::lower_bound(clips_.begin(), clips_.end(), clip->name,
+                                     [](const AudioClipPtr& c, const std::string& n) { return c->name < n; });
+    if (at != clips_.end() && (*at)->name == clip->name) *at = std::move(clip);
+    else clips_.insert(at, std::move(clip));
+}
+
+AudioClipPtr AudioSystem::Find(std::string_view name) const {
+    const auto at = std::lower_bound(clips_.begin(), clips_.end(), name,
+                                     [](const AudioClipPtr& c, std::string_view n) { return c->name < n; });
+    return at != clips_.end() && (*at)->name == name ? *at : nullptr;
+}
+
+void AudioListener::OnEnabled() {
+    auto& list = AudioSystem::Of(engine()).listeners_;
+    if (!listed_) list.push_back(this);
+    listed_ = true;
+}
+
+void AudioListener::OnDisabled() {
+    if (!listed_) return;
+    std::erase(AudioSystem::Of(engine()).listeners_, this);
+    listed_ = false;
+}
+
+void AudioSource::Report(AudioRecord::Kind kind, const AudioClip* played, float scale) {
+    AudioRecord r;
+    r.kind = kind;
+    r.clip = played ? played->name : std::string();
+    r.source = object().name();
+    r.volume = std::clamp(volume, 0.0f, 1.0f) * scale * (mute ? 0.0f : 1.0f);
+    r.pitch = pitch;
+    r.spatialBlend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    r.position = transform().Position();
+    r.frame = engine().time().FrameCount();
+    AudioSystem::Of(engine()).output().Report(r);
+}
+
+void AudioSource::Play() {
+    delay_ = -1;
+    paused_ = false;
+    if (!clip) return;
+    time_ = 0;
+    playing_ = true;
+    played_ = true;
+    Report(AudioRecord::Kind::Play, clip.get(), 1.0f);
+}
+
+void AudioSource::PlayDelayed(float seconds) {
+    if (!clip) return;
+    played_ = true;
+    if (!(seconds > 0)) {
+        Play();
+        return;
+    }
+    playing_ = false;
+    delay_ = seconds;
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
+    if (!shot) return;
+    played_ = true;
+    oneShots_.push_back({shot, shot->length});
+    Report(AudioRecord::Kind::OneShot, shot.get(), std::max(volumeScale, 0.0f));
+}
+
+void AudioSource::Stop() {
+    const bool was = IsPlaying() || delay_ >= 0;
+    playing_ = false;
+    paused_ = false;
+    delay_ = -1;
+    time_ = 0;
+    oneShots_.clear();
+    if (was) Report(AudioRecord::Kind::Stop, clip.get(), 1.0f);
+}
+
+void AudioSource::Pause() {
+    if (paused_ || !IsPlaying()) return;
+    paused_ = true;
+    Report(AudioRecord::Kind::Pause, clip.get(), 1.0f);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    Report(AudioRecord::Kind::UnPause, clip.get(), 1.0f);
+}
+
+bool AudioSource::IsPlaying() const noexcept { return !paused_ && (playing_ || !oneShots_.empty()); }
+
+void AudioSource::SetTime(float seconds) noexcept {
+    const float length = clip ? clip->length : 0.0f;
+    time_ = std::clamp(seconds, 0.0f, length);
+}
+
+void AudioSource::OnStart() {
+    if (playOnAwake && !played_) Play();
+}
+
+void AudioSource::OnFrame() {
+    AudioSystem& system = AudioSystem::Of(engine());
+    if (paused_ || system.paused) return;
+    const float real = engine().time().UnscaledDelta();
+    if (delay_ >= 0) {
+        delay_ -= real;
+        if (delay_ > 0) return;
+        const float late = -delay_;
+        Play();
+        time_ = late * std::max(pitch, 0.0f);
+        return;
+    }
+    const float dt = real * std::max(pitch, 0.0f);
+    if (playing_ && clip) {
+        time_ += dt;
+        if (time_ >= clip->length) {
+            if (loop && clip->length > 0) {
+                time_ = std::fmod(time_, clip->length);
+            } else {
+                playing_ = false;
+                time_ = 0;
+            }
+        }
+    }
+    for (size_t i = 0; i < oneShots_.size();) {
+        oneShots_[i].left -= dt;
+        if (oneShots_[i].left <= 0) {
+            oneShots_[i] = std::move(oneShots_.back());
+            oneShots_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void AudioSource::OnDisabled() {
+    // A source on an object switched off falls silent, as a phone's mixer would stop it.
+    if (IsPlaying() || delay_ >= 0) Stop();
+}
+
+}  // namespace Quarrystone::Platform

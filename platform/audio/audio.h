@@ -1,0 +1,155 @@
+#pragma once
+// Sound as state: clips by name, sources on objects, one listener.
+//
+// A source plays its clip (looping or not) and any number of one-shots over it, on real time
+// scaled by its pitch; `IsPlaying` holds while either sounds. What starts and stops goes to the
+// engine's audio output: the recorder by default, so that a headless run or a test can read what
+// was heard.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace Quarrystone::Platform {
+
+class AudioListener;
+class AudioSource;
+
+struct AudioClip {
+    std::string name;
+    float length = 0;          // seconds
+    int frequency = 44'100;
+    int channels = 1;
+    std::vector<int16_t> samples;   // interleaved; may be empty for a clip known by length only
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+struct AudioRecord {
+    enum class Kind { Play, OneShot, Stop, Pause, UnPause };
+    Kind kind = Kind::Play;
+    std::string clip;
+    std::string source;        // the source's object
+    float volume = 1;          // the source's volume (× the one-shot's scale), before the listener
+    float pitch = 1;
+    float spatialBlend = 0;    // 0: 2D, 1: fully positional
+    glm::vec3 position{0.0f};
+    int64_t frame = 0;
+};
+
+// Where sources report their sounds.
+class IAudioOutput {
+public:
+    virtual ~IAudioOutput() = default;
+    virtual void Report(const AudioRecord& record) = 0;
+};
+
+// Keeps the last `capacity` records.
+class AudioRecorder final : public IAudioOutput {
+public:
+    explicit AudioRecorder(size_t capacity = 4096) : capacity_(capacity) {}
+    void Report(const AudioRecord& record) override;
+    const std::vector<AudioRecord>& Records() const noexcept { return records_; }
+    // The clip names of the records of one kind, in order.
+    std::vector<std::string> Clips(AudioRecord::Kind kind = AudioRecord::Kind::OneShot) const;
+    void Clear() noexcept { records_.clear(); }
+
+private:
+    size_t capacity_;
+    std::vector<AudioRecord> records_;
+};
+
+class AudioSystem {
+public:
+    static AudioSystem& Of(Engine& engine);
+    explicit AudioSystem(Engine& engine);
+
+    // Clips by name; a later one of the same name replaces the earlier.
+    void Register(AudioClipPtr clip);
+    AudioClipPtr Find(std::string_view name) const;
+    size_t ClipCount() const noexcept { return clips_.size(); }
+
+    // The output (the recorder unless set); null goes back to the recorder.
+    void SetOutput(IAudioOutput* output) noexcept { output_ = output ? output : &recorder_; }
+    IAudioOutput& output() noexcept { return *output_; }
+    AudioRecorder& recorder() noexcept { return recorder_; }
+
+    // The listener: the last one enabled that is still enabled.
+    AudioListener* Listener() const noexcept { return listeners_.empty() ? nullptr : listeners_.back(); }
+    float listenerVolume = 1.0f;   // over every source
+    bool paused = false;           // every source holds still
+
+    Engine& engine() noexcept { return engine_; }
+
+private:
+    friend class AudioListener;
+    Engine& engine_;
+    std::vector<AudioClipPtr> clips_;   // sorted by name
+    AudioRecorder recorder_;
+    IAudioOutput* output_ = &recorder_;
+    std::vector<AudioListener*> listeners_;
+};
+
+class AudioListener final : public Component {
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override { OnDisabled(); }
+
+private:
+    bool listed_ = false;
+};
+
+class AudioSource final : public Component {
+public:
+    AudioClipPtr clip;
+    float volume = 1.0f;         // 0..1
+    float pitch = 1.0f;          // the speed of playback, negative plays nothing
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;    // plays its clip on its first frame
+    float spatialBlend = 0.0f;   // 0: 2D, 1: 3D
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    float spread = 0.0f;
+    float dopplerLevel = 1.0f;
+    std::string outputGroup;     // the mixer group's name
+
+    void Play();
+    void PlayDelayed(float seconds);   // real seconds
+    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+    void Stop();                       // the clip and every one-shot
+    void Pause();
+    void UnPause();
+
+    bool IsPlaying() const noexcept;
+    bool IsPaused() const noexcept { return paused_; }
+    float Time() const noexcept { return time_; }    // into the clip, seconds
+    void SetTime(float seconds) noexcept;
+    size_t OneShotsPlaying() const noexcept { return oneShots_.size(); }
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDisabled() override;
+
+private:
+    void Report(AudioRecord::Kind kind, const AudioClip* clip, float scale);
+    struct OneShot {
+        AudioClipPtr clip;
+        float left;
+    };
+    std::vector<OneShot> oneShots_;
+    float time_ = 0;
+    float delay_ = -1;      // real seconds until a delayed play starts; < 0 none
+    bool playing_ = false;  // the clip
+    bool paused_ = false;
+    bool played_ = false;
+};
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,157 @@
+// Sound sources, clips by name, the listener and the recorder.
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio.h"
+#include "platform/backends/headless/headless_engine.h"
+
+namespace Quarrystone::Platform {
+namespace {
+
+using Kind = AudioRecord::Kind;
+
+AudioClipPtr Clip(std::string name, float seconds) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->length = seconds;
+    return c;
+}
+
+class Sound : public ::testing::Test {
+protected:
+    Sound() : audio(AudioSystem::Of(eng.engine())), source(eng.engine().CreateObject("unit").Add<AudioSource>()) {
+        audio.Register(Clip("Hit", 0.25f));
+        audio.Register(Clip("Music", 1.0f));
+    }
+
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    AudioSystem& audio;
+    AudioSource& source;
+};
+
+TEST_F(Sound, ClipsByName) {
+    ASSERT_TRUE(audio.Find("Hit"));
+    EXPECT_EQ(audio.Find("Hit")->length, 0.25f);
+    EXPECT_FALSE(audio.Find("Miss"));
+    EXPECT_FALSE(audio.Find("Hi"));
+    audio.Register(Clip("Hit", 0.5f));   // replaces
+    EXPECT_EQ(audio.Find("Hit")->length, 0.5f);
+    EXPECT_EQ(audio.ClipCount(), 2u);
+}
+
+TEST_F(Sound, OneShotsPlayOverTheClipAndEndByThemselves) {
+    source.volume = 0.5f;
+    source.spatialBlend = 1;
+    source.transform().SetPosition({1, 2, 3});
+    source.PlayOneShot(audio.Find("Hit"), 0.5f);
+    source.PlayOneShot(nullptr);   // nothing
+    EXPECT_TRUE(source.IsPlaying());
+    eng.Step(2);
+    EXPECT_TRUE(source.IsPlaying());
+    eng.Step();
+    EXPECT_FALSE(source.IsPlaying());
+    ASSERT_EQ(audio.recorder().Records().size(), 1u);
+    const AudioRecord& r = audio.recorder().Records()[0];
+    EXPECT_EQ(r.kind, Kind::OneShot);
+    EXPECT_EQ(r.clip, "Hit");
+    EXPECT_EQ(r.source, "unit");
+    EXPECT_EQ(r.volume, 0.25f);
+    EXPECT_EQ(r.spatialBlend, 1.0f);
+    EXPECT_EQ(r.position, glm::vec3(1, 2, 3));
+}
+
+TEST_F(Sound, ClipsLoopStopAndFollowThePitchOnRealTime) {
+    source.clip = audio.Find("Music");
+    source.loop = true;
+    source.pitch = 2;
+    source.Play();
+    eng.time().SetScale(0);   // sound runs on real time
+    eng.Step(3);
+    EXPECT_NEAR(source.Time(), 0.6f, 1e-5f);
+    eng.Step(3);
+    EXPECT_NEAR(source.Time(), 0.2f, 1e-5f);   // looped
+    EXPECT_TRUE(source.IsPlaying());
+    source.loop = false;
+    eng.Step(5);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    source.Stop();
+    EXPECT_EQ(audio.recorder().Clips(Kind::Play), (std::vector<std::string>{"Music", "Music"}));
+    EXPECT_EQ(audio.recorder().Clips(Kind::Stop), (std::vector<std::string>{"Music"}));
+    source.Stop();   // not playing: reports nothing
+    EXPECT_EQ(audio.recorder().Clips(Kind::Stop).size(), 1u);
+}
+
+TEST_F(Sound, DelayedPlayPauseAndTheGlobalPause) {
+    source.clip = audio.Find("Music");
+    source.PlayDelayed(0.25f);
+    eng.Step(2);
+    EXPECT_FALSE(source.IsPlaying());
+    eng.Step();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.Time(), 0.05f, 1e-5f);   // started within the frame
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(source.IsPaused());
+    eng.Step(3);
+    source.UnPause();
+    EXPECT_NEAR(source.Time(), 0.05f, 1e-5f);
+    audio.paused = true;
+    eng.Step(3);
+    EXPECT_NEAR(source.Time(), 0.05f, 1e-5f);
+    audio.paused = false;
+    eng.Step();
+    EXPECT_NEAR(source.Time(), 0.15f, 1e-5f);
+    const std::vector<Kind> kinds = [&] {
+        std::vector<Kind> k;
+        for (const auto& r : audio.recorder().Records()) k.push_back(r.kind);
+        return k;
+    }();
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Play, Kind::Pause, Kind::UnPause}));
+}
+
+TEST_F(Sound, SwitchingTheObjectOffStopsItsSound) {
+    source.clip = audio.Find("Music");
+    source.loop = true;
+    source.Play();
+    source.PlayOneShot(audio.Find("Hit"));
+    source.object().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.OneShotsPlaying(), 0u);
+    EXPECT_EQ(audio.recorder().Records().back().kind, Kind::Stop);
+}
+
+TEST_F(Sound, PlayOnAwakeAndTheListener) {
+    GameObject& camera = eng.engine().CreateObject("camera");
+    auto& first = camera.Add<AudioListener>();
+    auto& second = eng.engine().CreateObject("other").Add<AudioListener>();
+    EXPECT_EQ(audio.Listener(), &second);
+    second.SetEnabled(false);
+    EXPECT_EQ(audio.Listener(), &first);
+    eng.engine().Destroy(camera);
+    eng.Step();
+    EXPECT_EQ(audio.Listener(), nullptr);
+
+    auto& ambience = eng.engine().CreateObject("ambience").Add<AudioSource>();
+    ambience.clip = audio.Find("Music");
+    ambience.playOnAwake = true;
+    EXPECT_FALSE(ambience.IsPlaying());
+    eng.Step();
+    EXPECT_TRUE(ambience.IsPlaying());
+}
+
+TEST(AudioRecorders, KeepTheLatestRecords) {
+    AudioRecorder recorder(3);
+    for (int i = 0; i < 5; ++i) {
+        AudioRecord r;
+        r.clip = std::to_string(i);
+        recorder.Report(r);
+    }
+    EXPECT_EQ(recorder.Clips(Kind::Play), (std::vector<std::string>{"2", "3", "4"}));
+    AudioRecorder none(0);
+    none.Report({});
+    EXPECT_TRUE(none.Records().empty());
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform

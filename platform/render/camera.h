@@ -1,0 +1,73 @@
+#pragma once
+// A camera: a component that looks along its object's local +z, with +y up and +x to the right.
+// Screen points are in pixels from the screen's bottom-left corner; a screen point's z is the
+// distance in front of the camera in world units.
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <optional>
+
+#include "platform/engine/game_object.h"
+
+namespace Quarrystone::Platform {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};   // unit length
+    glm::vec3 At(float distance) const noexcept { return origin + direction * distance; }
+};
+
+// The plane of the points p with dot(normal, p) + distance = 0.
+struct Plane {
+    Plane(glm::vec3 inNormal, glm::vec3 inPoint) noexcept;
+    // The distance along the ray to the plane; none when the ray runs parallel to it or the plane
+    // lies behind the ray's origin.
+    std::optional<float> Raycast(const Ray& ray) const noexcept;
+
+    glm::vec3 normal;
+    float distance;
+};
+
+class Camera final : public Component {
+public:
+    bool orthographic = false;
+    float fieldOfView = 60.0f;        // vertical, degrees (perspective)
+    float orthographicSize = 5.0f;    // half the view's height in world units (orthographic)
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float depth = 0.0f;               // cameras draw from low depth to high
+    bool isMain = false;
+    glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // The part of the screen it draws into, as fractions of the screen: x, y, width, height.
+    glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+
+    // The viewport in pixels: x, y, width, height.
+    glm::vec4 PixelRect() const;
+    float PixelWidth() const { return PixelRect().z; }
+    float PixelHeight() const { return PixelRect().w; }
+    float Aspect() const;
+    bool PixelRectContains(glm::vec2 screenPoint) const;
+
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
+    // From the near plane through the screen point.
+    Ray ScreenPointToRay(glm::vec2 screen) const;
+    // Where the ray through the screen point meets the horizontal plane y = height.
+    std::optional<glm::vec3> ScreenPointToGround(glm::vec2 screen, float height = 0.0f) const;
+
+protected:
+    int ExecutionOrder() const override { return ExecutionBand::Camera; }
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    friend class RenderWorld;
+    glm::vec3 ToView(glm::vec3 world) const;
+    glm::vec3 FromView(glm::vec3 view) const;
+    uint64_t enabledOrder_ = 0;
+    bool listed_ = false;
+};
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,159 @@
+#include "platform/render/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace Quarrystone::Platform {
+namespace {
+constexpr int kParticleLimit = 100'000;
+}
+
+void ParticleSystem::SetMaxParticles(int count) {
+    maxParticles_ = std::clamp(count, 0, kParticleLimit);
+    if (static_cast<int>(ages_.size()) > maxParticles_) ages_.resize(static_cast<size_t>(maxParticles_));
+    ages_.reserve(static_cast<size_t>(maxParticles_));
+}
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F&& f) {
+    f(*this);
+    if (!withChildren) return;
+    // Every system on this object and below it, depth first.
+    std::vector<Transform*> stack{&transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& o = t->object();
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            if (auto* ps = dynamic_cast<ParticleSystem*>(&o.ComponentAt(i)); ps && ps != this) f(*ps);
+        for (size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->Child(i));
+    }
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& ps) {
+        if (ps.paused_) {
+            ps.paused_ = false;
+            return;
+        }
+        if (ps.playing_ && !ps.stopping_) return;
+        ps.playing_ = true;
+        ps.stopping_ = false;
+        ps.time_ = 0;
+        ps.delayLeft_ = std::max(ps.startDelay, 0.0f);
+        ps.owed_ = 0;
+        ps.nextBurst_ = 0;
+        ps.emitted_ = 0;
+        ps.ages_.reserve(static_cast<size_t>(ps.maxParticles_));
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& ps) {
+        if (ps.playing_) ps.paused_ = true;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+    ForTree(withChildren, [behavior](ParticleSystem& ps) {
+        ps.paused_ = false;
+        if (behavior == StopBehavior::StopEmittingAndClear) {
+            ps.ages_.clear();
+            ps.playing_ = false;
+            ps.stopping_ = false;
+            return;
+        }
+        if (ps.playing_) ps.stopping_ = true;
+        if (ps.ages_.empty()) {
+            ps.playing_ = false;
+            ps.stopping_ = false;
+        }
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& ps) { ps.ages_.clear(); });
+}
+
+void ParticleSystem::Emit(int count) { Spawn(count); }
+
+void ParticleSystem::Spawn(int count) {
+    const int room = maxParticles_ - static_cast<int>(ages_.size());
+    const int n = std::clamp(count, 0, std::max(room, 0));
+    for (int i = 0; i < n; ++i) ages_.push_back(startLifetime);
+    emitted_ += n;
+}
+
+void ParticleSystem::OnCreate() { ages_.reserve(static_cast<size_t>(maxParticles_)); }
+
+void ParticleSystem::OnStart() {
+    if (playOnAwake && !playing_) Play(false);
+}
+
+void ParticleSystem::OnFrame() {
+    const Platform::Time& t = engine().time();
+    Simulate((useUnscaledTime ? t.UnscaledDelta() : t.Delta()) * std::max(simulationSpeed, 0.0f));
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (paused_ || !(dt > 0)) return;
+    // Age and drop the particles that die.
+    for (size_t i = 0; i < ages_.size();) {
+        ages_[i] -= dt;
+        if (ages_[i] <= 0) {
+            ages_[i] = ages_.back();
+            ages_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    if (!playing_) return;
+    if (stopping_) {
+        if (ages_.empty()) {
+            playing_ = false;
+            stopping_ = false;
+        }
+        return;
+    }
+    if (delayLeft_ > 0) {
+        delayLeft_ -= dt;
+        if (delayLeft_ > 0) return;
+        dt = -delayLeft_;
+        delayLeft_ = 0;
+    }
+    const float cycle = std::max(duration, 0.0001f);
+    float left = dt;
+    // Cycle by cycle, so that each cycle's bursts fire once (a long frame of a short cycle is
+    // cut at a few cycles).
+    for (int guard = 0; left > 0 && guard < 16; ++guard) {
+        const float step = std::min(left, cycle - time_);
+        if (emissionEnabled) {
+            owed_ += double(std::max(rateOverTime, 0.0f)) * step;
+            const int whole = static_cast<int>(std::floor(owed_));
+            owed_ -= whole;
+            Spawn(whole);
+            const auto earlier = [](const Burst& a, const Burst& b) { return a.time < b.time; };
+            if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::sort(bursts.begin(), bursts.end(), earlier);
+            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_ + step) Spawn(bursts[nextBurst_++].count);
+        }
+        time_ += step;
+        left -= step;
+        if (time_ >= cycle) {
+            if (!loop) {
+                time_ = cycle;
+                stopping_ = true;
+                if (ages_.empty()) {
+                    playing_ = false;
+                    stopping_ = false;
+                }
+                return;
+            }
+            time_ = 0;
+            nextBurst_ = 0;
+        }
+    }
+}
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,137 @@
+#pragma once
+// The render state of an engine that belongs to no object: the screen's size, the global fog,
+// the cameras in drawing order and the immediate drawing made after each camera has rendered.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+
+namespace Quarrystone::Platform {
+
+class Camera;
+class Material;
+
+// The id of a material property or animator parameter name: FNV-1a of the name, the same in
+// every run.
+constexpr int32_t PropertyToId(std::string_view name) noexcept {
+    uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int32_t>(h);
+}
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+struct FogSettings {
+    bool enabled = false;
+    FogMode mode = FogMode::ExponentialSquared;
+    glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
+    float density = 0.01f;
+    float startDistance = 0.0f;
+    float endDistance = 300.0f;
+
+    // How much of a point at `distance` shows through the fog: 1 clear, 0 all fog.
+    float Visibility(float distance) const noexcept;
+};
+
+// One command of the drawing made after a camera has rendered, kept until the next frame's
+// render phase so that a backend can draw it and a test read it.
+struct DrawCommand {
+    enum class Kind { Triangles, Quads, Lines, ScreenTexture };
+    Kind kind = Kind::Triangles;
+    enum class Projection { World, Orthographic, Pixel };   // ortho: the screen spans 0..1
+    Projection projection = Projection::World;
+    const Camera* camera = nullptr;
+    const Material* material = nullptr;
+    TexturePtr texture;                     // ScreenTexture
+    glm::vec4 rect{0.0f};                   // ScreenTexture: x, y, width, height in pixels
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec4 color;
+        glm::vec2 uv;
+    };
+    std::vector<Vertex> vertices;
+};
+
+class ImmediateDraw {
+public:
+    // The projection of the commands that follow, until PopMatrix.
+    void PushMatrix();
+    void PopMatrix();
+    void LoadOrtho() noexcept { projection_ = DrawCommand::Projection::Orthographic; }
+    void LoadPixelMatrix() noexcept { projection_ = DrawCommand::Projection::Pixel; }
+    void SetMaterial(const Material* material) noexcept { material_ = material; }
+
+    void Begin(DrawCommand::Kind kind);
+    void Color(glm::vec4 color) noexcept { color_ = color; }
+    void TexCoord(glm::vec2 uv) noexcept { uv_ = uv; }
+    void Vertex(glm::vec3 position);
+    void End();
+    void DrawTexture(glm::vec4 pixelRect, TexturePtr texture);
+
+    const std::vector<DrawCommand>& Commands() const noexcept { return commands_; }
+    void Clear() noexcept;
+
+private:
+    friend class RenderWorld;
+    const Camera* camera_ = nullptr;
+    const Material* material_ = nullptr;
+    DrawCommand::Projection projection_ = DrawCommand::Projection::World;
+    std::vector<DrawCommand::Projection> stack_;
+    glm::vec4 color_{1.0f};
+    glm::vec2 uv_{0.0f};
+    bool open_ = false;
+    std::vector<DrawCommand> commands_;
+};
+
+class RenderWorld {
+public:
+    static RenderWorld& Of(Engine& engine);
+    explicit RenderWorld(Engine& engine);
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    // The screen (window) in pixels; 1280 × 720 until a backend says otherwise.
+    glm::ivec2 ScreenSize() const noexcept { return screen_; }
+    void SetScreenSize(glm::ivec2 pixels) noexcept;
+
+    FogSettings& fog() noexcept { return fog_; }
+    glm::vec4 ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+
+    // Enabled cameras on active objects, by depth (then by when they were enabled).
+    std::vector<Camera*> Cameras() const;
+    // The first of them that is marked main, else null.
+    Camera* MainCamera() const;
+
+    ImmediateDraw& draw() noexcept { return draw_; }
+    // The camera whose drawing is being recorded (set by the backend around OnAfterRender).
+    void SetDrawingCamera(const Camera* camera) noexcept { draw_.camera_ = camera; }
+
+private:
+    friend class Camera;
+    struct FramePump final : IFramePump {
+        RenderWorld* owner = nullptr;
+        void Pump() override;
+    };
+
+    Engine& engine_;
+    glm::ivec2 screen_{1280, 720};
+    FogSettings fog_;
+    std::vector<Camera*> cameras_;
+    uint64_t enabledCount_ = 0;
+    ImmediateDraw draw_;
+    FramePump pump_;
+};
+
+}  // namespace Quarrystone::Platform
