@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <array>
+#include <cfloat>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -56,6 +57,19 @@ ImGuiPanel::~ImGuiPanel() {
 bool ImGuiPanel::ProcessEvent(const SDL_Event& event, bool panelVisible) {
     ImGui::SetCurrentContext(context_);
     ImGui_ImplSDL2_ProcessEvent(&event);
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            mouseX_ = static_cast<float>(event.motion.x), mouseY_ = static_cast<float>(event.motion.y), mouseIn_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouseX_ = static_cast<float>(event.button.x), mouseY_ = static_cast<float>(event.button.y), mouseIn_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) mouseIn_ = false;
+            break;
+        default: break;
+    }
     if (!panelVisible || !shown_) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
@@ -75,6 +89,7 @@ void ImGuiPanel::Draw(DebugPanel& panel) {
     shown_ = panel.visible;
     if (!panel.visible) return;
     ImGui_ImplSDL2_NewFrame();
+    ImGui::GetIO().MousePos = mouseIn_ ? ImVec2(mouseX_, mouseY_) : ImVec2(-FLT_MAX, -FLT_MAX);
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);

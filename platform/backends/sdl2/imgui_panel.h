@@ -33,6 +33,11 @@ private:
     ImGuiContext* context_ = nullptr;
     SDL_Texture* fontTexture_ = nullptr;
     bool shown_ = false;   // drawn in the last frame
+    // The mouse as its events last placed it, in window coordinates; off the window: none.
+    // ImGui's SDL half reads the mouse's position from SDL's state, which pushed events and some
+    // video drivers leave alone; the events always carry it.
+    float mouseX_ = -1, mouseY_ = -1;
+    bool mouseIn_ = false;
 };
 
 }  // namespace Quarrystone::Platform

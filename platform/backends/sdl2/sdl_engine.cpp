@@ -223,6 +223,7 @@ void SdlEngine::Impl::PollEvents() {
             engine->application().Quit();
             continue;
         }
+        const bool panelTakes = panel->ProcessEvent(e, DebugPanel::Of(*engine).visible);
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.windowID == id) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine->application().Quit();
@@ -230,7 +231,7 @@ void SdlEngine::Impl::PollEvents() {
             }
             continue;
         }
-        if (panel->ProcessEvent(e, DebugPanel::Of(*engine).visible)) continue;
+        if (panelTakes) continue;
         if (AlertTakes(e)) continue;
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
@@ -266,13 +267,14 @@ bool SdlEngine::RunFrame() {
     const float delta = static_cast<float>(static_cast<double>(now - s.lastCounter) / frequency);
     s.lastCounter = now;
     s.FrameOf(delta);
-    // Pacing: the next frame starts one period after this one was due, or now when it is late
-    // (a slow frame does not make the following ones hurry).
+    // Pacing: on the beat, the next frame starts one period after this one was due; a frame that
+    // started more than half a period late restarts the beat from its own start, so that a slow
+    // frame never makes the following ones hurry.
     const int rate = s.engine->application().TargetFrameRate();
     if (rate > 0 && !s.engine->application().HasQuit()) {
         const double period = 1.0 / rate;
         const double start = static_cast<double>(now) / frequency;
-        s.nextDeadline = std::max(s.nextDeadline + period, start);
+        s.nextDeadline = start - s.nextDeadline < period / 2 ? s.nextDeadline + period : start + period;
         for (;;) {
             const double left = s.nextDeadline - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
             if (left <= 0) break;
@@ -312,6 +314,8 @@ glm::ivec2 SdlEngine::PixelSize() const noexcept {
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     return {w, h};
 }
+
+uint32_t SdlEngine::WindowId() const noexcept { return SDL_GetWindowID(impl_->window); }
 
 std::string SdlEngine::RendererName() const {
     SDL_RendererInfo info;

@@ -69,6 +69,8 @@ public:
     // What the current state draws, read back: RGBA rows from the top, the window's pixel size.
     Texture Screenshot();
     glm::ivec2 PixelSize() const noexcept;
+    // The window's id among the process's windows (for tests that push window events).
+    uint32_t WindowId() const noexcept;
     // The renderer SDL chose ("software", "opengl", ...).
     std::string RendererName() const;
 

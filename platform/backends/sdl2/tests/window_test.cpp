@@ -1,0 +1,324 @@
+// The SDL2 backend in a real window: what the demonstration scene draws, pixel by pixel; clicks,
+// focus and minimising arriving through SDL's event queue; the alert panel; the debug panel.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/debugpanel/debug_panel.h"
+#include "platform/services/native_alerts.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "support/window_fixture.h"
+
+namespace Quarrystone::Platform::Testing {
+namespace {
+
+constexpr Rgb Green{0, 128, 0};
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb Yellow{255, 255, 0};
+constexpr Rgb Cyan{0, 255, 255};
+constexpr Rgb Blue{0, 0, 255};
+constexpr Rgb Black{0, 0, 0};
+
+class DemoWindow : public WindowTest {
+protected:
+    DemoWindow() : scene(BuildDemoScene(*window)) {}
+    std::unique_ptr<DemoScene> scene;
+};
+
+TEST_F(DemoWindow, ScreenshotShowsTheWorldTheCanvasAndTheFinishedTween) {
+    window->Step(30);   // half a second: the 0.2 s tween has ended
+    const Texture shot = window->Screenshot();
+    ASSERT_EQ(shot.width, Width);
+    ASSERT_EQ(shot.height, Height);
+    EXPECT_EQ(window->RendererName(), "software");
+
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"camera's clear colour, upper right", 300, 150, Green},
+        {"camera's clear colour, lower middle", 160, 5, Green},
+        {"sprite, upper texel row", 160, 132, Yellow},
+        {"sprite, lower texel row", 160, 108, Cyan},
+        {"just outside the sprite's right edge", 186, 120, Green},
+        {"button's face", 60, 40, Red},
+        {"button's face, corner", 12, 12, Red},
+        {"just outside the button", 112, 40, Green},
+        {"swatch, after its tween", 265, 40, Blue},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.expected)) << p.what << ": " << PixelAt(shot, p.x, p.y);
+}
+
+TEST_F(DemoWindow, TheTweenIsDrawnWhereItStands) {
+    // Frames of 0.05 s: the tween, made before the first frame, moves 0.05 s in each frame's
+    // tween phase, so after two frames it stands at 0.1 of 0.2 s.
+    window->Step(2, 0.05f);
+    const Rgb half = PixelAt(window->Screenshot(), 265, 40);
+    EXPECT_TRUE(Near(half, {0, 0, 128}, 4)) << half;
+    window->Step(2, 0.05f);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 265, 40), Blue)) << PixelAt(window->Screenshot(), 265, 40);
+}
+
+TEST_F(DemoWindow, TheTextIsDrawnInsideItsBoxInItsColour) {
+    window->Step(1);
+    const Texture shot = window->Screenshot();
+    int white = 0, other = 0;
+    for (int y = 180; y < 230; ++y)
+        for (int x = 10; x < 210; ++x) {
+            const Rgb c = PixelAt(shot, x, y);
+            if (Near(c, {255, 255, 255}, 24)) ++white;
+            // Anything else is the green or its blend with the white at a glyph's edge.
+            const bool blend = std::abs(c.r - c.b) <= 2 && c.g >= 126 && c.g + 2 >= c.r;
+            other += !blend;
+        }
+    // "DROVN" at 40 pixels covers a good part of its box, in white, smoothed into the green.
+    EXPECT_GT(white, 300);
+    EXPECT_EQ(other, 0);
+    // Nothing of it spills below the box or beyond the text's end.
+    for (int x = 10; x < 310; ++x) EXPECT_TRUE(Near(PixelAt(shot, x, 175), Green)) << "x " << x;
+    for (int y = 180; y < 230; ++y) EXPECT_TRUE(Near(PixelAt(shot, 212, y), Green)) << "y " << y;
+
+    // In another colour the same pixels are covered, the glyphs' cores in that colour.
+    scene->text->color = {1, 1, 0, 1};
+    window->Step(1);
+    const Texture yellow = window->Screenshot();
+    int moved = 0, yellowCores = 0;
+    for (int y = 180; y < 230; ++y)
+        for (int x = 10; x < 210; ++x) {
+            moved += Near(PixelAt(shot, x, y), Green, 0) != Near(PixelAt(yellow, x, y), Green, 0);
+            yellowCores += Near(PixelAt(shot, x, y), {255, 255, 255}, 0) && Near(PixelAt(yellow, x, y), Yellow, 0);
+        }
+    EXPECT_EQ(moved, 0);
+    EXPECT_GT(yellowCores, 300);
+}
+
+TEST_F(DemoWindow, AClickThroughSdlsEventQueueReachesTheButton) {
+    window->Step(1);
+    Click(60, 40);
+    EXPECT_EQ(scene->clicks, 1);
+    // The pointer is the mouse, at the point from the bottom-left corner.
+    const Input& input = UiSystem::Of(window->engine()).input();
+    EXPECT_EQ(input.MousePosition(), glm::vec2(60, 40));
+
+    struct Miss {
+        const char* what;
+        int x, y;
+    };
+    for (const Miss& m : {Miss{"right of the button", 120, 40}, Miss{"above it", 60, 80}, Miss{"on the swatch", 265, 40},
+                          Miss{"where it would be with y down", 60, Height - 40}}) {
+        Click(m.x, m.y);
+        EXPECT_EQ(scene->clicks, 1) << m.what;
+    }
+    // Pressed on the button, released off it: no click.
+    PushMouse(true, 60, 40);
+    window->Step(1);
+    PushMouseMove(200, 150);
+    PushMouse(false, 200, 150);
+    window->Step(1);
+    EXPECT_EQ(scene->clicks, 1);
+    Click(100, 65);
+    EXPECT_EQ(scene->clicks, 2);
+}
+
+// Writes the application events it receives.
+class LifecycleProbe : public Component {
+public:
+    explicit LifecycleProbe(std::vector<std::string>& trace) : trace_(&trace) {}
+
+protected:
+    void OnAppFocus(bool focused) override { trace_->push_back(focused ? "focus" : "no focus"); }
+    void OnAppPause(bool paused) override { trace_->push_back(paused ? "pause" : "resume"); }
+
+private:
+    std::vector<std::string>* trace_;
+};
+
+TEST_F(WindowTest, FocusAndMinimisingBecomeFocusAndPauseEvents) {
+    std::vector<std::string> trace;
+    window->engine().CreateObject("Probe").Add<LifecycleProbe>(trace);
+    window->Step(1);
+    trace.clear();
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(trace.empty());   // nothing before the next frame's event phase
+    window->Step(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"no focus", "pause"}));
+    EXPECT_FALSE(window->application().HasFocus());
+    EXPECT_TRUE(window->application().IsPaused());
+
+    // A second minimise while minimised, and a restore without one, add nothing.
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->Step(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"no focus", "pause", "resume", "focus"}));
+    EXPECT_TRUE(window->application().HasFocus());
+    EXPECT_FALSE(window->application().IsPaused());
+}
+
+TEST_F(WindowTest, ClosingTheWindowQuitsOnce) {
+    int quits = 0;
+    struct QuitProbe : Component {
+        int* quits = nullptr;
+        void OnAppQuit() override { ++*quits; }
+    };
+    window->engine().CreateObject("Probe").Add<QuitProbe>().quits = &quits;
+    window->Step(1);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->RunFrame());
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(window->application().HasQuit());
+    EXPECT_FALSE(window->RunFrame());
+}
+
+// Notes each frame's real length; sleeps through one frame when asked.
+class FrameProbe : public Component {
+public:
+    std::vector<float> deltas;
+    int slowFrame = -1;
+
+protected:
+    void OnFrame() override {
+        deltas.push_back(engine().time().UnscaledDelta());
+        if (static_cast<int>(deltas.size()) == slowFrame) SDL_Delay(300);
+    }
+};
+
+TEST_F(WindowTest, RunFramePacesToTheTargetFrameRateAndNeverHurries) {
+    FrameProbe& probe = window->engine().CreateObject("Probe").Add<FrameProbe>();
+    probe.slowFrame = 4;
+    window->application().SetTargetFrameRate(10);
+    for (int i = 0; i < 8; ++i) window->RunFrame();
+    ASSERT_EQ(probe.deltas.size(), 8u);
+    // The first frame counts from the window's opening; from the second on each frame starts at
+    // least a period after the one before (a wake-up's lateness may shorten the next wait a
+    // little to keep the beat) ...
+    for (size_t i = 1; i < probe.deltas.size(); ++i) {
+        if (i != 4) {
+            EXPECT_GE(probe.deltas[i], 0.095f) << "frame " << i + 1;
+        }
+    }
+    // ... the slow frame shows its whole length, and the frames after it are not made shorter to
+    // catch up.
+    EXPECT_GE(probe.deltas[4], 0.3f);
+    EXPECT_LT(probe.deltas[5], 0.2f);
+    // Without a target rate nothing waits.
+    window->application().SetTargetFrameRate(-1);
+    probe.slowFrame = -1;
+    probe.deltas.clear();
+    for (int i = 0; i < 3; ++i) window->RunFrame();
+    for (size_t i = 1; i < probe.deltas.size(); ++i) EXPECT_LT(probe.deltas[i], 0.09f);
+}
+
+class AlertWindow : public DemoWindow {
+protected:
+    AlertWindow() {
+        window->SetAlerts(&alerts);
+        alerts.clicked().Subscribe([this](const std::string& text) { clicked.push_back(text); });
+    }
+    NativeAlerts alerts;
+    std::vector<std::string> clicked;
+};
+
+TEST_F(AlertWindow, TheAlertIsDrawnOverEverythingAndTakesTheClicks) {
+    alerts.Show("Connection lost", "The battle server does not answer.", "Try Again", "Quit");
+    window->Step(1);
+    const Texture shot = window->Screenshot();
+    // The panel is light and centred; around it the scene is dimmed to half.
+    EXPECT_TRUE(Near(PixelAt(shot, 30, 120), {242, 242, 242}, 1)) << PixelAt(shot, 30, 120);
+    EXPECT_TRUE(Near(PixelAt(shot, 290, 120), {242, 242, 242}, 1)) << PixelAt(shot, 290, 120);
+    EXPECT_TRUE(Near(PixelAt(shot, 5, 5), {0, 64, 0}, 1)) << PixelAt(shot, 5, 5);
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 20), {128, 0, 0}, 1)) << PixelAt(shot, 60, 20);
+    EXPECT_TRUE(Near(PixelAt(shot, 160, 235), {0, 64, 0}, 1)) << PixelAt(shot, 160, 235);
+
+    // Find the two buttons: the panel's blue boxes, left and right of the centre.
+    int y = -1, left = -1, right = -1;
+    for (int yy = 0; yy < Height && y < 0; ++yy)
+        for (int x = 0; x < Width; ++x)
+            if (Near(PixelAt(shot, x, yy), {51, 115, 217}, 3)) {
+                y = yy + 3;
+                break;
+            }
+    ASSERT_GE(y, 0) << "no alert button drawn";
+    for (int x = 0; x < Width; ++x)
+        if (Near(PixelAt(shot, x, y), {51, 115, 217}, 3)) {
+            if (left < 0) left = x + 3;
+            right = x - 3;
+        }
+    ASSERT_LT(left, Width / 2);
+    ASSERT_GT(right, Width / 2);
+
+    // The dimmed scene takes no click, not even the button under the dimming.
+    Click(12, 12);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_EQ(scene->clicks, 0);
+    Click(right, y);
+    EXPECT_EQ(clicked, std::vector<std::string>{"Quit"});
+    EXPECT_FALSE(alerts.Current());
+    // Closed, the scene takes clicks again.
+    Click(12, 12);
+    EXPECT_EQ(scene->clicks, 1);
+
+    alerts.Show("Update", "A new version is ready.", "OK");
+    window->Step(1);
+    Click(Width / 2, y);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Quit", "OK"}));
+}
+
+TEST_F(DemoWindow, TheDebugPanelDrawsOverTheSceneAndKeepsItsClicks) {
+    DebugPanel& panel = DebugPanel::Of(window->engine());
+    bool grid = false;
+    panel.AddToggle("Show grid", [&] { return grid; }, [&](bool on) { grid = on; });
+    panel.AddText("Player ID", [] { return std::string("#P2Q8"); });
+    window->Step(1);
+    const Texture hidden = window->Screenshot();
+
+    panel.visible = true;
+    window->Step(2);
+    const Texture shown = window->Screenshot();
+    // ImGui's window sits at the upper left (from 10, 10 down): its pixels differ from the scene's.
+    int changed = 0;
+    for (int y = Height - 60; y < Height - 15; ++y)
+        for (int x = 15; x < 100; ++x) changed += !(PixelAt(shown, x, y) == PixelAt(hidden, x, y));
+    EXPECT_GT(changed, 1000);
+    // The rest of the scene is unchanged.
+    EXPECT_EQ(PixelAt(shown, 60, 40), PixelAt(hidden, 60, 40));
+
+    // A click on the panel does not reach the game below it; hidden, the same click goes through.
+    GameObject& under = window->engine().CreateObject("Under");
+    RectOf(under);
+    Canvas& canvas = under.Add<Canvas>();
+    canvas.sortingOrder = 5;
+    under.Add<GraphicRaycaster>();
+    GameObject& cover = under.AddChild("Cover");
+    RectTransform& r = RectOf(cover);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({120, 60});
+    r.SetAnchoredPosition({10, Height - 80});
+    cover.Add<Image>().color = {1, 1, 1, 0.01f};
+    int covered = 0;
+    cover.Add<Button>().onClick.Subscribe([&] { ++covered; });
+    window->Step(1);
+    PushMouseMove(40, Height - 40);
+    window->Step(2);
+    Click(40, Height - 40);
+    EXPECT_EQ(covered, 0);
+    panel.visible = false;
+    window->Step(1);
+    Click(40, Height - 40);
+    EXPECT_EQ(covered, 1);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform::Testing
