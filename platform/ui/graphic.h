@@ -4,8 +4,9 @@
 // here draws.
 //
 // A graphic with raycastTarget takes pointer hits inside its rectangle when it, its object and its
-// canvas are active and enabled, the groups above it block raycasts and no mask above it clips the
-// point.
+// canvas are active and enabled, its canvas's object carries a GraphicRaycaster, the groups above
+// it block raycasts and no mask above it clips the point. Its drawn alpha (UiDrawItem) is its
+// colour's alpha × the groups' alpha × rendererAlpha; an invisible graphic still takes hits.
 
 #include <string>
 #include <string_view>
@@ -111,7 +112,7 @@ public:
     int FindIntersectingLink(glm::vec2 screen) const;
 
     // Reads markup into runs and links: one walk over the text, whatever it holds. Runs without a
-    // colour or size tag take `color` and `size`.
+    // colour or size tag take `color` and `size` (SetText passes the graphic's, as they are then).
     static void ParseMarkup(std::string_view text, Color color, float size, std::vector<Run>& runs,
                             std::vector<Link>& links);
 
