@@ -130,10 +130,16 @@ void ParticleSystem::Simulate(float dt) {
     for (int guard = 0; left > 0 && guard < 16; ++guard) {
         const float step = std::min(left, cycle - time_);
         if (emissionEnabled) {
-            owed_ += double(std::max(rateOverTime, 0.0f)) * step;
-            const int whole = static_cast<int>(std::floor(owed_));
-            owed_ -= whole;
-            Spawn(whole);
+            owed_ += double(rateOverTime > 0 ? rateOverTime : 0.0f) * step;
+            // More than the system can hold is dropped, not carried over.
+            double whole = std::floor(owed_);
+            if (whole > maxParticles_) {
+                whole = maxParticles_;
+                owed_ = 0;
+            } else {
+                owed_ -= whole;
+            }
+            Spawn(static_cast<int>(whole));
             const auto earlier = [](const Burst& a, const Burst& b) { return a.time < b.time; };
             if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::sort(bursts.begin(), bursts.end(), earlier);
             while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_ + step) Spawn(bursts[nextBurst_++].count);

@@ -12,6 +12,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;         // the overshoot of the back eases (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 
+template <int N>
+constexpr float Pow(float x) noexcept {
+    float r = x;
+    for (int i = 1; i < N; ++i) r *= x;
+    return r;
+}
+
 float OutBounce(float t) noexcept {
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
@@ -36,16 +43,16 @@ float Raw(Ease ease, float t) noexcept {
     case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - Pow<2>(-2 * t + 2) / 2;
     case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::OutCubic: return 1 - Pow<3>(1 - t);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - Pow<3>(-2 * t + 2) / 2;
     case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::OutQuart: return 1 - Pow<4>(1 - t);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - Pow<4>(-2 * t + 2) / 2;
     case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-    case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+    case Ease::OutQuint: return 1 - Pow<5>(1 - t);
+    case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - Pow<5>(-2 * t + 2) / 2;
     case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
     case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
@@ -54,7 +61,7 @@ float Raw(Ease ease, float t) noexcept {
     case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
         return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                        : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+                        : (std::sqrt(1 - Pow<2>(-2 * t + 2)) + 1) / 2;
     case Ease::InElastic:
         return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
     case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
@@ -69,8 +76,8 @@ float Raw(Ease ease, float t) noexcept {
         return 1 + (kBack + 1) * u * u * u + kBack * u * u;
     }
     case Ease::InOutBack:
-        return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
-                        : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
+        return t < 0.5f ? (Pow<2>(2 * t) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
+                        : (Pow<2>(2 * t - 2) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
     case Ease::InBounce: return 1 - OutBounce(1 - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;

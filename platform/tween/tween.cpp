@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -26,6 +25,9 @@ struct Step {
     double at = 0;
     std::function<void()> callback;
 };
+
+// Times from callers: negative and not-a-number ones count as 0.
+float NonNegative(float seconds) noexcept { return seconds > 0 ? seconds : 0.0f; }
 
 uint64_t Mix(uint64_t x) noexcept {   // splitmix64's finaliser
     x += 0x9E3779B97F4A7C15ull;
@@ -90,7 +92,7 @@ struct Tweens::Impl {
     explicit Impl(Engine& e) : engine(e) {}
 
     Engine& engine;
-    std::deque<Node> nodes;
+    std::vector<std::unique_ptr<Node>> nodes;   // stable while callbacks add more
     std::vector<uint32_t> free;
     std::vector<uint32_t> dead;   // killed, cleared once no callback runs
     uint64_t serial = 0;
@@ -113,11 +115,11 @@ struct Tweens::Impl {
 
     Node* Get(uint32_t index, uint32_t generation) {
         if (index >= nodes.size()) return nullptr;
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         return n.live && n.generation == generation ? &n : nullptr;
     }
     bool Alive(uint32_t index, uint32_t generation) const {
-        return index < nodes.size() && nodes[index].live && nodes[index].generation == generation;
+        return index < nodes.size() && (*nodes[index]).live && (*nodes[index]).generation == generation;
     }
 
     uint32_t New(Kind kind) {
@@ -127,9 +129,9 @@ struct Tweens::Impl {
             free.pop_back();
         } else {
             index = static_cast<uint32_t>(nodes.size());
-            nodes.emplace_back();
+            nodes.push_back(std::make_unique<Node>());
         }
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         const uint32_t generation = n.generation;
         n = Node{};
         n.generation = generation;
@@ -142,7 +144,7 @@ struct Tweens::Impl {
 
     void Reclaim() {
         for (uint32_t index : dead) {
-            Node& n = nodes[index];
+            Node& n = (*nodes[index]);
             const uint32_t generation = n.generation;
             n = Node{};
             n.generation = generation;
@@ -152,7 +154,7 @@ struct Tweens::Impl {
     }
 
     void Kill(uint32_t index) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         if (!n.live) return;
         Busy busy(*this);
         n.live = false;
@@ -202,7 +204,7 @@ struct Tweens::Impl {
 
     // Reads the start values and runs OnStart. False when that callback killed the node.
     bool Startup(uint32_t index) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         if (n.started) return true;
         n.started = true;
         if (n.kind != Kind::Sequence) {
@@ -267,7 +269,7 @@ struct Tweens::Impl {
     // Applies loop `cycle` of a node at time `phys` of that loop. Sequences run the callbacks
     // passed since the last applied time when `callbacks`. False when the node was killed.
     bool Apply(uint32_t index, int64_t cycle, double phys, int increments, bool callbacks) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         const uint32_t generation = n.generation;
         if (n.kind != Kind::Sequence) {
             if (n.hasTarget && !n.target) return true;   // a dead target is no longer written
@@ -286,7 +288,7 @@ struct Tweens::Impl {
             again->inUpdate = true;
             again->onUpdate();
             if (!Alive(index, generation)) return false;
-            nodes[index].inUpdate = false;
+            (*nodes[index]).inUpdate = false;
         }
         return true;
     }
@@ -294,11 +296,11 @@ struct Tweens::Impl {
     // Moves a sequence's timeline to `to`: every step goes to its own time there, in the order
     // added when moving forwards and the reverse order backwards; callbacks passed run.
     bool Sweep(uint32_t index, double to, int increments, bool callbacks) {
-        const uint32_t generation = nodes[index].generation;
-        const double from = nodes[index].phys;
+        const uint32_t generation = (*nodes[index]).generation;
+        const double from = (*nodes[index]).phys;
         const bool forward = to >= from;
-        nodes[index].phys = to;
-        const size_t count = nodes[index].steps.size();
+        (*nodes[index]).phys = to;
+        const size_t count = (*nodes[index]).steps.size();
         for (size_t k = 0; k < count; ++k) {
             Node* seq = Get(index, generation);
             if (!seq) return false;
@@ -312,7 +314,7 @@ struct Tweens::Impl {
                 continue;
             }
             const uint32_t childIndex = step.node;
-            Node& child = nodes[childIndex];
+            Node& child = (*nodes[childIndex]);
             if (!child.live) continue;
             const double inChild = to - step.at - child.delay;
             if (inChild < 0 && !child.started) continue;   // not reached yet
@@ -329,7 +331,7 @@ struct Tweens::Impl {
     // Moves a started node to `position` (over all loops, after the delay), loop by loop, with
     // OnStepComplete at each loop's end; OnComplete when it reaches its end forwards.
     bool MoveTo(uint32_t index, double position, int increments, bool callbacks, bool nested) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         const uint32_t generation = n.generation;
         const bool infinite = n.loops < 0 && !nested;
         const double endAt = nested ? double(n.duration) * std::max(n.loops, 1) : Full(n);
@@ -347,23 +349,23 @@ struct Tweens::Impl {
             int64_t cycle = from.cycle;
             if (to.cycle - cycle > kMaxCyclesPerAdvance) cycle = to.cycle - kMaxCyclesPerAdvance;
             for (; cycle < to.cycle; ++cycle) {
-                Node& m = nodes[index];
+                Node& m = (*nodes[index]);
                 if (!Apply(index, cycle, Physical(m, cycle, m.duration), increments, callbacks)) return false;
-                if (callbacks && nodes[index].onStepComplete) {
-                    nodes[index].onStepComplete();
+                if (callbacks && (*nodes[index]).onStepComplete) {
+                    (*nodes[index]).onStepComplete();
                     if (!Alive(index, generation)) return false;
                 }
                 EnterCycle(index, cycle + 1, increments);
             }
-            if (!Apply(index, to.cycle, Physical(nodes[index], to.cycle, to.local), increments, callbacks)) return false;
+            if (!Apply(index, to.cycle, Physical((*nodes[index]), to.cycle, to.local), increments, callbacks)) return false;
         } else {
             int64_t cycle = from.cycle;
             if (cycle - to.cycle > kMaxCyclesPerAdvance) cycle = to.cycle + kMaxCyclesPerAdvance;
             for (; cycle > to.cycle; --cycle) {
-                if (!Apply(index, cycle, Physical(nodes[index], cycle, 0), increments, callbacks)) return false;
+                if (!Apply(index, cycle, Physical((*nodes[index]), cycle, 0), increments, callbacks)) return false;
                 EnterCycleBackwards(index, cycle - 1, increments);
             }
-            if (!Apply(index, to.cycle, Physical(nodes[index], to.cycle, to.local), increments, callbacks)) return false;
+            if (!Apply(index, to.cycle, Physical((*nodes[index]), to.cycle, to.local), increments, callbacks)) return false;
         }
         Node* m = Get(index, generation);
         if (!m) return false;
@@ -389,14 +391,14 @@ struct Tweens::Impl {
     // A sequence starting loop `cycle` forwards: a restarting loop begins again from its start
     // (its steps go back to their start without callbacks); a yoyo loop turns round where it is.
     void EnterCycle(uint32_t index, int64_t cycle, int increments) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         if (n.kind != Kind::Sequence || n.loopType == LoopType::Yoyo) return;
         const int inc = increments + (n.loopType == LoopType::Incremental ? static_cast<int>(cycle) : 0);
         Sweep(index, 0, inc, false);
-        if (Node* m = &nodes[index]; m->live) m->phys = kBeforeStart;
+        if (Node* m = &(*nodes[index]); m->live) m->phys = kBeforeStart;
     }
     void EnterCycleBackwards(uint32_t index, int64_t cycle, int increments) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         if (n.kind != Kind::Sequence || n.loopType == LoopType::Yoyo) return;
         const int inc = increments + (n.loopType == LoopType::Incremental ? static_cast<int>(cycle) : 0);
         Sweep(index, n.duration, inc, false);
@@ -404,14 +406,14 @@ struct Tweens::Impl {
 
     bool Reaches(uint32_t from, uint32_t to) const {   // `to` is `from` or inside it
         if (from == to) return true;
-        for (const Step& s : nodes[from].steps)
+        for (const Step& s : (*nodes[from]).steps)
             if (s.node != kNone && Reaches(s.node, to)) return true;
         return false;
     }
 
     // One frame of a top-level node.
     void StepNode(uint32_t index, double dt) {
-        Node& n = nodes[index];
+        Node& n = (*nodes[index]);
         const uint32_t generation = n.generation;
         if (n.backwards) {
             if (!n.started) return;
@@ -427,7 +429,7 @@ struct Tweens::Impl {
             n.delayDone = true;
         }
         if (!Startup(index)) return;
-        Node& m = nodes[index];
+        Node& m = (*nodes[index]);
         if (!MoveTo(index, m.position + dt, 0, true, false)) return;
         Finish(index, generation);
     }
@@ -447,7 +449,7 @@ struct Tweens::Impl {
         const float unscaled = engine.time().UnscaledDelta();
         const size_t count = nodes.size();
         for (size_t i = 0; i < count; ++i) {
-            Node& n = nodes[i];
+            Node& n = (*nodes[i]);
             if (!n.live || n.parent != kNone || n.birth == serial) continue;
             if (n.hasTarget && !n.target) {
                 Kill(static_cast<uint32_t>(i));
@@ -479,10 +481,10 @@ Tweens::~Tweens() { impl_->engine.RemovePump(impl_->pump); }
 
 Tween Tweens::MakeValue(detail::TweenAccessors accessors, glm::vec4 end, float duration) {
     const uint32_t index = impl_->New(Kind::Value);
-    Impl::Node& n = impl_->nodes[index];
+    Impl::Node& n = (*impl_->nodes[index]);
     n.accessors = std::move(accessors);
     n.end = end;
-    n.duration = std::max(duration, 0.0f);
+    n.duration = NonNegative(duration);
     return Tween(this, index, n.generation);
 }
 
@@ -493,7 +495,7 @@ Tween Tweens::ToInt(std::function<int()> get, std::function<void(int)> set, int 
 Tween Tweens::Punch(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 amount,
                     float duration, int vibrato, float elasticity) {
     Tween t = To<glm::vec3>(std::move(get), std::move(set), amount, duration);
-    Impl::Node& n = impl_->nodes[t.index_];
+    Impl::Node& n = (*impl_->nodes[t.index_]);
     n.kind = Kind::Punch;
     n.vibrato = vibrato;
     n.elasticity = elasticity;
@@ -503,7 +505,7 @@ Tween Tweens::Punch(std::function<glm::vec3()> get, std::function<void(glm::vec3
 Tween Tweens::Shake(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 strength,
                     float duration, int vibrato) {
     Tween t = To<glm::vec3>(std::move(get), std::move(set), strength, duration);
-    Impl::Node& n = impl_->nodes[t.index_];
+    Impl::Node& n = (*impl_->nodes[t.index_]);
     n.kind = Kind::Shake;
     n.vibrato = vibrato;
     n.seed = impl_->engine.random().Next();
@@ -512,7 +514,7 @@ Tween Tweens::Shake(std::function<glm::vec3()> get, std::function<void(glm::vec3
 
 Sequence Tweens::NewSequence() {
     const uint32_t index = impl_->New(Kind::Sequence);
-    return Sequence(this, index, impl_->nodes[index].generation);
+    return Sequence(this, index, (*impl_->nodes[index]).generation);
 }
 
 int Tweens::KillTarget(const EngineObject& target, bool complete) {
@@ -520,7 +522,7 @@ int Tweens::KillTarget(const EngineObject& target, bool complete) {
     Impl::Busy busy(*impl_);
     const size_t count = impl_->nodes.size();
     for (size_t i = 0; i < count; ++i) {
-        Impl::Node& n = impl_->nodes[i];
+        Impl::Node& n = (*impl_->nodes[i]);
         if (!n.live || n.parent != kNone || !n.hasTarget || n.target.get() != &target) continue;
         Tween(this, static_cast<uint32_t>(i), n.generation).Kill(complete);
         ++killed;
@@ -531,7 +533,7 @@ int Tweens::KillTarget(const EngineObject& target, bool complete) {
 void Tweens::KillAll() {
     Impl::Busy busy(*impl_);
     for (size_t i = 0; i < impl_->nodes.size(); ++i)
-        if (impl_->nodes[i].live && impl_->nodes[i].parent == kNone) impl_->Kill(static_cast<uint32_t>(i));
+        if ((*impl_->nodes[i]).live && (*impl_->nodes[i]).parent == kNone) impl_->Kill(static_cast<uint32_t>(i));
 }
 
 size_t Tweens::ActiveCount() const noexcept { return impl_->liveCount; }
@@ -603,7 +605,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 Tween& Tween::SetDelay(float seconds) {
     DROVN_TWEEN_SETTING();
-    node->delay = std::max(seconds, 0.0f);
+    node->delay = NonNegative(seconds);
     return *this;
 }
 Tween& Tween::SetUnscaled(bool unscaled) {
@@ -700,7 +702,7 @@ void Tween::Goto(float seconds, bool andPlay) {
     node = impl.Get(index_, generation_);
     node->delayDone = true;
     const double full = Tweens::Impl::Full(*node);
-    const double to = std::clamp(double(seconds), 0.0, full);
+    const double to = std::min(double(NonNegative(seconds)), full);
     if (!impl.MoveTo(index_, to, 0, false, false)) return;
     if (!(node = impl.Get(index_, generation_))) return;
     node->complete = node->loops >= 0 && to >= full;
@@ -739,7 +741,7 @@ Sequence& Sequence::Insert(float at, const Tween& step) {
         impl.engine.log().Warning("tweens: a step that is in use or started cannot join a sequence");
         return *this;
     }
-    const double when = std::max(0.0, double(at));
+    const double when = NonNegative(at);
     child->parent = index_;
     node->steps.push_back({step.index_, when, {}});
     node->lastAt = when;
@@ -757,13 +759,13 @@ Sequence& Sequence::Join(const Tween& step) {
 Sequence& Sequence::AppendInterval(float seconds) {
     DROVN_TWEEN_NODE(*this);
     if (node->started) return *this;
-    node->duration += std::max(seconds, 0.0f);
+    node->duration += NonNegative(seconds);
     return *this;
 }
 Sequence& Sequence::PrependInterval(float seconds) {
     DROVN_TWEEN_NODE(*this);
     if (node->started) return *this;
-    const float d = std::max(seconds, 0.0f);
+    const float d = NonNegative(seconds);
     for (Step& s : node->steps) s.at += d;
     node->lastAt += d;
     node->duration += d;
@@ -772,7 +774,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
 Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
     DROVN_TWEEN_NODE(*this);
     if (node->started) return *this;
-    const double when = std::max(0.0, double(at));
+    const double when = NonNegative(at);
     node->steps.push_back({kNone, when, std::move(callback)});
     node->lastAt = when;
     node->duration = std::max(node->duration, static_cast<float>(when));

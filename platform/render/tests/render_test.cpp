@@ -9,6 +9,7 @@
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/lines.h"
+#include "platform/render/noise.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_world.h"
@@ -310,6 +311,53 @@ TEST_F(Rendering, ImmediateDrawingIsKeptUntilTheNextRender) {
     EXPECT_EQ(gl.Commands()[1].projection, DrawCommand::Projection::World);
     eng.Step();
     EXPECT_TRUE(gl.Commands().empty());
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Noise, SmoothBoundedAndTheSameEveryTime) {
+    float lowest = 1, highest = 0, steepest = 0;
+    for (int i = 0; i < 200; ++i)
+        for (int j = 0; j < 200; ++j) {
+            const float x = i * 0.137f - 7, y = j * 0.291f + 3;
+            const float n = PerlinNoise(x, y);
+            lowest = std::min(lowest, n);
+            highest = std::max(highest, n);
+            steepest = std::max(steepest, std::abs(PerlinNoise(x + 0.001f, y) - n));
+        }
+    EXPECT_GE(lowest, 0.0f);
+    EXPECT_LE(highest, 1.0f);
+    EXPECT_LT(lowest, 0.25f);    // it does wander
+    EXPECT_GT(highest, 0.75f);
+    EXPECT_LT(steepest, 0.005f); // and smoothly
+    EXPECT_EQ(PerlinNoise(3, -4), 0.5f);
+    EXPECT_EQ(PerlinNoise(1.25f, 9.5f), PerlinNoise(1.25f, 9.5f));
+    EXPECT_NE(PerlinNoise(1.25f, 9.5f), PerlinNoise(9.5f, 1.25f));
+    EXPECT_EQ(PerlinNoise(1e30f, 5.5f), PerlinNoise(1e30f, 5.5f));
+    EXPECT_EQ(PerlinNoise(NAN, 0), 0.5f);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Particles, AHugeRateFillsTheSystemAndNoMore) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    auto& ps = eng.engine().CreateObject("fire").Add<ParticleSystem>();
+    ps.rateOverTime = 1e30f;
+    ps.SetMaxParticles(500);
+    eng.Step(3);
+    EXPECT_EQ(ps.ParticleCount(), 500);
+    ps.Clear();
+    ps.rateOverTime = 10;
+    eng.Step(2);   // nothing owed from the flood
+    EXPECT_EQ(ps.ParticleCount(), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 
 namespace Quarrystone::Platform {
@@ -562,6 +563,107 @@ TEST_F(Tweening, AZeroLengthStepJumpsWhenReachedAndBackWhenLeft) {
     s.Goto(0.2f);
     EXPECT_EQ(alpha, 1.0f);
     EXPECT_NEAR(x, 4.0f, kTolerance);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Sequences, StepsRunTheirOwnCallbacksAndNestedSequencesPlayInside) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    std::vector<std::string> calls;
+    auto note = [&](std::string what) { return [&calls, what] { calls.push_back(what); }; };
+    float a = 0, b = 0, c = 0;
+    auto move = [&](float& v, float end, float d) {
+        return tweens.To([&v] { return v; }, [&v](float x) { v = x; }, end, d).SetEase(Ease::Linear);
+    };
+    Sequence inner = tweens.NewSequence();
+    inner.Append(move(b, 1, 0.2f).OnStart(note("b start")).OnComplete(note("b end")))
+        .Append(move(c, 1, 0.2f).OnComplete(note("c end")));
+    Sequence outer = tweens.NewSequence();
+    outer.Append(move(a, 1, 0.2f).OnStart(note("a start")).OnComplete(note("a end")))
+        .Append(inner)
+        .AppendCallback(note("outer callback"));
+    outer.OnComplete(note("outer end"));
+    EXPECT_NEAR(outer.Duration(), 0.6f, 1e-6f);
+    eng.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start"}));
+    eng.Step(2);   // 0.3 s
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start", "a end", "b start"}));
+    EXPECT_NEAR(b, 0.5f, 1e-4f);
+    EXPECT_EQ(c, 0.0f);
+    eng.Step(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a start", "a end", "b start", "b end", "c end", "outer callback",
+                                               "outer end"}));
+    EXPECT_EQ(c, 1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);   // the whole tree went with the sequence
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(Tweens, BadTimesCountAsNothing) {
+    const float bad[] = {-1.0f, NAN, -INFINITY};
+    for (float t : bad) {
+        SCOPED_TRACE(t);
+        HeadlessEngine eng{{.frameSeconds = 0.1f}};
+        Tweens& tweens = Tweens::Of(eng.engine());
+        float v = 0, w = 0;
+        Tween zero = tweens.To([&] { return v; }, [&](float x) { v = x; }, 10.0f, t).SetDelay(t);
+        Sequence s = tweens.NewSequence();
+        s.AppendInterval(t).PrependInterval(t).Insert(t, tweens.To([&] { return w; }, [&](float x) { w = x; }, 5.0f, 1.0f)
+                                                             .SetEase(Ease::Linear));
+        s.InsertCallback(t, [] {}).SetAutoKill(false);
+        EXPECT_EQ(zero.Duration(), 0.0f);
+        EXPECT_EQ(s.Duration(), 1.0f);
+        eng.Step();
+        EXPECT_EQ(v, 10.0f);   // no length: done at once
+        EXPECT_FALSE(zero.IsActive());
+        EXPECT_NEAR(w, 0.5f, 1e-4f);
+        s.Goto(t);
+        EXPECT_EQ(w, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform
+
+
+namespace Quarrystone::Platform {
+namespace {
+
+TEST(TransformTweens, MoveScaleAndPunchAndDieWithTheirObject) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    GameObject& parent = eng.engine().CreateObject("rig");
+    parent.transform().SetPosition({0, 0, 10});
+    GameObject& chase = parent.AddChild("chase");
+    TweenLocalPosition(tweens, chase.transform(), {0, 0, 4}, 1).SetEase(Ease::Linear);
+    TweenLocalScale(tweens, chase.transform(), glm::vec3(2), 1).SetEase(Ease::Linear);
+    eng.Step(5);
+    EXPECT_NEAR(chase.transform().localPosition().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(chase.transform().Position().z, 12.0f, 1e-4f);
+    EXPECT_NEAR(chase.transform().localScale().x, 1.5f, 1e-4f);
+
+    GameObject& other = eng.engine().CreateObject("other");
+    TweenPosition(tweens, other.transform(), {0, 0, 12}, 1).SetEase(Ease::Linear);
+    Tween punch = PunchLocalScale(tweens, other.transform(), glm::vec3(0.5f), 0.5f, 3, 1);
+    eng.Step(5);
+    EXPECT_EQ(other.transform().localScale(), glm::vec3(1));   // the punch ended where it began
+    EXPECT_FALSE(punch.IsActive());
+    EXPECT_NEAR(other.transform().Position().z, 6.0f, 1e-4f);
+
+    Tween shake = ShakeLocalPosition(tweens, chase.transform(), glm::vec3(1), 2);
+    eng.engine().Destroy(parent);
+    eng.Step(2);
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 1u);   // only the other object's move is left
 }
 
 }  // namespace

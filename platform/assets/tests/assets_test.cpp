@@ -1,0 +1,152 @@
+// Placeholder assets: made by name, the same every time, in side colours, with text and tones.
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/assets.h"
+#include "platform/backends/headless/headless_engine.h"
+
+namespace Quarrystone::Platform {
+namespace {
+
+struct Channels {
+    int r, g, b, a;
+};
+Channels At(const Texture& t, int x, int y) {
+    const uint32_t p = t.PixelAt(x, y);
+    return {int(p >> 24), int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+}
+
+// Pixels of the region that are nearly white (text drawn in white).
+int WhitePixels(const Texture& t, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Channels c = At(t, x, y);
+            n += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    return n;
+}
+
+TEST(PlaceholderAssets, ShapesComeInTheirSidesColours) {
+    PlaceholderAssets assets;
+    const TexturePtr red = assets.Unit("Knight", 0);
+    const TexturePtr blue = assets.Unit("Knight", 1);
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(red->width, PlaceholderAssets::kUnitSize);
+    EXPECT_EQ(red->pixels.size(), size_t(64 * 64 * 4));
+    // The ring between the outline and the mark is the side's colour.
+    const Channels r = At(*red, 32, 10), b = At(*blue, 32, 10);
+    EXPECT_GT(r.r, 150);
+    EXPECT_LT(r.b, 100);
+    EXPECT_GT(b.b, 150);
+    EXPECT_LT(b.r, 100);
+    EXPECT_EQ(At(*red, 0, 0).a, 0);   // transparent outside the shape
+    EXPECT_EQ(At(*red, 32, 32).a, 255);
+
+    const TexturePtr tower = assets.Building("Tower", 1);
+    EXPECT_GT(At(*tower, 20, 40).b, 150);
+    EXPECT_EQ(At(*tower, 12, 4).a, 0);   // above the battlements
+    const TexturePtr arrow = assets.Projectile("Arrow", 2);
+    EXPECT_EQ(arrow->width, PlaceholderAssets::kProjectileSize);
+    const Channels grey = At(*arrow, 8, 8);
+    EXPECT_EQ(grey.r, grey.b);
+}
+
+TEST(PlaceholderAssets, TheSameNameGivesTheSameAssetAndOthersDiffer) {
+    PlaceholderAssets first, second;
+    EXPECT_EQ(first.Card("Archer", 3), first.Card("Archer", 3));   // kept
+    EXPECT_EQ(first.Card("Archer", 3)->pixels, second.Card("Archer", 3)->pixels);
+    EXPECT_NE(first.Card("Archer", 3)->pixels, first.Card("Archer", 4)->pixels);
+    EXPECT_NE(first.Card("Archer", 3)->pixels, first.Card("Knight", 3)->pixels);
+    EXPECT_NE(first.Icon("goldIcon")->pixels, first.Icon("gemIcon")->pixels);
+    EXPECT_EQ(first.Icon("goldIcon")->pixels, second.Icon("goldIcon")->pixels);
+    EXPECT_EQ(first.Card("Archer", 3)->name, "cards/Archer/3");
+}
+
+TEST(PlaceholderAssets, CardFacesShowTheNameAndTheCost) {
+    PlaceholderAssets assets;
+    ASSERT_TRUE(assets.FontFile("DejaVuSans-Bold")) << "fonts-dejavu-core is not installed";
+    const TexturePtr card = assets.Card("Fire Ball", 4);
+    EXPECT_EQ(card->width, PlaceholderAssets::kCardWidth);
+    EXPECT_EQ(card->height, PlaceholderAssets::kCardHeight);
+    EXPECT_GT(WhitePixels(*card, 6, 118, 122, 150), 40);   // the name in its band
+    EXPECT_GT(WhitePixels(*card, 8, 8, 36, 36), 10);       // the cost on its gem
+    const TexturePtr costless = assets.Card("Fire Ball", -1);
+    EXPECT_EQ(WhitePixels(*costless, 8, 8, 36, 36), 0);
+    // A long name is set smaller to fit the band.
+    const TexturePtr longer = assets.Card("Artillery Barrage of the North", 9);
+    EXPECT_EQ(WhitePixels(*longer, 0, 118, 7, 150), 0);
+    EXPECT_EQ(WhitePixels(*longer, 121, 118, 128, 150), 0);
+    EXPECT_GT(WhitePixels(*longer, 6, 118, 122, 150), 40);
+    // Broken text still draws what it can.
+    EXPECT_TRUE(assets.Card("Bad \xff\xfe name", 1));
+}
+
+TEST(PlaceholderAssets, LoadingByPath) {
+    PlaceholderAssets assets;
+    const struct {
+        const char* path;
+        bool found;
+    } paths[] = {
+        {"units/Knight/1", true},       {"buildings/Castle/0", true}, {"projectiles/Arrow/2", true},
+        {"cards/Knight/3", true},       {"icons/goldIcon", true},     {"units/Knight", false},
+        {"units//1", false},            {"cards/Knight/x", false},    {"cards/Knight/3x", false},
+        {"sounds/Hit", false},          {"icons/", false},            {"", false},
+        {"units/Dark/Knight/1", true},  // a name may hold a slash
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        EXPECT_EQ(bool(assets.Load(p.path)), p.found);
+    }
+    EXPECT_EQ(assets.Load("units/Knight/1"), assets.Unit("Knight", 1));
+}
+
+TEST(PlaceholderAssets, FontsComeOnlyFromTheFontFolder) {
+    PlaceholderAssets assets;
+    EXPECT_TRUE(assets.FontFile());
+    EXPECT_TRUE(assets.FontFile("DejaVuSansMono"));
+    EXPECT_FALSE(assets.FontFile("NoSuchFace"));
+    EXPECT_FALSE(assets.FontFile("../../../etc/passwd"));
+    EXPECT_FALSE(assets.FontFile("dejavu/DejaVuSans"));
+    EXPECT_FALSE(assets.FontFile(""));
+
+    // Without fonts the faces are still made, without text, and the log says why.
+    HeadlessEngine eng;
+    PlaceholderAssets bare("/nonexistent/fonts", &eng.log());
+    const TexturePtr card = bare.Card("Knight", 3);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(WhitePixels(*card, 6, 118, 122, 150), 0);
+    ASSERT_FALSE(eng.logs().Lines().empty());
+    EXPECT_NE(eng.logs().Lines().back().text.find("no DejaVu font"), std::string::npos);
+}
+
+TEST(PlaceholderAssets, TonesByName) {
+    PlaceholderAssets assets;
+    const AudioClipPtr hit = assets.Tone("Hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->name, "Hit");
+    EXPECT_EQ(hit->frequency, 22'050);
+    EXPECT_EQ(hit->samples.size(), size_t(5513));
+    EXPECT_NEAR(hit->length, 0.25f, 1e-4f);
+    EXPECT_EQ(hit, assets.Tone("Hit"));
+    EXPECT_NE(hit, assets.Tone("Hit", 1.0f));
+    EXPECT_EQ(assets.Tone("Hit", 1.0f)->samples.size(), size_t(22'050));
+    // It starts and ends quietly and is loud in between.
+    EXPECT_EQ(hit->samples.front(), 0);
+    EXPECT_LT(std::abs(hit->samples.back()), 50);
+    int16_t peak = 0;
+    for (int16_t s : hit->samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    EXPECT_GT(peak, 6000);
+    EXPECT_EQ(assets.Tone("Hit")->samples, PlaceholderAssets().Tone("Hit")->samples);
+
+    HeadlessEngine eng;
+    AudioSystem& audio = AudioSystem::Of(eng.engine());
+    const std::string_view names[] = {"Hit", "Spawn", "Victory"};
+    PlaceholderAssets::Of(eng.engine()).RegisterTones(audio, names);
+    EXPECT_EQ(audio.ClipCount(), 3u);
+    ASSERT_TRUE(audio.Find("Victory"));
+    EXPECT_EQ(audio.Find("Victory")->name, "Victory");
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,47 @@
+#include "platform/tween/transform_tweens.h"
+
+namespace Quarrystone::Platform {
+namespace {
+// The transform is read only while its object lives: the target check comes first.
+auto LocalPositionOf(Transform& t) {
+    return std::pair{[&t] { return t.localPosition(); }, [&t](glm::vec3 p) { t.SetLocalPosition(p); }};
+}
+auto LocalScaleOf(Transform& t) {
+    return std::pair{[&t] { return t.localScale(); }, [&t](glm::vec3 s) { t.SetLocalScale(s); }};
+}
+}  // namespace
+
+Tween TweenLocalPosition(Tweens& tweens, Transform& transform, glm::vec3 end, float duration) {
+    auto [get, set] = LocalPositionOf(transform);
+    return tweens.To<glm::vec3>(get, set, end, duration).SetTarget(transform.object());
+}
+
+Tween TweenPosition(Tweens& tweens, Transform& transform, glm::vec3 end, float duration) {
+    Transform* t = &transform;
+    return tweens.To<glm::vec3>([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, end, duration)
+        .SetTarget(transform.object());
+}
+
+Tween TweenLocalScale(Tweens& tweens, Transform& transform, glm::vec3 end, float duration) {
+    auto [get, set] = LocalScaleOf(transform);
+    return tweens.To<glm::vec3>(get, set, end, duration).SetTarget(transform.object());
+}
+
+Tween PunchLocalPosition(Tweens& tweens, Transform& transform, glm::vec3 amount, float duration, int vibrato,
+                         float elasticity) {
+    auto [get, set] = LocalPositionOf(transform);
+    return tweens.Punch(get, set, amount, duration, vibrato, elasticity).SetTarget(transform.object());
+}
+
+Tween PunchLocalScale(Tweens& tweens, Transform& transform, glm::vec3 amount, float duration, int vibrato,
+                      float elasticity) {
+    auto [get, set] = LocalScaleOf(transform);
+    return tweens.Punch(get, set, amount, duration, vibrato, elasticity).SetTarget(transform.object());
+}
+
+Tween ShakeLocalPosition(Tweens& tweens, Transform& transform, glm::vec3 strength, float duration, int vibrato) {
+    auto [get, set] = LocalPositionOf(transform);
+    return tweens.Shake(get, set, strength, duration, vibrato).SetTarget(transform.object());
+}
+
+}  // namespace Quarrystone::Platform
