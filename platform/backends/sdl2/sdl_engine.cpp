@@ -7,6 +7,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
 #include "platform/backends/sdl2/imgui_panel.h"
 #include "platform/backends/sdl2/sdl_input.h"
@@ -122,6 +123,11 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         backend);
     if (!config.echoLog) engine->log().ClearSinks();
     painter = std::make_unique<SdlPainter>(renderer, engine->log());
+    Engine* e = engine.get();
+    painter->defaultTextures = [e](std::string_view name) { return PlaceholderAssets::Of(*e).Load(name); };
+    painter->defaultFonts = [e](std::string_view face) {
+        return PlaceholderAssets::Of(*e).FontFile(face).value_or(std::filesystem::path());
+    };
     panel = std::make_unique<ImGuiPanel>(window, renderer, engine->log());
     if (config.audio) {
         mixer = std::make_unique<SdlMixerOutput>(AudioSystem::Of(*engine), engine->log());

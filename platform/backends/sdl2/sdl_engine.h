@@ -74,10 +74,12 @@ public:
     // The renderer SDL chose ("software", "opengl", ...).
     std::string RendererName() const;
 
-    // Images by name (sprites of Image, textures of RawImage). Unset or answering null: the
-    // element is drawn as a plain rectangle of its colour.
+    // Images by name (sprites of Image, textures of RawImage), asked before the placeholder art
+    // ("icons/<name>", "cards/<name>/<cost>" ...). Neither answering: the element is drawn as a
+    // plain rectangle of its colour.
     void SetTextureSource(std::function<TexturePtr(std::string_view name)> source);
-    // Font files by the Text's font name; unset or empty: DejaVu Sans (bold for bold runs).
+    // Font files by the Text's font name, asked before the DejaVu faces by name ("DejaVuSans-Bold");
+    // neither answering: DejaVu Sans (bold for bold runs).
     void SetFontSource(std::function<std::filesystem::path(std::string_view name)> source);
     // The alerts drawn over everything; clicks on their buttons reach them in the event phase.
     void SetAlerts(NativeAlerts* alerts) noexcept;

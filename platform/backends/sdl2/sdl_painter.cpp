@@ -311,7 +311,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
 
     SDL_Texture* texture = nullptr;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-        if (!image->sprite.empty() && textureSource) texture = TextureOf(textureSource(image->sprite));
+        texture = TextureNamed(image->sprite);
         if (image->type == Image::Type::Filled && image->fillAmount() < 1.0f) {
             const float t = image->fillAmount();
             if (t <= 0.0f) return;
@@ -340,7 +340,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             uv = cu;
         }
     } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-        if (!raw->texture.empty() && textureSource) texture = TextureOf(textureSource(raw->texture));
+        texture = TextureNamed(raw->texture);
         const Rect r = raw->uvRect;
         uv = {glm::vec2(r.x, 1 - r.y), glm::vec2(r.x, 1 - (r.y + r.height)), glm::vec2(r.x + r.width, 1 - (r.y + r.height)),
               glm::vec2(r.x + r.width, 1 - r.y)};
@@ -438,11 +438,22 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture) {
     return cached.texture;
 }
 
+SDL_Texture* SdlPainter::TextureNamed(std::string_view name) {
+    if (name.empty()) return nullptr;
+    TexturePtr t = textureSource ? textureSource(name) : nullptr;
+    if (!t && defaultTextures) t = defaultTextures(name);
+    return TextureOf(t);
+}
+
 std::filesystem::path SdlPainter::FontFile(std::string_view name, bool bold) {
-    if (fontSource && !name.empty()) {
-        std::filesystem::path p = fontSource(name);
-        if (!p.empty()) return p;
+    const std::string_view face = bold ? "DejaVuSans-Bold" : "DejaVuSans";
+    for (const auto* source : {&fontSource, &defaultFonts}) {
+        if (!*source) continue;
+        if (!name.empty())
+            if (std::filesystem::path p = (*source)(name); !p.empty()) return p;
     }
+    if (defaultFonts)
+        if (std::filesystem::path p = defaultFonts(face); !p.empty()) return p;
     return bold ? DefaultBoldFont : DefaultFont;
 }
 

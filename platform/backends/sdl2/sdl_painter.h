@@ -38,8 +38,9 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    std::function<TexturePtr(std::string_view)> textureSource;
-    std::function<std::filesystem::path(std::string_view)> fontSource;
+    // Asked first; then the defaults (the placeholder art and the DejaVu faces by name).
+    std::function<TexturePtr(std::string_view)> textureSource, defaultTextures;
+    std::function<std::filesystem::path(std::string_view)> fontSource, defaultFonts;
 
     // Everything but the debug panel; the renderer's target is left drawn, not presented.
     void Draw(Engine& engine, const NativeAlerts* alerts);
@@ -71,6 +72,7 @@ private:
     void DrawAlert(const NativeAlert& alert);
 
     SDL_Texture* TextureOf(const TexturePtr& texture);
+    SDL_Texture* TextureNamed(std::string_view name);
     TTF_Font* Font(const std::filesystem::path& file, int pixels);
     std::filesystem::path FontFile(std::string_view name, bool bold);
     // A text rendered in white (tinted when drawn); null when it cannot be.

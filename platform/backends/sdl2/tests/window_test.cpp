@@ -125,6 +125,80 @@ TEST_F(DemoWindow, AClickThroughSdlsEventQueueReachesTheButton) {
     EXPECT_EQ(scene->clicks, 2);
 }
 
+TEST_F(DemoWindow, AFingerIsATouchAndDrivesTheMouse) {
+    window->Step(1);
+    const auto finger = [&](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 5150;
+        e.tfinger.x = x / Width;
+        e.tfinger.y = 1.0f - y / Height;   // SDL's fingers are normalised from the top
+        e.tfinger.windowID = window->WindowId();
+        SDL_PushEvent(&e);
+    };
+    const Input& input = UiSystem::Of(window->engine()).input();
+    finger(SDL_FINGERDOWN, 60, 40);
+    window->Step(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_NEAR(input.GetTouch(0).position.x, 60, 0.01);
+    EXPECT_NEAR(input.GetTouch(0).position.y, 40, 0.01);
+    EXPECT_TRUE(input.GetMouseButton(0));
+    finger(SDL_FINGERUP, 60, 40);
+    window->Step(1);
+    EXPECT_EQ(scene->clicks, 1);
+    window->Step(1);
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(DemoWindow, AResizedWindowResizesTheScreenAndKeepsTheBottomLeftOrigin) {
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->WindowId()), 400, 300);
+    window->Step(2);
+    EXPECT_EQ(window->PixelSize(), glm::ivec2(400, 300));
+    EXPECT_EQ(UiSystem::Of(window->engine()).ScreenSize(), glm::vec2(400, 300));
+    const Texture shot = window->Screenshot();
+    ASSERT_EQ(shot.height, 300);
+    // The button is anchored at the lower left: the same pixels from the bottom; the sprite stays
+    // at the centre (now 200, 150), 30 pixels a unit.
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 40), Red)) << PixelAt(shot, 60, 40);
+    EXPECT_TRUE(Near(PixelAt(shot, 200, 165), Yellow)) << PixelAt(shot, 200, 165);
+    EXPECT_TRUE(Near(PixelAt(shot, 200, 135), Cyan)) << PixelAt(shot, 200, 135);
+    EXPECT_TRUE(Near(PixelAt(shot, 200, 185), Green)) << PixelAt(shot, 200, 185);
+    Click(60, 40);
+    EXPECT_EQ(scene->clicks, 1);
+}
+
+TEST_F(DemoWindow, ImagesAreDrawnFromTheirSpritesWithThePlaceholderArtBehind) {
+    // The demonstration's own source answers for its sprite; the placeholder art for the rest.
+    Image& face = *scene->button->object().Find<Image>();
+    face.color = {1, 1, 1, 1};
+    face.sprite = "demo-sprite";
+    window->Step(1);
+    Texture shot = window->Screenshot();
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 60), Yellow)) << PixelAt(shot, 60, 60);
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 20), Cyan)) << PixelAt(shot, 60, 20);
+    // Tinted by the image's colour.
+    face.color = {1, 0, 0, 1};
+    window->Step(1);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 60), Red)) << PixelAt(window->Screenshot(), 60, 60);
+
+    face.color = {1, 1, 1, 1};
+    face.sprite = "icons/sword";
+    window->Step(1);
+    shot = window->Screenshot();
+    int kinds = 0;
+    Rgb last{-1, -1, -1};
+    for (int x = 12; x < 108; x += 4)
+        if (const Rgb c = PixelAt(shot, x, 40); !(c == last)) ++kinds, last = c;
+    EXPECT_GT(kinds, 2) << "a placeholder icon, not a plain rectangle";
+    // A name nobody knows: a plain rectangle of the colour.
+    face.sprite = "nobody/knows";
+    window->Step(1);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 40), {255, 255, 255})) << PixelAt(window->Screenshot(), 60, 40);
+}
+
 // Writes the application events it receives.
 class LifecycleProbe : public Component {
 public:

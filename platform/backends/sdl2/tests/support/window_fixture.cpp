@@ -147,7 +147,7 @@ void WindowTest::PushMouse(bool down, int x, int y) {
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = x;
-    e.button.y = Height - y;
+    e.button.y = window->PixelSize().y - y;
     SDL_PushEvent(&e);
 }
 
@@ -157,7 +157,7 @@ void WindowTest::PushMouseMove(int x, int y) {
     e.motion.windowID = window->WindowId();
     e.motion.which = 0;
     e.motion.x = x;
-    e.motion.y = Height - y;
+    e.motion.y = window->PixelSize().y - y;
     SDL_PushEvent(&e);
 }
 
