@@ -399,8 +399,38 @@ void SdlPainter::DrawAlert(const NativeAlert& alert) {
 
 void SdlPainter::Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, SDL_Texture* texture,
                       const std::array<glm::vec2, 4>& uv) {
-    SDL_Vertex v[4];
     const SDL_Color c = ToColor(color);
+    // An upright rectangle (the common case: no rotation) goes through the renderer's rectangle
+    // copy and fill, much faster than triangles in the software renderer.
+    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[0].y == corners[3].y &&
+                         corners[1].y == corners[2].y && corners[0].x < corners[3].x && corners[0].y < corners[1].y &&
+                         uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[3].y && uv[1].y == uv[2].y &&
+                         uv[0].x <= uv[3].x && uv[1].y <= uv[0].y;
+    if (upright) {
+        const SDL_FPoint top = ToSdl(corners[1]);
+        const SDL_FRect dst{top.x, top.y, corners[3].x - corners[0].x, corners[1].y - corners[0].y};
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const float u0 = uv[0].x * static_cast<float>(tw), u1 = uv[3].x * static_cast<float>(tw);
+        const float v0 = uv[1].y * static_cast<float>(th), v1 = uv[0].y * static_cast<float>(th);
+        // Only whole texels as the source: otherwise (a scrolled raw image) the triangles below.
+        if (u0 >= 0 && v0 >= 0 && u1 <= static_cast<float>(tw) && v1 <= static_cast<float>(th) && u0 == std::floor(u0) &&
+            v0 == std::floor(v0) && u1 == std::floor(u1) && v1 == std::floor(v1) && u1 > u0 && v1 > v0) {
+            const SDL_Rect src{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1 - u0), static_cast<int>(v1 - v0)};
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyF(renderer_, texture, &src, &dst);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return;
+        }
+    }
+    SDL_Vertex v[4];
     for (size_t i = 0; i < 4; ++i) v[i] = {ToSdl(corners[i]), c, {uv[i].x, uv[i].y}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
