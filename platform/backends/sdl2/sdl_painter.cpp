@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -52,6 +53,55 @@ float PixelsPerUnit(const Camera& camera, float depth) {
     if (camera.orthographic) return camera.orthographicSize > 0 ? h / (2 * camera.orthographicSize) : 0.0f;
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) / 2);
     return depth > 0 && tanHalf > 0 ? h / (2 * depth * tanHalf) : 0.0f;
+}
+
+// The outline of a radial fill in the element's unit square (0..1 on each axis, y up): its centre
+// first, then the points of its rim in sweep order (a fan). Radial90 turns about a corner,
+// Radial180 about an edge's middle, Radial360 about the centre; `origin` numbers them as the
+// image does.
+std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool clockwise, float amount) {
+    origin = ((origin % 4) + 4) % 4;
+    glm::vec2 c{0.5f, 0.5f};
+    float sweep = 360, start = 0;   // degrees, counter-clockwise positive
+    const float o = static_cast<float>(origin);
+    if (method == Image::FillMethod::Radial90) {
+        static constexpr glm::vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        c = corners[origin];
+        sweep = 90;
+        start = clockwise ? 90 - 90 * o : -90 * o;
+    } else if (method == Image::FillMethod::Radial180) {
+        static constexpr glm::vec2 edges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        c = edges[origin];
+        sweep = 180;
+        start = clockwise ? 180 - 90 * o : -90 * o;
+    } else {
+        start = -90 + 90 * o;
+    }
+    const float dir = clockwise ? -1.0f : 1.0f;
+    const float end = sweep * std::clamp(amount, 0.0f, 1.0f);   // along the sweep
+    const auto rim = [&](float degrees) {
+        const float r = glm::radians(degrees);
+        const glm::vec2 d{std::cos(r), std::sin(r)};
+        const auto reach = [](float from, float step) {
+            return step > 1e-6f ? (1 - from) / step : step < -1e-6f ? -from / step : std::numeric_limits<float>::infinity();
+        };
+        const float t = std::min(reach(c.x, d.x), reach(c.y, d.y));
+        return std::isfinite(t) ? glm::clamp(c + d * t, glm::vec2(0), glm::vec2(1)) : c;
+    };
+    // The rim runs straight between the square's corners: the corners inside the sweep, in order.
+    std::vector<float> at{0};
+    for (const glm::vec2 k : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+        if (k == c) continue;
+        float a = glm::degrees(std::atan2(k.y - c.y, k.x - c.x));
+        float along = (a - start) * dir;
+        along = std::fmod(std::fmod(along, 360.0f) + 360.0f, 360.0f);
+        if (along > 0 && along < end) at.push_back(along);
+    }
+    std::sort(at.begin(), at.end());
+    at.push_back(end);
+    std::vector<glm::vec2> fan{c};
+    for (float a : at) fan.push_back(rim(start + dir * a));
+    return fan;
 }
 
 }  // namespace
@@ -326,8 +376,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
                     cs[1] = lerp(s[0], s[1], t), cs[2] = lerp(s[3], s[2], t);
                     cu[1] = lerp(uv[0], uv[1], t), cu[2] = lerp(uv[3], uv[2], t);
                 }
-            } else {
-                // Horizontal; the radial fills are drawn as horizontal ones.
+            } else if (image->fillMethod == Image::FillMethod::Horizontal) {
                 if (image->fillOrigin == 1) {   // from the right
                     cs[0] = lerp(s[3], s[0], t), cs[1] = lerp(s[2], s[1], t);
                     cu[0] = lerp(uv[3], uv[0], t), cu[1] = lerp(uv[2], uv[1], t);
@@ -335,6 +384,23 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
                     cs[3] = lerp(s[0], s[3], t), cs[2] = lerp(s[1], s[2], t);
                     cu[3] = lerp(uv[0], uv[3], t), cu[2] = lerp(uv[1], uv[2], t);
                 }
+            } else {
+                // A fan over the element: unit points mapped onto its corners and texture.
+                const std::vector<glm::vec2> fan = RadialFan(image->fillMethod, image->fillOrigin, image->fillClockwise, t);
+                const auto map = [](const std::array<glm::vec2, 4>& q, glm::vec2 u) {
+                    return q[0] + (q[3] - q[0]) * u.x + (q[1] - q[0]) * u.y;
+                };
+                std::vector<SDL_Vertex> v;
+                std::vector<int> idx;
+                const SDL_Color c = ToColor(color);
+                for (const glm::vec2& u : fan) {
+                    const glm::vec2 tex = map(uv, u);
+                    v.push_back({ToSdl(map(s, u)), c, {tex.x, tex.y}});
+                }
+                for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+                if (!idx.empty())
+                    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+                return;
             }
             s = cs;
             uv = cu;

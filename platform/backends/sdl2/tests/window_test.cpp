@@ -199,6 +199,57 @@ TEST_F(DemoWindow, ImagesAreDrawnFromTheirSpritesWithThePlaceholderArtBehind) {
     EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 40), {255, 255, 255})) << PixelAt(window->Screenshot(), 60, 40);
 }
 
+TEST_F(WindowTest, FilledImagesShowTheirShareOfTheirRectangle) {
+    GameObject& canvas = window->engine().CreateObject("Canvas");
+    RectOf(canvas);
+    canvas.Add<Canvas>();
+    GameObject& o = canvas.AddChild("Fill");
+    RectTransform& r = RectOf(o);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({100, 100});
+    r.SetAnchoredPosition({50, 50});
+    Image& image = o.Add<Image>();
+    image.type = Image::Type::Filled;
+
+    using M = Image::FillMethod;
+    struct Case {
+        const char* what;
+        M method;
+        int origin;
+        bool clockwise;
+        float amount;
+        std::vector<glm::vec2> filled, empty;   // in the element's unit square, y up
+    };
+    const glm::vec2 ll{0.25f, 0.25f}, lr{0.75f, 0.25f}, ul{0.25f, 0.75f}, ur{0.75f, 0.75f};
+    const Case cases[] = {
+        {"horizontal from the left", M::Horizontal, 0, true, 0.3f, {{0.1f, 0.5f}, {0.28f, 0.9f}}, {{0.32f, 0.5f}, {0.9f, 0.1f}}},
+        {"horizontal from the right", M::Horizontal, 1, true, 0.3f, {{0.9f, 0.5f}, {0.72f, 0.1f}}, {{0.68f, 0.5f}, {0.1f, 0.5f}}},
+        {"vertical from the bottom", M::Vertical, 0, true, 0.6f, {{0.5f, 0.1f}, {0.5f, 0.58f}}, {{0.5f, 0.62f}, {0.1f, 0.9f}}},
+        {"vertical from the top", M::Vertical, 1, true, 0.6f, {{0.5f, 0.9f}, {0.5f, 0.42f}}, {{0.5f, 0.38f}}},
+        {"a quarter clockwise from the bottom", M::Radial360, 0, true, 0.25f, {ll}, {lr, ul, ur}},
+        {"a quarter counter-clockwise from the bottom", M::Radial360, 0, false, 0.25f, {lr}, {ll, ul, ur}},
+        {"half clockwise from the bottom", M::Radial360, 0, true, 0.5f, {ll, ul}, {lr, ur}},
+        {"a quarter clockwise from the right", M::Radial360, 1, true, 0.25f, {lr}, {ll, ul, ur}},
+        {"three quarters clockwise from the top", M::Radial360, 2, true, 0.75f, {ur, lr, ll}, {ul}},
+        {"all of it", M::Radial360, 3, false, 1.0f, {ll, lr, ul, ur}, {}},
+        {"none of it", M::Radial360, 0, true, 0.0f, {}, {ll, lr, ul, ur}},
+        {"half a quadrant about the lower-left corner", M::Radial90, 0, true, 0.5f, {{0.2f, 0.6f}, {0.1f, 0.9f}}, {{0.6f, 0.2f}, {0.9f, 0.1f}}},
+        {"half a half-turn about the bottom's middle", M::Radial180, 0, true, 0.5f, {{0.25f, 0.5f}, {0.1f, 0.1f}}, {{0.75f, 0.5f}, {0.9f, 0.1f}}},
+    };
+    for (const Case& c : cases) {
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillClockwise = c.clockwise;
+        image.SetFillAmount(c.amount);
+        window->Step(1);
+        const Texture shot = window->Screenshot();
+        const auto at = [&](glm::vec2 u) { return PixelAt(shot, 50 + static_cast<int>(u.x * 100), 50 + static_cast<int>(u.y * 100)); };
+        for (glm::vec2 u : c.filled) EXPECT_TRUE(Near(at(u), {255, 255, 255})) << c.what << " at " << u.x << ", " << u.y;
+        for (glm::vec2 u : c.empty) EXPECT_TRUE(Near(at(u), Black)) << c.what << " at " << u.x << ", " << u.y;
+    }
+}
+
 // Writes the application events it receives.
 class LifecycleProbe : public Component {
 public:
