@@ -81,6 +81,7 @@ struct SdlEngine::Impl {
     std::string pendingAlertClick;
     AlertPump alertPump;
     bool minimized = false;
+    bool focused = true;
     uint64_t lastCounter = 0;
     double nextDeadline = 0;   // in performance-counter seconds
     bool released = false;
@@ -174,8 +175,14 @@ void SdlEngine::Impl::Resize() {
 
 void SdlEngine::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine->PostFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine->PostFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Window systems repeat these; the application hears changes only (it starts focused).
+            const bool gained = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (gained != focused) engine->PostFocus(gained);
+            focused = gained;
+            break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!minimized) engine->PostPause(true);
             minimized = true;

@@ -569,8 +569,9 @@ TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
 const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::path& font, int pixels, int style,
                                                       int wrap, const std::string& text) {
     if (text.empty() || pixels <= 0) return nullptr;
-    TextKey key{font.string(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0),
-                text.size() > MaxTextBytes ? text.substr(0, MaxTextBytes) : text};
+    size_t keep = std::min(text.size(), MaxTextBytes);
+    while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;   // a whole character
+    TextKey key{font.string(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.usedFrame = frame_;
         return &it->second;

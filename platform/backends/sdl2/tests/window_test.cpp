@@ -250,6 +250,49 @@ TEST_F(WindowTest, FilledImagesShowTheirShareOfTheirRectangle) {
     }
 }
 
+TEST_F(WindowTest, RichTextRunsAreDrawnInTheirColoursAndTheirLinksTakeHits) {
+    GameObject& canvas = window->engine().CreateObject("Canvas");
+    RectOf(canvas);
+    canvas.Add<Canvas>();
+    GameObject& o = canvas.AddChild("Rules");
+    RectTransform& r = RectOf(o);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0.5f, 0.5f});
+    r.SetSizeDelta({300, 50});
+    r.SetAnchoredPosition({160, 125});   // x 10..310, y 100..150
+    RichText& text = o.Add<RichText>();
+    text.fontSize = 30;
+    text.SetText("Read the <color=#FF0000><link=\"rules\">rules</link></color> now");
+    window->Step(1);
+
+    ASSERT_EQ(text.Links().size(), 1u);
+    ASSERT_EQ(text.Links()[0].boxes.size(), 1u);
+    const Rect box = text.Links()[0].boxes[0];
+    // In the element's own space (pivot at its centre): on the upper line, after "Read the ".
+    EXPECT_GT(box.x, -150 + 60);
+    EXPECT_LT(box.x + box.width, 150);
+    EXPECT_NEAR(box.y + box.height, 25, 0.5);
+    const glm::vec2 middle = r.LocalToScreen(box.center());
+    EXPECT_EQ(text.FindIntersectingLink(middle), 0);
+    EXPECT_EQ(text.FindIntersectingLink({15, 140}), -1);   // on "Read"
+    EXPECT_EQ(text.FindIntersectingLink({middle.x, 105}), -1);   // below the line
+
+    // The link's run is red, the rest white: red pixels only inside the link's box.
+    const Texture shot = window->Screenshot();
+    int redInside = 0, redOutside = 0, white = 0;
+    for (int y = 100; y < 150; ++y)
+        for (int x = 10; x < 310; ++x) {
+            const Rgb c = PixelAt(shot, x, y);
+            const bool red = c.r > 200 && c.g < 40 && c.b < 40;
+            white += Near(c, {255, 255, 255}, 24);
+            const auto local = r.ScreenToLocal({x + 0.5f, y + 0.5f});
+            if (red) (local && box.Contains(*local) ? redInside : redOutside) += 1;
+        }
+    EXPECT_GT(redInside, 50);
+    EXPECT_EQ(redOutside, 0);
+    EXPECT_GT(white, 100);
+}
+
 // Writes the application events it receives.
 class LifecycleProbe : public Component {
 public:
@@ -268,7 +311,12 @@ TEST_F(WindowTest, FocusAndMinimisingBecomeFocusAndPauseEvents) {
     window->engine().CreateObject("Probe").Add<LifecycleProbe>(trace);
     window->Step(1);
     trace.clear();
+    // The application starts focused: a window system's repeated focus tells it nothing new.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->Step(1);
+    EXPECT_TRUE(trace.empty());
 
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(trace.empty());   // nothing before the next frame's event phase
