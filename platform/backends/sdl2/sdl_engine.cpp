@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
@@ -42,8 +43,7 @@ public:
     SDL_Window* window = nullptr;
 };
 
-// Counts the SDL users of this process, so that two windows (two tests) share one SDL.
-int sdlUsers = 0;
+bool sdlStarted = false;
 
 }  // namespace
 
@@ -88,7 +88,7 @@ struct SdlEngine::Impl {
 };
 
 SdlEngine::Impl::Impl(SdlConfig config) {
-    if (sdlUsers == 0) {
+    if (!sdlStarted) {
         // Fingers come as touches of their own; SDL must not also turn them into the mouse (the
         // input does that itself) nor the mouse into touches.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -98,8 +98,15 @@ SdlEngine::Impl::Impl(SdlConfig config) {
             throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
         IMG_Init(IMG_INIT_PNG);
         TTF_Init();
+        // SDL stays up for the process's life: a window opened after another (a test after a test)
+        // reuses the display connection instead of making a new one.
+        sdlStarted = true;
+        std::atexit([] {
+            TTF_Quit();
+            IMG_Quit();
+            SDL_Quit();
+        });
     }
-    ++sdlUsers;
     window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                               config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -158,11 +165,6 @@ void SdlEngine::Impl::Release() {
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
-    if (--sdlUsers == 0) {
-        TTF_Quit();
-        IMG_Quit();
-        SDL_Quit();
-    }
 }
 
 void SdlEngine::Impl::Resize() {
@@ -281,13 +283,15 @@ bool SdlEngine::RunFrame() {
     s.lastCounter = now;
     s.FrameOf(delta);
     // Pacing: on the beat, the next frame starts one period after this one was due; a frame that
-    // started more than half a period late restarts the beat from its own start, so that a slow
-    // frame never makes the following ones hurry.
+    // started more than a few milliseconds late restarts the beat from its own start, so that a
+    // slow frame never makes the following ones hurry.
     const int rate = s.engine->application().TargetFrameRate();
     if (rate > 0 && !s.engine->application().HasQuit()) {
         const double period = 1.0 / rate;
         const double start = static_cast<double>(now) / frequency;
-        s.nextDeadline = start - s.nextDeadline < period / 2 ? s.nextDeadline + period : start + period;
+        // Late by little (a wake-up's lateness): keep the beat; by more: a new beat from here.
+        const double tolerance = std::min(period / 4, 0.004);
+        s.nextDeadline = start - s.nextDeadline < tolerance ? s.nextDeadline + period : start + period;
         for (;;) {
             const double left = s.nextDeadline - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
             if (left <= 0) break;

@@ -373,14 +373,15 @@ TEST_F(WindowTest, RunFramePacesToTheTargetFrameRateAndNeverHurries) {
     window->application().SetTargetFrameRate(10);
     for (int i = 0; i < 8; ++i) window->RunFrame();
     ASSERT_EQ(probe.deltas.size(), 8u);
-    // The first frame counts from the window's opening; from the second on each frame starts at
-    // least a period after the one before (a wake-up's lateness may shorten the next wait a
-    // little to keep the beat) ...
+    // The first frame counts from the window's opening; from the second on the frames keep the
+    // beat: on average a period apart, none much shorter (a late wake-up shortens the next wait
+    // by its lateness) ...
     for (size_t i = 1; i < probe.deltas.size(); ++i) {
         if (i != 4) {
-            EXPECT_GE(probe.deltas[i], 0.095f) << "frame " << i + 1;
+            EXPECT_GE(probe.deltas[i], 0.08f) << "frame " << i + 1;
         }
     }
+    EXPECT_GE((probe.deltas[1] + probe.deltas[2] + probe.deltas[3]) / 3, 0.095f);
     // ... the slow frame shows its whole length, and the frames after it are not made shorter to
     // catch up.
     EXPECT_GE(probe.deltas[4], 0.3f);

@@ -152,6 +152,9 @@ void WindowTest::PushMouse(bool down, int x, int y) {
 }
 
 void WindowTest::PushMouseMove(int x, int y) {
+    // On a real display the system's pointer goes there too, so that the motion the window
+    // system reports of it (when a window moves or resizes under it) agrees with the pushed one.
+    SDL_WarpMouseInWindow(SDL_GetWindowFromID(window->WindowId()), x, window->PixelSize().y - y);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = window->WindowId();
