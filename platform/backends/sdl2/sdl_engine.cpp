@@ -262,6 +262,14 @@ void SdlEngine::Impl::DrawAll() {
 
 void SdlEngine::Impl::FrameOf(float seconds) {
     PollEvents();
+    // What OnAfterRender draws belongs to the main camera (the first by depth without one).
+    RenderWorld& world = RenderWorld::Of(*engine);
+    const Camera* main = world.MainCamera();
+    if (!main) {
+        const std::vector<Camera*> cameras = world.Cameras();
+        main = cameras.empty() ? nullptr : cameras.front();
+    }
+    world.SetDrawingCamera(main);
     engine->Frame(seconds);
     if (engine->application().HasQuit()) return;
     DrawAll();

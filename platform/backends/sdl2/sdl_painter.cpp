@@ -134,8 +134,70 @@ void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
 // ---- the world -------------------------------------------------------------------------------
 
 void SdlPainter::DrawWorld(Engine& engine) {
-    const std::vector<Camera*> cameras = RenderWorld::Of(engine).Cameras();
-    for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(engine, *cameras[i], i == 0);
+    RenderWorld& world = RenderWorld::Of(engine);
+    const std::vector<Camera*> cameras = world.Cameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        DrawCamera(engine, *cameras[i], i == 0);
+        // The drawing made after this camera rendered; that of no camera after the last.
+        for (const DrawCommand& command : world.draw().Commands())
+            if (command.camera == cameras[i] || (!command.camera && i + 1 == cameras.size())) DrawCommandOf(command, cameras[i]);
+    }
+    if (cameras.empty())
+        for (const DrawCommand& command : world.draw().Commands())
+            if (command.projection != DrawCommand::Projection::World) DrawCommandOf(command, nullptr);
+}
+
+void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const auto screen = [&](glm::vec3 p, glm::vec2& out) {
+        switch (command.projection) {
+            case DrawCommand::Projection::World: {
+                if (!camera) return false;
+                const glm::vec3 s = camera->WorldToScreenPoint(p);
+                out = {s.x, s.y};
+                return s.z >= camera->nearClip && s.z <= camera->farClip;
+            }
+            case DrawCommand::Projection::Orthographic: out = {p.x * w, p.y * h}; return true;
+            case DrawCommand::Projection::Pixel: out = {p.x, p.y}; return true;
+        }
+        return false;
+    };
+    const Material* material = command.material;
+    const glm::vec4 tint = material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f);
+    SDL_Texture* texture = material ? TextureOf(material->mainTexture()) : nullptr;
+    if (command.kind == DrawCommand::Kind::ScreenTexture) {
+        SDL_Texture* t = TextureOf(command.texture);
+        const glm::vec4 r = command.rect;   // from the bottom left
+        const SDL_FRect dst{r.x, h - r.y - r.w, r.z, r.w};
+        if (t) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        return;
+    }
+    std::vector<SDL_Vertex> v;
+    for (const DrawCommand::Vertex& vertex : command.vertices) {
+        glm::vec2 s;
+        if (!screen(vertex.position, s)) return;   // any point behind the camera: left out
+        v.push_back({ToSdl(s), ToColor(vertex.color * tint), {vertex.uv.x, 1.0f - vertex.uv.y}});
+    }
+    std::vector<int> idx;
+    const int n = static_cast<int>(v.size());
+    switch (command.kind) {
+        case DrawCommand::Kind::Triangles:
+            for (int i = 0; i + 2 < n; i += 3) idx.insert(idx.end(), {i, i + 1, i + 2});
+            break;
+        case DrawCommand::Kind::Quads:
+            for (int i = 0; i + 3 < n; i += 4) idx.insert(idx.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+            break;
+        case DrawCommand::Kind::Lines:
+            for (int i = 0; i + 1 < n; i += 2) {
+                const SDL_Color c = v[static_cast<size_t>(i)].color;
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderDrawLineF(renderer_, v[static_cast<size_t>(i)].position.x, v[static_cast<size_t>(i)].position.y,
+                                    v[static_cast<size_t>(i) + 1].position.x, v[static_cast<size_t>(i) + 1].position.y);
+            }
+            return;
+        case DrawCommand::Kind::ScreenTexture: return;
+    }
+    if (!idx.empty()) SDL_RenderGeometry(renderer_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {

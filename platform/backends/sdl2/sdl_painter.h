@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame from the components' state with an SDL renderer: every camera (by depth) its
-// world from far to near (meshes, lines, trails, particles), then the interface's draw list back
+// world from far to near (meshes, lines, trails, particles) and the drawing made after it
+// rendered, then the interface's draw list back
 // to front with its clipping masks, then the alert panel. It keeps the SDL textures of images,
 // fonts and rendered texts between frames and lets go of those no longer drawn. Internal to the
 // SDL2 backend.
@@ -29,6 +30,7 @@
 namespace Quarrystone::Platform {
 
 class Camera;
+struct DrawCommand;
 struct UiDrawItem;
 
 class SdlPainter {
@@ -67,6 +69,7 @@ private:
 
     void DrawWorld(Engine& engine);
     void DrawCamera(Engine& engine, const Camera& camera, bool clear);
+    void DrawCommandOf(const DrawCommand& command, const Camera* camera);
     void DrawInterface(Engine& engine);
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/debugpanel/debug_panel.h"
+#include "platform/render/render_world.h"
 #include "platform/services/native_alerts.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
@@ -291,6 +292,47 @@ TEST_F(WindowTest, RichTextRunsAreDrawnInTheirColoursAndTheirLinksTakeHits) {
     EXPECT_GT(redInside, 50);
     EXPECT_EQ(redOutside, 0);
     EXPECT_GT(white, 100);
+}
+
+// Draws after the camera has rendered while `on`: a magenta square in pixels and a white
+// triangle in the world.
+class AfterRenderProbe : public Component {
+public:
+    bool on = true;
+
+protected:
+    void OnAfterRender() override {
+        if (!on) return;
+        ImmediateDraw& draw = RenderWorld::Of(engine()).draw();
+        draw.PushMatrix();
+        draw.LoadPixelMatrix();
+        draw.Begin(DrawCommand::Kind::Quads);
+        draw.Color({1, 0, 1, 1});
+        for (glm::vec3 p : {glm::vec3(250, 150, 0), glm::vec3(250, 200, 0), glm::vec3(300, 200, 0), glm::vec3(300, 150, 0)})
+            draw.Vertex(p);
+        draw.End();
+        draw.PopMatrix();
+        draw.Begin(DrawCommand::Kind::Triangles);
+        draw.Color({1, 1, 1, 1});
+        for (glm::vec3 p : {glm::vec3(3, -1, 0), glm::vec3(3, 1, 0), glm::vec3(5, -1, 0)}) draw.Vertex(p);
+        draw.End();
+    }
+};
+
+TEST_F(DemoWindow, DrawingAfterRenderShowsForItsFrameOnly) {
+    AfterRenderProbe& probe = window->engine().CreateObject("Painter").Add<AfterRenderProbe>();
+    window->Step(1);
+    Texture shot = window->Screenshot();
+    EXPECT_TRUE(Near(PixelAt(shot, 275, 175), {255, 0, 255})) << PixelAt(shot, 275, 175);
+    // The world triangle through the camera, 24 pixels a unit about the centre: its corners at
+    // (232, 96), (232, 144) and (280, 96).
+    EXPECT_TRUE(Near(PixelAt(shot, 238, 102), {255, 255, 255})) << PixelAt(shot, 238, 102);
+    EXPECT_TRUE(Near(PixelAt(shot, 270, 135), Green)) << PixelAt(shot, 270, 135);
+    EXPECT_TRUE(Near(PixelAt(shot, 228, 100), Green)) << PixelAt(shot, 228, 100);
+    probe.on = false;
+    window->Step(1);
+    shot = window->Screenshot();
+    EXPECT_TRUE(Near(PixelAt(shot, 275, 175), Green)) << PixelAt(shot, 275, 175);
 }
 
 // Writes the application events it receives.
