@@ -351,9 +351,14 @@ private:
 TEST_F(WindowTest, FocusAndMinimisingBecomeFocusAndPauseEvents) {
     std::vector<std::string> trace;
     window->engine().CreateObject("Probe").Add<LifecycleProbe>(trace);
+    // On a real display the window system tells of focus as the window appears: let it settle
+    // with the window focused.
+    window->Step(3);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     window->Step(1);
+    ASSERT_TRUE(window->application().HasFocus());
     trace.clear();
-    // The application starts focused: a window system's repeated focus tells it nothing new.
+    // Focused, a window system's repeated focus tells the application nothing new.
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     window->Step(1);
     EXPECT_TRUE(trace.empty());
