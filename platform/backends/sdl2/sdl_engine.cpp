@@ -82,6 +82,7 @@ struct SdlEngine::Impl {
     AlertPump alertPump;
     bool minimized = false;
     bool focused = true;
+    bool screenSleep = true;
     uint64_t lastCounter = 0;
     double nextDeadline = 0;   // in performance-counter seconds
     bool released = false;
@@ -251,6 +252,8 @@ void SdlEngine::Impl::PollEvents() {
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         SDL_GetWindowSize(window, &ww, &wh);
+        // Without multi-touch only the first finger down counts (the others are never seen).
+        if (e.type == SDL_FINGERDOWN && !engine->application().MultiTouch() && input.FingersDown() > 0) continue;
         if (auto event = input.Translate(e, {pw, ph}, {ww, wh})) in.Post(std::move(*event));
     }
 }
@@ -261,6 +264,12 @@ void SdlEngine::Impl::DrawAll() {
 }
 
 void SdlEngine::Impl::FrameOf(float seconds) {
+    // The screen may sleep only while the application allows it.
+    if (const bool sleep = engine->application().ScreenSleep(); sleep != screenSleep) {
+        screenSleep = sleep;
+        if (sleep) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
     PollEvents();
     // What OnAfterRender draws belongs to the main camera (the first by depth without one).
     RenderWorld& world = RenderWorld::Of(*engine);

@@ -154,6 +154,49 @@ TEST_F(DemoWindow, AFingerIsATouchAndDrivesTheMouse) {
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST_F(DemoWindow, WithoutMultiTouchOnlyTheFirstFingerCounts) {
+    window->Step(1);
+    const auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / Width;
+        e.tfinger.y = 1.0f - y / Height;
+        SDL_PushEvent(&e);
+    };
+    const Input& input = UiSystem::Of(window->engine()).input();
+    finger(SDL_FINGERDOWN, 1, 200, 150);
+    finger(SDL_FINGERDOWN, 2, 60, 40);
+    window->Step(1);
+    EXPECT_EQ(input.TouchCount(), 2);
+    finger(SDL_FINGERUP, 1, 200, 150);
+    finger(SDL_FINGERUP, 2, 60, 40);
+    window->Step(2);
+    ASSERT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(scene->clicks, 1);   // the second finger pressed the button
+
+    window->application().SetMultiTouch(false);
+    finger(SDL_FINGERDOWN, 1, 200, 150);
+    finger(SDL_FINGERDOWN, 2, 60, 40);   // on the button: never seen
+    window->Step(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(200, 150));
+    finger(SDL_FINGERMOTION, 2, 61, 40);
+    finger(SDL_FINGERUP, 2, 61, 40);
+    window->Step(1);
+    EXPECT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(scene->clicks, 1);
+    // Once the first is up, a new first finger counts.
+    finger(SDL_FINGERUP, 1, 200, 150);
+    window->Step(1);
+    finger(SDL_FINGERDOWN, 3, 60, 40);
+    window->Step(1);
+    finger(SDL_FINGERUP, 3, 60, 40);
+    window->Step(1);
+    EXPECT_EQ(scene->clicks, 2);
+}
+
 TEST_F(DemoWindow, AResizedWindowResizesTheScreenAndKeepsTheBottomLeftOrigin) {
     SDL_SetWindowSize(SDL_GetWindowFromID(window->WindowId()), 400, 300);
     window->Step(2);
