@@ -294,6 +294,24 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             }
             // A mesh reaching behind the near plane is left out rather than drawn inside out.
             if (!visible || m.triangles.empty()) continue;
+            // A sprite (a quad of one colour) goes through the rectangle path when it stands
+            // upright on the screen.
+            static constexpr int QuadTriangles[6] = {0, 1, 2, 0, 2, 3};
+            if (vertices.size() == 4 && std::equal(m.triangles.begin(), m.triangles.end(), QuadTriangles, QuadTriangles + 6) &&
+                m.triangles.size() == 6) {
+                const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+                if (same(vertices[0].color, vertices[1].color) && same(vertices[0].color, vertices[2].color) &&
+                    same(vertices[0].color, vertices[3].color)) {
+                    std::array<glm::vec2, 4> corners, uvs;
+                    for (size_t i = 0; i < 4; ++i) {
+                        corners[i] = {vertices[i].position.x, static_cast<float>(height_) - vertices[i].position.y};
+                        uvs[i] = {vertices[i].tex_coord.x, vertices[i].tex_coord.y};
+                    }
+                    const SDL_Color c = vertices[0].color;
+                    Quad(corners, glm::vec4(c.r, c.g, c.b, c.a) / 255.0f, texture, uvs);
+                    continue;
+                }
+            }
             SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                                m.triangles.data(), static_cast<int>(m.triangles.size()));
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <string>
 #include <vector>
 
@@ -53,6 +55,22 @@ TEST_F(DemoWindow, ScreenshotShowsTheWorldTheCanvasAndTheFinishedTween) {
         {"swatch, after its tween", 265, 40, Blue},
     };
     for (const Probe& p : probes) EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.expected)) << p.what << ": " << PixelAt(shot, p.x, p.y);
+}
+
+TEST_F(DemoWindow, ATurnedSpriteIsDrawnTurned) {
+    // Turned 45 degrees about the view's axis the square stands on a corner: its corners reach
+    // 34 pixels up, down and to the sides, and the square's own corners are empty.
+    GameObject* sprite = nullptr;
+    for (size_t i = 0; i < window->scenes().Active().RootCount(); ++i)
+        if (window->scenes().Active().Root(i).name() == "Sprite") sprite = &window->scenes().Active().Root(i);
+    ASSERT_NE(sprite, nullptr);
+    sprite->transform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    window->Step(1);
+    const Texture shot = window->Screenshot();
+    EXPECT_TRUE(Near(PixelAt(shot, 160, 150), Yellow)) << PixelAt(shot, 160, 150);
+    EXPECT_TRUE(Near(PixelAt(shot, 160, 90), Cyan)) << PixelAt(shot, 160, 90);
+    for (glm::ivec2 p : {glm::ivec2(181, 141), glm::ivec2(139, 141), glm::ivec2(181, 99), glm::ivec2(139, 99)})
+        EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), Green)) << p.x << ", " << p.y << ": " << PixelAt(shot, p.x, p.y);
 }
 
 TEST_F(DemoWindow, TheTweenIsDrawnWhereItStands) {
