@@ -1,0 +1,376 @@
+#include "platform/backends/sdl2/sdl_engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/assets/assets.h"
+#include "platform/audio/audio.h"
+#include "platform/backends/sdl2/imgui_panel.h"
+#include "platform/backends/sdl2/sdl_input.h"
+#include "platform/backends/sdl2/sdl_mixer.h"
+#include "platform/backends/sdl2/sdl_painter.h"
+#include "platform/debugpanel/debug_panel.h"
+#include "platform/render/render_world.h"
+#include "platform/services/native_alerts.h"
+#include "platform/ui/ui_system.h"
+
+namespace Quarrystone::Platform {
+
+namespace {
+
+// The device as the desktop sees it: the system's clocks and the desktop's link opener.
+class DesktopBackend final : public IEngineBackend {
+public:
+    UtcTime DeviceUtcNow() const override {
+        return std::chrono::time_point_cast<UtcTicks>(std::chrono::system_clock::now());
+    }
+    UtcTicks LocalUtcOffset() const override {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return std::chrono::duration_cast<UtcTicks>(std::chrono::seconds(local.tm_gmtoff));
+    }
+    std::chrono::steady_clock::time_point MonotonicNow() const override { return std::chrono::steady_clock::now(); }
+    bool KeyboardVisible() const override { return SDL_IsScreenKeyboardShown(window) == SDL_TRUE; }
+    // The engine has already checked the link (https, market and mailto only).
+    bool OpenUrl(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+
+    SDL_Window* window = nullptr;
+};
+
+bool sdlStarted = false;
+
+}  // namespace
+
+struct SdlEngine::Impl {
+    // A button pressed on the alert panel, handed to the alerts in the event phase.
+    struct AlertPump final : IFramePump {
+        Impl* owner = nullptr;
+        void Pump() override {
+            if (owner->pendingAlertClick.empty() || !owner->alerts) return;
+            const std::string text = std::move(owner->pendingAlertClick);
+            owner->pendingAlertClick.clear();
+            owner->alerts->Click(text);
+        }
+    };
+
+    explicit Impl(SdlConfig config);
+    ~Impl() { Release(); }
+    void Release();   // everything, once; also when the constructor gives up
+    void PollEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    bool AlertTakes(const SDL_Event& e);
+    void Resize();
+    void FrameOf(float seconds);
+    void DrawAll();
+
+    DesktopBackend backend;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlPainter> painter;
+    std::unique_ptr<ImGuiPanel> panel;
+    std::unique_ptr<SdlMixerOutput> mixer;
+    SdlInputTranslator input;
+    NativeAlerts* alerts = nullptr;
+    std::string pendingAlertClick;
+    AlertPump alertPump;
+    bool minimized = false;
+    bool focused = true;
+    bool screenSleep = true;
+    uint64_t lastCounter = 0;
+    double nextDeadline = 0;   // in performance-counter seconds
+    bool released = false;
+};
+
+SdlEngine::Impl::Impl(SdlConfig config) {
+    if (!sdlStarted) {
+        // Fingers come as touches of their own; SDL must not also turn them into the mouse (the
+        // input does that itself) nor the mouse into touches.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+            throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
+        IMG_Init(IMG_INIT_PNG);
+        TTF_Init();
+        // SDL stays up for the process's life: a window opened after another (a test after a test)
+        // reuses the display connection instead of making a new one.
+        sdlStarted = true;
+        std::atexit([] {
+            TTF_Quit();
+            IMG_Quit();
+            SDL_Quit();
+        });
+    }
+    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                              config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        const std::string error = SDL_GetError();
+        Release();
+        throw std::runtime_error("SDL cannot open a window: " + error);
+    }
+    Uint32 flags = config.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer && !config.softwareRenderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        const std::string error = SDL_GetError();
+        Release();
+        throw std::runtime_error("SDL cannot draw into its window: " + error);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    backend.window = window;
+
+    engine = std::make_unique<Engine>(
+        EngineConfig{.seed = config.seed, .dataPath = std::move(config.dataPath), .device = std::move(config.device)},
+        backend);
+    if (!config.echoLog) engine->log().ClearSinks();
+    painter = std::make_unique<SdlPainter>(renderer, engine->log());
+    Engine* e = engine.get();
+    painter->defaultTextures = [e](std::string_view name) { return PlaceholderAssets::Of(*e).Load(name); };
+    painter->defaultFonts = [e](std::string_view face) {
+        return PlaceholderAssets::Of(*e).FontFile(face).value_or(std::filesystem::path());
+    };
+    panel = std::make_unique<ImGuiPanel>(window, renderer, engine->log());
+    if (config.audio) {
+        mixer = std::make_unique<SdlMixerOutput>(AudioSystem::Of(*engine), engine->log());
+        if (mixer->Open()) AudioSystem::Of(*engine).SetOutput(mixer.get());
+        else mixer.reset();
+    }
+    UiSystem::Of(*engine);   // the input and the pointer events exist from the first frame
+    alertPump.owner = this;
+    engine->AddPump(FramePhase::Events, alertPump);
+    Resize();
+    lastCounter = SDL_GetPerformanceCounter();
+}
+
+void SdlEngine::Impl::Release() {
+    if (released) return;
+    released = true;
+    if (engine) {
+        engine->RemovePump(alertPump);
+        AudioSystem::Of(*engine).SetOutput(nullptr);
+    }
+    // The objects go first (their hooks may still play sounds), then what drew and played them.
+    engine.reset();
+    mixer.reset();
+    panel.reset();
+    painter.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+}
+
+void SdlEngine::Impl::Resize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    UiSystem::Of(*engine).SetScreen({static_cast<float>(w), static_cast<float>(h)});
+    RenderWorld::Of(*engine).SetScreenSize({w, h});
+}
+
+void SdlEngine::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Window systems repeat these; the application hears changes only (it starts focused).
+            const bool gained = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (gained != focused) engine->PostFocus(gained);
+            focused = gained;
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimized) engine->PostPause(true);
+            minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimized) engine->PostPause(false);
+            minimized = false;
+            Resize();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Resize(); break;
+        default: break;
+    }
+}
+
+bool SdlEngine::Impl::AlertTakes(const SDL_Event& e) {
+    if (!alerts || !alerts->Current()) return false;
+    // The alert is modal: the pointer reaches only its buttons.
+    switch (e.type) {
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERUP: {
+            int pw = 0, ph = 0, ww = 0, wh = 0;
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+            SDL_GetWindowSize(window, &ww, &wh);
+            SDL_FPoint p;
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                p = {static_cast<float>(e.button.x) * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
+                     static_cast<float>(e.button.y) * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
+            } else {
+                p = {e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph)};
+            }
+            for (const auto& b : painter->AlertButtons())
+                if (SDL_PointInFRect(&p, &b.box)) pendingAlertClick = b.text;
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
+
+void SdlEngine::Impl::PollEvents() {
+    SDL_Event e;
+    const Uint32 id = SDL_GetWindowID(window);
+    Input& in = UiSystem::Of(*engine).input();
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            engine->application().Quit();
+            continue;
+        }
+        const bool panelTakes = panel->ProcessEvent(e, DebugPanel::Of(*engine).visible);
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.windowID == id) {
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine->application().Quit();
+                HandleWindowEvent(e.window);
+            }
+            continue;
+        }
+        if (panelTakes) continue;
+        if (AlertTakes(e)) continue;
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        SDL_GetWindowSize(window, &ww, &wh);
+        // Without multi-touch only the first finger down counts (the others are never seen).
+        if (e.type == SDL_FINGERDOWN && !engine->application().MultiTouch() && input.FingersDown() > 0) continue;
+        if (auto event = input.Translate(e, {pw, ph}, {ww, wh})) in.Post(std::move(*event));
+    }
+}
+
+void SdlEngine::Impl::DrawAll() {
+    painter->Draw(*engine, alerts);
+    panel->Draw(DebugPanel::Of(*engine));
+}
+
+void SdlEngine::Impl::FrameOf(float seconds) {
+    // The screen may sleep only while the application allows it.
+    if (const bool sleep = engine->application().ScreenSleep(); sleep != screenSleep) {
+        screenSleep = sleep;
+        if (sleep) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
+    PollEvents();
+    // What OnAfterRender draws belongs to the main camera (the first by depth without one).
+    RenderWorld& world = RenderWorld::Of(*engine);
+    const Camera* main = world.MainCamera();
+    if (!main) {
+        const std::vector<Camera*> cameras = world.Cameras();
+        main = cameras.empty() ? nullptr : cameras.front();
+    }
+    world.SetDrawingCamera(main);
+    engine->Frame(seconds);
+    if (engine->application().HasQuit()) return;
+    DrawAll();
+    SDL_RenderPresent(renderer);
+}
+
+SdlEngine::SdlEngine(SdlConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+SdlEngine::~SdlEngine() = default;
+
+Engine& SdlEngine::engine() noexcept { return *impl_->engine; }
+
+bool SdlEngine::RunFrame() {
+    Impl& s = *impl_;
+    if (s.engine->application().HasQuit()) return false;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float delta = static_cast<float>(static_cast<double>(now - s.lastCounter) / frequency);
+    s.lastCounter = now;
+    s.FrameOf(delta);
+    // Pacing: on the beat, the next frame starts one period after this one was due; a frame that
+    // started more than a few milliseconds late restarts the beat from its own start, so that a
+    // slow frame never makes the following ones hurry.
+    const int rate = s.engine->application().TargetFrameRate();
+    if (rate > 0 && !s.engine->application().HasQuit()) {
+        const double period = 1.0 / rate;
+        const double start = static_cast<double>(now) / frequency;
+        // Late by little (a wake-up's lateness): keep the beat; by more: a new beat from here.
+        const double tolerance = std::min(period / 4, 0.004);
+        s.nextDeadline = start - s.nextDeadline < tolerance ? s.nextDeadline + period : start + period;
+        for (;;) {
+            const double left = s.nextDeadline - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+            if (left <= 0) break;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        }
+    }
+    return !s.engine->application().HasQuit();
+}
+
+void SdlEngine::Run() {
+    while (RunFrame()) {
+    }
+}
+
+void SdlEngine::Step(int frames, float seconds) {
+    for (int i = 0; i < frames && !impl_->engine->application().HasQuit(); ++i) impl_->FrameOf(seconds);
+    impl_->lastCounter = SDL_GetPerformanceCounter();
+}
+
+Texture SdlEngine::Screenshot() {
+    Impl& s = *impl_;
+    s.DrawAll();
+    Texture shot;
+    shot.name = "screenshot";
+    SDL_GetRendererOutputSize(s.renderer, &shot.width, &shot.height);
+    shot.pixels.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot.pixels.data(), shot.width * 4) != 0) {
+        s.engine->log().Warning(std::string("The screen cannot be read back: ") + SDL_GetError());
+        shot.pixels.assign(shot.pixels.size(), 0);
+    }
+    SDL_RenderPresent(s.renderer);
+    return shot;
+}
+
+glm::ivec2 SdlEngine::PixelSize() const noexcept {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return {w, h};
+}
+
+uint32_t SdlEngine::WindowId() const noexcept { return SDL_GetWindowID(impl_->window); }
+
+std::string SdlEngine::RendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 ? info.name : "";
+}
+
+void SdlEngine::SetTextureSource(std::function<TexturePtr(std::string_view)> source) {
+    impl_->painter->textureSource = std::move(source);
+}
+
+void SdlEngine::SetFontSource(std::function<std::filesystem::path(std::string_view)> source) {
+    impl_->painter->fontSource = std::move(source);
+}
+
+void SdlEngine::SetAlerts(NativeAlerts* alerts) noexcept {
+    impl_->alerts = alerts;
+    impl_->pendingAlertClick.clear();
+}
+
+bool SdlEngine::MixerOpen() const noexcept { return impl_->mixer != nullptr; }
+
+int SdlEngine::ChannelsPlaying() const { return impl_->mixer ? impl_->mixer->ChannelsPlaying() : 0; }
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,98 @@
+#pragma once
+// The SDL2 backend: an engine in a window. Each frame it takes in the window's events (the mouse
+// as pointer 0, fingers as touches, keys and typed text; focus as focus, minimising as pause; a
+// click on the alert panel), runs Engine::Frame, draws from the components' state (every camera's
+// world from far to near, the canvases in their order, the alert panel, the debug panel), presents
+// and waits out the rest of the frame at the application's target frame rate. Sounds go to
+// SDL2_mixer. This header names nothing of SDL: game code sees Engine& only.
+//
+//   SdlEngine window({.title = "Drovn", .width = 540, .height = 960});
+//   window.scenes().Register(0, "Boot", BuildBoot);
+//   window.Boot(0);
+//   window.Run();                   // until the application quits or the window is closed
+//
+// Tests and benchmarks drive it frame by frame instead: Step(n, seconds) runs frames of a fixed
+// length without waiting, and Screenshot() reads back what the current state draws.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+
+namespace Quarrystone::Platform {
+
+class NativeAlerts;
+
+struct SdlConfig {
+    std::string title = "Drovn";
+    int width = 540;
+    int height = 960;
+    bool softwareRenderer = false;   // SDL's software renderer (virtual displays, benchmarks)
+    bool vsync = false;
+    bool audio = true;               // open the mixer; without one sounds are only recorded
+    std::optional<uint64_t> seed{};
+    std::filesystem::path dataPath{};
+    DeviceInfo device{.platform = "Android", .model = "Desktop", .operatingSystem = "Linux"};
+    bool echoLog = true;             // the log also goes to the console
+};
+
+class SdlEngine {
+public:
+    // Opens the window, its renderer and (when asked and available) the mixer. Throws
+    // std::runtime_error when SDL cannot open a window.
+    explicit SdlEngine(SdlConfig config = {});
+    ~SdlEngine();
+    SdlEngine(const SdlEngine&) = delete;
+    SdlEngine& operator=(const SdlEngine&) = delete;
+
+    Engine& engine() noexcept;
+    Scenes& scenes() noexcept { return engine().scenes(); }
+    Application& application() noexcept { return engine().application(); }
+
+    void Boot(int buildIndex) { engine().Boot(buildIndex); }
+    // One frame on the real clock: events, Frame, draw, present, then the wait for the target
+    // frame rate (none when it is not positive). False once the application has quit.
+    bool RunFrame();
+    // Frames until the application quits.
+    void Run();
+    // `frames` frames of `seconds` each, drawn and presented without waiting (tests, benchmarks).
+    void Step(int frames = 1, float seconds = 1.0f / 60.0f);
+
+    // What the current state draws, read back: RGBA rows from the top, the window's pixel size.
+    Texture Screenshot();
+    glm::ivec2 PixelSize() const noexcept;
+    // The window's id among the process's windows (for tests that push window events).
+    uint32_t WindowId() const noexcept;
+    // The renderer SDL chose ("software", "opengl", ...).
+    std::string RendererName() const;
+
+    // Images by name (sprites of Image, textures of RawImage), asked before the placeholder art
+    // ("icons/<name>", "cards/<name>/<cost>" ...). Neither answering: the element is drawn as a
+    // plain rectangle of its colour.
+    void SetTextureSource(std::function<TexturePtr(std::string_view name)> source);
+    // Font files by the Text's font name, asked before the DejaVu faces by name ("DejaVuSans-Bold");
+    // neither answering: DejaVu Sans (bold for bold runs).
+    void SetFontSource(std::function<std::filesystem::path(std::string_view name)> source);
+    // The alerts drawn over everything; clicks on their buttons reach them in the event phase.
+    void SetAlerts(NativeAlerts* alerts) noexcept;
+
+    // Whether sounds reach a mixer (else only the audio recorder hears them), and how many of
+    // the mixer's channels are sounding now.
+    bool MixerOpen() const noexcept;
+    int ChannelsPlaying() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Quarrystone::Platform

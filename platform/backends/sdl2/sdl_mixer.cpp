@@ -1,0 +1,116 @@
+#include "platform/backends/sdl2/sdl_mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Quarrystone::Platform {
+
+namespace {
+constexpr int MixerChannels = 32;
+}
+
+SdlMixerOutput::SdlMixerOutput(AudioSystem& audio, Logger& log) : audio_(audio), log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.Warning(std::string("No audio device, sounds are only recorded: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44'100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log_.Warning(std::string("The mixer did not open, sounds are only recorded: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    Mix_AllocateChannels(MixerChannels);
+    channelUse_.assign(MixerChannels, {});
+    open_ = true;
+}
+
+SdlMixerOutput::~SdlMixerOutput() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlMixerOutput::ChannelsPlaying() const { return open_ ? Mix_Playing(-1) : 0; }
+
+Mix_Chunk* SdlMixerOutput::ChunkOf(const AudioClipPtr& clip) {
+    // Chunks of clips that are gone are dropped first (a channel still playing one is halted).
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second->clip.expired()) {
+            for (int c = 0; c < static_cast<int>(channelUse_.size()); ++c)
+                if (Mix_GetChunk(c) == &it->second->chunk) Mix_HaltChannel(c);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return &it->second->chunk;
+    if (clip->samples.empty() || clip->channels < 1 || clip->channels > 8 || clip->frequency <= 0) return nullptr;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->frequency, format_,
+                          static_cast<Uint8>(channels_), frequency_) < 0) {
+        log_.Warning("Clip " + clip->name + " cannot be converted for the mixer: " + SDL_GetError());
+        return nullptr;
+    }
+    auto chunk = std::make_unique<Chunk>();
+    chunk->clip = clip;
+    const size_t inBytes = clip->samples.size() * sizeof(int16_t);
+    chunk->bytes.resize(inBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(chunk->bytes.data(), clip->samples.data(), inBytes);
+    size_t outBytes = inBytes;
+    if (cvt.needed) {
+        cvt.buf = chunk->bytes.data();
+        cvt.len = static_cast<int>(inBytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            log_.Warning("Clip " + clip->name + " cannot be converted for the mixer: " + SDL_GetError());
+            return nullptr;
+        }
+        outBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    chunk->bytes.resize(outBytes);
+    chunk->chunk.allocated = 0;
+    chunk->chunk.abuf = chunk->bytes.data();
+    chunk->chunk.alen = static_cast<Uint32>(outBytes);
+    chunk->chunk.volume = MIX_MAX_VOLUME;
+    Mix_Chunk* out = &chunk->chunk;
+    chunks_.emplace(clip.get(), std::move(chunk));
+    return out;
+}
+
+template <class Each>
+void SdlMixerOutput::ForChannelsOf(const std::string& source, Each&& each) {
+    for (int c = 0; c < static_cast<int>(channelUse_.size()); ++c)
+        if (channelUse_[static_cast<size_t>(c)].source == source && Mix_Playing(c)) each(c, channelUse_[static_cast<size_t>(c)]);
+}
+
+void SdlMixerOutput::Play(const AudioRecord& record) {
+    const AudioClipPtr clip = audio_.Find(record.clip);
+    if (!clip) return;
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return;
+    // A source's clip replaces what its clip played before; one-shots sound over it.
+    const bool isClip = record.kind == AudioRecord::Kind::Play;
+    if (isClip) ForChannelsOf(record.source, [](int c, const ChannelUse& use) { if (use.clip) Mix_HaltChannel(c); });
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) return;   // every channel busy: the sound is dropped, as a phone's mixer does
+    channelUse_[static_cast<size_t>(channel)] = {record.source, isClip};
+    const float volume = std::clamp(record.volume * audio_.listenerVolume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+}
+
+void SdlMixerOutput::Report(const AudioRecord& record) {
+    if (open_) {
+        switch (record.kind) {
+            case AudioRecord::Kind::Play:
+            case AudioRecord::Kind::OneShot: Play(record); break;
+            case AudioRecord::Kind::Stop: ForChannelsOf(record.source, [](int c, const ChannelUse&) { Mix_HaltChannel(c); }); break;
+            case AudioRecord::Kind::Pause: ForChannelsOf(record.source, [](int c, const ChannelUse&) { Mix_Pause(c); }); break;
+            case AudioRecord::Kind::UnPause: ForChannelsOf(record.source, [](int c, const ChannelUse&) { Mix_Resume(c); }); break;
+        }
+    }
+    audio_.recorder().Report(record);
+}
+
+}  // namespace Quarrystone::Platform

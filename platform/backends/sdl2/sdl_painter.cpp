@@ -1,0 +1,713 @@
+#include "platform/backends/sdl2/sdl_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/lines.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
+#include "platform/render/render_world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
+
+namespace Quarrystone::Platform {
+
+namespace {
+
+constexpr const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* DefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int MaxFontPixels = 512;
+constexpr size_t MaxTextBytes = 16 * 1024;   // longer texts are cut before rendering
+
+SDL_Color ToColor(glm::vec4 c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Every active object of every loaded scene and the persistent one, parents before children.
+template <class Visit>
+void ForEachObject(Engine& engine, Visit&& visit) {
+    auto walk = [&](auto& self, GameObject& o) -> void {
+        if (!o.ActiveInHierarchy()) return;
+        visit(o);
+        Transform& t = o.transform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object());
+    };
+    Scenes& scenes = engine.scenes();
+    auto scene = [&](Scene& s) {
+        for (size_t i = 0; i < s.RootCount(); ++i) walk(walk, s.Root(i));
+    };
+    for (int i = 0; i < scenes.Count(); ++i) scene(scenes.At(i));
+    scene(scenes.Persistent());
+}
+
+// Pixels per world unit at a camera-space depth.
+float PixelsPerUnit(const Camera& camera, float depth) {
+    const float h = camera.PixelHeight();
+    if (camera.orthographic) return camera.orthographicSize > 0 ? h / (2 * camera.orthographicSize) : 0.0f;
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) / 2);
+    return depth > 0 && tanHalf > 0 ? h / (2 * depth * tanHalf) : 0.0f;
+}
+
+// The outline of a radial fill in the element's unit square (0..1 on each axis, y up): its centre
+// first, then the points of its rim in sweep order (a fan). Radial90 turns about a corner,
+// Radial180 about an edge's middle, Radial360 about the centre; `origin` numbers them as the
+// image does.
+std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool clockwise, float amount) {
+    origin = ((origin % 4) + 4) % 4;
+    glm::vec2 c{0.5f, 0.5f};
+    float sweep = 360, start = 0;   // degrees, counter-clockwise positive
+    const float o = static_cast<float>(origin);
+    if (method == Image::FillMethod::Radial90) {
+        static constexpr glm::vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        c = corners[origin];
+        sweep = 90;
+        start = clockwise ? 90 - 90 * o : -90 * o;
+    } else if (method == Image::FillMethod::Radial180) {
+        static constexpr glm::vec2 edges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        c = edges[origin];
+        sweep = 180;
+        start = clockwise ? 180 - 90 * o : -90 * o;
+    } else {
+        start = -90 + 90 * o;
+    }
+    const float dir = clockwise ? -1.0f : 1.0f;
+    const float end = sweep * std::clamp(amount, 0.0f, 1.0f);   // along the sweep
+    const auto rim = [&](float degrees) {
+        const float r = glm::radians(degrees);
+        const glm::vec2 d{std::cos(r), std::sin(r)};
+        const auto reach = [](float from, float step) {
+            return step > 1e-6f ? (1 - from) / step : step < -1e-6f ? -from / step : std::numeric_limits<float>::infinity();
+        };
+        const float t = std::min(reach(c.x, d.x), reach(c.y, d.y));
+        return std::isfinite(t) ? glm::clamp(c + d * t, glm::vec2(0), glm::vec2(1)) : c;
+    };
+    // The rim runs straight between the square's corners: the corners inside the sweep, in order.
+    std::vector<float> at{0};
+    for (const glm::vec2 k : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+        if (k == c) continue;
+        float a = glm::degrees(std::atan2(k.y - c.y, k.x - c.x));
+        float along = (a - start) * dir;
+        along = std::fmod(std::fmod(along, 360.0f) + 360.0f, 360.0f);
+        if (along > 0 && along < end) at.push_back(along);
+    }
+    std::sort(at.begin(), at.end());
+    at.push_back(end);
+    std::vector<glm::vec2> fan{c};
+    for (float a : at) fan.push_back(rim(start + dir * a));
+    return fan;
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
+    if (!TTF_WasInit() && TTF_Init() != 0) log_.Warning(std::string("Fonts are unavailable: ") + TTF_GetError());
+}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
+    ++frame_;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    DrawWorld(engine);
+    DrawInterface(engine);
+    alertButtons_.clear();
+    if (alerts && alerts->Current()) DrawAlert(*alerts->Current());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Evict();
+}
+
+// ---- the world -------------------------------------------------------------------------------
+
+void SdlPainter::DrawWorld(Engine& engine) {
+    RenderWorld& world = RenderWorld::Of(engine);
+    const std::vector<Camera*> cameras = world.Cameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        DrawCamera(engine, *cameras[i], i == 0);
+        // The drawing made after this camera rendered; that of no camera after the last.
+        for (const DrawCommand& command : world.draw().Commands())
+            if (command.camera == cameras[i] || (!command.camera && i + 1 == cameras.size())) DrawCommandOf(command, cameras[i]);
+    }
+    if (cameras.empty())
+        for (const DrawCommand& command : world.draw().Commands())
+            if (command.projection != DrawCommand::Projection::World) DrawCommandOf(command, nullptr);
+}
+
+void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const auto screen = [&](glm::vec3 p, glm::vec2& out) {
+        switch (command.projection) {
+            case DrawCommand::Projection::World: {
+                if (!camera) return false;
+                const glm::vec3 s = camera->WorldToScreenPoint(p);
+                out = {s.x, s.y};
+                return s.z >= camera->nearClip && s.z <= camera->farClip;
+            }
+            case DrawCommand::Projection::Orthographic: out = {p.x * w, p.y * h}; return true;
+            case DrawCommand::Projection::Pixel: out = {p.x, p.y}; return true;
+        }
+        return false;
+    };
+    const Material* material = command.material;
+    const glm::vec4 tint = material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f);
+    SDL_Texture* texture = material ? TextureOf(material->mainTexture()) : nullptr;
+    if (command.kind == DrawCommand::Kind::ScreenTexture) {
+        SDL_Texture* t = TextureOf(command.texture);
+        const glm::vec4 r = command.rect;   // from the bottom left
+        const SDL_FRect dst{r.x, h - r.y - r.w, r.z, r.w};
+        if (t) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        return;
+    }
+    std::vector<SDL_Vertex> v;
+    for (const DrawCommand::Vertex& vertex : command.vertices) {
+        glm::vec2 s;
+        if (!screen(vertex.position, s)) return;   // any point behind the camera: left out
+        v.push_back({ToSdl(s), ToColor(vertex.color * tint), {vertex.uv.x, 1.0f - vertex.uv.y}});
+    }
+    std::vector<int> idx;
+    const int n = static_cast<int>(v.size());
+    switch (command.kind) {
+        case DrawCommand::Kind::Triangles:
+            for (int i = 0; i + 2 < n; i += 3) idx.insert(idx.end(), {i, i + 1, i + 2});
+            break;
+        case DrawCommand::Kind::Quads:
+            for (int i = 0; i + 3 < n; i += 4) idx.insert(idx.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+            break;
+        case DrawCommand::Kind::Lines:
+            for (int i = 0; i + 1 < n; i += 2) {
+                const SDL_Color c = v[static_cast<size_t>(i)].color;
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderDrawLineF(renderer_, v[static_cast<size_t>(i)].position.x, v[static_cast<size_t>(i)].position.y,
+                                    v[static_cast<size_t>(i) + 1].position.x, v[static_cast<size_t>(i) + 1].position.y);
+            }
+            return;
+        case DrawCommand::Kind::ScreenTexture: return;
+    }
+    if (!idx.empty()) SDL_RenderGeometry(renderer_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
+    const glm::vec4 view = camera.PixelRect();
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(static_cast<float>(height_) - view.y - view.w),
+                        static_cast<int>(view.z), static_cast<int>(view.w)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (clear) {
+        // The first camera clears its part of the screen; later ones draw over it.
+        const SDL_Color c = ToColor(camera.clearColor);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+
+    struct Item {
+        int queue;
+        float depth;   // of the object's origin in front of the camera
+        Component* what;
+    };
+    std::vector<Item> items;
+    ForEachObject(engine, [&](GameObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component& c = o.ComponentAt(i);
+            if (!c.Enabled()) continue;
+            int queue = 2000;
+            if (auto* r = dynamic_cast<Renderer*>(&c)) {
+                if (auto m = r->sharedMaterial()) queue = m->renderQueue;
+            } else if (!dynamic_cast<ParticleSystem*>(&c)) {
+                continue;
+            }
+            items.push_back({queue, camera.WorldToScreenPoint(o.transform().Position()).z, &c});
+        }
+    });
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.depth > b.depth;   // far to near
+    });
+
+    const auto project = [&](glm::vec3 world, glm::vec2& out) {
+        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        out = {s.x, s.y};
+        return s.z >= camera.nearClip && s.z <= camera.farClip;
+    };
+    const auto ribbon = [&](const std::vector<glm::vec3>& points, float w0, float w1, glm::vec4 c0, glm::vec4 c1,
+                            glm::vec4 tint) {
+        if (points.size() < 2) return;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            glm::vec2 a, b;
+            if (!project(points[i], a) || !project(points[i + 1], b)) continue;
+            const float t0 = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+            const float t1 = static_cast<float>(i + 1) / static_cast<float>(points.size() - 1);
+            const float da = camera.WorldToScreenPoint(points[i]).z, db = camera.WorldToScreenPoint(points[i + 1]).z;
+            const float wa = std::max(1.0f, (w0 + (w1 - w0) * t0) * PixelsPerUnit(camera, da));
+            const float wb = std::max(1.0f, (w0 + (w1 - w0) * t1) * PixelsPerUnit(camera, db));
+            glm::vec2 d = b - a;
+            const float len = glm::length(d);
+            if (len <= 0) continue;
+            const glm::vec2 n = glm::vec2(-d.y, d.x) / len;
+            const glm::vec4 ca = (c0 + (c1 - c0) * t0) * tint, cb = (c0 + (c1 - c0) * t1) * tint;
+            SDL_Vertex v[4];
+            const glm::vec2 p[4] = {a - n * (wa / 2), a + n * (wa / 2), b + n * (wb / 2), b - n * (wb / 2)};
+            for (int k = 0; k < 4; ++k) {
+                v[k].position = ToSdl(p[k]);
+                v[k].color = ToColor(k < 2 ? ca : cb);
+                v[k].tex_coord = {0, 0};
+            }
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+        }
+    };
+
+    std::vector<SDL_Vertex> vertices;
+    for (const Item& item : items) {
+        Component* c = item.what;
+        GameObject& o = c->object();
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+            const MeshFilter* filter = o.Find<MeshFilter>();
+            if (!filter || !filter->mesh || !filter->mesh->IsValid()) continue;
+            const Mesh& m = *filter->mesh;
+            const MaterialPtr material = mesh->sharedMaterial();
+            const glm::vec4 tint = material && material->HasProperty(MaterialProperty::Color) ? material->color()
+                                                                                                : glm::vec4(1.0f);
+            SDL_Texture* texture = material ? TextureOf(material->mainTexture()) : nullptr;
+            const glm::mat4 toWorld = o.transform().LocalToWorld();
+            vertices.clear();
+            bool visible = true;
+            for (size_t i = 0; i < m.vertices.size(); ++i) {
+                glm::vec2 s;
+                visible = project(glm::vec3(toWorld * glm::vec4(m.vertices[i], 1.0f)), s) && visible;
+                const glm::vec4 color = tint * (i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f));
+                const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
+                // Texture rows run from the top, a mesh's v from the bottom.
+                vertices.push_back({ToSdl(s), ToColor(color), {uv.x, 1.0f - uv.y}});
+            }
+            // A mesh reaching behind the near plane is left out rather than drawn inside out.
+            if (!visible || m.triangles.empty()) continue;
+            // A sprite (a quad of one colour) goes through the rectangle path when it stands
+            // upright on the screen.
+            static constexpr int QuadTriangles[6] = {0, 1, 2, 0, 2, 3};
+            if (vertices.size() == 4 && std::equal(m.triangles.begin(), m.triangles.end(), QuadTriangles, QuadTriangles + 6) &&
+                m.triangles.size() == 6) {
+                const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+                if (same(vertices[0].color, vertices[1].color) && same(vertices[0].color, vertices[2].color) &&
+                    same(vertices[0].color, vertices[3].color)) {
+                    std::array<glm::vec2, 4> corners, uvs;
+                    for (size_t i = 0; i < 4; ++i) {
+                        corners[i] = {vertices[i].position.x, static_cast<float>(height_) - vertices[i].position.y};
+                        uvs[i] = {vertices[i].tex_coord.x, vertices[i].tex_coord.y};
+                    }
+                    const SDL_Color c = vertices[0].color;
+                    Quad(corners, glm::vec4(c.r, c.g, c.b, c.a) / 255.0f, texture, uvs);
+                    continue;
+                }
+            }
+            SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               m.triangles.data(), static_cast<int>(m.triangles.size()));
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+            std::vector<glm::vec3> points = line->WorldPositions();
+            if (line->loop && points.size() > 2) points.push_back(points.front());
+            const MaterialPtr material = line->sharedMaterial();
+            ribbon(points, line->startWidth, line->endWidth, line->startColor, line->endColor,
+                   material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f));
+        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
+            std::vector<glm::vec3> points;
+            for (int i = 0; i < trail->PositionCount(); ++i) points.push_back(trail->GetPosition(i));
+            if (!points.empty()) points.push_back(o.transform().Position());
+            ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor, glm::vec4(1.0f));
+        } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+            // Particles are kept as counts, not places: a live system shows as one soft square of
+            // its start size and colour at its origin.
+            if (particles->ParticleCount() == 0) continue;
+            glm::vec2 s;
+            if (!project(o.transform().Position(), s)) continue;
+            const float half = std::max(1.0f, particles->startSize * PixelsPerUnit(camera, item.depth) / 2);
+            FillRect({s.x - half, static_cast<float>(height_) - s.y - half, 2 * half, 2 * half}, particles->startColor);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// ---- the interface ---------------------------------------------------------------------------
+
+void SdlPainter::DrawInterface(Engine& engine) {
+    for (const UiDrawItem& item : UiSystem::Of(engine).DrawList()) {
+        if (item.alpha <= 0.0f) continue;
+        // The masks' screen rectangles, intersected.
+        SDL_Rect clip{0, 0, width_, height_};
+        bool clipped = false;
+        for (const RectTransform* mask : item.masks) {
+            const Canvas* canvas = mask->canvas();
+            if (!canvas) continue;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const glm::vec3& corner : mask->WorldCorners()) {
+                const SDL_FPoint p = ToSdl(canvas->WorldToScreen(corner));
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            const SDL_Rect m{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                             static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&clip, &m, &both)) both = {0, 0, 0, 0};
+            clip = both;
+            clipped = true;
+        }
+        if (clipped && (clip.w <= 0 || clip.h <= 0)) continue;
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        DrawItem(item);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::DrawItem(const UiDrawItem& item) {
+    const std::array<glm::vec3, 4> world = item.rect->WorldCorners();   // lower left, upper left, upper right, lower right
+    std::array<glm::vec2, 4> s;
+    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = item.canvas->WorldToScreen(world[static_cast<size_t>(i)]);
+    glm::vec4 color = item.graphic->color;
+    color.a = item.alpha;
+    std::array<glm::vec2, 4> uv{glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)};
+
+    const Rect local = item.rect->rect();
+    const float scale = local.height > 0 ? glm::length(s[1] - s[0]) / local.height : 1.0f;
+    // The element's screen box in SDL pixels (for texts, which are drawn upright).
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const glm::vec2& p : s) {
+        const SDL_FPoint q = ToSdl(p);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+
+    if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        const int pixels = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+        DrawText(text->text(), FontFile(text->font, false), pixels, TTF_STYLE_NORMAL, color, box, text->alignment, true);
+        return;
+    }
+    if (auto* rich = dynamic_cast<RichText*>(item.graphic)) {
+        // Runs flow left to right on lines broken at line breaks; each run in its own colour,
+        // size and style. The link boxes are kept in the element's own space for its hits.
+        for (auto& link : rich->Links()) link.boxes.clear();
+        float x = 0, y = 0, lineHeight = 0;
+        std::vector<std::pair<float, float>> lines;   // a run's x extents are not aligned; upper-left only
+        for (const RichText::Run& run : rich->Runs()) {
+            const int pixels = static_cast<int>(std::lround(run.size * scale));
+            int style = TTF_STYLE_NORMAL;
+            if (run.bold) style |= TTF_STYLE_BOLD;
+            if (run.italic) style |= TTF_STYLE_ITALIC;
+            if (run.underline) style |= TTF_STYLE_UNDERLINE;
+            if (run.strike) style |= TTF_STYLE_STRIKETHROUGH;
+            glm::vec4 c = run.color;
+            c.a *= item.alpha / std::max(item.graphic->color.a, 1e-6f);
+            std::string_view rest = run.text;
+            if (!run.sprite.empty()) {
+                FillRect({box.x + x, box.y + y, static_cast<float>(pixels), static_cast<float>(pixels)}, c);
+                x += static_cast<float>(pixels);
+                lineHeight = std::max(lineHeight, static_cast<float>(pixels));
+                continue;
+            }
+            while (true) {
+                const size_t cut = rest.find('\n');
+                const std::string piece(rest.substr(0, cut));
+                if (!piece.empty()) {
+                    const glm::vec2 size = DrawText(piece, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
+                                                    {box.x + x, box.y + y, std::max(0.0f, box.w - x), box.h},
+                                                    TextAnchor::UpperLeft, false);
+                    if (run.link >= 0 && static_cast<size_t>(run.link) < rich->Links().size() && scale > 0) {
+                        // From the SDL box back to the element's space (the pivot at the origin).
+                        const float lx = local.x + x / scale, top = local.y + local.height - y / scale;
+                        rich->Links()[static_cast<size_t>(run.link)].boxes.push_back(
+                            {lx, top - size.y / scale, size.x / scale, size.y / scale});
+                    }
+                    x += size.x;
+                    lineHeight = std::max(lineHeight, size.y);
+                }
+                if (cut == std::string_view::npos) break;
+                rest.remove_prefix(cut + 1);
+                x = 0;
+                y += lineHeight > 0 ? lineHeight : static_cast<float>(pixels);
+                lineHeight = 0;
+            }
+        }
+        return;
+    }
+
+    SDL_Texture* texture = nullptr;
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        texture = TextureNamed(image->sprite);
+        if (image->type == Image::Type::Filled && image->fillAmount() < 1.0f) {
+            const float t = image->fillAmount();
+            if (t <= 0.0f) return;
+            const auto lerp = [](glm::vec2 a, glm::vec2 b, float f) { return a + (b - a) * f; };
+            auto cs = s;
+            auto cu = uv;
+            if (image->fillMethod == Image::FillMethod::Vertical) {
+                if (image->fillOrigin == 1) {   // from the top
+                    cs[0] = lerp(s[1], s[0], t), cs[3] = lerp(s[2], s[3], t);
+                    cu[0] = lerp(uv[1], uv[0], t), cu[3] = lerp(uv[2], uv[3], t);
+                } else {
+                    cs[1] = lerp(s[0], s[1], t), cs[2] = lerp(s[3], s[2], t);
+                    cu[1] = lerp(uv[0], uv[1], t), cu[2] = lerp(uv[3], uv[2], t);
+                }
+            } else if (image->fillMethod == Image::FillMethod::Horizontal) {
+                if (image->fillOrigin == 1) {   // from the right
+                    cs[0] = lerp(s[3], s[0], t), cs[1] = lerp(s[2], s[1], t);
+                    cu[0] = lerp(uv[3], uv[0], t), cu[1] = lerp(uv[2], uv[1], t);
+                } else {
+                    cs[3] = lerp(s[0], s[3], t), cs[2] = lerp(s[1], s[2], t);
+                    cu[3] = lerp(uv[0], uv[3], t), cu[2] = lerp(uv[1], uv[2], t);
+                }
+            } else {
+                // A fan over the element: unit points mapped onto its corners and texture.
+                const std::vector<glm::vec2> fan = RadialFan(image->fillMethod, image->fillOrigin, image->fillClockwise, t);
+                const auto map = [](const std::array<glm::vec2, 4>& q, glm::vec2 u) {
+                    return q[0] + (q[3] - q[0]) * u.x + (q[1] - q[0]) * u.y;
+                };
+                std::vector<SDL_Vertex> v;
+                std::vector<int> idx;
+                const SDL_Color c = ToColor(color);
+                for (const glm::vec2& u : fan) {
+                    const glm::vec2 tex = map(uv, u);
+                    v.push_back({ToSdl(map(s, u)), c, {tex.x, tex.y}});
+                }
+                for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+                if (!idx.empty())
+                    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+                return;
+            }
+            s = cs;
+            uv = cu;
+        }
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+        texture = TextureNamed(raw->texture);
+        const Rect r = raw->uvRect;
+        uv = {glm::vec2(r.x, 1 - r.y), glm::vec2(r.x, 1 - (r.y + r.height)), glm::vec2(r.x + r.width, 1 - (r.y + r.height)),
+              glm::vec2(r.x + r.width, 1 - r.y)};
+    }
+    Quad(s, color, texture, uv);
+}
+
+// ---- the alert panel -------------------------------------------------------------------------
+
+void SdlPainter::DrawAlert(const NativeAlert& alert) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    FillRect({0, 0, w, h}, {0, 0, 0, 0.5f});
+    const float unit = std::max(12.0f, std::min(w, h) / 30.0f);   // the panel's type size
+    const float panelW = std::min(w * 0.85f, unit * 28);
+    const float pad = unit;
+    const std::filesystem::path regular = FontFile({}, false), bold = FontFile({}, true);
+    const int pixels = static_cast<int>(unit);
+
+    // Measure the title and the text at the panel's width.
+    const auto measure = [&](const std::string& s, const std::filesystem::path& font) {
+        const CachedText* t = s.empty() ? nullptr : TextTexture(font, pixels, TTF_STYLE_NORMAL,
+                                                                 static_cast<int>(panelW - 2 * pad), s);
+        return t ? static_cast<float>(t->height) : 0.0f;
+    };
+    const float titleH = measure(alert.title, bold), textH = measure(alert.text, regular);
+    const float buttonH = unit * 2.2f;
+    const float panelH = pad + titleH + (titleH > 0 ? pad / 2 : 0) + textH + pad + buttonH + pad;
+    const SDL_FRect panel{(w - panelW) / 2, (h - panelH) / 2, panelW, panelH};
+    FillRect(panel, {0.95f, 0.95f, 0.95f, 1.0f});
+    float y = panel.y + pad;
+    const glm::vec4 ink{0.1f, 0.1f, 0.1f, 1.0f};
+    if (titleH > 0) {
+        DrawText(alert.title, bold, pixels, TTF_STYLE_NORMAL, ink, {panel.x + pad, y, panelW - 2 * pad, titleH},
+                 TextAnchor::UpperCenter, true);
+        y += titleH + pad / 2;
+    }
+    if (textH > 0) {
+        DrawText(alert.text, regular, pixels, TTF_STYLE_NORMAL, ink, {panel.x + pad, y, panelW - 2 * pad, textH},
+                 TextAnchor::UpperCenter, true);
+        y += textH;
+    }
+    y += pad;
+    std::vector<std::string> buttons{alert.button1};
+    if (!alert.button2.empty()) buttons.push_back(alert.button2);
+    const float gap = pad / 2;
+    const float bw = (panelW - 2 * pad - gap * static_cast<float>(buttons.size() - 1)) / static_cast<float>(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const SDL_FRect b{panel.x + pad + static_cast<float>(i) * (bw + gap), y, bw, buttonH};
+        FillRect(b, {0.2f, 0.45f, 0.85f, 1.0f});
+        DrawText(buttons[i], bold, pixels, TTF_STYLE_NORMAL, glm::vec4(1.0f), b, TextAnchor::MiddleCenter, false);
+        alertButtons_.push_back({b, buttons[i]});
+    }
+}
+
+// ---- primitives and caches -------------------------------------------------------------------
+
+void SdlPainter::Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, SDL_Texture* texture,
+                      const std::array<glm::vec2, 4>& uv) {
+    const SDL_Color c = ToColor(color);
+    // An upright rectangle (the common case: no rotation) goes through the renderer's rectangle
+    // copy and fill, much faster than triangles in the software renderer.
+    const bool upright = corners[0].x == corners[1].x && corners[2].x == corners[3].x && corners[0].y == corners[3].y &&
+                         corners[1].y == corners[2].y && corners[0].x < corners[3].x && corners[0].y < corners[1].y &&
+                         uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[3].y && uv[1].y == uv[2].y &&
+                         uv[0].x <= uv[3].x && uv[1].y <= uv[0].y;
+    if (upright) {
+        const SDL_FPoint top = ToSdl(corners[1]);
+        const SDL_FRect dst{top.x, top.y, corners[3].x - corners[0].x, corners[1].y - corners[0].y};
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const float u0 = uv[0].x * static_cast<float>(tw), u1 = uv[3].x * static_cast<float>(tw);
+        const float v0 = uv[1].y * static_cast<float>(th), v1 = uv[0].y * static_cast<float>(th);
+        // Only whole texels as the source: otherwise (a scrolled raw image) the triangles below.
+        if (u0 >= 0 && v0 >= 0 && u1 <= static_cast<float>(tw) && v1 <= static_cast<float>(th) && u0 == std::floor(u0) &&
+            v0 == std::floor(v0) && u1 == std::floor(u1) && v1 == std::floor(v1) && u1 > u0 && v1 > v0) {
+            const SDL_Rect src{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1 - u0), static_cast<int>(v1 - v0)};
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyF(renderer_, texture, &src, &dst);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return;
+        }
+    }
+    SDL_Vertex v[4];
+    for (size_t i = 0; i < 4; ++i) v[i] = {ToSdl(corners[i]), c, {uv[i].x, uv[i].y}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+}
+
+void SdlPainter::FillRect(SDL_FRect r, glm::vec4 color) {
+    const SDL_Color c = ToColor(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
+        return nullptr;
+    CachedTexture& cached = textures_[texture.get()];
+    if (cached.texture && cached.source.lock() != texture) {   // the address of a texture that is gone
+        SDL_DestroyTexture(cached.texture);
+        cached.texture = nullptr;
+    }
+    if (!cached.texture) {
+        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                           texture->width, texture->height);
+        if (!cached.texture) {
+            log_.Warning("Texture " + texture->name + " cannot be made: " + SDL_GetError());
+            textures_.erase(texture.get());
+            return nullptr;
+        }
+        // RGBA bytes in memory order are ABGR8888 on a little-endian machine.
+        SDL_UpdateTexture(cached.texture, nullptr, texture->pixels.data(), texture->width * 4);
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        cached.source = texture;
+    }
+    cached.usedFrame = frame_;
+    return cached.texture;
+}
+
+SDL_Texture* SdlPainter::TextureNamed(std::string_view name) {
+    if (name.empty()) return nullptr;
+    TexturePtr t = textureSource ? textureSource(name) : nullptr;
+    if (!t && defaultTextures) t = defaultTextures(name);
+    return TextureOf(t);
+}
+
+std::filesystem::path SdlPainter::FontFile(std::string_view name, bool bold) {
+    const std::string_view face = bold ? "DejaVuSans-Bold" : "DejaVuSans";
+    for (const auto* source : {&fontSource, &defaultFonts}) {
+        if (!*source) continue;
+        if (!name.empty())
+            if (std::filesystem::path p = (*source)(name); !p.empty()) return p;
+    }
+    if (defaultFonts)
+        if (std::filesystem::path p = defaultFonts(face); !p.empty()) return p;
+    return bold ? DefaultBoldFont : DefaultFont;
+}
+
+TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
+    pixels = std::clamp(pixels, 1, MaxFontPixels);
+    auto key = std::make_pair(file.string(), pixels);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(key.first.c_str(), pixels) : nullptr;
+    if (!font && !warnedFont_) {
+        warnedFont_ = true;
+        log_.Warning("Font " + key.first + " cannot be opened: " + TTF_GetError());
+    }
+    if (font) fonts_.emplace(std::move(key), font);
+    return font;
+}
+
+const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::path& font, int pixels, int style,
+                                                      int wrap, const std::string& text) {
+    if (text.empty() || pixels <= 0) return nullptr;
+    size_t keep = std::min(text.size(), MaxTextBytes);
+    while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;   // a whole character
+    TextKey key{font.string(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.usedFrame = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Font(font, pixels);
+    if (!f) return nullptr;
+    TTF_SetFontStyle(f, style);
+    const std::string& s = std::get<4>(key);
+    SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))
+                                    : TTF_RenderUTF8_Blended(f, s.c_str(), {255, 255, 255, 255});
+    TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+    if (!surface) return nullptr;
+    CachedText t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    t.usedFrame = frame_;
+    SDL_FreeSurface(surface);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &texts_.emplace(std::move(key), t).first->second;
+}
+
+glm::vec2 SdlPainter::DrawText(const std::string& text, const std::filesystem::path& font, int pixels, int style,
+                               glm::vec4 color, SDL_FRect box, TextAnchor anchor, bool wrap) {
+    const CachedText* t = TextTexture(font, pixels, style, wrap ? static_cast<int>(std::max(box.w, 1.0f)) : 0, text);
+    if (!t) return {0, 0};
+    const int a = static_cast<int>(anchor);
+    const float fx = static_cast<float>(a % 3) / 2.0f, fy = static_cast<float>(a / 3) / 2.0f;   // 0 left/top .. 1 right/bottom
+    const SDL_FRect dst{box.x + (box.w - static_cast<float>(t->width)) * fx, box.y + (box.h - static_cast<float>(t->height)) * fy,
+                        static_cast<float>(t->width), static_cast<float>(t->height)};
+    const SDL_Color c = ToColor(color);
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    return {dst.w, dst.h};
+}
+
+void SdlPainter::Evict() {
+    // What was not drawn this frame or the last goes; a text shown every frame stays rendered.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.usedFrame + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Quarrystone::Platform

@@ -1,0 +1,104 @@
+#pragma once
+// Draws one frame from the components' state with an SDL renderer: every camera (by depth) its
+// world from far to near (meshes, lines, trails, particles) and the drawing made after it
+// rendered, then the interface's draw list back
+// to front with its clipping masks, then the alert panel. It keeps the SDL textures of images,
+// fonts and rendered texts between frames and lets go of those no longer drawn. Internal to the
+// SDL2 backend.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+#include "platform/services/native_alerts.h"
+#include "platform/ui/ui_types.h"
+
+namespace Quarrystone::Platform {
+
+class Camera;
+struct DrawCommand;
+struct UiDrawItem;
+
+class SdlPainter {
+public:
+    SdlPainter(SDL_Renderer* renderer, Logger& log);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Asked first; then the defaults (the placeholder art and the DejaVu faces by name).
+    std::function<TexturePtr(std::string_view)> textureSource, defaultTextures;
+    std::function<std::filesystem::path(std::string_view)> fontSource, defaultFonts;
+
+    // Everything but the debug panel; the renderer's target is left drawn, not presented.
+    void Draw(Engine& engine, const NativeAlerts* alerts);
+
+    // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
+    struct AlertButton {
+        SDL_FRect box;
+        std::string text;
+    };
+    const std::vector<AlertButton>& AlertButtons() const noexcept { return alertButtons_; }
+
+private:
+    struct CachedTexture {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* texture = nullptr;
+        uint64_t usedFrame = 0;
+    };
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t usedFrame = 0;
+    };
+    using TextKey = std::tuple<std::string, int, int, int, std::string>;   // font, size, style, wrap, text
+
+    void DrawWorld(Engine& engine);
+    void DrawCamera(Engine& engine, const Camera& camera, bool clear);
+    void DrawCommandOf(const DrawCommand& command, const Camera* camera);
+    void DrawInterface(Engine& engine);
+    void DrawItem(const UiDrawItem& item);
+    void DrawAlert(const NativeAlert& alert);
+
+    SDL_Texture* TextureOf(const TexturePtr& texture);
+    SDL_Texture* TextureNamed(std::string_view name);
+    TTF_Font* Font(const std::filesystem::path& file, int pixels);
+    std::filesystem::path FontFile(std::string_view name, bool bold);
+    // A text rendered in white (tinted when drawn); null when it cannot be.
+    const CachedText* TextTexture(const std::filesystem::path& font, int pixels, int style, int wrap,
+                                  const std::string& text);
+    // Draws a text inside a box (SDL pixels) at an alignment; returns its drawn size.
+    glm::vec2 DrawText(const std::string& text, const std::filesystem::path& font, int pixels, int style,
+                       glm::vec4 color, SDL_FRect box, TextAnchor anchor, bool wrap);
+    void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, SDL_Texture* texture,
+              const std::array<glm::vec2, 4>& uv);
+    void FillRect(SDL_FRect r, glm::vec4 color);
+    SDL_FPoint ToSdl(glm::vec2 screen) const noexcept { return {screen.x, static_cast<float>(height_) - screen.y}; }
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    Logger& log_;
+    int width_ = 0, height_ = 0;
+    uint64_t frame_ = 0;
+    bool warnedFont_ = false;
+    std::map<const Texture*, CachedTexture> textures_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<TextKey, CachedText> texts_;
+    std::vector<AlertButton> alertButtons_;
+};
+
+}  // namespace Quarrystone::Platform
