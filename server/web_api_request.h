@@ -25,6 +25,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
+#include "platform/prefs/preferences.h"
+#include "platform/prefs/secret_store.h"
 #include "server/server_paths.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -82,6 +84,8 @@ public:
     // The count of queued requests on their way (the waiting display's timing).
     virtual void StartQueuedRequest() = 0;
     virtual void EndQueuedRequest() = 0;
+    // The current language code of the localization table, lower case ("en").
+    virtual std::string LanguageCode() const { return "en"; }
 };
 
 // The interface's limiter of the buttons that start server calls.
@@ -100,12 +104,19 @@ public:
     virtual void HideIssueDisplay() = 0;
 };
 
+class IStartupHost;
+
 // The services server calls reach; each may be absent (null).
 struct WebApiServices {
     Platform::IHttpClient* http = nullptr;
     IServerCallHost* host = nullptr;
     IServerButtons* buttons = nullptr;
     INetworkIssueOverlay* overlay = nullptr;
+    // The preferences (the cached rules) and the secrets (the session token).
+    Platform::Preferences* prefs = nullptr;
+    Platform::SecretStore* secrets = nullptr;
+    // Where the start-up and rules requests report (server/startup_requests.h).
+    IStartupHost* startup = nullptr;
 };
 
 class WebAPIRequest : public std::enable_shared_from_this<WebAPIRequest> {
@@ -122,6 +133,10 @@ public:
     // ----- class-wide -----
     static WebApiServices& Services(Platform::Engine& engine);
     static FileLog& fileLog(Platform::Engine& engine);
+    // The HTTP client's one-time set-up: unless a client is already installed, this
+    // application's libcurl client, pumped once per frame in the engine's net phase for as long
+    // as the engine lives. Later calls do nothing.
+    static void SetUpHttpClient(Platform::Engine& engine);
 
     // The built-in locations. Refused, with an error line, when a base is not https (or http to
     // a loopback host) or the API base's path does not end "/api/"; the record is then not
@@ -178,6 +193,12 @@ public:
 
     Platform::Engine& engine() const noexcept { return engine_; }
 
+protected:
+    // Sends the failed attempt again under the network-issue overlay, using up one retry.
+    void Retry(const WebRequest& failed);
+
+public:
+
     std::vector<std::pair<std::string, std::string>> postData;
     WebRequestErrorHandling errorBehavior = WebRequestErrorHandling::FireAndForget;
     int32_t retryLimit = DefaultRetryLimit;
@@ -187,7 +208,6 @@ public:
 
 private:
     void Complete(const WebRequest& sent, const Platform::HttpResponse* response);
-    void Retry(const WebRequest& failed);
 
     Platform::Engine& engine_;
 };
