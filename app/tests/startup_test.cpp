@@ -175,6 +175,8 @@ private:
 };
 
 void ScriptOnlineStart(FakeGameServer& server, bool withRules = true) {
+    // Logged in, the client pings at once; an unanswered ping would bring the server error alert.
+    server.Standing("player/session-1/ping", Answer::Json({{"ServerDateTime", "2026-01-01T00:00:00Z"}}));
     server.Standing("versioncheck3/1.15.76/Android/test-key", Answer::Json({{"status", 0}}));
     server.Standing("authenticate", Answer::Json({{"Player", {{"DisplayName", "Ada"}}},
                                                   {"sessionToken", "session-1"},
