@@ -11,6 +11,7 @@
 #include "app/splash.h"
 #include "app/ui_factory.h"
 #include "presentation/headless_templates.h"
+#include "presentation/interface_toolkit.h"
 #include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -91,6 +92,7 @@ LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) : server_(s
         Platform::GameObject& panel = login.AddChild("Panel");
         panel.SetActive(false);
         login.Add<HeadlessLoginUI>().disabler = panel;
+        scene.CreateRoot("SpriteManager").Add<HeadlessSpriteManager>();
         BuildController(scene, false, true);
     });
 }

@@ -28,7 +28,8 @@ namespace Quarrystone::Drovn::Game::Testing {
 class RecordingSeams final : public ISocialSignIn, public INotificationSetUp, public IClanChatLink, public IBattleEntry {
 public:
     bool IsSignedIn() const override { return false; }
-    void Initialize() override { calls.push_back("Initialize"); }
+    void Initialize() override { calls.push_back("SocialInitialize"); }
+    void InitializeNotifications() override { calls.push_back("InitializeNotifications"); }
     bool HasInitialized() const override { return notificationsInitialized; }
     void SchedulePlayerNotifications() override { calls.push_back("SchedulePlayerNotifications"); }
     bool IsActive() const override { return chatActive; }
