@@ -47,6 +47,12 @@ Platform::Routine PlayerModelCoordinator::WaitForSplashThenLoadThings() {
     }
 }
 
+std::optional<SDD::PlayerProfile> PlayerModelCoordinator::GetPlayerProfile() const {
+    const GameMaster* master = GameMaster::instance(engine());
+    if (!player || !master || !master->MetaRuleset) return std::nullopt;
+    return player->GetPlayerProfile(*master->MetaRuleset);
+}
+
 void PlayerModelCoordinator::BuildUI() { StartRoutine(StartUIFactory()); }
 
 Platform::Routine PlayerModelCoordinator::StartUIFactory() {
