@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include "app/game_master.h"
@@ -49,12 +48,21 @@ private:
     fs::path path_;
 };
 
+// `prefix`, then a whole number of milliseconds and "ms".
+bool IsTimedLine(std::string_view line, std::string_view prefix) {
+    if (line.substr(0, prefix.size()) != prefix || line.size() < prefix.size() + 3) return false;
+    const std::string_view number = line.substr(prefix.size(), line.size() - prefix.size() - 2);
+    return line.substr(line.size() - 2) == "ms" &&
+           number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // An offline controller (no start-up requests) whose HTTP client talks to the fake server.
 class DownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WebAPIRequest::ConfigureServer(engine(), server.Settings()));
-        GameMaster::Services(engine()) = {.prefs = &prefs};
+        GameMaster::Services(engine()) = {};
+        GameMaster::Services(engine()).prefs = &prefs;
         eng.scenes().Register(0, "Boot", [](Platform::Scene& scene) {
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             root.Add<GameMaster>(root.Add<PlayerModelCoordinator>(), true);
@@ -164,9 +172,8 @@ TEST_F(DownloadTest, TheSpeedTestRunsTwentyTimedDownloadsOneAfterAnother) {
     }
     ASSERT_EQ(lines.size(), 20u);
     // Only a network error is an error; an HTTP status is a response like any other.
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("Error: no response  [0-9]+ms"))) << lines[0];
-    for (size_t i = 1; i < lines.size(); ++i)
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex("Succcess: [0-9]+ms"))) << lines[i];
+    EXPECT_TRUE(IsTimedLine(lines[0], "Error: no response  ")) << lines[0];
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(IsTimedLine(lines[i], "Succcess: ")) << lines[i];
     EXPECT_EQ(LogCount("Succcess: "), 19u);
 }
 
