@@ -71,6 +71,9 @@ void GameMaster::RegisterWithCoordinators(bool live) {
     SceneFlowStatics& statics = eng.Statics<SceneFlowStatics>();
     IGameCoordinatorHost*& host = GameCoordinator::Host(eng);
     if (live) {
+        // A restart replaces every scene and stops the old controller's routines: a battle scene
+        // load or unload it left half done would otherwise refuse every battle from now on.
+        Shared(eng).loadInProgress = false;
         if (!statics.host) statics.host = std::make_unique<CoordinatorHost>(eng);
         host = statics.host.get();
     } else if (host == statics.host.get()) {

@@ -41,7 +41,10 @@ std::unique_ptr<SDD::Player> FightingPlayer() {
     player->Decks.emplace(1);
     player->Season.emplace();
     player->Season->Runes.emplace();
-    player->Season->Runes->push_back({.RuneId = 7, .Level = 2});
+    SDD::RuneStat rune;
+    rune.RuneId = 7;
+    rune.Level = 2;
+    player->Season->Runes->push_back(rune);
     return player;
 }
 
@@ -394,6 +397,29 @@ TEST(SceneFlowTest, OfflineARelayEntryStartsTheCurrentBattle) {
     EXPECT_EQ(client.calls().Lines(), std::vector<std::string>{"StandInCoordinator.StartBattle()"});
     EXPECT_EQ(client.setups, std::vector<std::string>{"trainer 0"});
     EXPECT_EQ(client.flags(), InBattle);
+}
+
+TEST(SceneFlowTest, ARestartDuringABattleLoadLeavesTheNewControllerFreeToEnterBattles) {
+    for (const bool whileReturning : {false, true}) {
+        SCOPED_TRACE(whileReturning ? "returning" : "loading");
+        SceneClient client;
+        client.BootIntoMenu();
+        client.master().PlayTrainer(0);
+        if (whileReturning) {
+            ASSERT_TRUE(client.StepUntil(InBattle));
+            client.master().GoBackToMenuScene();
+            ASSERT_EQ(client.flags(), Returning);
+        }
+        client.master().TryARestart();
+        client.eng.Step(5);
+        ASSERT_NE(GameMaster::instance(client.engine()), nullptr);
+        client.master().MetaRuleset = RulesWithOpponents(1, 1);
+        client.master().pmc->player = FightingPlayer();
+        EXPECT_EQ(client.flags(), Menu);
+        EXPECT_FALSE(client.Loaded(3));
+        client.master().PlayTrainer(0);
+        EXPECT_EQ(client.flags(), Loading);
+    }
 }
 
 // ----- online: the held menu scene and the relay entry -----
