@@ -84,7 +84,7 @@ public:
                                               auto found = localized.find(std::string(key));
                                               return found == localized.end() ? std::string() : found->second;
                                           }};
-        eng.scenes().Register(0, "Boot", [this, offline](Platform::Scene& scene) {
+        eng.scenes().Register(0, "Boot", [offline](Platform::Scene& scene) {
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             auto& coordinator = root.Add<PlayerModelCoordinator>();
             root.Add<GameMaster>(coordinator, offline);
