@@ -61,6 +61,7 @@ void GameMaster::OnCreate() {
         if (GameMaster* master = self.get()) master->sceneWasLoaded.Raise(previous, next);
     });
     isRestarting = false;
+    RegisterWithCoordinators(true);
 
     ClientServices& services = Services(eng);
     WebApiServices& web = WebAPIRequest::Services(eng);
@@ -77,13 +78,7 @@ void GameMaster::OnCreate() {
     SendStartDeviceEvent();
     if (services.alerts) {
         alertSubscription_ = services.alerts->clicked().Subscribe([self](const std::string& button) {
-            GameMaster* master = self.get();
-            if (!master) return;
-            auto found = master->alertButtonActions.find(button);
-            if (found == master->alertButtonActions.end()) return;
-            std::function<void()> action = found->second;
-            master->alertButtonActions.clear();
-            if (action) action();
+            if (GameMaster* master = self.get()) master->alertViewClickedButton(button);
         });
     }
 
@@ -110,6 +105,7 @@ void GameMaster::OnDestroyed() {
     if (!live_) return;
     Platform::Engine& eng = engine();
     if (sceneSubscription_) eng.scenes().activeChanged.Unsubscribe(sceneSubscription_);
+    RegisterWithCoordinators(false);
     if (alertSubscription_ && Services(eng).alerts) Services(eng).alerts->clicked().Unsubscribe(alertSubscription_);
     WebApiServices& web = WebAPIRequest::Services(eng);
     if (web.host == this) web.host = nullptr;
@@ -126,13 +122,6 @@ void GameMaster::OnDestroyed() {
 
 void GameMaster::ShowInitialLoad(float fraction, std::string_view eventName) {
     if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine())) splash->ShowInitialLoad(fraction, eventName);
-}
-
-void GameMaster::StartLoadingMenuScene() {
-    menuSceneLoad = engine().scenes().LoadAsync(1, Platform::LoadMode::Single);
-    if (!menuSceneLoad) return;
-    menuSceneLoad->HoldActivation(true);
-    if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine())) splash->asyncLoads.push_back(menuSceneLoad);
 }
 
 Platform::Routine GameMaster::StartUp() {
@@ -303,7 +292,7 @@ void GameMaster::OfflineStart() {
 
 void GameMaster::GotMetaRules(SDD::MetaRuleset rules) {
     MetaRuleset = std::move(rules);
-    // The chest overrides are cached here once the navigation's chest artwork exists.
+    CacheChestOverrides();
 }
 
 void GameMaster::GotBattleRules(SDD::BattleRuleset rules) {
@@ -339,7 +328,14 @@ void GameMaster::PlayerLoggedIn(const SDD::Player& player) {
 // ---------------------------------------------------------------------------------------------
 // Device
 
-std::string GameMaster::GetPlatform() const { return engine().application().Device().platform; }
+std::string GameMaster::GetPlatform() const {
+    const std::string& name = engine().application().Device().platform;
+    const auto startsWith = [&](std::string_view prefix) { return name.compare(0, prefix.size(), prefix) == 0; };
+    if (startsWith("Windows")) return "Windows";
+    if (startsWith("OSX")) return "Mac";
+    if (startsWith("IPhone")) return "iOS";
+    return name;
+}
 
 std::string GameMaster::DeviceIdentifier() const { return engine().application().Device().id; }
 

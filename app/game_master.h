@@ -24,6 +24,7 @@
 #include "platform/prefs/secret_store.h"
 #include "platform/services/native_alerts.h"
 #include "platform/services/services.h"
+#include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
 #include "rules/challenges.h"
 #include "rules/identity.h"
@@ -113,8 +114,36 @@ public:
     std::string GetPlatform() const;
     std::string DeviceIdentifier() const;
 
+    // ----- scenes and battle entry (game_master_scenes.cpp) -----
+    // Each entry call returns without effect while a load runs or battles are not allowed (a
+    // refused relay entry also clears inFriendlyBattle); tokenPayload null asks the server to join.
+    void LoadBattleRelayScene(bool joinChallengeBattle, const SharedDataDefinitions::BattleTokenPayload* tokenPayload);
+    // A trainer index past the list plays the last trainer; negative indexes are refused.
+    void PlayTrainer(int32_t trainerIndex);
+    void PlayTutorial(int32_t tutorialIndex);
+    // Fetches the battle log; OnReplayLogDownloaded enters the replay when it arrives.
+    void PlayReplay(const std::string& matchGUID, int32_t viewpointPlayerIndex);
+    void OnReplayLogDownloaded(SharedDataDefinitions::BattleLog battleLog, int32_t viewpointPlayerIndex);
+    // Leaves the battle scene for the menu; battles are allowed again once it has unloaded.
+    void GoBackToMenuScene();
+    void DisableMainMenu();
+
+    // ----- navigation, alerts and device details (game_master_navigation.cpp) -----
+    // Navigates the main menu by one of its 13 keywords (exact case); anything else does nothing.
+    void DoAppNavigation(std::string_view location);
+    // An in-app message's buttons: every "NAV" entry navigates, in the map's order.
+    void InAppMessageAction(const std::map<std::string, std::string>& actions, std::string_view actionString);
+    // The native dialog's button callback.
+    void alertViewClickedButton(const std::string& buttonTitle);
+    // Location key -> localized name, 253 entries in the order the clan screens list them.
+    static std::vector<std::pair<std::string, std::string>> GetLocationCodeStrings(Platform::Engine& engine);
+    // Drops old and oversized chest artwork, then fetches every override image not cached yet.
+    void CacheChestOverrides();
+    // Twenty timed GETs of the API base's "values", one after another; each appends its line to sb.
+    void InternetSpeedTestUnitEngine(std::shared_ptr<std::string> sb);
+
     // ----- what the server calls need (IServerCallHost) -----
-    bool IsInABattle() const override { return isInBattle; }
+    bool IsInABattle() const override;
     void TryARestart() override;
     void ShowNativeAlert(std::string_view title, std::string_view text, std::string_view button,
                          std::function<void()> onButton) override;
@@ -196,6 +225,11 @@ public:
     std::chrono::steady_clock::time_point lostFocusTimestamp{};
 
     bool ReadyToJoinBattle() const noexcept { return okToLoadBattle; }
+    bool latestBattleRequestIsChallenge = false;
+    bool hideGameUI = false;
+    bool hideHealthBars = false;
+    Platform::Event<> menuSceneActivated;
+    Platform::Event<> menuSceneDeactivated;
 
 protected:
     void OnCreate() override;
@@ -217,6 +251,13 @@ private:
     void SendVersionCheck(const std::string& passcode);
     void OfflineStart();
     std::string Text(std::string_view key, std::string_view english) const;
+    Platform::Routine LoadingMenuScene();
+    Platform::Routine LoadGameCoordinatorScene(int sceneIndex);
+    Platform::Routine UnloadScene(Platform::Scene& scene);
+    Platform::Routine GetChestImage(std::string url);
+    Platform::Routine InternetSpeedTest(std::shared_ptr<std::string> sb);
+    void RegisterWithCoordinators(bool live);
+    std::optional<SharedDataDefinitions::PlayerProfile> FightProfile() const;
 
     // The request base's server buttons: the interface's button limiter, once it exists.
     class ServerButtons final : public IServerButtons {
