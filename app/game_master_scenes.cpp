@@ -54,12 +54,6 @@ struct SceneFlowStatics {
     std::unique_ptr<CoordinatorHost> host;
 };
 
-// The coordinator builds the interface once the menu scene is up, where it offers BuildUI.
-template <class Coordinator>
-void BuildInterface(Coordinator& pmc) {
-    if constexpr (requires { pmc.BuildUI(); }) pmc.BuildUI();
-}
-
 std::vector<SDD::PlayerProfile> Profiles(const std::function<std::vector<SDD::PlayerProfile>()>& source) {
     return source ? source() : std::vector<SDD::PlayerProfile>{};
 }
@@ -103,7 +97,7 @@ Platform::Routine GameMaster::LoadingMenuScene() {
     ShowInitialLoad(0.45f, "");
     menuScene = engine().scenes().Find(MenuSceneIndex);
     okToLoadBattle = true;
-    if (pmc) BuildInterface(*pmc);
+    if (pmc) pmc->BuildUI();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,8 +55,9 @@ TEST(LoginTest, TheInterfaceIsBuiltInItsOrderAndOnlyOnce) {
     PlayerModelCoordinator& pmc = *client.pmc();
     EXPECT_TRUE(pmc.mainMenu && pmc.tutorialUI && pmc.gameplayUI);
     const std::vector<float> f = client.Fractions();
-    ASSERT_GE(f.size(), 3u);
-    EXPECT_EQ(std::vector<float>(f.begin(), f.begin() + 3), (std::vector<float>{0.46f, 0.47f, 0.48f}));
+    ASSERT_GE(f.size(), 5u);
+    EXPECT_EQ(std::vector<float>(f.begin(), f.begin() + 5), (std::vector<float>{0.4f, 0.45f, 0.46f, 0.47f, 0.48f}))
+        << "the menu scene's last steps, then the interface";
     EXPECT_TRUE(Contains(f, 0.56f) && Contains(f, 0.99f)) << "the menu's own building";
     EXPECT_FALSE(SplashLoadingUI::instance(client.engine())->Visible()) << "done with the initial load";
     EXPECT_EQ(client.Calls("SpriteManager.SetCurrentEmoteSet"), std::vector<std::string>{R"(SpriteManager.SetCurrentEmoteSet("set-2"))"});
@@ -111,10 +112,9 @@ TEST(LoginTest, ANewPlayerWaitsForANameAndABattleTokenRejoins) {
         PlayerModelCoordinator& pmc = *client.pmc();
         EXPECT_EQ(pmc.isReJoiningBattle, c.rejoining);
         client.progress.clear();
-        pmc.BuildUI();
         client.eng.Step(10);
         if (c.waitsForName) {
-            EXPECT_EQ(client.Fractions(), std::vector<float>{0.46f});
+            EXPECT_EQ(client.Fractions(), (std::vector<float>{0.4f, 0.45f, 0.46f}));
             EXPECT_EQ(client.Calls("LoginUI."), std::vector<std::string>{"LoginUI.Show()"});
             EXPECT_FALSE(SplashLoadingUI::instance(client.engine())->Visible()) << "the splash canvas gives way";
             EXPECT_FALSE(pmc.mainMenu);

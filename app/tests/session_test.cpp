@@ -194,8 +194,8 @@ TEST(SessionTest, TryARestartTwiceInAFrameRestartsOnceAndSentDeviceEventsStaySen
     EXPECT_EQ(client.LogCount("********* Client Version"), 2u);
     EXPECT_EQ(server.RequestsTo("authenticate").size(), 2u);
     client.RunFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(DeviceEvents(server), (std::vector<std::string>{"CLIENT_START", "CLIENT_GOT_PLAYER"}))
-        << "events already sent are not sent again after the restart";
+    EXPECT_EQ(DeviceEvents(server), (std::vector<std::string>{"CLIENT_START", "CLIENT_GOT_PLAYER", "CLIENT_INTERACTIBLE"}))
+        << "events already sent are not sent again after the restart; the interface, built once the menu is up again, sends its first";
     EXPECT_TRUE(GameMaster::Shared(client.engine()).sessionTimingInvalid);
 }
 

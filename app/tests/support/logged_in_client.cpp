@@ -153,8 +153,7 @@ bool LoggedInClient::LogIn() {
 
 bool LoggedInClient::BuildUI() {
     if (!pmc()) return false;
-    pmc()->BuildUI();
-    // The build ends with the interactible device event, or waits at the name entry after 0.46.
+    // The scene flow builds the interface once the menu scene is up; the build ends with the interactible device event, or waits at the name entry after 0.46.
     return RunUntil([&] {
         const std::vector<float> f = Fractions();
         return GameMaster::Shared(engine()).sentInteractibleDeviceEvent || (!f.empty() && f.back() == 0.46f && eng.FrameCount() % 30 == 0);

@@ -3,8 +3,8 @@
 // splash displays, the network-issue overlay and the controller with its coordinator; the menu
 // scene with a second controller bringing the interface factory, the name-entry screen and the
 // sprite manager. The coordinator's outside services (social sign-in, notifications, clan chat,
-// the relay battle entry) are recording stand-ins. The scene flow's part after the menu scene
-// activates (BuildUI) is the test's to call.
+// the relay battle entry) are recording stand-ins. The scene flow builds the interface once the
+// menu scene is active; BuildUI() waits for that build to end.
 
 #include <chrono>
 #include <filesystem>
