@@ -21,6 +21,7 @@
 #include "presentation/headless_templates.h"
 #include "server/startup_requests.h"
 #include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -45,21 +46,8 @@ const std::string& BattleRulesText() {
 
 const std::string MetaRulesText = R"({"RulesetVersion":"meta-7","askReviewRuleset":{"supportEmail":"help@drovn.example"}})";
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() / ("drovn-app-" + std::to_string(entropy()) + std::to_string(entropy()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const noexcept { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct ScratchDir : Testing::TempFolder {
+    ScratchDir() : Testing::TempFolder("drovn-app") {}
 };
 
 struct ClientOptions {

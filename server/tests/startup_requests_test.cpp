@@ -10,6 +10,7 @@
 #include "rules/json/record.h"
 #include "server/startup_requests.h"
 #include "server/tests/support/server_test_fixture.h"
+#include "server/tests/support/test_files.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -17,21 +18,8 @@ namespace {
 namespace SDD = SharedDataDefinitions;
 using nlohmann::json;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() / ("drovn-startup-" + std::to_string(entropy()) + std::to_string(entropy()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const noexcept { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct ScratchDir : TempFolder {
+    ScratchDir() : TempFolder("drovn-startup") {}
 };
 
 // Records what the chain reports, in the fixture's journal.
