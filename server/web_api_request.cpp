@@ -55,11 +55,13 @@ std::string OrDefault(std::string text, std::string_view fallback) {
 // ---------------------------------------------------------------------------------------------
 // FileLog
 
-FileLog::FileLog(std::string_view /*fileName*/) {}
+FileLog::FileLog(std::string_view /*fileName*/, const Platform::Redactor& redactor) : redactor_(redactor) {}
 
-void FileLog::Log(std::string_view text) {
-    if (writer) writer(text);
+void FileLog::Write(std::string_view line) const {
+    if (writer) writer(redactor_.Apply(line));
 }
+
+void FileLog::Log(std::string_view text) { Write(text); }
 
 std::string FileLog::LogStart(std::string_view text) {
     static thread_local std::mt19937_64 entropy{std::random_device{}()};
@@ -69,12 +71,12 @@ std::string FileLog::LogStart(std::string_view text) {
                   static_cast<unsigned>((high >> 16) & 0xffff), static_cast<unsigned>(high & 0xfff),
                   static_cast<unsigned>(0x8000 | ((low >> 48) & 0x3fff)),
                   static_cast<unsigned long long>(low & 0xffffffffffffULL));
-    if (writer) writer(std::string("START ") + guid + " " + std::string(text));
+    Write(std::string("START ") + guid + " " + std::string(text));
     return guid;
 }
 
 void FileLog::LogEnd(std::string_view start, std::string_view text) {
-    if (writer) writer(std::string("END ") + std::string(start) + " " + std::string(text));
+    Write(std::string("END ") + std::string(start) + " " + std::string(text));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -84,7 +86,7 @@ WebApiServices& WebAPIRequest::Services(Engine& engine) { return engine.Statics<
 
 FileLog& WebAPIRequest::fileLog(Engine& engine) {
     auto& state = engine.Statics<LogState>();
-    if (!state.log) state.log = std::make_unique<FileLog>("webapi.log");
+    if (!state.log) state.log = std::make_unique<FileLog>("webapi.log", engine.log().redactor());
     return *state.log;
 }
 

@@ -56,10 +56,11 @@ struct WebRequest {
     const std::string& url() const noexcept { return http.url; }
 };
 
-// The request log hook. Silent unless a writer is given (tests give one).
+// The request log hook. Silent unless a writer is given (tests give one). Every line passes
+// through the redactor first: the lines hold request URLs, and a session token stands in them.
 class FileLog {
 public:
-    explicit FileLog(std::string_view fileName);
+    FileLog(std::string_view fileName, const Platform::Redactor& redactor);
 
     void Log(std::string_view text);
     std::string LogStart(std::string_view text);   // a new random GUID
@@ -68,6 +69,9 @@ public:
     std::function<void(std::string_view line)> writer;
 
 private:
+    void Write(std::string_view line) const;
+
+    const Platform::Redactor& redactor_;
     uint64_t counter_ = 0;
 };
 

@@ -262,6 +262,12 @@ TEST_F(WebApiRequestTest, NoLogLineHoldsTheSessionToken) {
         EXPECT_EQ(line.text.find("ab12:Cd34"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("Cd34%20ef56"), std::string::npos) << line.text;
     }
+    // The request log names the URL too, at its start and its end.
+    ASSERT_GE(fileLogLines.size(), 2u);
+    for (const auto& line : fileLogLines) {
+        EXPECT_EQ(line.find("ab12:Cd34"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Cd34%20ef56"), std::string::npos) << line;
+    }
 }
 
 TEST_F(WebApiRequestTest, MissingFieldNamesAndValuesWarn) {
