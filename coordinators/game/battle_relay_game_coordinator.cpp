@@ -565,6 +565,20 @@ void BattleRelayGameCoordinator::BattleLoop() {
     }
 }
 
+BattleRelayGameCoordinator::StepPacing BattleRelayGameCoordinator::PaceStep(int32_t completable, int32_t minimum,
+                                                                           int32_t maximum) noexcept {
+    StepPacing pacing;
+    if (completable < minimum) {
+        pacing.slower = true;
+        pacing.shiftSeconds += SmallDriftSeconds;
+    }
+    if (completable > maximum) {
+        pacing.faster = true;
+        pacing.shiftSeconds -= completable - maximum > LargeDriftBeyondFrames ? LargeDriftSeconds : SmallDriftSeconds;
+    }
+    return pacing;
+}
+
 void BattleRelayGameCoordinator::FrameStep() {
     GameSimulationContext* context = gameSimulationContext.get();
     if (!context || context->gameComplete || !context->simulationManager || !simulationManager) return;
@@ -579,16 +593,11 @@ void BattleRelayGameCoordinator::FrameStep() {
         // A step may end the battle, and what that calls may leave it.
         if (gameSimulationContext.get() != context) return;
         nextGameSimulationFrameTime += FrameStepSeconds;
-        const int32_t completable = manager.simulationFramesCompletable();
-        if (completable < minimumTargetFramesCompletable) {
-            ++battleExperience.slowerFrames;
-            nextGameSimulationFrameTime += SmallDriftSeconds;
-        }
-        if (completable > maximumTargetFramesCompletable) {
-            ++battleExperience.fasterFrames;
-            nextGameSimulationFrameTime -=
-                completable - maximumTargetFramesCompletable > LargeDriftBeyondFrames ? LargeDriftSeconds : SmallDriftSeconds;
-        }
+        const StepPacing pacing = PaceStep(manager.simulationFramesCompletable(), minimumTargetFramesCompletable,
+                                           maximumTargetFramesCompletable);
+        if (pacing.slower) ++battleExperience.slowerFrames;
+        if (pacing.faster) ++battleExperience.fasterFrames;
+        nextGameSimulationFrameTime += pacing.shiftSeconds;
         if (context->gameComplete) break;
     }
     now = RealTime();

@@ -169,6 +169,15 @@ public:
     static FrameStatistics ComputeFrameStatistics(const std::vector<double>& commandTimes,
                                                   const std::vector<double>& failureTimes);
 
+    // The pacing of one 50 ms step from the frames the queued commands allow: the next step
+    // comes 5 ms later below the band, 5 ms sooner above it, 25 ms sooner more than 7 above it.
+    struct StepPacing {
+        bool slower = false;
+        bool faster = false;
+        double shiftSeconds = 0;   // added to the next step's due time
+    };
+    static StepPacing PaceStep(int32_t framesCompletable, int32_t minimumTarget, int32_t maximumTarget) noexcept;
+
     // ----- GameCoordinator -----
     void StartBattle() override {}
     void OnBattleCompleted() override;
