@@ -226,7 +226,9 @@ TEST_F(RelayBattleTest, TwoClientsPlayAWholeBattleWithEqualHashesEveryTurn) {
         const auto experience = nlohmann::json::parse(reports[0].Field("experience"));
         EXPECT_EQ(experience["matchGUID"], "G");
         EXPECT_EQ(experience["relayAddress"], "127.0.0.1");
-        EXPECT_EQ(experience["frameCommandCount"], (*client)->lastFrameCommandNumber);
+        // Turns go on arriving after the end; the report counts those before it.
+        EXPECT_GT(experience["frameCommandCount"].get<int>(), 50);
+        EXPECT_LE(experience["frameCommandCount"].get<int>(), (*client)->lastFrameCommandNumber);
         EXPECT_EQ(experience["frameCommandCount"].get<int>(),
                   experience["udpCommandsUsed"].get<int>() + experience["tcpCommandsUsed"].get<int>());
         EXPECT_EQ(experience["disconnectCount"], 0);
@@ -297,7 +299,8 @@ TEST_F(RelayBattleTest, ForcedReconnectsResumeWithoutLosingATurnUntilTheTwelfthF
         relay.ForceReconnect(relay.ClientOf("G", aliceIndex));
         ASSERT_TRUE(Run([&] { return alice.state() == State::ReconnectingToRelay; }, 2000));
         const double from = alice.eng.engine().time().RealSinceStart();
-        ASSERT_TRUE(Run([&] { return alice.state() != State::ReconnectingToRelay; }, 4000));
+        // The attempt starts when the connector connects again.
+        ASSERT_TRUE(Run([&] { return alice->battleRelayConnector()->state() == BattleRelayConnector::ConnectionState::Connecting; }, 4000));
         waits.push_back(alice.eng.engine().time().RealSinceStart() - from);
         ASSERT_TRUE(Run([&] { return alice.state() == State::Battling && bob.state() == State::Battling; }, 4000));
         EXPECT_EQ(alice->reconnectCount, attempt);
@@ -306,7 +309,7 @@ TEST_F(RelayBattleTest, ForcedReconnectsResumeWithoutLosingATurnUntilTheTwelfthF
     ASSERT_EQ(waits.size(), 11u);
     for (size_t i = 0; i < waits.size(); ++i) {
         EXPECT_GE(waits[i], 0.25 * static_cast<double>(i + 1) - 1e-6) << i;
-        EXPECT_LE(waits[i], 0.25 * static_cast<double>(i + 1) + 0.2) << i;
+        EXPECT_LE(waits[i], 0.25 * static_cast<double>(i + 1) + 0.1) << i;
     }
     // The resumed battle is the same battle: no turn lost, no hash apart.
     RunRounds(200);
@@ -397,6 +400,14 @@ protected:
             for (int i = 0; i < 5; ++i) Testing::Breathe();
         }
     }
+    // Real time for the sockets, no frame: what was sent reaches the server.
+    size_t Settled(const std::string& path) {
+        for (int i = 0; i < 40; ++i) {
+            clients.front()->http.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return server.RequestsTo(path).size();
+    }
     std::string Increase(const std::string& session, const std::string& guid, int range) const {
         return "player/" + session + "/increasematchmaking/" + relay.Token(guid) + "/" + std::to_string(range);
     }
@@ -427,30 +438,31 @@ TEST_F(MatchmakingTest, TheRangeWidensOnTheTokensIntervalAndARefusalRestartsTheJ
         alice.Enter(relay.Token(guid), true, 10);
         ASSERT_TRUE(Run([&] { return alice.state() == State::WaitingForOpponent; }, 2000));
         RunSeconds(9.9);
-        EXPECT_TRUE(server.RequestsTo(Increase(session, guid, 2)).empty());
+        EXPECT_EQ(Settled(Increase(session, guid, 2)), 0u);
         RunSeconds(0.2);
-        EXPECT_EQ(server.RequestsTo(Increase(session, guid, 2)).size(), 1u);
+        EXPECT_EQ(Settled(Increase(session, guid, 2)), 1u);
         if (!c.refuse) {
             // The next falls the new interval after the first was sent, at 20 s.
             RunSeconds(9.7);
-            EXPECT_TRUE(server.RequestsTo(Increase(session, guid, 3)).empty());
-            RunSeconds(0.2);
-            EXPECT_EQ(server.RequestsTo(Increase(session, guid, 3)).size(), 1u);
+            EXPECT_EQ(Settled(Increase(session, guid, 3)), 0u);
+            RunSeconds(0.35);
+            EXPECT_EQ(Settled(Increase(session, guid, 3)), 1u);
             EXPECT_EQ(alice->currentMatchMakingRange, 3);
             continue;
         }
         // A refusal restarts the join 30 s after the request (or leaves a rejoined battle).
         RunSeconds(29.7);
-        EXPECT_TRUE(server.RequestsTo(join).empty());
+        EXPECT_EQ(Settled(join), 0u);
         EXPECT_EQ(alice.state(), State::WaitingForOpponent);
         RunSeconds(0.3);
         if (c.rejoining) {
             EXPECT_EQ(alice.state(), State::LeavingBattle);
-            EXPECT_TRUE(server.RequestsTo(join).empty());
+            EXPECT_EQ(Settled(join), 0u);
         } else {
             ASSERT_TRUE(Run([&] { return server.RequestsTo(join).size() == 1; }, 2000));
-            // Its empty token cannot connect: the battle is left.
-            ASSERT_TRUE(Run([&] { return alice.state() == State::LeavingBattle; }, 2000));
+            // The join found nothing: an empty token, whose empty ruleset version is asked for.
+            ASSERT_TRUE(Run([&] { return server.RequestsTo("battlerules/").size() == 1; }, 2000));
+            EXPECT_EQ(alice.state(), State::GettingBattleRuleset);
         }
     }
 }

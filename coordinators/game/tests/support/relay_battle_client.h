@@ -96,6 +96,7 @@ public:
         payload.increaseRangeRequestInterval = interval;
         BattleRelayGameCoordinator::RelayTokenReceived(eng.engine(), payload);
         eng.Boot(RelayBattleScene);
+        eng.Step();   // the coordinator starts
     }
 
     void Step(int frames = 1) { eng.Step(frames); }
