@@ -80,7 +80,7 @@ Platform::Routine PlayerModelCoordinator::StartUIFactory() {
 
     PlayerModelSeams& seams = PlayerModelSeams::Of(eng);
     if (seams.social && !seams.social->IsSignedIn()) seams.social->Initialize();
-    if (seams.notifications && !seams.notifications->HasInitialized()) seams.notifications->Initialize();
+    if (seams.notifications && !seams.notifications->HasInitialized()) seams.notifications->InitializeNotifications();
     if (player && player->ClanID && !player->ClanID->empty() && seams.clanChat) {
         seams.clanChat->ConnectClanChat();
         if (seams.clanChat->IsConnected()) seams.clanChat->ReplayHistory();
