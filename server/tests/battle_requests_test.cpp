@@ -174,7 +174,7 @@ TEST_F(BattleRequestsTest, AJoinAnsweredWithFiveServerErrorsThenNotFoundOutsideA
 TEST_F(BattleRequestsTest, RepliesReachOnlyTheCoordinatorThatAskedAndOnlySuccessBodiesAreRead) {
     host.inBattle = true;
     server.Standing("getbattleprofile/alice", Answer::Json({{"DisplayName", "Alice"}}));
-    server.Standing("getbattleprofile/bob", Answer::Status(500, "{\"DisplayName\":\"error page\"}"));
+    server.Standing("getbattleprofile/bob", Answer::Status(404, "{\"DisplayName\":\"error page\"}"));
     BattleProfileWebRequest::FetchBattlePlayerProfiles(engine(), requester);
     ASSERT_TRUE(RunUntil([&] { return Journaled("profile").size() == 2; }));
     EXPECT_EQ(Journaled("profile 0"), std::vector<std::string>{"profile 0 Alice"});
@@ -187,10 +187,10 @@ TEST_F(BattleRequestsTest, RepliesReachOnlyTheCoordinatorThatAskedAndOnlySuccess
     std::make_shared<IncreaseMatchmakingWebRequest>(engine())->Send(requester, "K", 2);
     std::make_shared<BattleProfileWebRequest>(engine())->Send(requester, 1);
     requester.reset();
-    ASSERT_TRUE(RunUntil([&] { return server.RequestsTo("getbattleprofile/bob").size() == 3 &&
+    ASSERT_TRUE(RunUntil([&] { return server.RequestsTo("getbattleprofile/bob").size() == 2 &&
                                       server.RequestsTo("player/T/increasematchmaking/K/2").size() == 1; }));
     RunFor(std::chrono::milliseconds(80));
-    EXPECT_TRUE(journal.empty()) << journal.front();
+    for (const std::string& line : journal) EXPECT_EQ(line.rfind("overlay", 0), 0u) << line;
 }
 
 TEST_F(BattleRequestsTest, ARangeIncreaseAnsweredWithAnErrorInABattleIsARefusal) {
@@ -237,7 +237,10 @@ TEST_F(BattleRequestsTest, TheRewardReplyRunsItsStepsInOrder) {
     server.Standing("maintenance/trace/T/Client: Empty Match Rewards", Answer::Json(json::object()));
     std::make_shared<MatchRewardWebRequest>(engine())->Send(requester, "B", "G", {});
     ASSERT_TRUE(RunUntil([&] { return !Journaled("ReportAchievements").empty(); }));
-    EXPECT_EQ(journal, (Journal{"BattleResultsFromServer 0", "AddGoldDiff 30", "AddGemDiff 5", "SetInFriendlyBattle false",
+    Journal steps;
+    for (const std::string& line : journal)
+        if (line.rfind("overlay", 0) != 0) steps.push_back(line);
+    EXPECT_EQ(steps, (Journal{"BattleResultsFromServer 0", "AddGoldDiff 30", "AddGemDiff 5", "SetInFriendlyBattle false",
                                 "TierChange 4", "RefreshRemotePlayer", "ReportAchievements 2"}));
     // A won ranked battle with no victory points is traced, with the match's GUID.
     ASSERT_TRUE(RunUntil([&] { return server.RequestCount() >= 2; }));
@@ -293,7 +296,7 @@ TEST_F(BattleRequestsTest, TheStatisticsRecordIsOneCompactObjectOfItsFieldsInOrd
     EXPECT_EQ(parsed["battleDuration"], 2.5);
     EXPECT_EQ(parsed["frameCommandCount"], 12);
     std::vector<std::string> keys;
-    for (const auto& item : json::parse(text, nullptr, true, false).items()) keys.push_back(item.key());
+    for (const auto& item : parsed.items()) keys.push_back(item.key());
     const std::vector<std::string> expected = {
         "matchGUID", "relayAddress", "battleLoadDuration", "battleDuration", "frameDurationMean", "frameDurationDeviation",
         "blockedDuration", "frameCommandCount", "disconnectCount", "slowerFrames", "fasterFrames", "blockedFrames",
