@@ -21,6 +21,29 @@ struct LogState {
     std::unique_ptr<FileLog> log;
 };
 
+// The application's own HTTP client and its pump; removed from the engine's pumps when the
+// engine's class-wide state goes, while the engine is being torn down.
+class ApplicationHttp final : public Platform::IFramePump {
+public:
+    explicit ApplicationHttp(Engine& engine) : engine_(engine), client_(engine.log()) {
+        engine_.AddPump(Platform::FramePhase::Net, *this);
+    }
+    ~ApplicationHttp() override {
+        engine_.RemovePump(*this);
+        client_.Shutdown();
+    }
+    void Pump() override { client_.Pump(); }
+    Platform::HttpClient& client() noexcept { return client_; }
+
+private:
+    Engine& engine_;
+    Platform::HttpClient client_;
+};
+
+struct HttpState {
+    std::unique_ptr<ApplicationHttp> http;
+};
+
 PathState& Paths(Engine& engine) { return engine.Statics<PathState>(); }
 
 std::string OrDefault(std::string text, std::string_view fallback) {
@@ -63,6 +86,13 @@ FileLog& WebAPIRequest::fileLog(Engine& engine) {
     auto& state = engine.Statics<LogState>();
     if (!state.log) state.log = std::make_unique<FileLog>("webapi.log");
     return *state.log;
+}
+
+void WebAPIRequest::SetUpHttpClient(Engine& engine) {
+    auto& state = engine.Statics<HttpState>();
+    if (state.http || Services(engine).http) return;
+    state.http = std::make_unique<ApplicationHttp>(engine);
+    Services(engine).http = &state.http->client();
 }
 
 bool WebAPIRequest::ConfigureServer(Engine& engine, ServerSettings settings) {

@@ -18,13 +18,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/client_clock.h"
 #include "platform/engine/engine.h"
+#include "platform/image/texture.h"
 #include "platform/net/http_client.h"
+#include "platform/prefs/preferences.h"
+#include "platform/prefs/secret_store.h"
 #include "server/server_paths.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -82,6 +87,8 @@ public:
     // The count of queued requests on their way (the waiting display's timing).
     virtual void StartQueuedRequest() = 0;
     virtual void EndQueuedRequest() = 0;
+    // The current language code of the localization table, lower case ("en").
+    virtual std::string LanguageCode() const { return "en"; }
 };
 
 // The interface's limiter of the buttons that start server calls.
@@ -100,12 +107,22 @@ public:
     virtual void HideIssueDisplay() = 0;
 };
 
+class IStartupHost;
+
 // The services server calls reach; each may be absent (null).
 struct WebApiServices {
     Platform::IHttpClient* http = nullptr;
     IServerCallHost* host = nullptr;
     IServerButtons* buttons = nullptr;
     INetworkIssueOverlay* overlay = nullptr;
+    // The preferences (the cached rules) and the secrets (the session token).
+    Platform::Preferences* prefs = nullptr;
+    Platform::SecretStore* secrets = nullptr;
+    // Where the start-up and rules requests report (server/startup_requests.h).
+    IStartupHost* startup = nullptr;
+    // The application's client clock (ClientTimeUTC); none: the device's UTC time. The image
+    // cache stamps with it.
+    const Platform::IClientClock* clock = nullptr;
 };
 
 class WebAPIRequest : public std::enable_shared_from_this<WebAPIRequest> {
@@ -122,6 +139,10 @@ public:
     // ----- class-wide -----
     static WebApiServices& Services(Platform::Engine& engine);
     static FileLog& fileLog(Platform::Engine& engine);
+    // The HTTP client's one-time set-up: unless a client is already installed, this
+    // application's libcurl client, pumped once per frame in the engine's net phase for as long
+    // as the engine lives. Later calls do nothing.
+    static void SetUpHttpClient(Platform::Engine& engine);
 
     // The built-in locations. Refused, with an error line, when a base is not https (or http to
     // a loopback host) or the API base's path does not end "/api/"; the record is then not
@@ -149,6 +170,36 @@ public:
 
     // (now - start) in whole milliseconds, truncated toward zero.
     static int64_t ElapsedMilliseconds(double startSeconds, double nowSeconds);
+
+    // ----- the downloaded-image cache (image_cache.cpp) -----
+    // Pictures live in <data path>/<folder>/<file name>, the file name being the URL's tail after
+    // its last "/" (a query or fragment cut first). The preferences key "ImageRecord" maps each
+    // file name, across every folder, to the client time it was last saved or loaded. Without
+    // the services' preferences the cache keeps nothing and finds nothing.
+    static constexpr std::string_view OFFERS_FOLDER = "offers";
+    static constexpr std::string_view OFFERS_BANNER_FOLDER = "banner_offers";
+    static constexpr std::string_view EMPTY_BANNER_FOLDER = "banner_empty";
+    static constexpr std::string_view CHEST_OVERRIDES_FOLDER = "chests";
+    static constexpr int64_t MAX_CACHE_FOLDER_SIZE = 5242880;
+    static constexpr std::string_view ImageRecordKey = "ImageRecord";
+
+    // The file name the cache keeps a picture of this URL under, or nothing when the URL has none
+    // it may use: fewer than two characters after the last "/", ".", "..", or a name holding "\",
+    // ":", NUL or a control character.
+    static std::optional<std::string> ImageCacheFileName(std::string_view imageUrl);
+    // Writes the bytes (replacing an older file) and stamps the name. Nothing without bytes or a
+    // usable file name.
+    static void SaveImageToCache(Platform::Engine& engine, std::string_view imageUrl,
+                                 std::span<const uint8_t> bytes, std::string_view folder);
+    // The cached picture, its name stamped; nothing when the name has no stamp or no file.
+    static std::optional<Platform::Texture2D> LoadImageFromCache(Platform::Engine& engine, std::string_view imageUrl,
+                                                                 std::string_view folder);
+    // Deletes the folder's files without a stamp or with one 7 days old, and forgets every stamp
+    // 7 days old.
+    static void ClearOldImageRecords(Platform::Engine& engine, std::string_view folder);
+    // Keeps the folder below MAX_CACHE_FOLDER_SIZE, newest files first, and forgets every stamp
+    // 7 days old.
+    static void ClearOversizedImageRecords(Platform::Engine& engine, std::string_view folder);
 
     // ----- one call -----
     virtual WebRequest CreateNewRequest(std::string url, std::string method, RequestCallback callback,
@@ -178,6 +229,12 @@ public:
 
     Platform::Engine& engine() const noexcept { return engine_; }
 
+protected:
+    // Sends the failed attempt again under the network-issue overlay, using up one retry.
+    void Retry(const WebRequest& failed);
+
+public:
+
     std::vector<std::pair<std::string, std::string>> postData;
     WebRequestErrorHandling errorBehavior = WebRequestErrorHandling::FireAndForget;
     int32_t retryLimit = DefaultRetryLimit;
@@ -187,7 +244,6 @@ public:
 
 private:
     void Complete(const WebRequest& sent, const Platform::HttpResponse* response);
-    void Retry(const WebRequest& failed);
 
     Platform::Engine& engine_;
 };

@@ -29,6 +29,9 @@ public:
     virtual void SetAnimationMode(int32_t mode) = 0;
     // Binds a battlefield destructible to the scene's own visual object of that id.
     virtual void EstablishExistingVisualizerConnection(int32_t objectId) = 0;
+    // The end-of-battle animation, winning or losing; the battle's coordinator calls it for the
+    // living units when the battle is over (the simulation never does). Nothing by default.
+    virtual void PlayCelebration(bool /*winner*/) {}
 };
 
 // Offered by the visualizers of moving units, next to IUnitVisualizer.

@@ -22,9 +22,9 @@ Answer&& Answer::After(std::chrono::milliseconds delay) && {
 }
 
 FakeGameServer::FakeGameServer() {
-    // The documents every start-up reads: the server is up, no news.
-    http_.Script("/z83-chest/production/status.json",
-                 {.body = R"({"serverUp":true,"message":""})", .contentType = "application/json"});
+    // The documents every start-up reads: the server is up under its login key, no news.
+    http_.Script(std::string(StatusPath), {.body = R"({"status":"up","key":"test-key","message":[]})",
+                                           .contentType = "application/json"});
     http_.Script("/z83-chest/production/news.json", {.body = "[]", .contentType = "application/json"});
 }
 

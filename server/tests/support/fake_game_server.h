@@ -38,6 +38,9 @@ struct Answer {
 
 class FakeGameServer {
 public:
+    // The status document's path on the file store.
+    static constexpr std::string_view StatusPath = "/z83-chest/production/status.json";
+
     FakeGameServer();
 
     // "http://127.0.0.1:<port>/api/" and "http://127.0.0.1:<port>/".

@@ -1,0 +1,180 @@
+#pragma once
+// The application controller: one live instance for the life of the application, created from
+// the boot scene and kept across every scene change. It runs the start-up (server status,
+// version check, then the coordinator's login, or the offline rules), holds the three rule sets
+// that every screen reads and the client version, and answers the server calls (alerts,
+// restarts, the queued-request count). Class-wide state lives in the engine's Statics.
+//
+// The start-up reports these fractions to the splash loading display: 0.01 at its start, 0.05
+// once the menu scene loads in the background (online), 0.10 with the status request, 0.11
+// once it is handled, 0.12 before the version check, 0.19 once the check has a result, 0.21
+// when the version is accepted (or offline); the login chain goes on from 0.22.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/player_model_coordinator.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/prefs/secret_store.h"
+#include "platform/services/native_alerts.h"
+#include "platform/services/services.h"
+#include "rules/battle_ruleset.h"
+#include "rules/challenges.h"
+#include "rules/identity.h"
+#include "rules/meta_ruleset.h"
+#include "rules/session_payloads.h"
+#include "server/startup_requests.h"
+#include "server/web_api_request.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class UIFactory;
+
+// What the application brings to its controller; set by the program (or a test) before the boot
+// scene loads. Each service may be absent.
+struct ClientServices {
+    Platform::Preferences* prefs = nullptr;
+    Platform::SecretStore* secrets = nullptr;
+    Platform::INativeAlerts* alerts = nullptr;
+    Platform::IAttribution* attribution = nullptr;
+    // The localized text of a key, empty when the table has none.
+    std::function<std::string(std::string_view key)> localize;
+    std::string languageCode = "en";
+    // The version check's passcode when the status document names no key.
+    std::string defaultPasscode = "bprk";
+    // The install-attribution SDK's developer key and cloud messaging project key.
+    Platform::AttributionSettings attributionKeys{};
+};
+
+class GameMaster final : public Platform::Component, public IServerCallHost, public IStartupHost {
+public:
+    static constexpr std::string_view ClientVersion = "1.15.76";
+    static constexpr float QueuedRequestWaitTime = 1.0f;
+
+    // Class-wide fields: they live for the whole process and survive restarts.
+    struct SharedState {
+        Platform::Ref<GameMaster> instance;
+        bool loadInProgress = false;
+        bool playingTrainer = false;
+        bool playingReplay = false;
+        bool hasAlreadyStartedUp = false;
+        std::string CurrentEmoteSet;
+        int32_t appRunNumber = 0;
+        bool sessionTimingInvalid = false;
+        std::optional<SharedDataDefinitions::AttributionData> AttributionData;
+        bool AttributionDataChanged = false;
+        bool AttributionDataUpdateInProgress = false;
+        bool sentStartDeviceEvent = false;
+        bool sentGotPlayerDeviceEvent = false;
+        bool sentInteractibleDeviceEvent = false;
+        std::string pushRegistration;
+        int32_t totalTestTimes = 20;
+        int32_t testTimes = 0;
+    };
+    static SharedState& Shared(Platform::Engine& engine) { return engine.Statics<SharedState>(); }
+    static GameMaster* instance(Platform::Engine& engine) { return Shared(engine).instance.get(); }
+    static ClientServices& Services(Platform::Engine& engine) { return engine.Statics<ClientServices>(); }
+
+    // `pmc` is the scene's coordinator, which holds the scene's interface factory.
+    GameMaster(PlayerModelCoordinator& pmc, bool offlineMode = false) : offlineMode(offlineMode), pmc(pmc) {}
+
+    // ----- start-up -----
+    Platform::Routine DoVersionCheck(std::string passcode);
+    void HandleServerStatus(bool isServerUp, const std::string& login, const std::string& txt);
+    void HandleVersionResponse(const SharedDataDefinitions::VersionCheckPayload& payload);
+    void DeclineGameUpdate();
+    void CloseForUpdate();
+    // Quits through the controller's own close path (the session is released first).
+    void CloseApp();
+
+    // ----- rules -----
+    void GotMetaRules(SharedDataDefinitions::MetaRuleset rules) override;
+    void GotBattleRules(SharedDataDefinitions::BattleRuleset rules) override;
+    void GotCurrentChallengeRules(SharedDataDefinitions::CurrentChallengesPayload challenges) override;
+    void PlayerLoggedIn(const SharedDataDefinitions::Player& player) override;
+
+    // ----- device -----
+    std::string GetPlatform() const;
+    std::string DeviceIdentifier() const;
+
+    // ----- what the server calls need (IServerCallHost) -----
+    bool IsInABattle() const override { return isInBattle; }
+    void TryARestart() override;
+    void ShowNativeAlert(std::string_view title, std::string_view text, std::string_view button,
+                         std::function<void()> onButton) override;
+    // A two-button alert; each button runs its action.
+    void ShowNativeAlert(std::string_view title, std::string_view text, std::string_view button1,
+                         std::function<void()> action1, std::string_view button2, std::function<void()> action2);
+    std::string LocalizedText(std::string_view key) const override;
+    void RetryClanConnectInSeconds(int seconds) override;
+    void StartQueuedRequest() override;
+    void EndQueuedRequest() override;
+    std::string LanguageCode() const override { return Services(engine()).languageCode; }
+
+    // ----- what the login chain reports (IStartupHost) -----
+    void ShowInitialLoad(float fraction, std::string_view eventName) override;
+    void SetCurrentEmoteSet(std::string_view emoteSet) override { Shared(engine()).CurrentEmoteSet = emoteSet; }
+    void LoginAnswered(LoginState state, const SharedDataDefinitions::LoginPayload& payload) override;
+    void QuitAppBanned() override;
+    std::string SupportEmail() const override;
+    void GotRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> player) override;
+    void AutoJoinBattle(std::optional<std::string> battleToken) override;
+    void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& actions) override;
+
+    // ----- fields -----
+    bool offlineMode = false;
+    std::string GameVersion;
+    std::optional<SharedDataDefinitions::MetaRuleset> MetaRuleset;
+    std::optional<SharedDataDefinitions::BattleRuleset> BattleRuleset;
+    std::optional<SharedDataDefinitions::CurrentChallengesPayload> CurrentChallenges;
+    Platform::UtcTime lastServerTime{};
+    double lastServerPing = 0;
+    double lastServerPingResponseTime = 0;
+    Platform::Event<Platform::Scene*, Platform::Scene&> sceneWasLoaded;
+    bool allowMenuLoadToFinish = false;
+    Platform::Scene* menuScene = nullptr;
+    std::shared_ptr<Platform::SceneOp> menuSceneLoad;
+    bool serverStatusChecked = false;
+    bool versionChecked = false;
+    bool versionOkay = false;
+    bool serverIsUp = false;
+    std::string versionLink;
+    std::string loginKey;
+    bool isInBattle = false;
+    std::map<std::string, std::function<void()>, std::less<>> alertButtonActions;
+    bool isRestarting = false;
+    bool isRedZoneTacticsAllowed = false;
+    std::string latestGameVersion;
+    Platform::Ref<PlayerModelCoordinator> pmc;
+    int32_t OutstandingQueuedRequests = 0;
+    double startedQueuedRequests = 0;
+    bool okToLoadBattle = false;
+    bool cleanQuitApp = false;
+
+    bool ReadyToJoinBattle() const noexcept { return okToLoadBattle; }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    Platform::Routine StartUp();
+    Platform::Routine UpdateAfterDelay();
+    void StartLoadingMenuScene();
+    void SendVersionCheck(const std::string& passcode);
+    void OfflineStart();
+    std::string Text(std::string_view key, std::string_view english) const;
+
+    bool live_ = false;              // this is the live controller (not a copy giving way)
+    int versionAheadAnswers_ = 0;    // VERSION_AHEAD answers in this start-up
+    Platform::EventToken sceneSubscription_ = 0;
+    uint64_t alertSubscription_ = 0;
+};
+
+}  // namespace Quarrystone::Drovn::Game

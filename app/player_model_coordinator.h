@@ -1,0 +1,49 @@
+#pragma once
+// The holder of the logged-in player's state, reached as the application controller's `pmc`.
+// So far: the login that ends the start-up and the end of the login chain; the interface
+// building, the player operations and the clan chat join it with their own work.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "presentation/battle_interface.h"
+#include "presentation/main_menu.h"
+#include "presentation/tutorial.h"
+#include "rules/clan.h"
+#include "rules/player.h"
+#include "server/startup_requests.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class UIFactory;
+
+class PlayerModelCoordinator : public Platform::Component {
+public:
+    // Starts the online login: splash 0.22 "Before Login web request", then the login request
+    // with the device identifier, the platform and the game version.
+    void Login();
+    // The end of the login chain: logged in with this record; splash 0.35.
+    void GotRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> p);
+    void AutoJoinBattle(std::optional<std::string> battleToken);
+    // The ban alert's button: opens the meta rules' support address, then closes the application.
+    void QuitAppBanned();
+    void TryARestart();
+
+    std::unique_ptr<SharedDataDefinitions::Player> prevPlayer;
+    std::unique_ptr<SharedDataDefinitions::Player> player;
+    std::optional<SharedDataDefinitions::Clan> playerClan;
+    Platform::Ref<MainMenuUI> mainMenu;
+    Platform::Ref<GameplayUI> gameplayUI;
+    Platform::Ref<TutorialUI> tutorialUI;
+    LoginState loginState = LoginState::NotLoggedIn;
+    int32_t banDays = 0;
+    std::string sessionToken;
+    Platform::Ref<UIFactory> uiFactory;
+    std::optional<std::string> activeBattleToken;
+    bool isReJoiningBattle = false;
+    int32_t selectedRuneId = 0;
+};
+
+}  // namespace Quarrystone::Drovn::Game

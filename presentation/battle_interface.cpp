@@ -1,0 +1,24 @@
+#include "presentation/battle_interface.h"
+
+namespace Quarrystone::Drovn::Game {
+
+void HeadlessGameplayUI::InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
+                                          GameSimulationContext* gameSimulationContext) {
+    Record(engine(), "InitializeGameUI", ObjectText(commandForwarder, "ICommandForwarder"),
+           ObjectText(camera, "DrovnCameraControl"),
+           ObjectText(gameSimulationContext, "GameSimulationContext"));
+}
+
+Platform::Routine HeadlessGameplayUI::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) {
+    Record(engine(), "InitializeMenuUI", ObjectText(coordinator, "PlayerModelCoordinator"),
+           ObjectText(camera, "Camera"));
+    for (int i = 0; i < menuFrames; ++i) co_await Platform::NextFrame();
+}
+
+void HeadlessGameplayUI::EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+                                 const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) {
+    Record(engine(), "EndGame", ObjectText(gameSimulationContext, "GameSimulationContext"), won,
+           gameLength, rewardPayload);
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,159 @@
+#pragma once
+// The battle interface as the coordinators, the controller and the factory reach it: the
+// gameplay interface (root of its template), the opponent's connection banner, the replay and
+// trainer controls and the victory reward screen, with their headless stand-ins.
+
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+#include "presentation/battle_presentation.h"
+#include "presentation/call_log.h"
+#include "rules/player.h"
+#include "rules/session_payloads.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class ICommandForwarder;
+class GameSimulationContext;
+class PlayerModelCoordinator;
+
+// ----- interfaces -----
+
+// What the factory starts on the roots of the battle interface and of the main menu.
+class IGameUI {
+public:
+    virtual ~IGameUI() = default;
+    // Binds the interface to a battle.
+    virtual void InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
+                                  GameSimulationContext* gameSimulationContext) = 0;
+    // Builds the interface over many frames; the caller starts the routine on this component
+    // and waits for it.
+    virtual Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) = 0;
+};
+
+class VictoryRewardUI : public Platform::Component {
+public:
+    virtual void Initialize(const SharedDataDefinitions::Player& player) = 0;
+    // The coming result is one of a clan friendly battle.
+    bool inFriendlyBattle = false;
+};
+
+class GameplayUI : public Platform::Component, public IGameUI {
+public:
+    virtual void EnableSurrenderButton() = 0;
+    virtual void DisableSurrenderButton() = 0;
+    // Detaches the interface from the battle's context.
+    virtual void OnContextRemoved() = 0;
+    // Back to the state before a battle: activation panel hidden, spawn bar in place, gates
+    // removed, card displays reset.
+    virtual void ResetUI() = 0;
+    // Starts the battle-start gates with their countdown; their length in seconds.
+    virtual float StartGameGates() = 0;
+    virtual void RemoveGameGates() = 0;
+    virtual void UpdateManaUI() = 0;
+    // An emote bubble on the own (fromYou) or the opponent's side.
+    virtual void ShowEmote(bool fromYou, int32_t emoteIndex) = 0;
+    // The end-of-battle screen; rewardPayload may be absent.
+    virtual void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+                         const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) = 0;
+
+    Platform::Ref<VictoryRewardUI> victoryRewardUI;   // written by the menu
+};
+
+// The opponent-left and opponent-returned banner; may be absent.
+class PlayerConnectNotificationUI : public Platform::Component {
+public:
+    static PlayerConnectNotificationUI* instance(Platform::Engine& engine) {
+        return InstanceOf<PlayerConnectNotificationUI>(engine);
+    }
+    virtual void OnOpponentDisconnect() = 0;
+    virtual void OnOpponentReconnect() = 0;
+    virtual void ClearText() = 0;
+    // Subscribes the banners to the relay coordinator's events.
+    virtual void BattleStart() = 0;
+};
+
+class ReplayControlUI : public Platform::Component {
+public:
+    static ReplayControlUI* instance(Platform::Engine& engine) { return InstanceOf<ReplayControlUI>(engine); }
+    virtual void ActivateReplayControls() = 0;
+    // Also sets the engine's time scale back to 1.
+    virtual void DisableReplayControls() = 0;
+};
+
+class TrainerControlUI : public Platform::Component {
+public:
+    static TrainerControlUI* instance(Platform::Engine& engine) { return InstanceOf<TrainerControlUI>(engine); }
+    virtual void ActivateTrainerControls() = 0;
+    virtual void DisableTrainerControls() = 0;
+};
+
+// ----- headless stand-ins -----
+
+class HeadlessVictoryRewardUI final : public VictoryRewardUI, public StandIn {
+public:
+    HeadlessVictoryRewardUI() : StandIn("VictoryRewardUI") {}
+    void Initialize(const SharedDataDefinitions::Player& player) override { Record(engine(), "Initialize", player); }
+};
+
+// The menu routine ends after `menuFrames` frames.
+class HeadlessGameplayUI final : public GameplayUI, public StandIn {
+public:
+    HeadlessGameplayUI() : StandIn("GameplayUI") {}
+    void InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
+                          GameSimulationContext* gameSimulationContext) override;
+    Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
+    void EnableSurrenderButton() override { Record(engine(), "EnableSurrenderButton"); }
+    void DisableSurrenderButton() override { Record(engine(), "DisableSurrenderButton"); }
+    void OnContextRemoved() override { Record(engine(), "OnContextRemoved"); }
+    void ResetUI() override { Record(engine(), "ResetUI"); }
+    float StartGameGates() override {
+        Record(engine(), "StartGameGates");
+        return gatesSeconds;
+    }
+    void RemoveGameGates() override { Record(engine(), "RemoveGameGates"); }
+    void UpdateManaUI() override { Record(engine(), "UpdateManaUI"); }
+    void ShowEmote(bool fromYou, int32_t emoteIndex) override { Record(engine(), "ShowEmote", fromYou, emoteIndex); }
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+                 const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
+
+    float gatesSeconds = 3.0f;   // the answer of StartGameGates
+    int menuFrames = 0;
+};
+
+class HeadlessPlayerConnectNotificationUI final : public PlayerConnectNotificationUI, public StandIn {
+public:
+    HeadlessPlayerConnectNotificationUI() : StandIn("PlayerConnectNotificationUI") {}
+    void OnOpponentDisconnect() override { Record(engine(), "OnOpponentDisconnect"); }
+    void OnOpponentReconnect() override { Record(engine(), "OnOpponentReconnect"); }
+    void ClearText() override { Record(engine(), "ClearText"); }
+    void BattleStart() override { Record(engine(), "BattleStart"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<PlayerConnectNotificationUI>(*this); }
+};
+
+class HeadlessReplayControlUI final : public ReplayControlUI, public StandIn {
+public:
+    HeadlessReplayControlUI() : StandIn("ReplayControlUI") {}
+    void ActivateReplayControls() override { Record(engine(), "ActivateReplayControls"); }
+    void DisableReplayControls() override {
+        Record(engine(), "DisableReplayControls");
+        engine().time().SetScale(1.0f);
+    }
+
+protected:
+    void OnCreate() override { RegisterInstance<ReplayControlUI>(*this); }
+};
+
+class HeadlessTrainerControlUI final : public TrainerControlUI, public StandIn {
+public:
+    HeadlessTrainerControlUI() : StandIn("TrainerControlUI") {}
+    void ActivateTrainerControls() override { Record(engine(), "ActivateTrainerControls"); }
+    void DisableTrainerControls() override { Record(engine(), "DisableTrainerControls"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<TrainerControlUI>(*this); }
+};
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,154 @@
+#pragma once
+// The clan and social screens as the server calls and the player model reach them: the clan
+// browser, the clan hub with its chat, the clan information screen, the shared-replay popup and
+// the clan page, with their headless stand-ins.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "presentation/call_log.h"
+#include "rules/battle_log.h"
+#include "rules/clan.h"
+#include "rules/clan_message.h"
+#include "rules/session_payloads.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class PlayerModelCoordinator;
+
+// ----- interfaces -----
+
+class BrowseClansUI : public Platform::Component {
+public:
+    // Lists the clans in the given order; an absent or empty list shows the no-results entry.
+    virtual void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) = 0;
+
+    bool initialSearchMade = false;
+};
+
+class ClanReplayPopupUI : public Platform::Component {
+public:
+    // One shared battle's header.
+    virtual void Show(const SharedDataDefinitions::BattleHeader& header) = 0;
+};
+
+class ClanHubUI : public Platform::Component {
+public:
+    using Message = SharedDataDefinitions::ClanMessage;
+
+    virtual void SetReadyForMessages(bool isReady) = 0;
+    virtual void ClearOldMessages() = 0;
+    virtual void Hide() = 0;
+    virtual void RefreshRemainingDonations() = 0;
+    virtual void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
+    virtual void ClanMessageReceived(const Message& message) = 0;
+    virtual void ClanReplayMessageReceived(const Message& message) = 0;
+    virtual void DonationSentMessageReceived(const Message& message) = 0;
+    virtual void ClanActivityMessageReceived(const Message& message) = 0;
+    virtual void JoinFriendlyBattleReceived(const Message& message) = 0;
+    virtual void ClanRuneUpgradeMessageReceived(const Message& message) = 0;
+    virtual void OnFriendlyBattleCancel() = 0;
+    // The reward animation of each processed action at its donation request.
+    virtual void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& processedActions) = 0;
+    virtual void AnimateDonationReward(std::string_view donationRequestID, int32_t goldReward, int32_t xpReward) = 0;
+    virtual void SetDonateButtonInteractability(bool isInteractable) = 0;
+
+    bool readyForNewMessages = false;
+    bool snapToTopFlag = false;
+    Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
+};
+
+class ClanInfoUI : public Platform::Component {
+public:
+    virtual void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+};
+
+class ClanUI : public Platform::Component {
+public:
+    virtual void ShowClanBrowser() = 0;
+    // Sets the screen up for the coordinator's player and clan.
+    virtual void Initialize(PlayerModelCoordinator* pmc) = 0;
+
+    Platform::Ref<ClanHubUI> clanHub;
+    Platform::Ref<BrowseClansUI> clanBrowser;
+    Platform::Ref<ClanInfoUI> clanInfo;
+};
+
+// ----- headless stand-ins -----
+
+class HeadlessBrowseClansUI final : public BrowseClansUI, public StandIn {
+public:
+    HeadlessBrowseClansUI() : StandIn("BrowseClansUI") {}
+    void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) override {
+        Record(engine(), "GotClans", clans);
+    }
+};
+
+class HeadlessClanReplayPopupUI final : public ClanReplayPopupUI, public StandIn {
+public:
+    HeadlessClanReplayPopupUI() : StandIn("ClanReplayPopupUI") {}
+    void Show(const SharedDataDefinitions::BattleHeader& header) override { Record(engine(), "Show", header); }
+};
+
+class HeadlessClanHubUI final : public ClanHubUI, public StandIn {
+public:
+    HeadlessClanHubUI() : StandIn("ClanHubUI") {}
+    void SetReadyForMessages(bool isReady) override {
+        readyForNewMessages = isReady;
+        Record(engine(), "SetReadyForMessages", isReady);
+    }
+    void ClearOldMessages() override { Record(engine(), "ClearOldMessages"); }
+    void Hide() override { Record(engine(), "Hide"); }
+    void RefreshRemainingDonations() override { Record(engine(), "RefreshRemainingDonations"); }
+    void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override {
+        Record(engine(), "UpdateOnlineLabel", clanInfo);
+    }
+    void ClanMessageReceived(const Message& message) override { Record(engine(), "ClanMessageReceived", message); }
+    void ClanReplayMessageReceived(const Message& message) override {
+        Record(engine(), "ClanReplayMessageReceived", message);
+    }
+    void DonationSentMessageReceived(const Message& message) override {
+        Record(engine(), "DonationSentMessageReceived", message);
+    }
+    void ClanActivityMessageReceived(const Message& message) override {
+        Record(engine(), "ClanActivityMessageReceived", message);
+    }
+    void JoinFriendlyBattleReceived(const Message& message) override {
+        Record(engine(), "JoinFriendlyBattleReceived", message);
+    }
+    void ClanRuneUpgradeMessageReceived(const Message& message) override {
+        Record(engine(), "ClanRuneUpgradeMessageReceived", message);
+    }
+    void OnFriendlyBattleCancel() override { Record(engine(), "OnFriendlyBattleCancel"); }
+    void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& processedActions) override {
+        Record(engine(), "AnimateDonationRewards", processedActions);
+    }
+    void AnimateDonationReward(std::string_view donationRequestID, int32_t goldReward, int32_t xpReward) override {
+        Record(engine(), "AnimateDonationReward", donationRequestID, goldReward, xpReward);
+    }
+    void SetDonateButtonInteractability(bool isInteractable) override {
+        Record(engine(), "SetDonateButtonInteractability", isInteractable);
+    }
+};
+
+class HeadlessClanInfoUI final : public ClanInfoUI, public StandIn {
+public:
+    HeadlessClanInfoUI() : StandIn("ClanInfoUI") {}
+    void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) override {
+        Record(engine(), "RefreshUI", clanInfoPayload);
+    }
+};
+
+class HeadlessClanUI final : public ClanUI, public StandIn {
+public:
+    HeadlessClanUI() : StandIn("ClanUI") {}
+    void ShowClanBrowser() override { Record(engine(), "ShowClanBrowser"); }
+    void Initialize(PlayerModelCoordinator* pmc) override {
+        Record(engine(), "Initialize", ObjectText(pmc, "PlayerModelCoordinator"));
+    }
+};
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,152 @@
+#pragma once
+// The collection screens as the server calls and the player model reach them: crafting, the
+// deck builder and its two card tabs, the card info panel, the rune screens and the tiers, with
+// their headless stand-ins.
+
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+#include "presentation/call_log.h"
+#include "presentation/interface_toolkit.h"
+#include "rules/cards.h"
+#include "rules/clan.h"
+#include "rules/meta_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class PlayerModelCoordinator;
+
+// ----- interfaces -----
+
+class CraftingUI : public Platform::Component {
+public:
+    // Finishes the crafting or salvage sequence.
+    virtual void OnWebRequestSuccess(const SharedDataDefinitions::CraftingPayload& payload) = 0;
+    // Stops the sequence and refreshes the screen.
+    virtual void OnWebRequestFailed() = 0;
+};
+
+class DeckBuildingCardTabUI : public Platform::Component {
+public:
+    // Scrolls the tab's card list to its cards that are coming soon.
+    virtual void AdjustScrollToComingSoon() = 0;
+};
+class DeckBuildingSpellTabUI : public DeckBuildingCardTabUI {};
+class DeckBuildingWarriorTabUI : public DeckBuildingCardTabUI {};
+
+class DeckBuildingUI : public Platform::Component {
+public:
+    virtual void AnimateDeckChange() = 0;
+    // Switches to the troop (warrior) tab.
+    virtual void ShowUnitScreen(bool animateTab) = 0;
+
+    Platform::Ref<DeckBuildingSpellTabUI> spellTabUI;
+    Platform::Ref<DeckBuildingWarriorTabUI> warriorTabUI;
+};
+
+class InfoPanelUI : public Platform::Component {
+public:
+    // The card level-up view: the experience earned and the card's record before the upgrade.
+    virtual void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) = 0;
+
+    int32_t cardId = 0;   // the card shown, 0 when none
+};
+
+class RuneInfoUI : public Platform::Component {
+public:
+    // Animates the spent rune points from the upgrade button.
+    virtual void ShowUpgradeRunePoints() = 0;
+    // Animates the last pressed contribution, if any, and forgets the press.
+    virtual void ShowDonateRunePoints() = 0;
+    virtual void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
+
+    bool showCooldownBoost = false;
+    bool pendingUpgradeAnimation = false;
+    bool waitingForUpgradeMessage = false;
+};
+
+class RuneSelectionUI : public Platform::Component {
+public:
+    virtual void RefreshRunes(bool destroyOldEntries) = 0;
+
+    Platform::Ref<PopupHandler> popupHandler;
+    Platform::Ref<RuneInfoUI> runeInfoPopup;
+};
+
+class TierUI : public Platform::Component {
+public:
+    // Class-wide: the tier-change animation plays when the screen is next shown, from PreviousTier.
+    struct Shared {
+        bool tierChangeAnimationPending = false;
+        int32_t PreviousTier = 0;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
+    // The tier list with the tier-up animation when previousTier is below the current tier,
+    // else the tier-down animation.
+    virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
+};
+
+// ----- headless stand-ins -----
+
+class HeadlessCraftingUI final : public CraftingUI, public StandIn {
+public:
+    HeadlessCraftingUI() : StandIn("CraftingUI") {}
+    void OnWebRequestSuccess(const SharedDataDefinitions::CraftingPayload& payload) override {
+        Record(engine(), "OnWebRequestSuccess", payload);
+    }
+    void OnWebRequestFailed() override { Record(engine(), "OnWebRequestFailed"); }
+};
+
+class HeadlessDeckBuildingSpellTabUI final : public DeckBuildingSpellTabUI, public StandIn {
+public:
+    HeadlessDeckBuildingSpellTabUI() : StandIn("DeckBuildingSpellTabUI") {}
+    void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+};
+
+class HeadlessDeckBuildingWarriorTabUI final : public DeckBuildingWarriorTabUI, public StandIn {
+public:
+    HeadlessDeckBuildingWarriorTabUI() : StandIn("DeckBuildingWarriorTabUI") {}
+    void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+};
+
+class HeadlessDeckBuildingUI final : public DeckBuildingUI, public StandIn {
+public:
+    HeadlessDeckBuildingUI() : StandIn("DeckBuildingUI") {}
+    void AnimateDeckChange() override { Record(engine(), "AnimateDeckChange"); }
+    void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
+};
+
+class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
+public:
+    HeadlessInfoPanelUI() : StandIn("InfoPanelUI") {}
+    void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) override {
+        Record(engine(), "ShowUpgrade", xpEarned, cardProgress);
+    }
+};
+
+class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {
+public:
+    HeadlessRuneInfoUI() : StandIn("RuneInfoUI") {}
+    void ShowUpgradeRunePoints() override { Record(engine(), "ShowUpgradeRunePoints"); }
+    void ShowDonateRunePoints() override { Record(engine(), "ShowDonateRunePoints"); }
+    void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override {
+        Record(engine(), "OnClanInfoUpdated", clanInfo);
+    }
+};
+
+class HeadlessRuneSelectionUI final : public RuneSelectionUI, public StandIn {
+public:
+    HeadlessRuneSelectionUI() : StandIn("RuneSelectionUI") {}
+    void RefreshRunes(bool destroyOldEntries) override { Record(engine(), "RefreshRunes", destroyOldEntries); }
+};
+
+class HeadlessTierUI final : public TierUI, public StandIn {
+public:
+    HeadlessTierUI() : StandIn("TierUI") {}
+    void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) override {
+        Record(engine(), "DoTierChangeAnimation", ObjectText(pmc, "PlayerModelCoordinator"), previousTier);
+    }
+};
+
+}  // namespace Quarrystone::Drovn::Game

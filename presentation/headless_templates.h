@@ -1,0 +1,28 @@
+#pragma once
+// The templates of the three interface trees built of headless stand-ins, for the interface
+// factory until the screens exist, and the presentation services of the menu scene.
+//
+//   main menu:    root HeadlessMainMenuUI; children carrying the battle page (with its replay
+//                 list), the chest popup, the unlock popup, crafting, the deck builder with its
+//                 two tabs, the info panel, tiers, rune selection (with its popup handler and
+//                 rune info popup), challenges, the clan page (hub with its replay popup,
+//                 browser, information), the victory reward screen, and the screens with a
+//                 single instance: loading, login, news, options, games-service buttons,
+//                 leaderboard (with its popup handler), header animations, card release,
+//                 account chooser, not-enough-gems, shop, information popup, button limiter,
+//                 sprite manager.
+//   battle:       root HeadlessGameplayUI; children with the connection banner, the replay and
+//                 the trainer controls.
+//   tutorial:     root HeadlessTutorialUI with its click blocker (inactive).
+//   services:     the audio manager and the battlefield loader.
+
+#include "platform/engine/game_object.h"
+
+namespace Quarrystone::Drovn::Game {
+
+Platform::Prefab HeadlessMainMenuTemplate();
+Platform::Prefab HeadlessGameplayTemplate();
+Platform::Prefab HeadlessTutorialTemplate();
+Platform::Prefab HeadlessPresentationServices();
+
+}  // namespace Quarrystone::Drovn::Game

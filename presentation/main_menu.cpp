@@ -1,0 +1,53 @@
+#include "presentation/main_menu.h"
+
+#include <algorithm>
+
+namespace Quarrystone::Drovn::Game {
+
+void HeadlessMainMenuUI::InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
+                                          GameSimulationContext* gameSimulationContext) {
+    Record(engine(), "InitializeGameUI", ObjectText(commandForwarder, "ICommandForwarder"),
+           ObjectText(camera, "DrovnCameraControl"), ObjectText(gameSimulationContext, "GameSimulationContext"));
+}
+
+Platform::Routine HeadlessMainMenuUI::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) {
+    Record(engine(), "InitializeMenuUI", ObjectText(coordinator, "PlayerModelCoordinator"), ObjectText(camera, "Camera"));
+    const std::vector<float> steps = progress;
+    if (!steps.empty() && reportProgress) reportProgress(steps.front(), "MainMenu");
+    for (int f = 0; f < menuFrames; ++f) co_await Platform::NextFrame();
+    for (size_t i = 1; i < steps.size(); ++i)
+        if (reportProgress) reportProgress(steps[i], "MainMenu");
+    Record(engine(), "MenuBuilt");
+}
+
+void HeadlessMainMenuUI::AddHeaderStats(int32_t goldAdded, int32_t gemsAdded, int32_t xpAdded, int32_t dustAdded,
+                                        int32_t runesAdded, glm::vec3, glm::vec3, glm::vec3, glm::vec3, glm::vec3,
+                                        std::function<void()> callback) {
+    Record(engine(), "AddHeaderStats", goldAdded, gemsAdded, xpAdded, dustAdded, runesAdded, callback);
+    if (goldAdded == 0 && gemsAdded == 0 && xpAdded == 0) {
+        if (callback) callback();
+    } else if (callback) {
+        pendingHeaderCallbacks.push_back(std::move(callback));
+    }
+}
+
+void HeadlessMainMenuUI::RunHeaderStatCallbacks() {
+    auto callbacks = std::move(pendingHeaderCallbacks);
+    pendingHeaderCallbacks.clear();
+    for (auto& callback : callbacks) callback();
+}
+
+void HeadlessMainMenuUI::SetScrollLock(bool isLocked, int32_t handlerID) {
+    Record(engine(), "SetScrollLock", isLocked, handlerID);
+    const auto held = std::find(scrollLocks.begin(), scrollLocks.end(), handlerID);
+    if (isLocked && held == scrollLocks.end()) scrollLocks.push_back(handlerID);
+    if (!isLocked && held != scrollLocks.end()) scrollLocks.erase(held);
+}
+
+void HeadlessMainMenuUI::ShowFloatingText(std::string_view text, Color color) {
+    Record(engine(), "ShowFloatingText", text,
+           RecordText{"(" + detail::FloatText(color.r) + ", " + detail::FloatText(color.g) + ", " +
+                      detail::FloatText(color.b) + ", " + detail::FloatText(color.a) + ")"});
+}
+
+}  // namespace Quarrystone::Drovn::Game

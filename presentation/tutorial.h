@@ -1,0 +1,74 @@
+#pragma once
+// The tutorial overlay as the coordinators, the server calls and the player model reach it,
+// with its headless stand-in.
+
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+#include "presentation/call_log.h"
+#include "rules/shared_enums.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class PlayerModelCoordinator;
+
+// The steps that server replies report to the tutorial.
+enum class TutorialAction : int32_t {
+    ReceiveFirstTutorialChest = 15,
+    ReceiveSecondTutorialChest = 16,
+    ChestUnlocking = 20,
+    ChestOpened = 21,
+    CardSwapped = 22,
+    CardPurchased = 24,
+    ReceivedTutorialGems = 27,
+};
+
+// The overlay; the root component of its template. May be absent.
+class TutorialUI : public Platform::Component {
+public:
+    using Tutorial = SharedDataDefinitions::Tutorial;
+
+    // Class-wide: the tutorial that runs (None when none) and whether the second was lost.
+    struct Shared {
+        Tutorial activeTutorial = Tutorial::None;
+        bool lostSecondTutorial = false;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+    static TutorialUI* instance(Platform::Engine& engine) { return InstanceOf<TutorialUI>(engine); }
+
+    // Starts the tutorial match when the active tutorial is one (or repairs a bad state).
+    virtual void CheckForTutorialFight() = 0;
+    // Prepares the overlay for the active step (on the way back from a battle).
+    virtual void Initialize() = 0;
+    virtual void RegisterPlayerModelCoordinator(PlayerModelCoordinator* coordinator) = 0;
+    // activeTutorial = TutorialFirstMatch, no action completed.
+    virtual void ResetFirstMatchState() = 0;
+    // activeTutorial = TutorialSecondMatch, 35 actions completed.
+    virtual void ResetSecondMatchState() = 0;
+    virtual void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) = 0;
+
+    int32_t completedTutorialActions = 0;
+    Platform::Ref<Platform::GameObject> clickBlock;   // the full-screen input blocker
+};
+
+// ----- headless stand-in -----
+
+class HeadlessTutorialUI final : public TutorialUI, public StandIn {
+public:
+    HeadlessTutorialUI() : StandIn("TutorialUI") {}
+    void CheckForTutorialFight() override { Record(engine(), "CheckForTutorialFight"); }
+    void Initialize() override { Record(engine(), "Initialize"); }
+    void RegisterPlayerModelCoordinator(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "RegisterPlayerModelCoordinator", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+    void ResetFirstMatchState() override;
+    void ResetSecondMatchState() override;
+    void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) override {
+        Record(engine(), "TriggerTutorialEvent", tutorial, action);
+    }
+
+protected:
+    void OnCreate() override { RegisterInstance<TutorialUI>(*this); }
+};
+
+}  // namespace Quarrystone::Drovn::Game
