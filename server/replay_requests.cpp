@@ -59,7 +59,16 @@ void FetchBattleLog::Send(std::string_view matchGUID, Action finishAction) {
 }
 
 void FetchBattleLog::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::optional<BattleLog> log = Read<BattleLog>(engine(), response, "The battle log");
+    // Checked as a replay needs it (two players, known players and actions). Out-of-order turn
+    // numbers are kept: the replay plays the entries in order up to the first that never comes.
+    std::optional<BattleLog> log;
+    if (response != nullptr && !response->body.empty()) {
+        try {
+            log = SharedDataDefinitions::ReadBattleLog(response->body, SharedDataDefinitions::BattleLogTurnOrder::AsListed);
+        } catch (const std::exception& error) {
+            engine().log().Warning(std::string("The battle log could not be read: ") + error.what());
+        }
+    }
     if (!log) return ShowReplayUnavailable(engine());
     if (completedAction) completedAction(std::move(*log));
 }

@@ -6,7 +6,8 @@
 // quietly on a failure (no response: no callback).
 //
 // A log or header reply that is empty, or that does not read as its record (an error page, a
-// log out of the record's bounds), shows the localized "ReplayUnavailable" as floating text and
+// log out of the record's bounds, a log without two players or with unknown players or action
+// types), shows the localized "ReplayUnavailable" as floating text and
 // hands nothing on; an empty header list reply hands on none, and one that does not read
 // hands on nothing.
 

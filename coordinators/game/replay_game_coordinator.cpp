@@ -122,8 +122,8 @@ void ReplayGameCoordinator::InitializeGame() {
     teamMaterialIndex[static_cast<size_t>(viewpoint)] = 1;
 
     try {
-        if (!battle.header || !battle.header->players || battle.header->players->size() != 2)
-            throw ArgumentException("The battle log's header does not hold the profiles of two players.");
+        // Out-of-order turns are allowed: the feed stops at them.
+        SharedDataDefinitions::ValidateBattleLog(battle, SharedDataDefinitions::BattleLogTurnOrder::AsListed);
         BattleSetup setup = LocalBattles::SceneSetup(*this);
         setup.ruleset = replayRuleset;
         setup.boostedCard = battle.header->boostedCard;

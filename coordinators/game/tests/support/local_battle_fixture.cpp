@@ -1,5 +1,7 @@
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "battle/simulation/game_simulation_context.h"
@@ -7,6 +9,8 @@
 #include "coordinators/game/engine_game_log.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/call_log.h"
+#include "server/replay_requests.h"
+#include "server/web_api_request.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 
@@ -30,6 +34,96 @@ void TestBattleHost::LoadBattleRuleset(const std::string& rulesetVersion,
 void TestBattleHost::UpdateTutorial(SDD::Tutorial current, int32_t completedActions) {
     CallLog::Of(engine_).Add("GameMaster.UpdateTutorial(" + std::to_string(static_cast<int32_t>(current)) + ", " +
                              std::to_string(completedActions) + ")");
+}
+
+SDD::BattleLog LogWithTurns(const std::vector<std::pair<int32_t, std::vector<SDD::GameAction>>>& turns, uint32_t seed) {
+    SDD::BattleLog log;
+    log.header.emplace();
+    log.header->matchBracket = "bracket";
+    log.header->matchGUID = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
+    const auto profiles = BundledProfiles();
+    log.header->players = std::vector<SDD::PlayerProfile>{profiles[0], profiles[1]};
+    log.rulesetId = BundledRuleset()->RulesetVersion;
+    log.gameSeed = seed;
+    log.lastSimulationFrame = 100000;
+    log.lockstepFrameActions.emplace();
+    for (const auto& [turn, actions] : turns) log.lockstepFrameActions->push_back({turn, actions});
+    return log;
+}
+
+SDD::GameAction SurrenderOf(int32_t player) {
+    SDD::GameAction action;
+    action.playerId = player;
+    action.actionType = SDD::ActionType::Surrender;
+    action.actionId = 2 + player;
+    return action;
+}
+
+namespace {
+
+class RecordingNotice final : public IReplayNotice {
+public:
+    void ShowFloatingText(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The controller as the server calls see it: out of battle, every text its key.
+class QuietCallHost final : public IServerCallHost {
+public:
+    bool IsInABattle() const override { return false; }
+    void TryARestart() override { ADD_FAILURE() << "a replay fetch restarted the application"; }
+    void ShowNativeAlert(std::string_view, std::string_view, std::string_view, std::function<void()>) override {}
+    std::string LocalizedText(std::string_view) const override { return {}; }
+    void RetryClanConnectInSeconds(int) override {}
+    void StartQueuedRequest() override {}
+    void EndQueuedRequest() override {}
+};
+
+class ClientPump final : public Platform::IFramePump {
+public:
+    explicit ClientPump(Platform::HttpClient& client) : client_(client) {}
+    void Pump() override { client_.Pump(); }
+
+private:
+    Platform::HttpClient& client_;
+};
+
+}  // namespace
+
+FetchedLog FetchLogFromServer(const std::string& matchGUID, const std::string& body) {
+    Platform::HeadlessEngine fetching;
+    fetching.scenes().Register(0, "Boot", [](Platform::Scene&) {});
+    fetching.Boot(0);
+    FakeGameServer server;
+    server.Standing("getbattlelogwithversion/" + matchGUID + "/1.15.76", Answer::Text(body));
+    Platform::HttpClient http{fetching.log()};
+    ClientPump pump{http};
+    fetching.engine().AddPump(Platform::FramePhase::Net, pump);
+    EXPECT_TRUE(WebAPIRequest::ConfigureServer(fetching.engine(), server.Settings()));
+    QuietCallHost host;
+    WebAPIRequest::Services(fetching.engine()).http = &http;
+    WebAPIRequest::Services(fetching.engine()).host = &host;
+    RecordingNotice notice;
+    ReplayNotice(fetching.engine()) = &notice;
+
+    FetchedLog fetched;
+    bool answered = false;
+    auto request = std::make_shared<FetchBattleLog>(fetching.engine());
+    request->Send(matchGUID, [&](SDD::BattleLog log) {
+        fetched.log = std::move(log);
+        answered = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answered && notice.texts.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fetching.Step();
+    }
+    fetched.floatingTexts = notice.texts;
+    fetched.requests = server.Requests();
+    fetching.engine().RemovePump(pump);
+    http.Shutdown();
+    WebAPIRequest::Services(fetching.engine()) = {};
+    return fetched;
 }
 
 SDD::MetaRuleset TestMetaRules() {

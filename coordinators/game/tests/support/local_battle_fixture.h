@@ -20,6 +20,7 @@
 #include "presentation/battle_interface.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
+#include "server/tests/support/fake_game_server.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 
@@ -91,6 +92,22 @@ protected:
 inline constexpr int32_t TutorialSpell = 83;
 inline constexpr int32_t TutorialTroopCard = 9055;
 inline constexpr int32_t TutorialUnit = 55;
+
+// A log of the bundled battle with the given (turn, actions) entries in the order given, the
+// bundled ruleset's version, both bundled profiles and a relay GUID.
+SharedDataDefinitions::BattleLog LogWithTurns(
+    const std::vector<std::pair<int32_t, std::vector<SharedDataDefinitions::GameAction>>>& turns,
+    uint32_t seed = 11);
+SharedDataDefinitions::GameAction SurrenderOf(int32_t player);
+
+// The fake game server serving one battle log, fetched with the real request through the real
+// HTTP client on an engine of its own.
+struct FetchedLog {
+    std::optional<SharedDataDefinitions::BattleLog> log;   // what the request handed on
+    std::vector<std::string> floatingTexts;                // what it showed
+    std::vector<RecordedRequest> requests;                 // what reached the server
+};
+FetchedLog FetchLogFromServer(const std::string& matchGUID, const std::string& body);
 
 // The bundled meta rules for the coordinators: trainer profile 0 and tutorial profiles 0 and 1
 // are the second bundled profile; tiers every 10 victory points from 0.
