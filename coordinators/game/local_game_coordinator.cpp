@@ -1,6 +1,7 @@
 #include "coordinators/game/local_game_coordinator.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -119,8 +120,8 @@ void LocalGameCoordinator::OnBattleCompleted() {
     SharedDataDefinitions::ChestSlot chest;
     chest.Rarity = WinnerChestRarity;
     std::array<PlayerBattleRewardPayload, 2> payloads;
-    payloads[0].Player = pmcPlayer0->player();
-    payloads[1].Player = pmcPlayer1->player();
+    payloads[0].Player = std::make_unique<SharedDataDefinitions::Player>(pmcPlayer0->player());
+    payloads[1].Player = std::make_unique<SharedDataDefinitions::Player>(pmcPlayer1->player());
     for (size_t i = 0; i < 2; ++i) payloads[i].DestructionPoints = context->playerDestructionPoints[i];
     const int winner = context->winner == WinningPlayer::Player0 ? 0 : context->winner == WinningPlayer::Player1 ? 1 : -1;
     if (winner >= 0) {
