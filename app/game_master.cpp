@@ -3,6 +3,7 @@
 #include "app/local_rules_loader.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
+#include "presentation/interface_toolkit.h"
 #include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -69,6 +70,10 @@ void GameMaster::OnCreate() {
     web.startup = this;
     web.prefs = services.prefs;
     web.secrets = services.secrets;
+    if (!web.buttons) {
+        serverButtons_ = std::make_unique<ServerButtons>(eng);
+        web.buttons = serverButtons_.get();
+    }
     if (services.alerts) {
         alertSubscription_ = services.alerts->clicked().Subscribe([self](const std::string& button) {
             GameMaster* master = self.get();
@@ -108,6 +113,7 @@ void GameMaster::OnDestroyed() {
     WebApiServices& web = WebAPIRequest::Services(eng);
     if (web.host == this) web.host = nullptr;
     if (web.startup == this) web.startup = nullptr;
+    if (serverButtons_ && web.buttons == serverButtons_.get()) web.buttons = nullptr;
     SharedState& shared = Shared(eng);
     if (shared.instance.get() == this) shared.instance.reset();
 }
@@ -379,6 +385,14 @@ void GameMaster::StartQueuedRequest() {
 
 void GameMaster::EndQueuedRequest() {
     if (OutstandingQueuedRequests > 0) --OutstandingQueuedRequests;
+}
+
+void GameMaster::ServerButtons::DisableServerButtons(std::string_view reason) {
+    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->DisableServerButtons(reason);
+}
+
+void GameMaster::ServerButtons::EnableServerButtons() {
+    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->EnableServerButtons();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/game_master.h"
+#include "app/headless_client_templates.h"
 #include "app/local_rules_loader.h"
 #include "app/player_model_coordinator.h"
 #include "app/splash.h"
@@ -165,7 +166,7 @@ private:
                     prefab(copy);
                 };
             };
-            coordinator.uiFactory = factoryObject.Add<UIFactory>(counted(HeadlessMainMenuTemplate()),
+            coordinator.uiFactory = factoryObject.Add<UIFactory>(counted(HeadlessClientMainMenuTemplate()),
                                                                  counted(HeadlessGameplayTemplate()),
                                                                  counted(HeadlessTutorialTemplate()));
         }
@@ -448,6 +449,48 @@ TEST(StartupTest, ASecondControllerHandsOverItsFactoryAndGoes) {
     EXPECT_EQ(factory.FactoryGameUI(), battle);
     EXPECT_EQ(client.templatesCopied, 1);
     EXPECT_EQ(&battle->object().parent()->transform(), &factory.transform());
+
+    // Once the menu is built, queued requests switch the server buttons through its limiter.
+    client.progress.clear();
+    const auto menu = factory.FactoryMainMenuUI(client.pmc());
+    ASSERT_TRUE(client.RunUntil([&] { return !client.engine().IsRoutineLive(menu); }));
+    EXPECT_TRUE(client.pmc()->mainMenu) << "the menu writes itself into the coordinator";
+    EXPECT_EQ(client.progress, (Progress{{0.56f, "MainMenu"}, {0.99f, "MainMenu"}}));
+    std::make_shared<CurrentChallengeRulesWebRequest>(client.engine())->Send(false);
+    const auto limiterLines = [&] { return CallLog::Of(client.engine()).LinesStartingWith("ButtonLimiter."); };
+    ASSERT_TRUE(client.RunUntil([&] { return limiterLines().size() == 2; }));
+    EXPECT_TRUE(limiterLines()[0].starts_with("ButtonLimiter.DisableServerButtons(\"" + server.ApiBase() +
+                                              "currentchallengerules/ch1\")"))
+        << limiterLines()[0];
+    EXPECT_EQ(limiterLines()[1], "ButtonLimiter.EnableServerButtons()");
+}
+
+TEST(StartupTest, TheBootDisplaysGoOnceTheMainMenuExists) {
+    Platform::HeadlessEngine eng;
+    eng.scenes().Register(0, "Boot", [](Platform::Scene& scene) {
+        Platform::GameObject& errors = scene.CreateRoot("BootErrors");
+        errors.Add<BootErrorCanvas>(errors.AddChild("Version"), errors.AddChild("Status"));
+        scene.CreateRoot("Logo").Add<DestroyOnMenuLoad>(1);
+        Platform::GameObject& master = scene.CreateRoot("GameMaster");
+        master.Add<GameMaster>(master.Add<PlayerModelCoordinator>(), true);
+    });
+    eng.scenes().Register(1, "Menu", [](Platform::Scene&) {});
+    eng.Boot(0);
+    BootErrorCanvas* errors = BootErrorCanvas::instance(eng.engine());
+    ASSERT_NE(errors, nullptr);
+    EXPECT_FALSE(errors->versionErrorDisplay->ActiveSelf());
+    EXPECT_FALSE(errors->serverStatusDisplay->ActiveSelf());
+    Platform::Ref<Platform::GameObject> logo = eng.scenes().At(0).Root(1);
+    eng.Step();
+
+    eng.scenes().LoadAsync(1, Platform::LoadMode::Additive);
+    eng.Step(3);
+    ASSERT_TRUE(logo) << "no main menu yet";
+    EXPECT_TRUE(logo->Find<DestroyOnMenuLoad>()->checkForMainMenu);
+    auto& menu = eng.engine().Instantiate(HeadlessMainMenuTemplate());
+    GameMaster::instance(eng.engine())->pmc->mainMenu = *menu.Find<MainMenuUI>();
+    eng.Step();
+    EXPECT_FALSE(logo);
 }
 
 // ----- the interface factory -----
