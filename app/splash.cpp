@@ -38,7 +38,7 @@ void SplashLoadingUI::OnCreate() {
     asyncLoads.clear();
 }
 
-void SplashLoadingUI::ShowInitialLoad(float loadPercent, std::string_view) {
+void SplashLoadingUI::ShowInitialLoad(float loadPercent, std::string_view eventName) {
     if (tempHide) return;
     stayActive = true;
     if (disablerObject) disablerObject->SetActive(true);
@@ -48,6 +48,7 @@ void SplashLoadingUI::ShowInitialLoad(float loadPercent, std::string_view) {
     const double rounded = std::nearbyint(static_cast<double>(loadPercent * 100.0f));
     const double index = std::isfinite(rounded) ? std::clamp(rounded, 0.0, 100.0) : 0.0;
     percentText = percentStrings_[static_cast<size_t>(index)];
+    reported.Raise(loadPercent, eventName);
 }
 
 void SplashLoadingUI::DoneInitialLoad() {
@@ -85,23 +86,20 @@ void SplashAnimation::OnStart() {
     StartRoutine(Sequence());
 }
 
-Platform::Routine SplashAnimation::Fade(float to, float seconds) {
-    const float from = logoAlpha;
+Platform::Routine SplashAnimation::Sequence() {
+    // Wait 0.25 s, fade in over 0.25 s, hold 1 s, fade out over 0.25 s: read off the game clock
+    // each frame, so the sequence ends 1.75 s after it began whatever the frame lengths.
     const double start = engine().time().Now();
     while (true) {
-        const float t = static_cast<float>((engine().time().Now() - start) / seconds);
-        if (t >= 1.0f) break;
-        logoAlpha = from + (to - from) * t;
+        const double t = engine().time().Now() - start;
+        if (t >= SequenceSeconds) break;
+        if (t < 0.25) logoAlpha = 0.0f;
+        else if (t < 0.5) logoAlpha = static_cast<float>((t - 0.25) / 0.25);
+        else if (t < 1.5) logoAlpha = 1.0f;
+        else logoAlpha = static_cast<float>((SequenceSeconds - t) / 0.25);
         co_await Platform::NextFrame();
     }
-    logoAlpha = to;
-}
-
-Platform::Routine SplashAnimation::Sequence() {
-    co_await Platform::WaitSeconds(0.25f);
-    co_await Platform::WaitFor(StartRoutine(Fade(1.0f, 0.25f)));
-    co_await Platform::WaitSeconds(1.0f);
-    co_await Platform::WaitFor(StartRoutine(Fade(0.0f, 0.25f)));
+    logoAlpha = 0.0f;
     Hide();
 }
 

@@ -28,6 +28,9 @@ public:
     void DoneInitialLoad();
     bool Visible() const { return disablerObject && disablerObject->ActiveSelf(); }
 
+    // Every progress report that was shown, for the debug tools and tests.
+    Platform::Event<float, std::string_view> reported;
+
     std::vector<std::shared_ptr<Platform::SceneOp>> asyncLoads;
     float loadSlider = 0.0f;
     std::string percentText;
@@ -64,7 +67,6 @@ protected:
 
 private:
     Platform::Routine Sequence();
-    Platform::Routine Fade(float to, float seconds);
     bool isAnimating_ = false;
 };
 
