@@ -68,6 +68,7 @@ void GameMaster::OnCreate() {
     web.prefs = services.prefs;
     web.secrets = services.secrets;
     Session(eng).host = this;
+    PlayerRequests(eng).host = this;
     DeviceEvents(eng).source = this;
     SendStartDeviceEvent();
     if (services.alerts) {
@@ -110,6 +111,7 @@ void GameMaster::OnDestroyed() {
     if (web.host == this) web.host = nullptr;
     if (web.startup == this) web.startup = nullptr;
     if (Session(eng).host == this) Session(eng).host = nullptr;
+    if (PlayerRequests(eng).host == this) PlayerRequests(eng).host = nullptr;
     if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;
     SharedState& shared = Shared(eng);
     if (shared.instance.get() == this) shared.instance.reset();
