@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -372,6 +373,8 @@ public:
     std::vector<float> progress{0.56f, 0.99f};
     std::function<void(float fraction, std::string_view eventName)> reportProgress;
     std::vector<int32_t> scrollLocks;   // the held lock ids, in the order taken
+    // The five fly-in start points of each AddHeaderStats call: gold, gems, experience, dust, runes.
+    std::vector<std::array<glm::vec3, 5>> headerOrigins;
     // Callbacks of AddHeaderStats with something to animate, run by RunHeaderStatCallbacks.
     std::vector<std::function<void()>> pendingHeaderCallbacks;
     void RunHeaderStatCallbacks();

@@ -9,6 +9,7 @@ namespace SDD = SharedDataDefinitions;
 void RecordingPlayerHost::RefreshRemotePlayer(std::unique_ptr<SDD::Player> p) {
     CallLog::Of(engine_).Add(CallLine("PMC", "RefreshRemotePlayer",
                                       p && p->DisplayName ? std::optional<std::string>(*p->DisplayName) : std::nullopt));
+    if (onRefresh) onRefresh();
     if (p) player = std::move(p);
 }
 

@@ -5,6 +5,7 @@
 // its calls into the application's call log beside the stand-ins', "PMC.RefreshRemotePlayer("a")",
 // so one list shows what happened before what.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ public:
     std::unique_ptr<SharedDataDefinitions::Player> player;
     MainMenuUI* menu = nullptr;
     std::optional<SharedDataDefinitions::MetaRuleset> meta;
+    // Runs inside every RefreshRemotePlayer, before the record is replaced.
+    std::function<void()> onRefresh;
 
 private:
     Platform::Engine& engine_;
