@@ -4,6 +4,7 @@
 #include "app/network_issue_display.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
+#include "presentation/interface_toolkit.h"
 #include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -67,6 +68,10 @@ void GameMaster::OnCreate() {
     web.startup = this;
     web.prefs = services.prefs;
     web.secrets = services.secrets;
+    if (!web.buttons) {
+        serverButtons_ = std::make_unique<ServerButtons>(eng);
+        web.buttons = serverButtons_.get();
+    }
     Session(eng).host = this;
     PlayerRequests(eng).host = this;
     DeviceEvents(eng).source = this;
@@ -110,6 +115,7 @@ void GameMaster::OnDestroyed() {
     WebApiServices& web = WebAPIRequest::Services(eng);
     if (web.host == this) web.host = nullptr;
     if (web.startup == this) web.startup = nullptr;
+    if (serverButtons_ && web.buttons == serverButtons_.get()) web.buttons = nullptr;
     if (Session(eng).host == this) Session(eng).host = nullptr;
     if (PlayerRequests(eng).host == this) PlayerRequests(eng).host = nullptr;
     if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;
@@ -391,6 +397,14 @@ void GameMaster::EndQueuedRequest() {
     if (OutstandingQueuedRequests <= 0) return;
     if (--OutstandingQueuedRequests == 0)
         if (NetworkIssueDisplay* display = NetworkIssueDisplay::instance(engine())) display->HideWaitingDisplay();
+}
+
+void GameMaster::ServerButtons::DisableServerButtons(std::string_view reason) {
+    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->DisableServerButtons(reason);
+}
+
+void GameMaster::ServerButtons::EnableServerButtons() {
+    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->EnableServerButtons();
 }
 
 // ---------------------------------------------------------------------------------------------

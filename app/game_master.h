@@ -228,7 +228,19 @@ private:
     void OfflineStart();
     std::string Text(std::string_view key, std::string_view english) const;
 
+    // The request base's server buttons: the interface's button limiter, once it exists.
+    class ServerButtons final : public IServerButtons {
+    public:
+        explicit ServerButtons(Platform::Engine& engine) : engine_(engine) {}
+        void DisableServerButtons(std::string_view reason) override;
+        void EnableServerButtons() override;
+
+    private:
+        Platform::Engine& engine_;
+    };
+
     bool live_ = false;              // this is the live controller (not a copy giving way)
+    std::unique_ptr<ServerButtons> serverButtons_;
     int versionAheadAnswers_ = 0;    // VERSION_AHEAD answers in this start-up
     Platform::EventToken sceneSubscription_ = 0;
     uint64_t alertSubscription_ = 0;

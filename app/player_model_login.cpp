@@ -74,13 +74,16 @@ Platform::Routine PlayerModelCoordinator::StartUIFactory() {
     if (TutorialUI* tutorial = uiFactory->FactoryTutorialUI(this)) tutorialUI = *tutorial;
     co_await Platform::WaitFor(uiFactory->FactoryMainMenuUI(this));
     if (!uiFactory) co_return;
+    // A menu that did not register itself while it initialized is taken from the factory.
+    if (!mainMenu && uiFactory->instantiatedMainMenuUI)
+        if (MainMenuUI* menu = uiFactory->instantiatedMainMenuUI->Find<MainMenuUI>()) mainMenu = *menu;
     if (GameplayUI* battleUI = uiFactory->FactoryGameUI()) gameplayUI = *battleUI;
     if (SplashLoadingUI* splash = SplashLoadingUI::instance(eng)) splash->DoneInitialLoad();
     if (tutorialUI) tutorialUI->object().transform().SetAsLastSibling();
 
     PlayerModelSeams& seams = PlayerModelSeams::Of(eng);
     if (seams.social && !seams.social->IsSignedIn()) seams.social->Initialize();
-    if (seams.notifications && !seams.notifications->HasInitialized()) seams.notifications->Initialize();
+    if (seams.notifications && !seams.notifications->HasInitialized()) seams.notifications->InitializeNotifications();
     if (player && player->ClanID && !player->ClanID->empty() && seams.clanChat) {
         seams.clanChat->ConnectClanChat();
         if (seams.clanChat->IsConnected()) seams.clanChat->ReplayHistory();

@@ -20,7 +20,7 @@ public:
     virtual ~INotificationSetUp() = default;
     virtual bool HasInitialized() const = 0;
     // Sets the initialized flag, registers the notification channel and starts the push service.
-    virtual void Initialize() = 0;
+    virtual void InitializeNotifications() = 0;
     // Reschedules the player's local notifications from the current record.
     virtual void SchedulePlayerNotifications() = 0;
 };

@@ -12,6 +12,7 @@ void HeadlessMainMenuUI::InitializeGameUI(ICommandForwarder* commandForwarder, D
 
 Platform::Routine HeadlessMainMenuUI::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) {
     Record(engine(), "InitializeMenuUI", ObjectText(coordinator, "PlayerModelCoordinator"), ObjectText(camera, "Camera"));
+    if (registerWithCoordinator) registerWithCoordinator(coordinator, *this);
     const std::vector<float> steps = progress;
     if (!steps.empty() && reportProgress) reportProgress(steps.front(), "MainMenu");
     for (int f = 0; f < menuFrames; ++f) co_await Platform::NextFrame();

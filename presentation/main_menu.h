@@ -337,8 +337,10 @@ protected:
     void OnCreate() override { RegisterInstance<OptionsUI>(*this); }
 };
 
-// InitializeMenuUI reports the first of `progress` (0.56, then 0.99) through `reportProgress`
-// at once, waits `menuFrames` frames, reports the rest and records "MainMenuUI.MenuBuilt()".
+// InitializeMenuUI first hands itself to `registerWithCoordinator` (the menu writes itself into
+// the coordinator's mainMenu), reports the first of `progress` (0.56, then 0.99) through
+// `reportProgress` at once, waits `menuFrames` frames, reports the rest and records
+// "MainMenuUI.MenuBuilt()".
 // The scroll locks are kept; AddHeaderStats keeps the callbacks of a fly-in for the test.
 class HeadlessMainMenuUI final : public MainMenuUI, public StandIn {
 public:
@@ -372,6 +374,7 @@ public:
     int menuFrames = 2;
     std::vector<float> progress{0.56f, 0.99f};
     std::function<void(float fraction, std::string_view eventName)> reportProgress;
+    std::function<void(PlayerModelCoordinator* coordinator, MainMenuUI& menu)> registerWithCoordinator;
     std::vector<int32_t> scrollLocks;   // the held lock ids, in the order taken
     // The five fly-in start points of each AddHeaderStats call: gold, gems, experience, dust, runes.
     std::vector<std::array<glm::vec3, 5>> headerOrigins;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/game_master.h"
+#include "app/headless_client_templates.h"
 #include "app/local_rules_loader.h"
 #include "app/player_model_coordinator.h"
 #include "app/splash.h"
@@ -71,7 +72,7 @@ struct ClientOptions {
 // interface factory. Preferences and secrets live in `dir`, which may outlive the client.
 class Client {
 public:
-    Client(FakeGameServer& server, const std::filesystem::path& dir, ClientOptions options = {}) : server_(server) {
+    Client(FakeGameServer& server, const std::filesystem::path& dir, ClientOptions options = {}) {
         prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
         secrets = std::make_unique<Platform::SecretStore>(dir / "secrets.db", eng.log());
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(engine(), server.Settings()));
@@ -165,13 +166,11 @@ private:
                     prefab(copy);
                 };
             };
-            coordinator.uiFactory = factoryObject.Add<UIFactory>(counted(HeadlessMainMenuTemplate()),
+            coordinator.uiFactory = factoryObject.Add<UIFactory>(counted(HeadlessClientMainMenuTemplate()),
                                                                  counted(HeadlessGameplayTemplate()),
                                                                  counted(HeadlessTutorialTemplate()));
         }
     }
-
-    FakeGameServer& server_;
 };
 
 void ScriptOnlineStart(FakeGameServer& server, bool withRules = true) {
@@ -266,15 +265,15 @@ TEST(StartupTest, ASecondStartWithMatchingHashesLeavesTheCachedRulesByteIdentica
 // ----- the version statuses -----
 
 struct VersionCase {
-    const char* name;
-    std::vector<json> answers;         // in turn to the version check's path
+    const char* name = "";
+    std::vector<json> answers{};       // in turn to the version check's path
     std::string statusKey = "test-key";
-    std::string declined;              // "DeclinedUpdateToVersion"
-    bool loginSent;
-    std::string alertTitle;            // empty: none
-    std::string press;                 // a button to press afterwards
+    std::string declined{};            // "DeclinedUpdateToVersion"
+    bool loginSent = false;
+    std::string alertTitle{};          // empty: none
+    std::string press{};               // a button to press afterwards
     bool loginAfterPress = false;
-    std::string openedAfterPress;      // a link handed to the platform
+    std::string openedAfterPress{};    // a link handed to the platform
 };
 
 TEST(StartupTest, EachVersionStatusGoesOnOrStopsAsItSays) {
@@ -455,6 +454,48 @@ TEST(StartupTest, ASecondControllerHandsOverItsFactoryAndGoes) {
     EXPECT_EQ(factory.FactoryGameUI(), battle);
     EXPECT_EQ(client.templatesCopied, 1);
     EXPECT_EQ(&battle->object().parent()->transform(), &factory.transform());
+
+    // Once the menu is built, queued requests switch the server buttons through its limiter.
+    client.progress.clear();
+    const auto menu = factory.FactoryMainMenuUI(client.pmc());
+    ASSERT_TRUE(client.RunUntil([&] { return !client.engine().IsRoutineLive(menu); }));
+    EXPECT_TRUE(client.pmc()->mainMenu) << "the menu writes itself into the coordinator";
+    EXPECT_EQ(client.progress, (Progress{{0.56f, "MainMenu"}, {0.99f, "MainMenu"}}));
+    std::make_shared<CurrentChallengeRulesWebRequest>(client.engine())->Send(false);
+    const auto limiterLines = [&] { return CallLog::Of(client.engine()).LinesStartingWith("ButtonLimiter."); };
+    ASSERT_TRUE(client.RunUntil([&] { return limiterLines().size() == 2; }));
+    EXPECT_TRUE(limiterLines()[0].starts_with("ButtonLimiter.DisableServerButtons(\"" + server.ApiBase() +
+                                              "currentchallengerules/ch1\")"))
+        << limiterLines()[0];
+    EXPECT_EQ(limiterLines()[1], "ButtonLimiter.EnableServerButtons()");
+}
+
+TEST(StartupTest, TheBootDisplaysGoOnceTheMainMenuExists) {
+    Platform::HeadlessEngine eng;
+    eng.scenes().Register(0, "Boot", [](Platform::Scene& scene) {
+        Platform::GameObject& errors = scene.CreateRoot("BootErrors");
+        errors.Add<BootErrorCanvas>(errors.AddChild("Version"), errors.AddChild("Status"));
+        scene.CreateRoot("Logo").Add<DestroyOnMenuLoad>(1);
+        Platform::GameObject& master = scene.CreateRoot("GameMaster");
+        master.Add<GameMaster>(master.Add<PlayerModelCoordinator>(), true);
+    });
+    eng.scenes().Register(1, "Menu", [](Platform::Scene&) {});
+    eng.Boot(0);
+    BootErrorCanvas* errors = BootErrorCanvas::instance(eng.engine());
+    ASSERT_NE(errors, nullptr);
+    EXPECT_FALSE(errors->versionErrorDisplay->ActiveSelf());
+    EXPECT_FALSE(errors->serverStatusDisplay->ActiveSelf());
+    Platform::Ref<Platform::GameObject> logo = eng.scenes().At(0).Root(1);
+    eng.Step();
+
+    eng.scenes().LoadAsync(1, Platform::LoadMode::Additive);
+    eng.Step(3);
+    ASSERT_TRUE(logo) << "no main menu yet";
+    EXPECT_TRUE(logo->Find<DestroyOnMenuLoad>()->checkForMainMenu);
+    auto& menu = eng.engine().Instantiate(HeadlessMainMenuTemplate());
+    GameMaster::instance(eng.engine())->pmc->mainMenu = *menu.Find<MainMenuUI>();
+    eng.Step();
+    EXPECT_FALSE(logo);
 }
 
 // ----- the interface factory -----
