@@ -31,6 +31,7 @@
 #include "rules/meta_ruleset.h"
 #include "rules/session_payloads.h"
 #include "server/device_requests.h"
+#include "server/player_requests.h"
 #include "server/session_requests.h"
 #include "server/startup_requests.h"
 #include "server/web_api_request.h"
@@ -59,6 +60,7 @@ class GameMaster final : public Platform::Component,
                          public IServerCallHost,
                          public IStartupHost,
                          public ISessionHost,
+                         public IPlayerRequestHost,
                          public IDeviceEventSource {
 public:
     static constexpr std::string_view ClientVersion = "1.15.76";
@@ -188,6 +190,16 @@ public:
     void ActionQueueProcessed(SharedDataDefinitions::ProcessActionQueuePayload payload, int32_t previousLevel,
                               bool refreshDonateButtons, int32_t runeId) override;
     SharedDataDefinitions::DeviceEvent DeviceEventBasics() const override;
+
+    // ----- what the player's own requests need (IPlayerRequestHost, game_master_requests.cpp) -----
+    const SharedDataDefinitions::Player* CurrentPlayer() const override;
+    void ReportAchievements(const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& reports) override;
+    MainMenuUI* MainMenu() const override;
+    const SharedDataDefinitions::MetaRuleset* MetaRules() const override;
+    void PlayerNameUpdated(std::unique_ptr<SharedDataDefinitions::Player> player, std::string newName) override;
+    void PlayerNameRejected(std::string_view errorCode) override;
+    void TutorialFinished() override;
+    void SchedulePlayerNotifications() override;
 
     // ----- fields -----
     bool offlineMode = false;
