@@ -1,6 +1,7 @@
 #include "app/game_master.h"
 
 #include "app/local_rules_loader.h"
+#include "app/network_issue_display.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
 #include "presentation/interface_toolkit.h"
@@ -35,6 +36,7 @@ void GameMaster::OnCreate() {
     Platform::Application& app = eng.application();
     eng.time().SetScale(1.0f);
     lastServerTime = eng.time().DeviceUtcNow();
+    clock_ = eng.time().MakeClientClock();
     app.SetMultiTouch(false);
     app.SetScreenSleep(false);
     GameVersion = std::string(ClientVersion);
@@ -48,10 +50,6 @@ void GameMaster::OnCreate() {
         return;
     }
     live_ = true;
-    if (!shared.sentStartDeviceEvent) {
-        // "CLIENT_START" goes with the device events' own request once it exists; once per process.
-        shared.sentStartDeviceEvent = true;
-    }
     eng.log().Info("********* Client Version: " + GameVersion + " *********");
 
     shared.instance = *this;
@@ -74,6 +72,9 @@ void GameMaster::OnCreate() {
         serverButtons_ = std::make_unique<ServerButtons>(eng);
         web.buttons = serverButtons_.get();
     }
+    Session(eng).host = this;
+    DeviceEvents(eng).source = this;
+    SendStartDeviceEvent();
     if (services.alerts) {
         alertSubscription_ = services.alerts->clicked().Subscribe([self](const std::string& button) {
             GameMaster* master = self.get();
@@ -114,6 +115,8 @@ void GameMaster::OnDestroyed() {
     if (web.host == this) web.host = nullptr;
     if (web.startup == this) web.startup = nullptr;
     if (serverButtons_ && web.buttons == serverButtons_.get()) web.buttons = nullptr;
+    if (Session(eng).host == this) Session(eng).host = nullptr;
+    if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;
     SharedState& shared = Shared(eng);
     if (shared.instance.get() == this) shared.instance.reset();
 }
@@ -278,12 +281,7 @@ Platform::Routine GameMaster::UpdateAfterDelay() {
     engine().application().Quit();
 }
 
-void GameMaster::CloseApp() {
-    std::make_shared<ClearSessionTokenWebRequest>(engine())->Send();
-    engine().log().Info("Closing App");
-    cleanQuitApp = true;
-    engine().application().Quit();
-}
+void GameMaster::CloseApp() { StartRoutine(CloseAfterDelay()); }
 
 // ---------------------------------------------------------------------------------------------
 // Rules
@@ -328,9 +326,14 @@ void GameMaster::GotCurrentChallengeRules(SDD::CurrentChallengesPayload challeng
     if (pmc->mainMenu->challengeUI) pmc->mainMenu->challengeUI->RefreshUI(list);
 }
 
-void GameMaster::PlayerLoggedIn(const SDD::Player&) {
-    // The player device event and the attribution SDK's start come with their own requests.
-    Shared(engine()).sentGotPlayerDeviceEvent = true;
+void GameMaster::PlayerLoggedIn(const SDD::Player& player) {
+    // The attribution SDK's start comes with its own request.
+    SharedState& shared = Shared(engine());
+    if (shared.sentGotPlayerDeviceEvent) return;
+    shared.sentGotPlayerDeviceEvent = true;
+    SDD::UserData data;
+    data.Player = SDD::PlayerDetails{.PublicProfileID = player.PublicProfileID};
+    std::make_shared<SendDeviceEvent>(engine())->Send("CLIENT_GOT_PLAYER", std::move(data));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,8 +348,13 @@ std::string GameMaster::DeviceIdentifier() const { return engine().application()
 
 void GameMaster::TryARestart() {
     if (isRestarting) return;
-    isRestarting = true;
     Platform::Engine& eng = engine();
+    Shared(eng).sessionTimingInvalid = true;
+    SpecialOfferCarouselUI::shared(eng).shownOnceIds.clear();
+    isRestarting = true;
+    if (sceneSubscription_) eng.scenes().activeChanged.Unsubscribe(sceneSubscription_);
+    sceneSubscription_ = 0;
+    StopAllRoutines();
     eng.Destroy(object());
     eng.scenes().Load(0, Platform::LoadMode::Single);
 }
@@ -384,7 +392,9 @@ void GameMaster::StartQueuedRequest() {
 }
 
 void GameMaster::EndQueuedRequest() {
-    if (OutstandingQueuedRequests > 0) --OutstandingQueuedRequests;
+    if (OutstandingQueuedRequests <= 0) return;
+    if (--OutstandingQueuedRequests == 0)
+        if (NetworkIssueDisplay* display = NetworkIssueDisplay::instance(engine())) display->HideWaitingDisplay();
 }
 
 void GameMaster::ServerButtons::DisableServerButtons(std::string_view reason) {

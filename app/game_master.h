@@ -10,6 +10,7 @@
 // once it is handled, 0.12 before the version check, 0.19 once the check has a result, 0.21
 // when the version is accepted (or offline); the login chain goes on from 0.22.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "rules/identity.h"
 #include "rules/meta_ruleset.h"
 #include "rules/session_payloads.h"
+#include "server/device_requests.h"
+#include "server/session_requests.h"
 #include "server/startup_requests.h"
 #include "server/web_api_request.h"
 
@@ -51,10 +54,16 @@ struct ClientServices {
     Platform::AttributionSettings attributionKeys{};
 };
 
-class GameMaster final : public Platform::Component, public IServerCallHost, public IStartupHost {
+class GameMaster final : public Platform::Component,
+                         public IServerCallHost,
+                         public IStartupHost,
+                         public ISessionHost,
+                         public IDeviceEventSource {
 public:
     static constexpr std::string_view ClientVersion = "1.15.76";
     static constexpr float QueuedRequestWaitTime = 1.0f;
+    static constexpr double PingIntervalSeconds = 30.0;
+    static constexpr std::chrono::minutes AbsenceLimit{5};
 
     // Class-wide fields: they live for the whole process and survive restarts.
     struct SharedState {
@@ -126,6 +135,29 @@ public:
     void AutoJoinBattle(std::optional<std::string> battleToken) override;
     void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& actions) override;
 
+    // ----- the server clock, ping, focus, quit and restart (game_master_session.cpp) -----
+    // The server's time of the last ping reply plus the real time since it arrived; the
+    // device's UTC time before the first reply and offline.
+    Platform::UtcTime ClientTimeUTC() const;
+    const Platform::IClientClock& clientClock() const noexcept { return clock_; }
+    void GotServerPing(const SharedDataDefinitions::ServerPingPayload& ping) override;
+    void FocusChange(bool isFocused);
+    // Lets the held menu scene activate.
+    void FinishLoadingMenuScene();
+    // The application run number: the preference "AppRunNumber" plus one, stored once per process.
+    int32_t GetAppRunNumber();
+    // "CLIENT_INTERACTIBLE", once per process.
+    void RecordInteractibleDeviceEvent();
+
+    // ----- what the session requests need (ISessionHost, IDeviceEventSource) -----
+    std::string SessionToken() const override;
+    std::string ChallengesHash() const override;
+    void RefreshRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> player) override;
+    int32_t PlayerLevel() const override;
+    void ActionQueueProcessed(SharedDataDefinitions::ProcessActionQueuePayload payload, int32_t previousLevel,
+                              bool refreshDonateButtons, int32_t runeId) override;
+    SharedDataDefinitions::DeviceEvent DeviceEventBasics() const override;
+
     // ----- fields -----
     bool offlineMode = false;
     std::string GameVersion;
@@ -146,6 +178,7 @@ public:
     std::string versionLink;
     std::string loginKey;
     bool isInBattle = false;
+    bool inFriendlyBattle = false;
     std::map<std::string, std::function<void()>, std::less<>> alertButtonActions;
     bool isRestarting = false;
     bool isRedZoneTacticsAllowed = false;
@@ -155,17 +188,29 @@ public:
     double startedQueuedRequests = 0;
     bool okToLoadBattle = false;
     bool cleanQuitApp = false;
+    bool lostFocus = false;
+    // When focus went, on the device's monotonic clock: a change of the device's clock or time
+    // zone neither fakes nor hides an absence.
+    std::chrono::steady_clock::time_point lostFocusTimestamp{};
 
     bool ReadyToJoinBattle() const noexcept { return okToLoadBattle; }
 
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnFrame() override;
     void OnDestroyed() override;
+    void OnAppPause(bool paused) override;
+    void OnAppFocus(bool focused) override;
+    void OnAppQuit() override;
 
 private:
     Platform::Routine StartUp();
     Platform::Routine UpdateAfterDelay();
+    Platform::Routine CloseAfterDelay();
+    void SendStartDeviceEvent();
+    void UpdatePing();
+    void UpdateQueuedRequestDisplay();
     void StartLoadingMenuScene();
     void SendVersionCheck(const std::string& passcode);
     void OfflineStart();
@@ -187,6 +232,7 @@ private:
     int versionAheadAnswers_ = 0;    // VERSION_AHEAD answers in this start-up
     Platform::EventToken sceneSubscription_ = 0;
     uint64_t alertSubscription_ = 0;
+    Platform::ServerSyncedClock clock_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

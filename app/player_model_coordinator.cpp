@@ -17,6 +17,7 @@ void PlayerModelCoordinator::Login() {
                                                        .osVersion = device.operatingSystem,
                                                        .deviceModel = device.model,
                                                        .language = master->LanguageCode()});
+    StartRoutine(WaitForSplashThenLoadThings());
 }
 
 void PlayerModelCoordinator::GotRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> p) {

@@ -31,6 +31,19 @@ public:
     void QuitAppBanned();
     void TryARestart();
 
+    // ----- the interface and the records (player_model_login.cpp) -----
+    // Waits for the splash's logo, then for both rule sets and the player, then lets the held
+    // menu scene activate. Started by Login.
+    Platform::Routine WaitForSplashThenLoadThings();
+    // Builds the interface once the menu scene is active: starts StartUIFactory.
+    void BuildUI();
+    Platform::Routine StartUIFactory();
+    // Installs a record from any reply that carries one and tells the screens.
+    void RefreshRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> p);
+    // The action queue's reply (see ISessionHost::ActionQueueProcessed).
+    void ActionQueueProcessed(SharedDataDefinitions::ProcessActionQueuePayload payload, int32_t previousLevel,
+                              bool refreshDonateButtons, int32_t runeId);
+
     std::unique_ptr<SharedDataDefinitions::Player> prevPlayer;
     std::unique_ptr<SharedDataDefinitions::Player> player;
     std::optional<SharedDataDefinitions::Clan> playerClan;
@@ -44,6 +57,7 @@ public:
     std::optional<std::string> activeBattleToken;
     bool isReJoiningBattle = false;
     int32_t selectedRuneId = 0;
+    bool SwapCardOutstanding = false;
 };
 
 }  // namespace Quarrystone::Drovn::Game

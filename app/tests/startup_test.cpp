@@ -174,6 +174,8 @@ private:
 };
 
 void ScriptOnlineStart(FakeGameServer& server, bool withRules = true) {
+    // Logged in, the client pings at once; an unanswered ping would bring the server error alert.
+    server.Standing("player/session-1/ping", Answer::Json({{"ServerDateTime", "2026-01-01T00:00:00Z"}}));
     server.Standing("versioncheck3/1.15.76/Android/test-key", Answer::Json({{"status", 0}}));
     server.Standing("authenticate", Answer::Json({{"Player", {{"DisplayName", "Ada"}}},
                                                   {"sessionToken", "session-1"},
@@ -364,11 +366,14 @@ TEST(StartupTest, AServerThatIsDownStopsTheStartUpBehindItsAlert) {
     EXPECT_EQ(client.alerts.Current()->title, "Server Status") << "an empty table text falls back to English";
     EXPECT_EQ(client.alerts.Current()->text, "Back soon");
     client.RunFor(std::chrono::milliseconds(20));
-    EXPECT_EQ(server.RequestCount(), 1u);
+    // Besides the start's device event, only the status document was asked for.
+    const auto statusRequests = [&] { return server.RequestsTo(FakeGameServer::StatusPath).size(); };
+    EXPECT_EQ(statusRequests(), 1u);
+    EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(client.progress.back().first, 0.11f);
     ASSERT_TRUE(client.alerts.Click("Again"));
     // The restart: the controller goes, the boot scene loads again and its controller asks anew.
-    ASSERT_TRUE(client.RunUntil([&] { return server.RequestCount() == 2; }));
+    ASSERT_TRUE(client.RunUntil([&] { return statusRequests() == 2; }));
     EXPECT_NE(client.master(), first);
     EXPECT_EQ(client.LogCount("********* Client Version"), 2u);
 }

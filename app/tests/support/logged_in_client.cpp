@@ -1,0 +1,179 @@
+#include "app/tests/support/logged_in_client.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/network_issue_display.h"
+#include "app/splash.h"
+#include "app/ui_factory.h"
+#include "presentation/headless_templates.h"
+#include "presentation/interface_toolkit.h"
+#include "presentation/main_menu.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+namespace {
+
+using nlohmann::json;
+
+const std::string& BattleRulesText() {
+    static const std::string text = [] {
+        std::ifstream in("data/rules/battle_rules.json", std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        return read.str();
+    }();
+    return text;
+}
+
+const std::string MetaRulesText = R"({"RulesetVersion":"meta-7","askReviewRuleset":{"supportEmail":"help@drovn.example"}})";
+
+}  // namespace
+
+void ScriptLogin(FakeGameServer& server, const json& login, const json& ping) {
+    server.Standing(std::string(FakeGameServer::StatusPath), Answer::Json({{"status", "up"}, {"key", "k"}}));
+    server.Standing("versioncheck3/1.15.76/Android/k", Answer::Json({{"status", 0}}));
+    json answer = {{"Player", {{"DisplayName", "Ada"}, {"PublicProfileID", "pp-1"}, {"currentActiveTutorial", 0}}},
+                   {"sessionToken", "session-1"},
+                   {"LoginResult", "Normal"},
+                   {"currentEmoteSet", "set-2"}};
+    answer.merge_patch(login);
+    server.Standing("authenticate", Answer::Json(answer));
+    server.Standing("currentmetarules/session-1/nocache", Answer::Json({{"metaRulesJSON", MetaRulesText}, {"metaRulesHash", "mh1"}}));
+    server.Standing("currentchallengerules/nocache",
+                    Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array({{{"ChallengeID", "c1"}}})}}));
+    server.Standing("currentbattlerules/session-1/nocache",
+                    Answer::Json({{"battleRulesJSON", BattleRulesText()}, {"battleRulesHash", "bh1"}}));
+    // A second login (after a restart) sends the cached copies' hashes and keeps the copies.
+    server.Standing("currentmetarules/session-1/mh1", Answer::Json({{"metaRulesJSON", ""}, {"metaRulesHash", "mh1"}}));
+    server.Standing("currentchallengerules/ch1", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
+    server.Standing("currentbattlerules/session-1/bh1", Answer::Json({{"battleRulesJSON", ""}, {"battleRulesHash", "bh1"}}));
+    json pingAnswer = {{"ServerDateTime", "2030-06-01T12:00:00Z"}};
+    pingAnswer.merge_patch(ping);
+    server.Standing("player/session-1/ping", Answer::Json(pingAnswer));
+    server.Standing("recorddeviceevent", Answer::Json(json::object()));
+    server.Standing("clearsessiontoken/session-1", Answer::Json(json::object()));
+}
+
+LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) : server_(server) {
+    std::random_device entropy;
+    dir = std::filesystem::temp_directory_path() / ("drovn-login-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(dir);
+    prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
+    secrets = std::make_unique<Platform::SecretStore>(dir / "secrets.db", eng.log());
+    EXPECT_TRUE(WebAPIRequest::ConfigureServer(engine(), server.Settings()));
+    WebAPIRequest::fileLog(engine()).writer = [this](std::string_view line) { requestLog.emplace_back(line); };
+    ClientServices& services = GameMaster::Services(engine());
+    services = {};
+    services.prefs = prefs.get();
+    services.secrets = secrets.get();
+    services.alerts = &alerts;
+    PlayerModelSeams::Of(engine()) = {.social = &seams, .notifications = &seams, .clanChat = &seams, .battleEntry = &seams};
+    eng.scenes().Register(0, "Boot", [this, offline](Platform::Scene& scene) {
+        Platform::GameObject& splash = scene.CreateRoot("Splash");
+        Platform::GameObject& canvas = splash.AddChild("Canvas");
+        splash.Add<SplashLoadingUI>(canvas);
+        Platform::GameObject& panel = splash.AddChild("Panel");
+        splash.Add<SplashAnimation>(panel);
+        Platform::GameObject& overlay = scene.CreateRoot("NetworkIssueDisplay");
+        Platform::GameObject& issue = overlay.AddChild("Issue");
+        Platform::GameObject& waiting = overlay.AddChild("Waiting");
+        issue.SetActive(false);
+        waiting.SetActive(false);
+        overlay.Add<NetworkIssueDisplay>(issue, waiting);
+        if (!waitingPanel) waitingPanel = waiting;
+        BuildController(scene, offline, false);
+    });
+    eng.scenes().Register(1, "Menu", [this](Platform::Scene& scene) {
+        Platform::GameObject& login = scene.CreateRoot("LoginUI");
+        Platform::GameObject& panel = login.AddChild("Panel");
+        panel.SetActive(false);
+        login.Add<HeadlessLoginUI>().disabler = panel;
+        scene.CreateRoot("SpriteManager").Add<HeadlessSpriteManager>();
+        BuildController(scene, false, true);
+    });
+}
+
+LoggedInClient::~LoggedInClient() {
+    WebAPIRequest::Services(engine()) = {};
+    GameMaster::Services(engine()) = {};
+    PlayerModelSeams::Of(engine()) = {};
+    WebAPIRequest::fileLog(engine()).writer = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void LoggedInClient::BuildController(Platform::Scene& scene, bool offline, bool withFactory) {
+    Platform::GameObject& root = scene.CreateRoot("GameMaster");
+    auto& coordinator = root.Add<PlayerModelCoordinator>();
+    root.Add<GameMaster>(coordinator, offline);
+    if (withFactory) {
+        Platform::GameObject& factoryObject = scene.CreateRoot("UIFactory");
+        coordinator.uiFactory = factoryObject.Add<UIFactory>(HeadlessMainMenuTemplate(), HeadlessGameplayTemplate(),
+                                                             HeadlessTutorialTemplate());
+    }
+}
+
+void LoggedInClient::Boot() {
+    eng.Boot(0);
+    if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine()))
+        splash->reported.Subscribe([this](float f, std::string_view name) { progress.emplace_back(f, name); });
+}
+
+bool LoggedInClient::RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        eng.Step();
+    }
+    return true;
+}
+
+void LoggedInClient::RunFor(std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        eng.Step();
+    }
+}
+
+bool LoggedInClient::LogIn() {
+    Boot();
+    return RunUntil([&] {
+        GameMaster* gm = master();
+        return gm && gm->pmc && gm->pmc->loginState == LoginState::LoggedIn && gm->allowMenuLoadToFinish &&
+               engine().scenes().Active().BuildIndex() == 1;
+    });
+}
+
+bool LoggedInClient::BuildUI() {
+    if (!pmc()) return false;
+    pmc()->BuildUI();
+    // The build ends with the interactible device event, or waits at the name entry after 0.46.
+    return RunUntil([&] {
+        const std::vector<float> f = Fractions();
+        return GameMaster::Shared(engine()).sentInteractibleDeviceEvent || (!f.empty() && f.back() == 0.46f && eng.FrameCount() % 30 == 0);
+    });
+}
+
+size_t LoggedInClient::LogCount(std::string_view fragment) const {
+    size_t n = 0;
+    for (const auto& line : eng.logs().Lines()) n += line.text.find(fragment) != std::string::npos;
+    return n;
+}
+
+std::vector<float> LoggedInClient::Fractions() const {
+    std::vector<float> out;
+    for (const auto& [fraction, name] : progress) out.push_back(fraction);
+    return out;
+}
+
+std::vector<std::string> LoggedInClient::Calls(std::string_view prefix) {
+    return CallLog::Of(engine()).LinesStartingWith(prefix);
+}
+
+}  // namespace Quarrystone::Drovn::Game::Testing

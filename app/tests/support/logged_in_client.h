@@ -1,0 +1,99 @@
+#pragma once
+// One headless application that logs in against the fake game server: the boot scene with the
+// splash displays, the network-issue overlay and the controller with its coordinator; the menu
+// scene with a second controller bringing the interface factory, the name-entry screen and the
+// sprite manager. The coordinator's outside services (social sign-in, notifications, clan chat,
+// the relay battle entry) are recording stand-ins. The scene flow's part after the menu scene
+// activates (BuildUI) is the test's to call.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "app/player_model_seams.h"
+#include "platform/backends/headless/headless_engine.h"
+#include "platform/services/native_alerts.h"
+#include "server/tests/support/fake_game_server.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+
+class RecordingSeams final : public ISocialSignIn, public INotificationSetUp, public IClanChatLink, public IBattleEntry {
+public:
+    bool IsSignedIn() const override { return false; }
+    void Initialize() override { calls.push_back("SocialInitialize"); }
+    void InitializeNotifications() override { calls.push_back("InitializeNotifications"); }
+    bool HasInitialized() const override { return notificationsInitialized; }
+    void SchedulePlayerNotifications() override { calls.push_back("SchedulePlayerNotifications"); }
+    bool IsActive() const override { return chatActive; }
+    bool IsConnected() const override { return chatActive; }
+    void ConnectClanChat() override { calls.push_back("ConnectClanChat"); }
+    void CarefulDisconnect() override { calls.push_back("CarefulDisconnect"); }
+    void ReplayHistory() override { calls.push_back("ReplayHistory"); }
+    bool HoldsRuneUpgradeMessage(int32_t) const override { return false; }
+    void RuneUpgradeUpdateReceived(int32_t runeId, bool, bool) override {
+        calls.push_back("RuneUpgradeUpdateReceived " + std::to_string(runeId));
+    }
+    void LoadBattleRelayScene(bool joinChallengeBattle, const SharedDataDefinitions::BattleTokenPayload& token) override {
+        calls.push_back("LoadBattleRelayScene " + std::string(joinChallengeBattle ? "true " : "false ") +
+                        token.battleToken.value_or("null") + " " + std::to_string(token.increaseRangeRequestInterval) +
+                        (token.isCancelable ? " cancelable" : " not cancelable"));
+    }
+
+    bool notificationsInitialized = false;
+    bool chatActive = false;
+    std::vector<std::string> calls;
+};
+
+// The standard answers of the start-up: status up, version accepted, the login with `login`
+// merged over a normal one, the three rules, and the ping with `ping` merged over its time.
+void ScriptLogin(FakeGameServer& server, const nlohmann::json& login = nlohmann::json::object(),
+                 const nlohmann::json& ping = nlohmann::json::object());
+
+class LoggedInClient {
+public:
+    explicit LoggedInClient(FakeGameServer& server, bool offline = false);
+    ~LoggedInClient();
+
+    void Boot();
+    Platform::Engine& engine() { return eng.engine(); }
+    GameMaster* master() { return GameMaster::instance(engine()); }
+    PlayerModelCoordinator* pmc() { return master() ? master()->pmc.get() : nullptr; }
+
+    // Runs frames (a millisecond of real sleep between them) until `done`; false after 10 s.
+    bool RunUntil(const std::function<bool()>& done);
+    void RunFor(std::chrono::milliseconds span);
+    // Boots, logs in and waits until the menu scene is active.
+    bool LogIn();
+    // The scene flow's call once the menu scene is active, then frames until the build ends (or
+    // waits for a name).
+    bool BuildUI();
+    size_t LogCount(std::string_view fragment) const;
+    // The progress fractions reported to the splash, in order.
+    std::vector<float> Fractions() const;
+    // The lines of the application's call log that begin with `prefix`.
+    std::vector<std::string> Calls(std::string_view prefix);
+
+    std::filesystem::path dir;
+    Platform::HeadlessEngine eng{{.device = {.id = "device-1", .model = "M1", .operatingSystem = "OS 1"}}};
+    std::unique_ptr<Platform::Preferences> prefs;
+    std::unique_ptr<Platform::SecretStore> secrets;
+    Platform::NativeAlerts alerts;
+    RecordingSeams seams;
+    std::vector<std::pair<float, std::string>> progress;
+    std::vector<std::string> requestLog;   // the request log's lines
+    Platform::Ref<Platform::GameObject> waitingPanel;
+
+private:
+    void BuildController(Platform::Scene& scene, bool offline, bool withFactory);
+    FakeGameServer& server_;
+};
+
+}  // namespace Quarrystone::Drovn::Game::Testing
