@@ -100,6 +100,8 @@ public:
     void CloseForUpdate();
     // Quits through the controller's own close path (the session is released first).
     void CloseApp();
+    // An interface button's entry point: the same as CloseApp.
+    void GetNewVersionClick() { CloseApp(); }
 
     // ----- rules -----
     void GotMetaRules(SharedDataDefinitions::MetaRuleset rules) override;

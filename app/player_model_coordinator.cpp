@@ -5,6 +5,22 @@
 #include "app/splash.h"
 
 namespace Quarrystone::Drovn::Game {
+namespace {
+
+// One "@" between a non-empty local part and domain, and none of the characters that would make
+// the link more than an address (a scheme, a path, a query, headers) or break it.
+bool IsPlainMailAddress(std::string_view address) {
+    const size_t at = address.find('@');
+    if (at == 0 || at == std::string_view::npos || at + 1 >= address.size() || address.find('@', at + 1) != std::string_view::npos)
+        return false;
+    for (char c : address)
+        if (static_cast<unsigned char>(c) <= ' ' || c == ':' || c == '/' || c == '?' || c == '#' || c == '&' || c == '%' ||
+            c == '\\' || c == '<' || c == '>' || c == '"' || c == 0x7f)
+            return false;
+    return true;
+}
+
+}  // namespace
 
 void PlayerModelCoordinator::Login() {
     GameMaster* master = GameMaster::instance(engine());
@@ -35,8 +51,13 @@ void PlayerModelCoordinator::AutoJoinBattle(std::optional<std::string> battleTok
 void PlayerModelCoordinator::QuitAppBanned() {
     GameMaster* master = GameMaster::instance(engine());
     if (!master) return;
+    // The address comes from the server's rules: only a plain mail address becomes a link.
     const std::string support = master->SupportEmail();
-    if (!support.empty()) engine().application().OpenUrl("mailto:" + support);
+    if (IsPlainMailAddress(support)) {
+        engine().application().OpenUrl("mailto:" + support);
+    } else if (!support.empty()) {
+        engine().log().Warning("The support address is not a mail address; not opened");
+    }
     master->CloseApp();
 }
 

@@ -14,6 +14,7 @@
 #include "rules/achievements.h"
 #include "rules/clan.h"
 #include "rules/player.h"
+#include "rules/player_profile.h"
 #include "server/startup_requests.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -43,6 +44,8 @@ public:
     Platform::Routine StartUIFactory();
     // Installs a record from any reply that carries one and tells the screens.
     void RefreshRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> p);
+    // The player's battle profile under the meta rules; none before both are there.
+    std::optional<SharedDataDefinitions::PlayerProfile> GetPlayerProfile() const;
     // The action queue's reply (see ISessionHost::ActionQueueProcessed).
     void ActionQueueProcessed(SharedDataDefinitions::ProcessActionQueuePayload payload, int32_t previousLevel,
                               bool refreshDonateButtons, int32_t runeId);

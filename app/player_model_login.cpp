@@ -47,6 +47,12 @@ Platform::Routine PlayerModelCoordinator::WaitForSplashThenLoadThings() {
     }
 }
 
+std::optional<SDD::PlayerProfile> PlayerModelCoordinator::GetPlayerProfile() const {
+    const GameMaster* master = GameMaster::instance(engine());
+    if (!player || !master || !master->MetaRuleset) return std::nullopt;
+    return player->GetPlayerProfile(*master->MetaRuleset);
+}
+
 void PlayerModelCoordinator::BuildUI() { StartRoutine(StartUIFactory()); }
 
 Platform::Routine PlayerModelCoordinator::StartUIFactory() {
@@ -74,9 +80,6 @@ Platform::Routine PlayerModelCoordinator::StartUIFactory() {
     if (TutorialUI* tutorial = uiFactory->FactoryTutorialUI(this)) tutorialUI = *tutorial;
     co_await Platform::WaitFor(uiFactory->FactoryMainMenuUI(this));
     if (!uiFactory) co_return;
-    // A menu that did not register itself while it initialized is taken from the factory.
-    if (!mainMenu && uiFactory->instantiatedMainMenuUI)
-        if (MainMenuUI* menu = uiFactory->instantiatedMainMenuUI->Find<MainMenuUI>()) mainMenu = *menu;
     if (GameplayUI* battleUI = uiFactory->FactoryGameUI()) gameplayUI = *battleUI;
     if (SplashLoadingUI* splash = SplashLoadingUI::instance(eng)) splash->DoneInitialLoad();
     if (tutorialUI) tutorialUI->object().transform().SetAsLastSibling();

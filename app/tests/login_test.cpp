@@ -57,6 +57,7 @@ TEST(LoginTest, TheInterfaceIsBuiltInItsOrderAndOnlyOnce) {
     const std::vector<float> f = client.Fractions();
     ASSERT_GE(f.size(), 3u);
     EXPECT_EQ(std::vector<float>(f.begin(), f.begin() + 3), (std::vector<float>{0.46f, 0.47f, 0.48f}));
+    EXPECT_TRUE(Contains(f, 0.56f) && Contains(f, 0.99f)) << "the menu's own building";
     EXPECT_FALSE(SplashLoadingUI::instance(client.engine())->Visible()) << "done with the initial load";
     EXPECT_EQ(client.Calls("SpriteManager.SetCurrentEmoteSet"), std::vector<std::string>{R"(SpriteManager.SetCurrentEmoteSet("set-2"))"});
     EXPECT_EQ(client.seams.calls, (std::vector<std::string>{"SocialInitialize", "InitializeNotifications"}))
@@ -130,6 +131,38 @@ TEST(LoginTest, ANewPlayerWaitsForANameAndABattleTokenRejoins) {
         EXPECT_EQ(client.Calls("MainMenuUI.OnMenuSceneActivated"),
                   c.firstActivation ? std::vector<std::string>{"MainMenuUI.OnMenuSceneActivated(true)"}
                                     : std::vector<std::string>{});
+    }
+}
+
+TEST(LoginTest, TheBanAlertsButtonOpensTheSupportAddressOnlyAsMailAndCloses) {
+    struct Case {
+        const char* name;
+        std::string support;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"an address", "help@drovn.example", {"mailto:help@drovn.example"}},
+        {"a link posing as an address", "javascript:alert(1)", {}},
+        {"none known", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeGameServer server;
+        ScriptLogin(server, {{"LoginResult", "Banned"}, {"banDays", -1}});
+        LoggedInClient client(server);
+        client.Boot();
+        ASSERT_TRUE(client.RunUntil([&] { return client.alerts.Current().has_value(); }));
+        EXPECT_EQ(client.pmc()->loginState, LoginState::Banned);
+        GameMaster& master = *client.master();
+        master.MetaRuleset.emplace();
+        master.MetaRuleset->askReviewRuleset.emplace();
+        master.MetaRuleset->askReviewRuleset->supportEmail = c.support;
+        ASSERT_TRUE(client.alerts.Click("Ok"));
+        client.eng.Step(1, 1.1f);
+        client.eng.Step();
+        EXPECT_EQ(client.eng.OpenedUrls(), c.opened);
+        EXPECT_TRUE(client.engine().application().HasQuit());
+        EXPECT_TRUE(server.RequestsTo("currentmetarules/session-1/nocache").empty()) << "the chain stops at a ban";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/headless_client_templates.h"
 #include "app/network_issue_display.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
@@ -112,7 +113,7 @@ void LoggedInClient::BuildController(Platform::Scene& scene, bool offline, bool 
     root.Add<GameMaster>(coordinator, offline);
     if (withFactory) {
         Platform::GameObject& factoryObject = scene.CreateRoot("UIFactory");
-        coordinator.uiFactory = factoryObject.Add<UIFactory>(HeadlessMainMenuTemplate(), HeadlessGameplayTemplate(),
+        coordinator.uiFactory = factoryObject.Add<UIFactory>(HeadlessClientMainMenuTemplate(), HeadlessGameplayTemplate(),
                                                              HeadlessTutorialTemplate());
     }
 }
