@@ -75,6 +75,8 @@ void GameMaster::OnCreate() {
     }
     Session(eng).host = this;
     PlayerRequests(eng).host = this;
+    CardOfTheDay(eng).host = this;
+    SocialRequests(eng).host = this;
     DeviceEvents(eng).source = this;
     SendStartDeviceEvent();
     if (services.alerts) {
@@ -114,6 +116,8 @@ void GameMaster::OnDestroyed() {
     if (serverButtons_ && web.buttons == serverButtons_.get()) web.buttons = nullptr;
     if (Session(eng).host == this) Session(eng).host = nullptr;
     if (PlayerRequests(eng).host == this) PlayerRequests(eng).host = nullptr;
+    if (CardOfTheDay(eng).host == this) CardOfTheDay(eng).host = nullptr;
+    if (SocialRequests(eng).host == this) SocialRequests(eng).host = nullptr;
     if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;
     SharedState& shared = Shared(eng);
     if (shared.instance.get() == this) shared.instance.reset();

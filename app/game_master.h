@@ -30,9 +30,11 @@
 #include "rules/identity.h"
 #include "rules/meta_ruleset.h"
 #include "rules/session_payloads.h"
+#include "server/card_of_the_day_requests.h"
 #include "server/device_requests.h"
 #include "server/player_requests.h"
 #include "server/session_requests.h"
+#include "server/social_requests.h"
 #include "server/startup_requests.h"
 #include "server/web_api_request.h"
 
@@ -61,6 +63,8 @@ class GameMaster final : public Platform::Component,
                          public IStartupHost,
                          public ISessionHost,
                          public IPlayerRequestHost,
+                         public ICardOfTheDayHost,
+                         public ISocialRequestHost,
                          public IDeviceEventSource {
 public:
     static constexpr std::string_view ClientVersion = "1.15.76";
@@ -171,7 +175,7 @@ public:
     // ----- the server clock, ping, focus, quit and restart (game_master_session.cpp) -----
     // The server's time of the last ping reply plus the real time since it arrived; the
     // device's UTC time before the first reply and offline.
-    Platform::UtcTime ClientTimeUTC() const;
+    Platform::UtcTime ClientTimeUTC() const override;
     const Platform::IClientClock& clientClock() const noexcept { return clock_; }
     void GotServerPing(const SharedDataDefinitions::ServerPingPayload& ping) override;
     void FocusChange(bool isFocused);
@@ -200,6 +204,22 @@ public:
     void PlayerNameRejected(std::string_view errorCode) override;
     void TutorialFinished() override;
     void SchedulePlayerNotifications() override;
+    std::vector<std::string> SocialFriendIds() const override;
+
+    // ----- what the card-of-the-day and social replies need (game_master_requests.cpp) -----
+    const SharedDataDefinitions::CardOfTheDayPayload* CardOfTheDayInfo() const override;
+    void SetCardOfTheDay(SharedDataDefinitions::CardOfTheDayPayload payload, float timeDiff) override;
+    DateTime CardOfTheDayTime() const override;
+    void RetryCardOfTheDayInSeconds(float seconds) override;
+    void CardOfTheDayChanged(const SharedDataDefinitions::CardOfTheDayPayload& payload) override;
+    void CardOfTheDayRefreshed(const SharedDataDefinitions::CardOfTheDayPayload& payload) override;
+    void GotDeviceLinkString(std::string_view deviceLink) override;
+    void GotDeviceLinkError() override;
+    bool HoldsAttributionData() const override { return Shared(engine()).AttributionData.has_value(); }
+    std::string PlatformName() const override { return GetPlatform(); }
+    void AttributionDataUpdateEnded(bool accepted) override;
+    // Sends the held attribution data once it changed, while the player is in the menu.
+    void CheckAttributionUpload();
 
     // ----- fields -----
     bool offlineMode = false;

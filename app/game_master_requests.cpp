@@ -2,6 +2,8 @@
 
 #include "app/game_master.h"
 #include "app/player_model_seams.h"
+#include "app/social_manager.h"
+#include "rules/client_time.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,16 +21,11 @@ MainMenuUI* GameMaster::MainMenu() const { return pmc ? pmc->mainMenu.get() : nu
 const SDD::MetaRuleset* GameMaster::MetaRules() const { return MetaRuleset ? &*MetaRuleset : nullptr; }
 
 void GameMaster::PlayerNameUpdated(std::unique_ptr<SDD::Player> player, std::string newName) {
-    if (!pmc || !player) return;
-    // The accepted record is taken as it is, not through the record refresh.
-    player->DisplayName = std::move(newName);
-    pmc->player = std::move(player);
-    if (LoginUI* login = LoginUI::instance(engine())) login->PlayerNameAccepted();
-    if (MainMenuUI* menu = pmc->mainMenu.get()) menu->RefreshUIs();
+    if (pmc) pmc->PlayerNameUpdated(std::move(player), std::move(newName));
 }
 
 void GameMaster::PlayerNameRejected(std::string_view errorCode) {
-    if (LoginUI* login = LoginUI::instance(engine())) login->PlayerNameRejected(errorCode);
+    if (pmc) pmc->PlayerNameRejected(errorCode);
 }
 
 void GameMaster::TutorialFinished() {
@@ -38,6 +35,57 @@ void GameMaster::TutorialFinished() {
 void GameMaster::SchedulePlayerNotifications() {
     if (INotificationSetUp* notifications = PlayerModelSeams::Of(engine()).notifications)
         notifications->SchedulePlayerNotifications();
+}
+
+const SDD::CardOfTheDayPayload* GameMaster::CardOfTheDayInfo() const {
+    return pmc && pmc->cardOfTheDayInfo ? &*pmc->cardOfTheDayInfo : nullptr;
+}
+
+void GameMaster::SetCardOfTheDay(SDD::CardOfTheDayPayload payload, float timeDiff) {
+    if (!pmc) return;
+    pmc->cardOfTheDayInfo = std::move(payload);
+    pmc->cardOfTheDayTimeDiff = timeDiff;
+}
+
+DateTime GameMaster::CardOfTheDayTime() const { return pmc ? pmc->cardOfTheDayTime() : ToDateTime(ClientTimeUTC()); }
+
+void GameMaster::RetryCardOfTheDayInSeconds(float seconds) {
+    if (pmc) pmc->RetryCardOfTheDayInSeconds(seconds);
+}
+
+void GameMaster::CardOfTheDayChanged(const SDD::CardOfTheDayPayload& payload) {
+    if (pmc) pmc->CardOfTheDayChanged(payload);
+}
+
+void GameMaster::CardOfTheDayRefreshed(const SDD::CardOfTheDayPayload& payload) {
+    if (pmc) pmc->CardOfTheDayRefreshed(payload);
+}
+
+void GameMaster::GotDeviceLinkString(std::string_view deviceLink) {
+    if (pmc) pmc->GotDeviceLinkString(deviceLink);
+}
+
+void GameMaster::GotDeviceLinkError() {
+    if (pmc) pmc->GotDeviceLinkError();
+}
+
+void GameMaster::AttributionDataUpdateEnded(bool accepted) {
+    SharedState& shared = Shared(engine());
+    shared.AttributionDataUpdateInProgress = false;
+    if (accepted) shared.AttributionDataChanged = false;
+}
+
+void GameMaster::CheckAttributionUpload() {
+    SharedState& shared = Shared(engine());
+    if (!pmc || !pmc->player || isInBattle || pmc->isReJoiningBattle) return;
+    if (!shared.AttributionDataChanged || shared.AttributionDataUpdateInProgress) return;
+    shared.AttributionDataUpdateInProgress = true;
+    std::make_shared<AttributionDataUpdateWebRequest>(engine())->Send(shared.AttributionData.value_or(SDD::AttributionData{}));
+}
+
+std::vector<std::string> GameMaster::SocialFriendIds() const {
+    const SocialManager* social = SocialManager::instance(engine());
+    return social ? social->GetFriendIDs() : std::vector<std::string>{};
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -36,6 +36,7 @@ void GameMaster::OnFrame() {
     // Time spent typing in the system keyboard is not an absence.
     if (lostFocus && eng.application().KeyboardVisible()) lostFocusTimestamp = eng.time().MonotonicNow();
     UpdatePing();
+    CheckAttributionUpload();
     UpdateQueuedRequestDisplay();
 }
 

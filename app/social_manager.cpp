@@ -8,6 +8,7 @@
 #include "platform/image/texture.h"
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
+#include "server/leaderboard_requests.h"
 #include "server/social_requests.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -222,8 +223,10 @@ Platform::Routine SocialManager::WaitForPicturesThenLeaderboard() {
     Platform::Engine& eng = engine();
     LeaderboardUI* board = LeaderboardUI::instance(eng);
     if (!board || !board->disabler || !board->disabler->IsDisplayed() || !CurrentPlayer(eng)) co_return;
-    std::make_shared<LeaderboadWebRequest>(eng)->SendFriendLB(
-        GetFriendIDs(), [&eng](std::string_view rows, SDD::LeaderboardView view) {
+    // The friends board drops the callback: the rows reach the screen's friends board directly.
+    std::make_shared<LeaderboadWebRequest>(eng)->Send(
+        SDD::LeaderboardView::Friends, SDD::LeaderboardFilter::Country, *CurrentPlayer(eng),
+        [&eng](std::string_view rows, SDD::LeaderboardView view) {
             if (LeaderboardUI* screen = LeaderboardUI::instance(eng)) screen->GotFriendLeaderboardData(rows, view);
         });
 }

@@ -48,6 +48,9 @@ public:
     virtual void TutorialFinished() = 0;
     // Reschedules the local notifications from the current record.
     virtual void SchedulePlayerNotifications() = 0;
+    // The social manager's friends' ids, the player's own social network id included, in its
+    // order (the friends leaderboards' list); none without a social manager.
+    virtual std::vector<std::string> SocialFriendIds() const { return {}; }
 };
 
 struct PlayerRequestServices {

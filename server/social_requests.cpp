@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rules/json/record.h"
+#include "server/player_requests.h"
 #include "server/session_requests.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -64,11 +65,24 @@ void AddDontAskToLink(Engine& engine, std::string_view socialId) {
     prefs->Save();
 }
 
+bool DontAskToLinkHolds(Engine& engine, std::string_view socialId) {
+    const std::string text = DontAskToLinkText(engine);
+    std::string_view rest = text;
+    while (true) {
+        const size_t comma = rest.find(',');
+        if (rest.substr(0, comma) == socialId) return true;
+        if (comma == std::string_view::npos) return false;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+SocialRequestServices& SocialRequests(Engine& engine) { return engine.Statics<SocialRequestServices>(); }
+
 // ---------------------------------------------------------------------------------------------
 
 bool AssociateSocialIDWebRequest::Send(std::string_view platform, std::string_view sID_in, std::function<void()> refused,
                                        Associated associated) {
-    if (DontAskToLinkText(engine()).find(sID_in) != std::string::npos) return false;
+    if (DontAskToLinkHolds(engine(), sID_in)) return false;
     plat = std::string(platform);
     sID = std::string(sID_in);
     refused_ = std::move(refused);
@@ -87,6 +101,8 @@ void AssociateSocialIDWebRequest::onRequestFinished(const WebRequest&, const Htt
         ReadReply<SDD::AssociateSocialIDPayload>(engine(), response, "Social association reply");
     if (!payload) return;
     if (payload->ReturnCode == SDD::AssociateSocialIDPayload::CrossLinkNotAllowed) {
+        PlayerRequestDetail::ShowInfo(engine(), PlayerRequestDetail::Localized(engine(), "CrossLinkNotAllowed"),
+                                      PlayerRequestDetail::Localized(engine(), "GenericProblemHeader"));
         if (refused_) refused_();
         AddDontAskToLink(engine(), sID);
         return;
@@ -150,10 +166,64 @@ bool PushTokenUpdateWebRequest::Send(std::string_view platform, std::string_view
     return true;
 }
 
+void PushTokenUpdateWebRequest::OnEndedWithoutReply() { requestEnRoute(engine()) = false; }
+
 void PushTokenUpdateWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     if (std::optional<SDD::Player> player = ReadReply<SDD::Player>(engine(), response, "Push token reply"))
         Install(engine(), std::move(*player));
     requestEnRoute(engine()) = false;
+}
+
+void GenerateDeviceLinkWebRequest::Send() {
+    errorBehavior = WebRequestErrorHandling::ErrorRestart;
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/generatedevicelink"), "GET",
+                               BindCallback(&GenerateDeviceLinkWebRequest::onRequestFinished), ConnectTimeoutSeconds,
+                               TimeoutSeconds);
+    SendRequest();
+}
+
+void GenerateDeviceLinkWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
+    if (!response->IsSuccess()) return;
+    if (ISocialRequestHost* host = SocialRequests(engine()).host) host->GotDeviceLinkString(response->body);
+}
+
+void LinkDeviceWebRequest::Send(std::string_view deviceLink) {
+    errorBehavior = WebRequestErrorHandling::ErrorRestart;
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/linkdevicetoplayer/{1}", deviceLink), "POST",
+                               BindCallback(&LinkDeviceWebRequest::onRequestFinished), ConnectTimeoutSeconds,
+                               TimeoutSeconds);
+    AddDeviceFields(*this, request);
+    SendRequest();
+}
+
+void LinkDeviceWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
+    if (response->IsSuccess() && response->body == "OK") {
+        if (IServerCallHost* host = Services(engine()).host) host->TryARestart();
+        return;
+    }
+    if (ISocialRequestHost* host = SocialRequests(engine()).host) host->GotDeviceLinkError();
+}
+
+void AttributionDataUpdateWebRequest::Send(const SDD::AttributionData& data) {
+    errorBehavior = WebRequestErrorHandling::FireAndForget;
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/attributiondataupdate"), "POST",
+                               BindCallback(&AttributionDataUpdateWebRequest::onRequestFinished), ConnectTimeoutSeconds,
+                               TimeoutSeconds);
+    ISocialRequestHost* host = SocialRequests(engine()).host;
+    if (host && host->HoldsAttributionData()) {
+        AddPostData(request, "attributionData", Json::WriteJson(data));
+        AddPostData(request, "platform", host->PlatformName());
+    }
+    SendRequest();
+}
+
+void AttributionDataUpdateWebRequest::OnEndedWithoutReply() {
+    if (ISocialRequestHost* host = SocialRequests(engine()).host) host->AttributionDataUpdateEnded(false);
+}
+
+void AttributionDataUpdateWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
+    if (ISocialRequestHost* host = SocialRequests(engine()).host)
+        host->AttributionDataUpdateEnded(response->IsSuccess() && response->body == "SUCCESS");
 }
 
 void RatedGameWebRequest::Send(std::string_view clientVersion) {
@@ -161,22 +231,6 @@ void RatedGameWebRequest::Send(std::string_view clientVersion) {
     request = CreateNewRequest(ApiUrl(engine(), "player/{0}/hasratedgame/{1}", clientVersion), "GET", nullptr,
                                ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
-}
-
-void LeaderboadWebRequest::SendFriendLB(const std::vector<std::string>& friendIds, Callback got) {
-    lbView = SDD::LeaderboardView::Friends;
-    callback_ = std::move(got);
-    request = CreateNewRequest(ApiUrl(engine(), "leaderboards/friends/{0}"), "POST",
-                               BindCallback(&LeaderboadWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
-    AddPostData(request, "friends", nlohmann::json(friendIds).dump());
-    SendRequest();
-}
-
-void LeaderboadWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (!response || response->body.empty()) return;
-    const nlohmann::json rows = nlohmann::json::parse(response->body, nullptr, false);
-    if (!rows.is_array()) return;
-    if (callback_) callback_(response->body, lbView);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -213,8 +213,13 @@ void WebAPIRequest::SendRequest() {
 }
 
 void WebAPIRequest::Complete(const WebRequest& sent, const HttpResponse* response) {
+    retried_ = false;
     const bool letCallback = HandleResponse(sent, response, sent.callback);
-    if (letCallback && response && sent.callback) sent.callback(sent, response);
+    if (letCallback && response && sent.callback) {
+        sent.callback(sent, response);
+    } else if (!retried_) {
+        OnEndedWithoutReply();
+    }
 }
 
 bool WebAPIRequest::HandleResponse(const WebRequest& failedOrDone, const HttpResponse* response,
@@ -294,6 +299,7 @@ bool WebAPIRequest::HandleResponse(const WebRequest& failedOrDone, const HttpRes
 void WebAPIRequest::Retry(const WebRequest& failed) {
     if (INetworkIssueOverlay* overlay = Services(engine_).overlay) overlay->ShowIssueDisplay();
     --retryLimit;
+    retried_ = true;
     fileLog(engine_).LogEnd(requestLogGuid, "TIME OUT (retry): " + failed.url());
     // The failed attempt's URL and time-outs: a move of the API base since then does not apply.
     request = CreateNewRequest(failed.http.url, failed.http.method, failed.callback, failed.http.connectTimeout,

@@ -236,6 +236,10 @@ public:
 protected:
     // Sends the failed attempt again under the network-issue overlay, using up one retry.
     void Retry(const WebRequest& failed);
+    // The call has ended without its callback running and without another attempt on the way:
+    // no response, no host, or a failure that the policy turned into a restart or an alert.
+    // A call that keeps a flag up while it is out clears it here.
+    virtual void OnEndedWithoutReply() {}
 
 public:
 
@@ -250,6 +254,7 @@ private:
     void Complete(const WebRequest& sent, const Platform::HttpResponse* response);
 
     Platform::Engine& engine_;
+    bool retried_ = false;   // HandleResponse sent another attempt
 };
 
 }  // namespace Quarrystone::Drovn::Game

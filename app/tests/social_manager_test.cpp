@@ -149,10 +149,10 @@ TEST_F(SocialManagerTest, AlreadyAssociatedOpensTheChooserAndKeepingThisCharacte
     EXPECT_EQ(server.RequestsTo("player/session-1/movesocialidtoplayer/GP")[0].Field("socialID"), "gp-1");
     EXPECT_EQ(client.prefs->GetString("DontaskToLink:device-1"), ",gp-1");
 
-    // A later sign-in offers nothing for that id, nor for an id it contains.
-    for (std::string id : {"gp-1", "gp-"}) {
-        EXPECT_FALSE(std::make_shared<AssociateSocialIDWebRequest>(client.engine())->Send("GP", id, nullptr, nullptr)) << id;
-    }
+    // A later sign-in offers nothing for that id; the list holds whole ids, so a part of one is
+    // still offered.
+    EXPECT_FALSE(std::make_shared<AssociateSocialIDWebRequest>(client.engine())->Send("GP", "gp-1", nullptr, nullptr));
+    EXPECT_TRUE(std::make_shared<AssociateSocialIDWebRequest>(client.engine())->Send("GP", "gp-", nullptr, nullptr));
     EXPECT_TRUE(std::make_shared<AssociateSocialIDWebRequest>(client.engine())->Send("GP", "gp-2", nullptr, nullptr));
 }
 

@@ -36,8 +36,10 @@ public:
     void PlayerNameRejected(std::string_view errorCode) override;
     void TutorialFinished() override;
     void SchedulePlayerNotifications() override;
+    std::vector<std::string> SocialFriendIds() const override { return friendIds; }
 
     std::string token = "tok-1";
+    std::vector<std::string> friendIds;
     std::unique_ptr<SharedDataDefinitions::Player> player;
     MainMenuUI* menu = nullptr;
     std::optional<SharedDataDefinitions::MetaRuleset> meta;

@@ -1,0 +1,106 @@
+#pragma once
+// The leaderboard requests: the current boards of players and clans (worldwide, by continent, by
+// country) and of the player's social friends, and the boards of the last season. None is
+// queued; all keep FireAndForget. Each reply is a JSON array of rows handed on unread to the
+// caller's callback with a view; the current-board request also feeds the leaderboard screen,
+// and the worldwide last-season request its last-season list.
+//
+// A location code goes into the path as one encoded segment; an empty or absent code goes as
+// "null". The friends list goes as the compact JSON array of the social friends' ids, which the
+// player request host supplies.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "rules/player.h"
+#include "rules/shared_enums.h"
+#include "server/web_api_request.h"
+
+namespace Quarrystone::Drovn::Game {
+
+// A callback of a leaderboard request: the reply's JSON array as text and the board's view.
+using LeaderboardCallback = std::function<void(std::string_view array, SharedDataDefinitions::LeaderboardView view)>;
+
+// "null" for an empty or absent location code, the code otherwise.
+std::string LeaderboardLocationCode(const std::optional<std::string>& code);
+
+// GET "leaderboards/{view}/{filter}/{code}", or for the friends board the POST
+// "leaderboards/friends/{0}" (session token) with "friends". `lbView` stays Player until Send
+// sets it, so a board sent through SendFriendLB alone reports Player.
+class LeaderboadWebRequest final : public WebAPIRequest {
+public:
+    using WebAPIRequest::WebAPIRequest;
+
+    // For Friends: SendFriendLB without a callback (the one given here is dropped: the rows reach
+    // the leaderboard screen only directly). Otherwise the board of `p`'s continent (Regional),
+    // country (Country) or the world (Global, "null").
+    void Send(SharedDataDefinitions::LeaderboardView view, SharedDataDefinitions::LeaderboardFilter filter,
+              const SharedDataDefinitions::Player& p, LeaderboardCallback callback);
+    // Replaces the callback and sends the friends POST.
+    void SendFriendLB(LeaderboardCallback callback);
+
+    SharedDataDefinitions::LeaderboardView lbView = SharedDataDefinitions::LeaderboardView::Player;
+    SharedDataDefinitions::LeaderboardFilter lbFilter = SharedDataDefinitions::LeaderboardFilter::Global;
+    LeaderboardCallback callback;
+
+private:
+    void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
+};
+
+// The last season's boards: every reply goes to the callback with the view LastSeason.
+class LastSeasonBoardRequest : public WebAPIRequest {
+public:
+    using WebAPIRequest::WebAPIRequest;
+
+    LeaderboardCallback callback;
+
+protected:
+    void SendBoard(std::string url, std::string_view method, LeaderboardCallback got, bool withFriends = false);
+    // The array's text, when the reply body is a JSON array, after the callback has had it.
+    virtual void GotRows(std::string_view /*rows*/) {}
+
+private:
+    void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
+};
+
+// GET "leaderboards/lastseason"; the rows also become the leaderboard screen's
+// lastSeasonResults, which it then shows.
+class LastSeasonLeaderboadWebRequest final : public LastSeasonBoardRequest {
+public:
+    using LastSeasonBoardRequest::LastSeasonBoardRequest;
+    void Send(LeaderboardCallback got);
+
+private:
+    void GotRows(std::string_view rows) override;
+};
+
+// GET "leaderboards/lastseasonclan".
+class LastSeasonClanLeaderboadWebRequest final : public LastSeasonBoardRequest {
+public:
+    using LastSeasonBoardRequest::LastSeasonBoardRequest;
+    void Send(LeaderboardCallback got);
+};
+
+// GET "leaderboards/lastseasonregion/{code}": the coordinator's player's continent code.
+class LastSeasonRegionLeaderboadWebRequest final : public LastSeasonBoardRequest {
+public:
+    using LastSeasonBoardRequest::LastSeasonBoardRequest;
+    void Send(LeaderboardCallback got);
+};
+
+// GET "leaderboards/lastseasoncountry/{code}": the coordinator's player's country code.
+class LastSeasonCountryLeaderboadWebRequest final : public LastSeasonBoardRequest {
+public:
+    using LastSeasonBoardRequest::LastSeasonBoardRequest;
+    void Send(LeaderboardCallback got);
+};
+
+// GET "leaderboards/lastseasonfriend/{0}" (session token) with "friends" on the GET.
+class LastSeasonFriendLeaderboadWebRequest final : public LastSeasonBoardRequest {
+public:
+    using LastSeasonBoardRequest::LastSeasonBoardRequest;
+    void Send(LeaderboardCallback got);
+};
+
+}  // namespace Quarrystone::Drovn::Game
