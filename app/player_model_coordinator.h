@@ -77,7 +77,7 @@ public:
     // The time until the chest in the slot opens on the client clock; zero when the player, its
     // progress, its chest list, the slot's chest, the controller, the meta rules or the chest's
     // rule is missing.
-    TimeSpanTicks TimeToOpenChestSlot(int32_t slotIndex) const;
+    SharedDataDefinitions::TimeSpanTicks TimeToOpenChestSlot(int32_t slotIndex) const;
     // A practice battle against the trainer of the player's tier.
     void PlayAppropriateTrainer();
     // The device-link replies, for the options screen.

@@ -76,27 +76,27 @@ void PlayerModelCoordinator::GotMatchReward(int32_t /*newChest*/) {
     if (player) RefreshRemotePlayer(std::make_unique<SDD::Player>(*player));
 }
 
-TimeSpanTicks PlayerModelCoordinator::TimeToOpenChestSlot(int32_t slotIndex) const {
+SDD::TimeSpanTicks PlayerModelCoordinator::TimeToOpenChestSlot(int32_t slotIndex) const {
     const GameMaster* master = Master(const_cast<PlayerModelCoordinator*>(this)->engine());
-    if (!master || !master->MetaRuleset || !player || !player->PlayerProgress) return TimeSpanTicks::zero();
+    if (!master || !master->MetaRuleset || !player || !player->PlayerProgress) return SDD::TimeSpanTicks::zero();
     const auto& chests = player->PlayerProgress->CurrentChests;
-    if (!chests || slotIndex < 0 || static_cast<size_t>(slotIndex) >= chests->size()) return TimeSpanTicks::zero();
+    if (!chests || slotIndex < 0 || static_cast<size_t>(slotIndex) >= chests->size()) return SDD::TimeSpanTicks::zero();
     const std::optional<SDD::ChestSlot>& slot = (*chests)[static_cast<size_t>(slotIndex)];
-    if (!slot) return TimeSpanTicks::zero();
+    if (!slot) return SDD::TimeSpanTicks::zero();
     try {
         return slot->TimeToOpen(*master->MetaRuleset, ToDateTime(master->ClientTimeUTC()));
     } catch (const std::exception& error) {
         // A chest the rules do not know.
         const_cast<PlayerModelCoordinator*>(this)->engine().log().Warning(std::string("No time to open for the chest slot: ") +
                                                                           error.what());
-        return TimeSpanTicks::zero();
+        return SDD::TimeSpanTicks::zero();
     }
 }
 
 void PlayerModelCoordinator::PlayAppropriateTrainer() {
     GameMaster* master = Master(engine());
-    if (!player || !master) return;
-    master->PlayTrainer(player->Progress().Tier);
+    if (!player || !player->PlayerProgress || !master) return;
+    master->PlayTrainer(player->PlayerProgress->Tier);
 }
 
 void PlayerModelCoordinator::GotDeviceLinkString(std::string_view deviceLink) {

@@ -14,6 +14,7 @@ using Platform::Engine;
 using Platform::HttpResponse;
 
 std::string Token(Engine& engine) {
+    if (IPlayerRequestHost* player = PlayerRequestDetail::Host(engine)) return player->SessionToken();
     ISessionHost* host = Session(engine).host;
     return host ? host->SessionToken() : std::string();
 }

@@ -88,10 +88,10 @@ TEST_F(PlayerOperationsTest, ACardIdOutsideTheNameTableHasNoKeyAndIsSkipped) {
 
 TEST_F(PlayerOperationsTest, TimeToOpenChestSlotIsZeroWhenAnythingIsMissing) {
     PlayerModelCoordinator& pmc = *client.pmc();
-    EXPECT_EQ(pmc.TimeToOpenChestSlot(0), TimeSpanTicks::zero());   // no chest in the slot
-    EXPECT_EQ(pmc.TimeToOpenChestSlot(99), TimeSpanTicks::zero());
+    EXPECT_EQ(pmc.TimeToOpenChestSlot(0), SDD::TimeSpanTicks::zero());   // no chest in the slot
+    EXPECT_EQ(pmc.TimeToOpenChestSlot(99), SDD::TimeSpanTicks::zero());
     auto saved = std::move(pmc.player);
-    EXPECT_EQ(pmc.TimeToOpenChestSlot(0), TimeSpanTicks::zero());
+    EXPECT_EQ(pmc.TimeToOpenChestSlot(0), SDD::TimeSpanTicks::zero());
     pmc.player = std::move(saved);
 }
 
