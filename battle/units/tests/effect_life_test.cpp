@@ -14,6 +14,7 @@
 #include "battle/units/effects/life_effects.h"
 #include "battle/units/effects/stat_effects.h"
 #include "battle/units/components/unit_life.h"
+#include "battle/units/life/infantry_life_handler.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/tests/support/effect_battle.h"
@@ -30,6 +31,7 @@ constexpr int32_t kBunker = 901;
 constexpr int32_t kDecaying = 902;
 constexpr int32_t kRegenerating = 903;
 constexpr int32_t kDecayAura = 904;
+constexpr int32_t kDecayingInfantry = 905;
 
 std::vector<UnitRule> Rules() {
     return {
@@ -39,6 +41,10 @@ std::vector<UnitRule> Rules() {
         Troop({.unitId = kRegenerating,
                .stats = {{"millihealthRegeneratedPerSecond", 2000}, {"regenerateDelayDuration", 3000}},
                .life = "RegenerateWithDelay"}),
+        Troop({.unitId = kDecayingInfantry,
+               .stats = {{"millihealthRemovedPerSecond", 1000}},
+               .life = "Decay",
+               .move = "Infantry"}),
         Troop({.unitId = kDecayAura,
                .stats = {{"tickDuration", 500},
                          {"decayPerTick", 700},
@@ -195,6 +201,16 @@ TEST(DecayEffect, TakesFiftyAFrameAtOneThousandASecondEvenFromAnImmuneUnit) {
     const int64_t health = decaying.unitLife->currentLife();
     field.battle.Frames(4);
     EXPECT_EQ(decaying.unitLife->currentLife(), health - 200);
+}
+
+TEST(DecayEffect, InfantryReplacesTheLifeHandlerAndKeepsTheDecay) {
+    Field field;
+    Unit& infantry = field.Add(kDecayingInfantry);
+    EXPECT_NE(dynamic_cast<InfantryLifeHandler*>(infantry.unitLife), nullptr);
+    ASSERT_NE(infantry.GetUnitEffect<DecayEffect>(), nullptr);
+    const int64_t health = infantry.unitLife->currentLife();
+    field.battle.Frames(2);
+    EXPECT_EQ(infantry.unitLife->currentLife(), health - 100);
 }
 
 TEST(DamageAndDecayEffect, EachEnemyTroopHitAtATickCostsItsUnitOneDecay) {
