@@ -95,5 +95,27 @@ TEST(WholeBattleEffects, TheSameSeedGivesTheSameBattle) {
     EXPECT_EQ(first.seen.regenerating, again.seen.regenerating);
 }
 
+// A damage over time with a tick of 0 would loop for ever in its unit's update: the frame
+// throws instead, and the battle stops in its bad state with the error's message.
+TEST(WholeBattleEffects, ATickOfZeroEndsTheBattleInItsBadState) {
+    HeadlessBattle battle({.seed = 3, .maxTurns = 60});
+    bool laid = false;
+    int32_t frames = 0;
+    battle.onFrameEnd = [&](const HeadlessBattle& running) {
+        if (laid || ++frames < 40) return;
+        laid = true;
+        Unit& castle = *running.context().battlefield.castleUnits[0];
+        auto& poison = running.context().Spawn<DamageOverTimeUnitEffect>();
+        poison.millisecondsTillEffectExpires = 1000;
+        poison.tickDuration = 0;
+        castle.AddEffect(poison);
+    };
+    const HeadlessBattleResult& r = battle.Run();
+    EXPECT_TRUE(laid);
+    EXPECT_EQ(r.end, BattleEnd::BadState);
+    EXPECT_THAT(r.badStateMessage, ::testing::HasSubstr("tick duration"));
+    EXPECT_FALSE(battle.RunTurn());
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing
