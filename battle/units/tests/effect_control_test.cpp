@@ -28,10 +28,13 @@ namespace {
 constexpr int32_t kTroop = 900;
 constexpr int32_t kBunker = 901;
 constexpr int32_t kUlmog = 902;
+// A building that could be pushed, were it not a building.
+constexpr int32_t kWalkingBunker = 903;
 
 std::vector<UnitRule> Rules() {
     return {Troop({.unitId = kTroop}), Troop({.unitId = kBunker, .stats = {{"isBuilding", 1}}, .move = "None"}),
-            Troop({.unitId = kUlmog, .stats = {{"isUlmog", 1}}, .move = "Vehicle"})};
+            Troop({.unitId = kUlmog, .stats = {{"isUlmog", 1}}, .move = "Vehicle"}),
+            Troop({.unitId = kWalkingBunker, .stats = {{"isBuilding", 1}}})};
 }
 
 // A troop in play in the middle of the field, the enemy far away.
@@ -193,6 +196,23 @@ TEST(KnockbackDamage, PushesTroopsAwayAtTheAttackersVelocityAndNeverWithoutAKnoc
     const int64_t y = field.troop.Position.Y;
     field.battle.Frames(4);
     EXPECT_GT(field.troop.Position.Y, y);  // away from the attacker below it
+}
+
+TEST(KnockbackTowardsUnitDamage, PullsTroopsAndUlmogsTowardItsUnitButNoBuilding) {
+    Field field;
+    Unit& attacker = field.battle.Spawn(1, kTroop, {0, -14000});
+    Unit& ulmog = field.battle.Spawn(0, kUlmog, {4000, -10000});
+    Unit& bunker = field.battle.Spawn(0, kWalkingBunker, {-4000, -10000});
+    field.battle.Frames(1);
+    attacker.unitStatsModifier->unitStats->knockbackStat = std::make_shared<KnockbackStat>(6000, 400);
+    KnockbackTowardsUnitDamage pull(attacker);
+    for (Unit* target : {&field.troop, &ulmog, &bunker}) pull.ApplyDamageEffect(attacker, *target);
+    EXPECT_EQ(field.troop.unitMovement->DesiredMovementState(), MovementState::ForcedMovement);
+    EXPECT_EQ(ulmog.unitMovement->DesiredMovementState(), MovementState::ForcedMovement);
+    EXPECT_NE(bunker.unitMovement->DesiredMovementState(), MovementState::ForcedMovement);
+    const int64_t y = field.troop.Position.Y;
+    field.battle.Frames(4);
+    EXPECT_LT(field.troop.Position.Y, y);  // toward the attacker below it
 }
 
 }  // namespace
