@@ -4,6 +4,8 @@
 #include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/fast_cast.h"
+#include "battle/units/healing/mechanic_limiter_effect.h"
+#include "battle/units/spawning/deliver_units_effect.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -74,6 +76,28 @@ Unit* MedicFindNearestAlly::Find(Unit& unit, int32_t /*targetIndex*/) {
     return TargetKinds::AsUnit(unit.gameSimulationContext->spatialPartition->GetNearestObjectInRadiusPriority(
         unit.Position, search.targetSearchRadius, search.allyVerificationPredicate, &healObjectVerificationPredicate,
         search.prioritySearchRadius, &isPriorityObject));
+}
+
+bool MechanicFindNearestAlly::healObjectVerificationPredicate(const Unit& mechanic, ISpatialObject& object) {
+    const Unit* unit = TargetKinds::AsUnit(&object);
+    if (unit == nullptr || !unit->Alive || !TargetKinds::IsUlmog(*unit) || LifeFractionOf(*unit) >= 1000) return false;
+    if (const auto* delivery = unit->GetUnitEffect<DeliverUnitsEffect>();
+        delivery != nullptr && delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::Returning)
+        return false;
+    const auto* limiter = unit->GetUnitEffect<MechanicLimiterEffect>();
+    return limiter == nullptr || !limiter->AtMaxCapacity() || limiter->ContainsMechanic(mechanic);
+}
+
+bool MechanicFindNearestAlly::isPriorityObject(ISpatialObject& object) { return MedicFindNearestAlly::isPriorityObject(object); }
+
+Unit* MechanicFindNearestAlly::Find(Unit& unit, int32_t /*targetIndex*/) {
+    HealerSearchStatModifier& search = HealerSearchOf(unit);
+    if (unit.gameSimulationContext == nullptr || unit.gameSimulationContext->spatialPartition == nullptr)
+        throw InvalidOperationException("A target search needs the battle's spatial partition.");
+    auto valid = [&unit](ISpatialObject& object) { return healObjectVerificationPredicate(unit, object); };
+    return TargetKinds::AsUnit(unit.gameSimulationContext->spatialPartition->GetNearestObjectInRadiusPriority(
+        unit.Position, search.targetSearchRadius, search.allyVerificationPredicate, valid, search.prioritySearchRadius,
+        &isPriorityObject));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -52,6 +52,19 @@ public:
     static bool isPriorityObject(Lockstep::SpatialSystem::ISpatialObject& object);
 };
 
+// A mechanic repairs living ulmogs below full health (a building that is also an ulmog
+// included), but no transport on its way home, and no ulmog whose mechanic limiter is full
+// unless this mechanic already holds a slot there. The validity test captures the mechanic.
+class MechanicFindNearestAlly final : public IFindTarget {
+public:
+    void Initialize(Unit&) override {}
+    // InvalidOperationException for a unit whose search record is not a healer search.
+    Unit* Find(Unit& unit, int32_t targetIndex) override;
+
+    static bool healObjectVerificationPredicate(const Unit& mechanic, Lockstep::SpatialSystem::ISpatialObject& object);
+    static bool isPriorityObject(Lockstep::SpatialSystem::ISpatialObject& object);
+};
+
 // The healer's search record as the healer search; InvalidOperationException otherwise.
 HealerSearchStatModifier& HealerSearchOf(const Unit& unit);
 

@@ -14,6 +14,7 @@
 #include "battle/units/effects/visualizer_effect.h"
 #include "battle/units/healing/heal_damage.h"
 #include "battle/units/healing/healer_search.h"
+#include "battle/units/healing/mechanic_limiter_effect.h"
 #include "battle/units/tests/support/factory_fixture.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -201,6 +202,53 @@ TEST(MedicFindNearestAlly, TheNearestHurtTroopNoBuildingUlmogMedicOrEnemy) {
     Unit& hurt = heal.Make(kPatientId, {4000, -30000});
     heal.Ready();
     EXPECT_EQ(healer.unitTarget->Find(healer, 0), &hurt);
+}
+
+TEST(MechanicFindNearestAlly, RepairsUlmogsButNotThoseWhoseLimiterIsFullOfOthers) {
+    HealBattle heal;
+    Unit& mechanic = heal.Make(kHealerId, {0, -30000}, 0);
+    Unit& other = heal.Make(kHealerId, {0, -31000}, 0);
+    mechanic.unitTarget = &heal.battle.units.Spawn<MechanicFindNearestAlly>();
+    heal.Make(kPatientId, {800, -30000});  // a troop: not the mechanic's
+    Unit& vehicle = heal.Make(kVehicleId, {2000, -30000});
+    Unit& wall = heal.Make(kArmouredWallId, {4000, -30000});
+    heal.Ready();
+    EXPECT_EQ(mechanic.unitTarget->Find(mechanic, 0), &vehicle);
+
+    auto& limiter = heal.battle.units.Spawn<MechanicLimiterEffect>(1);
+    vehicle.AddEffect(limiter);
+    limiter.AddMechanic(other);
+    EXPECT_TRUE(limiter.AtMaxCapacity());
+    EXPECT_EQ(mechanic.unitTarget->Find(mechanic, 0), &wall);
+
+    limiter.RemoveMechanic(other);
+    limiter.AddMechanic(mechanic);
+    EXPECT_EQ(limiter.currentCount, 1);
+    EXPECT_EQ(mechanic.unitTarget->Find(mechanic, 0), &vehicle);
+}
+
+TEST(MechanicLimiterEffect, FreesTheSlotsOfDeadMechanicsAndAllOnceTheUnitIsRepaired) {
+    HealBattle heal;
+    Unit& first = heal.Make(kHealerId, {0, -30000}, 0);
+    Unit& second = heal.Make(kHealerId, {0, -31000}, 0);
+    Unit& vehicle = heal.Make(kVehicleId, {2000, -30000});
+    heal.Ready();
+    auto& limiter = heal.battle.units.Spawn<MechanicLimiterEffect>(2);
+    vehicle.AddEffect(limiter);
+    limiter.AddMechanic(first);
+    limiter.AddMechanic(first);
+    limiter.AddMechanic(second);
+    EXPECT_EQ(limiter.currentCount, 2);
+
+    first.unitLife->TakeDamage(first, 100000000);
+    heal.battle.Frames(1);
+    EXPECT_FALSE(limiter.ContainsMechanic(first));
+    EXPECT_EQ(limiter.currentCount, 1);
+
+    vehicle.unitLife->HealToMaxHealth(vehicle);
+    heal.battle.Frames(1);
+    EXPECT_EQ(limiter.currentCount, 0);
+    EXPECT_EQ(vehicle.GetUnitEffect<MechanicLimiterEffect>(), &limiter);
 }
 
 TEST(HealerSearchStatModifier, ATeamChangeTurnsTheAllyWordToTheNewSide) {

@@ -125,6 +125,20 @@ TEST(DieAfterDelayUnitEffect, TheUnitDiesInTheUpdateInWhichTheTimeRunsOut) {
     EXPECT_FALSE(troop.unit.Alive);
 }
 
+TEST(DieAfterDelayUnitEffect, TheUnitsOwnDeathComponentEndsIt) {
+    UnitTestBattle battle;
+    TestUnit& mine = battle.Make({.position = {0, -20000}, .death = DeathKind::Explosion});
+    TestUnit& enemy = battle.Make({.player = 1, .position = {1500, -20000}, .maxHealth = 100000});
+    auto& effect = battle.Spawn<DieAfterDelayUnitEffect>();
+    effect.millisecondsTillEffectExpires = 100;
+    mine.unit.AddIntrinsicEffect(effect);
+    battle.Frames(2);
+    EXPECT_FALSE(mine.unit.Alive);
+    // The explosion hit the enemy beside it.
+    EXPECT_EQ(enemy.life.currentLife(), 60000);
+    EXPECT_FALSE(enemy.movement.pushes.empty());
+}
+
 TEST(CorruptedUnitEffect, TicksEverySecondThreeTimesInThreeSecondsAndDampsHealing) {
     UnitTestBattle battle;
     TestUnit& troop = battle.Make({.position = {0, -20000}, .maxHealth = 1000000});
