@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "battle/units/registry/aura_rows.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/spawning/deliver_units_effect.h"
@@ -43,10 +44,10 @@ constexpr ComponentRowDeclaration kRows[] = {
                 RecordAs<TroopTransportStat>(unitStats.ulmogStat, "troop transport record")));
         },
     },
-    NotYetBuilt("AmmoDrop"),
+    {"AmmoDrop", &BuildDamageIncreaseAuraStat, &BuildAmmoDropAura},
     NotYetBuilt("HalfTrack"),
     NotYetBuilt("Medic"),
-    NotYetBuilt("ArmorPiercing"),
+    {"ArmorPiercing", &BuildDamageIncreaseAuraStat, &BuildArmorPiercingAura},
     NotYetBuilt("Commando"),
     NotYetBuilt("TankDestroyer"),
     NotYetBuilt("Howitzer"),
