@@ -5,6 +5,7 @@
 #include "battle/units/components/unit_death.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/effects/effect_visuals.h"
+#include "battle/units/effects/visualizer_effect.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_effect_visualizer.h"
 #include "lockstep/errors.h"
@@ -99,6 +100,20 @@ bool CorruptedUnitEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseconds) 
         accumulatedTickMilliseconds = Lockstep::Math::WrapSub(accumulatedTickMilliseconds, tickDuration);
     }
     return TimeLimitedEffect::UpdateEffect(unit, elapsedMilliseconds);
+}
+
+// ---- CorruptRadiusEffect ------------------------------------------------------------------
+
+void CorruptRadiusEffect::TargetTickUpdateInRadius(Unit& targetUnit) {
+    LifeOfUnit(targetUnit).TakeDamage(targetUnit, damagePerTick);
+    const int64_t markDuration = Lockstep::Math::WrapMul(tickDuration, 2);
+    if (VisualizerEffect* mark = targetUnit.GetVisualizerEffect(UnitEffectId::CorruptDamage)) {
+        mark->millisecondsTillEffectExpires = markDuration;
+        if (mark->visualizer != nullptr) mark->visualizer->TickEffect();
+        return;
+    }
+    // Taken only by a unit in play and alive.
+    targetUnit.AddEffect(BattleOfUnit(targetUnit).Spawn<VisualizerEffect>(UnitEffectId::CorruptDamage, markDuration));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -10,10 +10,13 @@
 //   DieAfterDelayUnitEffect  the unit dies when the time runs out
 //   CorruptedUnitEffect      damage every tickDuration (at most one tick a frame) and less
 //                            healing while it lasts
+//   CorruptRadiusEffect      an aura that damages every unit in it at each tick and keeps a
+//                            CorruptDamage mark on it for two ticks more
 
 #include <cstdint>
 
 #include "battle/units/components/unit_effect.h"
+#include "battle/units/effects/aura_effects.h"
 #include "battle/units/effects/time_limited_effect.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -81,6 +84,15 @@ public:
     int64_t millimultiplierHealingReduced = 0;
     IUnitEffectVisualizer* visualizer = nullptr;
     int64_t accumulatedTickMilliseconds = 0;
+};
+
+class CorruptRadiusEffect final : public AuraEffect {
+public:
+    // The target takes damagePerTick; its CorruptDamage mark lasts two ticks from now.
+    void TargetTickUpdateInRadius(Unit& targetUnit) override;
+
+    // Milli-health a tick.
+    int64_t damagePerTick = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

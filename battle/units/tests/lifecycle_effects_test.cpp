@@ -11,6 +11,7 @@
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/effects/entering_play_effects.h"
 #include "battle/units/effects/lifecycle_effects.h"
+#include "battle/units/effects/visualizer_effect.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -166,6 +167,41 @@ TEST(CorruptedUnitEffect, TicksEverySecondThreeTimesInThreeSecondsAndDampsHealin
     EXPECT_TRUE(troop.unit.GetUnitEffects().empty());
     battle.Frames(40);
     EXPECT_EQ(troop.life.currentLife(), 974000);
+}
+
+TEST(CorruptRadiusEffect, DamagesAtEveryTickAndKeepsOneMarkTwoTicksLong) {
+    UnitTestBattle battle;
+    TestUnit& pool = battle.Make({.position = {0, -20000}, .isBuilding = true});
+    TestUnit& enemy = battle.Make({.player = 1, .position = {2000, -20000}});
+    auto& corrupt = battle.Spawn<CorruptRadiusEffect>();
+    corrupt.tickDuration = 500;
+    corrupt.effectRadius = 3000;
+    corrupt.damagePerTick = 5000;
+    corrupt.FlagValidityCheck = [](int32_t objectFlags) { return (objectFlags & ObjectFlags::Team2) != 0; };
+    pool.unit.AddIntrinsicEffect(corrupt);
+
+    battle.Frames(9);
+    EXPECT_EQ(enemy.life.currentLife(), 100000);
+    battle.Frames(1);
+    EXPECT_EQ(enemy.life.currentLife(), 95000);
+    VisualizerEffect* mark = enemy.unit.GetVisualizerEffect(UnitEffectId::CorruptDamage);
+    ASSERT_NE(mark, nullptr);
+    // Two ticks from the tick, less the update the enemy ran after it in the same frame.
+    EXPECT_EQ(mark->millisecondsTillEffectExpires, 950);
+    EXPECT_EQ(pool.life.currentLife(), 100000);
+
+    battle.Frames(10);
+    EXPECT_EQ(enemy.life.currentLife(), 90000);
+    EXPECT_EQ(enemy.unit.GetUnitEffects<VisualizerEffect>().size(), 1u);
+    EXPECT_EQ(mark->millisecondsTillEffectExpires, 950);
+
+    // Out of the aura, the mark lasts out its two ticks and goes.
+    enemy.unit.Position = {20000, -20000};
+    battle.Frames(18);
+    EXPECT_EQ(enemy.unit.GetVisualizerEffect(UnitEffectId::CorruptDamage), mark);
+    battle.Frames(1);
+    EXPECT_EQ(enemy.unit.GetVisualizerEffect(UnitEffectId::CorruptDamage), nullptr);
+    EXPECT_EQ(enemy.life.currentLife(), 90000);
 }
 
 TEST(PortalSpawnRiseEffect, TheRiseStartsAtTheTenthUpdateAndEndsAtTheThirtieth) {
