@@ -125,5 +125,22 @@ TEST(TransportsSpawnersAndManaTowers, TheSameSeedsPlayTheSameBattle) {
     EXPECT_EQ(a.unitsCreated, b.unitsCreated);
 }
 
+// A transport that cannot move cannot work out how long its trip may take: playing it stops
+// the battle in its bad state with the error's message.
+TEST(TransportsSpawnersAndManaTowers, ATransportThatCannotMoveEndsTheBattleInItsBadState) {
+    HeadlessBattleOptions options = LifecycleBattle(0);
+    options.players = {HeadlessPlayer::Scripted, HeadlessPlayer::Idle};
+    options.maxTurns = 200;
+    options.editRuleset = [](SharedDataDefinitions::BattleRuleset& rules) {
+        (*rules.GetUnitRule(kTransportUnit)->Stats)["movementSpeed"] = {0};
+        rules.FillOutRuleStats();
+    };
+    HeadlessBattle battle(options);
+    const HeadlessBattleResult& r = battle.Run();
+    EXPECT_EQ(r.end, BattleEnd::BadState);
+    EXPECT_THAT(r.badStateMessage, ::testing::HasSubstr("cannot move"));
+    EXPECT_FALSE(battle.RunTurn());
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing
