@@ -59,6 +59,7 @@ struct Seen {
     std::set<const Unit*> transports;
     std::set<const Unit*> outposts;
     std::set<const Unit*> transportsThatUnloaded;
+    std::set<const Unit*> transportsHome;
     int32_t mostManaTowers = 0;
 };
 
@@ -74,6 +75,9 @@ void Watch(HeadlessBattle& battle, Seen& seen) {
                     if (const auto* delivery = unit->GetUnitEffect<DeliverUnitsEffect>();
                         delivery != nullptr && delivery->deliveryAccumulatedMilliseconds() > 0)
                         seen.transportsThatUnloaded.insert(unit);
+                    if (const auto* delivery = unit->GetUnitEffect<DeliverUnitsEffect>();
+                        delivery != nullptr && delivery->returnedSafely)
+                        seen.transportsHome.insert(unit);
                 }
                 if (id == kOutpostUnit) seen.outposts.insert(unit);
             }
@@ -98,14 +102,15 @@ TEST_P(TransportsSpawnersAndManaTowers, PlayToTheBattlesEnd) {
 }
 
 // The bots send their transports where their lanes lead, often deep into the enemy's half,
-// where some never arrive; in this battle they get through and unload.
-TEST(TransportsSpawnersAndManaTowers, TransportsThatArriveUnloadTheirTroops) {
+// where some never arrive; in this battle they get through, unload and drive home.
+TEST(TransportsSpawnersAndManaTowers, TransportsThatArriveUnloadAndDriveHomeForTheirRefund) {
     HeadlessBattle battle(LifecycleBattle(0));
     Seen seen;
     Watch(battle, seen);
     const HeadlessBattleResult& r = battle.Run();
     ASSERT_NE(r.end, BattleEnd::BadState) << r.badStateMessage;
     EXPECT_FALSE(seen.transportsThatUnloaded.empty());
+    EXPECT_FALSE(seen.transportsHome.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TransportsSpawnersAndManaTowers, ::testing::Range<uint32_t>(0, 6));
