@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "battle/units/effects/entering_play_effects.h"
 #include "battle/units/spawning/spawner_effects.h"
 #include "battle/units/stats/spawn_unit_stat.h"
+#include "battle/units/stats/special_stats.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/tests/support/factory_fixture.h"
 #include "battle/units/unit_tracker.h"
@@ -217,6 +219,31 @@ TEST(AccelerateSpawnUnitEffect, AfterThreeThenTwoThenEveryOneAndAHalfSecondsTill
     unit.AddIntrinsicEffect(accelerate);
     EXPECT_EQ(spawner.SpawnFrames(200), (std::vector<int32_t>{60, 100, 130, 160}));
     EXPECT_FALSE(unit.Alive);
+}
+
+TEST(SpawnUnitAndDieEffect, CountsDownThenTheUnitTurnsIntoItsSpawnExactlyWhereItStood) {
+    SpawnerBattle spawner({.spawn = "None", .spawnInMilliseconds = 1000});
+    FactoryTestBattle& battle = spawner.battle;
+    battle.factory.AddUnitStat(kWalkerId, 0, 0, 0);
+    Unit& unit = spawner.MakeSpawner({2500, -30000});
+    const UlmogUnitSpawnStat record(battle.Rule(kSpawnerId), *unit.unitStatsModifier->unitStats);
+    auto& change = battle.units.Spawn<SpawnUnitAndDieEffect>(record);
+    unit.AddIntrinsicEffect(change);
+    battle.Frames(19);
+    EXPECT_TRUE(spawner.Spawned().empty());
+    ASSERT_NE(change.visualizer, nullptr);
+    const auto& visuals = battle.units.visualizers.effects;
+    const auto countdown = std::find_if(visuals.begin(), visuals.end(), [](const auto& visual) {
+        return visual->effectIdentifier == static_cast<int32_t>(UnitEffectId::SpawnAndDie);
+    });
+    ASSERT_NE(countdown, visuals.end());
+    EXPECT_EQ((*countdown)->calls.back(), "UpdateEffect 950");
+
+    battle.Frames(1);
+    ASSERT_EQ(spawner.Spawned().size(), 1u);
+    EXPECT_EQ(spawner.Spawned()[0]->Position, (Vector2Fixed{2500, -30000}));
+    EXPECT_FALSE(unit.Alive);
+    EXPECT_EQ((*countdown)->calls.back(), "RemoveEffect");
 }
 
 TEST(MoveToEnemyCastleEffect, MarchesOnTheEnemyCastleWithoutFightingUntilTheTimeIsUp) {
