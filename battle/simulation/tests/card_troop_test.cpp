@@ -214,7 +214,8 @@ TEST(TroopCardPlays, AnAirDroppedTroopFloatsDownForTheCardsDescent) {
 }
 
 TEST(TroopCardPlays, SeekPointTroopsComeAtTheCastle) {
-    BuiltBattle battle({.editRuleset = [](BattleRuleset& rules) { rules.Cards->push_back(RuleLike(rules, 70, 85)); },
+    // The bundled card 85 is the troop transport; here it comes as riflemen.
+    BuiltBattle battle({.editRuleset = [](BattleRuleset& rules) { *rules.GetCardRule(85) = RuleLike(rules, 70, 85); },
                         .editProfiles = [](auto& profiles) {
                             profiles[0].ActiveDeck->SpellCards->at(0).CardId = 85;
                         }});
