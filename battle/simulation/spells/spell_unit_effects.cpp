@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/units/effects/control_effects.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -20,11 +21,15 @@ const LifeStatModifier& LifeOf(const Unit& unit) {
 
 }  // namespace
 
-void FrightenUnit(GameSimulationContext&, Unit& unit, int64_t) {
+void FrightenUnit(GameSimulationContext& context, Unit& unit, int64_t duration) {
     if (!unit.Alive) return;
     const LifeStatModifier& life = LifeOf(unit);
     if (life.isBuilding || life.isUlmog) return;
-    throw NotImplementedException("The fear effect is not built yet.");
+    if (auto* fear = unit.GetUnitEffect<FearEffect>()) {
+        if (fear->millisecondsTillEffectExpires < duration) fear->millisecondsTillEffectExpires = duration;
+        return;
+    }
+    unit.AddEffect(context.Spawn<FearEffect>(duration));
 }
 
 std::optional<int64_t> BurnDamageForUnitClass(const Unit& unit, int64_t damagePerTick, int64_t vsUlmogs, int64_t vsBuildings) {
@@ -53,8 +58,8 @@ void HasteUnit(GameSimulationContext&, Unit&, int64_t, int32_t, int32_t) {
 
 namespace Quarrystone::Drovn::Game {
 
-void RemoveFear(Unit&) {
-    // No fear effect exists in the battle yet, so no unit carries one.
+void RemoveFear(Unit& unit) {
+    if (auto* fear = unit.GetUnitEffect<FearEffect>()) unit.RemoveEffect(*fear);
 }
 
 }  // namespace Quarrystone::Drovn::Game
