@@ -80,7 +80,12 @@ void StunEffect::EffectAdded(Unit& unit) {
 
 void StunEffect::EffectRemoved(Unit& unit) {
     Effects::DropVisual(visualizer);
-    if (unit.GetUnitEffect<StunEffect>() == nullptr) Effects::MovementOf(unit).CancelImmobilized(unit);
+    // Another stun keeps the unit immobilized. This one has left the list by now, except at the
+    // unit's death, which leaves every effect listed: it is passed over, so that a dead unit is
+    // let go as well.
+    for (StunEffect* stun : unit.GetUnitEffects<StunEffect>())
+        if (stun != this) return;
+    Effects::MovementOf(unit).CancelImmobilized(unit);
 }
 
 void ShotgunStunEffect::EffectAdded(Unit& unit) {
