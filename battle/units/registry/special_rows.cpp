@@ -2,21 +2,54 @@
 // place. No special kind builds a stat modifier; the record goes into UnitStats.ulmogStat.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "battle/units/kits/combat_engineer_attack.h"
+#include "battle/units/kits/commando_attack.h"
+#include "battle/units/kits/kit_stats.h"
+#include "battle/units/kits/mortar_attack.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/special_stats.h"
 #include "battle/units/stats/unit_stats.h"
+#include "battle/units/targeting/target_finders.h"
+#include "battle/units/unit.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-// Every kit but "None" and "Destructible" waits for its classes.
+template <class Stat>
+void BuildSpecialStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+    unitStats.ulmogStat = std::make_shared<Stat>(rule, unitStats);
+}
+
+// The finder an earlier kind installed, as the class the kit changes; InvalidOperationException
+// when the rule selected another.
+template <class Finder>
+Finder& FinderAs(Unit& unit, std::string_view kit) {
+    auto* finder = dynamic_cast<Finder*>(unit.unitTarget);
+    if (finder == nullptr)
+        throw InvalidOperationException("The " + std::string(kit) + " kit needs another target component.");
+    return *finder;
+}
+
+// A kit that puts its attack into the attack slot.
+template <class Stat, class Attack>
+constexpr ComponentRowDeclaration AttackKitRow(std::string_view name) {
+    return {
+        name,
+        &BuildSpecialStat<Stat>,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) { unit.unitAttack = &SpawnFor<Attack>(unit); },
+    };
+}
+
+// Kits not listed as rows wait for their classes.
 constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
     NotYetBuilt("Sniper"),
-    NotYetBuilt("Mortar"),
+    AttackKitRow<MortarStat, MortarAttack>("Mortar"),
     NotYetBuilt("Flamethrower"),
     NotYetBuilt("Tank"),
     NotYetBuilt("Shotgunner"),
@@ -27,13 +60,21 @@ constexpr ComponentRowDeclaration kRows[] = {
             unitStats.ulmogStat = std::make_shared<DestructibleStat>(rule, unitStats);
         },
     },
-    NotYetBuilt("CombatEngineer"),
+    AttackKitRow<CombatEngineerStat, CombatEngineerAttack>("CombatEngineer"),
     NotYetBuilt("TroopTransport"),
     NotYetBuilt("AmmoDrop"),
     NotYetBuilt("HalfTrack"),
     NotYetBuilt("Medic"),
     NotYetBuilt("ArmorPiercing"),
-    NotYetBuilt("Commando"),
+    {
+        "Commando",
+        &BuildSpecialStat<CommandoStat>,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) {
+            unit.unitAttack = &SpawnFor<CommandoAttack>(unit);
+            // Capture points count as buildings for the commando.
+            FinderAs<FindNearestEnemyOnlyUlmogOrBuilding>(unit, "commando").includeCapPoints = true;
+        },
+    },
     NotYetBuilt("TankDestroyer"),
     NotYetBuilt("Howitzer"),
     NotYetBuilt("Grenadier"),
