@@ -263,6 +263,10 @@ public:
     };
     PlayZones playZones;
 
+    // Index = player: the structure a capture point card last built at the player's castle,
+    // when no capture point of the player's was in reach; null until then.
+    std::array<Unit*, 2> baseEnhancementUnits{nullptr, nullptr};
+
     // ---- Events -------------------------------------------------------------------------
 
     // Raised when the battle ends.
