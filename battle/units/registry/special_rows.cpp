@@ -9,6 +9,7 @@
 #include "battle/units/kits/commando_attack.h"
 #include "battle/units/kits/kit_stats.h"
 #include "battle/units/kits/mortar_attack.h"
+#include "battle/units/kits/radioman_attack.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/special_stats.h"
@@ -78,7 +79,14 @@ constexpr ComponentRowDeclaration kRows[] = {
     NotYetBuilt("TankDestroyer"),
     NotYetBuilt("Howitzer"),
     NotYetBuilt("Grenadier"),
-    NotYetBuilt("Radioman"),
+    {
+        "Radioman",
+        &BuildSpecialStat<RadiomanStat>,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) {
+            unit.unitTarget = &SpawnFor<FindNearestEnemyPrioritizeUlmogAndBuildingAlt>(unit);
+            unit.unitAttack = &SpawnFor<RadiomanAttack>(unit);
+        },
+    },
     NotYetBuilt("PillBox"),
     NotYetBuilt("SuperHeavyTank"),
     NotYetBuilt("FlameTank"),
