@@ -38,10 +38,12 @@ struct MortarField {
 TEST(KitMortar, SetsUpAtOnceThenFiresAndTheSpeedUpIsDrawnOnce) {
     MortarField field;
     const int32_t baseSetup = AttackStats(field.mortar).attackDurations[1];
-    // The first set-up is not held back: it starts as soon as the search has answered.
+    // The first set-up is not held back: it starts as soon as the search has answered and the
+    // mortar has come to a stop.
     field.battle.FramesUntil([&] { return field.attack.activeAttackType() == Type::Setup; }, 20);
     ASSERT_EQ(field.attack.activeAttackType(), Type::Setup);
-    EXPECT_LE(field.battle.frame(), 4);
+    EXPECT_LE(field.battle.frame(), 8);
+    const Vector2Fixed standing = field.mortar.Position;
     EXPECT_TRUE(field.attack.attackSpeedSet());
     EXPECT_FALSE(field.attack.isSetUp());
 
@@ -50,15 +52,16 @@ TEST(KitMortar, SetsUpAtOnceThenFiresAndTheSpeedUpIsDrawnOnce) {
     EXPECT_LE(setup, baseSetup);
     const int64_t started = field.battle.frame();
     field.UntilSetUp();
-    // Set up once the set-up duration has been counted (its start frame included).
-    EXPECT_EQ(field.battle.frame() - started, (setup + 49) / 50 - 1);
+    // Set up in the frame after the one that counted the set-up's damage moment (equal to its
+    // duration here), its start frame included.
+    EXPECT_EQ(field.battle.frame() - started, (setup + 49) / 50);
     EXPECT_EQ(field.attack.takedownBufferRemaining(), 2000);
 
     const std::vector<int32_t> durations(stats.attackDurations.begin(), stats.attackDurations.end());
     field.battle.FramesUntil([&] { return Projectiles(field.battle) > 0; }, 200);
     EXPECT_EQ(Projectiles(field.battle), 1);
     EXPECT_TRUE(field.attack.isSetUp());
-    EXPECT_EQ(field.mortar.Position, Vector2Fixed(0, -9000));
+    EXPECT_EQ(field.mortar.Position, standing);
     // Later shots draw nothing: the durations stay.
     field.battle.Frames(200);
     EXPECT_GE(Projectiles(field.battle), 3);
@@ -68,19 +71,20 @@ TEST(KitMortar, SetsUpAtOnceThenFiresAndTheSpeedUpIsDrawnOnce) {
 TEST(KitMortar, TakesDownOnlyAfterTheBufferWhenTheTargetLeavesTheSetUpRange) {
     MortarField field;
     field.UntilSetUp();
+    const Vector2Fixed standing = field.mortar.Position;
     // Out of attackRangeWhileSetup (9000) at once: it stops and waits for the take-down buffer.
     field.target.Position = {0, 2000};
     const int32_t waited = field.battle.FramesUntil([&] { return field.attack.activeAttackType() == Type::Takedown; }, 200);
     EXPECT_GE(waited * 50, 2000 - 50);
     EXPECT_LE(waited * 50, 2000 + 2 * 50 + AttackStats(field.mortar).attackDurations[0]);
-    EXPECT_EQ(field.mortar.Position, Vector2Fixed(0, -9000));
+    EXPECT_EQ(field.mortar.Position, standing);
 
     field.battle.FramesUntil([&] { return !field.attack.isSetUp(); }, 200);
     EXPECT_EQ(field.attack.activeAttackType(), Type::Attack);
     EXPECT_EQ(field.attack.setupBufferRemaining(), 1000);
     // Mobile again, it walks after its target.
     field.battle.Frames(10);
-    EXPECT_GT(field.mortar.Position.Y, -9000);
+    EXPECT_GT(field.mortar.Position.Y, standing.Y);
 }
 
 TEST(KitMortar, AClosedInTargetIsDroppedWithoutATakeDown) {

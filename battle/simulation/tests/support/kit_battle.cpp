@@ -88,6 +88,10 @@ int32_t KitBattle::FramesUntil(const std::function<bool()>& done, int32_t limit)
     return frames;
 }
 
+void KitBattle::EveryFrameAfterUpdates(std::function<void()> step) {
+    context.lockstepSimulation->AddSimulant(context.Spawn<PostUpdateWatch>(std::move(step)));
+}
+
 int64_t KitBattle::frame() const { return context.lockstepSimulation->SimulationFrame(); }
 
 }  // namespace Quarrystone::Drovn::Game::Testing

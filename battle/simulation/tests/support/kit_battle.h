@@ -16,6 +16,8 @@
 
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "battle/units/unit.h"
+#include "lockstep/simulation/lockstep_simulant.h"
+#include "lockstep/simulation/lockstep_simulation_interface.h"
 #include "rules/battle_ruleset.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -39,6 +41,21 @@ inline constexpr int32_t kStillBuildingUlmogId = 9004;
 void SetStat(SharedDataDefinitions::UnitRule& rule, const std::string& key, int32_t value);
 SharedDataDefinitions::UnitRule& RuleOf(SharedDataDefinitions::BattleRuleset& rules, int32_t unitId);
 
+// Runs its step in every frame after all units have updated, before the frame handlers end
+// the frame (the target search limiter serves its queues there).
+class PostUpdateWatch final : public Lockstep::Simulation::ILockstepSimulant {
+public:
+    explicit PostUpdateWatch(std::function<void()> step) : step_(std::move(step)) {}
+    void SimulationPreUpdate(int64_t) override {}
+    void SimulationUpdate(int64_t) override {}
+    void SimulationPostUpdate(int64_t) override { step_(); }
+    void CleanupReferences(const std::vector<Lockstep::Simulation::ILockstepSimulant*>&) override {}
+    void RemovedFromSimulation() override {}
+
+private:
+    std::function<void()> step_;
+};
+
 class KitBattle {
 public:
     using Edit = std::function<void(SharedDataDefinitions::BattleRuleset&)>;
@@ -53,6 +70,17 @@ public:
     // Frames until done() holds or the limit passes; the frames run.
     int32_t FramesUntil(const std::function<bool()>& done, int32_t limit);
     int64_t frame() const;
+    // A PostUpdateWatch from the next frame on.
+    void EveryFrameAfterUpdates(std::function<void()> step);
+    // The simulants of the loop that are a T, in list order.
+    template <class T>
+    std::vector<T*> Simulants() const {
+        std::vector<T*> found;
+        context.lockstepSimulation->Process([&found](Lockstep::Simulation::ILockstepSimulant& simulant) {
+            if (T* typed = dynamic_cast<T*>(&simulant)) found.push_back(typed);
+        });
+        return found;
+    }
 
     BuiltBattle battle;
     GameSimulationContext& context;
