@@ -88,6 +88,13 @@ public:
     // ruleset's cards with the radioman's numbers; owned by the battle. A battle without spells
     // cannot: NotSupportedException.
     virtual IAirSupport& PrepareAirSupport(int32_t playerIndex, int32_t level, const RadiomanStat& radiomanStat);
+    // The battle's mana: a mana tower of playerIndex starts or stops counting for it; the
+    // player gains manaAmount whole mana; a mana gain to show at a battlefield position.
+    // Players other than 0 and 1 have no mana.
+    virtual void ManaTowerAdded(int32_t playerIndex) = 0;
+    virtual void ManaTowerRemoved(int32_t playerIndex) = 0;
+    virtual void AddMana(int32_t playerIndex, int32_t manaAmount) = 0;
+    virtual void AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPosition) = 0;
 
     // ---- Queries ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/damage/shaped_damage.h"
 #include "battle/units/damage/simple_damage.h"
+#include "battle/units/healing/heal_damage.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
@@ -68,7 +69,7 @@ constexpr ComponentRowDeclaration kRows[] = {
                       ExtraSplashDamage>("ExtraSplash"),
     CombinedDamageRow<LineMultiDamageStat, LineMultiDamageStatModifier, LineDamage, SecondaryDamage>("LineMulti"),
     NotYetBuilt("Decay"),  // DamageAndDecayEffect
-    NotYetBuilt("Heal"),   // HealDamage
+    CombinedDamageRow<HealDamageStat, HealDamageStatModifier, HealDamage, SimpleDamage>("Heal"),
     DamageRow<LineDamageStat, LineDamageStatModifier, MultiSourceLineDamage>("MultiSourceLine"),
     DamageRow<ScalingDamageStat, ScalingDamageStatModifier, ScalingDamage>("Scaling"),
 };

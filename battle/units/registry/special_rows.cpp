@@ -12,6 +12,8 @@
 #include "battle/units/kits/radioman_attack.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
+#include "battle/units/spawning/deliver_units_effect.h"
+#include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/special_stats.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/targeting/target_finders.h"
@@ -62,7 +64,18 @@ constexpr ComponentRowDeclaration kRows[] = {
         },
     },
     AttackKitRow<CombatEngineerStat, CombatEngineerAttack>("CombatEngineer"),
-    NotYetBuilt("TroopTransport"),
+    // Drives to the played point, unloads its spawn record's troops and drives home.
+    {
+        "TroopTransport",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+            unitStats.ulmogStat = std::make_shared<TroopTransportStat>(rule, unitStats);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            unit.AddIntrinsicEffect(SpawnFor<DeliverUnitsEffect>(
+                unit, RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"),
+                RecordAs<TroopTransportStat>(unitStats.ulmogStat, "troop transport record")));
+        },
+    },
     NotYetBuilt("AmmoDrop"),
     NotYetBuilt("HalfTrack"),
     NotYetBuilt("Medic"),
