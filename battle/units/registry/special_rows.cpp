@@ -7,7 +7,10 @@
 
 #include "battle/units/kits/combat_engineer_attack.h"
 #include "battle/units/kits/commando_attack.h"
+#include "battle/units/components/unit_damage.h"
+#include "battle/units/healing/heal_damage.h"
 #include "battle/units/kits/kit_stats.h"
+#include "battle/units/kits/medic_attack.h"
 #include "battle/units/kits/mortar_attack.h"
 #include "battle/units/kits/radioman_attack.h"
 #include "battle/units/registry/component_rows.h"
@@ -48,6 +51,12 @@ constexpr ComponentRowDeclaration AttackKitRow(std::string_view name) {
     };
 }
 
+// Medics and mechanics mark whom they heal for a second.
+void GiveHealingMark(Unit& unit) {
+    if (unit.unitDamage == nullptr) throw InvalidOperationException("A healer needs a damage component.");
+    unit.unitDamage->SetDamageEffect(0, std::make_unique<HealDamageEffect>(1000));
+}
+
 // Kits not listed as rows wait for their classes.
 constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
@@ -78,7 +87,14 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
     NotYetBuilt("AmmoDrop"),
     NotYetBuilt("HalfTrack"),
-    NotYetBuilt("Medic"),
+    {
+        "Medic",
+        &BuildSpecialStat<HealerStat>,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) {
+            unit.unitAttack = &SpawnFor<MedicAttack>(unit, false);
+            GiveHealingMark(unit);
+        },
+    },
     NotYetBuilt("ArmorPiercing"),
     {
         "Commando",
@@ -103,7 +119,15 @@ constexpr ComponentRowDeclaration kRows[] = {
     NotYetBuilt("PillBox"),
     NotYetBuilt("SuperHeavyTank"),
     NotYetBuilt("FlameTank"),
-    NotYetBuilt("Mechanic"),
+    {
+        "Mechanic",
+        &BuildSpecialStat<HealerStat>,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats&) {
+            unit.unitTarget = &SpawnFor<MechanicFindNearestAlly>(unit);
+            unit.unitAttack = &SpawnFor<MedicAttack>(unit, true);
+            GiveHealingMark(unit);
+        },
+    },
     NotYetBuilt("MachineGunTank"),
     NotYetBuilt("WatchTower"),
     NotYetBuilt("WarHero"),
