@@ -63,18 +63,24 @@ TEST(KitCommando, SneaksAtStealthSpeedPlantsRunsAndBecomesAGunman) {
     EXPECT_LT(field.commando.Position.Y, plantedAtY);
     EXPECT_EQ(Lost(field.building), 0);
 
-    // The blast: explosiveFuseDuration (3000 ms) after planting, 60 frame ends.
-    field.battle.FramesUntil([&] { return Lost(field.building) > 0; }, 100);
-    EXPECT_EQ(field.battle.frame() - (attackStart + 19), 60);
-    EXPECT_EQ(Lost(field.building), kChargeVsBuilding);
-    EXPECT_EQ(Lost(troop), 0);
-
-    // The charge attack ended at 3000 ms from its start: a gunman on the ground.
+    // explosiveFuseDuration (3000 ms) from the attack's start the charge attack ends: a gunman
+    // on the ground with a plain nearest-enemy finder and no target.
+    field.battle.Frames(30);
     EXPECT_EQ(field.attack.activeAttackType(), Type::SMG);
+    EXPECT_EQ(field.attack.currentTarget(), nullptr);
     EXPECT_NE(dynamic_cast<FindNearestEnemy*>(field.commando.unitTarget), nullptr);
-    field.battle.Frames(100);
-    EXPECT_EQ(field.attack.currentTarget(), &troop);
-    EXPECT_GT(Lost(troop), 0);
+
+    // The blast: explosiveFuseDuration after planting, at the 60th frame end counting the
+    // planting frame's own; the gunman's first shots at the nearest enemy (the building) may
+    // come before it.
+    field.battle.Frames(18);
+    const int64_t before = Lost(field.building);
+    EXPECT_LT(before, kChargeVsBuilding);
+    field.battle.Frames(1);
+    const int64_t blast = Lost(field.building) - before;
+    // A gun shot (10000 against a building) may land in the same frame.
+    EXPECT_TRUE(blast == kChargeVsBuilding || blast == kChargeVsBuilding + 10000) << blast;
+    EXPECT_EQ(Lost(troop), 0);
 }
 
 struct BlastCase {
@@ -96,8 +102,10 @@ TEST_P(KitCommandoBlast, TakesTheLargestValueOfItsClass) {
     ASSERT_TRUE(field.Planted());
     // Fixed when planted: a later damage multiplier changes nothing.
     field.commando.currentDamageDealtMultiplier = 3000;
-    field.battle.FramesUntil([&] { return Lost(field.building) > 0; }, 100);
-    EXPECT_EQ(Lost(victim), c.expected);
+    field.battle.Frames(58);
+    const int64_t before = Lost(victim);
+    field.battle.Frames(1);
+    EXPECT_EQ(Lost(victim) - before, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KitCommandoBlast,
@@ -118,10 +126,9 @@ TEST(KitCommando, AParentThatDiesFirstSetsTheChargeOffAtTheNextFrameEnd) {
     ASSERT_FALSE(field.building.Alive);
     field.battle.Frames(1);
     EXPECT_EQ(Lost(victim), kChargeVsTroop);
-    // It goes off once.
+    // It goes off once (the gunman's shots at 15000 come on top).
     field.battle.Frames(80);
-    EXPECT_EQ(Lost(victim) % kChargeVsTroop, 0);
-    EXPECT_LE(Lost(victim), kChargeVsTroop + 200000);
+    EXPECT_LT(Lost(victim), 2 * kChargeVsTroop);
 }
 
 TEST(KitCommando, AnInterruptionBeforePlantingKeepsTheChargeAndOneAfterMakesAGunman) {

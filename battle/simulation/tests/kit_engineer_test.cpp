@@ -83,10 +83,13 @@ TEST(KitEngineer, AFourthEngineerIsNotOfferedABuildingWithThreeEngineers) {
     EXPECT_EQ(limiter->currentCount, 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(EngineerOf(*engineers[static_cast<std::size_t>(i)]).repairTarget(), &fore);
     EXPECT_EQ(EngineerOf(*engineers[3]).repairTarget(), &back);
-    // A dead engineer frees its slot at the limiter's next update.
+    // A dead engineer frees its slot at the limiter's next update, and the fourth takes it.
     engineers[0]->unitLife->TakeDamage(*engineers[0], 10000000);
     battle.Frames(1);
-    EXPECT_EQ(limiter->currentCount, 2);
+    EXPECT_FALSE(limiter->ContainsEngineer(*engineers[0]));
+    EXPECT_TRUE(limiter->ContainsEngineer(*engineers[3]));
+    EXPECT_EQ(EngineerOf(*engineers[3]).repairTarget(), &fore);
+    EXPECT_EQ(limiter->currentCount, 3);
 }
 
 TEST(KitEngineer, WithoutALimitNoLimiterIsMadeAndItWalksToTheBuilding) {

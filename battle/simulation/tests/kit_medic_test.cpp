@@ -56,8 +56,8 @@ class KitMedicFrontLine : public testing::TestWithParam<FrontCase> {};
 TEST_P(KitMedicFrontLine, ARecomputedPointFollowsTheFrontTroop) {
     const FrontCase& c = GetParam();
     KitBattle battle;
-    Unit& medic = battle.Spawn(0, kMedicUnitId, {-15000, -45000});
-    battle.Spawn(0, c.friendId, {-15000, c.friendY});
+    Unit& medic = battle.Spawn(0, kMedicUnitId, {-3000, -45000});
+    battle.Spawn(0, c.friendId, {-3000, c.friendY});
     MedicAttack& attack = HealerOf(medic);
     // Nobody needs healing: the first search finds nobody and recomputes the point.
     battle.Frames(3);
@@ -85,8 +85,8 @@ class KitMedicPatients : public testing::TestWithParam<PatientCase> {};
 TEST_P(KitMedicPatients, HealsOnlyItsKindOfAlly) {
     const PatientCase& c = GetParam();
     KitBattle battle;
-    Unit& healer = battle.Spawn(0, c.healerId, {-15000, -40000});
-    Unit& patient = battle.Spawn(0, c.patientId, {-15000, -35000});
+    Unit& healer = battle.Spawn(0, c.healerId, {-3000, -33000});
+    Unit& patient = battle.Spawn(0, c.patientId, {-3000, -28000});
     battle.Frames(2);
     patient.unitLife->TakeDamage(patient, 200000);
     const int64_t damaged = patient.unitLife->currentLife();
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KitMechanic, TheLimiterAdmitsTwoAndFreesTheirSlotsOnceRepaired) {
     KitBattle battle;
-    Unit& ulmog = battle.Spawn(0, kStillUlmogId, {-15000, -35000});
+    Unit& ulmog = battle.Spawn(0, kStillUlmogId, {-3000, -28000});
     std::vector<Unit*> mechanics;
-    for (int32_t i = 0; i < 3; ++i) mechanics.push_back(&battle.Spawn(0, kMechanicUnitId, {-16000 + 1000 * i, -40000}));
+    for (int32_t i = 0; i < 3; ++i) mechanics.push_back(&battle.Spawn(0, kMechanicUnitId, {-4000 + 1000 * i, -33000}));
     battle.Frames(2);
     ulmog.unitLife->TakeDamage(ulmog, 200000);
     battle.Frames(4);
@@ -135,7 +135,7 @@ TEST(KitMedic, ARetreatOffsetBelowTwoEndsTheBattleInItsBadState) {
     KitBattle battle([](SharedDataDefinitions::BattleRuleset& rules) {
         SetStat(RuleOf(rules, kMedicUnitId), "retreatPointOffset", 1);
     });
-    EXPECT_THROW(battle.Spawn(0, kMedicUnitId, {-15000, -40000}), DivideByZeroException);
+    EXPECT_THROW(battle.Spawn(0, kMedicUnitId, {-3000, -33000}), DivideByZeroException);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "battle/simulation/spells/artillery_barrage_card.h"
 #include "battle/simulation/spells/strafing_run_card.h"
 #include "battle/simulation/tests/support/kit_battle.h"
+#include "battle/units/components/unit_life.h"
 #include "battle/units/kits/radioman_attack.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/target_search_limiter.h"
