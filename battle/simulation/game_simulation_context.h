@@ -130,6 +130,9 @@ public:
     void CastleDestroyed(int32_t playerIndex) override;
     // The battle clock gives a unit that joins the battle the speed of the current phase.
     void UnitSpawned(Unit& unit) override;
+    // The radioman's bombing run, artillery barrage and strafing run (spells/air_support.cpp).
+    // InvalidOperationException when the ruleset lacks one of their cards.
+    IAirSupport& PrepareAirSupport(int32_t playerIndex, int32_t level, const RadiomanStat& radiomanStat) override;
     // Passed on to the mana manager; InvalidOperationException while the battle has none.
     void ManaTowerAdded(int32_t playerIndex) override;
     void ManaTowerRemoved(int32_t playerIndex) override;

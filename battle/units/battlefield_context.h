@@ -34,7 +34,9 @@ struct MatchRuleset;
 
 namespace Quarrystone::Drovn::Game {
 
+class IAirSupport;
 class IProjectileVisualizerFactory;
+class RadiomanStat;
 class ISpellVisualizerFactory;
 class IUnitVisualizerFactory;
 class NavigationBlocker;
@@ -82,6 +84,10 @@ public:
     virtual Unit* GetNearestEnemyCapturePoint(const Unit& unit) const = 0;
     // A unit joined the battle: it takes on the speed of the battle's current phase.
     virtual void UnitSpawned(Unit& unit) = 0;
+    // The air-support spells of a radioman of playerIndex at level, their records read from the
+    // ruleset's cards with the radioman's numbers; owned by the battle. A battle without spells
+    // cannot: NotSupportedException.
+    virtual IAirSupport& PrepareAirSupport(int32_t playerIndex, int32_t level, const RadiomanStat& radiomanStat);
     // The battle's mana: a mana tower of playerIndex starts or stops counting for it; the
     // player gains manaAmount whole mana; a mana gain to show at a battlefield position.
     // Players other than 0 and 1 have no mana.

@@ -115,6 +115,8 @@ TEST(BattleRulesData, MovingTroopsSeeTheWholeFieldAndStaticGunsTheirRange) {
         const auto& stats = *rule.Stats;
         const std::string attack = Name(rule.Components->Attack, "Melee");
         if (attack == "None") continue;
+        // The combat engineer looks only around itself: it works on its own side's buildings.
+        if (Name(rule.Components->Special, "None") == "CombatEngineer") continue;
         for (int32_t level = 0; level < rules.MatchRuleset->ExpandRulesToLevel; ++level) {
             const int32_t radius = stats.at("targetSearchRadius").at(level);
             if (attack == "MultiRanged" || attack == "MultiLine") {
