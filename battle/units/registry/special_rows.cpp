@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "battle/units/registry/assault_kit_rows.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/special_stats.h"
@@ -18,7 +19,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     NotYetBuilt("Sniper"),
     NotYetBuilt("Mortar"),
     NotYetBuilt("Flamethrower"),
-    NotYetBuilt("Tank"),
+    {"Tank", &AssaultKitRows::TankStats, &AssaultKitRows::Tank},
     NotYetBuilt("Shotgunner"),
     // The unit factory reads the record when it places an obstacle or a capture point.
     {
@@ -34,15 +35,15 @@ constexpr ComponentRowDeclaration kRows[] = {
     NotYetBuilt("Medic"),
     NotYetBuilt("ArmorPiercing"),
     NotYetBuilt("Commando"),
-    NotYetBuilt("TankDestroyer"),
+    {"TankDestroyer", &AssaultKitRows::TankStats, &AssaultKitRows::TankDestroyer},
     NotYetBuilt("Howitzer"),
-    NotYetBuilt("Grenadier"),
+    {"Grenadier", &AssaultKitRows::GrenadierStats, &AssaultKitRows::Grenadier},
     NotYetBuilt("Radioman"),
     NotYetBuilt("PillBox"),
-    NotYetBuilt("SuperHeavyTank"),
+    {"SuperHeavyTank", &AssaultKitRows::SuperHeavyTankStats, &AssaultKitRows::SuperHeavyTank},
     NotYetBuilt("FlameTank"),
     NotYetBuilt("Mechanic"),
-    NotYetBuilt("MachineGunTank"),
+    {"MachineGunTank", &AssaultKitRows::TankStats, &AssaultKitRows::MachineGunTank},
     NotYetBuilt("WatchTower"),
     NotYetBuilt("WarHero"),
     NotYetBuilt("ATGunner"),
