@@ -236,6 +236,32 @@ TEST(KitTankAttacks, AMachineGunTankHitsAtTheDamageMomentWithoutAShell) {
     EXPECT_EQ(battle.projectiles(), 0);
 }
 
+TEST(KitTankAttacks, ATankDestroyerPassesTroopsByForBuildingsUlmogsAndPointHolders) {
+    AssembledBattle battle;
+    battle.AddRule(kTank, Components("None", "Projectile", "Normal", "TankDestroyer", "Prioritized", "None"),
+                   TankStats({{"prioritySearchRadius", {20000}}}));
+    Unit& destroyer = battle.Place(0, kTank, {0, 0});
+    battle.Dummy({.position = {0, 2000}});
+    Unit& ulmog = battle.Dummy({.position = {0, 5000}, .isUlmog = true});
+    battle.Frames(2);
+    EXPECT_EQ(destroyer.unitAttack->currentTarget(), &ulmog);
+
+    AssembledBattle alone;
+    alone.AddRule(kTank, Components("None", "Projectile", "Normal", "TankDestroyer", "Prioritized", "None"),
+                  TankStats({{"prioritySearchRadius", {20000}}}));
+    Unit& lonely = alone.Place(0, kTank, {0, 0});
+    alone.Dummy({.position = {0, 2000}});
+    alone.Frames(5);
+    EXPECT_EQ(lonely.unitAttack->currentTarget(), nullptr);
+    EXPECT_EQ(alone.projectiles(), 0);
+}
+
+TEST(KitTankAttacks, ATankDestroyerNeedsAPrioritizedFinder) {
+    AssembledBattle battle;
+    battle.AddRule(kTank, Components("None", "Projectile", "Normal", "TankDestroyer", "Nearest"), TankStats());
+    EXPECT_THROW(battle.Place(0, kTank, {0, 0}), InvalidOperationException);
+}
+
 TEST(KitTankAttacks, AMachineGunTankNeedsALineDamage) {
     AssembledBattle battle;
     battle.AddRule(kTank, Components("None", "Projectile", "Normal", "MachineGunTank"), TankStats());
