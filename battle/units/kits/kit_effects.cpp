@@ -25,7 +25,7 @@ std::unique_ptr<IDamageEffect> BurningDamage(const BurnValues& /*burn*/) {
 
 bool Burning(const Unit& /*unit*/) { throw NotImplementedException("The burning effect is not built yet."); }
 
-void RenewBurn(Unit& /*unit*/, const BurnValues& /*burn*/) {
+void RenewBurn(Unit& /*unit*/, int64_t /*effectDuration*/, int64_t /*tickDuration*/, int64_t /*damagePerTick*/) {
     throw NotImplementedException("The burning effect is not built yet.");
 }
 

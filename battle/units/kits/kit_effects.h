@@ -32,9 +32,9 @@ std::unique_ptr<IDamageEffect> BurningDamage(const BurnValues& burn);
 bool Burning(const Unit& unit);
 
 // A ground fire renews the burn of a unit standing in it: a burning effect is added when the
-// unit has none; its time and per-tick damage (by the unit's kind) are raised to the fire's if
-// lower, and its tick duration is always the fire's.
-void RenewBurn(Unit& unit, const BurnValues& burn);
+// unit has none (an add the unit refuses while it is not in play or dead); its time and its
+// per-tick damage are raised to these if lower, and its tick duration is always this one.
+void RenewBurn(Unit& unit, int64_t effectDuration, int64_t tickDuration, int64_t damagePerTick);
 
 }  // namespace KitEffects
 

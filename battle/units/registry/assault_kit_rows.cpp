@@ -4,12 +4,15 @@
 
 #include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/damage/shaped_damage.h"
+#include "battle/units/kits/flame_kits.h"
 #include "battle/units/kits/grenadier.h"
+#include "battle/units/kits/kit_effects.h"
 #include "battle/units/kits/tank_attacks.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/targeting/target_finders.h"
+#include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
 
@@ -48,6 +51,12 @@ bool TankDestroyerTarget(ISpatialObject& object) {
     return capture != nullptr && capture->occupyingPoint;
 }
 
+template <class Record>
+KitEffects::BurnValues BurnOf(const Record& record) {
+    return {record.burnEffectDuration, record.burnTickDuration, record.burnDamagePerTick,
+            record.burnDamagePerTickVsUlmogs, record.burnDamagePerTickVsBuildings};
+}
+
 }  // namespace
 
 void TankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
@@ -60,6 +69,14 @@ void SuperHeavyTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
 
 void GrenadierStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
     unitStats.ulmogStat = std::make_shared<GrenadierStat>(rule, unitStats);
+}
+
+void FlamethrowerStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
+    unitStats.ulmogStat = std::make_shared<FlamethrowerStat>(rule, unitStats);
+}
+
+void FlameTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
+    unitStats.ulmogStat = std::make_shared<FlameTankStat>(rule, unitStats);
 }
 
 void Tank(Unit& unit, const UnitRule&, UnitStats&) { InstallTankAttack(unit, SpawnFor<TankProjectileAttack>(unit)); }
@@ -81,5 +98,30 @@ void SuperHeavyTank(Unit& unit, const UnitRule&, UnitStats&) {
 }
 
 void Grenadier(Unit& unit, const UnitRule&, UnitStats&) { unit.unitAttack = &SpawnFor<GrenadierAttack>(unit); }
+
+void Flamethrower(Unit& unit, const UnitRule&, UnitStats& unitStats) {
+    const auto& record = RecordAs<FlamethrowerStat>(unitStats.ulmogStat, "flamethrower record");
+    auto& damage = SpawnFor<FlamethrowerDamage>(unit);
+    damage.SetDamageEffect(0, KitEffects::BurningDamage(BurnOf(record)));
+    unit.unitDamage = &damage;
+}
+
+void FlameTank(Unit& unit, const UnitRule&, UnitStats& unitStats) {
+    const auto& record = RecordAs<FlameTankStat>(unitStats.ulmogStat, "flame tank record");
+    unit.unitAttack = &SpawnFor<FlameTankAttack>(unit);
+    auto& damage = SpawnFor<FlameTankDamage>(unit);
+    damage.SetDamageEffect(0, KitEffects::BurningDamage(BurnOf(record)));
+    unit.unitDamage = &damage;
+
+    // Units not burning yet come first; the record is shared by the unit's siblings and
+    // outlives the finder.
+    auto& finder = ComponentAs<FindNearestEnemyPriority>(unit.unitTarget, "a prioritized target finder");
+    const auto& search = RecordAs<PriorityTargetSearchStat>(unitStats.targetSearchStat, "priority search record");
+    finder.objectPriority = [&search](ISpatialObject& object) -> int64_t {
+        const Unit* other = TargetKinds::AsUnit(&object);
+        if (other != nullptr && KitEffects::Burning(*other)) return 0;
+        return FindNearestEnemyPriority::GetObjectPriority(object, search);
+    };
+}
 
 }  // namespace Quarrystone::Drovn::Game::AssaultKitRows

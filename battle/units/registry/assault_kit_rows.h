@@ -17,11 +17,15 @@ using UnitRule = ComponentRow::UnitRule;
 void TankStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
 void SuperHeavyTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
 void GrenadierStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
+void FlamethrowerStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
+void FlameTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
 
 void Tank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void TankDestroyer(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void MachineGunTank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void SuperHeavyTank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void Grenadier(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
+void Flamethrower(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
+void FlameTank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 
 }  // namespace Quarrystone::Drovn::Game::AssaultKitRows

@@ -18,7 +18,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
     NotYetBuilt("Sniper"),
     NotYetBuilt("Mortar"),
-    NotYetBuilt("Flamethrower"),
+    {"Flamethrower", &AssaultKitRows::FlamethrowerStats, &AssaultKitRows::Flamethrower},
     {"Tank", &AssaultKitRows::TankStats, &AssaultKitRows::Tank},
     NotYetBuilt("Shotgunner"),
     // The unit factory reads the record when it places an obstacle or a capture point.
@@ -41,7 +41,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     NotYetBuilt("Radioman"),
     NotYetBuilt("PillBox"),
     {"SuperHeavyTank", &AssaultKitRows::SuperHeavyTankStats, &AssaultKitRows::SuperHeavyTank},
-    NotYetBuilt("FlameTank"),
+    {"FlameTank", &AssaultKitRows::FlameTankStats, &AssaultKitRows::FlameTank},
     NotYetBuilt("Mechanic"),
     {"MachineGunTank", &AssaultKitRows::TankStats, &AssaultKitRows::MachineGunTank},
     NotYetBuilt("WatchTower"),
