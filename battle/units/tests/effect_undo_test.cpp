@@ -16,6 +16,7 @@
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/effects/control_effects.h"
 #include "battle/units/effects/death_immune_unit_effect.h"
+#include "battle/units/effects/life_effects.h"
 #include "battle/units/effects/stat_effects.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/movement/movement_stat.h"
@@ -177,6 +178,32 @@ std::vector<Kind> Kinds() {
              e.maxDamageIncrease = 1300;
              return e;
          }},
+        // Its panic is a confusion of its own, which runs out with it.
+        {"BurningPanic",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<BurningUnitEffect>(b, t);
+             e.tickDuration = 100;
+             e.damagePerTick = 10;
+             e.canCausePanic = true;
+             return e;
+         }},
+        {"DamageOverTime",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<DamageOverTimeUnitEffect>(b, t);
+             e.tickDuration = 30;
+             e.damagePerTick = 10;
+             e.unitEffectId = UnitEffectId::Burning;
+             return e;
+         },
+         false},
+        {"RegenerationWithVisual",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<RegenerationWithVisualEffect>(b, t);
+             e.millihealthPerSecond = 1000;
+             e.unitEffectId = UnitEffectId::Healing;
+             return e;
+         },
+         false},
         {"Armor",
          [](EffectBattle& b, int64_t t) -> IUnitEffect& {
              auto& e = b.Make<ArmorEffect>();
@@ -199,6 +226,14 @@ struct Subject {
     }
 };
 
+// Effect visuals shown and not removed.
+int32_t VisualsLeft(EffectBattle& battle) {
+    int32_t left = 0;
+    for (const auto& visual : battle.units.visualizers.effects)
+        if (visual->calls.back() != "RemoveEffect") ++left;
+    return left;
+}
+
 // Enough frames for an effect of timeMs, and armour of timeMs / 5 points, to be gone.
 int32_t FramesFor(int64_t timeMs) { return static_cast<int32_t>(timeMs / 50) * 10 + 2; }
 
@@ -209,6 +244,7 @@ TEST(EffectUndo, AnEffectThatRunsOutGivesBackWhatItChanged) {
         s.troop.AddIntrinsicEffect(kind.make(s.battle, 400));
         s.battle.Frames(FramesFor(400));
         EXPECT_TRUE(s.troop.GetUnitEffects().empty()) << kind.name;
+        EXPECT_EQ(VisualsLeft(s.battle), 0) << kind.name;
         EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
     }
 }
@@ -225,6 +261,7 @@ TEST(EffectUndo, AUnitThatDiesUnderAnEffectHasItGivenBack) {
         s.troop.unitLife->TakeUnresistableDamage(s.troop, 10000000);
         ASSERT_FALSE(s.troop.Alive) << kind.name;
         EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
+        EXPECT_EQ(VisualsLeft(s.battle), 0) << kind.name;
         s.battle.Frames(5);
         EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
     }
