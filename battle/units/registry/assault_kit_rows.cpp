@@ -8,6 +8,7 @@
 #include "battle/units/kits/grenadier.h"
 #include "battle/units/kits/kit_effects.h"
 #include "battle/units/kits/tank_attacks.h"
+#include "battle/units/kits/war_hero.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -79,6 +80,10 @@ void FlameTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
     unitStats.ulmogStat = std::make_shared<FlameTankStat>(rule, unitStats);
 }
 
+void WarHeroStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
+    unitStats.ulmogStat = std::make_shared<WarHeroStat>(rule, unitStats);
+}
+
 void Tank(Unit& unit, const UnitRule&, UnitStats&) { InstallTankAttack(unit, SpawnFor<TankProjectileAttack>(unit)); }
 
 void TankDestroyer(Unit& unit, const UnitRule&, UnitStats&) {
@@ -122,6 +127,17 @@ void FlameTank(Unit& unit, const UnitRule&, UnitStats& unitStats) {
         if (other != nullptr && KitEffects::Burning(*other)) return 0;
         return FindNearestEnemyPriority::GetObjectPriority(object, search);
     };
+}
+
+void WarHero(Unit& unit, const UnitRule& rule, UnitStats& unitStats) {
+    const auto& record = RecordAs<WarHeroStat>(unitStats.ulmogStat, "war hero record");
+    auto damageRecord = std::make_shared<WarHeroDamageStat>(rule, unitStats);
+    ModifierOf(unit).damageStat = std::make_shared<WarHeroDamageStatModifier>(*damageRecord);
+    unitStats.damageStat = std::move(damageRecord);
+    auto& damage = SpawnFor<WarHeroDamage>(unit);
+    damage.SetDamageEffect(0, KitEffects::BurningDamage(BurnOf(record)));
+    unit.unitDamage = &damage;
+    unit.unitAttack = &SpawnFor<WarHeroAttack>(unit);
 }
 
 }  // namespace Quarrystone::Drovn::Game::AssaultKitRows

@@ -19,6 +19,7 @@ void SuperHeavyTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t mil
 void GrenadierStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
 void FlamethrowerStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
 void FlameTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
+void WarHeroStats(UnitStats& unitStats, const UnitRule& rule, int32_t milliManaValue);
 
 void Tank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void TankDestroyer(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
@@ -27,5 +28,7 @@ void SuperHeavyTank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void Grenadier(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void Flamethrower(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 void FlameTank(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
+// Also reads the war hero's damage record from the rule into UnitStats.damageStat.
+void WarHero(Unit& unit, const UnitRule& rule, UnitStats& unitStats);
 
 }  // namespace Quarrystone::Drovn::Game::AssaultKitRows

@@ -45,7 +45,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     NotYetBuilt("Mechanic"),
     {"MachineGunTank", &AssaultKitRows::TankStats, &AssaultKitRows::MachineGunTank},
     NotYetBuilt("WatchTower"),
-    NotYetBuilt("WarHero"),
+    {"WarHero", &AssaultKitRows::WarHeroStats, &AssaultKitRows::WarHero},
     NotYetBuilt("ATGunner"),
 };
 
