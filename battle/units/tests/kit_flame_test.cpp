@@ -264,11 +264,13 @@ INSTANTIATE_TEST_SUITE_P(Headings, KitFlamethrowerArc,
                                            ArcCase{"TooFarLeft", 350000, -45, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The target (a troop or a building) and a troop splashed beside it.
 struct PushCase {
     const char* name;
     RuleStats knockback;
     bool building;
-    bool pushed;
+    bool targetPushed;
+    bool splashedPushed;
 };
 
 class KitFlamethrowerPush : public ::testing::TestWithParam<PushCase> {};
@@ -282,19 +284,21 @@ TEST_P(KitFlamethrowerPush, OnlyTroopsAreKnockedBackAndOnlyByADurationAboveZero)
     Unit& splashed = Walker(battle, {300, 1500});
     battle.Frames(1);
     thrower.unitDamage->ApplyDamage(0, thrower, &target);
-    if (!c.building)
-        EXPECT_EQ(target.unitMovement->MovementState() == MovementState::ForcedMovement, c.pushed);
-    EXPECT_EQ(splashed.unitMovement->MovementState() == MovementState::ForcedMovement,
-              c.pushed || (c.building && !c.knockback.empty() && c.knockback.at("knockbackDuration")[0] > 0));
+    if (!c.building) {
+        EXPECT_EQ(target.unitMovement->MovementState() == MovementState::ForcedMovement, c.targetPushed);
+    }
+    EXPECT_EQ(splashed.unitMovement->MovementState() == MovementState::ForcedMovement, c.splashedPushed);
     EXPECT_GT(AssembledBattle::DamageTaken(target), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pushes, KitFlamethrowerPush,
-    ::testing::Values(PushCase{"NoKnockbackStat", {}, false, false},
-                      PushCase{"ZeroDuration", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {0}}}, false, false},
-                      PushCase{"Troop", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {300}}}, false, true},
-                      PushCase{"Building", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {300}}}, true, false}),
+    ::testing::Values(PushCase{"NoKnockbackStat", {}, false, false, false},
+                      PushCase{"ZeroDuration", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {0}}}, false, false,
+                               false},
+                      PushCase{"Troop", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {300}}}, false, true, true},
+                      PushCase{"Building", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {300}}}, true, false,
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A unit on a capture point takes every flame hit in full; its protection is back right after.

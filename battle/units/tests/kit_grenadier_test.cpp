@@ -128,6 +128,39 @@ TEST(KitGrenadier, AGrenadierWalksIntoItsShorterGrenadeRangeBeforeItThrows) {
     EXPECT_EQ(battle.projectiles(), 0);
 }
 
+// Every attack is a grenade (count 0): 700 ms to the throw, 1500 in all, the first started in
+// frame 2. Interrupted before its throw the grenade stays chosen; after it, the rifle is back
+// until the next choice.
+struct InterruptCase {
+    const char* name;
+    int32_t framesBeforeInterrupt;
+    AttackPhase phase;
+    GrenadierAttack::ActiveAttackType afterwards;
+};
+
+class KitGrenadierInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(KitGrenadierInterrupt, AGrenadeBrokenOffBeforeItsThrowStaysChosen) {
+    AssembledBattle battle;
+    AddGrenadier(battle, {{"grenadeMinRifleShots", {5}}, {"grenadeMaxRifleShots", {5}}});
+    Unit& grenadier = battle.Place(0, kGrenadier, {0, 0});
+    battle.Dummy({.position = {0, 3000}, .maxHealth = 100000000});
+    // Five rifle shots of 20 frames from frame 2; the grenade starts in frame 102.
+    battle.Frames(101 + GetParam().framesBeforeInterrupt);
+    ASSERT_EQ(grenadier.unitAttack->currentAttackPhase(), GetParam().phase);
+    ASSERT_EQ(GrenadierOf(grenadier).activeAttackType(), GrenadierAttack::ActiveAttackType::Grenade);
+    grenadier.unitAttack->InterruptAttacks(grenadier);
+    EXPECT_EQ(GrenadierOf(grenadier).activeAttackType(), GetParam().afterwards);
+    EXPECT_EQ(GrenadierOf(grenadier).shotsSinceLastGrenade(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KitGrenadierInterrupt,
+                         ::testing::Values(InterruptCase{"BeforeTheThrow", 5, AttackPhase::StartingAttack,
+                                                         GrenadierAttack::ActiveAttackType::Grenade},
+                                           InterruptCase{"AfterTheThrow", 20, AttackPhase::FinishingAttack,
+                                                         GrenadierAttack::ActiveAttackType::Rifle}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A grenadier standing far off that finds no targets throws the grenades of these tests by
 // hand, at (0, 0) with a blast radius of 2000.
 struct Throw {
@@ -183,7 +216,9 @@ TEST_P(KitGrenadeFear, EveryTroopCostsOneDrawFrightenedOrNot) {
     EXPECT_EQ(t.random().genrand_int32(), twin.random().genrand_int32());
     for (Unit* troop : {&a, &b}) {
         ASSERT_EQ(Throw::FearOf(*troop) != nullptr, GetParam().frightened);
-        if (GetParam().frightened) EXPECT_EQ(Throw::FearOf(*troop)->millisecondsTillEffectExpires, 2000);
+        if (GetParam().frightened) {
+            EXPECT_EQ(Throw::FearOf(*troop)->millisecondsTillEffectExpires, 2000);
+        }
     }
 }
 

@@ -96,7 +96,9 @@ TEST_P(KitTankCapturePoints, OnlyAPointTheEnemyHoldsIsFiredUpon) {
 
     battle.Frames(40);
     EXPECT_EQ(battle.projectiles() > 0, GetParam().firedUpon);
-    if (!GetParam().firedUpon) EXPECT_NE(tank.unitAttack->currentAttackPhase(), AttackPhase::StartingAttack);
+    if (!GetParam().firedUpon) {
+        EXPECT_NE(tank.unitAttack->currentAttackPhase(), AttackPhase::StartingAttack);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Teams, KitTankCapturePoints,
