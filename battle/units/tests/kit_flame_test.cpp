@@ -134,6 +134,23 @@ TEST(KitFlameTank, ATargetThatDiesDuringTheWindUpLeavesNoFlameAndNoFire) {
     EXPECT_FALSE(tank.unitMovement->forceNoFacing());
 }
 
+TEST(KitFlameTank, ATargetThatDiesDuringTheWindUpGivesWayAtOnceToALiveNextTarget) {
+    AssembledBattle battle;
+    AddFlameTank(battle);
+    Unit& tank = battle.Place(0, kFlameTank, {0, 0});
+    Unit& first = battle.Dummy({.position = {0, 3500}});
+    battle.Frames(1);
+    Unit& nearer = battle.Dummy({.position = {0, 2500}});
+    battle.Frames(1);  // the attack starts; its optional search finds the nearer unit
+    ASSERT_EQ(dynamic_cast<FlameTankAttack&>(*tank.unitAttack).nextTarget, &nearer);
+    first.unitLife->TakeDamage(first, 100000000);
+    battle.Frames(9);  // the damage moment of frame 11
+    EXPECT_EQ(tank.unitAttack->currentTarget(), &nearer);
+    EXPECT_EQ(tank.unitAttack->currentAttackPhase(), AttackPhase::ApproachingTarget);
+    EXPECT_EQ(AssembledBattle::DamageTaken(nearer), 0);
+    EXPECT_EQ(BurnOf(nearer), nullptr);
+}
+
 TEST(KitFlameTank, UnitsNotBurningYetComeFirst) {
     AssembledBattle battle;
     AddFlameTank(battle);
