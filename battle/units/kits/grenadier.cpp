@@ -9,8 +9,8 @@
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/damage/damage_dealing.h"
 #include "battle/units/damage/damage_stat.h"
-#include "battle/units/kits/kit_support.h"
-#include "battle/units/kits/kit_effects.h"
+#include "battle/units/kits/assault_kit_support.h"
+#include "battle/units/kits/assault_kit_effects.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/stats/stat_reader.h"
@@ -56,11 +56,11 @@ Vector2Fixed GrenadeAimPoint(const Unit& thrower, const Unit& target, int64_t of
 // ---- GrenadeFrameHandler ----------------------------------------------------------------
 
 void GrenadeFrameHandler::Initialize(Unit& sourceUnit, Vector2Fixed position) {
-    const auto& record = Kits::RequiredSpecialRecord<GrenadierStat>(sourceUnit, "grenade record");
+    const auto& record = AssaultKits::RequiredSpecialRecord<GrenadierStat>(sourceUnit, "grenade record");
     const auto& stats = Damage::DamageStatsAs<MultiDamageStatModifier>(sourceUnit);
     const TargetSearchStatModifier& search = Damage::TargetSearch(sourceUnit);
 
-    gameSimulationContext = &Kits::BattleOf(sourceUnit);
+    gameSimulationContext = &AssaultKits::BattleOf(sourceUnit);
     validTargetPredicate = search.targetVerificationPredicate;
     splashTargetPredicate = search.splashTargetPredicate;
     travelDurationRemaining = record.grenadeTravelDuration;
@@ -95,7 +95,7 @@ void GrenadeFrameHandler::Land() {
         auto* unit = dynamic_cast<Unit*>(object);
         if (unit == nullptr || !unit->Alive || Damage::IsBuilding(*unit) || Damage::IsUlmog(*unit)) continue;
         // Every troop costs one draw, frightened or not.
-        if (random.genrand_intToN(1000) < chanceToFear) KitEffects::Frighten(*unit, fearDuration);
+        if (random.genrand_intToN(1000) < chanceToFear) AssaultKitEffects::Frighten(*unit, fearDuration);
     }
 }
 
@@ -109,7 +109,7 @@ void GrenadeFrameHandler::Explode() {
         if (Damage::IsBuilding(*unit)) amount = std::max(amount, damageVsBuilding);
         if (Damage::IsUlmog(*unit)) amount = std::max(amount, damageVsUlmog);
         // Nobody is credited: the grenade outlives its thrower.
-        Kits::LifeOf(*unit).TakeDamage(*unit, amount);
+        AssaultKits::LifeOf(*unit).TakeDamage(*unit, amount);
     }
     gameSimulationContext->lockstepSimulation->RemoveFrameHandler(*this);
 }
@@ -117,7 +117,7 @@ void GrenadeFrameHandler::Explode() {
 // ---- GrenadierAttack --------------------------------------------------------------------
 
 void GrenadierAttack::Initialize(Unit& unit) {
-    grenadierStat_ = Kits::SpecialRecordAs<GrenadierStat>(unit);
+    grenadierStat_ = AssaultKits::SpecialRecordAs<GrenadierStat>(unit);
     ResetShotsUntilGrenade(unit);
 }
 
@@ -125,13 +125,13 @@ void GrenadierAttack::ResetShotsUntilGrenade(Unit& unit) {
     if (grenadierStat_ == nullptr) throw InvalidOperationException("The grenadier has no grenade record.");
     shotsSinceLastGrenade_ = 0;
     shotsUntilNextGrenade_ =
-        Kits::RandomOf(unit).genrand_intOnInterval(grenadierStat_->grenadeMinRifleShots, grenadierStat_->grenadeMaxRifleShots);
+        AssaultKits::RandomOf(unit).genrand_intOnInterval(grenadierStat_->grenadeMinRifleShots, grenadierStat_->grenadeMaxRifleShots);
 }
 
 void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     switch (currentAttackPhase()) {
         case AttackPhase::StartTargetSearch: {
-            const IUnitMovement& movement = Kits::MovementOf(unit);
+            const IUnitMovement& movement = AssaultKits::MovementOf(unit);
             if (movement.MovementState() == MovementState::Immobilized ||
                 movement.DesiredMovementState() == MovementState::Immobilized)
                 return;
@@ -147,7 +147,7 @@ void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::StartingAttack: {
             const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
             SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= Kits::Entry(Kits::MultipleAttackStats(unit).durationsUntilDamage, Index())) {
+            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).durationsUntilDamage, Index())) {
                 AttackLaunched(unit);
                 SetCurrentAttackPhase(AttackPhase::FinishingAttack);
             }
@@ -156,7 +156,7 @@ void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::FinishingAttack: {
             const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
             SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= Kits::Entry(Kits::MultipleAttackStats(unit).attackDurations, Index())) {
+            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).attackDurations, Index())) {
                 AttackFinished(unit);
                 SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
                 SetCurrentAttackElapsedMilliseconds(0);
@@ -167,7 +167,7 @@ void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
 }
 
 void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
-    const MultipleAttackStatModifier& stats = Kits::MultipleAttackStats(unit);
+    const MultipleAttackStatModifier& stats = AssaultKits::MultipleAttackStats(unit);
     const int32_t firstAttackDelay = stats.firstAttackDelayDuration;
     if (firstAttackDelay >= 1 && !firstAttackDelayComplete) {
         firstAttackElapsedMilliseconds = WrapAdd(firstAttackElapsedMilliseconds, elapsedMilliseconds);
@@ -176,7 +176,7 @@ void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
     }
 
     Unit* target = currentTarget();
-    if (!Kits::Alive(target)) {
+    if (!AssaultKits::Alive(target)) {
         ScheduleTargetSearch(unit, 0);
         SetCurrentAttackPhase(AttackPhase::WaitingForTarget);
         return;
@@ -189,8 +189,8 @@ void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
         ResetShotsUntilGrenade(unit);
     }
 
-    if (TargetInRange(unit, *target, Kits::Entry(stats.attackRanges, Index()))) {
-        if (!Kits::MovementOf(unit).Stop(unit) && !attackWithoutStopping) return;
+    if (TargetInRange(unit, *target, AssaultKits::Entry(stats.attackRanges, Index()))) {
+        if (!AssaultKits::MovementOf(unit).Stop(unit) && !attackWithoutStopping) return;
         if (activeAttackType_ == ActiveAttackType::Rifle) ++shotsSinceLastGrenade_;
         AttackStarted(unit);
         SetCurrentAttackElapsedMilliseconds(elapsedMilliseconds);
@@ -210,7 +210,7 @@ void GrenadierAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
     if (target == nullptr) throw InvalidOperationException("A grenadier attacked without a target.");
     if (activeAttackType_ == ActiveAttackType::Rifle) {
-        BattlefieldContext& battle = Kits::BattleOf(unit);
+        BattlefieldContext& battle = AssaultKits::BattleOf(unit);
         if (!battle.services.projectileFactory)
             throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
         if (!unit.unitStatsModifier->projectileStat)
@@ -220,8 +220,8 @@ void GrenadierAttack::AttackLaunched(Unit& unit) {
         AttackVisuals::HitTarget(unit, 0, target);
         return;
     }
-    lastGrenadePos_ = GrenadeAimPoint(unit, *target, grenadierStat_->grenadeOffsetRadius, Kits::RandomOf(unit));
-    Kits::BattleOf(unit).Spawn<GrenadeFrameHandler>().Initialize(unit, lastGrenadePos_);
+    lastGrenadePos_ = GrenadeAimPoint(unit, *target, grenadierStat_->grenadeOffsetRadius, AssaultKits::RandomOf(unit));
+    AssaultKits::BattleOf(unit).Spawn<GrenadeFrameHandler>().Initialize(unit, lastGrenadePos_);
     AttackVisuals::HitTarget(unit, 1, target);
 }
 

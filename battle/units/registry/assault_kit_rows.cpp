@@ -6,7 +6,7 @@
 #include "battle/units/damage/shaped_damage.h"
 #include "battle/units/kits/flame_kits.h"
 #include "battle/units/kits/grenadier.h"
-#include "battle/units/kits/kit_effects.h"
+#include "battle/units/kits/assault_kit_effects.h"
 #include "battle/units/kits/tank_attacks.h"
 #include "battle/units/kits/war_hero.h"
 #include "battle/units/movement/movement_variants.h"
@@ -53,7 +53,7 @@ bool TankDestroyerTarget(ISpatialObject& object) {
 }
 
 template <class Record>
-KitEffects::BurnValues BurnOf(const Record& record) {
+AssaultKitEffects::BurnValues BurnOf(const Record& record) {
     return {record.burnEffectDuration, record.burnTickDuration, record.burnDamagePerTick,
             record.burnDamagePerTickVsUlmogs, record.burnDamagePerTickVsBuildings};
 }
@@ -107,7 +107,7 @@ void Grenadier(Unit& unit, const UnitRule&, UnitStats&) { unit.unitAttack = &Spa
 void Flamethrower(Unit& unit, const UnitRule&, UnitStats& unitStats) {
     const auto& record = RecordAs<FlamethrowerStat>(unitStats.ulmogStat, "flamethrower record");
     auto& damage = SpawnFor<FlamethrowerDamage>(unit);
-    damage.SetDamageEffect(0, KitEffects::BurningDamage(BurnOf(record)));
+    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));
     unit.unitDamage = &damage;
 }
 
@@ -115,7 +115,7 @@ void FlameTank(Unit& unit, const UnitRule&, UnitStats& unitStats) {
     const auto& record = RecordAs<FlameTankStat>(unitStats.ulmogStat, "flame tank record");
     unit.unitAttack = &SpawnFor<FlameTankAttack>(unit);
     auto& damage = SpawnFor<FlameTankDamage>(unit);
-    damage.SetDamageEffect(0, KitEffects::BurningDamage(BurnOf(record)));
+    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));
     unit.unitDamage = &damage;
 
     // Units not burning yet come first; the record is shared by the unit's siblings and
@@ -124,7 +124,7 @@ void FlameTank(Unit& unit, const UnitRule&, UnitStats& unitStats) {
     const auto& search = RecordAs<PriorityTargetSearchStat>(unitStats.targetSearchStat, "priority search record");
     finder.objectPriority = [&search](ISpatialObject& object) -> int64_t {
         const Unit* other = TargetKinds::AsUnit(&object);
-        if (other != nullptr && KitEffects::Burning(*other)) return 0;
+        if (other != nullptr && AssaultKitEffects::Burning(*other)) return 0;
         return FindNearestEnemyPriority::GetObjectPriority(object, search);
     };
 }
@@ -135,7 +135,7 @@ void WarHero(Unit& unit, const UnitRule& rule, UnitStats& unitStats) {
     ModifierOf(unit).damageStat = std::make_shared<WarHeroDamageStatModifier>(*damageRecord);
     unitStats.damageStat = std::move(damageRecord);
     auto& damage = SpawnFor<WarHeroDamage>(unit);
-    damage.SetDamageEffect(0, KitEffects::BurningDamage(BurnOf(record)));
+    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));
     unit.unitDamage = &damage;
     unit.unitAttack = &SpawnFor<WarHeroAttack>(unit);
 }

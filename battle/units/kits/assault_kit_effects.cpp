@@ -1,4 +1,4 @@
-#include "battle/units/kits/kit_effects.h"
+#include "battle/units/kits/assault_kit_effects.h"
 
 #include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_damage.h"
@@ -7,7 +7,7 @@
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
 
-namespace Quarrystone::Drovn::Game::KitEffects {
+namespace Quarrystone::Drovn::Game::AssaultKitEffects {
 
 void Frighten(Unit& unit, int64_t fearDuration) {
     if (auto* fear = unit.GetUnitEffect<FearEffect>()) {
@@ -43,4 +43,4 @@ void RenewBurn(Unit& unit, int64_t effectDuration, int64_t tickDuration, int64_t
     if (burning->damagePerTick < damagePerTick) burning->damagePerTick = damagePerTick;
 }
 
-}  // namespace Quarrystone::Drovn::Game::KitEffects
+}  // namespace Quarrystone::Drovn::Game::AssaultKitEffects

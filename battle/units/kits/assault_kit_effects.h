@@ -10,7 +10,7 @@ namespace Quarrystone::Drovn::Game {
 class IDamageEffect;
 class Unit;
 
-namespace KitEffects {
+namespace AssaultKitEffects {
 
 // The five numbers of a burn, as the kits' records give them.
 struct BurnValues {
@@ -36,6 +36,6 @@ bool Burning(const Unit& unit);
 // per-tick damage are raised to these if lower, and its tick duration is always this one.
 void RenewBurn(Unit& unit, int64_t effectDuration, int64_t tickDuration, int64_t damagePerTick);
 
-}  // namespace KitEffects
+}  // namespace AssaultKitEffects
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,4 +1,4 @@
-#include "battle/units/kits/kit_support.h"
+#include "battle/units/kits/assault_kit_support.h"
 
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/battlefield_context.h"
@@ -7,7 +7,7 @@
 #include "lockstep/math/random_system.h"
 #include "lockstep/math/wrapping.h"
 
-namespace Quarrystone::Drovn::Game::Kits {
+namespace Quarrystone::Drovn::Game::AssaultKits {
 
 namespace {
 
@@ -59,4 +59,4 @@ IUnitLife& LifeOf(Unit& unit) {
     return *unit.unitLife;
 }
 
-}  // namespace Quarrystone::Drovn::Game::Kits
+}  // namespace Quarrystone::Drovn::Game::AssaultKits

@@ -22,7 +22,7 @@ class BattlefieldContext;
 class IUnitMovement;
 class MultipleAttackStatModifier;
 
-namespace Kits {
+namespace AssaultKits {
 
 // The smaller angle between a rotation (0..359999) and a heading as Vector2Fixed::Heading
 // gives it (-90000..269999): the heading is first brought into 0..359999 by whole turns.
@@ -75,13 +75,13 @@ IUnitLife& LifeOf(Unit& unit);
 template <class Hit>
 void WithoutCapturePointProtection(Unit& toUnit, Hit&& hit);
 
-}  // namespace Kits
+}  // namespace AssaultKits
 
 }  // namespace Quarrystone::Drovn::Game
 
 #include "battle/units/components/unit_life.h"
 
-namespace Quarrystone::Drovn::Game::Kits {
+namespace Quarrystone::Drovn::Game::AssaultKits {
 
 template <class Hit>
 void WithoutCapturePointProtection(Unit& toUnit, Hit&& hit) {
@@ -95,4 +95,4 @@ void WithoutCapturePointProtection(Unit& toUnit, Hit&& hit) {
     LifeOf(toUnit).AddDamageDivisor(bonus);
 }
 
-}  // namespace Quarrystone::Drovn::Game::Kits
+}  // namespace Quarrystone::Drovn::Game::AssaultKits
