@@ -13,6 +13,7 @@
 #include "battle/units/kits/medic_attack.h"
 #include "battle/units/kits/mortar_attack.h"
 #include "battle/units/kits/radioman_attack.h"
+#include "battle/units/registry/assault_kit_rows.h"
 #include "battle/units/registry/aura_rows.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
@@ -63,8 +64,8 @@ constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
     NotYetBuilt("Sniper"),
     AttackKitRow<MortarStat, MortarAttack>("Mortar"),
-    NotYetBuilt("Flamethrower"),
-    NotYetBuilt("Tank"),
+    {"Flamethrower", &AssaultKitRows::FlamethrowerStats, &AssaultKitRows::Flamethrower},
+    {"Tank", &AssaultKitRows::TankStats, &AssaultKitRows::Tank},
     NotYetBuilt("Shotgunner"),
     // The unit factory reads the record when it places an obstacle or a capture point.
     {
@@ -106,9 +107,9 @@ constexpr ComponentRowDeclaration kRows[] = {
             FinderAs<FindNearestEnemyOnlyUlmogOrBuilding>(unit, "commando").includeCapPoints = true;
         },
     },
-    NotYetBuilt("TankDestroyer"),
+    {"TankDestroyer", &AssaultKitRows::TankStats, &AssaultKitRows::TankDestroyer},
     NotYetBuilt("Howitzer"),
-    NotYetBuilt("Grenadier"),
+    {"Grenadier", &AssaultKitRows::GrenadierStats, &AssaultKitRows::Grenadier},
     {
         "Radioman",
         &BuildSpecialStat<RadiomanStat>,
@@ -118,8 +119,8 @@ constexpr ComponentRowDeclaration kRows[] = {
         },
     },
     NotYetBuilt("PillBox"),
-    NotYetBuilt("SuperHeavyTank"),
-    NotYetBuilt("FlameTank"),
+    {"SuperHeavyTank", &AssaultKitRows::SuperHeavyTankStats, &AssaultKitRows::SuperHeavyTank},
+    {"FlameTank", &AssaultKitRows::FlameTankStats, &AssaultKitRows::FlameTank},
     {
         "Mechanic",
         &BuildSpecialStat<HealerStat>,
@@ -129,9 +130,9 @@ constexpr ComponentRowDeclaration kRows[] = {
             GiveHealingMark(unit);
         },
     },
-    NotYetBuilt("MachineGunTank"),
+    {"MachineGunTank", &AssaultKitRows::TankStats, &AssaultKitRows::MachineGunTank},
     NotYetBuilt("WatchTower"),
-    NotYetBuilt("WarHero"),
+    {"WarHero", &AssaultKitRows::WarHeroStats, &AssaultKitRows::WarHero},
     NotYetBuilt("ATGunner"),
 };
 
