@@ -8,17 +8,28 @@
 #include <cstdint>
 
 #include "battle/units/attacks/melee_attack.h"
+#include "battle/units/spawning/deliver_units_effect.h"
 
 namespace Quarrystone::Drovn::Game {
 
-// Where a troop delivery stands.
-enum class DeliveryStatus : int32_t { Traveling = 0, InProgress = 1, Returning = 2 };
+using DeliveryStatus = DeliverUnitsEffect::DeliveryStatus;
 
-// What the half-track reads of its troop delivery effect.
+// What the half-track reads of its troop delivery (the unit's DeliverUnitsEffect, through
+// DeliveryOf).
 class ITroopDelivery {
 public:
     virtual ~ITroopDelivery() = default;
     virtual DeliveryStatus currentDeliveryStatus() const = 0;
+};
+
+// The delivery status of a troop delivery effect.
+class DeliveryOf final : public ITroopDelivery {
+public:
+    explicit DeliveryOf(const DeliverUnitsEffect& effect) noexcept : effect_(&effect) {}
+    DeliveryStatus currentDeliveryStatus() const override { return effect_->currentDeliveryStatus(); }
+
+private:
+    const DeliverUnitsEffect* effect_;
 };
 
 class HalfTrackAttack final : public MeleeAttack {

@@ -1,14 +1,10 @@
 #pragma once
-// The shotgunner's hits stun troops: a stunned unit stops, cannot attack and cannot turn until
-// the stun runs out. The stun stands in front of the unit's own attack and facing (a NoAttack
-// and a NoFacing of its own) and gives them back when it ends. A further hit renews the time
-// left; it never adds a second stun.
+// The shotgunner's hits stun troops (the stun damage effect on its damage component): a
+// stunned unit stops, cannot attack and cannot turn until the stun runs out, and a further hit
+// renews the time left.
 
 #include <cstdint>
 
-#include "battle/units/attacks/no_attack.h"
-#include "battle/units/effects/time_limited_effect.h"
-#include "battle/units/facing/simple_facing.h"
 #include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/ulmog_stat.h"
 
@@ -18,7 +14,6 @@ struct UnitRule;
 
 namespace Quarrystone::Drovn::Game {
 
-class IUnitEffectVisualizer;
 struct UnitStats;
 
 class ShotgunnerStat : public UlmogStat {
@@ -31,18 +26,5 @@ public:
 
 inline constexpr auto kShotgunnerStatKeys =
     StatKeys(StatKey::Required("stunEffectDuration", &ShotgunnerStat::stunEffectDuration));
-
-class ShotgunStunEffect final : public TimeLimitedEffect {
-public:
-    // Stops the unit, breaks off its attack, puts the stun's attack and facing in front of
-    // its own and shows the stun.
-    void EffectAdded(Unit& unit) override;
-    // Stops the unit and gives it back its own attack and facing.
-    void EffectRemoved(Unit& unit) override;
-
-    NoAttack stunAttack;
-    NoFacing stunFacing;
-    IUnitEffectVisualizer* visualizer = nullptr;
-};
 
 }  // namespace Quarrystone::Drovn::Game

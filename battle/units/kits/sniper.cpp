@@ -3,6 +3,7 @@
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/battlefield_context.h"
 #include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/units/effects/control_effects.h"
 #include "battle/units/kits/kit_support.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/stat_reader.h"
@@ -24,9 +25,19 @@ const Lockstep::SpatialSystem::SpatialPartition& PartitionOf(const Unit& unit) {
     return *unit.gameSimulationContext->spatialPartition;
 }
 
-// Sends the sniper back toward its castle for durationMilliseconds without attacking.
-void FallBack(Unit& /*unit*/, int64_t /*durationMilliseconds*/) {
-    throw NotImplementedException("The sniper's fall-back needs the fear effect, which the battle does not have yet.");
+// Sends the sniper back toward its castle for durationMilliseconds without attacking: a fear
+// without a visual, or a longer one it already has.
+void FallBack(Unit& unit, int64_t durationMilliseconds) {
+    if (FearEffect* fear = unit.GetUnitEffect<FearEffect>()) {
+        if (fear->millisecondsTillEffectExpires < durationMilliseconds)
+            fear->millisecondsTillEffectExpires = durationMilliseconds;
+        return;
+    }
+    if (unit.gameSimulationContext == nullptr) throw InvalidOperationException("The sniper is in no battle.");
+    auto& fear = unit.gameSimulationContext->Spawn<FearEffect>();
+    fear.unitEffectId = UnitEffectId::None;
+    fear.millisecondsTillEffectExpires = durationMilliseconds;
+    unit.AddEffect(fear);
 }
 
 }  // namespace

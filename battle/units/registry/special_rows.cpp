@@ -5,11 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/units/components/unit_damage.h"
+#include "battle/units/damage/shaped_damage.h"
+#include "battle/units/effects/control_effects.h"
+#include "battle/units/effects/lifecycle_effects.h"
 #include "battle/units/kits/at_gunner.h"
+#include "battle/units/kits/half_track.h"
+#include "battle/units/kits/pill_box.h"
+#include "battle/units/kits/shotgunner.h"
+#include "battle/units/kits/sniper.h"
 #include "battle/units/kits/watch_tower.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/registry/aura_rows.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
+#include "battle/units/spawning/deliver_units_effect.h"
+#include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/special_stats.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -59,16 +71,47 @@ void BuildHowitzer(Unit& unit, const ComponentRow::UnitRule&, UnitStats&) {
     FinderAs<FindNearestEnemyPrioritizeBuildingMin>(unit, "howitzer").includeCapPoints = true;
 }
 
-// The kits still listed as not built wait for classes of their families: the sniper's
-// fall-back for the fear effect, the shotgunner for the stun damage effect, the half-track for
-// the troop delivery effect and the pillbox for the armour-on-spawn effect.
+void BuildSniper(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+    const auto& record = RecordAs<SniperStat>(unitStats.ulmogStat, "sniper record");
+    unit.unitAttack = &SpawnFor<SniperAttack>(unit);
+    auto* capturePoint = unit.GetUnitEffect<CapturePointUnitEffect>();
+    if (capturePoint == nullptr) throw InvalidOperationException("The sniper needs the infantry movement.");
+    capturePoint->capturePointDefenseMin = record.capturePointDefenseMin;
+}
+
+void BuildShotgunner(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+    const auto& record = RecordAs<ShotgunnerStat>(unitStats.ulmogStat, "shotgunner record");
+    if (unit.unitDamage == nullptr) throw InvalidOperationException("The shotgunner has no damage component.");
+    unit.unitDamage->SetDamageEffect(0, std::make_unique<StunDamageEffect>(record.stunEffectDuration));
+}
+
+// A troop transport that fires on the move while its troops are out.
+void BuildHalfTrack(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+    auto& delivery = SpawnFor<DeliverUnitsEffect>(unit, RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"),
+                                                  RecordAs<TroopTransportStat>(unitStats.ulmogStat,
+                                                                               "troop transport record"));
+    unit.AddIntrinsicEffect(delivery);
+    auto& attack = SpawnFor<HalfTrackAttack>(unit);
+    attack.deliveryEffect = &SpawnFor<DeliveryOf>(unit, delivery);
+    unit.unitAttack = &attack;
+    // Checked only: the line damage always runs along its unit's rotation.
+    if (dynamic_cast<LineDamage*>(unit.unitDamage) == nullptr)
+        throw InvalidOperationException("The half-track needs the line damage.");
+}
+
+void BuildPillBox(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+    const auto& record = RecordAs<PillBoxStat>(unitStats.ulmogStat, "pillbox record");
+    unit.AddIntrinsicEffect(SpawnFor<ArmorOnSpawnEffect>(unit, int64_t{0}, int64_t{record.percentArmorOnSpawn}));
+}
+
+// Kits not built yet are NotYetBuilt.
 constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
-    NotYetBuilt("Sniper"),
+    {"Sniper", &BuildRecord<SniperStat>, &BuildSniper},
     NotYetBuilt("Mortar"),
     NotYetBuilt("Flamethrower"),
     NotYetBuilt("Tank"),
-    NotYetBuilt("Shotgunner"),
+    {"Shotgunner", &BuildRecord<ShotgunnerStat>, &BuildShotgunner},
     // The unit factory reads the record when it places an obstacle or a capture point.
     {
         "Destructible",
@@ -77,17 +120,28 @@ constexpr ComponentRowDeclaration kRows[] = {
         },
     },
     NotYetBuilt("CombatEngineer"),
-    NotYetBuilt("TroopTransport"),
-    NotYetBuilt("AmmoDrop"),
-    NotYetBuilt("HalfTrack"),
+    // Drives to the played point, unloads its spawn record's troops and drives home.
+    {
+        "TroopTransport",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+            unitStats.ulmogStat = std::make_shared<TroopTransportStat>(rule, unitStats);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            unit.AddIntrinsicEffect(SpawnFor<DeliverUnitsEffect>(
+                unit, RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"),
+                RecordAs<TroopTransportStat>(unitStats.ulmogStat, "troop transport record")));
+        },
+    },
+    {"AmmoDrop", &BuildDamageIncreaseAuraStat, &BuildAmmoDropAura},
+    {"HalfTrack", &BuildRecord<TroopTransportStat>, &BuildHalfTrack},
     NotYetBuilt("Medic"),
-    NotYetBuilt("ArmorPiercing"),
+    {"ArmorPiercing", &BuildDamageIncreaseAuraStat, &BuildArmorPiercingAura},
     NotYetBuilt("Commando"),
     NotYetBuilt("TankDestroyer"),
     {"Howitzer", nullptr, &BuildHowitzer},
     NotYetBuilt("Grenadier"),
     NotYetBuilt("Radioman"),
-    NotYetBuilt("PillBox"),
+    {"PillBox", &BuildRecord<PillBoxStat>, &BuildPillBox},
     NotYetBuilt("SuperHeavyTank"),
     NotYetBuilt("FlameTank"),
     NotYetBuilt("Mechanic"),

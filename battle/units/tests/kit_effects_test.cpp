@@ -1,5 +1,5 @@
 // The unit kits that add an effect, on real frames: the watch tower pushing its owner's play
-// zone and the shotgun stun standing in front of a unit's attack and facing.
+// zone, and the shotgunner's stun breaking off a running attack.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/damage/simple_damage.h"
-#include "battle/units/kits/shotgunner.h"
+#include "battle/units/effects/control_effects.h"
 #include "battle/units/kits/watch_tower.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/tests/support/attack_fixture.h"
@@ -112,59 +112,32 @@ TEST(WatchTowerEffect, ADeadTowerThatNeverStartedChangesNothing) {
 
 // ---- Shotgun stun -------------------------------------------------------------------------
 
-struct StunArena {
+TEST(ShotgunStunEffect, BreaksOffARunningAttackAndStopsTheUnitAtBothEnds) {
     AttackBattle battle;
     ProbeAttack& attack = battle.Spawn<ProbeAttack>();
     Fighter& troop = battle.Make(FighterSpec(), attack, battle.Spawn<NoDamage>());
     Fighter& enemy = battle.Make(FighterSpec().Enemy().At(0, 800));
+    troop.finder.target = &enemy.unit;
+    for (int32_t i = 0; i < 40 && attack.currentAttackPhase() != AttackPhase::StartingAttack; ++i) battle.Frames(1);
+    ASSERT_EQ(attack.currentAttackPhase(), AttackPhase::StartingAttack);
+    const int32_t stopsBefore = troop.movement.stops;
 
-    ShotgunStunEffect& Stun(int64_t milliseconds) {
-        auto& stun = battle.Spawn<ShotgunStunEffect>();
-        stun.millisecondsTillEffectExpires = milliseconds;
-        troop.unit.AddEffect(stun);
-        return stun;
-    }
-};
+    auto& stun = battle.Spawn<ShotgunStunEffect>(800);
+    troop.unit.AddEffect(stun);
+    EXPECT_EQ(attack.events.back().hook, "interrupted");
+    EXPECT_EQ(troop.unit.unitAttack, stun.stunAttack);
+    EXPECT_EQ(troop.movement.stops, stopsBefore + 1);
 
-TEST(ShotgunStunEffect, StopsTheUnitAndStandsInFrontOfItsAttackAndFacingUntilItRunsOut) {
-    StunArena arena;
-    IUnitFacing* ownFacing = arena.troop.unit.unitFacing;
-    arena.troop.finder.target = &arena.enemy.unit;
-    for (int32_t i = 0; i < 40 && arena.attack.currentAttackPhase() != AttackPhase::StartingAttack; ++i)
-        arena.battle.Frames(1);
-    ASSERT_EQ(arena.attack.currentAttackPhase(), AttackPhase::StartingAttack);
-    const int32_t stopsBefore = arena.troop.movement.stops;
-
-    ShotgunStunEffect& stun = arena.Stun(800);
-    EXPECT_EQ(arena.attack.events.back().hook, "interrupted");
-    EXPECT_EQ(arena.troop.unit.unitAttack, &stun.stunAttack);
-    EXPECT_EQ(arena.troop.unit.unitFacing, &stun.stunFacing);
-    EXPECT_EQ(arena.troop.movement.stops, stopsBefore + 1);
-
-    // 800 ms: removed at the 16th update; the unit's own attack and facing come back.
-    arena.battle.Frames(15);
-    EXPECT_EQ(arena.troop.unit.unitAttack, &stun.stunAttack);
-    const std::size_t eventsWhileStunned = arena.attack.events.size();
-    arena.battle.Frames(1);
-    EXPECT_EQ(arena.troop.unit.unitAttack, &arena.attack);
-    EXPECT_EQ(arena.troop.unit.unitFacing, ownFacing);
-    EXPECT_EQ(arena.troop.movement.stops, stopsBefore + 2);
-    EXPECT_EQ(arena.attack.events.size(), eventsWhileStunned);
-
-    // It takes up its attack again from a new target search.
-    arena.battle.Frames(40);
-    EXPECT_GT(arena.attack.events.size(), eventsWhileStunned);
-}
-
-TEST(ShotgunStunEffect, ARenewedStunRunsItsNewTime) {
-    StunArena arena;
-    ShotgunStunEffect& stun = arena.Stun(800);
-    arena.battle.Frames(10);
-    stun.millisecondsTillEffectExpires = 300;
-    arena.battle.Frames(5);
-    EXPECT_EQ(arena.troop.unit.unitAttack, &stun.stunAttack);
-    arena.battle.Frames(1);
-    EXPECT_EQ(arena.troop.unit.unitAttack, &arena.attack);
+    // 800 ms: removed at the 16th update, with the unit's own attack back.
+    battle.Frames(15);
+    const std::size_t eventsWhileStunned = attack.events.size();
+    EXPECT_EQ(troop.unit.unitAttack, stun.stunAttack);
+    battle.Frames(1);
+    EXPECT_EQ(troop.unit.unitAttack, &attack);
+    EXPECT_EQ(troop.movement.stops, stopsBefore + 2);
+    EXPECT_EQ(attack.events.size(), eventsWhileStunned);
+    battle.Frames(40);
+    EXPECT_GT(attack.events.size(), eventsWhileStunned);
 }
 
 }  // namespace

@@ -16,7 +16,14 @@
 #include <vector>
 
 #include "battle/base/game_constants.h"
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+#include "battle/units/effects/control_effects.h"
+#include "battle/units/kits/half_track.h"
+#include "battle/units/kits/sniper.h"
 #include "battle/units/registry/component_registry.h"
+#include "battle/units/spawning/deliver_units_effect.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/attacks/attack_stat.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/targeting/target_finders.h"
@@ -107,18 +114,14 @@ const std::map<int32_t, std::string> kNotYetBuildable = {
     {18, "no rule"}, {19, "no rule"}, {20, "no rule"}, {21, "no rule"}, {22, "no rule"}, {23, "no rule"},
     {24, "no rule"}, {25, "no rule"}, {26, "no rule"}, {27, "no rule"}, {28, "no rule"}, {29, "no rule"},
     {30, "no rule"}, {31, "no rule"}, {32, "no rule"}, {33, "no rule"}, {34, "no rule"}, {35, "no rule"},
-    {36, "Special component \"Sniper\" (the fear effect of its fall-back)"},
     {37, "no rule"}, {38, "no rule"}, {39, "no rule"}, {40, "no rule"}, {41, "no rule"}, {42, "no rule"},
     {43, "no rule"}, {44, "no rule"}, {45, "no rule"}, {46, "no rule"}, {47, "no rule"}, {48, "no rule"},
     {49, "no rule"}, {50, "no rule"}, {51, "no rule"}, {52, "no rule"}, {54, "no rule"}, {55, "no rule"},
     {56, "no rule"},
-    {57, "Special component \"Shotgunner\" (the stun damage effect)"},
-    {58, "no rule"}, {59, "no rule"}, {60, "no rule"}, {61, "no rule"}, {62, "no rule"},
-    {63, "Special component \"HalfTrack\" (the troop delivery effect)"},
+    {58, "no rule"}, {59, "no rule"},
     {64, "no rule"}, {65, "no rule"}, {66, "no rule"}, {67, "no rule"}, {68, "no rule"}, {69, "no rule"},
-    {70, "no rule"}, {71, "no rule"}, {72, "no rule"}, {73, "no rule"}, {74, "no rule"}, {75, "no rule"},
-    {76, "Special component \"PillBox\" (the armour-on-spawn effect)"},
-    {77, "no rule"}, {78, "no rule"}, {79, "no rule"}, {80, "no rule"}, {81, "no rule"}, {83, "no rule"},
+    {71, "no rule"}, {72, "no rule"}, {73, "no rule"}, {74, "no rule"}, {75, "no rule"},
+    {77, "no rule"}, {78, "no rule"}, {79, "no rule"}, {80, "no rule"}, {83, "no rule"},
     {84, "no rule"},
 };
 
@@ -228,6 +231,58 @@ TEST(RegistryBundledUnits, TheWatchTowerShootsTroopsButNeverCastlesOrTowers) {
     battle.units.Frames(60);
     EXPECT_LT(troop.unitLife->currentLife(), troop.unitStatsModifier->lifeStat->maxHealth);
     EXPECT_TRUE(tower.Alive);
+}
+
+// ---- The kits on their bundled rules ------------------------------------------------------
+
+constexpr int32_t kSniper = 36;
+
+TEST(RegistryBundledUnits, TheSniperFallsBackUnseenWhenAnEnemyComesClose) {
+    BundledBattle battle;
+    Unit& sniper = battle.Deploy(0, kSniper, {0, -8000});
+    battle.Deploy(1, kEnemyTroop, {0, -2000});
+    const auto& record = dynamic_cast<const SniperStat&>(*sniper.unitStatsModifier->unitStats->ulmogStat);
+    EXPECT_EQ(sniper.GetUnitEffect<CapturePointUnitEffect>()->capturePointDefenseMin, record.capturePointDefenseMin);
+    const FearEffect* fear = nullptr;
+    for (int32_t frame = 0; frame < 200 && fear == nullptr; ++frame) {
+        battle.units.Frames(1);
+        fear = sniper.GetUnitEffect<FearEffect>();
+    }
+    ASSERT_NE(fear, nullptr);
+    EXPECT_EQ(fear->unitEffectId, UnitEffectId::None);
+    const auto& attack = dynamic_cast<const SingleAttackStat&>(*sniper.unitStatsModifier->unitStats->attackStat);
+    EXPECT_LE(fear->millisecondsTillEffectExpires, attack.attackDuration);
+}
+
+TEST(RegistryBundledUnits, TheShotgunnerStunsTheTroopsItHits) {
+    BundledBattle battle;
+    battle.Deploy(0, 57, {0, -4000});
+    Unit& troop = battle.Deploy(1, kEnemyTroop, {0, -1000});
+    bool stunned = false;
+    for (int32_t frame = 0; frame < 200 && !stunned; ++frame) {
+        battle.units.Frames(1);
+        stunned = troop.GetUnitEffect<ShotgunStunEffect>() != nullptr;
+    }
+    EXPECT_TRUE(stunned);
+}
+
+TEST(RegistryBundledUnits, ThePillBoxGainsItsArmourAtItsFirstUpdate) {
+    BundledBattle battle;
+    Unit& pillBox = battle.Deploy(0, 76, {0, -30000});
+    EXPECT_EQ(pillBox.unitLife->currentArmor(), 0);
+    battle.units.Frames(2);
+    EXPECT_GT(pillBox.unitLife->currentArmor(), 0);
+}
+
+TEST(RegistryBundledUnits, TheHalfTrackReadsItsOwnDelivery) {
+    BundledBattle battle;
+    Unit& halfTrack = battle.Deploy(0, 63, {0, -30000});
+    auto* attack = dynamic_cast<HalfTrackAttack*>(halfTrack.unitAttack);
+    ASSERT_NE(attack, nullptr);
+    const auto* delivery = halfTrack.GetUnitEffect<DeliverUnitsEffect>();
+    ASSERT_NE(delivery, nullptr);
+    ASSERT_NE(attack->deliveryEffect, nullptr);
+    EXPECT_EQ(attack->deliveryEffect->currentDeliveryStatus(), delivery->currentDeliveryStatus());
 }
 
 TEST(RegistryBundledUnits, TheHowitzerAlsoShellsEnemyCapturePoints) {
