@@ -173,8 +173,9 @@ public:
     // its CapturePointEffect is an InvalidOperationException.
 
     // Count a watch tower's extension in or out; the caller then calls UpdateTargetPlayZone.
-    void PlayZoneExtensionAdded(int32_t playerIndex);
-    void PlayZoneExtensionRemoved(int32_t playerIndex);
+    void PlayZoneExtensionAdded(int32_t playerIndex) override;
+    void PlayZoneExtensionRemoved(int32_t playerIndex) override;
+    void SetPlayZoneBonusExtension(int64_t extension) override { playZones.playZoneBonusExtension = extension; }
     // Heads the player's zone for the held capture point farthest from its castle (the
     // start line when it holds none).
     void UpdateTargetPlayZone(int32_t playerIndex) override;

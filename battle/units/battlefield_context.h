@@ -78,6 +78,14 @@ public:
     virtual void CastleDestroyed(int32_t playerIndex) = 0;
     // A capture point changed hands: the player's target play zone follows.
     virtual void UpdateTargetPlayZone(int32_t playerIndex) = 0;
+    // A watch tower of playerIndex starts (stops) pushing the player's play zone forward; the
+    // caller then calls UpdateTargetPlayZone. Extensions count: the zone stays pushed while
+    // the player has at least one.
+    virtual void PlayZoneExtensionAdded(int32_t playerIndex) = 0;
+    virtual void PlayZoneExtensionRemoved(int32_t playerIndex) = 0;
+    // How far an extended zone lies beyond its line: one value for the whole battle, set
+    // anew by every watch tower built.
+    virtual void SetPlayZoneBonusExtension(int64_t extension) = 0;
     // The farthest Y toward the enemy at which the player may deploy.
     virtual int64_t GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone = false) const = 0;
     // The nearest capture point held by the other player, or null.

@@ -41,6 +41,8 @@ private:
     void SendAction(const SharedDataDefinitions::GameAction& action) override {
         battle_->currentCommand_->gameActions.push_back(action);
         ++battle_->result_.actionsSent[static_cast<std::size_t>(commandPlayerId())];
+        if (action.actionType == SharedDataDefinitions::ActionType::PlayCard)
+            battle_->result_.cardsSent[static_cast<std::size_t>(commandPlayerId())].push_back(action.actionNumber);
     }
 
     HeadlessBattle* battle_;

@@ -93,6 +93,8 @@ struct HeadlessBattleResult {
     int32_t unitsDied = 0;
     // Actions each player sent.
     std::array<int32_t, 2> actionsSent{0, 0};
+    // The card ids each player sent to play, in the order sent.
+    std::array<std::vector<int32_t>, 2> cardsSent;
     std::vector<BuildingLoss> buildingsLost;
 };
 
