@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "battle/units/registry/aura_rows.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/special_stats.h"
@@ -29,10 +30,10 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
     NotYetBuilt("CombatEngineer"),
     NotYetBuilt("TroopTransport"),
-    NotYetBuilt("AmmoDrop"),
+    {"AmmoDrop", &BuildDamageIncreaseAuraStat, &BuildAmmoDropAura},
     NotYetBuilt("HalfTrack"),
     NotYetBuilt("Medic"),
-    NotYetBuilt("ArmorPiercing"),
+    {"ArmorPiercing", &BuildDamageIncreaseAuraStat, &BuildArmorPiercingAura},
     NotYetBuilt("Commando"),
     NotYetBuilt("TankDestroyer"),
     NotYetBuilt("Howitzer"),
