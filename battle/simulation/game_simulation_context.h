@@ -130,6 +130,11 @@ public:
     void CastleDestroyed(int32_t playerIndex) override;
     // The battle clock gives a unit that joins the battle the speed of the current phase.
     void UnitSpawned(Unit& unit) override;
+    // Passed on to the mana manager; InvalidOperationException while the battle has none.
+    void ManaTowerAdded(int32_t playerIndex) override;
+    void ManaTowerRemoved(int32_t playerIndex) override;
+    void AddMana(int32_t playerIndex, int32_t manaAmount) override;
+    void AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPosition) override;
     // gameRunning = true, then the manager's PlayersAreReady.
     void StartGame();
     // Names the winner (by destruction points for GameComplete, a draw for any other
@@ -196,6 +201,9 @@ public:
     Unit* GetNearestEnemyCapturePoint(const Unit& unit) const override;
     // The nearest neutral or own capture point with room for unit, or null.
     Unit* GetNearestFriendlyCapturePoint(const Unit& unit, bool canReplace) const;
+
+    // The battle's mana manager; InvalidOperationException while there is none.
+    ManaManager& Mana() const;
 
     // The context itself adds nothing to the frame hash.
     uint64_t ContributeToHash(uint64_t hashValue) override { return hashValue; }
@@ -266,6 +274,10 @@ public:
         std::array<bool, 2> capturePointChanged{false, false};
     };
     PlayZones playZones;
+
+    // Index = player: the structure a capture point card last built at the player's castle,
+    // when no capture point of the player's was in reach; null until then.
+    std::array<Unit*, 2> baseEnhancementUnits{nullptr, nullptr};
 
     // ---- Events -------------------------------------------------------------------------
 

@@ -82,6 +82,13 @@ public:
     virtual Unit* GetNearestEnemyCapturePoint(const Unit& unit) const = 0;
     // A unit joined the battle: it takes on the speed of the battle's current phase.
     virtual void UnitSpawned(Unit& unit) = 0;
+    // The battle's mana: a mana tower of playerIndex starts or stops counting for it; the
+    // player gains manaAmount whole mana; a mana gain to show at a battlefield position.
+    // Players other than 0 and 1 have no mana.
+    virtual void ManaTowerAdded(int32_t playerIndex) = 0;
+    virtual void ManaTowerRemoved(int32_t playerIndex) = 0;
+    virtual void AddMana(int32_t playerIndex, int32_t manaAmount) = 0;
+    virtual void AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPosition) = 0;
 
     // ---- Queries ------------------------------------------------------------------------
 

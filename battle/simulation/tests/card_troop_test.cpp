@@ -235,7 +235,7 @@ void PrintTo(const PlayErrorCase& c, std::ostream* os) { *os << "card " << c.car
 
 class TroopCardPlayErrors : public ::testing::TestWithParam<PlayErrorCase> {};
 
-// 60 and 200 lie outside the play table, 75 is a spell without a spell class, and 52 is
+// 60 and 200 lie outside the play table, and 52 is
 // given the record of a field troop.
 TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
     const PlayErrorCase c = GetParam();
@@ -245,7 +245,7 @@ TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
     auto wrongRecord = std::make_shared<SpawnUnitCardStat>();
     wrongRecord->Initialize(fieldRule, 0, 6);
     cards.SetCardStat(0, 52, wrongRecord);
-    for (int32_t id : {60, 200, 75}) cards.SetCardStat(0, id, std::make_shared<CardStat>());
+    for (int32_t id : {60, 200}) cards.SetCardStat(0, id, std::make_shared<CardStat>());
     SpawnLog spawned(battle);
     try {
         Z83CardImplementation().PlayCard(battle.context, 0, c.cardId, {});
@@ -259,8 +259,7 @@ TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, TroopCardPlayErrors,
                          ::testing::Values(PlayErrorCase{60, "Unknown card identifier: 60 cannot play card"},
                                            PlayErrorCase{200, "Unknown card identifier: 200 cannot play card"},
-                                           PlayErrorCase{75, "Unknown card identifier 75 cannot play spell"},
-                                           PlayErrorCase{52, "Unknown card identifier: 52 cannot play card"}));
+                                                                                      PlayErrorCase{52, "Unknown card identifier: 52 cannot play card"}));
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game

@@ -8,6 +8,7 @@
 #include "battle/units/damage/shaped_damage.h"
 #include "battle/units/damage/simple_damage.h"
 #include "battle/units/effects/life_effects.h"
+#include "battle/units/healing/heal_damage.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
@@ -87,7 +88,7 @@ constexpr ComponentRowDeclaration kRows[] = {
             unit.AddIntrinsicEffect(effect);
         },
     },
-    NotYetBuilt("Heal"),   // HealDamage
+    CombinedDamageRow<HealDamageStat, HealDamageStatModifier, HealDamage, SimpleDamage>("Heal"),
     DamageRow<LineDamageStat, LineDamageStatModifier, MultiSourceLineDamage>("MultiSourceLine"),
     DamageRow<ScalingDamageStat, ScalingDamageStatModifier, ScalingDamage>("Scaling"),
 };

@@ -6,14 +6,17 @@
 #include "battle/units/registry/aura_rows.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
+#include "battle/units/spawning/deliver_units_effect.h"
+#include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/special_stats.h"
 #include "battle/units/stats/unit_stats.h"
+#include "battle/units/unit.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-// Every kit but "None" and "Destructible" waits for its classes.
+// Kits not built yet are NotYetBuilt.
 constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
     NotYetBuilt("Sniper"),
@@ -29,7 +32,18 @@ constexpr ComponentRowDeclaration kRows[] = {
         },
     },
     NotYetBuilt("CombatEngineer"),
-    NotYetBuilt("TroopTransport"),
+    // Drives to the played point, unloads its spawn record's troops and drives home.
+    {
+        "TroopTransport",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+            unitStats.ulmogStat = std::make_shared<TroopTransportStat>(rule, unitStats);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            unit.AddIntrinsicEffect(SpawnFor<DeliverUnitsEffect>(
+                unit, RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"),
+                RecordAs<TroopTransportStat>(unitStats.ulmogStat, "troop transport record")));
+        },
+    },
     {"AmmoDrop", &BuildDamageIncreaseAuraStat, &BuildAmmoDropAura},
     NotYetBuilt("HalfTrack"),
     NotYetBuilt("Medic"),
