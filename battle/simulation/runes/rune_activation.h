@@ -36,6 +36,9 @@ struct RuneActivation {
     int32_t S(std::string_view key) const;
     // S(key), which must be at least 1: ArgumentOutOfRangeException naming the key otherwise.
     int32_t PositiveS(std::string_view key) const;
+    // S(key) for a value that counts what the battle creates: ArgumentOutOfRangeException
+    // above StatReader::maximumCount.
+    int32_t CountS(std::string_view key) const;
 
     // The battle's copy of the activating player's profile and its active deck.
     // InvalidOperationException when either is missing.

@@ -16,6 +16,13 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/runes/rune_activation.h"
+#include "battle/simulation/spells/bomb_cards.h"
+#include "battle/simulation/spells/spawn_multi_units_card.h"
+#include "battle/simulation/spells/spell_card_stats.h"
+#include "battle/simulation/z83_rune_implementation.h"
+#include "battle/units/components/unit_life.h"
+#include "battle/units/effects/control_effects.h"
+#include "battle/units/effects/stat_effects.h"
 #include "battle/units/fast_cast.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/movement/movement_stat.h"
@@ -24,6 +31,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
+#include "battle/base/game_constants.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/simulation/lockstep_simulation_interface.h"
@@ -48,6 +56,10 @@ int32_t RuneActivation::PositiveS(std::string_view key) const {
         throw ArgumentOutOfRangeException("The rune's \"" + std::string(key) + "\" is " + std::to_string(value) +
                                           "; it must be at least 1.");
     return value;
+}
+
+int32_t RuneActivation::CountS(std::string_view key) const {
+    return StatReader(runeRule->Stats, runeLevel).Count(key);
 }
 
 SharedDataDefinitions::PlayerProfile& RuneActivation::Profile() const {
@@ -132,13 +144,39 @@ std::vector<PublicCard>& DeckList(const RuneActivation& a, bool spells) {
     return *list;
 }
 
-bool IsUlmog(const Unit& unit) {
-    return unit.unitStatsModifier && unit.unitStatsModifier->lifeStat && unit.unitStatsModifier->lifeStat->isUlmog;
+bool IsBuilding(const Unit& unit) {
+    return unit.unitStatsModifier && unit.unitStatsModifier->lifeStat && unit.unitStatsModifier->lifeStat->isBuilding;
 }
 
-// The place of a rune whose effect needs a class another part of the battle provides.
-[[noreturn]] void Missing(int32_t runeId, const char* what) {
-    throw NotImplementedException("Rune " + std::to_string(runeId) + " needs " + what + ", which the battle lacks.");
+// What the unit's rule says, whatever its modifier says now.
+bool RuleIsBuilding(const Unit& unit) {
+    const auto& modifier = unit.unitStatsModifier;
+    return modifier && modifier->unitStats && modifier->unitStats->lifeStat && modifier->unitStats->lifeStat->isBuilding;
+}
+
+int32_t UnitIdOf(const Unit& unit) {
+    return unit.unitStatsModifier && unit.unitStatsModifier->unitStats ? unit.unitStatsModifier->unitStats->unitId : 0;
+}
+
+IUnitLife& LifeOf(Unit& unit) {
+    if (unit.unitLife == nullptr) throw InvalidOperationException("The unit has no life component.");
+    return *unit.unitLife;
+}
+
+// The player's castle and towers, alive.
+bool IsOwnStandingFortification(const RuneActivation& a, const Unit& unit) {
+    const auto& match = a.context->Match();
+    const int32_t unitId = UnitIdOf(unit);
+    return unit.playerIndex() == a.playerIndex && unit.Alive && (unitId == match.CastleUnit || unitId == match.TowerUnit);
+}
+
+// The other player's units that are alive and, by their rule, no buildings.
+bool IsStandingEnemyTroop(const RuneActivation& a, const Unit& unit) {
+    return unit.playerIndex() == 1 - a.playerIndex && unit.Alive && !RuleIsBuilding(unit);
+}
+
+bool IsUlmog(const Unit& unit) {
+    return unit.unitStatsModifier && unit.unitStatsModifier->lifeStat && unit.unitStatsModifier->lifeStat->isUlmog;
 }
 
 // ---- Runes 1 and 2: card levels raised for a while, with bonus mana ----------------------
@@ -176,7 +214,20 @@ void Rune2(const RuneActivation& a) { LevelBoost(a, true); }
 
 // ---- Rune 3: protection for the castle and towers ------------------------------------------
 
-void Rune3(const RuneActivation&) { Missing(3, "the protection effect"); }
+void Rune3(const RuneActivation& a) {
+    const int64_t duration = a.S("effectDuration");
+    const int32_t decrease = a.S("damageTakenMultiplierDecrease");
+    a.ForEachUnit([&a, duration, decrease](Unit& unit) {
+        if (!IsOwnStandingFortification(a, unit)) return;
+        auto& protection = a.context->Spawn<ProtectionUnitEffect>();
+        protection.millisecondsTillEffectExpires = duration;
+        protection.damageTakenByBuildingsMultiplierDecrease = decrease;
+        protection.damageTakenByUlmogsMultiplierDecrease = 0;
+        protection.damageTakenMultiplierDecrease = 0;
+        protection.effectId = UnitEffectId::Protection;
+        unit.AddIntrinsicEffect(protection);
+    });
+}
 
 // ---- Rune 4: more troops from the castle for a while ---------------------------------------
 
@@ -238,15 +289,72 @@ void Rune5(const RuneActivation& a) {
 
 // ---- Rune 6: armour for the army -------------------------------------------------------------
 
-void Rune6(const RuneActivation&) { Missing(6, "the armour effect"); }
+void Rune6(const RuneActivation& a) {
+    const int64_t armorPercent = a.S("armorPercentAdd");
+    const int64_t divisor = a.S("damageTakenMultiplierDecrease");
+    a.ForEachUnit([&a, armorPercent, divisor](Unit& unit) {
+        if (unit.playerIndex() != a.playerIndex || !unit.Alive || IsBuilding(unit)) return;
+        auto& armor = a.context->Spawn<ArmorEffect>();
+        armor.armorAddPercent = armorPercent;
+        unit.AddIntrinsicEffect(armor);
+        LifeOf(unit).AddDamageDivisor(divisor);
+    });
+}
 
 // ---- Rune 7: berserk reinforcements ----------------------------------------------------------
 
-void Rune7(const RuneActivation&) { Missing(7, "the berserk effect"); }
+void Rune7(const RuneActivation& a) {
+    const int64_t damageIncrease = a.S("damageMultiplierIncrease");
+    const int64_t speedIncrease = a.S("moveSpeedMultiplierIncrease");
+    const int64_t effectDuration = a.S("effectDuration");
+    const int32_t duration = a.S("duration");
+    const int32_t player = a.playerIndex;
+    GameSimulationContext* context = a.context;
+    UnitFactory& units = Units(a);
+    const auto token = units.OnUnitSpawned.Subscribe([=](Unit& unit) {
+        // A unit still entering play is not alive yet: it goes without.
+        if (unit.playerIndex() != player || !unit.Alive || IsBuilding(unit)) return;
+        auto& berserk = context->Spawn<BerserkUnitEffect>();
+        berserk.millisecondsTillEffectExpires = effectDuration;
+        berserk.damageMultiplierIncrease = damageIncrease;
+        berserk.moveSpeedMultiplierIncrease = speedIncrease;
+        berserk.attackSpeedMultiplierIncrease = 0;
+        unit.AddIntrinsicEffect(berserk);
+        // The rage without its immunity.
+        LifeOf(unit).RemoveDamageImmune();
+    });
+    a.Schedule(duration, [&units, token] { units.OnUnitSpawned.Unsubscribe(token); });
+}
 
 // ---- Rune 8: fire bomb rain --------------------------------------------------------------------
 
-void Rune8(const RuneActivation&) { Missing(8, "the fire bomb spell"); }
+// Strikes at castInterval, 2 castInterval, ... before the duration ends, none at its start or
+// at its end, each a new bomb of the one record at a random point of the field.
+template <class Record, class Bomb>
+void BombRain(const RuneActivation& a, int32_t cardId) {
+    const int32_t level = a.SummonLevel(cardId);
+    const int32_t duration = a.S("duration");
+    const int32_t interval = a.S("castInterval");
+    if (interval == 0) throw ArgumentOutOfRangeException("The rune's \"castInterval\" is 0; it divides the duration.");
+    const int32_t strikes = Lockstep::Math::Div32(duration, interval);
+    if (strikes < 2) return;
+    RuneActivation::CheckRepetitions(strikes - 1);
+
+    const SharedDataDefinitions::CardRule* rule = Rules(a).GetCardRule(cardId);
+    if (rule == nullptr) throw InvalidOperationException("Card " + std::to_string(cardId) + " has no rule.");
+    auto stats = std::make_shared<Record>();
+    stats->Initialize(*rule, a.playerIndex, level);
+    const std::shared_ptr<const CardStat> record = stats;
+    a.ScheduleRepeated(interval, strikes - 1, [a, record] {
+        const Vector2Fixed point = a.RandomFieldPoint();
+        a.context->Spawn<Bomb>().Initialize(*a.context, a.playerIndex, point, record);
+    });
+}
+
+constexpr int32_t kFireBombCard = 82;
+constexpr int32_t kDiveBombCard = 110;
+
+void Rune8(const RuneActivation& a) { BombRain<FireBombCardStat, FireBombCard>(a, kFireBombCard); }
 
 // ---- Rune 9: reinforcements at the castle at once ---------------------------------------------
 
@@ -267,7 +375,41 @@ void Rune9(const RuneActivation& a) {
 
 // ---- Rune 10: a line of barbed wire -----------------------------------------------------------
 
-void Rune10(const RuneActivation&) { Missing(10, "the unit-spawning spell"); }
+constexpr int32_t kParatroopersCard = 77;
+constexpr int32_t kParatrooperUnit = 49;
+constexpr int32_t kBarbedWireCard = 78;
+constexpr int32_t kBarbedWireUnit = 54;
+
+std::shared_ptr<SpawnMultiUnitsCardStat> SummonRecord(const RuneActivation& a, int32_t cardId, int32_t unitId,
+                                                      int32_t cardLevel, int32_t summonLevel) {
+    auto stats = std::make_shared<SpawnMultiUnitsCardStat>();
+    stats->playerIndex = a.playerIndex;
+    stats->cardLevel = cardLevel;
+    stats->manaCost = 0;
+    stats->spellId = cardId;
+    stats->unitId = unitId;
+    stats->spawnInMilliseconds = 0;
+    stats->spawnInTerritory = false;
+    stats->spawnRandomRotation = false;
+    stats->addNavigationBlocker = false;
+    stats->spawnedUnitLevel = summonLevel;
+    return stats;
+}
+
+void Rune10(const RuneActivation& a) {
+    const int32_t level = a.SummonLevel(kBarbedWireCard);
+    auto stats = SummonRecord(a, kBarbedWireCard, kBarbedWireUnit, a.Profile().Level, level);
+    stats->noAvoidanceForMilliseconds = 250;
+    stats->unitsPerSpawn = a.CountS("barbedWireCount");
+    stats->spellRadius = 12500;
+    stats->spawnPattern = 9;
+    stats->spawnPositionOffset = 3500;
+    stats->effectDisplayDuration = 3000;
+    // On the line where the opponent's play zone starts.
+    const Vector2Fixed position(0, a.playerIndex == 0 ? GameConstants::minimumPlayableZone
+                                                      : -GameConstants::minimumPlayableZone);
+    a.context->Spawn<SpawnMultiUnitsCard>().Initialize(*a.context, a.playerIndex, position, stats);
+}
 
 // ---- Rune 11: two damaged outposts -------------------------------------------------------------
 
@@ -295,23 +437,94 @@ void Rune11(const RuneActivation& a) {
 
 // ---- Rune 12: confusion among the enemy --------------------------------------------------------
 
-void Rune12(const RuneActivation&) { Missing(12, "the confusion effect"); }
+void Rune12(const RuneActivation& a) {
+    const int64_t effectDuration = a.S("effectDuration");
+    const int64_t damageDecrease = a.S("damageMultiplierDecrease");
+    a.ForEachUnit([&a, effectDuration, damageDecrease](Unit& unit) {
+        if (!IsStandingEnemyTroop(a, unit)) return;
+        unit.AddIntrinsicEffect(a.context->Spawn<ConfusionUnitEffect>(effectDuration));
+        unit.SubtractDamageMultiplier(damageDecrease);
+    });
+}
 
 // ---- Rune 13: castle and towers return damage --------------------------------------------------
 
-void Rune13(const RuneActivation&) { Missing(13, "the reverse damage effect"); }
+void Rune13(const RuneActivation& a) {
+    const int64_t effectDuration = a.S("effectDuration");
+    const int32_t reverse = a.S("reverseDamageMultiplier");
+    a.ForEachUnit([&a, effectDuration, reverse](Unit& unit) {
+        if (!IsOwnStandingFortification(a, unit)) return;
+        auto& effect = a.context->Spawn<ReverseDamageEffect>();
+        effect.millisecondsTillEffectExpires = effectDuration;
+        effect.unitEffectId = UnitEffectId::ReverseDamage;
+        effect.reverseDamageMultiplier = reverse;
+        unit.AddIntrinsicEffect(effect);
+    });
+}
 
 // ---- Rune 14: winter ------------------------------------------------------------------------------
 
-void Rune14(const RuneActivation&) { Missing(14, "the winter effect"); }
+struct Winter {
+    int32_t moveSpeedDecreaseUlmog = 0;
+    int32_t moveSpeedMultiplierDecrease = 0;
+    int32_t tickDuration = 0;
+    int64_t vehicleDamagePerTick = 0;
+    int64_t damagePerTick = 0;
+};
+
+void WinterTick(const RuneActivation& a, const Winter& winter) {
+    a.ForEachUnit([&a, &winter](Unit& unit) {
+        if (!IsStandingEnemyTroop(a, unit)) return;
+        const bool ulmog = IsUlmog(unit);
+        const int64_t lasts = WrapMul(2, winter.tickDuration);
+        if (auto* cold = unit.GetUnitEffect<RussianWinterUnitEffect>()) {
+            cold->millisecondsTillEffectExpires = lasts;
+        } else {
+            auto& effect = a.context->Spawn<RussianWinterUnitEffect>();
+            effect.millisecondsTillEffectExpires = lasts;
+            effect.moveSpeedMultiplierDecrease = ulmog ? winter.moveSpeedDecreaseUlmog : winter.moveSpeedMultiplierDecrease;
+            unit.AddEffect(effect);
+        }
+        LifeOf(unit).TakeDamage(unit, ulmog ? winter.vehicleDamagePerTick : winter.damagePerTick);
+    });
+}
+
+void Rune14(const RuneActivation& a) {
+    const int64_t m = Z83RuneImplementation::CalculateLevelDamageMultiplier(a.Profile().Level);
+    const int64_t increase = WrapAdd32(1000, a.S("damageIncrease"));
+    Winter winter;
+    winter.vehicleDamagePerTick = WrapMul(WrapMul(m, a.S("vehicleDamagePerTick")) / 1000, increase) / 1000;
+    winter.damagePerTick = WrapMul(WrapMul(m, a.S("damagePerTick")) / 1000, increase) / 1000;
+    winter.tickDuration = a.PositiveS("tickDuration");
+    winter.moveSpeedMultiplierDecrease = a.S("moveSpeedMultiplierDecrease");
+    winter.moveSpeedDecreaseUlmog = a.S("moveSpeedDecreaseUlmog");
+    const int32_t ticks = a.S("duration") / winter.tickDuration;
+    RuneActivation::CheckRepetitions(ticks);
+    a.ScheduleRepeated(winter.tickDuration, ticks, [a, winter] { WinterTick(a, winter); });
+}
 
 // ---- Rune 15: paratroopers -------------------------------------------------------------------------
 
-void Rune15(const RuneActivation&) { Missing(15, "the unit-spawning spell"); }
+void Rune15(const RuneActivation& a) {
+    const int32_t level = a.SummonLevel(kParatroopersCard);
+    const int32_t drops = a.CountS("troopSpawns");
+    const int32_t unitsPerSpawn = a.CountS("unitsPerSpawn");
+    for (int32_t drop = 0; drop < drops; ++drop) {
+        const Vector2Fixed point = a.RandomFieldPoint();
+        auto stats = SummonRecord(a, kParatroopersCard, kParatrooperUnit, level, level);
+        stats->noAvoidanceForMilliseconds = 4000;
+        stats->unitsPerSpawn = unitsPerSpawn;
+        stats->spellRadius = 4000;
+        stats->spawnPattern = 6;
+        stats->spawnPositionOffset = 2000;
+        stats->effectDisplayDuration = 2400;
+        a.context->Spawn<SpawnMultiUnitsCard>().Initialize(*a.context, a.playerIndex, point, stats);
+    }
+}
 
 // ---- Rune 16: dive bomb rain -----------------------------------------------------------------------
 
-void Rune16(const RuneActivation&) { Missing(16, "the dive bomb spell"); }
+void Rune16(const RuneActivation& a) { BombRain<BombCardStat, DiveBombCard>(a, kDiveBombCard); }
 
 constexpr std::array<RuneEffect, 16> kRuneEffects = {&Rune1,  &Rune2,  &Rune3,  &Rune4,  &Rune5,  &Rune6,
                                                      &Rune7,  &Rune8,  &Rune9,  &Rune10, &Rune11, &Rune12,

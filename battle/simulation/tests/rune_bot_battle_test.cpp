@@ -67,7 +67,9 @@ TEST_P(BotsPlayTheirRunes, ToTheBattlesEndTheSameOnTwoRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runes, BotsPlayTheirRunes,
-                         ::testing::Values(RunePair{{1, 2}, 3}, RunePair{{4, 5}, 4}, RunePair{{11, 9}, 5}));
+                         ::testing::Values(RunePair{{1, 2}, 3}, RunePair{{3, 4}, 4}, RunePair{{5, 6}, 5},
+                                           RunePair{{7, 8}, 6}, RunePair{{10, 9}, 7}, RunePair{{11, 12}, 8},
+                                           RunePair{{13, 14}, 9}, RunePair{{15, 16}, 10}));
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,13 @@
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "battle/simulation/tests/support/headless_battle.h"
 #include "battle/simulation/z83_rune_implementation.h"
+#include "battle/simulation/spells/bomb_cards.h"
+#include "battle/simulation/spells/spawn_multi_units_card.h"
+#include "battle/base/game_constants.h"
 #include "battle/units/components/unit_life.h"
+#include "battle/units/effects/control_effects.h"
+#include "battle/units/effects/stat_effects.h"
+#include "battle/units/life/life_handler.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/stats/unit_stats.h"
@@ -33,6 +41,7 @@ using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::PlayerProfile;
 using Testing::BuiltBattle;
 using Testing::BuiltBattleOptions;
+using Lockstep::Math::Vector2Fixed;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -311,17 +320,214 @@ TEST_F(RuneInABattle, TwoOutpostsStartDamagedWithTheirFullMaximum) {
     EXPECT_LT(spawned[1]->Position.X, 0);
 }
 
-// ---- Runes that wait for a class of another part of the battle ---------------------------------
+// ---- Effects on the castle and towers, on the army, on the enemy --------------------------------
 
-TEST_F(RuneInABattle, ARuneWhoseEffectTheBattleLacksSaysWhatItNeeds) {
-    Build();
-    for (const int32_t rune : {3, 6, 7, 8, 10, 12, 13, 14, 15, 16}) {
-        try {
-            Activate(kRed, rune);
-            ADD_FAILURE() << "rune " << rune << " took effect";
-        } catch (const NotImplementedException& e) {
-            EXPECT_THAT(e.what(), HasSubstr("Rune " + std::to_string(rune) + " needs")) << rune;
+class RuneEffectsOnUnits : public RuneInABattle {
+protected:
+    // A troop of the player at its castle (alive at once), walked into play.
+    Unit& Troop(int32_t player, int32_t unitId = 11) {
+        Unit* spawned = nullptr;
+        UnitFactory& units = *context().services.unitFactory;
+        const auto token = units.OnUnitSpawned.Subscribe([&spawned](Unit& unit) { spawned = &unit; });
+        units.SpawnUnitsAtCastle(player, units.GetUnitStatForSpawn(unitId, player, 6, 0), 1, 0);
+        units.OnUnitSpawned.Unsubscribe(token);
+        return *spawned;
+    }
+    void WalkIn(const Unit& unit) {
+        for (int32_t frame = 0; frame < 80 && !unit.doAvoidance; ++frame) RunTo(context().lockstepSimulation->SimulationFrame() + 1);
+        ASSERT_TRUE(unit.doAvoidance);
+    }
+    std::vector<Unit*> Fortifications(int32_t player) {
+        const auto p = static_cast<std::size_t>(player);
+        return {context().battlefield.castleUnits[p], context().battlefield.backTowerUnits[p],
+                context().battlefield.foreTowerUnits[p]};
+    }
+    template <class T>
+    std::vector<T*> Simulants() {
+        std::vector<T*> found;
+        context().lockstepSimulation->Process([&found](Lockstep::Simulation::ILockstepSimulant& simulant) {
+            if (auto* typed = dynamic_cast<T*>(&simulant)) found.push_back(typed);
+        });
+        return found;
+    }
+};
+
+TEST_F(RuneEffectsOnUnits, ProtectionAndReturnedDamageGoToTheOwnCastleAndTowersOnly) {
+    Build({.editRuleset = [](BattleRuleset& rules) {
+        SetRuneStat(rules, 3, "effectDuration", 5000);
+        SetRuneStat(rules, 3, "damageTakenMultiplierDecrease", 400);
+        SetRuneStat(rules, 13, "effectDuration", 6000);
+        SetRuneStat(rules, 13, "reverseDamageMultiplier", 300);
+    }});
+    Unit& troop = Troop(kRed);
+    RunTo(1);
+    ASSERT_TRUE(Activate(kRed, 3));
+    ASSERT_TRUE(Activate(kRed, 13));
+    for (Unit* building : Fortifications(kRed)) {
+        auto* protection = building->GetUnitEffect<ProtectionUnitEffect>();
+        ASSERT_NE(protection, nullptr);
+        EXPECT_EQ(protection->millisecondsTillEffectExpires, 5000);
+        EXPECT_EQ(protection->damageTakenByBuildingsMultiplierDecrease, 400);
+        EXPECT_EQ(protection->damageTakenByUlmogsMultiplierDecrease, 0);
+        EXPECT_EQ(protection->effectId, UnitEffectId::Protection);
+        auto* reverse = building->GetUnitEffect<ReverseDamageEffect>();
+        ASSERT_NE(reverse, nullptr);
+        EXPECT_EQ(reverse->millisecondsTillEffectExpires, 6000);
+        EXPECT_EQ(reverse->reverseDamageMultiplier, 300);
+        EXPECT_EQ(reverse->unitEffectId, UnitEffectId::ReverseDamage);
+    }
+    for (Unit* other : {&troop, Fortifications(kBlue)[0], Fortifications(kBlue)[2]}) {
+        EXPECT_EQ(other->GetUnitEffect<ProtectionUnitEffect>(), nullptr);
+        EXPECT_EQ(other->GetUnitEffect<ReverseDamageEffect>(), nullptr);
+    }
+}
+
+TEST_F(RuneEffectsOnUnits, ArmourGoesToTheArmyThatStandsNow) {
+    Build({.editRuleset = [](BattleRuleset& rules) { SetRuneStat(rules, 6, "armorPercentAdd", 250); }});
+    Unit& troop = Troop(kBlue);
+    Unit& enemy = Troop(kRed);
+    RunTo(1);
+    ASSERT_TRUE(Activate(kBlue, 6));
+    auto* armor = troop.GetUnitEffect<ArmorEffect>();
+    ASSERT_NE(armor, nullptr);
+    EXPECT_EQ(armor->armorAddPercent, 250);
+    EXPECT_EQ(enemy.GetUnitEffect<ArmorEffect>(), nullptr);
+    EXPECT_EQ(Fortifications(kBlue)[0]->GetUnitEffect<ArmorEffect>(), nullptr);
+    EXPECT_EQ(Troop(kBlue).GetUnitEffect<ArmorEffect>(), nullptr);  // spawned later
+}
+
+TEST_F(RuneEffectsOnUnits, BerserkReinforcementsRageWithoutImmunityWhileTheRuneLasts) {
+    Build({.editRuleset = [](BattleRuleset& rules) {
+        SetRuneStat(rules, 7, "duration", 1000);
+        SetRuneStat(rules, 7, "effectDuration", 4000);
+        SetRuneStat(rules, 7, "damageMultiplierIncrease", 300);
+    }});
+    ASSERT_TRUE(Activate(kRed, 7));
+    Unit& early = Troop(kRed);
+    Unit& enemy = Troop(kBlue);
+    auto* rage = early.GetUnitEffect<BerserkUnitEffect>();
+    ASSERT_NE(rage, nullptr);
+    EXPECT_EQ(rage->millisecondsTillEffectExpires, 4000);
+    EXPECT_EQ(early.currentDamageDealtMultiplier, 1300);
+    EXPECT_FALSE(dynamic_cast<LifeHandler&>(*early.unitLife).isDamageImmune());
+    EXPECT_EQ(enemy.GetUnitEffect<BerserkUnitEffect>(), nullptr);
+    RunTo(21);
+    EXPECT_EQ(Troop(kRed).GetUnitEffect<BerserkUnitEffect>(), nullptr);
+}
+
+TEST_F(RuneEffectsOnUnits, ConfusionStrikesTheEnemysTroopsAndItsDamageStaysLower) {
+    Build({.editRuleset = [](BattleRuleset& rules) {
+        SetRuneStat(rules, 12, "effectDuration", 500);
+        SetRuneStat(rules, 12, "damageMultiplierDecrease", 250);
+    }});
+    Unit& enemy = Troop(kBlue);
+    Unit& own = Troop(kRed);
+    RunTo(1);
+    ASSERT_TRUE(Activate(kRed, 12));
+    EXPECT_NE(enemy.GetUnitEffect<ConfusionUnitEffect>(), nullptr);
+    EXPECT_EQ(enemy.currentDamageDealtMultiplier, 750);
+    EXPECT_EQ(own.GetUnitEffect<ConfusionUnitEffect>(), nullptr);
+    EXPECT_EQ(Fortifications(kBlue)[0]->GetUnitEffect<ConfusionUnitEffect>(), nullptr);
+    RunTo(40);
+    EXPECT_EQ(enemy.currentDamageDealtMultiplier, 750);
+}
+
+TEST_F(RuneEffectsOnUnits, WinterTicksKeepOneEffectOnEachEnemyAndHurtItEveryTick) {
+    Build({.editRuleset = [](BattleRuleset& rules) {
+        SetRuneStat(rules, 14, "duration", 3500);
+        SetRuneStat(rules, 14, "tickDuration", 1000);
+        SetRuneStat(rules, 14, "damagePerTick", 10000);
+        SetRuneStat(rules, 14, "damageIncrease", 500);
+    }});
+    Unit& enemy = Troop(kBlue);
+    WalkIn(enemy);
+    const int64_t start = context().lockstepSimulation->SimulationFrame();
+    const int64_t full = enemy.unitLife->currentLife();
+    ASSERT_TRUE(Activate(kRed, 14));
+    std::vector<int64_t> hurtFrames;
+    std::vector<int64_t> timesLeft;
+    int64_t life = full;
+    for (int64_t frame = start + 1; frame <= start + 100; ++frame) {
+        RunTo(frame);
+        if (enemy.unitLife->currentLife() != life) {
+            hurtFrames.push_back(frame - start);
+            timesLeft.push_back(enemy.GetUnitEffect<RussianWinterUnitEffect>()->millisecondsTillEffectExpires);
+            EXPECT_EQ(enemy.GetUnitEffects<RussianWinterUnitEffect>().size(), 1u);
         }
+        life = enemy.unitLife->currentLife();
+    }
+    // Level 6: 1000 grown six times is 1771; 10000 x 1.771 x 1.5 = 26565 a tick.
+    EXPECT_THAT(hurtFrames, ElementsAre(20, 40, 60));
+    EXPECT_THAT(timesLeft, ElementsAre(2000, 2000, 2000));
+    EXPECT_EQ(full - enemy.unitLife->currentLife(), 3 * 26565);
+}
+
+TEST_F(RuneEffectsOnUnits, BombRainsStrikeBetweenTheStartAndTheEndOfTheirDuration) {
+    struct Case {
+        int32_t rune;
+        int32_t interval;
+        std::vector<int64_t> strikeFrames;  // the frames in which a new bomb takes part
+    };
+    const std::vector<Case> cases = {{8, 2000, {41, 81, 121, 161}}, {8, 6000, {}}, {16, 2500, {51, 101, 151}}, {16, -2000, {}}};
+    for (const Case& c : cases) {
+        Build({.editRuleset = [&c](BattleRuleset& rules) {
+            SetRuneStat(rules, c.rune, "duration", 10000);
+            SetRuneStat(rules, c.rune, "castInterval", c.interval);
+        }});
+        ASSERT_TRUE(Activate(kRed, c.rune));
+        std::vector<int64_t> strikes;
+        std::size_t bombs = 0;
+        for (int64_t frame = 1; frame <= 220; ++frame) {
+            RunTo(frame);
+            const std::size_t now = c.rune == 8 ? Simulants<FireBombCard>().size() : Simulants<DiveBombCard>().size();
+            if (now > bombs) strikes.push_back(frame);
+            bombs = now;
+        }
+        EXPECT_EQ(strikes, c.strikeFrames) << "rune " << c.rune << " interval " << c.interval;
+    }
+}
+
+TEST_F(RuneEffectsOnUnits, AWireLineOnTheOpponentsZoneAndParatroopersAtRandomPoints) {
+    Build({.editRuleset = [](BattleRuleset& rules) {
+        SetRuneStat(rules, 10, "barbedWireCount", 5);
+        SetRuneStat(rules, 15, "troopSpawns", 2);
+        SetRuneStat(rules, 15, "unitsPerSpawn", 3);
+    }});
+    std::vector<int32_t> spawned;
+    context().services.unitFactory->OnUnitSpawned.Subscribe(
+        [&spawned](Unit& unit) { spawned.push_back(unit.unitStatsModifier->unitStats->unitId); });
+    ASSERT_TRUE(Activate(kBlue, 10));
+    ASSERT_TRUE(Activate(kRed, 15));
+    RunTo(1);
+    const auto spells = Simulants<SpawnMultiUnitsCard>();
+    ASSERT_EQ(spells.size(), 3u);
+    EXPECT_EQ(spells[0]->position, Vector2Fixed(0, -45000));
+    EXPECT_EQ(spells[0]->ownerIndex(), kBlue);
+    for (const SpawnMultiUnitsCard* drop : {spells[1], spells[2]}) {
+        const auto& stats = dynamic_cast<const SpawnMultiUnitsCardStat&>(*drop->cardStats);
+        EXPECT_EQ(stats.spellId, 77);
+        EXPECT_EQ(stats.unitId, 49);
+        EXPECT_EQ(stats.unitsPerSpawn, 3);
+        EXPECT_LE(std::abs(drop->position.X), 9000);
+    }
+    RunTo(120);
+    EXPECT_EQ(std::count(spawned.begin(), spawned.end(), 54), 5);
+    EXPECT_EQ(std::count(spawned.begin(), spawned.end(), 49), 6);
+}
+
+TEST_F(RuneEffectsOnUnits, IntervalsAndTicksThatCannotRepeatAreRuleErrors) {
+    struct Case {
+        int32_t rune;
+        std::string key;
+        int32_t value;
+    };
+    const std::vector<Case> cases = {{8, "castInterval", 0}, {16, "castInterval", 0}, {14, "tickDuration", 0},
+                                     {14, "tickDuration", -1000}};
+    for (const Case& c : cases) {
+        Build({.editRuleset = [&c](BattleRuleset& rules) { SetRuneStat(rules, c.rune, c.key, c.value); }});
+        const std::size_t objects = context().SpawnedObjectCount();
+        EXPECT_THROW(Activate(kRed, c.rune), ArgumentOutOfRangeException) << c.rune << " " << c.key;
+        EXPECT_EQ(context().SpawnedObjectCount(), objects);
     }
 }
 
