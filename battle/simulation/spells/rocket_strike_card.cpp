@@ -8,6 +8,7 @@
 #include "battle/simulation/spells/spell_unit_effects.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_life.h"
+#include "battle/units/effects/lifecycle_effects.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -129,8 +130,11 @@ void BunkerRocketsCard::CardStart() {
             offset.SetValue({-offset.GetValueX(), offset.GetValueY()});
     }
     LifeOf(rocket).SetDamageImmune();
-    // The tower's effect that keeps the rocket for effectDuration and kills it at its end.
-    throw NotImplementedException("The bunker rockets' tower effect is not built yet.");
+    auto& effect = gameSimulationContext->Spawn<BunkerRocketsEffect>();
+    effect.millisecondsTillEffectExpires = stats.effectDuration;
+    effect.rocketUnit = &rocket;
+    tower->AddEffect(effect);
+    if (visualization != nullptr) visualization->InitializeFieldEffect(stats, tower->Position);
 }
 
 void BunkerRocketsCard::SimulationUpdate(int64_t) {

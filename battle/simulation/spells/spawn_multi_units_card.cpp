@@ -9,6 +9,8 @@
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/components/unit_movement.h"
+#include "battle/units/effects/entering_play_effects.h"
+#include "battle/units/effects/life_effects.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/navigation_blocker.h"
 #include "battle/units/stats/spatial_stat.h"
@@ -43,9 +45,9 @@ UnitFactory& UnitsOf(GameSimulationContext& context) {
 
 // A walking unit spawned in the territory marches on the enemy castle for its first
 // milliseconds.
-void SendTowardEnemyCastle(Unit& unit, int64_t) {
+void SendTowardEnemyCastle(GameSimulationContext& context, Unit& unit, int64_t duration) {
     if (unit.unitMovement == nullptr || dynamic_cast<NoMovement*>(unit.unitMovement) != nullptr) return;
-    throw NotImplementedException("The march-to-castle effect is not built yet.");
+    unit.AddIntrinsicEffect(context.Spawn<MoveToEnemyCastleEffect>(duration));
 }
 
 }  // namespace
@@ -124,7 +126,7 @@ void SpawnMultiUnitsCard::SpawnUnits(const SpawnMultiUnitsCardStat& stats) {
                                      WrapAdd(stats.noAvoidanceForMilliseconds, WrapMul(paratrooperDropSpacing, i)));
         } else if (stats.spawnInTerritory) {
             Unit& unit = units.SpawnUnitOnField(ownerIndex(), spawnedUnitStats, spawnPosition, rotation);
-            SendTowardEnemyCastle(unit, stats.noAvoidanceForMilliseconds);
+            SendTowardEnemyCastle(*gameSimulationContext, unit, stats.noAvoidanceForMilliseconds);
             if (stats.addNavigationBlocker) {
                 auto& blocker = gameSimulationContext->Spawn<NavigationBlocker>();
                 blocker.Initialize(*gameSimulationContext, unit.Position, unit.RadiusFixed);
@@ -164,9 +166,11 @@ void SpawnMultiUnitsCard::SpawnBrambles(const SpawnMultiUnitsCardStat& stats) {
             heads[h] = relative;
         }
         const int64_t rotation = NextRotation();
-        units.SpawnUnitOnField(ownerIndex(), spawnedUnitStats, position + relative, rotation);
-        // A decaying hedge unit (DamageAndDecayEffect) learns its distance from the centre
-        // here once that effect exists; no unit carries it yet.
+        Unit& unit = units.SpawnUnitOnField(ownerIndex(), spawnedUnitStats, position + relative, rotation);
+        if (auto* decay = unit.GetUnitEffect<DamageAndDecayEffect>()) {
+            decay->distanceFromCenter = relative.Length();
+            decay->spellRadius = stats.spellRadius;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/effects/control_effects.h"
+#include "battle/units/effects/life_effects.h"
+#include "battle/units/effects/stat_effects.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -46,12 +48,33 @@ std::optional<int64_t> BurnDamageForUnitClass(const Unit& unit, int64_t damagePe
     return damage;
 }
 
-void IgniteUnit(GameSimulationContext&, Unit&, const BurnSpec&) {
-    throw NotImplementedException("The burning effect is not built yet.");
+void IgniteUnit(GameSimulationContext& context, Unit& unit, const BurnSpec& burn) {
+    if (auto* burning = unit.GetUnitEffect<BurningUnitEffect>()) {
+        if (burning->millisecondsTillEffectExpires < burn.effectDuration)
+            burning->millisecondsTillEffectExpires = burn.effectDuration;
+        if (burning->damagePerTick < burn.damagePerTick) burning->damagePerTick = burn.damagePerTick;
+        if (burn.refreshPanic) {
+            burning->canCausePanic = burn.canCausePanic;
+            burning->panicOnlyWhenFatal = burn.panicOnlyWhenFatal;
+        }
+        return;
+    }
+    auto& burning = context.Spawn<BurningUnitEffect>();
+    burning.millisecondsTillEffectExpires = burn.effectDuration;
+    burning.tickDuration = burn.tickDuration;
+    burning.damagePerTick = burn.damagePerTick;
+    burning.canCausePanic = burn.canCausePanic;
+    burning.panicOnlyWhenFatal = burn.panicOnlyWhenFatal;
+    unit.AddEffect(burning);
 }
 
-void HasteUnit(GameSimulationContext&, Unit&, int64_t, int32_t, int32_t) {
-    throw NotImplementedException("The haste effect is not built yet.");
+void HasteUnit(GameSimulationContext& context, Unit& unit, int64_t duration, int32_t attackSpeedMultiplierIncrease,
+               int32_t moveSpeedMultiplierIncrease) {
+    auto& haste = context.Spawn<HasteSpellEffect>();
+    haste.millisecondsTillEffectExpires = duration;
+    haste.attackSpeedMultiplierIncrease = attackSpeedMultiplierIncrease;
+    haste.moveSpeedMultiplierIncrease = moveSpeedMultiplierIncrease;
+    unit.AddIntrinsicEffect(haste);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -20,6 +20,7 @@
 #include "battle/units/unit_factory.h"
 #include "lockstep/errors.h"
 #include "rules/battle_ruleset.h"
+#include "rules/cards.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -56,8 +57,22 @@ int32_t MilliManaPerUnit(BuiltBattle& battle, int32_t unitId, int32_t player) {
     return life->milliManaValue;
 }
 
+// The bundled profiles with troop cards in their hand slots too: red holds the field troop 74,
+// blue the castle troops 70.
+Testing::BuiltBattleOptions TroopHands() {
+    return {.editProfiles = [](auto& profiles) {
+        const auto hand = [](std::vector<int32_t> ids) {
+            std::vector<SharedDataDefinitions::PublicCard> cards;
+            for (int32_t id : ids) cards.push_back({.CardId = id, .Level = 6});
+            return cards;
+        };
+        profiles[0].ActiveDeck->SpellCards = hand({74, 79, 73, 80, 81, 84, 86, 111});
+        profiles[1].ActiveDeck->SpellCards = hand({70, 71, 72, 73, 81, 84, 86, 111});
+    }};
+}
+
 TEST(TroopCardRecords, CastleAndFieldCardsGetTheirRecordsAndTheirUnitsTheirManaValue) {
-    BuiltBattle battle;
+    BuiltBattle battle(TroopHands());
     CardFactory& cards = *battle.context.battleServices.cardFactory;
 
     // Card 52 (red deck): 3 mana for 3 units of unit 10 in pattern 10.
@@ -157,7 +172,7 @@ TEST(TroopCardRecords, InitializingACardAgainLeavesOneRecordTheNewer) {
 // ---- Plays ------------------------------------------------------------------------------
 
 std::vector<Vector2Fixed> PlayedAt(int32_t cardId, Vector2Fixed position, int32_t player = 0) {
-    BuiltBattle battle;
+    BuiltBattle battle(TroopHands());
     SpawnLog spawned(battle);
     Z83CardImplementation().PlayCard(battle.context, player, cardId, position);
     return spawned.Positions();
@@ -181,7 +196,7 @@ TEST(TroopCardPlays, CastleTroopsOfPlayer1ComeAtTheBlueCastle) {
 }
 
 TEST(TroopCardPlays, AFieldTroopComesAtThePlayedPositionWithItsOwnStats) {
-    BuiltBattle battle;
+    BuiltBattle battle(TroopHands());
     SpawnLog spawned(battle);
     Z83CardImplementation().PlayCard(battle.context, 0, 74, {2000, -50000});
     ASSERT_EQ(spawned.units.size(), 1u);

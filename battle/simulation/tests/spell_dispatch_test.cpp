@@ -90,11 +90,6 @@ TEST(SpellDispatch, EverySpellOfTheBundledRulesStartsItsOwnClassWithItsRecord) {
     for (const Spell* spell : visuals.spells) EXPECT_EQ(spell->visualization, nullptr);
 }
 
-// Spells whose unit effects belong to other parts of the battle still to come stay out of the
-// whole battles until those effects exist: the burning of the fire bomb and white phosphorus,
-// the haste of the charge and the bunker rockets' tower effect.
-const std::set<int32_t> kSpellsWaitingForTheirEffects{82, 101, 113, 116};
-
 std::vector<SharedDataDefinitions::PublicCard> Deck(const std::vector<int32_t>& ids) {
     std::vector<SharedDataDefinitions::PublicCard> deck;
     for (int32_t id : ids) deck.push_back({.CardId = id, .Level = 6});
@@ -133,12 +128,12 @@ TEST(SpellDispatch, EverySpellPlaysInWholeBattlesWithoutABadStateAndTheSameWayTw
         std::vector<int32_t> red, blue;
     };
     std::vector<int32_t> available;
-    for (const SpellRow& row : kSpellTable)
-        if (!kSpellsWaitingForTheirEffects.contains(row.cardId)) available.push_back(row.cardId);
-    ASSERT_EQ(available.size(), 18u);
+    for (const SpellRow& row : kSpellTable) available.push_back(row.cardId);
+    ASSERT_EQ(available.size(), 22u);
     const std::vector<int32_t> first(available.begin(), available.begin() + 8);
     const std::vector<int32_t> second(available.begin() + 8, available.begin() + 16);
-    const std::vector<int32_t> third{available[16], available[17], 75, 83, 105, 110, 121, 117};
+    std::vector<int32_t> third(available.begin() + 16, available.end());
+    third.insert(third.end(), {75, 83});
     std::set<int32_t> played;
     for (const Decks& decks : std::vector<Decks>{{3, HeadlessPlayer::Scripted, first, second},
                                                  {4, HeadlessPlayer::Scripted, third, first},

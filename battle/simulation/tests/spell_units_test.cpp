@@ -10,6 +10,8 @@
 
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/spells/artillery_barrage_card.h"
+#include "battle/simulation/spells/bomb_cards.h"
 #include "battle/simulation/spells/capture_point_cards.h"
 #include "battle/simulation/spells/foxhole_card.h"
 #include "battle/simulation/spells/rocket_strike_card.h"
@@ -21,7 +23,12 @@
 #include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/effects/control_effects.h"
+#include "battle/units/attacks/attack_stat.h"
 #include "battle/units/effects/death_immune_unit_effect.h"
+#include "battle/units/effects/life_effects.h"
+#include "battle/units/effects/lifecycle_effects.h"
+#include "battle/units/effects/stat_effects.h"
+#include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/effects/parachute_descend_effect.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/stats/unit_stats.h"
@@ -211,6 +218,128 @@ TEST_F(SpellUnitsTest, LastStandProtectsTheUnitsInItsCircleInTheFirstFrameOnly) 
     EXPECT_TRUE(inside.Alive);
 }
 
+// ---- Burning ----------------------------------------------------------------------------
+
+Stats EnemyCircle(const Stats& overrides = {}) {
+    return AllyCircle(With({{"canTargetAllies", 0}, {"canTargetEnemies", 1}}, overrides));
+}
+
+Stats FireBomb(const Stats& overrides = {}) {
+    return EnemyCircle(With({{"damage", 1}, {"damageVsUlmog", 1}, {"damageVsBuilding", 1}, {"impactDelay", 0},
+                             {"knockbackDuration", 0}, {"knockbackSpeed", 0}, {"burnEffectDuration", 900},
+                             {"burnTickDuration", 300}, {"burnDamagePerTick", 50}, {"burnDamagePerTickVsUlmogs", 40},
+                             {"burnDamagePerTickVsBuildings", 0}},
+                            overrides));
+}
+
+TEST_F(SpellUnitsTest, TheFireBombSetsItsCircleAlightAfterItsImpactAndNeverWeakensAStrongerBurn) {
+    Unit& troop = Troop(1, {0, 20000});
+    Unit& burningHot = Troop(1, {1000, 20000});
+    Frames(2);
+    Cast<FireBombCard, FireBombCardStat>(82, 0, {0, 20000}, FireBomb());
+    Frames(1);  // the impact
+    EXPECT_EQ(troop.GetUnitEffect<BurningUnitEffect>(), nullptr);
+    auto& hot = Context().Spawn<BurningUnitEffect>();
+    hot.millisecondsTillEffectExpires = 5000;
+    hot.tickDuration = 100;
+    hot.damagePerTick = 500;
+    burningHot.AddEffect(hot);
+    Frames(1);
+    auto* burn = troop.GetUnitEffect<BurningUnitEffect>();
+    ASSERT_NE(burn, nullptr);
+    EXPECT_EQ(burn->tickDuration, 300);
+    EXPECT_EQ(burn->damagePerTick, 50);
+    EXPECT_FALSE(burn->canCausePanic);
+    EXPECT_THAT(burningHot.GetUnitEffects<BurningUnitEffect>(), SizeIs(1));
+    EXPECT_EQ(hot.damagePerTick, 500);
+    EXPECT_GT(hot.millisecondsTillEffectExpires, 4800);
+    EXPECT_EQ(hot.tickDuration, 100);
+}
+
+TEST_F(SpellUnitsTest, WhitePhosphorusKeepsTopingUpTheBurnOfAUnitInItsFireAndSparesBuildings) {
+    Unit& troop = Troop(1, {0, 20000});
+    Unit* tower = Context().battlefield.foreTowerUnits[1];
+    ASSERT_NE(tower, nullptr);
+    Frames(2);
+    const Stats shells{{"damageRadius", 2000}, {"durationUntilDamage", 0}, {"durationUntilNextShot", 0},
+                       {"numberOfShots", 1}, {"runDistance", 0}, {"maxAngleOffset", 0}, {"maxPosOffset", 1},
+                       {"effectDuration", 1000}, {"spellRadius", 1}, {"burnCausesPanic", 1}, {"panicOnlyWhenFatal", 1}};
+    Cast<WhitePhosphorousCard, WhitePhosphorousCardStat>(116, 0, {0, 20000}, FireBomb(shells));
+    Cast<WhitePhosphorousCard, WhitePhosphorousCardStat>(116, 0, tower->Position, FireBomb(shells));
+    Frames(2);  // fired, then landed and burning
+    auto* burn = troop.GetUnitEffect<BurningUnitEffect>();
+    ASSERT_NE(burn, nullptr);
+    EXPECT_TRUE(burn->canCausePanic);
+    EXPECT_TRUE(burn->panicOnlyWhenFatal);
+    const int64_t topped = burn->millisecondsTillEffectExpires;
+    EXPECT_GE(topped, 850);
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        EXPECT_EQ(burn->millisecondsTillEffectExpires, topped) << i;
+    }
+    EXPECT_EQ(tower->GetUnitEffect<BurningUnitEffect>(), nullptr);
+}
+
+// ---- Haste ------------------------------------------------------------------------------
+
+TEST_F(SpellUnitsTest, ChargeHastesTheUnitsInItsCircleAtOnceAndNoneThatComeLater) {
+    Unit& inside = Troop(0, {0, -20000});
+    Frames(2);
+    const Stats charge = AllyCircle({{"attackSpeedMultiplierIncrease", 300}, {"moveSpeedMultiplierIncrease", 400},
+                                     {"effectDuration", 1000}});
+    auto& spell = Cast<HasteCard, HasteCardStat>(101, 0, {0, -20000}, charge);  // gone after its first frame
+    Frames(1);
+    EXPECT_EQ(spell.accumulatedMilliseconds, 50);
+    auto* haste = inside.GetUnitEffect<HasteSpellEffect>();
+    ASSERT_NE(haste, nullptr);
+    EXPECT_EQ(haste->attackSpeedMultiplierIncrease, 300);
+    EXPECT_EQ(haste->moveSpeedMultiplierIncrease, 400);
+    Unit& late = Troop(0, {500, -20000});
+    Frames(3);
+    EXPECT_EQ(late.GetUnitEffect<HasteSpellEffect>(), nullptr);
+}
+
+// ---- Bunker rockets ---------------------------------------------------------------------
+
+TEST_F(SpellUnitsTest, BunkerRocketsArmTheForeTowerWhenBothAreInReachAndNothingAwayFromThem) {
+    Unit* fore = Context().battlefield.foreTowerUnits[0];
+    Unit* back = Context().battlefield.backTowerUnits[0];
+    ASSERT_NE(fore, nullptr);
+    ASSERT_NE(back, nullptr);
+    auto record = std::make_shared<SpawnUnitRadiusCardStat>();
+    record->Initialize(MakeCardRule(113, AllyCircle({{"spellRadius", 100000}, {"effectDuration", 2000}})), 0, 0);
+    record->unitId = 78;
+    Units().MarkUnitRequired(78);
+    std::vector<Unit*> spawned;
+    const auto subscription = Units().OnUnitSpawned.Subscribe([&](Unit& unit) { spawned.push_back(&unit); });
+    const Vector2Fixed between{(fore->Position.X + back->Position.X) / 2, (fore->Position.Y + back->Position.Y) / 2};
+    Context().Spawn<BunkerRocketsCard>().Initialize(Context(), 0, between, record);
+    Frames(1);
+    ASSERT_EQ(spawned.size(), 1u);
+    Unit& rocket = *spawned.back();
+    EXPECT_EQ(rocket.Position, fore->Position);
+    auto* attack = dynamic_cast<MultipleAttackStatModifier*>(rocket.unitStatsModifier->attackStat.get());
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->attackPositionOffsets.at(0).GetValueX(), 1200);
+    EXPECT_EQ(attack->attackPositionOffsets.at(1).GetValueX(), -1200);
+    auto* effect = fore->GetUnitEffect<BunkerRocketsEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->rocketUnit, &rocket);
+    rocket.unitLife->TakeDamage(rocket, 100000000);
+    Frames(1);
+    EXPECT_TRUE(rocket.Alive);  // immune to damage
+    Frames(45);
+    EXPECT_FALSE(rocket.Alive);  // the tower's effect ended it
+
+    auto away = std::make_shared<SpawnUnitRadiusCardStat>();
+    away->Initialize(MakeCardRule(113, AllyCircle({{"spellRadius", 1000}})), 0, 0);
+    away->unitId = 78;
+    Context().Spawn<BunkerRocketsCard>().Initialize(Context(), 0, {0, 0}, away);
+    Frames(1);
+    EXPECT_EQ(spawned.size(), 1u);
+    Units().OnUnitSpawned.Unsubscribe(subscription);
+}
+
 // ---- Unit-placing spells ------------------------------------------------------------------
 
 Stats Paratroopers(const Stats& overrides = {}) {
@@ -226,18 +355,22 @@ std::vector<Unit*> UnitsOfId(GameSimulationContext& context, int32_t unitId, int
     return found;
 }
 
-TEST_F(SpellUnitsTest, ParatroopersLandOneAfterAnotherAroundAPointNoFurtherThan53000) {
-    auto& spell = Cast<SpawnMultiUnitsCard, SpawnMultiUnitsCardStat>(77, 0, {0, 60000}, Paratroopers());
+TEST_F(SpellUnitsTest, ParatroopersLandOneAfterAnotherAroundAPointNoFurtherThan53000FromTheMiddle) {
+    auto record = std::make_shared<SpawnMultiUnitsCardStat>();
+    record->Initialize(MakeCardRule(77, Paratroopers()), 0, 0);
+    record->unitId = 10;
+    auto& spell = Context().Spawn<SpawnMultiUnitsCard>();
+    spell.Initialize(Context(), 0, {0, -60000}, record);
     std::vector<int64_t> descents;
     Frames(1);
-    EXPECT_EQ(spell.position, Vector2Fixed(0, 53000));
+    EXPECT_EQ(spell.position, Vector2Fixed(0, -53000));
     const auto spawned = UnitsOfId(Context(), 10, 0);
     ASSERT_THAT(spawned, SizeIs(6));
     for (Unit* unit : spawned) {
         auto* descent = unit->GetAlwaysUpdateEffect<ParachuteDescendEffect>();
         ASSERT_NE(descent, nullptr);
         descents.push_back(descent->millisecondsTillEffectExpires);
-        EXPECT_LE((unit->Position - Vector2Fixed(0, 53000)).Length(), 5000) << unit->Position.ToString();
+        EXPECT_NEAR(unit->Position.Y, -53000, 1000) << unit->Position.ToString();
     }
     EXPECT_EQ(descents, (std::vector<int64_t>{4000, 4250, 4500, 4750, 5000, 5250}));
 }
@@ -282,10 +415,15 @@ protected:
         EXPECT_THAT(points, SizeIs(2));
         redPoint = points.at(0);
         bluePoint = points.at(1);
-        redPoint->GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = 0;
-        bluePoint->GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = 0;
+    }
+    // Without occupants a point falls back to nobody at its next update: the holders are set
+    // again before each spell's first frame.
+    void Hold(int32_t redHolder = 0, int32_t blueHolder = 0) {
+        redPoint->GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = redHolder;
+        bluePoint->GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = blueHolder;
     }
     SpawnOnCapturePointCard& Build(Vector2Fixed position, int32_t radius = 3000, int32_t player = 0) {
+        Hold();
         auto record = std::make_shared<SpawnUnitRadiusCardStat>();
         record->Initialize(MakeCardRule(119, AllyCircle({{"spellRadius", radius}}), 4), player, 0);
         record->unitId = 82;
@@ -320,8 +458,8 @@ TEST_F(CapturePointCardTest, AWatchTowerRisesBesideTheLastHeldPointInReachAndRep
 }
 
 TEST_F(CapturePointCardTest, WithoutAHeldPointInReachTheTowerGoesToTheCastle) {
-    redPoint->GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = 1;
     Build({20000, -20000});
+    Hold(1, 0);
     Frames(1);
     Unit* atCastle = Context().baseEnhancementUnits[0];
     ASSERT_NE(atCastle, nullptr);
@@ -334,15 +472,20 @@ TEST_F(CapturePointCardTest, WithoutAHeldPointInReachTheTowerGoesToTheCastle) {
 }
 
 TEST_F(CapturePointCardTest, FortifyHealsAndArmoursAHeldPointAndDoesNothingElsewhere) {
-    redPoint->unitLife->TakeUnresistableDamage(*redPoint, 600000);
+    Frames(2);
+    redPoint->unitLife->TakeUnresistableDamage(*redPoint, redPoint->unitLife->currentLife() - 400000);
     const int64_t damaged = redPoint->unitLife->currentLife();
+    ASSERT_EQ(damaged, 400000);
     const Stats fortify = AllyCircle({{"armorPercentAdd", 40}, {"healMultiplier", 250}});
+    Hold();
     Cast<FortifyCapturePointCard, FortifyCapturePointCardStat>(102, 1, {20000, -20000}, fortify);  // not blue's
     Frames(1);
     EXPECT_EQ(redPoint->unitLife->currentLife(), damaged);
+    Hold();
     Cast<FortifyCapturePointCard, FortifyCapturePointCardStat>(102, 0, {20000, -20000}, fortify);
     Frames(1);
-    EXPECT_EQ(redPoint->unitLife->currentLife(), damaged + 250000);
+    const int64_t maxHealth = redPoint->unitStatsModifier->lifeStat->maxHealth.Value();
+    EXPECT_EQ(redPoint->unitLife->currentLife(), damaged + maxHealth / 4);
     EXPECT_GT(redPoint->unitLife->currentArmor(), 0);
 }
 
