@@ -102,7 +102,8 @@ TEST_F(RuneInABattle, TheLevelBoostRaisesTheDeckForItsDurationWithAManaGainPerIn
     EXPECT_THAT(TroopLevels(kRed), ElementsAre(8, 8, 8, 8));
     EXPECT_TRUE(context().playerProfiles[kRed]->ActiveDeck->TroopsBoosted);
     EXPECT_EQ(Record(kRed, 52).cardLevel, 8);
-    EXPECT_EQ(Record(kRed, 74).cardLevel, 6);  // a spell card of red's deck: not a troop
+    const int32_t spell = (*context().playerProfiles[kRed]->ActiveDeck->SpellCards)[0].CardId;
+    EXPECT_EQ(Record(kRed, spell).cardLevel, 6);  // a spell card: not a troop
     EXPECT_THAT(TroopLevels(kBlue), ElementsAre(6, 6, 6, 6));
 
     std::vector<int64_t> gainFrames;
@@ -133,12 +134,14 @@ TEST_F(RuneInABattle, TheSpellBoostRaisesTheSpellsAndAnIntervalBeyondTheDuration
         SetRuneStat(rules, 2, "bonusManaInterval", 12000);
     }});
     ASSERT_TRUE(Activate(kBlue, 2));
-    EXPECT_EQ(Record(kBlue, 70).cardLevel, 7);
+    const int32_t spell = (*context().playerProfiles[kBlue]->ActiveDeck->SpellCards)[0].CardId;
+    const int32_t spellLevel = (*context().playerProfiles[kBlue]->ActiveDeck->SpellCards)[0].Level;
+    EXPECT_EQ(Record(kBlue, spell).cardLevel, spellLevel);
     EXPECT_EQ(Record(kBlue, 52).cardLevel, 6);
     EXPECT_TRUE(context().playerProfiles[kBlue]->ActiveDeck->SpellsBoosted);
     RunTo(260);
     EXPECT_EQ(Mana(kBlue), 0);
-    EXPECT_EQ(Record(kBlue, 70).cardLevel, 6);
+    EXPECT_EQ(Record(kBlue, spell).cardLevel, spellLevel - 1);
     EXPECT_FALSE(context().playerProfiles[kBlue]->ActiveDeck->SpellsBoosted);
 }
 
