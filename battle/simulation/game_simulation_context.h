@@ -162,7 +162,7 @@ public:
     std::chrono::milliseconds GameTimeSpan() const;
     // Takes over the outcome and the tower counts of the battle that realContext runs.
     void CopyStateFromRealContext(const GameSimulationContext& realContext);
-    // No kingdom bonus is active in a battle: nothing to create.
+    // No kingdom bonus is active in a battle: nothing to create, both slots stay empty.
     void CreateKingdomBonusHandler(int32_t playerIndex);
 
     // ---- Play zones, spawn limits and capture points ------------------------------------
@@ -228,6 +228,10 @@ public:
         std::unique_ptr<FrameHashAddition> frameHashAddition;
     };
     BattleServices battleServices;
+
+    // Index = player: the battlefield's bonus of each player (kingdom_bonuses.h). The set-up
+    // leaves both empty.
+    std::array<std::unique_ptr<KingdomBonusFrameHandler>, 2> kingdomBonusFrameHandlers;
 
     // Card id of the card of the day.
     int32_t boostedCard = 0;

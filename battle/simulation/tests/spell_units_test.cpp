@@ -31,6 +31,8 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/effects/parachute_descend_effect.h"
 #include "battle/units/movement/movement_variants.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
 #include "battle/units/unit_tracker.h"
