@@ -74,6 +74,7 @@ void GameMaster::OnCreate() {
         web.buttons = serverButtons_.get();
     }
     Session(eng).host = this;
+    PlayerRequests(eng).host = this;
     ClanRequests(eng).host = this;
     FriendlyBattles(eng).host = this;
     DeviceEvents(eng).source = this;
@@ -114,6 +115,7 @@ void GameMaster::OnDestroyed() {
     if (web.startup == this) web.startup = nullptr;
     if (serverButtons_ && web.buttons == serverButtons_.get()) web.buttons = nullptr;
     if (Session(eng).host == this) Session(eng).host = nullptr;
+    if (PlayerRequests(eng).host == this) PlayerRequests(eng).host = nullptr;
     if (ClanRequests(eng).host == this) ClanRequests(eng).host = nullptr;
     if (FriendlyBattles(eng).host == this) FriendlyBattles(eng).host = nullptr;
     if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;

@@ -33,6 +33,7 @@
 #include "server/challenge_requests.h"
 #include "server/clan_requests.h"
 #include "server/device_requests.h"
+#include "server/player_requests.h"
 #include "server/session_requests.h"
 #include "server/startup_requests.h"
 #include "server/web_api_request.h"
@@ -61,6 +62,7 @@ class GameMaster final : public Platform::Component,
                          public IServerCallHost,
                          public IStartupHost,
                          public ISessionHost,
+                         public IPlayerRequestHost,
                          public IClanRequestHost,
                          public IFriendlyBattleHost,
                          public IDeviceEventSource {
@@ -201,6 +203,16 @@ public:
     void ActionQueueProcessed(SharedDataDefinitions::ProcessActionQueuePayload payload, int32_t previousLevel,
                               bool refreshDonateButtons, int32_t runeId) override;
     SharedDataDefinitions::DeviceEvent DeviceEventBasics() const override;
+
+    // ----- what the player's own requests need (IPlayerRequestHost, game_master_requests.cpp) -----
+    const SharedDataDefinitions::Player* CurrentPlayer() const override;
+    void ReportAchievements(const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& reports) override;
+    MainMenuUI* MainMenu() const override;
+    const SharedDataDefinitions::MetaRuleset* MetaRules() const override;
+    void PlayerNameUpdated(std::unique_ptr<SharedDataDefinitions::Player> player, std::string newName) override;
+    void PlayerNameRejected(std::string_view errorCode) override;
+    void TutorialFinished() override;
+    void SchedulePlayerNotifications() override;
 
     // ----- fields -----
     bool offlineMode = false;
