@@ -65,7 +65,8 @@ void PlayerModelCoordinator::RetryClanConnectInSeconds(int seconds) {
 void PlayerModelCoordinator::GetOldClanMessages() {
     if (!ClanChatIsAvailable()) return;
     // A copy: the dispatch may reconnect, which starts a new history.
-    const std::vector<ClanMessage> history(clanChat->messageHistory().begin(), clanChat->messageHistory().end());
+    std::vector<ClanMessage> history;
+    for (ClanMessage message : clanChat->messageHistory().GetMessageHistory()) history.push_back(std::move(message));
     for (const ClanMessage& message : history) {
         HandleClanMessage(message);
         ClanMessage heartBeat;

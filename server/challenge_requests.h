@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/session_payloads.h"
+#include "rules/battle_log.h"
 #include "server/queued_web_api_request.h"
 
 namespace Quarrystone::Drovn::Game {

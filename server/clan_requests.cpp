@@ -59,7 +59,7 @@ template <class Request>
 void SendQuiet(Request& self, std::string url, std::string_view method,
                void (Request::*handler)(const WebRequest&, const HttpResponse*), WebRequestErrorHandling mode) {
     self.errorBehavior = mode;
-    self.request = self.CreateNewRequest(std::move(url), method, self.BindCallback(handler), WebAPIRequest::ConnectTimeoutSeconds,
+    self.request = self.CreateNewRequest(std::move(url), std::string(method), self.BindCallback(handler), WebAPIRequest::ConnectTimeoutSeconds,
                                          WebAPIRequest::TimeoutSeconds);
 }
 
