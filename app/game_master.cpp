@@ -74,6 +74,9 @@ void GameMaster::OnCreate() {
         web.buttons = serverButtons_.get();
     }
     Session(eng).host = this;
+    PlayerRequests(eng).host = this;
+    ClanRequests(eng).host = this;
+    FriendlyBattles(eng).host = this;
     DeviceEvents(eng).source = this;
     SendStartDeviceEvent();
     if (services.alerts) {
@@ -112,6 +115,9 @@ void GameMaster::OnDestroyed() {
     if (web.startup == this) web.startup = nullptr;
     if (serverButtons_ && web.buttons == serverButtons_.get()) web.buttons = nullptr;
     if (Session(eng).host == this) Session(eng).host = nullptr;
+    if (PlayerRequests(eng).host == this) PlayerRequests(eng).host = nullptr;
+    if (ClanRequests(eng).host == this) ClanRequests(eng).host = nullptr;
+    if (FriendlyBattles(eng).host == this) FriendlyBattles(eng).host = nullptr;
     if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;
     SharedState& shared = Shared(eng);
     if (shared.instance.get() == this) shared.instance.reset();
@@ -379,8 +385,8 @@ std::string GameMaster::Text(std::string_view key, std::string_view english) con
     return text.empty() ? std::string(english) : text;
 }
 
-void GameMaster::RetryClanConnectInSeconds(int) {
-    // The clan chat's delayed reconnect belongs to the coordinator's clan chat.
+void GameMaster::RetryClanConnectInSeconds(int seconds) {
+    if (pmc) pmc->RetryClanConnectInSeconds(seconds);
 }
 
 void GameMaster::StartQueuedRequest() {

@@ -30,7 +30,10 @@
 #include "rules/identity.h"
 #include "rules/meta_ruleset.h"
 #include "rules/session_payloads.h"
+#include "server/challenge_requests.h"
+#include "server/clan_requests.h"
 #include "server/device_requests.h"
+#include "server/player_requests.h"
 #include "server/session_requests.h"
 #include "server/startup_requests.h"
 #include "server/web_api_request.h"
@@ -59,6 +62,9 @@ class GameMaster final : public Platform::Component,
                          public IServerCallHost,
                          public IStartupHost,
                          public ISessionHost,
+                         public IPlayerRequestHost,
+                         public IClanRequestHost,
+                         public IFriendlyBattleHost,
                          public IDeviceEventSource {
 public:
     static constexpr std::string_view ClientVersion = "1.15.76";
@@ -180,6 +186,15 @@ public:
     // "CLIENT_INTERACTIBLE", once per process.
     void RecordInteractibleDeviceEvent();
 
+    // ----- what the clan and friendly battle replies need (game_master_clan.cpp) -----
+    PlayerModelCoordinator* Coordinator() override;
+    void SetPlayerClan(SharedDataDefinitions::Clan clan) override;
+    void GotClanChatToken(std::string chatToken, std::string sessionToken) override;
+    void HandleClanMessage(const SharedDataDefinitions::ClanMessage& message) override;
+    void RuneUpgradeUpdateReceived(int32_t runeId, bool playerUpdated, bool clanUpdated) override;
+    bool RuneUpgradeHeldWithPlayerHalf(int32_t runeId) const override;
+    void EnterFriendlyBattle(const SharedDataDefinitions::BattleTokenPayload& token) override;
+
     // ----- what the session requests need (ISessionHost, IDeviceEventSource) -----
     std::string SessionToken() const override;
     std::string ChallengesHash() const override;
@@ -188,6 +203,16 @@ public:
     void ActionQueueProcessed(SharedDataDefinitions::ProcessActionQueuePayload payload, int32_t previousLevel,
                               bool refreshDonateButtons, int32_t runeId) override;
     SharedDataDefinitions::DeviceEvent DeviceEventBasics() const override;
+
+    // ----- what the player's own requests need (IPlayerRequestHost, game_master_requests.cpp) -----
+    const SharedDataDefinitions::Player* CurrentPlayer() const override;
+    void ReportAchievements(const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& reports) override;
+    MainMenuUI* MainMenu() const override;
+    const SharedDataDefinitions::MetaRuleset* MetaRules() const override;
+    void PlayerNameUpdated(std::unique_ptr<SharedDataDefinitions::Player> player, std::string newName) override;
+    void PlayerNameRejected(std::string_view errorCode) override;
+    void TutorialFinished() override;
+    void SchedulePlayerNotifications() override;
 
     // ----- fields -----
     bool offlineMode = false;
@@ -224,7 +249,7 @@ public:
     // zone neither fakes nor hides an absence.
     std::chrono::steady_clock::time_point lostFocusTimestamp{};
 
-    bool ReadyToJoinBattle() const noexcept { return okToLoadBattle; }
+    bool ReadyToJoinBattle() const noexcept override { return okToLoadBattle; }
     bool latestBattleRequestIsChallenge = false;
     bool hideGameUI = false;
     bool hideHealthBars = false;

@@ -22,9 +22,10 @@ Platform::Routine HeadlessMainMenuUI::InitializeMenuUI(PlayerModelCoordinator* c
 }
 
 void HeadlessMainMenuUI::AddHeaderStats(int32_t goldAdded, int32_t gemsAdded, int32_t xpAdded, int32_t dustAdded,
-                                        int32_t runesAdded, glm::vec3, glm::vec3, glm::vec3, glm::vec3, glm::vec3,
-                                        std::function<void()> callback) {
+                                        int32_t runesAdded, glm::vec3 goldOrigin, glm::vec3 gemOrigin, glm::vec3 xpOrigin,
+                                        glm::vec3 dustOrigin, glm::vec3 runeOrigin, std::function<void()> callback) {
     Record(engine(), "AddHeaderStats", goldAdded, gemsAdded, xpAdded, dustAdded, runesAdded, callback);
+    headerOrigins.push_back({goldOrigin, gemOrigin, xpOrigin, dustOrigin, runeOrigin});
     if (goldAdded == 0 && gemsAdded == 0 && xpAdded == 0) {
         if (callback) callback();
     } else if (callback) {

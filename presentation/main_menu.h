@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -375,6 +376,8 @@ public:
     std::function<void(float fraction, std::string_view eventName)> reportProgress;
     std::function<void(PlayerModelCoordinator* coordinator, MainMenuUI& menu)> registerWithCoordinator;
     std::vector<int32_t> scrollLocks;   // the held lock ids, in the order taken
+    // The five fly-in start points of each AddHeaderStats call: gold, gems, experience, dust, runes.
+    std::vector<std::array<glm::vec3, 5>> headerOrigins;
     // Callbacks of AddHeaderStats with something to animate, run by RunHeaderStatCallbacks.
     std::vector<std::function<void()>> pendingHeaderCallbacks;
     void RunHeaderStatCallbacks();

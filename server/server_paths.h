@@ -23,6 +23,9 @@ struct ServerSettings {
     std::string apiBase = "https://game.drovn.example/api/";
     std::string fileStoreBase = "https://files.drovn.example/";
     std::vector<std::string> overrideHosts{};
+    // The "secretKey" form field of the limited replay header list, shared with the server. A
+    // setting rather than a constant in the code; kept out of the log.
+    std::string replaySecret = "old filler never send";
 };
 
 // Where the status and news documents sit under the file store's base.

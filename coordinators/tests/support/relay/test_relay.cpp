@@ -407,8 +407,12 @@ void TestRelay::OnHash(Connection& c, Match& m, const NetworkMessage& message) {
 void TestRelay::AutoTurns(Match& m) {
     if (options_.turnsAhead < 0 || !m.battling || m.ended) return;
     // The last turn that every player has hashed, one before the first turn when none.
+    // Clients label the hash of a finished turn with the turn that follows it, so the first
+    // label may lie past the first turn.
     int32_t hashedByAll = options_.firstTurn - 1;
-    for (int32_t turn = options_.firstTurn;; ++turn) {
+    const auto firstHashed = m.hashes.lower_bound(options_.firstTurn);
+    const int32_t scanFrom = firstHashed == m.hashes.end() ? options_.firstTurn : firstHashed->first;
+    for (int32_t turn = scanFrom;; ++turn) {
         const auto found = m.hashes.find(turn);
         if (found == m.hashes.end()) break;
         bool all = true;

@@ -1,0 +1,83 @@
+#include "server/tests/support/player_request_fixture.h"
+
+#include "rules/json/record.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+
+namespace SDD = SharedDataDefinitions;
+
+void RecordingPlayerHost::RefreshRemotePlayer(std::unique_ptr<SDD::Player> p) {
+    CallLog::Of(engine_).Add(CallLine("PMC", "RefreshRemotePlayer",
+                                      p && p->DisplayName ? std::optional<std::string>(*p->DisplayName) : std::nullopt));
+    if (onRefresh) onRefresh();
+    if (p) player = std::move(p);
+}
+
+void RecordingPlayerHost::ReportAchievements(const std::optional<std::vector<SDD::AchievementReportPayload>>& reports) {
+    CallLog::Of(engine_).Add(CallLine("PMC", "ReportAchievements", reports));
+}
+
+void RecordingPlayerHost::PlayerNameUpdated(std::unique_ptr<SDD::Player> p, std::string newName) {
+    CallLog::Of(engine_).Add(CallLine("PMC", "PlayerNameUpdated", newName));
+    player = std::move(p);
+}
+
+void RecordingPlayerHost::PlayerNameRejected(std::string_view errorCode) {
+    CallLog::Of(engine_).Add(CallLine("PMC", "PlayerNameRejected", errorCode));
+}
+
+void RecordingPlayerHost::TutorialFinished() { CallLog::Of(engine_).Add(CallLine("PMC", "TutorialFinished")); }
+
+void RecordingPlayerHost::SchedulePlayerNotifications() {
+    CallLog::Of(engine_).Add(CallLine("PMC", "SchedulePlayerNotifications"));
+}
+
+PlayerRequestTest::PlayerRequestTest() {
+    PlayerRequests(engine()).host = &playerHost;
+    Platform::GameObject& menuRoot = engine().Instantiate(HeadlessMainMenuTemplate());
+    menu = menuRoot.FindInChildren<HeadlessMainMenuUI>(true);
+    Platform::GameObject& tutorialRoot = engine().Instantiate(HeadlessTutorialTemplate());
+    tutorial = tutorialRoot.FindInChildren<HeadlessTutorialUI>(true);
+    playerHost.menu = menu;
+    eng.Step();
+    CallLog::Of(engine()).Clear();
+}
+
+PlayerRequestTest::~PlayerRequestTest() { PlayerRequests(engine()).host = nullptr; }
+
+std::vector<std::string> PlayerRequestTest::CallsSince(size_t mark) {
+    const auto& lines = Calls();
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())), lines.end()};
+}
+
+bool PlayerRequestTest::RunUntilRequests(std::string_view path, size_t count) {
+    const bool seen = RunUntil([&] { return server.RequestsTo(path).size() >= count; });
+    // The reply's handler runs a few frames after the server answered.
+    RunUntil([&] { return !QueuedWebAPIRequest::requestEnroute(engine()); });
+    RunFor(std::chrono::milliseconds(20));
+    return seen;
+}
+
+bool PlayerRequestTest::RunUntilCall(std::string_view line) {
+    return RunUntil([&] { return CallLog::Of(engine()).Contains(line); });
+}
+
+void PlayerRequestTest::SetPlayer(const nlohmann::json& record) {
+    std::optional<SDD::Player> p = Json::ReadJson<SDD::Player>(record.dump());
+    ASSERT_TRUE(p.has_value());
+    playerHost.player = std::make_unique<SDD::Player>(std::move(*p));
+}
+
+void PlayerRequestTest::SetMeta(const nlohmann::json& rules) {
+    playerHost.meta = Json::ReadJson<SDD::MetaRuleset>(rules.dump());
+    ASSERT_TRUE(playerHost.meta.has_value());
+}
+
+bool PlayerRequestTest::BlockerActive() {
+    Platform::GameObject* block = tutorial ? tutorial->clickBlock.get() : nullptr;
+    return block && block->ActiveSelf();
+}
+
+nlohmann::json NamedPlayer(std::string_view name) { return {{"DisplayName", name}}; }
+
+}  // namespace Quarrystone::Drovn::Game::Testing

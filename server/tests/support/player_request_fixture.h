@@ -1,0 +1,77 @@
+#pragma once
+// The fixture of the player's own requests: the server-call fixture with a recording player
+// host (the coordinator's side: the record, its refresh, achievements, the rename, the social
+// sign-in and the notifications) and the headless main menu and tutorial trees. The host writes
+// its calls into the application's call log beside the stand-ins', "PMC.RefreshRemotePlayer("a")",
+// so one list shows what happened before what.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "presentation/headless_templates.h"
+#include "presentation/main_menu.h"
+#include "presentation/tutorial.h"
+#include "server/player_requests.h"
+#include "server/tests/support/server_test_fixture.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+
+class RecordingPlayerHost final : public IPlayerRequestHost {
+public:
+    explicit RecordingPlayerHost(Platform::Engine& engine) : engine_(engine) {}
+
+    std::string SessionToken() const override { return token; }
+    const SharedDataDefinitions::Player* CurrentPlayer() const override { return player.get(); }
+    // Logs the record's display name (or null) and keeps it as the current record.
+    void RefreshRemotePlayer(std::unique_ptr<SharedDataDefinitions::Player> p) override;
+    void ReportAchievements(const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& reports) override;
+    MainMenuUI* MainMenu() const override { return menu; }
+    const SharedDataDefinitions::MetaRuleset* MetaRules() const override { return meta ? &*meta : nullptr; }
+    void PlayerNameUpdated(std::unique_ptr<SharedDataDefinitions::Player> p, std::string newName) override;
+    void PlayerNameRejected(std::string_view errorCode) override;
+    void TutorialFinished() override;
+    void SchedulePlayerNotifications() override;
+
+    std::string token = "tok-1";
+    std::unique_ptr<SharedDataDefinitions::Player> player;
+    MainMenuUI* menu = nullptr;
+    std::optional<SharedDataDefinitions::MetaRuleset> meta;
+    // Runs inside every RefreshRemotePlayer, before the record is replaced.
+    std::function<void()> onRefresh;
+
+private:
+    Platform::Engine& engine_;
+};
+
+class PlayerRequestTest : public ServerCallTest {
+protected:
+    PlayerRequestTest();
+    ~PlayerRequestTest() override;
+
+    // The call log's lines (the stand-ins' and the host's).
+    const std::vector<std::string>& Calls() { return CallLog::Of(engine()).Lines(); }
+    // The call log's lines after `mark` (a count taken before).
+    std::vector<std::string> CallsSince(size_t mark);
+    // Runs until the server saw `count` requests to the path and the engine settled a little.
+    bool RunUntilRequests(std::string_view path, size_t count);
+    // Runs until the call log holds `line`.
+    bool RunUntilCall(std::string_view line);
+    // Sets the current record from JSON (a Player).
+    void SetPlayer(const nlohmann::json& record);
+    void SetMeta(const nlohmann::json& rules);
+    bool BlockerActive();
+
+    RecordingPlayerHost playerHost{engine()};
+    HeadlessMainMenuUI* menu = nullptr;
+    HeadlessTutorialUI* tutorial = nullptr;
+};
+
+// {"DisplayName": name}, a record the host logs by its name.
+nlohmann::json NamedPlayer(std::string_view name);
+
+}  // namespace Quarrystone::Drovn::Game::Testing
