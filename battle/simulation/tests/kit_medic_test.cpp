@@ -5,6 +5,7 @@
 
 #include "battle/simulation/tests/support/kit_battle.h"
 #include "battle/units/components/unit_life.h"
+#include "battle/units/healing/mechanic_limiter_effect.h"
 #include "battle/units/kits/medic_attack.h"
 #include "lockstep/math/random_system.h"
 #include "lockstep/math/trig.h"

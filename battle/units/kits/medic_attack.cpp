@@ -5,6 +5,7 @@
 #include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/healing/healer_search.h"
+#include "battle/units/healing/mechanic_limiter_effect.h"
 #include "battle/units/kits/kit_stats.h"
 #include "battle/units/kits/kit_support.h"
 #include "battle/units/spawning/deliver_units_effect.h"
@@ -212,78 +213,5 @@ void MedicAttack::AttackLaunched(Unit& unit) {
 }
 
 void MedicAttack::AttackInterrupted(Unit& unit) { AttackVisuals::Interrupted(unit, 0); }
-
-// ---- MechanicFindNearestAlly ----------------------------------------------------------------
-
-bool MechanicFindNearestAlly::healObjectVerificationPredicate(const Unit& mechanic, ISpatialObject& object) {
-    const auto* unit = dynamic_cast<const Unit*>(&object);
-    if (unit == nullptr || !unit->Alive || !Kits::IsUlmog(*unit) || !BelowFullHealth(*unit) ||
-        ReturningTransport(*unit))
-        return false;
-    const auto* limiter = unit->GetUnitEffect<MechanicLimiterEffect>();
-    return limiter == nullptr || !limiter->AtMaxCapacity() || limiter->ContainsMechanic(mechanic);
-}
-
-bool MechanicFindNearestAlly::isPriorityObject(ISpatialObject& object) {
-    const auto* unit = dynamic_cast<const Unit*>(&object);
-    return unit != nullptr && BelowFullHealth(*unit);
-}
-
-Unit* MechanicFindNearestAlly::Find(Unit& unit, int32_t /*targetIndex*/) {
-    HealerSearchStatModifier& search = HealerSearchOf(unit);
-    const auto valid = [&unit](ISpatialObject& object) { return healObjectVerificationPredicate(unit, object); };
-    ISpatialObject* found = Kits::PartitionOf(unit).GetNearestObjectInRadiusPriority(
-        unit.Position, search.targetSearchRadius, search.allyVerificationPredicate, valid, search.prioritySearchRadius,
-        &isPriorityObject);
-    return dynamic_cast<Unit*>(found);
-}
-
-// ---- MechanicLimiterEffect ------------------------------------------------------------------
-
-MechanicLimiterEffect::MechanicLimiterEffect(int32_t slots)
-    : mechanics(static_cast<std::size_t>(slots > 0 ? slots : 0), nullptr) {}
-
-void MechanicLimiterEffect::EffectAdded(Unit& /*unit*/) {
-    std::fill(mechanics.begin(), mechanics.end(), nullptr);
-    currentCount = 0;
-}
-
-bool MechanicLimiterEffect::UpdateEffect(Unit& unit, int64_t /*elapsedMilliseconds*/) {
-    for (Unit*& mechanic : mechanics) {
-        if (mechanic != nullptr && (!mechanic->Alive || !BelowFullHealth(unit))) {
-            mechanic = nullptr;
-            UpdateCurrentCount();
-        }
-    }
-    return true;
-}
-
-void MechanicLimiterEffect::AddMechanic(Unit& mechanic) {
-    if (ContainsMechanic(mechanic)) return;
-    const auto slot = std::find(mechanics.begin(), mechanics.end(), nullptr);
-    if (slot == mechanics.end()) return;
-    *slot = &mechanic;
-    UpdateCurrentCount();
-}
-
-void MechanicLimiterEffect::RemoveMechanic(Unit& mechanic) {
-    const auto slot = std::find(mechanics.begin(), mechanics.end(), &mechanic);
-    if (slot == mechanics.end()) return;
-    *slot = nullptr;
-    UpdateCurrentCount();
-}
-
-bool MechanicLimiterEffect::ContainsMechanic(const Unit& mechanic) const {
-    return std::find(mechanics.begin(), mechanics.end(), &mechanic) != mechanics.end();
-}
-
-bool MechanicLimiterEffect::AtMaxCapacity() const {
-    return std::find(mechanics.begin(), mechanics.end(), nullptr) == mechanics.end();
-}
-
-void MechanicLimiterEffect::UpdateCurrentCount() {
-    currentCount = static_cast<int32_t>(mechanics.size() - static_cast<std::size_t>(
-                                                               std::count(mechanics.begin(), mechanics.end(), nullptr)));
-}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -77,36 +77,4 @@ private:
     HealerSearchStatModifier* healerSearchStat_ = nullptr;
 };
 
-// The mechanic's finder: the nearest living ulmog of its side below full health that is not a
-// transport on its way home and whose limiter has room for this mechanic.
-class MechanicFindNearestAlly final : public IFindTarget {
-public:
-    void Initialize(Unit&) override {}
-    Unit* Find(Unit& unit, int32_t targetIndex) override;
-
-    // Whether mechanic may repair the object.
-    static bool healObjectVerificationPredicate(const Unit& mechanic, Lockstep::SpatialSystem::ISpatialObject& object);
-    static bool isPriorityObject(Lockstep::SpatialSystem::ISpatialObject& object);
-};
-
-// Lives on a repaired ulmog for its life: the mechanics repairing it.
-class MechanicLimiterEffect final : public virtual IUnitEffect {
-public:
-    explicit MechanicLimiterEffect(int32_t slots);
-
-    // Frees the slot of every dead mechanic, and every slot once the ulmog is fully repaired.
-    bool UpdateEffect(Unit& unit, int64_t elapsedMilliseconds) override;
-    void EffectAdded(Unit& unit) override;
-    void EffectRemoved(Unit&) override {}
-
-    void AddMechanic(Unit& mechanic);
-    void RemoveMechanic(Unit& mechanic);
-    bool ContainsMechanic(const Unit& mechanic) const;
-    bool AtMaxCapacity() const;
-    void UpdateCurrentCount();
-
-    std::vector<Unit*> mechanics;
-    int32_t currentCount = 0;
-};
-
 }  // namespace Quarrystone::Drovn::Game

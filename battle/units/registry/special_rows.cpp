@@ -11,6 +11,7 @@
 #include "battle/units/effects/control_effects.h"
 #include "battle/units/effects/lifecycle_effects.h"
 #include "battle/units/healing/heal_damage.h"
+#include "battle/units/healing/healer_search.h"
 #include "battle/units/kits/at_gunner.h"
 #include "battle/units/kits/combat_engineer_attack.h"
 #include "battle/units/kits/commando_attack.h"
