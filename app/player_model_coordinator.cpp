@@ -1,6 +1,7 @@
 #include "app/player_model_coordinator.h"
 
 #include "app/game_master.h"
+#include "app/social_manager.h"
 #include "app/splash.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -62,6 +63,14 @@ void PlayerModelCoordinator::QuitAppBanned() {
 
 void PlayerModelCoordinator::TryARestart() {
     if (GameMaster* master = GameMaster::instance(engine())) master->TryARestart();
+}
+
+void PlayerModelCoordinator::ReportAchievements(
+    const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& achievements) {
+    SocialManager* social = SocialManager::instance(engine());
+    if (!social || !achievements) return;
+    for (const SharedDataDefinitions::AchievementReportPayload& report : *achievements)
+        if (report.NewProgress) social->ReportAchievmenetProgress(report);
 }
 
 }  // namespace Quarrystone::Drovn::Game

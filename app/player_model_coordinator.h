@@ -17,6 +17,7 @@
 #include "presentation/battle_interface.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
+#include "rules/achievements.h"
 #include "rules/clan.h"
 #include "rules/clan_message.h"
 #include "rules/player.h"
@@ -48,6 +49,8 @@ public:
     // The ban alert's button: opens the meta rules' support address, then closes the application.
     void QuitAppBanned();
     void TryARestart();
+    // Passes each report with new progress to the social manager's achievement mirror.
+    void ReportAchievements(const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& achievements);
 
     // ----- the interface and the records (player_model_login.cpp) -----
     // Waits for the splash's logo, then for both rule sets and the player, then lets the held
