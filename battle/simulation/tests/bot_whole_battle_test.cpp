@@ -41,17 +41,7 @@ const std::set<int32_t> kPlayTable = {
     67, 75, 76, 77, 78, 82, 83, 89, 90, 96, 101, 102, 105, 106, 107, 110, 113, 116, 117, 119, 121, 122};
 
 // The play-table cards the bundled battle cannot play yet, and why.
-const std::map<int32_t, std::string> kNotYetPlayable = {
-    {67, "no card rule"},  {75, "no card rule"},  {76, "no card rule"},  {77, "no card rule"},
-    {78, "no card rule"},  {82, "no card rule"},  {83, "no card rule"},  {89, "no card rule"},
-    {90, "no card rule"},  {96, "no card rule"},  {97, "no card rule"},  {98, "no card rule"},
-    {99, "no card rule"},  {101, "no card rule"}, {102, "no card rule"},
-    {103, "no card rule"}, {104, "no card rule"}, {105, "no card rule"}, {106, "no card rule"},
-    {107, "no card rule"}, {108, "no card rule"}, {109, "no card rule"}, {110, "no card rule"},
-    {112, "no card rule"}, {113, "no card rule"}, {114, "no card rule"}, {115, "no card rule"},
-    {116, "no card rule"}, {117, "no card rule"}, {119, "no card rule"},
-    {120, "no card rule"}, {121, "no card rule"}, {122, "no card rule"},
-};
+const std::map<int32_t, std::string> kNotYetPlayable = {};
 
 const SharedDataDefinitions::BattleRuleset& BundledRules() {
     static const std::shared_ptr<SharedDataDefinitions::BattleRuleset> rules = BundledRuleset();

@@ -110,19 +110,13 @@ constexpr int32_t kEnemyTroop = 11;
 // for. No rule: the bundled rules have no unit of that id. A kit: the rule exists but names a
 // component whose classes are not part of the battle yet.
 const std::map<int32_t, std::string> kNotYetBuildable = {
-    {4, "no rule"},  {5, "no rule"},  {6, "no rule"},  {7, "no rule"},  {8, "no rule"},  {9, "no rule"},
+    {4, "no rule"}, {5, "no rule"}, {6, "no rule"}, {7, "no rule"}, {8, "no rule"}, {9, "no rule"},
     {18, "no rule"}, {19, "no rule"}, {20, "no rule"}, {21, "no rule"}, {22, "no rule"}, {23, "no rule"},
     {24, "no rule"}, {25, "no rule"}, {26, "no rule"}, {27, "no rule"}, {28, "no rule"}, {29, "no rule"},
     {30, "no rule"}, {31, "no rule"}, {32, "no rule"}, {33, "no rule"}, {34, "no rule"}, {35, "no rule"},
     {37, "no rule"}, {38, "no rule"}, {39, "no rule"}, {40, "no rule"}, {41, "no rule"}, {42, "no rule"},
-    {43, "no rule"}, {44, "no rule"}, {45, "no rule"}, {46, "no rule"}, {47, "no rule"}, {48, "no rule"},
-    {49, "no rule"}, {50, "no rule"}, {51, "no rule"}, {52, "no rule"}, {54, "no rule"}, {55, "no rule"},
-    {56, "no rule"},
-    {58, "no rule"}, {59, "no rule"},
-    {64, "no rule"}, {65, "no rule"}, {66, "no rule"}, {67, "no rule"}, {68, "no rule"}, {69, "no rule"},
-    {71, "no rule"}, {72, "no rule"}, {73, "no rule"}, {74, "no rule"}, {75, "no rule"},
-    {77, "no rule"}, {78, "no rule"}, {79, "no rule"}, {80, "no rule"}, {83, "no rule"},
-    {84, "no rule"},
+    {43, "no rule"}, {44, "no rule"}, {45, "no rule"}, {47, "no rule"}, {50, "no rule"}, {52, "no rule"},
+    {55, "no rule"}, {56, "no rule"}, {58, "no rule"}, {67, "no rule"}, {75, "no rule"},
 };
 
 // Why the unit cannot be built, or empty when it can: the rule, then every component name.
