@@ -70,10 +70,10 @@ private:
 };
 
 struct CreateClanOptions {
-    std::string clanName;
+    std::string clanName{};
     SharedDataDefinitions::ClanLocationType locType = SharedDataDefinitions::ClanLocationType::International;
-    std::string locString;
-    std::string desc;
+    std::string locString{};
+    std::string desc{};
     int32_t icon = 0;
     int32_t background = 0;
     int32_t border = 0;
@@ -133,12 +133,12 @@ private:
 };
 
 struct ClanSearchOptions {
-    std::string searchString;
+    std::string searchString{};
     int32_t minScore = 0;
     int32_t maxScore = 0;
     SharedDataDefinitions::ClanLocationType locType = SharedDataDefinitions::ClanLocationType::All;
-    std::string locCountry;
-    std::string locContinent;
+    std::string locCountry{};
+    std::string locContinent{};
     int32_t minMembers = 0;
     int32_t maxMembers = 0;
     bool isOpen = false;

@@ -129,8 +129,11 @@ TEST(LoginTest, ANewPlayerWaitsForANameAndABattleTokenRejoins) {
         EXPECT_EQ(client.seams.calls, c.seamCalls);
         // A player with a clan asks for the chat's token once the interface is built.
         const bool inAClan = c.login.contains("Player") && c.login["Player"].contains("ClanID");
-        if (inAClan) EXPECT_TRUE(client.RunUntil([&] { return server.RequestsTo("clans/getclanchattoken/session-1").size() == 1; }));
-        else EXPECT_TRUE(server.RequestsTo("clans/getclanchattoken/session-1").empty());
+        if (inAClan) {
+            EXPECT_TRUE(client.RunUntil([&] { return server.RequestsTo("clans/getclanchattoken/session-1").size() == 1; }));
+        } else {
+            EXPECT_TRUE(server.RequestsTo("clans/getclanchattoken/session-1").empty());
+        }
         EXPECT_EQ(client.Calls("MainMenuUI.OnMenuSceneActivated"),
                   c.firstActivation ? std::vector<std::string>{"MainMenuUI.OnMenuSceneActivated(true)"}
                                     : std::vector<std::string>{});

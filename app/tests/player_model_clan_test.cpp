@@ -110,7 +110,9 @@ TEST_F(ClanChatTest, EachMessageTypeGoesWhereItBelongs) {
         const size_t before = c.requestPath.empty() ? 0 : server.RequestsTo(c.requestPath).size();
         ClearCalls();
         pmc().HandleClanMessage(c.message);
-        if (!c.requestPath.empty()) ASSERT_TRUE(Run([&] { return server.RequestsTo(c.requestPath).size() == before + 1; }));
+        if (!c.requestPath.empty()) {
+            ASSERT_TRUE(Run([&] { return server.RequestsTo(c.requestPath).size() == before + 1; }));
+        }
         Lines calls = HubCalls();
         for (std::string& call : calls) call = call.substr(0, call.find(c.message.id ? "(" : "\x01"));
         EXPECT_EQ(calls, c.hubCalls);

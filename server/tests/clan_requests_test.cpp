@@ -218,7 +218,9 @@ TEST_F(ClanRequestsTest, JoinRepliesTouchTheInboxAndShowPopupsByResult) {
         const size_t mark = Calls().size();
         SendAndWait([&] { std::make_shared<JoinClanWebRequest>(engine())->Send("c-1", c.messageId); }, "clans/joinclan/c-1/tok-1");
         const bool removes = std::find(c.calls.begin(), c.calls.end(), inboxRemoved) != c.calls.end();
-        if (removes) ASSERT_TRUE(RunUntilCall(inboxRemoved));
+        if (removes) {
+            ASSERT_TRUE(RunUntilCall(inboxRemoved));
+        }
         EXPECT_EQ(CallsSince(mark), c.calls);
         EXPECT_EQ(server.RequestsTo("player/tok-1/removeinboxmessage/msg-1").size(), inboxBefore + (removes ? 1 : 0));
     }

@@ -145,8 +145,9 @@ TEST(BattleRulesData, ProfilesBringFourTroopsAndEightSpellsTheRulesetCanDeploy) 
                 const auto* rule = rules.GetCardRule(card.CardId);
                 ASSERT_NE(rule, nullptr) << path << " card " << card.CardId;
                 // A troop card spawns a unit of the rules; a spell may spawn one too.
-                if (rule->CardType == SharedDataDefinitions::CardType::Troop || rule->SpawnsUnit != 0)
+                if (rule->CardType == SharedDataDefinitions::CardType::Troop || rule->SpawnsUnit != 0) {
                     EXPECT_NE(rules.GetUnitRule(rule->SpawnsUnit), nullptr) << card.CardId;
+                }
                 if (rule->CardType == SharedDataDefinitions::CardType::Troop && rule->Stats->contains("spawnPattern")) {
                     EXPECT_GT(rule->Stats->at("spawnCount").at(0), 0) << card.CardId;
                 }
