@@ -129,41 +129,7 @@ void GrenadierAttack::ResetShotsUntilGrenade(Unit& unit) {
 }
 
 void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
-    switch (currentAttackPhase()) {
-        case AttackPhase::StartTargetSearch: {
-            const IUnitMovement& movement = AssaultKits::MovementOf(unit);
-            if (movement.MovementState() == MovementState::Immobilized ||
-                movement.DesiredMovementState() == MovementState::Immobilized)
-                return;
-            ScheduleTargetSearch(unit, 0);
-            SetCurrentAttackPhase(AttackPhase::WaitingForTarget);
-            return;
-        }
-        case AttackPhase::WaitingForTarget:
-            return;
-        case AttackPhase::ApproachingTarget:
-            Approach(unit, elapsedMilliseconds);
-            return;
-        case AttackPhase::StartingAttack: {
-            const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
-            SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).durationsUntilDamage, Index())) {
-                AttackLaunched(unit);
-                SetCurrentAttackPhase(AttackPhase::FinishingAttack);
-            }
-            return;
-        }
-        case AttackPhase::FinishingAttack: {
-            const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
-            SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).attackDurations, Index())) {
-                AttackFinished(unit);
-                SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
-                SetCurrentAttackElapsedMilliseconds(0);
-            }
-            return;
-        }
-    }
+    RunPhases(unit, elapsedMilliseconds);
 }
 
 void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "battle/units/attacks/base_attack.h"
+#include "battle/units/kits/assault_phase_attack.h"
 #include "battle/units/damage/simple_damage.h"
 #include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/ulmog_stat.h"
@@ -103,7 +103,7 @@ private:
     static constexpr int32_t kNoFlags = 0;
 };
 
-class GrenadierAttack final : public BaseAttack {
+class GrenadierAttack final : public AssaultPhaseAttack {
 public:
     using Vector2Fixed = Lockstep::Math::Vector2Fixed;
     enum class ActiveAttackType : int32_t { Rifle = 0, Grenade = 1 };
@@ -131,8 +131,8 @@ protected:
     void AttackInterrupted(Unit& unit) override;
 
 private:
-    void Approach(Unit& unit, int64_t elapsedMilliseconds);
-    int32_t Index() const noexcept { return static_cast<int32_t>(activeAttackType_); }
+    void Approach(Unit& unit, int64_t elapsedMilliseconds) override;
+    int32_t Index() const noexcept override { return static_cast<int32_t>(activeAttackType_); }
 
     const GrenadierStat* grenadierStat_ = nullptr;
     Vector2Fixed lastGrenadePos_ = Vector2Fixed::Zero;

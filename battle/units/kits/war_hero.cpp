@@ -126,41 +126,7 @@ void WarHeroAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         }
     }
 
-    switch (currentAttackPhase()) {
-        case AttackPhase::StartTargetSearch: {
-            const IUnitMovement& movement = AssaultKits::MovementOf(unit);
-            if (movement.MovementState() == MovementState::Immobilized ||
-                movement.DesiredMovementState() == MovementState::Immobilized)
-                return;
-            ScheduleTargetSearch(unit, 0);
-            SetCurrentAttackPhase(AttackPhase::WaitingForTarget);
-            return;
-        }
-        case AttackPhase::WaitingForTarget:
-            return;
-        case AttackPhase::ApproachingTarget:
-            Approach(unit, elapsedMilliseconds);
-            return;
-        case AttackPhase::StartingAttack: {
-            const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
-            SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).durationsUntilDamage, Index())) {
-                AttackLaunched(unit);
-                SetCurrentAttackPhase(AttackPhase::FinishingAttack);
-            }
-            return;
-        }
-        case AttackPhase::FinishingAttack: {
-            const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
-            SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).attackDurations, Index())) {
-                AttackFinished(unit);
-                SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
-                SetCurrentAttackElapsedMilliseconds(0);
-            }
-            return;
-        }
-    }
+    RunPhases(unit, elapsedMilliseconds);
 }
 
 // Each rule overrides the ones before it: a power-up that is due comes first.

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/units/attacks/base_attack.h"
+#include "battle/units/kits/assault_phase_attack.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/damage/simple_damage.h"
@@ -123,7 +123,7 @@ private:
     RectangleSearch rectangleSearch_;
 };
 
-class WarHeroAttack final : public BaseAttack {
+class WarHeroAttack final : public AssaultPhaseAttack {
 public:
     using Vector2Fixed = Lockstep::Math::Vector2Fixed;
 
@@ -155,9 +155,9 @@ protected:
     void AttackInterrupted(Unit& unit) override;
 
 private:
-    void Approach(Unit& unit, int64_t elapsedMilliseconds);
+    void Approach(Unit& unit, int64_t elapsedMilliseconds) override;
     void ChooseAttackType(const Unit& target);
-    int32_t Index() const noexcept { return static_cast<int32_t>(activeAttackType_); }
+    int32_t Index() const noexcept override { return static_cast<int32_t>(activeAttackType_); }
 
     const WarHeroStat* warHeroStat_ = nullptr;
     Vector2Fixed lastGrenadePos_ = Vector2Fixed::Zero;
