@@ -77,6 +77,8 @@ void GameMaster::OnCreate() {
     PlayerRequests(eng).host = this;
     CardOfTheDay(eng).host = this;
     SocialRequests(eng).host = this;
+    ClanRequests(eng).host = this;
+    FriendlyBattles(eng).host = this;
     DeviceEvents(eng).source = this;
     SendStartDeviceEvent();
     if (services.alerts) {
@@ -118,6 +120,8 @@ void GameMaster::OnDestroyed() {
     if (PlayerRequests(eng).host == this) PlayerRequests(eng).host = nullptr;
     if (CardOfTheDay(eng).host == this) CardOfTheDay(eng).host = nullptr;
     if (SocialRequests(eng).host == this) SocialRequests(eng).host = nullptr;
+    if (ClanRequests(eng).host == this) ClanRequests(eng).host = nullptr;
+    if (FriendlyBattles(eng).host == this) FriendlyBattles(eng).host = nullptr;
     if (DeviceEvents(eng).source == this) DeviceEvents(eng).source = nullptr;
     SharedState& shared = Shared(eng);
     if (shared.instance.get() == this) shared.instance.reset();
@@ -385,8 +389,8 @@ std::string GameMaster::Text(std::string_view key, std::string_view english) con
     return text.empty() ? std::string(english) : text;
 }
 
-void GameMaster::RetryClanConnectInSeconds(int) {
-    // The clan chat's delayed reconnect belongs to the coordinator's clan chat.
+void GameMaster::RetryClanConnectInSeconds(int seconds) {
+    if (pmc) pmc->RetryClanConnectInSeconds(seconds);
 }
 
 void GameMaster::StartQueuedRequest() {

@@ -31,6 +31,8 @@
 #include "rules/meta_ruleset.h"
 #include "rules/session_payloads.h"
 #include "server/card_of_the_day_requests.h"
+#include "server/challenge_requests.h"
+#include "server/clan_requests.h"
 #include "server/device_requests.h"
 #include "server/player_requests.h"
 #include "server/session_requests.h"
@@ -65,6 +67,8 @@ class GameMaster final : public Platform::Component,
                          public IPlayerRequestHost,
                          public ICardOfTheDayHost,
                          public ISocialRequestHost,
+                         public IClanRequestHost,
+                         public IFriendlyBattleHost,
                          public IDeviceEventSource {
 public:
     static constexpr std::string_view ClientVersion = "1.15.76";
@@ -186,6 +190,15 @@ public:
     // "CLIENT_INTERACTIBLE", once per process.
     void RecordInteractibleDeviceEvent();
 
+    // ----- what the clan and friendly battle replies need (game_master_clan.cpp) -----
+    PlayerModelCoordinator* Coordinator() override;
+    void SetPlayerClan(SharedDataDefinitions::Clan clan) override;
+    void GotClanChatToken(std::string chatToken, std::string sessionToken) override;
+    void HandleClanMessage(const SharedDataDefinitions::ClanMessage& message) override;
+    void RuneUpgradeUpdateReceived(int32_t runeId, bool playerUpdated, bool clanUpdated) override;
+    bool RuneUpgradeHeldWithPlayerHalf(int32_t runeId) const override;
+    void EnterFriendlyBattle(const SharedDataDefinitions::BattleTokenPayload& token) override;
+
     // ----- what the session requests need (ISessionHost, IDeviceEventSource) -----
     std::string SessionToken() const override;
     std::string ChallengesHash() const override;
@@ -256,7 +269,7 @@ public:
     // zone neither fakes nor hides an absence.
     std::chrono::steady_clock::time_point lostFocusTimestamp{};
 
-    bool ReadyToJoinBattle() const noexcept { return okToLoadBattle; }
+    bool ReadyToJoinBattle() const noexcept override { return okToLoadBattle; }
     bool latestBattleRequestIsChallenge = false;
     bool hideGameUI = false;
     bool hideHealthBars = false;

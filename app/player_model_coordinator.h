@@ -1,14 +1,18 @@
 #pragma once
 // The holder of the logged-in player's state, reached as the application controller's `pmc`.
-// So far: the login that ends the start-up and the end of the login chain; the interface
-// building, the player operations and the clan chat join it with their own work.
+// So far: the login that ends the start-up and the end of the login chain, the interface
+// building and the records, and the clan with its chat; the player operations join it with
+// their own work.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "coordinators/live/clan_chat_connector.h"
 #include "platform/engine/engine.h"
 #include "presentation/battle_interface.h"
 #include "presentation/main_menu.h"
@@ -16,6 +20,7 @@
 #include "rules/achievements.h"
 #include "rules/cards.h"
 #include "rules/clan.h"
+#include "rules/clan_message.h"
 #include "rules/player.h"
 #include "rules/player_profile.h"
 #include "rules/store_state.h"
@@ -25,8 +30,18 @@ namespace Quarrystone::Drovn::Game {
 
 class UIFactory;
 
-class PlayerModelCoordinator : public Platform::Component {
+// A rune upgrade announcement held until both halves of the upgrade have arrived: the player's
+// (the action queue reply) and the clan's (the clan information reply).
+struct PendingRuneUpgradeMessage {
+    SharedDataDefinitions::ClanMessage clanMessage;
+    bool playerUpdated = false;
+    bool clanUpdated = false;
+};
+
+class PlayerModelCoordinator : public Platform::Component, public IClanChatEventHandler {
 public:
+    using ClanMessage = SharedDataDefinitions::ClanMessage;
+
     // Starts the online login: splash 0.22 "Before Login web request", then the login request
     // with the device identifier, the platform and the game version.
     void Login();
@@ -106,6 +121,43 @@ public:
     Platform::Event<const SharedDataDefinitions::CardOfTheDayPayload&> OnCardOfTheDayChanged;
     Platform::Event<const SharedDataDefinitions::CardOfTheDayPayload&> OnCardOfTheDayRefreshed;
     std::map<int32_t, std::string> cardPrefKeys;
+    // ----- the clan and its chat (player_model_clan.cpp) -----
+    // Creates the connector on first use; asks for a chat token from StartingUp or Disconnected.
+    void ConnectClanChat();
+    // The token reply: starts the connection from StartingUp or Disconnected.
+    void GotClanChatToken(std::string chatToken, std::string sessionToken);
+    // ConnectClanChat after that many seconds of real time.
+    void RetryClanConnectInSeconds(int seconds);
+    bool ClanChatIsAvailable() const;
+    // Replays the connection's history through the dispatch, each message followed by a
+    // synthetic heartbeat.
+    void GetOldClanMessages();
+    // The dispatch of one clan message by its type.
+    void HandleClanMessage(const ClanMessage& message) override;
+    // Stamps the player's clan and id on the message (also while the chat is down) and sends it
+    // when connected; false when not sent.
+    bool SendClanMessage(ClanMessage& message);
+    // The member actions, sent as the clan's message generators build them, only when connected.
+    void SendPromoteMessage(std::string_view promotingPlayer, std::string_view promoted);
+    void SendDemoteMessage(std::string_view promotingPlayer, std::string_view demoted);
+    void SendKickMessage(std::string_view promotingPlayer, std::string_view kickedId);
+    void SendInviteMessage(std::string_view invitingPlayer, std::string_view invitedId);
+    void SendUpdateScoreMessage();
+    void SendSpendRunePointsMessage(int32_t runeId, int32_t runePoints);
+    void SendAutokickImmunityMessage(std::string_view targetPublicProfileId, bool isAutokickImmune);
+    // Asks for the player's own clan (rune id 0 when no rune upgrade caused it).
+    virtual void GetUpdatedClan(int32_t runeId);
+    // The own clan's information: taken unless it is another clan's or older than the last.
+    void ClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& payload);
+    // One half of a rune upgrade arrived; the held announcement shows once both have.
+    void RuneUpgradeUpdateReceived(int32_t runeId, bool playerUpdated, bool clanUpdated);
+    void ConnectionFailed() override;
+    void ConnectionError(const std::string& error) override;
+    void ConnectionLogMessage(const std::string& message) override;
+
+    std::unique_ptr<ClanChatConnector> clanChat;
+    DateTime lastSelfClanInfoUpdate;   // only grows
+    std::map<int32_t, PendingRuneUpgradeMessage> pendingRuneUpgradeMessages;
 
     std::unique_ptr<SharedDataDefinitions::Player> prevPlayer;
     std::unique_ptr<SharedDataDefinitions::Player> player;
@@ -121,6 +173,16 @@ public:
     bool isReJoiningBattle = false;
     int32_t selectedRuneId = 0;
     bool SwapCardOutstanding = false;
+
+protected:
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    // Whether the connector exists and is not Disconnected.
+    bool ClanChatIsActive() const;
+    ClanHubUI* ClanHub() const;
+    void SendMemberAction(const std::function<ClanMessage(const SharedDataDefinitions::Clan&)>& build);
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -87,9 +87,9 @@ Platform::Routine PlayerModelCoordinator::StartUIFactory() {
     PlayerModelSeams& seams = PlayerModelSeams::Of(eng);
     if (seams.social && !seams.social->IsSignedIn()) seams.social->Initialize();
     if (seams.notifications && !seams.notifications->HasInitialized()) seams.notifications->InitializeNotifications();
-    if (player && player->ClanID && !player->ClanID->empty() && seams.clanChat) {
-        seams.clanChat->ConnectClanChat();
-        if (seams.clanChat->IsConnected()) seams.clanChat->ReplayHistory();
+    if (player && player->ClanID && !player->ClanID->empty()) {
+        ConnectClanChat();
+        GetOldClanMessages();
     }
     const bool rejoins = activeBattleToken && !activeBattleToken->empty();
     if (rejoins && seams.battleEntry) {
@@ -114,7 +114,6 @@ void PlayerModelCoordinator::RefreshRemotePlayer(std::unique_ptr<SDD::Player> p)
     const std::optional<std::string>& clanId = player->ClanID;
     const bool clanChanged = prevPlayer && prevPlayer->ClanID != clanId;
     const bool clanless = !clanId || clanId->empty();
-    PlayerModelSeams& seams = PlayerModelSeams::Of(engine());
 
     if (clanChanged) {
         if (mainMenu && mainMenu->clanScreen && mainMenu->clanScreen->clanHub) {
@@ -129,10 +128,11 @@ void PlayerModelCoordinator::RefreshRemotePlayer(std::unique_ptr<SDD::Player> p)
             if (mainMenu->battleScreen && mainMenu->battleScreen->replayPopup)
                 mainMenu->battleScreen->replayPopup->RefreshShareButtons();
         }
-        if (seams.clanChat && seams.clanChat->IsActive()) {
-            seams.clanChat->CarefulDisconnect();
-        } else if (!clanless && seams.clanChat) {
-            seams.clanChat->ConnectClanChat();
+        // A live connection is shut carefully: its failure then reconnects to the new clan.
+        if (ClanChatIsActive()) {
+            clanChat->CarefulDisconnect();
+        } else if (!clanless) {
+            ConnectClanChat();
         }
     }
     if (playerClan && playerClan->id != clanId) playerClan.reset();
@@ -162,10 +162,12 @@ void PlayerModelCoordinator::ActionQueueProcessed(SDD::ProcessActionQueuePayload
         mainMenu->clanScreen->clanHub->SetDonateButtonInteractability(true);
     PlayerModelSeams& seams = PlayerModelSeams::Of(engine());
     if (runeId != 0) {
-        const bool held = seams.clanChat && seams.clanChat->HoldsRuneUpgradeMessage(runeId);
+        // The donate view opens unless the announcement still waits for the clan's half.
+        const auto held = pendingRuneUpgradeMessages.find(runeId);
+        const bool waitsForClan = held != pendingRuneUpgradeMessages.end() && !held->second.clanUpdated;
         RuneSelectionUI* runes = mainMenu ? mainMenu->runeSelectionUI.get() : nullptr;
-        if (!held && Active(runes) && Active(runes->runeInfoPopup.get())) runes->runeInfoPopup->ShowDonateRunePoints();
-        if (seams.clanChat) seams.clanChat->RuneUpgradeUpdateReceived(runeId, true, false);
+        if (!waitsForClan && Active(runes) && Active(runes->runeInfoPopup.get())) runes->runeInfoPopup->ShowDonateRunePoints();
+        RuneUpgradeUpdateReceived(runeId, true, false);
     }
     if (seams.notifications) seams.notifications->SchedulePlayerNotifications();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the player model coordinator's interface building and record refresh reach beyond the
-// screens: the social manager, the notification manager, the clan chat connector and the scene
-// flow's entry into a relay battle. Each is installed by its owner; absent ones are skipped.
+// screens: the social manager, the notification manager and the scene flow's entry into a relay
+// battle. Each is installed by its owner; absent ones are skipped.
 
 #include "platform/engine/engine.h"
 #include "rules/battle_log.h"
@@ -25,22 +25,6 @@ public:
     virtual void SchedulePlayerNotifications() = 0;
 };
 
-class IClanChatLink {
-public:
-    virtual ~IClanChatLink() = default;
-    // Whether a connector exists and is not disconnected.
-    virtual bool IsActive() const = 0;
-    virtual bool IsConnected() const = 0;
-    virtual void ConnectClanChat() = 0;
-    // Shuts the sending side; the reconnection that follows is the connector's.
-    virtual void CarefulDisconnect() = 0;
-    // Replays the stored history through the coordinator's clan message dispatch.
-    virtual void ReplayHistory() = 0;
-    // Whether a rune upgrade message for the rune is held back until the clan has been updated.
-    virtual bool HoldsRuneUpgradeMessage(int32_t runeId) const = 0;
-    virtual void RuneUpgradeUpdateReceived(int32_t runeId, bool playerUpdated, bool clanUpdated) = 0;
-};
-
 class IBattleEntry {
 public:
     virtual ~IBattleEntry() = default;
@@ -50,7 +34,6 @@ public:
 struct PlayerModelSeams {
     ISocialSignIn* social = nullptr;
     INotificationSetUp* notifications = nullptr;
-    IClanChatLink* clanChat = nullptr;
     IBattleEntry* battleEntry = nullptr;
 
     static PlayerModelSeams& Of(Platform::Engine& engine) { return engine.Statics<PlayerModelSeams>(); }

@@ -6,15 +6,30 @@
 // takes at that rate, the peak number of live units (buildings included) and heap
 // allocations per simulated frame (the deployed units, their components and projectiles
 // included).
+//
+// BM_WholeBattleRadiomen plays the trainer bots on the kit deck, with one and with six radiomen
+// to every radioman card: each radioman whose radio cools down without an enemy in pistol range asks
+// for a required target search every frame, and with many on the field they fill the shared
+// search budget (40 required searches a frame). It also reports the peak number of radiomen
+// alive and of required searches left waiting at a frame's end.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "bench/alloc_counter.h"
+#include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/headless_battle.h"
+#include "battle/simulation/tests/support/kit_decks.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/target_search_limiter.h"
+#include "battle/units/unit.h"
+#include "battle/units/unit_tracker.h"
 
 namespace {
 
@@ -51,6 +66,45 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeBattle)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The kit deck (one radioman to a card, range(0) = 0) or the radiomen deck (six, 1) on seed 5.
+void BM_WholeBattleRadiomen(benchmark::State& state) {
+    std::filesystem::current_path(DROVN_SOURCE_DIR);
+    constexpr int32_t kRadiomanUnitId = 74;
+    int64_t frames = 0;
+    int64_t peakRadiomen = 0;
+    int64_t peakWaiting = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<HeadlessBattle>(state.range(0) == 0
+                                                           ? Quarrystone::Drovn::Game::Testing::KitDeckBattle(5)
+                                                           : Quarrystone::Drovn::Game::Testing::RadiomenDeckBattle(5));
+        // The walk over the tracker's lists is timed with the battle, alike in both cases.
+        battle->onFrameEnd = [&](const HeadlessBattle& b) {
+            int64_t radiomen = 0;
+            for (const auto& units : b.context().services.unitTracker->activePlayerUnits)
+                for (const auto* unit : units) radiomen += unit->unitStatsModifier->unitStats->unitId == kRadiomanUnitId;
+            peakRadiomen = std::max(peakRadiomen, radiomen);
+            peakWaiting = std::max<int64_t>(
+                peakWaiting, static_cast<int64_t>(b.context().services.targetSearchLimiter->RequiredSearchesWaiting()));
+        };
+        state.ResumeTiming();
+        const auto& result = battle->Run();
+        if (result.end == BattleEnd::BadState || result.end == BattleEnd::NotEnded)
+            throw std::runtime_error("the battle did not end by a rule: " + result.badStateMessage);
+        frames += result.frames;
+        state.PauseTiming();
+        battle.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["ms_per_3600_frames"] = benchmark::Counter(
+        static_cast<double>(frames) / 3600.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_radiomen"] = static_cast<double>(peakRadiomen);
+    state.counters["peak_required_waiting"] = static_cast<double>(peakWaiting);
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeBattleRadiomen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -100,8 +100,7 @@ TEST(LoginTest, ANewPlayerWaitsForANameAndABattleTokenRejoins) {
          true},
         {"an empty battle token", {{"activeBattleToken", ""}}, false, {"SocialInitialize", "InitializeNotifications"}, true,
          true},
-        {"a clan", {{"Player", {{"ClanID", "clan-1"}}}}, false,
-         {"SocialInitialize", "InitializeNotifications", "ConnectClanChat"}, true, false},
+        {"a clan", {{"Player", {{"ClanID", "clan-1"}}}}, false, {"SocialInitialize", "InitializeNotifications"}, true, false},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +127,13 @@ TEST(LoginTest, ANewPlayerWaitsForANameAndABattleTokenRejoins) {
         ASSERT_TRUE(client.RunUntil([&] { return GameMaster::Shared(client.engine()).sentInteractibleDeviceEvent; }));
         EXPECT_TRUE(pmc.mainMenu && pmc.gameplayUI);
         EXPECT_EQ(client.seams.calls, c.seamCalls);
+        // A player with a clan asks for the chat's token once the interface is built.
+        const bool inAClan = c.login.contains("Player") && c.login["Player"].contains("ClanID");
+        if (inAClan) {
+            EXPECT_TRUE(client.RunUntil([&] { return server.RequestsTo("clans/getclanchattoken/session-1").size() == 1; }));
+        } else {
+            EXPECT_TRUE(server.RequestsTo("clans/getclanchattoken/session-1").empty());
+        }
         EXPECT_EQ(client.Calls("MainMenuUI.OnMenuSceneActivated"),
                   c.firstActivation ? std::vector<std::string>{"MainMenuUI.OnMenuSceneActivated(true)"}
                                     : std::vector<std::string>{});
@@ -171,8 +177,12 @@ class RefreshTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScriptLogin(server, {{"Player", {{"ClanID", "clan-1"}, {"CurrentDeck", 0}, {"PlayerProgress", {{"Tier", 2}}}}}});
+        server.Standing("clans/getclanchattoken/session-1", Answer::Status(404));
         ASSERT_TRUE(client.LogIn());
         ASSERT_TRUE(client.BuildUI());
+        // The build's chat token request (a player with a clan) has been answered.
+        ASSERT_TRUE(client.RunUntil([&] { return server.RequestsTo("clans/getclanchattoken/session-1").size() == 1; }));
+        client.RunFor(std::chrono::milliseconds(20));
         client.seams.calls.clear();
         CallLog::Of(client.engine()).Clear();
     }
@@ -183,11 +193,15 @@ protected:
 };
 
 TEST_F(RefreshTest, AClanChangeWhileChatIsUpResetsTheHubAndDisconnectsCarefully) {
-    client.seams.chatActive = true;
+    // The build asked for a token: the connector exists and is not disconnected.
+    ASSERT_TRUE(pmc().clanChat);
+    ASSERT_NE(pmc().clanChat->state(), ClanChatConnector::ConnectionState::Disconnected);
+    const size_t tokenRequests = server.RequestsTo("clans/getclanchattoken/session-1").size();
     pmc().playerClan.emplace();
     pmc().playerClan->id = "clan-1";
     pmc().RefreshRemotePlayer(Record({{"ClanID", "clan-2"}, {"PlayerProgress", {{"Tier", 2}}}}));
-    EXPECT_EQ(client.seams.calls, std::vector<std::string>{"CarefulDisconnect"}) << "no connect at once";
+    client.RunFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(server.RequestsTo("clans/getclanchattoken/session-1").size(), tokenRequests) << "no connect at once";
     EXPECT_FALSE(pmc().playerClan) << "the old clan no longer matches";
     EXPECT_EQ(pmc().prevPlayer->ClanID, "clan-1");
     const std::vector<std::string> expected = {
@@ -202,14 +216,14 @@ TEST_F(RefreshTest, EachChangeOfTheRecordTellsItsScreen) {
     struct Case {
         const char* name;
         json record;
-        std::vector<std::string> seamCalls;
+        bool asksForToken;       // the chat is down: a new clan connects at once
         std::string extraCall;   // besides the menu's three refreshes
     };
     const Case cases[] = {
-        {"nothing changed", {{"ClanID", "clan-1"}, {"PlayerProgress", {{"Tier", 2}}}}, {}, ""},
+        {"nothing changed", {{"ClanID", "clan-1"}, {"PlayerProgress", {{"Tier", 2}}}}, false, ""},
         {"the deck", {{"ClanID", "clan-1"}, {"CurrentDeck", 2}, {"PlayerProgress", {{"Tier", 2}}}}, {}, "DeckBuildingUI.AnimateDeckChange()"},
-        {"the tier", {{"ClanID", "clan-1"}, {"PlayerProgress", {{"Tier", 3}}}}, {}, "TierUI.DoTierChangeAnimation({PlayerModelCoordinator}, 2)"},
-        {"into another clan, chat down", {{"ClanID", "clan-3"}, {"PlayerProgress", {{"Tier", 2}}}}, {"ConnectClanChat"}, "ClanUI.ShowClanBrowser()"},
+        {"the tier", {{"ClanID", "clan-1"}, {"PlayerProgress", {{"Tier", 3}}}}, false, "TierUI.DoTierChangeAnimation({PlayerModelCoordinator}, 2)"},
+        {"into another clan, chat down", {{"ClanID", "clan-3"}, {"PlayerProgress", {{"Tier", 2}}}}, true, "ClanUI.ShowClanBrowser()"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,9 +232,14 @@ TEST_F(RefreshTest, EachChangeOfTheRecordTellsItsScreen) {
         client.seams.calls.clear();
         CallLog::Of(client.engine()).Clear();
         pmc().SwapCardOutstanding = true;
+        pmc().clanChat.reset();   // the chat is down
+        const size_t tokenRequests = server.RequestsTo("clans/getclanchattoken/session-1").size();
         pmc().RefreshRemotePlayer(Record(c.record));
         EXPECT_FALSE(pmc().SwapCardOutstanding);
-        EXPECT_EQ(client.seams.calls, c.seamCalls);
+        EXPECT_TRUE(client.seams.calls.empty());
+        ASSERT_TRUE(client.RunUntil([&] {
+            return server.RequestsTo("clans/getclanchattoken/session-1").size() == tokenRequests + (c.asksForToken ? 1 : 0);
+        }));
         const std::vector<std::string> calls = client.Calls("");
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "MainMenuUI.RefreshUIs()"), 1);
         if (c.extraCall.empty()) {

@@ -124,9 +124,11 @@ TEST_F(SocialManagerTest, ASignInAssociatesTheIdLoadsFriendsAndShowsTheButtonCon
     EXPECT_EQ(server.RequestsTo(AssociateGP)[0].Field("socialID"), "gp-1");
     ASSERT_TRUE(client.RunUntil([&] { return client.LogCount("Not prompting to link, was told not to ask to") == 1; }));
 
-    EXPECT_FALSE(menu->socialAuthDone);
+    // The flag is the coordinator's menu's: the scene flow may have built its own menu since.
+    MainMenuUI& coordinatorMenu = *client.pmc()->mainMenu;
+    EXPECT_FALSE(coordinatorMenu.socialAuthDone);
     ASSERT_TRUE(games.friendLoads.AnswerOldest(ServiceResult::Success, {{"f1", "Bo"}, {"gp-1", "Me"}}));
-    EXPECT_TRUE(menu->socialAuthDone);
+    EXPECT_TRUE(coordinatorMenu.socialAuthDone);
     EXPECT_EQ(social.GetFriendIDs(), (std::vector<std::string>{"f1", "gp-1"}));
     EXPECT_EQ(social.myFriends.at("f1").source, SDD::SocialSource::GooglePlay);
 }

@@ -185,6 +185,9 @@ void GameSimulationContext::InitializeSimulationContext(Lockstep::Simulation::IN
     battleServices.frameHashAddition = std::make_unique<FrameHashAddition>(*this);
     lockstepSimulation->AddHashContributor(*battleServices.frameHashAddition);
 
+    // No battlefield gives a bonus in a battle: both players' slots stay empty.
+    kingdomBonusFrameHandlers = {};
+
     if (wholeBattle) services.unitFactory->LoadRequiredUnits();
 
     const std::array<int64_t, 2> startLines{-GameConstants::minimumPlayableZone, GameConstants::minimumPlayableZone};

@@ -59,7 +59,8 @@ struct BattleSetup {
     std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
     // Card id of the card of the day.
     int32_t boostedCard = 0;
-    // Index = player.
+    // Index = player. The battle keeps copies of its own: what a rune changes there (card
+    // levels) never reaches the records the caller handed in, however the battle ends.
     std::array<std::optional<SharedDataDefinitions::PlayerProfile>, 2> playerProfiles;
 
     // What the caller owns and must keep alive as long as the battle: the log, the messenger

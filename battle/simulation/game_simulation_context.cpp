@@ -57,6 +57,21 @@ void GameSimulationContext::UnitSpawned(Unit& unit) {
     if (battleServices.gameTimeFrameHandler) battleServices.gameTimeFrameHandler->SetSpawnedUnitSpeed(unit);
 }
 
+ManaManager& GameSimulationContext::Mana() const {
+    if (!battleServices.manaManager) throw InvalidOperationException("The battle has no mana manager.");
+    return *battleServices.manaManager;
+}
+
+void GameSimulationContext::ManaTowerAdded(int32_t playerIndex) { Mana().ManaTowerAdded(playerIndex); }
+
+void GameSimulationContext::ManaTowerRemoved(int32_t playerIndex) { Mana().ManaTowerRemoved(playerIndex); }
+
+void GameSimulationContext::AddMana(int32_t playerIndex, int32_t manaAmount) { Mana().AddMana(playerIndex, manaAmount); }
+
+void GameSimulationContext::AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPosition) {
+    Mana().AddManaBoost(playerIndex, worldPosition);
+}
+
 void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
     int32_t& opponentPoints = score.playerDestructionPoints[OpponentSlot(playerIndex)];
     opponentPoints = std::min(kMaximumDestructionPoints, Lockstep::Math::WrapAdd32(opponentPoints, 1));

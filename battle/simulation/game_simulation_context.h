@@ -130,6 +130,14 @@ public:
     void CastleDestroyed(int32_t playerIndex) override;
     // The battle clock gives a unit that joins the battle the speed of the current phase.
     void UnitSpawned(Unit& unit) override;
+    // The radioman's bombing run, artillery barrage and strafing run (spells/air_support.cpp).
+    // InvalidOperationException when the ruleset lacks one of their cards.
+    IAirSupport& PrepareAirSupport(int32_t playerIndex, int32_t level, const RadiomanStat& radiomanStat) override;
+    // Passed on to the mana manager; InvalidOperationException while the battle has none.
+    void ManaTowerAdded(int32_t playerIndex) override;
+    void ManaTowerRemoved(int32_t playerIndex) override;
+    void AddMana(int32_t playerIndex, int32_t manaAmount) override;
+    void AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPosition) override;
     // gameRunning = true, then the manager's PlayersAreReady.
     void StartGame();
     // Names the winner (by destruction points for GameComplete, a draw for any other
@@ -154,7 +162,7 @@ public:
     std::chrono::milliseconds GameTimeSpan() const;
     // Takes over the outcome and the tower counts of the battle that realContext runs.
     void CopyStateFromRealContext(const GameSimulationContext& realContext);
-    // No kingdom bonus is active in a battle: nothing to create.
+    // No kingdom bonus is active in a battle: nothing to create, both slots stay empty.
     void CreateKingdomBonusHandler(int32_t playerIndex);
 
     // ---- Play zones, spawn limits and capture points ------------------------------------
@@ -165,8 +173,9 @@ public:
     // its CapturePointEffect is an InvalidOperationException.
 
     // Count a watch tower's extension in or out; the caller then calls UpdateTargetPlayZone.
-    void PlayZoneExtensionAdded(int32_t playerIndex);
-    void PlayZoneExtensionRemoved(int32_t playerIndex);
+    void PlayZoneExtensionAdded(int32_t playerIndex) override;
+    void PlayZoneExtensionRemoved(int32_t playerIndex) override;
+    void SetPlayZoneBonusExtension(int64_t extension) override { playZones.playZoneBonusExtension = extension; }
     // Heads the player's zone for the held capture point farthest from its castle (the
     // start line when it holds none).
     void UpdateTargetPlayZone(int32_t playerIndex) override;
@@ -197,6 +206,9 @@ public:
     // The nearest neutral or own capture point with room for unit, or null.
     Unit* GetNearestFriendlyCapturePoint(const Unit& unit, bool canReplace) const;
 
+    // The battle's mana manager; InvalidOperationException while there is none.
+    ManaManager& Mana() const;
+
     // The context itself adds nothing to the frame hash.
     uint64_t ContributeToHash(uint64_t hashValue) override { return hashValue; }
 
@@ -216,6 +228,10 @@ public:
         std::unique_ptr<FrameHashAddition> frameHashAddition;
     };
     BattleServices battleServices;
+
+    // Index = player: the battlefield's bonus of each player (kingdom_bonuses.h). The set-up
+    // leaves both empty.
+    std::array<std::unique_ptr<KingdomBonusFrameHandler>, 2> kingdomBonusFrameHandlers;
 
     // Card id of the card of the day.
     int32_t boostedCard = 0;
@@ -262,6 +278,10 @@ public:
         std::array<bool, 2> capturePointChanged{false, false};
     };
     PlayZones playZones;
+
+    // Index = player: the structure a capture point card last built at the player's castle,
+    // when no capture point of the player's was in reach; null until then.
+    std::array<Unit*, 2> baseEnhancementUnits{nullptr, nullptr};
 
     // ---- Events -------------------------------------------------------------------------
 

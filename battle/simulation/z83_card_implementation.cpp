@@ -7,9 +7,16 @@
 #include <string_view>
 
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/spells/artillery_barrage_card.h"
+#include "battle/simulation/spells/bomb_cards.h"
+#include "battle/simulation/spells/capture_point_cards.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
+#include "battle/simulation/spells/foxhole_card.h"
+#include "battle/simulation/spells/rocket_strike_card.h"
+#include "battle/simulation/spells/spawn_multi_units_card.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/strafing_run_card.h"
+#include "battle/simulation/spells/unit_effect_spells.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/unit_factory.h"
 #include "lockstep/errors.h"
@@ -83,9 +90,9 @@ void StartSpell(GameSimulationContext& context, int32_t playerIndex, Vector2Fixe
 
 // ---- The rows ----------------------------------------------------------------------------
 
-// One card id: a spell card gets its record from newSpellRecord and, once its spell class
-// exists, starts it through startSpell; a troop card's record follows its rule (see the header)
-// and playTroops spawns its units.
+// One card id: a spell card gets its record from newSpellRecord and starts its spell through
+// startSpell; a troop card's record follows its rule (see the header) and playTroops spawns its
+// units.
 struct CardRow {
     using NewSpellRecord = std::shared_ptr<CardStat> (*)();
     using StartSpellFunction = void (*)(GameSimulationContext& context, int32_t playerIndex, Vector2Fixed position,
@@ -119,13 +126,6 @@ template <class Record, class SpellClass>
 consteval CardRow SpellCard(std::string_view card) {
     return {CardId(card), &NewRecord<Record>, &StartSpell<SpellClass, Record>, nullptr};
 }
-// A spell whose spell class (and perhaps its record class) does not exist yet: it has the
-// record of its kind, or the plain one, and a play is refused.
-template <class Record = CardStat>
-consteval CardRow SpellWaitingForItsClass(std::string_view card) {
-    return {CardId(card), &NewRecord<Record>, nullptr, nullptr};
-}
-
 constexpr CardRow kCardRows[] = {
     CastleTroops("Sniper"),
     CastleTroops("Rifleman"),
@@ -162,26 +162,26 @@ constexpr CardRow kCardRows[] = {
 
     SpellCard<StrafingRunCardStat, StrafingRunCard>("StrafingRun"),
     SpellCard<CarpetBombCardStat, CarpetBombCard>("CarpetBomb"),
-    SpellWaitingForItsClass("Landmines"),         // SpawnMultiUnitsCard
-    SpellWaitingForItsClass("Paratroopers"),      // SpawnMultiUnitsCard
-    SpellWaitingForItsClass("BarbedWire"),        // SpawnMultiUnitsCard
-    SpellWaitingForItsClass("TankTraps"),         // SpawnMultiUnitsCard
-    SpellWaitingForItsClass("AntiTankMines"),     // SpawnMultiUnitsCard
-    SpellWaitingForItsClass("DragonsTeeth"),      // SpawnMultiUnitsCard
-    SpellWaitingForItsClass("BombingRun"),        // ArtilleryBarrageCard
-    SpellWaitingForItsClass("ArtilleryBarrage"),  // ArtilleryBarrageCard
-    SpellWaitingForItsClass("Firebomb"),          // FireBombCard
-    SpellWaitingForItsClass<SpawnUnitRadiusCardStat>("RadioTower"),     // SpawnOnCapturePointCard
-    SpellWaitingForItsClass<SpawnUnitRadiusCardStat>("WatchTower"),     // SpawnOnCapturePointCard
-    SpellWaitingForItsClass<SpawnUnitRadiusCardStat>("BunkerRockets"),  // BunkerRocketsCard
-    SpellWaitingForItsClass("Charge"),                                  // HasteCard
-    SpellWaitingForItsClass("Fortify"),                                 // FortifyCapturePointCard
-    SpellWaitingForItsClass("RocketStrike"),                            // RocketStrikeCard
-    SpellWaitingForItsClass("LastStand"),                               // LastStandCard
-    SpellWaitingForItsClass<BombCardStat>("DiveBomb"),                  // DiveBombCard
-    SpellWaitingForItsClass<BombCardStat>("BunkerBuster"),              // DiveBombCard
-    SpellWaitingForItsClass("WhitePhosphorus"),                         // WhitePhosphorousCard
-    SpellWaitingForItsClass("Foxhole"),                                 // FoxholeCard
+    SpellCard<SpawnMultiUnitsCardStat, SpawnMultiUnitsCard>("Landmines"),
+    SpellCard<SpawnMultiUnitsCardStat, SpawnMultiUnitsCard>("Paratroopers"),
+    SpellCard<SpawnMultiUnitsCardStat, SpawnMultiUnitsCard>("BarbedWire"),
+    SpellCard<SpawnMultiUnitsCardStat, SpawnMultiUnitsCard>("TankTraps"),
+    SpellCard<SpawnMultiUnitsCardStat, SpawnMultiUnitsCard>("AntiTankMines"),
+    SpellCard<SpawnMultiUnitsCardStat, SpawnMultiUnitsCard>("DragonsTeeth"),
+    SpellCard<ArtilleryBarrageCardStat, ArtilleryBarrageCard>("BombingRun"),
+    SpellCard<ArtilleryBarrageCardStat, ArtilleryBarrageCard>("ArtilleryBarrage"),
+    SpellCard<FireBombCardStat, FireBombCard>("Firebomb"),
+    SpellCard<SpawnUnitRadiusCardStat, SpawnOnCapturePointCard>("RadioTower"),
+    SpellCard<SpawnUnitRadiusCardStat, SpawnOnCapturePointCard>("WatchTower"),
+    SpellCard<SpawnUnitRadiusCardStat, BunkerRocketsCard>("BunkerRockets"),
+    SpellCard<HasteCardStat, HasteCard>("Charge"),
+    SpellCard<FortifyCapturePointCardStat, FortifyCapturePointCard>("Fortify"),
+    SpellCard<RocketStrikeCardStat, RocketStrikeCard>("RocketStrike"),
+    SpellCard<LastStandCardStat, LastStandCard>("LastStand"),
+    SpellCard<BombCardStat, DiveBombCard>("DiveBomb"),
+    SpellCard<BombCardStat, DiveBombCard>("BunkerBuster"),
+    SpellCard<WhitePhosphorousCardStat, WhitePhosphorousCard>("WhitePhosphorus"),
+    SpellCard<FoxholeCardStat, FoxholeCard>("Foxhole"),
 };
 
 consteval bool EveryCardOnce() {

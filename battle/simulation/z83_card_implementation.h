@@ -4,10 +4,14 @@
 // z83_card_implementation.cpp, named by the card's name; a spell is one row giving its record
 // class and its spell class.
 //
-// Records. The spells get their own class: StrafingRun StrafingRunCardStat, CarpetBomb
-// CarpetBombCardStat, RadioTower, BunkerRockets and WatchTower SpawnUnitRadiusCardStat, DiveBomb
-// and BunkerBuster BombCardStat; the other spells (whose classes do not exist yet) the plain
-// CardStat. Every other id is a troop card: with "spawnPattern" in its rule a
+// Records. Each spell gets the record of its class: StrafingRun StrafingRunCardStat, CarpetBomb
+// CarpetBombCardStat, the unit-placing spells (Landmines, Paratroopers, BarbedWire, TankTraps,
+// AntiTankMines, DragonsTeeth) SpawnMultiUnitsCardStat, BombingRun and ArtilleryBarrage
+// ArtilleryBarrageCardStat, WhitePhosphorus WhitePhosphorousCardStat, Firebomb
+// FireBombCardStat, DiveBomb and BunkerBuster BombCardStat, RocketStrike RocketStrikeCardStat,
+// RadioTower, WatchTower and BunkerRockets SpawnUnitRadiusCardStat, Fortify
+// FortifyCapturePointCardStat, Charge HasteCardStat, LastStand LastStandCardStat, Foxhole
+// FoxholeCardStat. Every other id is a troop card: with "spawnPattern" in its rule a
 // SpawnUnitAtCastleCardStat, whose units are each worth manaCost * 1000 / spawnCount
 // milli-mana, else a SpawnUnitCardStat worth the whole cost; either way the unit factory
 // generates the player's stats of the unit at the card's level. A troop card that spawns
@@ -19,10 +23,14 @@
 // troops with a seek point (TroopTransport, HalfTrack, Radioman) there too with the position
 // as their seek point, field troops at the position, air-dropped troops (AmmoDrop,
 // ArmorPiercing, WarHero) float down at the position for the card's
-// "noAvoidanceForMilliseconds". StrafingRun becomes a StrafingRunCard and CarpetBomb a
-// CarpetBombCard, both owned by the battle context and joining the simulation at the next
-// frame; a spell without its class is a NotImplementedException "Unknown card identifier {id}
-// cannot play spell". An id no row names, or a troop row whose record is of another class, is
+// "noAvoidanceForMilliseconds". A spell becomes an object of its spell class, owned by the
+// battle context and joining the simulation at the next frame: SpawnMultiUnitsCard,
+// ArtilleryBarrageCard, WhitePhosphorousCard, FireBombCard, DiveBombCard, RocketStrikeCard,
+// SpawnOnCapturePointCard (RadioTower, WatchTower), BunkerRocketsCard, FortifyCapturePointCard,
+// HasteCard, LastStandCard, FoxholeCard, StrafingRunCard, CarpetBombCard; it is handed the
+// record only when the record is of the spell's class, and has none otherwise. An id that
+// reaches the spell step without a spell is a NotImplementedException "Unknown card identifier
+// {id} cannot play spell". An id no row names, or a troop row whose record is of another class, is
 // a NotImplementedException "Unknown card identifier: {id} cannot play card". Every error ends
 // the battle in its bad state.
 

@@ -23,4 +23,9 @@ const SharedDataDefinitions::MatchRuleset& BattlefieldContext::Match() const {
     return *ruleset->MatchRuleset;
 }
 
+IAirSupport& BattlefieldContext::PrepareAirSupport(int32_t /*playerIndex*/, int32_t /*level*/,
+                                                  const RadiomanStat& /*radiomanStat*/) {
+    throw NotSupportedException("This battle cannot call air support.");
+}
+
 }  // namespace Quarrystone::Drovn::Game

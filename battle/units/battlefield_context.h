@@ -34,7 +34,9 @@ struct MatchRuleset;
 
 namespace Quarrystone::Drovn::Game {
 
+class IAirSupport;
 class IProjectileVisualizerFactory;
+class RadiomanStat;
 class ISpellVisualizerFactory;
 class IUnitVisualizerFactory;
 class NavigationBlocker;
@@ -76,12 +78,31 @@ public:
     virtual void CastleDestroyed(int32_t playerIndex) = 0;
     // A capture point changed hands: the player's target play zone follows.
     virtual void UpdateTargetPlayZone(int32_t playerIndex) = 0;
+    // A watch tower of playerIndex starts (stops) pushing the player's play zone forward; the
+    // caller then calls UpdateTargetPlayZone. Extensions count: the zone stays pushed while
+    // the player has at least one.
+    virtual void PlayZoneExtensionAdded(int32_t playerIndex) = 0;
+    virtual void PlayZoneExtensionRemoved(int32_t playerIndex) = 0;
+    // How far an extended zone lies beyond its line: one value for the whole battle, set
+    // anew by every watch tower built.
+    virtual void SetPlayZoneBonusExtension(int64_t extension) = 0;
     // The farthest Y toward the enemy at which the player may deploy.
     virtual int64_t GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone = false) const = 0;
     // The nearest capture point held by the other player, or null.
     virtual Unit* GetNearestEnemyCapturePoint(const Unit& unit) const = 0;
     // A unit joined the battle: it takes on the speed of the battle's current phase.
     virtual void UnitSpawned(Unit& unit) = 0;
+    // The air-support spells of a radioman of playerIndex at level, their records read from the
+    // ruleset's cards with the radioman's numbers; owned by the battle. A battle without spells
+    // cannot: NotSupportedException.
+    virtual IAirSupport& PrepareAirSupport(int32_t playerIndex, int32_t level, const RadiomanStat& radiomanStat);
+    // The battle's mana: a mana tower of playerIndex starts or stops counting for it; the
+    // player gains manaAmount whole mana; a mana gain to show at a battlefield position.
+    // Players other than 0 and 1 have no mana.
+    virtual void ManaTowerAdded(int32_t playerIndex) = 0;
+    virtual void ManaTowerRemoved(int32_t playerIndex) = 0;
+    virtual void AddMana(int32_t playerIndex, int32_t manaAmount) = 0;
+    virtual void AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPosition) = 0;
 
     // ---- Queries ------------------------------------------------------------------------
 

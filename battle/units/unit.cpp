@@ -14,6 +14,7 @@
 #include "battle/units/components/unit_life.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/damage/damage_stat.h"
+#include "battle/units/effects/life_effects.h"
 #include "battle/units/effects/visualizer_effect.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/spatial_stat.h"
@@ -245,6 +246,8 @@ void Unit::ChangeUnitTeam(int32_t newTeam) {
 // ---- Life notifications ---------------------------------------------------------------
 
 void Unit::HandleDamage() {
+    // Regeneration after a delay waits out the whole delay again.
+    if (auto* regeneration = GetUnitEffect<RegenerateAfterDelayEffect>()) regeneration->currentDelay = 0;
     Required(unitAttack, "attack component").HandleHealthChange(*this);
     if (unitVisualizer != nullptr) unitVisualizer->HandleDamage();
 }

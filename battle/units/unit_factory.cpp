@@ -9,6 +9,7 @@
 #include "battle/units/components/unit_life.h"
 #include "battle/units/effects/parachute_descend_effect.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/spawning/deliver_units_effect.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/special_stats.h"
@@ -254,11 +255,10 @@ void UnitFactory::SpawnUnitsAtCastle(int32_t playerIndex, const UnitStatsPtr& un
 
 void UnitFactory::SpawnUnitsAtCastleWithSeekPoint(int32_t playerIndex, const UnitStatsPtr& unitStats,
                                                   int32_t unitsToSpawn, int32_t spawnPattern,
-                                                  [[maybe_unused]] Vector2Fixed seekPoint) {
+                                                  Vector2Fixed seekPoint) {
     for (int32_t i = 0; i < unitsToSpawn; ++i) {
-        CreateUnit(unitStats, playerIndex, GetNextUnitSpawnPosition(playerIndex, spawnPattern));
-        // Once troop transports exist, a new unit that carries one starts its trip to
-        // seekPoint here; until then these are plain castle spawns.
+        Unit& unit = CreateUnit(unitStats, playerIndex, GetNextUnitSpawnPosition(playerIndex, spawnPattern));
+        if (auto* delivery = unit.GetUnitEffect<DeliverUnitsEffect>()) delivery->StartTravel(unit, seekPoint);
     }
 }
 

@@ -69,7 +69,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -121,10 +120,43 @@ struct GetterSpec {
     R (C::*getter)() const;
 };
 
+// The fields of a schema: a flat list with constant-time access by index. (A std::tuple of a
+// record's fifty fields costs every file that sees the record seconds of constructor checks.)
+template <size_t I, class F>
+struct FieldSlot {
+    F field;
+};
+
+template <class Indexes, class... Fields>
+struct FieldListOf;
+template <size_t... I, class... Fields>
+struct FieldListOf<std::index_sequence<I...>, Fields...> : FieldSlot<I, Fields>... {
+    static constexpr size_t count = sizeof...(Fields);
+
+    // Calls f with every field, in written order.
+    template <class F>
+    constexpr decltype(auto) Apply(F&& f) const {
+        return f(static_cast<const FieldSlot<I, Fields>&>(*this).field...);
+    }
+};
+
+template <class... Fields>
+using FieldList = FieldListOf<std::index_sequence_for<Fields...>, Fields...>;
+
+template <size_t I, class F>
+constexpr const F& FieldAt(const FieldSlot<I, F>& slot) {
+    return slot.field;
+}
+
+template <size_t... I, class... Fields>
+constexpr FieldList<Fields...> MakeFieldList(std::index_sequence<I...>, const Fields&... fields) {
+    return {FieldSlot<I, Fields>{fields}...};
+}
+
 template <class... Fields>
 struct RecordSchema {
     std::string_view name;
-    std::tuple<Fields...> fields;
+    FieldList<Fields...> fields;
 };
 
 // A member read by merging into what it holds (lists appended to, maps added to).
@@ -147,26 +179,29 @@ constexpr GetterSpec<C, R> ReadOnlyField(std::string_view name, R (C::*getter)()
     return {name, getter};
 }
 
-namespace detail {
-template <class F>
-constexpr auto FieldsOf(const F& field) {
-    return std::tuple<F>{field};
-}
+template <class T>
+struct IsRecordSchema : std::false_type {};
 template <class... F>
-constexpr auto FieldsOf(const RecordSchema<F...>& base) {
-    return base.fields;
-}
-}  // namespace detail
+struct IsRecordSchema<RecordSchema<F...>> : std::true_type {};
 
 // The schema of a record: its name (used in error messages) and its fields in written order.
-// A base record's schema among the parts contributes all of its fields at that place.
-template <class... Parts>
-constexpr auto Record(std::string_view name, const Parts&... parts) {
-    return std::apply(
-        [name](const auto&... fields) {
-            return RecordSchema<std::decay_t<decltype(fields)>...>{name, std::tuple{fields...}};
-        },
-        std::tuple_cat(detail::FieldsOf(parts)...));
+// The schema is built straight from its parts (no tuple concatenation): every file that sees a
+// record evaluates its schema, and concatenating a record's one-field tuples costs the compiler
+// time and memory that grow with the square of the field count.
+template <class... Fields>
+    requires(!IsRecordSchema<Fields>::value && ...)
+constexpr RecordSchema<Fields...> Record(std::string_view name, const Fields&... fields) {
+    return {name, MakeFieldList(std::index_sequence_for<Fields...>{}, fields...)};
+}
+// A derived record: its base's schema first, whose fields are then written first.
+template <class... Base, class... Fields>
+    requires(!IsRecordSchema<Fields>::value && ...)
+constexpr RecordSchema<Base..., Fields...> Record(std::string_view name, const RecordSchema<Base...>& base,
+                                                  const Fields&... fields) {
+    return base.fields.Apply([&](const Base&... inherited) {
+        return RecordSchema<Base..., Fields...>{
+            name, MakeFieldList(std::index_sequence_for<Base..., Fields...>{}, inherited..., fields...)};
+    });
 }
 
 template <class T>
@@ -417,7 +452,7 @@ void ReadMap(ValueRef value, OrderedMap<K, V>& out) {
 
 template <class T, size_t I>
 void ReadField(ValueRef value, T& out) {
-    const auto& field = std::get<I>(T::JsonSchema.fields);
+    const auto& field = FieldAt<I>(T::JsonSchema.fields);
     using Spec = std::decay_t<decltype(field)>;
     if constexpr (Spec::mode == FieldMode::Merge) {
         Read(value, out.*field.member);
@@ -430,7 +465,7 @@ void ReadField(ValueRef value, T& out) {
 
 template <class T, size_t... I>
 constexpr auto MakeFieldNames(std::index_sequence<I...>) {
-    return std::array<std::string_view, sizeof...(I)>{std::get<I>(T::JsonSchema.fields).name...};
+    return std::array<std::string_view, sizeof...(I)>{FieldAt<I>(T::JsonSchema.fields).name...};
 }
 
 template <class T, size_t... I>
@@ -442,7 +477,7 @@ constexpr auto MakeFieldReaders(std::index_sequence<I...>) {
 template <MappedRecord T>
 void ReadRecordFields(ValueRef value, T& out) {
     if (!value.is_object()) FailKind("an object", value);
-    constexpr size_t count = std::tuple_size_v<std::decay_t<decltype(T::JsonSchema.fields)>>;
+    constexpr size_t count = std::decay_t<decltype(T::JsonSchema.fields)>::count;
     static constexpr auto names = MakeFieldNames<T>(std::make_index_sequence<count>{});
     static constexpr auto readers = MakeFieldReaders<T>(std::make_index_sequence<count>{});
     for (ValueRef member : value) {
@@ -546,7 +581,7 @@ template <MappedRecord T>
 void WriteRecordFields(std::string& out, const T& value) {
     out += '{';
     bool first = true;
-    std::apply(
+    T::JsonSchema.fields.Apply(
         [&](const auto&... fields) {
             [[maybe_unused]] auto writeOne = [&](const auto& field) {
                 if (!first) out += ',';
@@ -560,8 +595,7 @@ void WriteRecordFields(std::string& out, const T& value) {
                 }
             };
             (writeOne(fields), ...);
-        },
-        T::JsonSchema.fields);
+        });
     out += '}';
 }
 

@@ -1,9 +1,9 @@
 # Sourced by the scripts: the compile jobs, the step messages and quiet builds.
 
-# One compile job per core, but no more than memory allows: a sanitized compile of a large test
-# file takes over a gigabyte.
+# One compile job per core, but no more than memory allows: a sanitized compile of the largest
+# files takes up to a gigabyte and a half, so two gigabytes are counted per job.
 jobs=$(nproc)
-mem_jobs=$(awk '/MemAvailable/ {print int($2 / 1500000)}' /proc/meminfo)
+mem_jobs=$(awk '/MemAvailable/ {print int($2 / 2000000)}' /proc/meminfo)
 [ "$mem_jobs" -ge 1 ] && [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
 
 script=$(basename "$0")

@@ -72,7 +72,7 @@ LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) : server_(s
     services.prefs = prefs.get();
     services.secrets = secrets.get();
     services.alerts = &alerts;
-    PlayerModelSeams::Of(engine()) = {.social = &seams, .notifications = &seams, .clanChat = &seams, .battleEntry = &seams};
+    PlayerModelSeams::Of(engine()) = {.social = &seams, .notifications = &seams, .battleEntry = &seams};
     eng.scenes().Register(0, "Boot", [this, offline](Platform::Scene& scene) {
         Platform::GameObject& splash = scene.CreateRoot("Splash");
         Platform::GameObject& canvas = splash.AddChild("Canvas");

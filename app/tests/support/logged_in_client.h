@@ -25,22 +25,13 @@
 
 namespace Quarrystone::Drovn::Game::Testing {
 
-class RecordingSeams final : public ISocialSignIn, public INotificationSetUp, public IClanChatLink, public IBattleEntry {
+class RecordingSeams final : public ISocialSignIn, public INotificationSetUp, public IBattleEntry {
 public:
     bool IsSignedIn() const override { return false; }
     void Initialize() override { calls.push_back("SocialInitialize"); }
     void InitializeNotifications() override { calls.push_back("InitializeNotifications"); }
     bool HasInitialized() const override { return notificationsInitialized; }
     void SchedulePlayerNotifications() override { calls.push_back("SchedulePlayerNotifications"); }
-    bool IsActive() const override { return chatActive; }
-    bool IsConnected() const override { return chatActive; }
-    void ConnectClanChat() override { calls.push_back("ConnectClanChat"); }
-    void CarefulDisconnect() override { calls.push_back("CarefulDisconnect"); }
-    void ReplayHistory() override { calls.push_back("ReplayHistory"); }
-    bool HoldsRuneUpgradeMessage(int32_t) const override { return false; }
-    void RuneUpgradeUpdateReceived(int32_t runeId, bool, bool) override {
-        calls.push_back("RuneUpgradeUpdateReceived " + std::to_string(runeId));
-    }
     void LoadBattleRelayScene(bool joinChallengeBattle, const SharedDataDefinitions::BattleTokenPayload& token) override {
         calls.push_back("LoadBattleRelayScene " + std::string(joinChallengeBattle ? "true " : "false ") +
                         token.battleToken.value_or("null") + " " + std::to_string(token.increaseRangeRequestInterval) +
@@ -48,7 +39,6 @@ public:
     }
 
     bool notificationsInitialized = false;
-    bool chatActive = false;
     std::vector<std::string> calls;
 };
 

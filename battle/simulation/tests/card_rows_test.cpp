@@ -14,7 +14,14 @@
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/spells/artillery_barrage_card.h"
+#include "battle/simulation/spells/bomb_cards.h"
+#include "battle/simulation/spells/capture_point_cards.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
+#include "battle/simulation/spells/foxhole_card.h"
+#include "battle/simulation/spells/rocket_strike_card.h"
+#include "battle/simulation/spells/spawn_multi_units_card.h"
+#include "battle/simulation/spells/unit_effect_spells.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/strafing_run_card.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
@@ -37,8 +44,9 @@ const std::vector<int32_t> kCastleTroops{52, 70,  71,  72,  73,  80,  81,  84,  
                                          103, 104, 108, 112, 114, 115, 118, 123, 85, 88, 109};
 const std::vector<int32_t> kFieldTroops{74, 79, 86, 111};
 const std::vector<int32_t> kAirDroppedTroops{87, 100, 120};
-const std::vector<int32_t> kSpellsWithoutTheirClass{67, 75, 77, 78, 82, 83, 89, 90, 96, 101,
-                                                    102, 105, 107, 110, 113, 116, 117, 119, 121, 122};
+// The spells other than the strafing run and the carpet bomb.
+const std::vector<int32_t> kSpells{67, 75, 77, 78, 82, 83, 89, 90, 96, 101,
+                                   102, 105, 107, 110, 113, 116, 117, 119, 121, 122};
 
 bool Contains(const std::vector<int32_t>& ids, int32_t id) {
     for (const int32_t each : ids)
@@ -57,7 +65,17 @@ CardRule SpellRule(int32_t cardId) {
                  {"waveSpacingDuration", 100}, {"waveSpeed", 10000},     {"numberOfWaves", 1},
                  {"maxAngleOffset", 0},      {"secondaryAngleOffset", 0}, {"moveSpeed", 20000},
                  {"damageTickDuration", 50}, {"impactDelay", 1},         {"knockbackDuration", 1},
-                 {"knockbackSpeed", 1}});
+                 {"knockbackSpeed", 1},      {"damageRadius", 1000},     {"durationUntilDamage", 100},
+                 {"durationUntilNextShot", 100}, {"numberOfShots", 2},  {"runDistance", 0},
+                 {"maxPosOffset", 1},        {"burnEffectDuration", 1},  {"burnTickDuration", 1},
+                 {"burnDamagePerTick", 1},   {"burnDamagePerTickVsUlmogs", 1},
+                 {"burnDamagePerTickVsBuildings", 1}, {"burnCausesPanic", 0}, {"panicOnlyWhenFatal", 0},
+                 {"spawnInMilliseconds", 0}, {"unitsPerSpawn", 1},       {"spawnPattern", 1},
+                 {"spawnPositionOffset", 0}, {"spawnedUnitLevel", 1},    {"armorPercentAdd", 1},
+                 {"healMultiplier", 1},      {"attackSpeedMultiplierIncrease", 1},
+                 {"moveSpeedMultiplierIncrease", 1}, {"fearEffectDuration", 1}, {"fearEffectRadius", 1},
+                 {"maxAbsorbedDamage", 1},   {"damageTakenMultiplierDecrease", 1},
+                 {"damageTakenByUlmogsMultiplierDecrease", 1}, {"damageTakenByBuildingsMultiplierDecrease", 1}});
 }
 
 TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
@@ -65,7 +83,14 @@ TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
         {76, typeid(StrafingRunCardStat)},     {106, typeid(CarpetBombCardStat)},
         {96, typeid(SpawnUnitRadiusCardStat)}, {113, typeid(SpawnUnitRadiusCardStat)},
         {119, typeid(SpawnUnitRadiusCardStat)}, {110, typeid(BombCardStat)},
-        {121, typeid(BombCardStat)},
+        {121, typeid(BombCardStat)},           {67, typeid(SpawnMultiUnitsCardStat)},
+        {77, typeid(SpawnMultiUnitsCardStat)}, {78, typeid(SpawnMultiUnitsCardStat)},
+        {89, typeid(SpawnMultiUnitsCardStat)}, {90, typeid(SpawnMultiUnitsCardStat)},
+        {122, typeid(SpawnMultiUnitsCardStat)}, {75, typeid(ArtilleryBarrageCardStat)},
+        {83, typeid(ArtilleryBarrageCardStat)}, {116, typeid(WhitePhosphorousCardStat)},
+        {82, typeid(FireBombCardStat)},        {101, typeid(HasteCardStat)},
+        {102, typeid(FortifyCapturePointCardStat)}, {105, typeid(RocketStrikeCardStat)},
+        {107, typeid(LastStandCardStat)},      {117, typeid(FoxholeCardStat)},
     };
     BuiltBattle battle;
     Z83CardImplementation cards;
@@ -74,7 +99,7 @@ TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
         std::type_index expected = typeid(CardStat);
         for (const auto& [spellId, type] : spells)
             if (spellId == id) expected = type;
-        const bool spell = expected != typeid(CardStat) || Contains(kSpellsWithoutTheirClass, id);
+        const bool spell = expected != typeid(CardStat);
         const CardRule rule = SpellRule(id);  // spawns nothing
         if (spell) {
             cards.InitializeForCard(battle.context, 1, rule, 0);
@@ -88,10 +113,10 @@ TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
     }
 }
 
-enum class Play { CastleTroops, FieldTroop, AirDroppedTroop, SpellRefused, NotACard };
+enum class Play { CastleTroops, FieldTroop, AirDroppedTroop, SpellWithoutItsRecord, NotACard };
 
 void PrintTo(Play play, std::ostream* os) {
-    static constexpr const char* kNames[] = {"castle troops", "field troop", "air-dropped troop", "spell refused",
+    static constexpr const char* kNames[] = {"castle troops", "field troop", "air-dropped troop", "spell without its record",
                                              "not a card"};
     *os << kNames[static_cast<int>(play)];
 }
@@ -121,11 +146,10 @@ Play PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
         else if (!spawned.empty() && spawned[0]->Position.Y < -60000)
             play = Play::CastleTroops;
     } catch (const NotImplementedException& error) {
-        const std::string message = error.what();
-        if (message == "Unknown card identifier " + std::to_string(id) + " cannot play spell")
-            play = Play::SpellRefused;
-        else
-            EXPECT_EQ(message, "Unknown card identifier: " + std::to_string(id) + " cannot play card");
+        EXPECT_EQ(std::string(error.what()), "Unknown card identifier: " + std::to_string(id) + " cannot play card");
+    } catch (const ArgumentException& error) {
+        // A spell handed a record of another class gets none and refuses to start.
+        if (std::string(error.what()).starts_with("The spell needs a")) play = Play::SpellWithoutItsRecord;
     }
     battle.context.services.unitFactory->OnUnitSpawned.Unsubscribe(subscription);
     return play;
@@ -143,7 +167,7 @@ TEST(CardRows, EveryIdPlaysAsThePlayTableSays) {
         if (Contains(kCastleTroops, id)) expected = Play::CastleTroops;
         if (Contains(kFieldTroops, id)) expected = Play::FieldTroop;
         if (Contains(kAirDroppedTroops, id)) expected = Play::AirDroppedTroop;
-        if (Contains(kSpellsWithoutTheirClass, id)) expected = Play::SpellRefused;
+        if (Contains(kSpells, id)) expected = Play::SpellWithoutItsRecord;
         EXPECT_EQ(PlayOf(battle, id, position), expected) << "card " << id;
     }
 }

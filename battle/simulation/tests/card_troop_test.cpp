@@ -20,6 +20,7 @@
 #include "battle/units/unit_factory.h"
 #include "lockstep/errors.h"
 #include "rules/battle_ruleset.h"
+#include "rules/cards.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -56,8 +57,22 @@ int32_t MilliManaPerUnit(BuiltBattle& battle, int32_t unitId, int32_t player) {
     return life->milliManaValue;
 }
 
+// The bundled profiles with troop cards in their hand slots too: red holds the field troop 74,
+// blue the castle troops 70.
+Testing::BuiltBattleOptions TroopHands() {
+    return {.editProfiles = [](auto& profiles) {
+        const auto hand = [](std::vector<int32_t> ids) {
+            std::vector<SharedDataDefinitions::PublicCard> cards;
+            for (int32_t id : ids) cards.push_back({.CardId = id, .Level = 6});
+            return cards;
+        };
+        profiles[0].ActiveDeck->SpellCards = hand({74, 79, 73, 80, 81, 84, 86, 111});
+        profiles[1].ActiveDeck->SpellCards = hand({70, 71, 72, 73, 81, 84, 86, 111});
+    }};
+}
+
 TEST(TroopCardRecords, CastleAndFieldCardsGetTheirRecordsAndTheirUnitsTheirManaValue) {
-    BuiltBattle battle;
+    BuiltBattle battle(TroopHands());
     CardFactory& cards = *battle.context.battleServices.cardFactory;
 
     // Card 52 (red deck): 3 mana for 3 units of unit 10 in pattern 10.
@@ -157,7 +172,7 @@ TEST(TroopCardRecords, InitializingACardAgainLeavesOneRecordTheNewer) {
 // ---- Plays ------------------------------------------------------------------------------
 
 std::vector<Vector2Fixed> PlayedAt(int32_t cardId, Vector2Fixed position, int32_t player = 0) {
-    BuiltBattle battle;
+    BuiltBattle battle(TroopHands());
     SpawnLog spawned(battle);
     Z83CardImplementation().PlayCard(battle.context, player, cardId, position);
     return spawned.Positions();
@@ -181,7 +196,7 @@ TEST(TroopCardPlays, CastleTroopsOfPlayer1ComeAtTheBlueCastle) {
 }
 
 TEST(TroopCardPlays, AFieldTroopComesAtThePlayedPositionWithItsOwnStats) {
-    BuiltBattle battle;
+    BuiltBattle battle(TroopHands());
     SpawnLog spawned(battle);
     Z83CardImplementation().PlayCard(battle.context, 0, 74, {2000, -50000});
     ASSERT_EQ(spawned.units.size(), 1u);
@@ -214,7 +229,8 @@ TEST(TroopCardPlays, AnAirDroppedTroopFloatsDownForTheCardsDescent) {
 }
 
 TEST(TroopCardPlays, SeekPointTroopsComeAtTheCastle) {
-    BuiltBattle battle({.editRuleset = [](BattleRuleset& rules) { rules.Cards->push_back(RuleLike(rules, 70, 85)); },
+    // The bundled card 85 is the troop transport; here it comes as riflemen.
+    BuiltBattle battle({.editRuleset = [](BattleRuleset& rules) { *rules.GetCardRule(85) = RuleLike(rules, 70, 85); },
                         .editProfiles = [](auto& profiles) {
                             profiles[0].ActiveDeck->SpellCards->at(0).CardId = 85;
                         }});
@@ -235,7 +251,7 @@ void PrintTo(const PlayErrorCase& c, std::ostream* os) { *os << "card " << c.car
 
 class TroopCardPlayErrors : public ::testing::TestWithParam<PlayErrorCase> {};
 
-// 60 and 200 lie outside the play table, 75 is a spell without a spell class, and 52 is
+// 60 and 200 lie outside the play table, and 52 is
 // given the record of a field troop.
 TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
     const PlayErrorCase c = GetParam();
@@ -245,7 +261,7 @@ TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
     auto wrongRecord = std::make_shared<SpawnUnitCardStat>();
     wrongRecord->Initialize(fieldRule, 0, 6);
     cards.SetCardStat(0, 52, wrongRecord);
-    for (int32_t id : {60, 200, 75}) cards.SetCardStat(0, id, std::make_shared<CardStat>());
+    for (int32_t id : {60, 200}) cards.SetCardStat(0, id, std::make_shared<CardStat>());
     SpawnLog spawned(battle);
     try {
         Z83CardImplementation().PlayCard(battle.context, 0, c.cardId, {});
@@ -259,8 +275,7 @@ TEST_P(TroopCardPlayErrors, AreNotImplementedWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, TroopCardPlayErrors,
                          ::testing::Values(PlayErrorCase{60, "Unknown card identifier: 60 cannot play card"},
                                            PlayErrorCase{200, "Unknown card identifier: 200 cannot play card"},
-                                           PlayErrorCase{75, "Unknown card identifier 75 cannot play spell"},
-                                           PlayErrorCase{52, "Unknown card identifier: 52 cannot play card"}));
+                                                                                      PlayErrorCase{52, "Unknown card identifier: 52 cannot play card"}));
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game

@@ -14,6 +14,7 @@
 #include "battle/simulation/game_action_executor.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
+#include "battle/simulation/spells/bomb_cards.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/strafing_run_card.h"
@@ -157,17 +158,18 @@ TEST_F(Z83CardImplementationTest, TheStrafingRunIsPlayedAtTheRestrictedPosition)
     EXPECT_EQ(run->ownerIndex(), 0);
 }
 
-TEST_F(Z83CardImplementationTest, ACardWithoutAPlayIsNotImplemented) {
-    context().battleServices.manaManager->currentPlayerMilliMana[0] = 10000;
-    context().battleServices.deckDealer->SetHandForTutorial(0, std::vector<int32_t>{1, 2, 3, 4},
-                                                            std::vector<int32_t>{110, 106, 11, 12});
+TEST_F(Z83CardImplementationTest, ASpellIdWithoutASpellIsNotImplementedARecordOfAnotherClassIsHandedAsNone) {
+    Z83CardImplementation implementation;
     try {
-        cards().PlayCard(110, 0, {});
-        ADD_FAILURE() << "card 110 was played";
+        implementation.PlaySpell(context(), 60, cards().GetCardStat(0, 110), 0, {});
+        ADD_FAILURE() << "card 60 was played as a spell";
     } catch (const NotImplementedException& error) {
-        // The dive bomb is a spell whose spell class does not exist yet.
-        EXPECT_STREQ(error.what(), "Unknown card identifier 110 cannot play spell");
+        EXPECT_STREQ(error.what(), "Unknown card identifier 60 cannot play spell");
     }
+    // The strafing run's record is no bomb record: the dive bomb gets none and refuses to start.
+    EXPECT_THROW(implementation.PlaySpell(context(), 110, cards().GetCardStat(0, 76), 0, {}), ArgumentException);
+    implementation.PlaySpell(context(), 110, cards().GetCardStat(0, 110), 0, {});
+    EXPECT_NE(dynamic_cast<DiveBombCard*>(visuals.spells.back()), nullptr);
 }
 
 }  // namespace

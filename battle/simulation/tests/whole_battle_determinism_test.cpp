@@ -1,16 +1,19 @@
 // Whole battles on the bundled rules, from the set-up to their end, pinned by their turn
 // hashes and their outcome. The goldens come from this code: no independent model can
-// compute a whole battle. Before they were pinned the battles were watched (unit counts and
-// building health every 4 s) and found plausible:
-//   - seed 1, scripted players: 38 cards deployed, 83 units in the battle (buildings
-//     included) of which 54 die, at most 36 at once; the fights move between the fore
-//     towers, the blue fore tower falls in frame 3494 (the red one is down to 3120000 of
-//     4800000) and red wins at the time limit by one destruction point to none;
-//   - seed 2, scripted players: the red fore tower falls in frame 2627, the blue fore tower
-//     in frame 3470; tied at the time limit, the battle goes to overtime, where the blue back
-//     tower falls in frame 4084 and red wins by two points to one;
-//   - seed 6, two trainer bots: 35 cards, 73 units of which 48 die; tied at the time limit,
-//     the red fore tower falls in frame 3609, 9 frames into overtime, and blue wins.
+// compute a whole battle. Before they were pinned the battles were watched and found
+// plausible. Both bundled decks hold eight spells (red: bombing run, paratroopers, rocket
+// strike, dive bomb, foxhole, fire bomb, charge, last stand; blue: artillery barrage,
+// strafing run, carpet bomb, bunker buster, white phosphorus, bunker rockets, barbed wire,
+// tank traps), and red's bombs make it the stronger side:
+//   - seed 1, scripted players: 38 cards deployed, 63 units in the battle (buildings
+//     included) of which 33 die, at most 38 at once; the blue fore tower falls in frame 2698,
+//     the blue back tower in frame 3587, and red wins at the time limit by two points to none;
+//   - seed 2, scripted players: 37 cards, 66 units of which 35 die; the blue fore tower falls
+//     in frame 3162 and red wins at the time limit by one point to none;
+//   - seed 6, two trainer bots: 36 cards, 64 units of which 40 die; the blue fore tower falls
+//     in frame 3079 and the back tower in the last frame, 3600: red wins two to none;
+//   - seed 5, two trainer bots: tied at the time limit, 76 units of which 52 die; red takes a
+//     tower in overtime and wins in frame 4059.
 // A change that alters any battle shows here with the first sampled turn that differs; the
 // failure message carries the new table for a deliberate re-pin.
 
@@ -99,39 +102,50 @@ HeadlessBattleOptions Bots(uint32_t seed, uint32_t bot0, uint32_t bot1) {
 const std::vector<GoldenBattle>& Goldens() {
     static const std::vector<GoldenBattle> goldens{
         {"ScriptedSeed1", {.seed = 1},
-         BattleEnd::TimeLimit, WinningPlayer::Player0, 3600, 449, {1, 0},
-         0x9ea0004da66a73aeull,
+         BattleEnd::TimeLimit, WinningPlayer::Player0, 3600, 449, {2, 0},
+         0xfb0aa0a344486b14ull,
          {
-         0xcbe464619eefa442ull, 0xdf81c5b19ae769b5ull, 0xed119885aa7af4c7ull,
-         0x2bccb7df2cb4b443ull, 0xed7c10d603efebeaull, 0x927f39e43b3ec1e1ull,
-         0xda8c8e67d865d586ull, 0xd7286dac263ed15full, 0xb6eeddc833df9bcbull,
-         0xc0de1712b4a656f3ull, 0x7e4bafcdedfe0d51ull, 0x265ff92850b65acfull,
-         0xe0a3f612be419c53ull, 0xaf640ece40890c17ull, 0x952e2160e294e2a6ull,
-         0xa6b45911673b35ecull, 0x399efa4fa36bb000ull},
-         0x30f92d93dd021b39ull},
+         0x916b437bb37abde1ull, 0xcdf69c480f83c8c8ull, 0xc7a44dcd11227758ull,
+         0x45fa71e8928ccb7full, 0xb72dea46c1dcde43ull, 0x4381908cee962853ull,
+         0x00a8d6ccae246903ull, 0xeca4c01ff1c3c3b5ull, 0xffdd06cd40c189bbull,
+         0x5d7e13450138c64full, 0xf5107cc3d05a0b38ull, 0x0e77f0d4056d03c7ull,
+         0xcc663fa4012fd6efull, 0x343155f91f14d02dull, 0x5b0591a24028e985ull,
+         0x3916f4a6c6b3ddd5ull, 0x90a9f3c715f6cd30ull},
+         0x37cf820f47f1ebb8ull},
         {"ScriptedSeed2", {.seed = 2},
-         BattleEnd::Overtime, WinningPlayer::Player0, 4084, 510, {2, 1},
-         0x48f2f517f8086fd5ull,
+         BattleEnd::TimeLimit, WinningPlayer::Player0, 3600, 449, {1, 0},
+         0x6c839873690111ccull,
          {
-         0x70296c2f496ca2f5ull, 0xb8e1865fd726c098ull, 0x1c7f8b41d7f71737ull,
-         0x21217c6f5bb73a16ull, 0x88e44866cb506d45ull, 0xcc0d7a5c3b2b38dcull,
-         0xc607e38578a34e1full, 0xc376e60c35e42cfeull, 0xc36e31d86ca2ddcbull,
-         0x5eebd0dfc367beb8ull, 0xfc1b8126aa90ba40ull, 0x2270ed54021c89c4ull,
-         0x2b0823810b2c6296ull, 0x0f4fc1b39ad7e6abull, 0x7820bddda0714986ull,
-         0x73102fa1c3601540ull, 0x978237fcbc5bf5c1ull, 0x38558e0776f0937eull,
-         0xa10686b3d5ea36f7ull, 0x298c98e0096a69d0ull},
-         0xf3bbf5f587f4dda1ull},
+         0x0c3cfb0dc9a7e70aull, 0x8a51b2b4509435eaull, 0xe15295715794fdceull,
+         0x1e001fbe47a5ab32ull, 0xad81281c4561f63aull, 0xf01d6210c6277414ull,
+         0x2223500716ef2b98ull, 0x0e3992c1fb68d4e4ull, 0x23c015c9723f6457ull,
+         0x036caa6cf79fa27aull, 0x9f8b3891c9158c2bull, 0x2d9c8cfe159c7bbdull,
+         0xbe60604dcbf494b2ull, 0xf034042f4de7bec5ull, 0xab8df5ee461917bfull,
+         0xafa3e9c2b5f2e5f1ull, 0x2088a2af06eb8ba6ull},
+         0x7be449b8b74aebcdull},
         {"BotsSeed6", Bots(6, 42, 78),
-         BattleEnd::Overtime, WinningPlayer::Player1, 3609, 451, {0, 1},
-         0x5461a66c3f5aa107ull,
+         BattleEnd::TimeLimit, WinningPlayer::Player0, 3600, 449, {2, 0},
+         0x4eea1006b2e8acb8ull,
          {
-         0xa780b6f796553008ull, 0x0148ecbc7f388885ull, 0x528d027f24bf79c3ull,
-         0x15058c9403f02e7aull, 0x24dead1c45041991ull, 0x595d931886644618ull,
-         0xee92fc220fa33888ull, 0x2040a765b8da78abull, 0xacafd7669be72162ull,
-         0x16d438cba7bb62feull, 0x51a6a6f6563e3d7cull, 0x051f52b3a737ffa8ull,
-         0xf8c15cdb96f79479ull, 0x79539a2b5af99546ull, 0x0ba16dbf01c4e42cull,
-         0x63afabe4bc39ef20ull, 0xcf86ef9b45dd6ee6ull, 0xf270c18273e014beull},
-         0x9e4733d4b9c0dd72ull},
+         0x0a276abfcdbee362ull, 0x3289c41ddeae7003ull, 0xc7565263b49c02b1ull,
+         0x200db0e855ff7198ull, 0xf471f544067484deull, 0x45b2777cbdfcc1cfull,
+         0x4f94360167e3cb9full, 0x496746fa22f24352ull, 0xefaa82293e7b8decull,
+         0x260b9bf9d25ffe34ull, 0xf29fe81781abc7ecull, 0x066661596b14acaeull,
+         0xf339fb2b4f168f79ull, 0x1d918b90ac9e85daull, 0x2906c4a7d2a483ddull,
+         0x4767a79747bb9630ull, 0xac37ca1847979e34ull},
+         0xa0be2f0f39571f91ull},
+        {"BotsSeed5", Bots(5, 35, 36),
+         BattleEnd::Overtime, WinningPlayer::Player0, 4059, 507, {1, 0},
+         0x63af5277886a73f3ull,
+         {
+         0xd71b36f9dc81665aull, 0xd1a382ad643a23a2ull, 0xd291fcc88be8dd31ull,
+         0x50bdcbe35f2042d7ull, 0x72fd1f1b168c38c3ull, 0x8129f6243c32c60cull,
+         0x651d080b5e1cd89aull, 0x1e32baf02d446479ull, 0xfb932a281d1d58fbull,
+         0x6f4f794fcee9113bull, 0xff6f7fd94273fffeull, 0x559590e02d90044bull,
+         0x50aa044adcdc3ec1ull, 0xd73a5f1d2ddd4a29ull, 0x323e004887740d86ull,
+         0xd18e6e0a9bfe7197ull, 0x5ee83f5f5d02d6b6ull, 0x2f51df16b7890c88ull,
+         0xcd592d7efd250929ull, 0x5fc81b13cc30fe9dull},
+         0x1822ec6ff9f5d182ull},
     };
     return goldens;
 }

@@ -17,6 +17,7 @@
 #include "battle/units/components/unit_life.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
+#include "rules/cards.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -78,7 +79,14 @@ TEST(WholeBattle, ScriptedBattlesEndByARuleWithUnitsDeadAndTowersDown) {
 }
 
 TEST(WholeBattle, TroopsFacingNoDefenceTakeTheTowersAndTheCastleAndEndTheBattleAtThreePoints) {
-    HeadlessBattle battle({.seed = 1, .players = {HeadlessPlayer::Scripted, HeadlessPlayer::Idle}});
+    // Red's hand slots hold troops too.
+    HeadlessBattle battle({.seed = 1,
+                           .players = {HeadlessPlayer::Scripted, HeadlessPlayer::Idle},
+                           .editProfiles = [](auto& profiles) {
+                               profiles[0].ActiveDeck->SpellCards.emplace();
+                               for (int32_t id : {74, 79, 73, 80, 81, 84, 86, 111})
+                                   profiles[0].ActiveDeck->SpellCards->push_back({.CardId = id, .Level = 6});
+                           }});
     const HeadlessBattleResult& r = battle.Run();
     EXPECT_EQ(r.end, BattleEnd::DestructionPoints) << r.badStateMessage;
     EXPECT_TRUE(r.completed);

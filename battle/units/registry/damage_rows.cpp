@@ -7,6 +7,8 @@
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/damage/shaped_damage.h"
 #include "battle/units/damage/simple_damage.h"
+#include "battle/units/effects/life_effects.h"
+#include "battle/units/healing/heal_damage.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
@@ -67,8 +69,26 @@ constexpr ComponentRowDeclaration kRows[] = {
     CombinedDamageRow<ExtraSplashDamageStat, ExtraSplashDamageStatModifier, SimpleDamage, SecondaryDamage,
                       ExtraSplashDamage>("ExtraSplash"),
     CombinedDamageRow<LineMultiDamageStat, LineMultiDamageStatModifier, LineDamage, SecondaryDamage>("LineMulti"),
-    NotYetBuilt("Decay"),  // DamageAndDecayEffect
-    NotYetBuilt("Heal"),   // HealDamage
+    // The unit's ordinary attacks deal simple damage; its effect ticks around it with the record's
+    // numbers as they were when it was built.
+    {
+        "Decay",
+        &BuildDamageStat<DamageAndDecayStat>,
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            BuildDamageModifier<DamageAndDecayStat, DamageAndDecayStatModifier>(unit, unitStats);
+            unit.unitDamage = &SpawnFor<SimpleDamage>(unit);
+            const auto& record = RecordAs<DamageAndDecayStat>(unitStats.damageStat, "damage record");
+            auto& effect = SpawnFor<DamageAndDecayEffect>(unit);
+            effect.tickDuration = record.tickDuration;
+            effect.decayPerTick = record.decayPerTick;
+            effect.decayPerTickUlmog = record.decayPerTickUlmog;
+            effect.slowDuration = record.slowDuration;
+            effect.moveSpeedMultiplierDecrease = record.moveSpeedMultiplierDecrease;
+            effect.moveSpeedDecreaseUlmog = record.moveSpeedDecreaseUlmog;
+            unit.AddIntrinsicEffect(effect);
+        },
+    },
+    CombinedDamageRow<HealDamageStat, HealDamageStatModifier, HealDamage, SimpleDamage>("Heal"),
     DamageRow<LineDamageStat, LineDamageStatModifier, MultiSourceLineDamage>("MultiSourceLine"),
     DamageRow<ScalingDamageStat, ScalingDamageStatModifier, ScalingDamage>("Scaling"),
 };

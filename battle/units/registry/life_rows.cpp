@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "battle/units/effects/life_effects.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/registry/component_rows.h"
@@ -27,8 +28,35 @@ constexpr ComponentRowDeclaration kRows[] = {
             unit.unitLife = &SpawnFor<LifeHandler>(unit);
         },
     },
-    NotYetBuilt("Decay"),                // DecayEffect
-    NotYetBuilt("RegenerateWithDelay"),  // RegenerateAfterDelayEffect
+    {
+        "Decay",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue) {
+            unitStats.lifeStat = std::make_shared<DecayingLifeStat>(rule, unitStats, milliManaValue);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            ModifierOf(unit).lifeStat = std::make_shared<DecayingLifeStatModifier>(
+                RecordAs<DecayingLifeStat>(unitStats.lifeStat, "decaying life record"));
+            unit.unitLife = &SpawnFor<LifeHandler>(unit);
+            unit.AddIntrinsicEffect(SpawnFor<DecayEffect>(unit));
+        },
+    },
+    {
+        "RegenerateWithDelay",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue) {
+            unitStats.lifeStat = std::make_shared<RegeneratingLifeStat>(rule, unitStats, milliManaValue);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            auto modifier = std::make_shared<RegeneratingLifeStatModifier>(
+                RecordAs<RegeneratingLifeStat>(unitStats.lifeStat, "regenerating life record"));
+            auto& regeneration = SpawnFor<RegenerateAfterDelayEffect>(unit);
+            regeneration.millisecondsTillEffectExpires = TimeLimitedEffect::UntilRemoved;
+            regeneration.millihealthPerSecond = modifier->millihealthRegeneratedPerSecond;
+            regeneration.regenerateDelayDuration = modifier->regenerateDelayDuration;
+            ModifierOf(unit).lifeStat = std::move(modifier);
+            unit.unitLife = &SpawnFor<LifeHandler>(unit);
+            unit.AddIntrinsicEffect(regeneration);
+        },
+    },
 };
 
 constexpr auto kCatalogue = CatalogueOf(kRows);

@@ -1,10 +1,13 @@
-// Spawn rows: what a unit spawns. "None" (the default) builds nothing; "Triggered" keeps the
-// record for the troop delivery of transports and half-tracks, which spawn from it.
+// Spawn rows: what a unit spawns. "None" (the default) builds nothing; "Normal" spawns a group
+// at a fixed interval and "Random" at intervals around it while the unit is healthy enough;
+// "Triggered" keeps the record for the troop delivery of transports and half-tracks, which
+// spawn from it.
 
 #include <memory>
 
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
+#include "battle/units/spawning/spawner_effects.h"
 #include "battle/units/stats/spawn_unit_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -16,8 +19,31 @@ namespace {
 
 constexpr ComponentRowDeclaration kRows[] = {
     {"None"},
-    NotYetBuilt("Normal"),  // SpawnUnitEffect
-    NotYetBuilt("Random"),  // RandomTimeSpawnUnitEffect
+    {
+        "Normal",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+            unitStats.spawnStat = std::make_shared<SpawnUnitStat>(rule, unitStats);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            const auto& stat = RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record");
+            ModifierOf(unit).spawnStat = std::make_shared<SpawnUnitStatModifier>(stat);
+            unit.AddIntrinsicEffect(SpawnFor<SpawnUnitEffect>(unit, stat));
+        },
+    },
+    {
+        "Random",
+        [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
+            unitStats.spawnStat = std::make_shared<RandomSpawnUnitStat>(rule, unitStats);
+        },
+        [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
+            const auto& stat = RecordAs<RandomSpawnUnitStat>(unitStats.spawnStat, "random spawn record");
+            auto modifier = std::make_shared<RandomSpawnUnitStatModifier>(stat);
+            ModifierOf(unit).spawnStat = modifier;
+            // Draws the first interval from the battle's generator at once.
+            unit.AddIntrinsicEffect(SpawnFor<RandomTimeSpawnUnitEffect>(unit, stat, modifier->maxDurationOffsetPerSpawn,
+                                                                        modifier->minHealthPercentToSpawn));
+        },
+    },
     {
         "Triggered",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {

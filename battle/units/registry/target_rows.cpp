@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "battle/units/healing/healer_search.h"
 #include "battle/units/registry/component_rows.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/unit_stats.h"
@@ -43,7 +44,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     TargetRow<Plain, PlainModifier, MultipleRangedAttacksFindNearestEnemy>("MultiRanged"),
     TargetRow<Priority, PriorityModifier, FindFarthestEnemyPrioritizeTroops>("FarthestPriorityTroop"),
     TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPrioritizeBuildingMin>("PriorityBuildingMin"),
-    NotYetBuilt("HealNearestAlly"),  // MedicFindNearestAlly
+    TargetRow<HealerSearchStat, HealerSearchStatModifier, MedicFindNearestAlly>("HealNearestAlly"),
     TargetRow<MinRangeSearchStat, MinRangeSearchStatModifier, FindNearestEnemyMin>("NearestMin"),
     TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeFlying>("PriorityFlying"),
     TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeBuilding>("PriorityHealth"),

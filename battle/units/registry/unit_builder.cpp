@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/units/damage/damage_stat.h"
+#include "battle/units/effects/lifecycle_effects.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/registry/component_rows.h"
@@ -161,11 +162,8 @@ void UnitBuilder::CreateUnitLife(Unit& unit, const UnitRule& unitRule, UnitStats
     ModifierOf(unit).spatialStat =
         std::make_shared<SpatialStatModifier>(RecordAs<SpatialStat>(unitStats.spatialStat, "spatial record"));
     BuildUnit(ComponentKind::Life, unit, unitRule, unitStats);
-    // A mana tower quickens its owner's mana through an intrinsic effect; until that effect is
-    // registered such a unit cannot be built.
-    if (unitStats.lifeStat && unitStats.lifeStat->isManaTower)
-        throw NotSupportedException("Unit Id " + std::to_string(unitStats.unitId) +
-                                    " is a mana tower, and no mana tower effect is registered.");
+    // A mana tower quickens its owner's mana through an intrinsic effect, whatever its life.
+    if (unitStats.lifeStat && unitStats.lifeStat->isManaTower) unit.AddIntrinsicEffect(SpawnFor<ManaTowerEffect>(unit));
 }
 
 void UnitBuilder::CreateUnitTarget(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {

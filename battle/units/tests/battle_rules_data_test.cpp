@@ -1,6 +1,6 @@
 // The bundled battle data: the ruleset and the two player profiles read whole, every unit's
 // records build at every level from the keys its components need, and every deck card is a
-// troop card the ruleset can deploy.
+// card the ruleset can deploy: four troops and eight spells.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,8 @@ TEST(BattleRulesData, MovingTroopsSeeTheWholeFieldAndStaticGunsTheirRange) {
         const auto& stats = *rule.Stats;
         const std::string attack = Name(rule.Components->Attack, "Melee");
         if (attack == "None") continue;
+        // The combat engineer looks only around itself: it works on its own side's buildings.
+        if (Name(rule.Components->Special, "None") == "CombatEngineer") continue;
         for (int32_t level = 0; level < rules.MatchRuleset->ExpandRulesToLevel; ++level) {
             const int32_t radius = stats.at("targetSearchRadius").at(level);
             if (attack == "MultiRanged" || attack == "MultiLine") {
@@ -142,8 +144,11 @@ TEST(BattleRulesData, ProfilesBringFourTroopsAndEightSpellsTheRulesetCanDeploy) 
                 ids.insert(card.CardId);
                 const auto* rule = rules.GetCardRule(card.CardId);
                 ASSERT_NE(rule, nullptr) << path << " card " << card.CardId;
-                EXPECT_NE(rules.GetUnitRule(rule->SpawnsUnit), nullptr) << card.CardId;
-                if (rule->Stats->contains("spawnPattern")) {
+                // A troop card spawns a unit of the rules; a spell may spawn one too.
+                if (rule->CardType == SharedDataDefinitions::CardType::Troop || rule->SpawnsUnit != 0) {
+                    EXPECT_NE(rules.GetUnitRule(rule->SpawnsUnit), nullptr) << card.CardId;
+                }
+                if (rule->CardType == SharedDataDefinitions::CardType::Troop && rule->Stats->contains("spawnPattern")) {
                     EXPECT_GT(rule->Stats->at("spawnCount").at(0), 0) << card.CardId;
                 }
             }

@@ -16,6 +16,7 @@
 #include "battle/units/life/life_handler.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/projectiles/projectile_stat.h"
+#include "battle/units/effects/lifecycle_effects.h"
 #include "battle/units/registry/unit_builder.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/spawn_unit_stat.h"
@@ -356,13 +357,18 @@ TEST(RegistryUnitBuilder, AProjectileRecordComesWithTheProjectileKeyWhateverTheA
     EXPECT_EQ(static_cast<int64_t>(gunner.unitStatsModifier->projectileStat->projectileSplashRadius), 400);
 }
 
-TEST(RegistryUnitBuilder, AManaTowerCannotBeBuiltWithoutItsEffect) {
+TEST(RegistryUnitBuilder, AManaTowerGetsItsEffectWhateverItsLife) {
     FactoryTestBattle battle;
     auto stats = BaseStats(1000, 50000, true);
     stats["isManaTower"] = {1};
     battle.AddRule(kProbeId, Components(), stats);
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
-    EXPECT_THROW(battle.factory.CreateUnit(kProbeId, 0, {0, -30000}), NotSupportedException);
+    Unit& tower = battle.factory.CreateUnit(kProbeId, 0, {0, -30000});
+    EXPECT_EQ(tower.GetUnitEffects<ManaTowerEffect>().size(), 1u);
+
+    battle.AddRule(kProbeId + 1, Components(), BaseStats(1000, 50000, true));
+    battle.factory.AddUnitStat(kProbeId + 1, 0, 0, 0);
+    EXPECT_EQ(battle.factory.CreateUnit(kProbeId + 1, 0, {0, -20000}).GetUnitEffect<ManaTowerEffect>(), nullptr);
 }
 
 }  // namespace

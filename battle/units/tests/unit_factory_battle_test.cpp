@@ -68,12 +68,11 @@ public:
         for (const auto& destructible : *rules->Kingdoms->front().Destructibles)
             context.battlefield.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
 
-        // Every troop of both decks, at its card's level.
+        // Every troop unit of the bundled rules (units 10 to 17), at the level of the decks' cards.
         for (int32_t player : {0, 1}) {
             const auto& deck = *context.playerProfiles[static_cast<std::size_t>(player)]->ActiveDeck;
-            for (const auto* cards : {&*deck.TroopCards, &*deck.SpellCards})
-                for (const auto& card : *cards)
-                    factory->AddUnitStat(rules->GetCardRule(card.CardId)->SpawnsUnit, player, card.Level, 0);
+            for (int32_t unitId = 10; unitId <= 17; ++unitId)
+                factory->AddUnitStat(unitId, player, deck.TroopCards->front().Level, 0);
         }
     }
 

@@ -11,6 +11,7 @@
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/mana_manager.h"
+#include "battle/simulation/rune_factory.h"
 #include "battle/simulation/turn_commands.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
@@ -41,6 +42,8 @@ private:
     void SendAction(const SharedDataDefinitions::GameAction& action) override {
         battle_->currentCommand_->gameActions.push_back(action);
         ++battle_->result_.actionsSent[static_cast<std::size_t>(commandPlayerId())];
+        if (action.actionType == SharedDataDefinitions::ActionType::PlayCard)
+            battle_->result_.cardsSent[static_cast<std::size_t>(commandPlayerId())].push_back(action.actionNumber);
     }
 
     HeadlessBattle* battle_;
@@ -92,6 +95,33 @@ private:
     int32_t plays_ = 0;
 };
 
+// Activates the player's rune once: after the frame it was given, as soon as the mana not
+// booked for other actions pays for it.
+class HeadlessBattle::RunePlayer final : public IBot {
+public:
+    RunePlayer(GameSimulationContext& context, ICommandForwarder& forwarder, int64_t frame)
+        : context_(&context), forwarder_(&forwarder), frame_(frame) {}
+
+    void Think() override {
+        GameSimulationContext& c = *context_;
+        if (sent_ || !c.score.gameRunning || c.lockstepSimulation->SimulationFrame() < frame_) return;
+        const int32_t player = forwarder_->commandPlayerId();
+        const auto* rule = c.battleServices.runeFactory->GetRuneRule(player);
+        const int64_t mana =
+            c.battleServices.manaManager->playerMana[player] - c.battleServices.manaManager->playerSpentMana[player];
+        if (rule != nullptr && rule->ManaCost > mana) return;
+        forwarder_->PlayerActionPlayRune();
+        sent_ = true;
+    }
+    void EmoteReceived(int32_t, int32_t) override {}
+
+private:
+    GameSimulationContext* context_;
+    ICommandForwarder* forwarder_;
+    int64_t frame_;
+    bool sent_ = false;
+};
+
 // Looks at the battle after both players have thought.
 class HeadlessBattle::FrameObserver final : public IBot {
 public:
@@ -130,6 +160,8 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
             case HeadlessPlayer::Idle: break;
         }
         if (bot != nullptr) c.lockstepSimulation->AddPostFrameObserver(*bot);
+        if (const int64_t runeFrame = options_.runeFrames[static_cast<std::size_t>(player)]; runeFrame > 0)
+            c.lockstepSimulation->AddPostFrameObserver(c.Spawn<RunePlayer>(c, forwarder, runeFrame));
     }
     c.lockstepSimulation->AddPostFrameObserver(c.Spawn<FrameObserver>(*this));
 }

@@ -64,6 +64,9 @@ struct HeadlessBattleOptions {
     int32_t maxTurns = 1000;
     std::function<void(SharedDataDefinitions::BattleRuleset&)> editRuleset{};
     std::function<void(std::array<SharedDataDefinitions::PlayerProfile, 2>&)> editProfiles{};
+    // Index = player: from this frame on the player activates its rune through its forwarder
+    // once its free mana pays for it (0: never), whoever plays its cards.
+    std::array<int64_t, 2> runeFrames{0, 0};
 };
 
 // One building lost: its owner, whether it was the castle, and the frame it fell in.
@@ -93,6 +96,8 @@ struct HeadlessBattleResult {
     int32_t unitsDied = 0;
     // Actions each player sent.
     std::array<int32_t, 2> actionsSent{0, 0};
+    // The card ids each player sent to play, in the order sent.
+    std::array<std::vector<int32_t>, 2> cardsSent;
     std::vector<BuildingLoss> buildingsLost;
 };
 
@@ -119,6 +124,7 @@ private:
     class TurnForwarder;
     class ScriptedPlayer;
     class FrameObserver;
+    class RunePlayer;
 
     void Observe();
     void Finish();

@@ -153,6 +153,7 @@ Fighter& AttackBattle::Make(const FighterSpec& spec, IUnitAttack& attack, IUnitD
     MakeAttackStats(spec, rule, *records, *modifier);
     MakeDamageStats(spec, rule, *records, *modifier);
     if (rule.Stats->contains("knockbackVelocity")) records->knockbackStat = std::make_shared<KnockbackStat>(rule, *records);
+    if (spec.specialRecord) records->ulmogStat = spec.specialRecord(rule, *records);
 
     Unit& unit = Spawn<Unit>(*context.services.avoidanceAgentParameters, ++nextUnitNumber_);
     unit.gameSimulationContext = &context;

@@ -29,16 +29,20 @@
 #include "battle/units/components/unit_facing.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/life/life_handler.h"
+#include "battle/units/stats/ulmog_stat.h"
+#include "battle/units/stats/unit_stats.h"
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "lockstep/spatial/spatial_partition.h"
+#include "rules/battle_ruleset.h"
 #include "rules/rule_stats.h"
 
 namespace Quarrystone::Drovn::Game::AttackTesting {
 
 using Lockstep::Math::Vector2Fixed;
 using SharedDataDefinitions::RuleStats;
+using SharedDataDefinitions::UnitRule;
 
 // Stands where it is. Records what it is told; Stop answers stopAnswer.
 class StandingMovement final : public IUnitMovement {
@@ -203,6 +207,8 @@ struct FighterSpec {
     // durationUntilDamage 500, targetSearchRadius 10000, damage 1000, damageVsBuilding 3000,
     // damageVsUlmog 2000, splashRadius 0. A "knockbackVelocity" key gives a knockback stat.
     RuleStats stats;
+    // The record of the unit's special kind, read from the unit's rule before it initializes.
+    std::function<std::shared_ptr<UlmogStat>(const UnitRule&, const UnitStats&)> specialRecord;
 
     // Chainable copies with one field changed: FighterSpec().Enemy().At(0, 600).Flying().
     FighterSpec Id(int32_t value) const { return With([&](FighterSpec& s) { s.unitId = value; }); }
@@ -220,6 +226,14 @@ struct FighterSpec {
     FighterSpec Damage(DamageRecord value) const { return With([&](FighterSpec& s) { s.damage = value; }); }
     FighterSpec Stat(const std::string& key, int32_t value) const {
         return With([&](FighterSpec& s) { s.stats[key] = {value}; });
+    }
+    template <class Record>
+    FighterSpec Special() const {
+        return With([](FighterSpec& s) {
+            s.specialRecord = [](const UnitRule& rule, const UnitStats& records) {
+                return std::make_shared<Record>(rule, records);
+            };
+        });
     }
     FighterSpec Stats(const RuleStats& more) const {
         return With([&](FighterSpec& s) {

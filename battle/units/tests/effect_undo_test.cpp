@@ -1,0 +1,283 @@
+// Every effect gives back exactly what it changed: a unit's numbers after an effect was added
+// and ran out, after it was added and the unit died, and after two of one kind overlapped and
+// both ran out, equal its numbers before.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "battle/units/attacks/attack_stat.h"
+#include "battle/units/components/unit_attack.h"
+#include "battle/units/components/unit_movement.h"
+#include "battle/units/damage/damage_stat.h"
+#include "battle/units/effects/control_effects.h"
+#include "battle/units/effects/death_immune_unit_effect.h"
+#include "battle/units/effects/life_effects.h"
+#include "battle/units/effects/stat_effects.h"
+#include "battle/units/life/life_handler.h"
+#include "battle/units/movement/movement_stat.h"
+#include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/tests/support/effect_battle.h"
+
+using namespace Quarrystone;
+using namespace Quarrystone::Drovn::Game;
+using namespace Quarrystone::Drovn::Game::EffectTesting;
+
+namespace {
+
+constexpr int32_t kTroop = 900;
+
+// What an effect may change, as the unit shows it.
+struct Numbers {
+    int64_t damageDealtMultiplier;
+    int32_t movementSpeed;
+    int32_t attackDuration;
+    int32_t durationUntilDamage;
+    int32_t attackRange;
+    int64_t damage;
+    int64_t damageVsBuilding;
+    int64_t damageVsUlmog;
+    int64_t damageTakenMultiplier;
+    bool damageImmune;
+    bool deathImmune;
+    int32_t reversingDamageMultiplier;
+    const IUnitAttack* attack;
+    const IUnitFacing* facing;
+    bool immobilized;
+    bool spellImmune;
+    friend bool operator==(const Numbers&, const Numbers&) = default;
+};
+
+void PrintTo(const Numbers& n, std::ostream* os) {
+    *os << "{dealt " << n.damageDealtMultiplier << ", speed " << n.movementSpeed << ", attack " << n.attackDuration
+        << "/" << n.durationUntilDamage << ", range " << n.attackRange << ", damage " << n.damage << "/"
+        << n.damageVsBuilding << "/" << n.damageVsUlmog << ", taken " << n.damageTakenMultiplier << ", immune "
+        << n.damageImmune << n.deathImmune << ", reverse " << n.reversingDamageMultiplier << ", attack "
+        << n.attack << ", facing " << n.facing << ", immobilized " << n.immobilized << ", spell immune "
+        << n.spellImmune << "}";
+}
+
+Numbers NumbersOf(const Unit& unit) {
+    const UnitStatsModifier& stats = *unit.unitStatsModifier;
+    const auto& attack = dynamic_cast<const SingleAttackStatModifier&>(*stats.attackStat);
+    const auto& life = dynamic_cast<const LifeHandler&>(*unit.unitLife);
+    return {unit.currentDamageDealtMultiplier,
+            stats.movementStat->movementSpeed,
+            attack.attackDuration,
+            attack.durationUntilDamage,
+            attack.attackRange,
+            stats.damageStat->damage,
+            stats.damageStat->damageVsBuilding,
+            stats.damageStat->damageVsUlmog,
+            life.currentDamageMultiplier(),
+            life.isDamageImmune(),
+            life.isDeathImmune(),
+            life.currentReversingDamageMultiplier(),
+            unit.unitAttack,
+            unit.unitFacing,
+            unit.unitMovement->DesiredMovementState() == MovementState::Immobilized,
+            static_cast<bool>(stats.lifeStat->isSpellImmune)};
+}
+
+// Makes one effect of a kind, timed to run out within timeMs (or, for armour, once its pool
+// has decayed), ready to be added.
+using Maker = std::function<IUnitEffect&(EffectBattle&, int64_t timeMs)>;
+
+template <class T>
+T& Timed(EffectBattle& battle, int64_t timeMs) {
+    T& effect = battle.Make<T>();
+    effect.millisecondsTillEffectExpires = timeMs;
+    return effect;
+}
+
+struct Kind {
+    std::string name;
+    Maker make;
+    // Armour is one pool of the life that outlasts its effects; it is not among the numbers.
+    bool changesNumbers = true;
+};
+
+std::vector<Kind> Kinds() {
+    return {
+        {"Stun", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<StunEffect>(t); }},
+        {"SpellStun", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<SpellStunEffect>(t); }},
+        {"ShotgunStun", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<ShotgunStunEffect>(t); }},
+        {"Fear", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<FearEffect>(t); }},
+        {"Confusion", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<ConfusionUnitEffect>(t); }},
+        {"Berserk",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<BerserkUnitEffect>(b, t);
+             e.damageMultiplierIncrease = 300;
+             e.attackSpeedMultiplierIncrease = 333;
+             e.moveSpeedMultiplierIncrease = 170;
+             return e;
+         }},
+        {"Haste",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<HasteSpellEffect>(b, t);
+             e.attackSpeedMultiplierIncrease = 210;
+             e.moveSpeedMultiplierIncrease = 130;
+             return e;
+         }},
+        {"HasteFromAura",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<HasteFromAuraEffect>(b, t);
+             e.attackSpeedMultiplierIncrease = 77;
+             return e;
+         }},
+        {"Slow",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<SlowMovementEffect>(b, t);
+             e.moveSpeedMultiplierDecrease = 333;
+             return e;
+         }},
+        {"Winter",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<RussianWinterUnitEffect>(b, t);
+             e.moveSpeedMultiplierDecrease = 450;
+             return e;
+         }},
+        {"DamageIncreaseAll",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<DamageIncreaseEffect>(b, t);
+             e.damageMultiplierIncrease = 250;
+             e.damageTakenMultiplierDecrease = 150;
+             e.rangeIncreaseMultiplier = 333;
+             return e;
+         }},
+        {"DamageIncreaseUlmog",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<DamageIncreaseFromAuraEffect>(b, t);
+             e.damageMultiplierType = 2;
+             e.damageMultiplierIncrease = 333;
+             e.damageTakenMultiplierDecrease = 70;
+             return e;
+         }},
+        {"Protection",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<ProtectionUnitEffect>(b, t);
+             e.damageTakenMultiplierDecrease = 333;
+             return e;
+         }},
+        {"ReverseDamage",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<ReverseDamageEffect>(b, t);
+             e.reverseDamageMultiplier = 500;
+             return e;
+         }},
+        {"DeathImmune", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return Timed<DeathImmuneUnitEffect>(b, t); }},
+        {"IncreaseDamageTaken",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<IncreaseDamageTakenEffect>(b, t);
+             e.tickDuration = 150;
+             e.damageIncreasePerTick = 70;
+             e.maxDamageIncrease = 1300;
+             return e;
+         }},
+        // Its panic is a confusion of its own, which runs out with it.
+        {"BurningPanic",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<BurningUnitEffect>(b, t);
+             e.tickDuration = 100;
+             e.damagePerTick = 10;
+             e.canCausePanic = true;
+             return e;
+         }},
+        {"DamageOverTime",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<DamageOverTimeUnitEffect>(b, t);
+             e.tickDuration = 30;
+             e.damagePerTick = 10;
+             e.unitEffectId = UnitEffectId::Burning;
+             return e;
+         },
+         false},
+        {"RegenerationWithVisual",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = Timed<RegenerationWithVisualEffect>(b, t);
+             e.millihealthPerSecond = 1000;
+             e.unitEffectId = UnitEffectId::Healing;
+             return e;
+         },
+         false},
+        {"Armor",
+         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
+             auto& e = b.Make<ArmorEffect>();
+             e.armorAdd = t / 5;
+             return e;
+         },
+         false},
+    };
+}
+
+struct Subject {
+    EffectBattle battle{{Troop({.unitId = kTroop})}};
+    Unit& troop = battle.Spawn(0, kTroop, {0, -10000});
+    Subject() {
+        // Armour decays by at least 20 a frame (the bundled minimum of 10 a second takes nothing
+        // from a frame).
+        battle.context.ruleset->MatchRuleset->ArmorDecayPerSecond = 1000;
+        battle.context.ruleset->MatchRuleset->MinArmorDecayPerSecond = 400;
+        battle.Frames(1);
+    }
+};
+
+// Effect visuals shown and not removed.
+int32_t VisualsLeft(EffectBattle& battle) {
+    int32_t left = 0;
+    for (const auto& visual : battle.units.visualizers.effects)
+        if (visual->calls.back() != "RemoveEffect") ++left;
+    return left;
+}
+
+// Enough frames for an effect of timeMs, and armour of timeMs / 5 points, to be gone.
+int32_t FramesFor(int64_t timeMs) { return static_cast<int32_t>(timeMs / 50) * 10 + 2; }
+
+TEST(EffectUndo, AnEffectThatRunsOutGivesBackWhatItChanged) {
+    for (const Kind& kind : Kinds()) {
+        Subject s;
+        const Numbers before = NumbersOf(s.troop);
+        s.troop.AddIntrinsicEffect(kind.make(s.battle, 400));
+        s.battle.Frames(FramesFor(400));
+        EXPECT_TRUE(s.troop.GetUnitEffects().empty()) << kind.name;
+        EXPECT_EQ(VisualsLeft(s.battle), 0) << kind.name;
+        EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
+    }
+}
+
+TEST(EffectUndo, AUnitThatDiesUnderAnEffectHasItGivenBack) {
+    for (const Kind& kind : Kinds()) {
+        Subject s;
+        const Numbers before = NumbersOf(s.troop);
+        s.troop.AddIntrinsicEffect(kind.make(s.battle, 5000));
+        s.battle.Frames(3);
+        if (kind.changesNumbers) {
+            EXPECT_NE(NumbersOf(s.troop), before) << kind.name << " changes nothing to check";
+        }
+        s.troop.unitLife->TakeUnresistableDamage(s.troop, 10000000);
+        ASSERT_FALSE(s.troop.Alive) << kind.name;
+        EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
+        EXPECT_EQ(VisualsLeft(s.battle), 0) << kind.name;
+        s.battle.Frames(5);
+        EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
+    }
+}
+
+TEST(EffectUndo, TwoOverlappingEffectsOfOneKindGiveBackBoth) {
+    for (const Kind& kind : Kinds()) {
+        Subject s;
+        const Numbers before = NumbersOf(s.troop);
+        s.troop.AddIntrinsicEffect(kind.make(s.battle, 300));
+        s.battle.Frames(2);
+        s.troop.AddIntrinsicEffect(kind.make(s.battle, 600));
+        s.battle.Frames(FramesFor(300) - 2);  // the first is gone, the second still on
+        s.battle.Frames(FramesFor(600));
+        EXPECT_EQ(NumbersOf(s.troop), before) << kind.name;
+    }
+}
+
+}  // namespace
