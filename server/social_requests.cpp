@@ -40,8 +40,15 @@ std::optional<T> ReadReply(Engine& engine, const HttpResponse* response, std::st
     }
 }
 
+// Through the player requests' host, as every player record reply installs; the session host
+// where there is none.
 void Install(Engine& engine, SDD::Player player) {
-    if (ISessionHost* host = Session(engine).host) host->RefreshRemotePlayer(std::make_unique<SDD::Player>(std::move(player)));
+    auto record = std::make_unique<SDD::Player>(std::move(player));
+    if (PlayerRequestDetail::Host(engine)) {
+        PlayerRequestDetail::Install(engine, std::move(record));
+    } else if (ISessionHost* host = Session(engine).host) {
+        host->RefreshRemotePlayer(std::move(record));
+    }
 }
 
 void AddDeviceFields(WebAPIRequest& call, WebRequest& request) {

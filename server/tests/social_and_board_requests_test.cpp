@@ -289,7 +289,7 @@ TEST_F(SocialAndBoardRequestsTest, PushTokenUpdatesOneAtATimeAndTheFlagClearsWit
     EXPECT_TRUE(std::make_shared<PushTokenUpdateWebRequest>(engine())->Send("Android", "tkn"));
     EXPECT_FALSE(std::make_shared<PushTokenUpdateWebRequest>(engine())->Send("Android", "tkn"));
     ASSERT_TRUE(RunUntil([&] { return !PushTokenUpdateWebRequest::requestEnRoute(engine()); }));
-    EXPECT_FALSE(server.RequestsTo(path).empty());
+    EXPECT_EQ(server.RequestsTo(path).size(), 1u);
     // The next one goes out and installs its record.
     EXPECT_TRUE(std::make_shared<PushTokenUpdateWebRequest>(engine())->Send("Android", "tkn"));
     ASSERT_TRUE(RunUntilCall("PMC.RefreshRemotePlayer(\"pushed\")"));
@@ -316,8 +316,13 @@ TEST_F(SocialAndBoardRequestsTest, AttributionFieldsOnlyWithDataAndTheFlagsByAns
         socialHost.holdsData = c.holds;
         server.Standing(path, c.answer);
         const size_t before = server.RequestsTo(path).size();
+        const size_t attemptsBefore = Journaled("start queued").size();
         std::make_shared<AttributionDataUpdateWebRequest>(engine())->Send(data);
         ASSERT_TRUE(RunUntil([&] { return !Journaled("AttributionDataUpdateEnded").empty(); }));
+        // One attempt of the call: the quiet policy never sends again. (The HTTP client itself
+        // re-sends once when a kept-alive connection closes before any byte of the answer, as
+        // the unanswered case's does; the server then sees two.)
+        EXPECT_EQ(Journaled("start queued").size(), attemptsBefore + 1);
         ASSERT_GT(server.RequestsTo(path).size(), before);
         const RecordedRequest seen = server.RequestsTo(path).back();
         EXPECT_EQ(seen.method, "POST");
