@@ -198,6 +198,7 @@ public:
     void RuneUpgradeUpdateReceived(int32_t runeId, bool playerUpdated, bool clanUpdated) override;
     bool RuneUpgradeHeldWithPlayerHalf(int32_t runeId) const override;
     void EnterFriendlyBattle(const SharedDataDefinitions::BattleTokenPayload& token) override;
+    void GotCreateFriendlyBattleToken(std::string battleToken, std::string chatMessage) override;
 
     // ----- what the session requests need (ISessionHost, IDeviceEventSource) -----
     std::string SessionToken() const override;

@@ -37,4 +37,8 @@ void GameMaster::EnterFriendlyBattle(const SDD::BattleTokenPayload& token) {
     LoadBattleRelayScene(false, &token);
 }
 
+void GameMaster::GotCreateFriendlyBattleToken(std::string battleToken, std::string chatMessage) {
+    if (pmc) pmc->GotCreateFriendlyBattleToken(battleToken, chatMessage);
+}
+
 }  // namespace Quarrystone::Drovn::Game

@@ -121,6 +121,20 @@ public:
     Platform::Event<const SharedDataDefinitions::CardOfTheDayPayload&> OnCardOfTheDayChanged;
     Platform::Event<const SharedDataDefinitions::CardOfTheDayPayload&> OnCardOfTheDayRefreshed;
     std::map<int32_t, std::string> cardPrefKeys;
+
+    // ----- friendly battles within the clan (player_model_operations.cpp) -----
+    // The server's token for the friendly battle the clan hub asked for: the offer ("create",
+    // the chat text, the token as its chatGUID) goes straight into the chat; with the chat down
+    // the hub's wait is cancelled instead.
+    void GotCreateFriendlyBattleToken(std::string_view friendlyBattleToken, std::string_view chatMessage);
+    // Accepts a clan mate's offer: "join" with the offer's targetClanMessageId, straight into the
+    // chat; nothing while the chat is down.
+    void JoinExistingFriendlyBattle(const ClanMessage& friendlyBattleMessage);
+    // Shares a friendly battle's replay with the clan (the two players' names and clan emblems
+    // under "CheckoutThisReplay"); nothing while the chat is down or without both profiles.
+    void SendFriendlyBattleReplay(const std::string& matchGUID,
+                                  const std::vector<SharedDataDefinitions::PlayerProfile>& playerProfiles);
+
     // ----- the clan and its chat (player_model_clan.cpp) -----
     // Creates the connector on first use; asks for a chat token from StartingUp or Disconnected.
     void ConnectClanChat();

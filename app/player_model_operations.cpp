@@ -1,8 +1,11 @@
 // The coordinator's player operations: the requests that change the player's record, the card
-// release check, the card-of-the-day schedule and the device-link answers.
+// release check, the card-of-the-day schedule, the device-link answers and the coordinator's
+// side of friendly battles.
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "presentation/clan_social.h"
+#include "rules/battle_log.h"
 #include "rules/client_time.h"
 #include "rules/names.h"
 #include "server/account_requests.h"
@@ -174,6 +177,60 @@ void PlayerModelCoordinator::CardOfTheDayChanged(const SDD::CardOfTheDayPayload&
 
 void PlayerModelCoordinator::CardOfTheDayRefreshed(const SDD::CardOfTheDayPayload& payload) {
     OnCardOfTheDayRefreshed.Raise(payload);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Friendly battles
+
+void PlayerModelCoordinator::GotCreateFriendlyBattleToken(std::string_view friendlyBattleToken,
+                                                          std::string_view chatMessage) {
+    if (!ClanChatIsAvailable()) {
+        if (ClanHubUI* hub = ClanHub()) hub->OnFriendlyBattleCancel();
+        return;
+    }
+    // Unstamped: the chat server knows the sender.
+    ClanMessage offer;
+    offer.messageType = SDD::ClanMessageType::JoinFriendlyBattle;
+    offer.MessageHeader = "create";
+    offer.MessageText = std::string(chatMessage);
+    offer.chatGUID = std::string(friendlyBattleToken);
+    clanChat->SendMessage(offer);
+}
+
+void PlayerModelCoordinator::JoinExistingFriendlyBattle(const ClanMessage& friendlyBattleMessage) {
+    if (!ClanChatIsAvailable()) return;
+    ClanMessage join;
+    join.messageType = SDD::ClanMessageType::JoinFriendlyBattle;
+    join.targetClanMessageId = friendlyBattleMessage.targetClanMessageId;
+    join.MessageHeader = "join";
+    clanChat->SendMessage(join);
+}
+
+void PlayerModelCoordinator::SendFriendlyBattleReplay(const std::string& matchGUID,
+                                                      const std::vector<SDD::PlayerProfile>& playerProfiles) {
+    if (!ClanChatIsAvailable() || playerProfiles.size() < 2) return;
+    const SDD::PlayerProfile& first = playerProfiles[0];
+    const SDD::PlayerProfile& second = playerProfiles[1];
+    SDD::ReplayDisplayPayload display;
+    GameMaster* master = Master(engine());
+    display.ShareMessage = master ? master->LocalizedText("CheckoutThisReplay") : std::string();
+    display.P1DisplayName = first.DisplayName;
+    display.P1ClanName = first.ClanName;
+    display.P1ClanBackground = first.ClanBackground;
+    display.P1ClanBorder = first.ClanBorder;
+    display.P1ClanIcon = first.ClanIcon;
+    display.P2DisplayName = second.DisplayName;
+    display.P2ClanName = second.ClanName;
+    display.P2ClanBackground = second.ClanBackground;
+    display.P2ClanBorder = second.ClanBorder;
+    display.P2ClanIcon = second.ClanIcon;
+    const std::string text = Json::WriteJson(display);
+    if (text.empty()) return;
+    ClanMessage share;
+    share.messageType = SDD::ClanMessageType::ShareReplay;
+    share.ReplayID = matchGUID;
+    share.MessageText = text;
+    SendClanMessage(share);
 }
 
 }  // namespace Quarrystone::Drovn::Game

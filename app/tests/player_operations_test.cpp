@@ -1,7 +1,10 @@
-// The coordinator's player operations through the live controller: the card release check with
-// its preference keys, and the card-of-the-day schedule over two days of the virtual clock.
+// The coordinator's player operations through the live controller: the request each operation
+// sends and the record its reply installs, the rename's answers, the card release check with its
+// preference keys, and the card-of-the-day schedule over two days of the virtual clock.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/tests/support/logged_in_client.h"
 #include "rules/client_time.h"
@@ -47,6 +50,67 @@ protected:
     FakeGameServer server;
     LoggedInClient client{server};
 };
+
+TEST_F(PlayerOperationsTest, EachOperationSendsItsRequestAndTheReplyInstallsTheRecord) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string name;
+        std::function<void(PlayerModelCoordinator&)> operate;
+        std::string method;
+        std::string path;
+        Fields fields;
+        bool swap;
+        bool wrapped = false;   // the record inside {"Succeeded": true, "Player": ...}
+    };
+    PlayerModelCoordinator& pmc = *client.pmc();
+    pmc.player->CurrentDeck = 1;
+    const std::vector<Case> cases = {
+        {"spell swap", [](auto& p) { p.SwapCardForCard(7, 2); }, "GET", "player/session-1/swapcard/1/1/7/2", {}, true},
+        {"troop swap", [](auto& p) { p.SwapTroop(8, 3); }, "GET", "player/session-1/swapcard/1/0/8/3", {}, true},
+        {"deck switch", [](auto& p) { p.SwitchDeck(2); }, "GET", "player/session-1/switchdeck/2", {}, false},
+        {"level up with gems", [](auto& p) { p.LevelUpCard(5, true); }, "GET", "player/session-1/levelupcard/5/True", {}, false, true},
+        {"kingdom", [](auto& p) { p.SetPlayerKingdom(3); }, "GET", "player/session-1/setkingdom/3", {}, false},
+        {"unlock a chest", [](auto& p) { p.StartOpenChest(1); }, "GET", "player/session-1/startunlockchest/1", {}, false},
+        {"open a chest", [](auto& p) { p.OpenChest(2, false); }, "GET", "player/session-1/openchest/2/False", {}, false, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "record " + std::to_string(++round);
+        const json record = {{"DisplayName", name}, {"CurrentDeck", 1}};
+        const json reply = c.wrapped ? json{{"Succeeded", true}, {"Player", record}} : record;
+        server.Standing(c.path, Answer::Json(reply).After(std::chrono::milliseconds(30)));
+        c.operate(pmc);
+        EXPECT_EQ(pmc.SwapCardOutstanding, c.swap);
+        ASSERT_TRUE(client.RunUntil([&] { return pmc.player->DisplayName == name; }));
+        EXPECT_FALSE(pmc.SwapCardOutstanding);
+        const RecordedRequest seen = server.RequestsTo(c.path).back();
+        EXPECT_EQ(seen.method, c.method);
+        EXPECT_EQ(seen.fields, c.fields);
+    }
+    pmc.AddAllCards();   // nothing online
+    client.RunFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(pmc.player->DisplayName, "record " + std::to_string(round));
+}
+
+TEST_F(PlayerOperationsTest, ARenameIsTakenAsTheRecordOrItsRefusalGoesToTheNameScreen) {
+    PlayerModelCoordinator& pmc = *client.pmc();
+    const std::string path = "player/session-1/setnamev2";
+    server.Standing(path, Answer::Json({{"Succeeded", false}, {"errorCode", "NameTaken"}}));
+    pmc.SetPlayerName("Bo");
+    ASSERT_TRUE(client.RunUntil([&] { return !client.Calls("LoginUI.PlayerNameRejected").empty(); }));
+    EXPECT_EQ(client.Calls("LoginUI.PlayerNameRejected"), std::vector<std::string>{"LoginUI.PlayerNameRejected(\"NameTaken\")"});
+    EXPECT_EQ(server.RequestsTo(path).back().fields, (std::vector<std::pair<std::string, std::string>>{{"newName", "Bo"}}));
+    EXPECT_EQ(pmc.player->DisplayName, "Ada");
+
+    CallLog::Of(client.engine()).Clear();
+    server.Standing(path, Answer::Json({{"Succeeded", true}, {"Player", {{"DisplayName", "Bo"}, {"CurrentDeck", 2}}}}));
+    pmc.SetPlayerName("Bo");
+    ASSERT_TRUE(client.RunUntil([&] { return !client.Calls("LoginUI.PlayerNameAccepted").empty(); }));
+    EXPECT_EQ(pmc.player->DisplayName, "Bo");
+    EXPECT_EQ(pmc.player->CurrentDeck, 2);   // the reply's record, taken whole
+    EXPECT_EQ(client.Calls("MainMenuUI.RefreshUIs").size(), 1u);
+}
 
 TEST_F(PlayerOperationsTest, AReleaseShowsOnceToAnEarlierPlayerAndAMovedDateDeletesTheKey) {
     const std::string key = "CardRelease_" + std::string(SDD::Names::CardNames[5]);

@@ -34,29 +34,30 @@ const std::string MetaRulesText = R"({"RulesetVersion":"meta-7","askReviewRulese
 
 }  // namespace
 
-void ScriptLogin(FakeGameServer& server, const json& login, const json& ping) {
+json ScriptLogin(FakeGameServer& server, const json& login, const json& ping, const std::string& session) {
     server.Standing(std::string(FakeGameServer::StatusPath), Answer::Json({{"status", "up"}, {"key", "k"}}));
     server.Standing("versioncheck3/1.15.76/Android/k", Answer::Json({{"status", 0}}));
     json answer = {{"Player", {{"DisplayName", "Ada"}, {"PublicProfileID", "pp-1"}, {"currentActiveTutorial", 0}}},
-                   {"sessionToken", "session-1"},
+                   {"sessionToken", session},
                    {"LoginResult", "Normal"},
                    {"currentEmoteSet", "set-2"}};
     answer.merge_patch(login);
     server.Standing("authenticate", Answer::Json(answer));
-    server.Standing("currentmetarules/session-1/nocache", Answer::Json({{"metaRulesJSON", MetaRulesText}, {"metaRulesHash", "mh1"}}));
+    server.Standing("currentmetarules/" + session + "/nocache", Answer::Json({{"metaRulesJSON", MetaRulesText}, {"metaRulesHash", "mh1"}}));
     server.Standing("currentchallengerules/nocache",
                     Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array({{{"ChallengeID", "c1"}}})}}));
-    server.Standing("currentbattlerules/session-1/nocache",
+    server.Standing("currentbattlerules/" + session + "/nocache",
                     Answer::Json({{"battleRulesJSON", BattleRulesText()}, {"battleRulesHash", "bh1"}}));
     // A second login (after a restart) sends the cached copies' hashes and keeps the copies.
-    server.Standing("currentmetarules/session-1/mh1", Answer::Json({{"metaRulesJSON", ""}, {"metaRulesHash", "mh1"}}));
+    server.Standing("currentmetarules/" + session + "/mh1", Answer::Json({{"metaRulesJSON", ""}, {"metaRulesHash", "mh1"}}));
     server.Standing("currentchallengerules/ch1", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
-    server.Standing("currentbattlerules/session-1/bh1", Answer::Json({{"battleRulesJSON", ""}, {"battleRulesHash", "bh1"}}));
+    server.Standing("currentbattlerules/" + session + "/bh1", Answer::Json({{"battleRulesJSON", ""}, {"battleRulesHash", "bh1"}}));
     json pingAnswer = {{"ServerDateTime", "2030-06-01T12:00:00Z"}};
     pingAnswer.merge_patch(ping);
-    server.Standing("player/session-1/ping", Answer::Json(pingAnswer));
+    server.Standing("player/" + session + "/ping", Answer::Json(pingAnswer));
     server.Standing("recorddeviceevent", Answer::Json(json::object()));
-    server.Standing("clearsessiontoken/session-1", Answer::Json(json::object()));
+    server.Standing("clearsessiontoken/" + session, Answer::Json(json::object()));
+    return answer;
 }
 
 LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) : server_(server) {

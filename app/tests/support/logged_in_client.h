@@ -43,9 +43,11 @@ public:
 };
 
 // The standard answers of the start-up: status up, version accepted, the login with `login`
-// merged over a normal one, the three rules, and the ping with `ping` merged over its time.
-void ScriptLogin(FakeGameServer& server, const nlohmann::json& login = nlohmann::json::object(),
-                 const nlohmann::json& ping = nlohmann::json::object());
+// merged over a normal one handing out `session`, the three rules, and the ping with `ping`
+// merged over its time. Returns the login answer (the standing one until the next call).
+nlohmann::json ScriptLogin(FakeGameServer& server, const nlohmann::json& login = nlohmann::json::object(),
+                           const nlohmann::json& ping = nlohmann::json::object(),
+                           const std::string& session = "session-1");
 
 class LoggedInClient {
 public:

@@ -23,6 +23,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/write.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,8 @@ public:
     std::string clanGuid = "clan-1";
     std::string chatGuid = "chat-1";
     std::string sessionToken = "s3ss10n-t0k3n";
+    // Further session tokens accepted beside it (several players in one clan).
+    std::vector<std::string> otherSessionTokens;
     Answer answer = Answer::Accept;
     // Pushed, in order, right after each acceptance.
     std::vector<ClanMessage> history;
@@ -157,6 +160,11 @@ public:
         Client* client = LatestOpen();
         if (client != nullptr) Write(*client, bytes);
     }
+    // To one client (by its index), while it is open.
+    void PushTo(size_t index, const ClanMessage& message) {
+        Client& target = *clients_.at(index);
+        if (target.open) Write(target, Frame(message));
+    }
     // Closes the latest client that is still open.
     void CloseLatest() {
         if (Client* client = LatestOpen()) Close(*client);
@@ -246,7 +254,10 @@ private:
         client.answered = true;
         const std::optional<ClanMessage>& auth = first.message;
         const bool good = auth && auth->messageType == ClanMessageType::RequestAuthentication && auth->id == "" &&
-                          auth->ClanId == clanGuid && auth->chatGUID == chatGuid && auth->sessionToken == sessionToken &&
+                          auth->ClanId == clanGuid && auth->chatGUID == chatGuid && auth->sessionToken &&
+                          (*auth->sessionToken == sessionToken ||
+                           std::find(otherSessionTokens.begin(), otherSessionTokens.end(), *auth->sessionToken) !=
+                               otherSessionTokens.end()) &&
                           auth->InitiatingPlayer && !auth->InitiatingPlayer->empty();
         if (!good) {
             client.rejected = true;
