@@ -165,9 +165,14 @@ void PlayerModelCoordinator::RetryCardOfTheDayInSeconds(float seconds) {
     if (GetCardOfTheDayWebRequest::requestScheduled(eng)) return;
     GetCardOfTheDayWebRequest::requestScheduled(eng) = true;
     StartRoutine([](Platform::Engine& e, float wait) -> Platform::Routine {
+        // Cleared however the wait ends: a coordinator destroyed while it waits (a restart)
+        // would otherwise leave every later schedule of the run refused.
+        struct ClearScheduled {
+            Platform::Engine& engine;
+            ~ClearScheduled() { GetCardOfTheDayWebRequest::requestScheduled(engine) = false; }
+        } clear{e};
         co_await Platform::WaitRealSeconds(wait);
         std::make_shared<GetCardOfTheDayWebRequest>(e)->Send(true);
-        GetCardOfTheDayWebRequest::requestScheduled(e) = false;
     }(eng, seconds));
 }
 

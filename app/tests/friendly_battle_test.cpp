@@ -42,8 +42,8 @@ protected:
                                       std::pair<LoggedInClient*, Lines*>{&member, &memberTokens}}) {
             client->eng.scenes().Register(RelayBattleScene, "RelayBattle",
                                           [](Platform::Scene& scene) { scene.CreateRoot("Coordinator"); });
-            BattleEntryPoints::Of(client->engine()).relayTokenReceived = [tokens](const SDD::BattleTokenPayload& token) {
-                tokens->push_back(token.battleToken.value_or("null"));
+            BattleEntryPoints::Of(client->engine()).relayTokenReceived = [sink = tokens](const SDD::BattleTokenPayload& token) {
+                sink->push_back(token.battleToken.value_or("null"));
             };
         }
     }

@@ -206,5 +206,16 @@ TEST_F(PlayerOperationsTest, TheCardOfTheDayScheduleOverTwoDays) {
     EXPECT_EQ(pmc.cardOfTheDayInfo->CardOfTheDay, 18);
 }
 
+TEST_F(PlayerOperationsTest, ARestartDuringTheWaitLeavesTheNextScheduleFree) {
+    Platform::Engine& eng = client.engine();
+    client.pmc()->RetryCardOfTheDayInSeconds(3600);
+    EXPECT_TRUE(GetCardOfTheDayWebRequest::requestScheduled(eng));
+    client.master()->TryARestart();
+    ASSERT_TRUE(client.RunUntil([&] { return client.pmc() != nullptr; }));
+    EXPECT_FALSE(GetCardOfTheDayWebRequest::requestScheduled(eng));
+    client.pmc()->RetryCardOfTheDayInSeconds(3600);
+    EXPECT_TRUE(GetCardOfTheDayWebRequest::requestScheduled(eng));
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing
