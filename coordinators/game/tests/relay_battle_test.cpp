@@ -131,6 +131,20 @@ protected:
             }
             ADD_FAILURE() << client->player.PublicProfileID.value_or("") << "'s log ends:\n" << tail << battle;
         }
+        // What the relay made of the battle: the turns it made and how far each side hashed.
+        if (const TestRelay::Match* m = relay.match("G")) {
+            std::string hashed;
+            for (size_t side = 0; side < 2; ++side) {
+                int32_t last = -1, firstGap = -1;
+                for (const auto& [turn, pair] : m->hashes) {
+                    if (pair[side]) last = turn;
+                    else if (firstGap < 0) firstGap = turn;
+                }
+                hashed += " side " + std::to_string(side) + " hashed up to " + std::to_string(last) +
+                          (firstGap >= 0 ? " missing " + std::to_string(firstGap) : std::string());
+            }
+            ADD_FAILURE() << "the relay made " << m->turns.size() << " turns;" << hashed;
+        }
     }
 
     RelayBattleClient& Add(const std::string& id, const std::string& token) {
@@ -187,8 +201,12 @@ TEST_F(RelayBattleTest, TwoClientsPlayAWholeBattleWithEqualHashesEveryTurn) {
     }
     RunRounds(40);
     bob->commandForwarder->PlayerActionSurrender();
+    // The statistics report and the reward request travel side by side: the reward's reply
+    // may come back before the report has reached the server.
     ASSERT_TRUE(Run([&] { return BothIn(State::LeavingBattle) && alice.LogLines("**Calling End Game").size() == 1 &&
-                                 bob.LogLines("**Calling End Game").size() == 1; }));
+                                 bob.LogLines("**Calling End Game").size() == 1 &&
+                                 !server.RequestsTo("player/T0/battleexperience").empty() &&
+                                 !server.RequestsTo("player/T1/battleexperience").empty(); }));
 
     const TestRelay::Match* match = relay.match("G");
     ASSERT_NE(match, nullptr);
@@ -400,9 +418,11 @@ protected:
             for (int i = 0; i < 5; ++i) Testing::Breathe();
         }
     }
-    // Real time for the sockets, no frame: what was sent reaches the server.
-    size_t Settled(const std::string& path) {
-        for (int i = 0; i < 40; ++i) {
+    // Real time for the sockets, no frame: what was sent reaches the server. 40 ms when none
+    // is awaited; up to 2 s for `awaited` requests, which a loaded machine may take longer
+    // than that to carry.
+    size_t Settled(const std::string& path, size_t awaited = 0) {
+        for (int i = 0; i < 40 || (i < 2000 && server.RequestsTo(path).size() < awaited); ++i) {
             clients.front()->http.Pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -440,13 +460,13 @@ TEST_F(MatchmakingTest, TheRangeWidensOnTheTokensIntervalAndARefusalRestartsTheJ
         RunSeconds(9.9);
         EXPECT_EQ(Settled(Increase(session, guid, 2)), 0u);
         RunSeconds(0.2);
-        EXPECT_EQ(Settled(Increase(session, guid, 2)), 1u);
+        EXPECT_EQ(Settled(Increase(session, guid, 2), 1), 1u);
         if (!c.refuse) {
             // The next falls the new interval after the first was sent, at 20 s.
             RunSeconds(9.7);
             EXPECT_EQ(Settled(Increase(session, guid, 3)), 0u);
             RunSeconds(0.35);
-            EXPECT_EQ(Settled(Increase(session, guid, 3)), 1u);
+            EXPECT_EQ(Settled(Increase(session, guid, 3), 1), 1u);
             EXPECT_EQ(alice->currentMatchMakingRange, 3);
             continue;
         }

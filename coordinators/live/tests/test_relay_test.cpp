@@ -118,6 +118,21 @@ TEST_F(TwoPlayerRelayTest, TurnsCarryBothPlayersActionsOnceAndFollowTheHashes) {
     EXPECT_THAT(h.relay.match("M")->hashMismatches, ElementsAre(1));
 }
 
+TEST_F(TwoPlayerRelayTest, AHashLostWithAClosedConnectionDoesNotHoldTheTurnsBack) {
+    PairAndStart();
+    ASSERT_TRUE(h.PumpUntil([&] { return Turns(a.handler).size() == 2 && Turns(b.handler).size() == 2; }));
+    // B's hash of turn 0 never reached the relay; its hash of turn 1 did.
+    a.connector.AskPlayersToConfirmCommand(0, HashCommand(0x55));
+    a.connector.AskPlayersToConfirmCommand(1, HashCommand(0x66));
+    b.connector.AskPlayersToConfirmCommand(1, HashCommand(0x66));
+    ASSERT_TRUE(h.PumpUntil([&] { return Turns(a.handler).size() == 4 && Turns(b.handler).size() == 4; }));
+    EXPECT_EQ(Turns(b.handler).back(), "3:0:tcp:0");
+    // Still two ahead of the slower player, no further.
+    h.PumpFor(20ms);
+    EXPECT_EQ(Turns(a.handler).size(), 4u);
+    EXPECT_TRUE(h.relay.match("M")->hashMismatches.empty());
+}
+
 TEST_F(TwoPlayerRelayTest, ConfirmationsAndEmotesReachTheOtherPlayer) {
     PairAndStart();
     a.connector.NotifyPlayersOfConfirmation(3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -394,6 +395,8 @@ void TestRelay::OnAction(Connection& c, Match& m, const NetworkMessage& message,
 void TestRelay::OnHash(Connection& c, Match& m, const NetworkMessage& message) {
     auto& pair = m.hashes[message.lockStepTurnID];
     pair[static_cast<size_t>(c.seen.playerIndex)] = message.simulationHashValue;
+    std::optional<int32_t>& newest = m.newestHashed[static_cast<size_t>(c.seen.playerIndex)];
+    newest = std::max(newest.value_or(message.lockStepTurnID), message.lockStepTurnID);
     if (pair[0] && pair[1] && *pair[0] != *pair[1]) m.hashMismatches.push_back(message.lockStepTurnID);
     if (options_.acknowledgeHashes) {
         NetworkMessage ack = Of(Type::PlayerHashAcknowledged);
@@ -406,23 +409,18 @@ void TestRelay::OnHash(Connection& c, Match& m, const NetworkMessage& message) {
 
 void TestRelay::AutoTurns(Match& m) {
     if (options_.turnsAhead < 0 || !m.battling || m.ended) return;
-    // The last turn that every player has hashed, one before the first turn when none.
-    // Clients label the hash of a finished turn with the turn that follows it, so the first
-    // label may lie past the first turn.
-    int32_t hashedByAll = options_.firstTurn - 1;
-    const auto firstHashed = m.hashes.lower_bound(options_.firstTurn);
-    const int32_t scanFrom = firstHashed == m.hashes.end() ? options_.firstTurn : firstHashed->first;
-    for (int32_t turn = scanFrom;; ++turn) {
-        const auto found = m.hashes.find(turn);
-        if (found == m.hashes.end()) break;
-        bool all = true;
-        for (int s = 0; s < 2; ++s) {
-            const bool scripted = options_.scriptedOpponent && s == options_.scriptedOpponentIndex;
-            if (!scripted && !found->second[static_cast<size_t>(s)]) all = false;
-        }
-        if (!all) break;
-        hashedByAll = turn;
+    // How far the slowest player has got: the newest turn each player has hashed, one before
+    // the first turn when it has hashed none. Clients label the hash of a finished turn with
+    // the turn that follows it, so the first label may lie past the first turn. The newest
+    // hash, not the last of an unbroken run: a hash written just before its connection was
+    // closed is lost, and the player, taken back, goes on hashing the turns after it.
+    int32_t hashedByAll = std::numeric_limits<int32_t>::max();
+    for (int s = 0; s < 2; ++s) {
+        if (options_.scriptedOpponent && s == options_.scriptedOpponentIndex) continue;
+        const std::optional<int32_t>& newest = m.newestHashed[static_cast<size_t>(s)];
+        hashedByAll = std::min(hashedByAll, std::max(options_.firstTurn - 1, newest.value_or(options_.firstTurn - 1)));
     }
+    if (hashedByAll == std::numeric_limits<int32_t>::max()) return;   // no player of its own
     while (options_.firstTurn + static_cast<int32_t>(m.turns.size()) <= hashedByAll + options_.turnsAhead) {
         SendTurn(m.guid);
     }

@@ -15,7 +15,8 @@
 //   catch-up turn), then StartGates and StartBattle once every player has sent StartBattle;
 // - makes a turn command of the actions received since the last one (TCP and UDP copies of
 //   one action count once), on cue (SendTurn) or automatically `turnsAhead` turns ahead of the
-//   last turn that every player has hashed, and sends it over TCP and as a UDP copy;
+//   newest turn that the slowest player has hashed (a hash lost with a closed connection does
+//   not hold the turns back), and sends it over TCP and as a UDP copy;
 // - acknowledges actions and hashes, compares the players' hashes, forwards confirmations and
 //   emotes to the other player, answers KeepAlive, tells a player when the other leaves or
 //   comes back, and ends with EndBattle once every player has reported its result;
@@ -101,6 +102,7 @@ public:
         std::set<std::pair<int32_t, int32_t>> seenActions;  // (player, action id)
         std::map<int32_t, std::array<std::optional<uint64_t>, 2>> hashes;
         std::vector<int32_t> hashMismatches;       // turns whose hashes differ
+        std::array<std::optional<int32_t>, 2> newestHashed;  // the newest turn each player hashed
         std::array<std::optional<NetworkMessage>, 2> results;
         bool ended = false;
         std::optional<NetworkMessage> heldTurn;    // a reordered turn waiting for the next
