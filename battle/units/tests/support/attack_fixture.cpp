@@ -126,11 +126,7 @@ void MakeDamageStats(const FighterSpec& spec, const UnitRule& rule, UnitStats& r
 
 }  // namespace
 
-AttackBattle::AttackBattle()
-    : battle_(Testing::SetUpUnitBattle(1)),
-      context(*battle_),
-      loop(Testing::LoopOf(context)),
-      partition(Testing::PartitionOf(context)) {}
+AttackBattle::AttackBattle() : UnitBattle(1) {}
 
 AttackBattle::~AttackBattle() = default;
 
@@ -177,11 +173,5 @@ Fighter& AttackBattle::Make(const FighterSpec& spec, IUnitAttack& attack, IUnitD
     fighters_.push_back(std::make_unique<Fighter>(Fighter{unit, life, movement, finder}));
     return *fighters_.back();
 }
-
-void AttackBattle::Frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) loop.SimulateOneFrame();
-}
-
-int64_t AttackBattle::frame() const { return loop.SimulationFrame(); }
 
 }  // namespace Quarrystone::Drovn::Game::AttackTesting

@@ -31,6 +31,7 @@
 #include "battle/units/life/life_handler.h"
 #include "battle/units/stats/ulmog_stat.h"
 #include "battle/units/stats/unit_stats.h"
+#include "battle/units/tests/support/battle_services.h"
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "lockstep/simulation/lockstep_simulation.h"
@@ -257,34 +258,15 @@ struct Fighter {
     FixedFinder& finder;
 };
 
-class AttackBattle {
+class AttackBattle : public Testing::UnitBattle {
 public:
     AttackBattle();
     ~AttackBattle();
-    AttackBattle(const AttackBattle&) = delete;
-    AttackBattle& operator=(const AttackBattle&) = delete;
 
     // A unit in play with the given components (an IdleAttack and NoDamage when not given);
     // it joins the simulation at the next frame. Units are numbered 1, 2, ... in order.
     Fighter& Make(const FighterSpec& spec);
     Fighter& Make(const FighterSpec& spec, IUnitAttack& attack, IUnitDamage& damage);
-
-    void Frames(int32_t count);
-    int64_t frame() const;
-
-    template <class T, class... A>
-    T& Spawn(A&&... args) {
-        return context.Spawn<T>(std::forward<A>(args)...);
-    }
-
-private:
-    // Before the references below, which it outlives.
-    std::unique_ptr<GameSimulationContext> battle_;
-
-public:
-    GameSimulationContext& context;
-    Lockstep::Simulation::LockstepSimulation& loop;
-    Lockstep::SpatialSystem::SpatialPartition& partition;
 
 private:
     int32_t nextUnitNumber_ = 0;
