@@ -187,6 +187,26 @@ private:
     bool copy_;
 };
 
+// Writes down every damage it is asked to deal, with the frame it came in.
+class DamageLog final : public IUnitDamage {
+public:
+    struct Hit {
+        int32_t index;
+        Unit* to;
+        int64_t frame;
+    };
+    void Initialize(Unit&) override {}
+    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
+    std::vector<int64_t> Frames() const;
+    std::vector<int32_t> Indices() const;
+
+    std::vector<Hit> hits;
+};
+
+// Gives the unit projectile records read from stats.
+void GiveProjectiles(Unit& unit, RuleStats stats = {{"projectileVelocity", {10000}}});
+
 enum class AttackRecord { None, Single, Multiple };
 enum class DamageRecord { None, Plain, Multi, ExtraSplash, Line, SplashLine, LineMulti, ArcSplash, Scaling };
 
