@@ -56,7 +56,7 @@ void RecordingUnitLife::TakeDamageAndKnockback(Unit&, int64_t damage, Lockstep::
 }
 
 SpellTargetField::SpellTargetField(TestBattle& battle) : battle_(battle) {
-    auto& hook = battle.context.Spawn<FrameHook>(std::function<void()>{}, [this] { FileAll(); });
+    auto& hook = battle.context.Spawn<FrameStep>(std::function<void()>{}, [this] { FileAll(); });
     battle.loop.AddFrameHandler(hook);
 }
 

@@ -18,8 +18,8 @@
 
 #include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/units/tests/support/frame_step.h"
 #include "battle/view/unit_visualizer_factory.h"
-#include "lockstep/simulation/lockstep_frame_handler.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "lockstep/spatial/spatial_partition.h"
 
@@ -46,23 +46,6 @@ inline Lockstep::SpatialSystem::SpatialPartition& PartitionOf(GameSimulationCont
     if (context.spatialPartition == nullptr) throw std::logic_error("the battle has no spatial partition");
     return *context.spatialPartition;
 }
-
-// Runs the given step at every frame end (or begin).
-class FrameStep final : public Lockstep::Simulation::ILockstepFrameHandler {
-public:
-    explicit FrameStep(std::function<void()> onFrameEnd, std::function<void()> onFrameBegin = {})
-        : onFrameEnd_(std::move(onFrameEnd)), onFrameBegin_(std::move(onFrameBegin)) {}
-    void FrameBegin() override {
-        if (onFrameBegin_) onFrameBegin_();
-    }
-    void FrameEnd() override {
-        if (onFrameEnd_) onFrameEnd_();
-    }
-
-private:
-    std::function<void()> onFrameEnd_;
-    std::function<void()> onFrameBegin_;
-};
 
 class UnitBattle {
 public:
