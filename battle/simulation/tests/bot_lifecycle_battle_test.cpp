@@ -15,6 +15,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/tests/support/headless_battle.h"
+#include "battle/simulation/tests/support/same_battle.h"
 #include "battle/units/spawning/deliver_units_effect.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -121,13 +122,7 @@ TEST(TransportsSpawnersAndManaTowers, TheSameSeedsPlayTheSameBattle) {
     const HeadlessBattleResult& a = first.Run();
     const HeadlessBattleResult& b = again.Run();
     ASSERT_NE(a.end, BattleEnd::BadState) << a.badStateMessage;
-    EXPECT_EQ(a.turnHashes, b.turnHashes);
-    EXPECT_EQ(a.end, b.end);
-    EXPECT_EQ(a.winner, b.winner);
-    EXPECT_EQ(a.frames, b.frames);
-    EXPECT_EQ(a.destructionPoints, b.destructionPoints);
-    EXPECT_EQ(a.actionsSent, b.actionsSent);
-    EXPECT_EQ(a.unitsCreated, b.unitsCreated);
+    ExpectSameBattle(a, b);
 }
 
 // A transport that cannot move cannot work out how long its trip may take: playing it stops

@@ -19,6 +19,7 @@
 
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "battle/simulation/tests/support/headless_battle.h"
+#include "battle/simulation/tests/support/same_battle.h"
 #include "battle/units/registry/component_registry.h"
 #include "battle/units/registry/unit_builder.h"
 #include "lockstep/errors.h"
@@ -177,13 +178,7 @@ TEST_P(BotsReplayTheirBattle, WithTheSameSeeds) {
     HeadlessBattle again(BotBattle(GetParam()));
     const HeadlessBattleResult& a = first.Run();
     const HeadlessBattleResult& b = again.Run();
-    EXPECT_EQ(a.turnHashes, b.turnHashes);
-    EXPECT_EQ(a.end, b.end);
-    EXPECT_EQ(a.winner, b.winner);
-    EXPECT_EQ(a.frames, b.frames);
-    EXPECT_EQ(a.destructionPoints, b.destructionPoints);
-    EXPECT_EQ(a.actionsSent, b.actionsSent);
-    EXPECT_EQ(a.buildingsLost, b.buildingsLost);
+    ExpectSameBattle(a, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BotsReplayTheirBattle, ::testing::Values(0u, 33u));

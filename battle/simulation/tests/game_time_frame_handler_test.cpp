@@ -46,7 +46,7 @@ public:
     }
     // Runs step at the beginning of the given frame, before the clock's frame end.
     void AtFrameBegin(int64_t frame, std::function<void()> step) {
-        auto& hook = context().Spawn<Testing::FrameHook>(std::function<void()>{}, [this, frame, step] {
+        auto& hook = context().Spawn<Testing::FrameStep>(std::function<void()>{}, [this, frame, step] {
             if (battle.loop.SimulationFrame() == frame) step();
         });
         battle.loop.AddFrameHandler(hook);

@@ -89,7 +89,7 @@ TEST(GameTrackingTimerTest, EveryOtherCallIsPassedOnUnchanged) {
     EXPECT_EQ(battle.loop.frameHashValue(),
               contributor.ContributeToHash(Lockstep::Math::FNVIncrementalHash::initialBasis));
 
-    Testing::FrameHook hook([] {});
+    Testing::FrameStep hook([] {});
     timer.AddFrameHandler(hook);
     timer.RemoveFrameHandler(hook);
     timer.AddHashContributor(contributor);

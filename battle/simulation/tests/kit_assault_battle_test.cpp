@@ -12,6 +12,7 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/headless_battle.h"
+#include "battle/simulation/tests/support/same_battle.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
@@ -101,12 +102,7 @@ TEST(AssaultKitBattle, TheSameSeedsPlayTheSameBattle) {
     HeadlessBattle again(KitBattle(1));
     const HeadlessBattleResult& a = first.Run();
     const HeadlessBattleResult& b = again.Run();
-    EXPECT_EQ(a.turnHashes, b.turnHashes);
-    EXPECT_EQ(a.end, b.end);
-    EXPECT_EQ(a.winner, b.winner);
-    EXPECT_EQ(a.frames, b.frames);
-    EXPECT_EQ(a.actionsSent, b.actionsSent);
-    EXPECT_EQ(a.buildingsLost, b.buildingsLost);
+    ExpectSameBattle(a, b);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/rune_factory.h"
 #include "battle/simulation/tests/support/headless_battle.h"
+#include "battle/simulation/tests/support/same_battle.h"
 #include "rules/battle_ruleset.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -59,11 +60,7 @@ TEST_P(BotsPlayTheirRunes, ToTheBattlesEndTheSameOnTwoRuns) {
     EXPECT_THAT(first.built().log.errors, ::testing::IsEmpty());
     EXPECT_THAT(first.context().battleServices.runeFactory->runePlayed, ::testing::ElementsAre(true, true));
 
-    EXPECT_EQ(a.turnHashes, b.turnHashes);
-    EXPECT_EQ(a.end, b.end);
-    EXPECT_EQ(a.winner, b.winner);
-    EXPECT_EQ(a.frames, b.frames);
-    EXPECT_EQ(a.buildingsLost, b.buildingsLost);
+    ExpectSameBattle(a, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runes, BotsPlayTheirRunes,

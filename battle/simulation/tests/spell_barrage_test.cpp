@@ -30,7 +30,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-using Stats = std::vector<std::pair<std::string, int32_t>>;
+using Stats = Testing::CardStats;
 
 // Five shells, one every 300 ms, each landing a second after it was fired; a run of 10000
 // along X with a scatter limit of 1 (no scatter).
@@ -45,30 +45,19 @@ Stats BarrageStats(const Stats& overrides) {
                 {"burnEffectDuration", 900}, {"burnTickDuration", 300},   {"burnDamagePerTick", 5},
                 {"burnDamagePerTickVsUlmogs", 6}, {"burnDamagePerTickVsBuildings", 0},
                 {"burnCausesPanic", 1},      {"panicOnlyWhenFatal", 0}};
-    for (const auto& [name, value] : overrides)
-        for (auto& entry : stats)
-            if (entry.first == name) entry.second = value;
-    return stats;
+    return Testing::WithStats(std::move(stats), overrides);
 }
 
-class BarrageTest : public ::testing::Test {
+class BarrageTest : public ::testing::Test, protected Testing::SpellBattle {
 protected:
     BarrageTest() {
-        battle.context.services.spellVisualizerFactory = &visuals;
         battle.context.services.randomSystem->init_genrand(seed);
         expected.init_genrand(seed);
     }
 
     template <class SpellClass = ArtilleryBarrageCard, class Record = ArtilleryBarrageCardStat>
     SpellClass& Play(int32_t player, const Stats& overrides, Vector2Fixed target = {20000, 0}) {
-        auto stats = std::make_shared<Record>();
-        stats->Initialize(MakeCardRule(83, BarrageStats(overrides)), player, 0);
-        auto& spell = battle.context.Spawn<SpellClass>();
-        spell.Initialize(battle.context, player, target, stats);
-        return spell;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) battle.loop.SimulateOneFrame();
+        return PlaySpell<SpellClass, Record>(83, BarrageStats(overrides), player, target);
     }
     std::vector<Vector2Fixed> ShellPositions(const ArtilleryBarrageCard& spell) const {
         std::vector<Vector2Fixed> positions;
@@ -77,9 +66,6 @@ protected:
     }
 
     static constexpr uint32_t seed = 4242;
-    TestBattle battle;
-    SpellTargetField field{battle};
-    RecordingSpellVisualizerFactory visuals;
     Lockstep::Math::RandomSystem expected;
 };
 

@@ -27,7 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-using Stats = std::vector<std::pair<std::string, int32_t>>;
+using Stats = Testing::CardStats;
 
 Stats BombStats(const Stats& overrides) {
     Stats stats{{"effectDuration", 1500},   {"spellRadius", 2000},       {"canTargetBuildings", 1},
@@ -37,23 +37,14 @@ Stats BombStats(const Stats& overrides) {
                 {"knockbackDuration", 400}, {"knockbackSpeed", 3000},    {"burnEffectDuration", 900},
                 {"burnTickDuration", 300},  {"burnDamagePerTick", 5},    {"burnDamagePerTickVsUlmogs", 6},
                 {"burnDamagePerTickVsBuildings", 0}, {"fearEffectDuration", 700}, {"fearEffectRadius", 0}};
-    for (const auto& [name, value] : overrides)
-        for (auto& entry : stats)
-            if (entry.first == name) entry.second = value;
-    return stats;
+    return Testing::WithStats(std::move(stats), overrides);
 }
 
-class BombTest : public ::testing::Test {
+class BombTest : public ::testing::Test, protected Testing::SpellBattle {
 protected:
-    BombTest() { battle.context.services.spellVisualizerFactory = &visuals; }
-
     template <class SpellClass, class Record>
     SpellClass& Play(int32_t cardId, const Stats& overrides = {}) {
-        auto stats = std::make_shared<Record>();
-        stats->Initialize(MakeCardRule(cardId, BombStats(overrides)), 0, 0);
-        auto& spell = battle.context.Spawn<SpellClass>();
-        spell.Initialize(battle.context, 0, target, stats);
-        return spell;
+        return PlaySpell<SpellClass, Record>(cardId, BombStats(overrides), 0, target);
     }
     // Frames until the spell has left; the spell times of its first hit and of its last frame.
     struct Run {
@@ -71,9 +62,6 @@ protected:
     }
 
     const Vector2Fixed target{0, 10000};
-    TestBattle battle;
-    SpellTargetField field{battle};
-    RecordingSpellVisualizerFactory visuals;
 };
 
 TEST_F(BombTest, EachBombHitsOnceAtItsImpactAndLeavesAfterItsTime) {
@@ -89,26 +77,20 @@ TEST_F(BombTest, EachBombHitsOnceAtItsImpactAndLeavesAfterItsTime) {
                                            {"dive bomb at once", 0, 0, 0, 50},
                                            {"dive bomb whose time ends before its impact", 1000, 200, 1000, 1050}}) {
         SCOPED_TRACE(c.name);
-        TestBattle fresh;
-        SpellTargetField freshField(fresh);
-        RecordingSpellVisualizerFactory freshVisuals;
-        fresh.context.services.spellVisualizerFactory = &freshVisuals;
-        Unit& troop = freshField.Add({.player = 1, .position = {1000, 10000}});
-        auto stats = std::make_shared<BombCardStat>();
-        stats->Initialize(MakeCardRule(110, BombStats({{"impactDelay", c.impactDelay},
-                                                       {"effectDuration", c.effectDuration}})), 0, 0);
-        auto& spell = fresh.context.Spawn<DiveBombCard>();
-        spell.Initialize(fresh.context, 0, target, stats);
+        Testing::SpellBattle fresh;
+        Unit& troop = fresh.field.Add({.player = 1, .position = {1000, 10000}});
+        auto& spell = fresh.PlaySpell<DiveBombCard, BombCardStat>(
+            110, BombStats({{"impactDelay", c.impactDelay}, {"effectDuration", c.effectDuration}}), 0, target);
         int64_t impact = -1, last = -1;
         for (int64_t t = 0; t < 5000 && spell.visualization != nullptr; t += 50) {
-            fresh.loop.SimulateOneFrame();
-            if (impact < 0 && !freshField.LifeOf(troop).hits.empty()) impact = t;
+            fresh.battle.loop.SimulateOneFrame();
+            if (impact < 0 && !fresh.field.LifeOf(troop).hits.empty()) impact = t;
             last = t;
         }
         EXPECT_EQ(impact, c.impact);
         EXPECT_EQ(last, c.last);
-        EXPECT_THAT(freshField.LifeOf(troop).hits, SizeIs(1));
-        EXPECT_THAT(freshVisuals.visualizers[0].calls, ElementsAre("field (0, 10000)", "remove field"));
+        EXPECT_THAT(fresh.field.LifeOf(troop).hits, SizeIs(1));
+        EXPECT_THAT(fresh.visuals.visualizers[0].calls, ElementsAre("field (0, 10000)", "remove field"));
     }
 }
 

@@ -26,7 +26,7 @@ using Testing::TestBattle;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-using Stats = std::vector<std::pair<std::string, int32_t>>;
+using Stats = Testing::CardStats;
 
 Stats CarpetStats(const Stats& overrides) {
     Stats stats{{"effectDuration", 200},  {"rectWidth", 20000},     {"rectHeight", 4000},
@@ -35,30 +35,14 @@ Stats CarpetStats(const Stats& overrides) {
                 {"moveSpeed", 20000},     {"damageTickDuration", 50}, {"damage", 10},
                 {"damageVsUlmog", 20},    {"damageVsBuilding", 30}, {"impactDelay", 100},
                 {"knockbackDuration", 400}, {"knockbackSpeed", 3000}};
-    for (const auto& [name, value] : overrides)
-        for (auto& entry : stats)
-            if (entry.first == name) entry.second = value;
-    return stats;
+    return Testing::WithStats(std::move(stats), overrides);
 }
 
-class CarpetBombTest : public ::testing::Test {
+class CarpetBombTest : public ::testing::Test, protected Testing::SpellBattle {
 protected:
-    CarpetBombTest() { battle.context.services.spellVisualizerFactory = &visuals; }
-
     CarpetBombCard& Play(int32_t player, const Stats& overrides = {}, Vector2Fixed target = {3000, 4000}) {
-        auto stats = std::make_shared<CarpetBombCardStat>();
-        stats->Initialize(MakeCardRule(106, CarpetStats(overrides)), player, 0);
-        auto& spell = battle.context.Spawn<CarpetBombCard>();
-        spell.Initialize(battle.context, player, target, stats);
-        return spell;
+        return PlaySpell<CarpetBombCard, CarpetBombCardStat>(106, CarpetStats(overrides), player, target);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) battle.loop.SimulateOneFrame();
-    }
-
-    TestBattle battle;
-    SpellTargetField field{battle};
-    RecordingSpellVisualizerFactory visuals;
 };
 
 TEST_F(CarpetBombTest, TheStatsAreReadAndTheSweepHeadsForTheEnemy) {

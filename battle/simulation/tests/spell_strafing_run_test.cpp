@@ -29,7 +29,7 @@ using ::testing::Each;
 using ::testing::Field;
 using ::testing::SizeIs;
 
-using Stats = std::vector<std::pair<std::string, int32_t>>;
+using Stats = Testing::CardStats;
 
 // One wave of one second at 10000 per second (5000 each side of the target), a hit every
 // 100 ms, no deviation.
@@ -40,27 +40,19 @@ Stats StrafingStats(const Stats& overrides) {
                 {"damageVsUlmog", 20},     {"damageVsBuilding", 30},  {"waveDuration", 1000},
                 {"waveTickDuration", 100}, {"waveSpacingDuration", 500}, {"waveSpeed", 10000},
                 {"numberOfWaves", 1},      {"maxAngleOffset", 0},     {"secondaryAngleOffset", 0}};
-    for (const auto& [name, value] : overrides)
-        for (auto& entry : stats)
-            if (entry.first == name) entry.second = value;
-    return stats;
+    return Testing::WithStats(std::move(stats), overrides);
 }
 
-class StrafingRunTest : public ::testing::Test {
+class StrafingRunTest : public ::testing::Test, protected Testing::SpellBattle {
 protected:
     StrafingRunTest() {
-        battle.context.services.spellVisualizerFactory = &visuals;
         // One draw ahead, so that the generator's position counts the spell's draws.
         battle.context.services.randomSystem->genrand_int32();
         start = battle.context.services.randomSystem->peek_state();
     }
 
     StrafingRunCard& Play(int32_t player, const Stats& overrides, Vector2Fixed target = {}) {
-        auto stats = std::make_shared<StrafingRunCardStat>();
-        stats->Initialize(MakeCardRule(76, StrafingStats(overrides)), player, 0);
-        auto& spell = battle.context.Spawn<StrafingRunCard>();
-        spell.Initialize(battle.context, player, target, stats);
-        return spell;
+        return PlaySpell<StrafingRunCard, StrafingRunCardStat>(76, StrafingStats(overrides), player, target);
     }
     // Runs frames until the spell has left; returns the last frame it ran in.
     int64_t RunUntilGone(StrafingRunCard& spell) {
@@ -72,9 +64,6 @@ protected:
     }
     uint32_t Draws() const { return battle.context.services.randomSystem->peek_state() - start; }
 
-    TestBattle battle;
-    SpellTargetField field{battle};
-    RecordingSpellVisualizerFactory visuals;
     uint32_t start = 0;
 };
 

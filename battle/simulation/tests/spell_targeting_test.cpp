@@ -27,23 +27,12 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-using Stats = std::vector<std::pair<std::string, int32_t>>;
+using Stats = Testing::CardStats;
+using Testing::WithStats;
 
-Stats With(Stats stats, const Stats& overrides) {
-    for (const auto& [name, value] : overrides) {
-        bool replaced = false;
-        for (auto& entry : stats)
-            if (entry.first == name) {
-                entry.second = value;
-                replaced = true;
-            }
-        if (!replaced) stats.emplace_back(name, value);
-    }
-    return stats;
-}
 
 Stats CircleStats(const Stats& overrides = {}) {
-    return With({{"effectDuration", 1000},
+    return WithStats({{"effectDuration", 1000},
                  {"spellRadius", 3000},
                  {"canTargetBuildings", 1},
                  {"canTargetTroops", 1},
@@ -55,7 +44,7 @@ Stats CircleStats(const Stats& overrides = {}) {
 }
 
 Stats RectStats(const Stats& overrides = {}) {
-    return With({{"effectDuration", 1000},
+    return WithStats({{"effectDuration", 1000},
                  {"rectWidth", 6000},
                  {"rectHeight", 6000},
                  {"canTargetBuildings", 1},

@@ -50,21 +50,13 @@ using Testing::MakeCardRule;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-using Stats = std::vector<std::pair<std::string, int32_t>>;
+using Stats = Testing::CardStats;
+using Testing::WithStats;
 
-Stats With(Stats stats, const Stats& overrides) {
-    for (const auto& [name, value] : overrides) {
-        bool found = false;
-        for (auto& entry : stats)
-            if (entry.first == name) entry.second = value, found = true;
-        if (!found) stats.emplace_back(name, value);
-    }
-    return stats;
-}
 
 // A circle of 3000 on the caster's own units, lasting a second.
 Stats AllyCircle(const Stats& overrides = {}) {
-    return With({{"effectDuration", 1000}, {"spellRadius", 3000}, {"canTargetBuildings", 1}, {"canTargetTroops", 1},
+    return WithStats({{"effectDuration", 1000}, {"spellRadius", 3000}, {"canTargetBuildings", 1}, {"canTargetTroops", 1},
                  {"canTargetUlmogs", 1}, {"canTargetAllies", 1}, {"canTargetEnemies", 0},
                  {"affectsFlyingUnits", 0}},
                 overrides);
@@ -119,7 +111,7 @@ protected:
 // ---- Foxhole ----------------------------------------------------------------------------
 
 Stats FoxholeStats(const Stats& overrides = {}) {
-    return AllyCircle(With({{"damageTakenMultiplierDecrease", 500}, {"damageTakenByUlmogsMultiplierDecrease", 600},
+    return AllyCircle(WithStats({{"damageTakenMultiplierDecrease", 500}, {"damageTakenByUlmogsMultiplierDecrease", 600},
                             {"damageTakenByBuildingsMultiplierDecrease", 700}},
                            overrides));
 }
@@ -191,7 +183,7 @@ TEST_F(SpellUnitsTest, TheRocketStrikeFrightensTroopsInItsFearCircleAndNeverShor
     longAfraid.AddEffect(Context().Spawn<FearEffect>(9000));
     Cast<RocketStrikeCard, RocketStrikeCardStat>(
         105, 0, {0, 20000},
-        With(AllyCircle({{"canTargetAllies", 0}, {"canTargetEnemies", 1}}),
+        WithStats(AllyCircle({{"canTargetAllies", 0}, {"canTargetEnemies", 1}}),
              {{"damage", 1}, {"damageVsUlmog", 1}, {"damageVsBuilding", 1}, {"impactDelay", 0},
               {"knockbackDuration", 0}, {"knockbackSpeed", 0}, {"fearEffectDuration", 2000},
               {"fearEffectRadius", 4000}}));
@@ -221,11 +213,11 @@ TEST_F(SpellUnitsTest, LastStandProtectsTheUnitsInItsCircleInTheFirstFrameOnly) 
 // ---- Burning ----------------------------------------------------------------------------
 
 Stats EnemyCircle(const Stats& overrides = {}) {
-    return AllyCircle(With({{"canTargetAllies", 0}, {"canTargetEnemies", 1}}, overrides));
+    return AllyCircle(WithStats({{"canTargetAllies", 0}, {"canTargetEnemies", 1}}, overrides));
 }
 
 Stats FireBomb(const Stats& overrides = {}) {
-    return EnemyCircle(With({{"damage", 1}, {"damageVsUlmog", 1}, {"damageVsBuilding", 1}, {"impactDelay", 0},
+    return EnemyCircle(WithStats({{"damage", 1}, {"damageVsUlmog", 1}, {"damageVsBuilding", 1}, {"impactDelay", 0},
                              {"knockbackDuration", 0}, {"knockbackSpeed", 0}, {"burnEffectDuration", 900},
                              {"burnTickDuration", 300}, {"burnDamagePerTick", 50}, {"burnDamagePerTickVsUlmogs", 40},
                              {"burnDamagePerTickVsBuildings", 0}},
@@ -343,7 +335,7 @@ TEST_F(SpellUnitsTest, BunkerRocketsArmTheForeTowerWhenBothAreInReachAndNothingA
 // ---- Unit-placing spells ------------------------------------------------------------------
 
 Stats Paratroopers(const Stats& overrides = {}) {
-    return With({{"spawnInMilliseconds", 0}, {"unitsPerSpawn", 6}, {"spellRadius", 2000}, {"spawnPattern", 10},
+    return WithStats({{"spawnInMilliseconds", 0}, {"unitsPerSpawn", 6}, {"spellRadius", 2000}, {"spawnPattern", 10},
                  {"spawnPositionOffset", 0}, {"spawnedUnitLevel", 1}, {"noAvoidanceForMilliseconds", 4000}},
                 overrides);
 }

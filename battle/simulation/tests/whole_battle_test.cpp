@@ -13,6 +13,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "battle/simulation/tests/support/headless_battle.h"
+#include "battle/simulation/tests/support/same_battle.h"
 #include "battle/simulation/z83_card_implementation.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/unit.h"
@@ -113,9 +114,7 @@ TEST(WholeBattle, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother) {
     const HeadlessBattleResult& b = again.Run();
     const HeadlessBattleResult& c = other.Run();
     ASSERT_EQ(a.turnHashes.size(), 200u);
-    EXPECT_EQ(a.turnHashes, b.turnHashes);
-    EXPECT_EQ(a.peakLiveUnits, b.peakLiveUnits);
-    EXPECT_EQ(a.actionsSent, b.actionsSent);
+    ExpectSameBattle(a, b);
     EXPECT_NE(a.turnHashes, c.turnHashes);
 }
 

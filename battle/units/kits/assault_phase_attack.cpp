@@ -2,7 +2,7 @@
 
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
-#include "battle/units/kits/assault_kit_support.h"
+#include "battle/units/kits/kit_support.h"
 #include "battle/units/unit.h"
 #include "lockstep/math/wrapping.h"
 
@@ -13,7 +13,7 @@ using Lockstep::Math::WrapAdd;
 void AssaultPhaseAttack::RunPhases(Unit& unit, int64_t elapsedMilliseconds) {
     switch (currentAttackPhase()) {
         case AttackPhase::StartTargetSearch: {
-            const IUnitMovement& movement = AssaultKits::MovementOf(unit);
+            const IUnitMovement& movement = Kits::MovementOf(unit);
             if (movement.MovementState() == MovementState::Immobilized ||
                 movement.DesiredMovementState() == MovementState::Immobilized)
                 return;
@@ -29,7 +29,7 @@ void AssaultPhaseAttack::RunPhases(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::StartingAttack: {
             const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
             SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).durationsUntilDamage, Index())) {
+            if (elapsed >= Kits::EntryOf(Kits::MultipleAttackStatsOf(unit).durationsUntilDamage, Index())) {
                 AttackLaunched(unit);
                 SetCurrentAttackPhase(AttackPhase::FinishingAttack);
             }
@@ -38,7 +38,7 @@ void AssaultPhaseAttack::RunPhases(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::FinishingAttack: {
             const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
             SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= AssaultKits::Entry(AssaultKits::MultipleAttackStats(unit).attackDurations, Index())) {
+            if (elapsed >= Kits::EntryOf(Kits::MultipleAttackStatsOf(unit).attackDurations, Index())) {
                 AttackFinished(unit);
                 SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
                 SetCurrentAttackElapsedMilliseconds(0);

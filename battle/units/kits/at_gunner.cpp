@@ -4,7 +4,6 @@
 #include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/components/unit_movement.h"
-#include "battle/units/kits/kit_records.h"
 #include "battle/units/kits/kit_support.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/projectile_factory.h"
@@ -71,7 +70,7 @@ void ATGunnerAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::StartingAttack: {
             const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
             SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= Kits::EntryOf(Kits::MultipleAttacksOf(unit).durationsUntilDamage, ActiveIndex())) {
+            if (elapsed >= Kits::EntryOf(Kits::MultipleAttackStatsOf(unit).durationsUntilDamage, ActiveIndex())) {
                 SetCurrentAttackPhase(AttackPhase::FinishingAttack);
                 AttackLaunched(unit);
             }
@@ -80,7 +79,7 @@ void ATGunnerAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::FinishingAttack: {
             const int64_t elapsed = WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds);
             SetCurrentAttackElapsedMilliseconds(elapsed);
-            if (elapsed >= Kits::EntryOf(Kits::MultipleAttacksOf(unit).attackDurations, ActiveIndex())) {
+            if (elapsed >= Kits::EntryOf(Kits::MultipleAttackStatsOf(unit).attackDurations, ActiveIndex())) {
                 SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
                 SetCurrentAttackElapsedMilliseconds(0);
                 AttackFinished(unit);
@@ -91,7 +90,7 @@ void ATGunnerAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
 }
 
 void ATGunnerAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
-    const MultipleAttackStatModifier& stats = Kits::MultipleAttacksOf(unit);
+    const MultipleAttackStatModifier& stats = Kits::MultipleAttackStatsOf(unit);
     const int32_t firstAttackDelay = stats.firstAttackDelayDuration;
     if (firstAttackDelay >= 1 && !firstAttackDelayComplete) {
         firstAttackElapsedMilliseconds = WrapAdd(firstAttackElapsedMilliseconds, elapsedMilliseconds);
@@ -127,12 +126,12 @@ void ATGunnerAttack::AttackStarted(Unit& unit) { AttackVisuals::Started(unit, Ac
 void ATGunnerAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
     if (target == nullptr) throw InvalidOperationException("A projectile attack fired without a target.");
-    int64_t velocity = Kits::ProjectileOf(unit).projectileVelocity;
+    int64_t velocity = Kits::ProjectileStatsOf(unit).projectileVelocity;
     if (activeAttackType == ActiveAttackType::Grenade) {
         velocity = atGunnerStat->grenadeProjectileVelocity;
         hasGrenade = false;
     }
-    Kits::ProjectileFactoryOf(unit).SpawnProjectile(ActiveIndex(), unit, *target, velocity, unit.Position, true, 0);
+    Kits::ProjectilesOf(unit).SpawnProjectile(ActiveIndex(), unit, *target, velocity, unit.Position, true, 0);
     AttackVisuals::HitTarget(unit, ActiveIndex(), target);
 }
 

@@ -6,7 +6,7 @@
 #include "battle/units/damage/damage_dealing.h"
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/kits/assault_kit_effects.h"
-#include "battle/units/kits/assault_kit_support.h"
+#include "battle/units/kits/kit_support.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -40,14 +40,14 @@ FlameTankStat::FlameTankStat(const SharedDataDefinitions::UnitRule& rule, const 
 
 void FlameTankAttack::Initialize(Unit& unit) {
     ProjectileAttack::Initialize(unit);
-    flameTankStat = AssaultKits::SpecialRecordAs<FlameTankStat>(unit);
+    flameTankStat = Kits::SpecialRecordAs<FlameTankStat>(unit);
 }
 
 void FlameTankAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
-    if (!AssaultKits::Alive(target)) {
+    if (!Kits::Alive(target)) {
         TakeUpNextTargetOrSearch(unit);
-        AssaultKits::MovementOf(unit).SetForceNoFacing(false);
+        Kits::MovementOf(unit).SetForceNoFacing(false);
         return;
     }
     if (flameTankStat == nullptr) throw InvalidOperationException("The flame tank has no flame tank record.");
@@ -67,7 +67,7 @@ void FlameTankAttack::AttackLaunched(Unit& unit) {
     lastAttackLength = length;
     lastAttackWidth = width;
 
-    GroundFireFrameHandler& fire = AssaultKits::BattleOf(unit).Spawn<GroundFireFrameHandler>();
+    GroundFireFrameHandler& fire = Kits::ContextOf(unit).Spawn<GroundFireFrameHandler>();
     fire.durationRemaining = flameTankStat->groundFireDuration;
     fire.burnEffectDuration = flameTankStat->burnEffectDuration;
     fire.burnTickDuration = flameTankStat->burnTickDuration;
@@ -96,7 +96,7 @@ void FlameTankDamage::SetRectangleSearchParameters(Vector2Fixed centerPoint, int
 void FlameTankDamage::ApplyDamage(int32_t /*damageIndex*/, Unit& unit, Unit* toUnit) {
     Unit& target = Damage::Required(toUnit);
     const auto burn = [&](Unit& other) {
-        AssaultKits::WithoutCapturePointProtection(other, [&] { SimpleDamage::ApplyDamageBasedOnTargetType(unit, other); });
+        Kits::WithoutCapturePointProtection(other, [&] { SimpleDamage::ApplyDamageBasedOnTargetType(unit, other); });
         Damage::ApplyEffect(damageEffect_.get(), unit, other);
     };
     burn(target);
@@ -108,7 +108,7 @@ void FlameTankDamage::ApplyDamage(int32_t /*damageIndex*/, Unit& unit, Unit* toU
 void GroundFireFrameHandler::Initialize(Unit& sourceUnit, Vector2Fixed position, int64_t length, int64_t width,
                                         int64_t heading) {
     const TargetSearchStatModifier& search = Damage::TargetSearch(sourceUnit);
-    gameSimulationContext = &AssaultKits::BattleOf(sourceUnit);
+    gameSimulationContext = &Kits::ContextOf(sourceUnit);
     validTargetPredicate = search.targetVerificationPredicate;
     splashTargetPredicate = search.splashTargetPredicate;
     rectangleSearch.SetParameters(position, length, width, heading);
@@ -146,7 +146,7 @@ void FlamethrowerDamage::Hit(Unit& unit, Unit& other) const {
     const KnockbackStat* knockback = unit.unitStatsModifier && unit.unitStatsModifier->unitStats
                                          ? unit.unitStatsModifier->unitStats->knockbackStat.get()
                                          : nullptr;
-    AssaultKits::WithoutCapturePointProtection(other, [&] {
+    Kits::WithoutCapturePointProtection(other, [&] {
         if (Damage::IsBuilding(other) || Damage::IsUlmog(other) || knockback == nullptr ||
             knockback->knockbackDuration <= 0) {
             SimpleDamage::ApplyDamageBasedOnTargetType(unit, other);
@@ -167,7 +167,7 @@ void FlamethrowerDamage::ApplyDamage(int32_t /*damageIndex*/, Unit& unit, Unit* 
     const int64_t arc = static_cast<int32_t>(Damage::DamageStatsAs<ArcSplashDamageStatModifier>(unit).arcSplashMillidegrees);
     Damage::ForEachUnitIn(unit, *this, Damage::SplashTargetsOf(unit), &target, [&](Unit& other) {
         const int64_t heading = Vector2Fixed::Heading(unit.Position, other.Position);
-        if (AssaultKits::AngleOff(unit.Rotation, heading) > arc) return;
+        if (Kits::AngleOff(unit.Rotation, heading) > arc) return;
         Hit(unit, other);
     });
 }

@@ -9,7 +9,7 @@
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/damage/damage_dealing.h"
 #include "battle/units/damage/damage_stat.h"
-#include "battle/units/kits/assault_kit_support.h"
+#include "battle/units/kits/kit_support.h"
 #include "battle/units/kits/assault_kit_effects.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
@@ -56,11 +56,11 @@ Vector2Fixed GrenadeAimPoint(const Unit& thrower, const Unit& target, int64_t of
 // ---- GrenadeFrameHandler ----------------------------------------------------------------
 
 void GrenadeFrameHandler::Initialize(Unit& sourceUnit, Vector2Fixed position) {
-    const auto& record = AssaultKits::RequiredSpecialRecord<GrenadierStat>(sourceUnit, "grenade record");
+    const auto& record = Kits::RequiredSpecialRecord<GrenadierStat>(sourceUnit, "grenade record");
     const auto& stats = Damage::DamageStatsAs<MultiDamageStatModifier>(sourceUnit);
     const TargetSearchStatModifier& search = Damage::TargetSearch(sourceUnit);
 
-    gameSimulationContext = &AssaultKits::BattleOf(sourceUnit);
+    gameSimulationContext = &Kits::ContextOf(sourceUnit);
     validTargetPredicate = search.targetVerificationPredicate;
     splashTargetPredicate = search.splashTargetPredicate;
     travelDurationRemaining = record.grenadeTravelDuration;
@@ -109,7 +109,7 @@ void GrenadeFrameHandler::Explode() {
         if (Damage::IsBuilding(*unit)) amount = std::max(amount, damageVsBuilding);
         if (Damage::IsUlmog(*unit)) amount = std::max(amount, damageVsUlmog);
         // Nobody is credited: the grenade outlives its thrower.
-        AssaultKits::LifeOf(*unit).TakeDamage(*unit, amount);
+        Kits::LifeOf(*unit).TakeDamage(*unit, amount);
     }
     gameSimulationContext->lockstepSimulation->RemoveFrameHandler(*this);
 }
@@ -117,7 +117,7 @@ void GrenadeFrameHandler::Explode() {
 // ---- GrenadierAttack --------------------------------------------------------------------
 
 void GrenadierAttack::Initialize(Unit& unit) {
-    grenadierStat_ = AssaultKits::SpecialRecordAs<GrenadierStat>(unit);
+    grenadierStat_ = Kits::SpecialRecordAs<GrenadierStat>(unit);
     ResetShotsUntilGrenade(unit);
 }
 
@@ -125,7 +125,7 @@ void GrenadierAttack::ResetShotsUntilGrenade(Unit& unit) {
     if (grenadierStat_ == nullptr) throw InvalidOperationException("The grenadier has no grenade record.");
     shotsSinceLastGrenade_ = 0;
     shotsUntilNextGrenade_ =
-        AssaultKits::RandomOf(unit).genrand_intOnInterval(grenadierStat_->grenadeMinRifleShots, grenadierStat_->grenadeMaxRifleShots);
+        Kits::RandomOf(unit).genrand_intOnInterval(grenadierStat_->grenadeMinRifleShots, grenadierStat_->grenadeMaxRifleShots);
 }
 
 void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
@@ -133,7 +133,7 @@ void GrenadierAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
 }
 
 void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
-    const MultipleAttackStatModifier& stats = AssaultKits::MultipleAttackStats(unit);
+    const MultipleAttackStatModifier& stats = Kits::MultipleAttackStatsOf(unit);
     const int32_t firstAttackDelay = stats.firstAttackDelayDuration;
     if (firstAttackDelay >= 1 && !firstAttackDelayComplete) {
         firstAttackElapsedMilliseconds = WrapAdd(firstAttackElapsedMilliseconds, elapsedMilliseconds);
@@ -142,7 +142,7 @@ void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
     }
 
     Unit* target = currentTarget();
-    if (!AssaultKits::Alive(target)) {
+    if (!Kits::Alive(target)) {
         ScheduleTargetSearch(unit, 0);
         SetCurrentAttackPhase(AttackPhase::WaitingForTarget);
         return;
@@ -155,8 +155,8 @@ void GrenadierAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
         ResetShotsUntilGrenade(unit);
     }
 
-    if (TargetInRange(unit, *target, AssaultKits::Entry(stats.attackRanges, Index()))) {
-        if (!AssaultKits::MovementOf(unit).Stop(unit) && !attackWithoutStopping) return;
+    if (TargetInRange(unit, *target, Kits::EntryOf(stats.attackRanges, Index()))) {
+        if (!Kits::MovementOf(unit).Stop(unit) && !attackWithoutStopping) return;
         if (activeAttackType_ == ActiveAttackType::Rifle) ++shotsSinceLastGrenade_;
         AttackStarted(unit);
         SetCurrentAttackElapsedMilliseconds(elapsedMilliseconds);
@@ -176,7 +176,7 @@ void GrenadierAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
     if (target == nullptr) throw InvalidOperationException("A grenadier attacked without a target.");
     if (activeAttackType_ == ActiveAttackType::Rifle) {
-        BattlefieldContext& battle = AssaultKits::BattleOf(unit);
+        BattlefieldContext& battle = Kits::ContextOf(unit);
         if (!battle.services.projectileFactory)
             throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
         if (!unit.unitStatsModifier->projectileStat)
@@ -186,8 +186,8 @@ void GrenadierAttack::AttackLaunched(Unit& unit) {
         AttackVisuals::HitTarget(unit, 0, target);
         return;
     }
-    lastGrenadePos_ = GrenadeAimPoint(unit, *target, grenadierStat_->grenadeOffsetRadius, AssaultKits::RandomOf(unit));
-    AssaultKits::BattleOf(unit).Spawn<GrenadeFrameHandler>().Initialize(unit, lastGrenadePos_);
+    lastGrenadePos_ = GrenadeAimPoint(unit, *target, grenadierStat_->grenadeOffsetRadius, Kits::RandomOf(unit));
+    Kits::ContextOf(unit).Spawn<GrenadeFrameHandler>().Initialize(unit, lastGrenadePos_);
     AttackVisuals::HitTarget(unit, 1, target);
 }
 

@@ -2,7 +2,6 @@
 
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
-#include "battle/units/kits/kit_records.h"
 #include "battle/units/kits/kit_support.h"
 #include "battle/units/unit.h"
 #include "lockstep/math/wrapping.h"

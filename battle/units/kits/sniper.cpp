@@ -4,7 +4,6 @@
 #include "battle/units/battlefield_context.h"
 #include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/effects/control_effects.h"
-#include "battle/units/kits/kit_records.h"
 #include "battle/units/kits/kit_support.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/stat_reader.h"

@@ -8,7 +8,7 @@
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/damage/damage_dealing.h"
-#include "battle/units/kits/assault_kit_support.h"
+#include "battle/units/kits/kit_support.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/stats/stat_reader.h"
@@ -99,11 +99,11 @@ void TankProjectileAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     }
 
     // Facing hold: a shot due this frame waits, its time frozen, until the tank faces the target.
-    if (faceTargetOnAttack && AssaultKits::Alive(target) && currentAttackPhase() == AttackPhase::StartingAttack &&
+    if (faceTargetOnAttack && Kits::Alive(target) && currentAttackPhase() == AttackPhase::StartingAttack &&
         WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds) >=
             SingleAttackStats(unit).durationUntilDamage) {
         const int64_t heading = Vector2Fixed::Heading(unit.Position, target->Position);
-        if (AssaultKits::AngleOff(unit.Rotation, heading) > kFacingTolerance)
+        if (Kits::AngleOff(unit.Rotation, heading) > kFacingTolerance)
             SetCurrentAttackElapsedMilliseconds(WrapSub(currentAttackElapsedMilliseconds(), elapsedMilliseconds));
     }
 
@@ -117,7 +117,7 @@ void TankProjectileAttack::LookForABetterTarget(Unit& unit) {
 }
 
 void TankProjectileAttack::TakeUpNextTargetOrSearch(Unit& unit) {
-    if (AssaultKits::Alive(nextTarget)) {
+    if (Kits::Alive(nextTarget)) {
         SetCurrentTarget(nextTarget);
         nextTarget = nullptr;
         SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
@@ -134,7 +134,7 @@ void TankProjectileAttack::AttackStarted(Unit& unit) {
 
 void TankProjectileAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
-    if (!AssaultKits::Alive(target)) {
+    if (!Kits::Alive(target)) {
         TakeUpNextTargetOrSearch(unit);
         return;
     }
@@ -149,7 +149,7 @@ void TankProjectileAttack::AttackLaunched(Unit& unit) {
 }
 
 void TankProjectileAttack::AttackFinished(Unit& /*unit*/) {
-    if (!AssaultKits::Alive(nextTarget)) return;
+    if (!Kits::Alive(nextTarget)) return;
     SetCurrentTarget(nextTarget);
     nextTarget = nullptr;
     SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
@@ -165,7 +165,7 @@ bool SuperHeavyTankAttack::TargetIsCapPointOccupant(const Unit* target) {
 
 void SuperHeavyTankAttack::Initialize(Unit& unit) {
     activeAttackType = ActiveAttackType::Light;
-    superHeavyTankStat = &AssaultKits::RequiredSpecialRecord<SuperHeavyTankStat>(unit, "super-heavy tank record");
+    superHeavyTankStat = &Kits::RequiredSpecialRecord<SuperHeavyTankStat>(unit, "super-heavy tank record");
     ProjectileAttack::Initialize(unit);
 }
 
@@ -187,7 +187,7 @@ void SuperHeavyTankAttack::AttackStarted(Unit& unit) {
 
 void SuperHeavyTankAttack::AttackLaunched(Unit& unit) {
     Unit* target = currentTarget();
-    if (!AssaultKits::Alive(target)) {
+    if (!Kits::Alive(target)) {
         TakeUpNextTargetOrSearch(unit);
         // A vehicle that stopped to fire may turn toward its next target.
         Movement(unit).SetForceNoFacing(false);

@@ -7,7 +7,7 @@
 #include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/damage/damage_dealing.h"
-#include "battle/units/kits/assault_kit_support.h"
+#include "battle/units/kits/kit_support.h"
 #include "battle/units/movement/movement_variants.h"
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats.h"
@@ -88,7 +88,7 @@ void WarHeroDamage::MachineGun(Unit& unit, Unit* toUnit) {
 }
 
 void WarHeroDamage::Burn(Unit& unit, Unit& other) const {
-    AssaultKits::WithoutCapturePointProtection(other, [&] { ExtraSplashDamage::ApplyDamageBasedOnTargetType(unit, other); });
+    Kits::WithoutCapturePointProtection(other, [&] { ExtraSplashDamage::ApplyDamageBasedOnTargetType(unit, other); });
     Damage::ApplyEffect(damageEffect_.get(), unit, other);
 }
 
@@ -99,7 +99,7 @@ void WarHeroDamage::FlameThrower(Unit& unit, Unit& toUnit) {
     const int64_t arc = static_cast<int32_t>(warHeroDamageStatModifier->arcSplashMillidegrees);
     Damage::ForEachUnitIn(unit, *this, Damage::SplashTargetsOf(unit), &toUnit, [&](Unit& other) {
         const int64_t heading = Vector2Fixed::Heading(unit.Position, other.Position);
-        if (AssaultKits::AngleOff(unit.Rotation, heading) > arc) return;
+        if (Kits::AngleOff(unit.Rotation, heading) > arc) return;
         Burn(unit, other);
     });
 }
@@ -107,7 +107,7 @@ void WarHeroDamage::FlameThrower(Unit& unit, Unit& toUnit) {
 // ---- WarHeroAttack ----------------------------------------------------------------------
 
 void WarHeroAttack::Initialize(Unit& unit) {
-    warHeroStat_ = &AssaultKits::RequiredSpecialRecord<WarHeroStat>(unit, "war hero record");
+    warHeroStat_ = &Kits::RequiredSpecialRecord<WarHeroStat>(unit, "war hero record");
     powerUpCooldownRemaining_ = warHeroStat_->powerUpCoodownDuration;
     capPointHoldRemaining_ = warHeroStat_->capPointHoldDuration;
 }
@@ -140,7 +140,7 @@ void WarHeroAttack::ChooseAttackType(const Unit& target) {
 }
 
 void WarHeroAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
-    const MultipleAttackStatModifier& stats = AssaultKits::MultipleAttackStats(unit);
+    const MultipleAttackStatModifier& stats = Kits::MultipleAttackStatsOf(unit);
     const int32_t firstAttackDelay = stats.firstAttackDelayDuration;
     if (firstAttackDelay >= 1 && !firstAttackDelayComplete) {
         firstAttackElapsedMilliseconds = WrapAdd(firstAttackElapsedMilliseconds, elapsedMilliseconds);
@@ -149,7 +149,7 @@ void WarHeroAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
     }
 
     Unit* target = currentTarget();
-    if (!AssaultKits::Alive(target)) {
+    if (!Kits::Alive(target)) {
         ScheduleTargetSearch(unit, 0);
         SetCurrentAttackPhase(AttackPhase::WaitingForTarget);
         return;
@@ -164,8 +164,8 @@ void WarHeroAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
     ChooseAttackType(*target);
 
     if (activeAttackType_ == ActiveAttackType::PowerUp ||
-        TargetInRange(unit, *target, AssaultKits::Entry(stats.attackRanges, Index()))) {
-        if (!AssaultKits::MovementOf(unit).Stop(unit) && !attackWithoutStopping) return;
+        TargetInRange(unit, *target, Kits::EntryOf(stats.attackRanges, Index()))) {
+        if (!Kits::MovementOf(unit).Stop(unit) && !attackWithoutStopping) return;
         AttackStarted(unit);
         SetCurrentAttackElapsedMilliseconds(elapsedMilliseconds);
         SetCurrentAttackPhase(AttackPhase::StartingAttack);
@@ -197,8 +197,8 @@ void WarHeroAttack::AttackLaunched(Unit& unit) {
             break;
         case ActiveAttackType::Grenade:
             if (target == nullptr) throw InvalidOperationException("The war hero threw a grenade without a target.");
-            lastGrenadePos_ = GrenadeAimPoint(unit, *target, warHeroStat_->grenadeOffsetRadius, AssaultKits::RandomOf(unit));
-            AssaultKits::BattleOf(unit).Spawn<GrenadeFrameHandler>().Initialize(unit, lastGrenadePos_);
+            lastGrenadePos_ = GrenadeAimPoint(unit, *target, warHeroStat_->grenadeOffsetRadius, Kits::RandomOf(unit));
+            Kits::ContextOf(unit).Spawn<GrenadeFrameHandler>().Initialize(unit, lastGrenadePos_);
             break;
         case ActiveAttackType::PowerUp:
             PowerUp(unit);

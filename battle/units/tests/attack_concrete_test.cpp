@@ -29,42 +29,10 @@ using namespace Quarrystone::Drovn::Game::AttackTesting;
 
 namespace {
 
-class RecordingDamage final : public IUnitDamage {
-public:
-    struct Hit {
-        int32_t index;
-        Unit* to;
-        int64_t frame;
-    };
-    void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
-    void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override {
-        hits.push_back({damageIndex, toUnit, unit.gameSimulationContext->lockstepSimulation->SimulationFrame()});
-    }
-    std::vector<int64_t> Frames() const {
-        std::vector<int64_t> frames;
-        for (const Hit& hit : hits) frames.push_back(hit.frame);
-        return frames;
-    }
-    std::vector<int32_t> Indices() const {
-        std::vector<int32_t> indices;
-        for (const Hit& hit : hits) indices.push_back(hit.index);
-        return indices;
-    }
-    std::vector<Hit> hits;
-};
-
 Drovn::SharedDataDefinitions::UnitRule RuleWith(RuleStats stats) {
     Drovn::SharedDataDefinitions::UnitRule rule;
     rule.Stats = std::move(stats);
     return rule;
-}
-
-void GiveProjectiles(Unit& unit, RuleStats stats) {
-    const auto rule = RuleWith(std::move(stats));
-    auto record = std::make_shared<ProjectileStat>(rule, *unit.unitStatsModifier->unitStats);
-    unit.unitStatsModifier->unitStats->projectileStat = record;
-    unit.unitStatsModifier->projectileStat = std::make_shared<ProjectileStatModifier>(*record);
 }
 
 // Replaces the unit's attack records by a continuous one read from stats.
@@ -77,9 +45,9 @@ void GiveContinuousStat(Unit& unit, RuleStats stats) {
 
 struct Arena {
     AttackBattle battle;
-    RecordingDamage* damage = nullptr;
+    DamageLog* damage = nullptr;
 
-    Arena() { damage = &battle.Spawn<RecordingDamage>(); }
+    Arena() { damage = &battle.Spawn<DamageLog>(); }
     Fighter& Attacker(const FighterSpec& spec, IUnitAttack& attack) { return battle.Make(spec, attack, *damage); }
     Fighter& Enemy(int64_t x, int64_t y) { return battle.Make(FighterSpec().Enemy().At(x, y)); }
     // The frame numbers after each of count frames at which phase() first equals phase.

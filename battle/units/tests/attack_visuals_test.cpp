@@ -137,13 +137,6 @@ Drovn::SharedDataDefinitions::UnitRule RuleWith(RuleStats stats) {
     return rule;
 }
 
-void GiveProjectiles(Unit& unit, RuleStats stats = {{"projectileVelocity", {10000}}}) {
-    const auto rule = RuleWith(std::move(stats));
-    auto record = std::make_shared<ProjectileStat>(rule, *unit.unitStatsModifier->unitStats);
-    unit.unitStatsModifier->unitStats->projectileStat = record;
-    unit.unitStatsModifier->projectileStat = std::make_shared<ProjectileStatModifier>(*record);
-}
-
 void GiveContinuousStat(Unit& unit) {
     const auto rule = RuleWith({{"attackRange", {1000}},
                                 {"attackDuration", {500}},

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "battle/units/attacks/attack_stat.h"
@@ -18,6 +16,7 @@
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/targeting/target_search_stat.h"
+#include "battle/units/tests/support/bundled_battle.h"
 #include "rules/battle_ruleset.h"
 #include "rules/json/record.h"
 #include "rules/player_profile.h"
@@ -30,15 +29,10 @@ using SharedDataDefinitions::UnitRule;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using UnitTesting::ReadText;
 
 BattleRuleset Ruleset() {
-    auto rules = Json::ReadJson<BattleRuleset>(ReadFile("data/rules/battle_rules.json"));
+    auto rules = Json::ReadJson<BattleRuleset>(ReadText("data/rules/battle_rules.json"));
     if (!rules) throw std::runtime_error("no ruleset");
     rules->FillOutRuleStats();
     return *rules;
@@ -133,7 +127,7 @@ TEST(BattleRulesData, MovingTroopsSeeTheWholeFieldAndStaticGunsTheirRange) {
 TEST(BattleRulesData, ProfilesBringFourTroopsAndEightSpellsTheRulesetCanDeploy) {
     const BattleRuleset rules = Ruleset();
     for (const char* path : {"data/profiles/red_commander.json", "data/profiles/blue_commander.json"}) {
-        const auto profile = Json::ReadJson<PlayerProfile>(ReadFile(path));
+        const auto profile = Json::ReadJson<PlayerProfile>(ReadText(path));
         ASSERT_TRUE(profile && profile->ActiveDeck) << path;
         const auto& deck = *profile->ActiveDeck;
         ASSERT_EQ(deck.TroopCards->size(), 4u) << path;

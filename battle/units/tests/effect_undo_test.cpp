@@ -94,6 +94,16 @@ T& Timed(EffectBattle& battle, int64_t timeMs) {
     return effect;
 }
 
+// A maker of a timed effect of class T with its numbers set by set.
+template <class T, class Set>
+Maker TimedWith(Set set) {
+    return [set](EffectBattle& battle, int64_t timeMs) -> IUnitEffect& {
+        T& effect = Timed<T>(battle, timeMs);
+        set(effect);
+        return effect;
+    };
+}
+
 struct Kind {
     std::string name;
     Maker make;
@@ -108,101 +118,52 @@ std::vector<Kind> Kinds() {
         {"ShotgunStun", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<ShotgunStunEffect>(t); }},
         {"Fear", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<FearEffect>(t); }},
         {"Confusion", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<ConfusionUnitEffect>(t); }},
-        {"Berserk",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<BerserkUnitEffect>(b, t);
+        {"Berserk", TimedWith<BerserkUnitEffect>([](auto& e) {
              e.damageMultiplierIncrease = 300;
              e.attackSpeedMultiplierIncrease = 333;
              e.moveSpeedMultiplierIncrease = 170;
-             return e;
-         }},
-        {"Haste",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<HasteSpellEffect>(b, t);
+         })},
+        {"Haste", TimedWith<HasteSpellEffect>([](auto& e) {
              e.attackSpeedMultiplierIncrease = 210;
              e.moveSpeedMultiplierIncrease = 130;
-             return e;
-         }},
-        {"HasteFromAura",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<HasteFromAuraEffect>(b, t);
-             e.attackSpeedMultiplierIncrease = 77;
-             return e;
-         }},
-        {"Slow",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<SlowMovementEffect>(b, t);
-             e.moveSpeedMultiplierDecrease = 333;
-             return e;
-         }},
-        {"Winter",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<RussianWinterUnitEffect>(b, t);
-             e.moveSpeedMultiplierDecrease = 450;
-             return e;
-         }},
-        {"DamageIncreaseAll",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<DamageIncreaseEffect>(b, t);
+         })},
+        {"HasteFromAura", TimedWith<HasteFromAuraEffect>([](auto& e) { e.attackSpeedMultiplierIncrease = 77; })},
+        {"Slow", TimedWith<SlowMovementEffect>([](auto& e) { e.moveSpeedMultiplierDecrease = 333; })},
+        {"Winter", TimedWith<RussianWinterUnitEffect>([](auto& e) { e.moveSpeedMultiplierDecrease = 450; })},
+        {"DamageIncreaseAll", TimedWith<DamageIncreaseEffect>([](auto& e) {
              e.damageMultiplierIncrease = 250;
              e.damageTakenMultiplierDecrease = 150;
              e.rangeIncreaseMultiplier = 333;
-             return e;
-         }},
-        {"DamageIncreaseUlmog",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<DamageIncreaseFromAuraEffect>(b, t);
+         })},
+        {"DamageIncreaseUlmog", TimedWith<DamageIncreaseFromAuraEffect>([](auto& e) {
              e.damageMultiplierType = 2;
              e.damageMultiplierIncrease = 333;
              e.damageTakenMultiplierDecrease = 70;
-             return e;
-         }},
-        {"Protection",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<ProtectionUnitEffect>(b, t);
-             e.damageTakenMultiplierDecrease = 333;
-             return e;
-         }},
-        {"ReverseDamage",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<ReverseDamageEffect>(b, t);
-             e.reverseDamageMultiplier = 500;
-             return e;
-         }},
+         })},
+        {"Protection", TimedWith<ProtectionUnitEffect>([](auto& e) { e.damageTakenMultiplierDecrease = 333; })},
+        {"ReverseDamage", TimedWith<ReverseDamageEffect>([](auto& e) { e.reverseDamageMultiplier = 500; })},
         {"DeathImmune", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return Timed<DeathImmuneUnitEffect>(b, t); }},
-        {"IncreaseDamageTaken",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<IncreaseDamageTakenEffect>(b, t);
+        {"IncreaseDamageTaken", TimedWith<IncreaseDamageTakenEffect>([](auto& e) {
              e.tickDuration = 150;
              e.damageIncreasePerTick = 70;
              e.maxDamageIncrease = 1300;
-             return e;
-         }},
+         })},
         // Its panic is a confusion of its own, which runs out with it.
-        {"BurningPanic",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<BurningUnitEffect>(b, t);
+        {"BurningPanic", TimedWith<BurningUnitEffect>([](auto& e) {
              e.tickDuration = 100;
              e.damagePerTick = 10;
              e.canCausePanic = true;
-             return e;
-         }},
-        {"DamageOverTime",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<DamageOverTimeUnitEffect>(b, t);
+         })},
+        {"DamageOverTime", TimedWith<DamageOverTimeUnitEffect>([](auto& e) {
              e.tickDuration = 30;
              e.damagePerTick = 10;
              e.unitEffectId = UnitEffectId::Burning;
-             return e;
-         },
+         }),
          false},
-        {"RegenerationWithVisual",
-         [](EffectBattle& b, int64_t t) -> IUnitEffect& {
-             auto& e = Timed<RegenerationWithVisualEffect>(b, t);
+        {"RegenerationWithVisual", TimedWith<RegenerationWithVisualEffect>([](auto& e) {
              e.millihealthPerSecond = 1000;
              e.unitEffectId = UnitEffectId::Healing;
-             return e;
-         },
+         }),
          false},
         {"Armor",
          [](EffectBattle& b, int64_t t) -> IUnitEffect& {

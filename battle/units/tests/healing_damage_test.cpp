@@ -28,24 +28,7 @@ constexpr int32_t kHealthyWallId = 22;
 constexpr int32_t kVehicleId = 23;
 constexpr int32_t kArmouredWallId = 24;
 
-UnitComponents Standing(std::string target = "Nearest", std::string damage = "None") {
-    UnitComponents components;
-    components.Life = "Normal";
-    components.Target = std::move(target);
-    components.Move = "None";
-    components.Attack = "None";
-    components.Damage = std::move(damage);
-    components.Face = "None";
-    components.Death = "Normal";
-    return components;
-}
-
-RuleStats StandingStats(RuleStats stats) {
-    stats["avoidancePriority"] = {1};
-    stats["movementSpeed"] = {0};
-    stats["stopMovementDuration"] = {0};
-    return stats;
-}
+RuleStats StandingStats(RuleStats stats) { return Moving(std::move(stats), 0); }
 
 RuleStats Patient(bool building, bool ulmog) {
     RuleStats stats = StandingStats(BaseStats(500, 1000000, building));
@@ -65,7 +48,7 @@ struct HealBattle {
         healer["healDamageVsBuilding"] = {healVsBuilding};
         healer["healDamageVsUlmog"] = {60000};
         healer["addArmorPercent"] = {addArmorPercent};
-        battle.AddRule(kHealerId, Standing("HealNearestAlly", "Heal"), healer);
+        battle.AddRule(kHealerId, Standing({.target = "HealNearestAlly", .damage = "Heal"}), healer);
         battle.AddRule(kPatientId, Standing(), Patient(false, false));
         battle.AddRule(kHealthyWallId, Standing(), Patient(true, false));
         battle.AddRule(kVehicleId, Standing(), Patient(false, true));

@@ -28,19 +28,6 @@ using namespace Quarrystone::Drovn::Game::AttackTesting;
 
 namespace {
 
-class RecordingDamage final : public IUnitDamage {
-public:
-    void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
-    void ApplyDamage(int32_t damageIndex, Unit&, Unit* toUnit) override { hits.push_back({damageIndex, toUnit}); }
-
-    struct Hit {
-        int32_t index;
-        Unit* to;
-    };
-    std::vector<Hit> hits;
-};
-
 // Every projectile fired, as it leaves.
 class RecordingProjectiles final : public IProjectileVisualizerFactory {
 public:
@@ -59,21 +46,13 @@ public:
     std::vector<Shot> shots;
 };
 
-void GiveProjectiles(Unit& unit, int32_t velocity) {
-    Drovn::SharedDataDefinitions::UnitRule rule;
-    rule.Stats = RuleStats{{"projectileVelocity", {velocity}}};
-    auto record = std::make_shared<ProjectileStat>(rule, *unit.unitStatsModifier->unitStats);
-    unit.unitStatsModifier->unitStats->projectileStat = record;
-    unit.unitStatsModifier->projectileStat = std::make_shared<ProjectileStatModifier>(*record);
-}
-
 struct Arena {
     AttackBattle battle;
-    RecordingDamage* damage = nullptr;
+    DamageLog* damage = nullptr;
     RecordingProjectiles projectiles;
 
     Arena() {
-        damage = &battle.Spawn<RecordingDamage>();
+        damage = &battle.Spawn<DamageLog>();
         battle.context.services.projectileVisualizerFactory = &projectiles;
     }
     Fighter& Attacker(const FighterSpec& spec, IUnitAttack& attack) { return battle.Make(spec, attack, *damage); }
@@ -112,7 +91,7 @@ struct ATGunnerArena : Arena {
     ATGunnerAttack& attack = battle.Spawn<ATGunnerAttack>();
     Fighter& gunner = Attacker(ATGunner(), attack);
 
-    ATGunnerArena() { GiveProjectiles(gunner.unit, kRifleVelocity); }
+    ATGunnerArena() { GiveProjectiles(gunner.unit, {{"projectileVelocity", {kRifleVelocity}}}); }
     int32_t NextShot() {
         const std::size_t before = projectiles.shots.size();
         return RunUntil([&] { return projectiles.shots.size() > before; });
@@ -191,7 +170,7 @@ TEST(ATGunnerAttack, WithoutTheAttackRecordOfTheGrenadeTheRuleIsRefused) {
     auto& attack = arena.battle.Spawn<ATGunnerAttack>();
     const FighterSpec oneAttack = ATGunner().Stat("numberOfAttacks", 1);
     Fighter& gunner = arena.Attacker(oneAttack, attack);
-    GiveProjectiles(gunner.unit, kRifleVelocity);
+    GiveProjectiles(gunner.unit, {{"projectileVelocity", {kRifleVelocity}}});
     Fighter& ulmog = arena.battle.Make(FighterSpec().Enemy().At(0, 3000).Ulmog());
     gunner.finder.target = &ulmog.unit;
     EXPECT_THROW(arena.battle.Frames(3), IndexOutOfRangeException);
@@ -310,7 +289,7 @@ struct SniperArena : Arena {
     SniperAttack& attack = battle.Spawn<SniperAttack>();
     Fighter& sniper = Attacker(Sniper(), attack);
 
-    SniperArena() { GiveProjectiles(sniper.unit, kRifleVelocity); }
+    SniperArena() { GiveProjectiles(sniper.unit, {{"projectileVelocity", {kRifleVelocity}}}); }
     Unit* Choose(Fighter& proposed) {
         battle.Frames(1);
         return attack.FindHighestMaxHealthInfantryUnit(sniper.unit, proposed.unit);

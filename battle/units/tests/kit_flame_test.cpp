@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/units/capture_points/capture_point_unit_effect.h"
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/effects/life_effects.h"
 #include "battle/units/kits/flame_kits.h"
@@ -20,6 +19,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using AssembledTesting::AssembledBattle;
+using AssembledTesting::CaseName;
 using AssembledTesting::Components;
 using AssembledTesting::DummySpec;
 using AssembledTesting::RuleStats;
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KitGroundFireKinds,
                                            KindCase{"Building", true, false, 0},
                                            KindCase{"Ulmog", false, true, 2000},
                                            KindCase{"UlmogBuilding", true, true, 2000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(KitGroundFire, BurnsOnAfterItsTankHasDied) {
     Fire f;
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Headings, KitFlamethrowerArc,
                                            ArcCase{"FrontLeftOfATurnedThrower", 350000, -20, true},
                                            ArcCase{"AcrossTheSeam", 350000, 5, true},
                                            ArcCase{"TooFarLeft", 350000, -45, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The target (a troop or a building) and a troop splashed beside it.
 struct PushCase {
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"Troop", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {300}}}, false, true, true},
                       PushCase{"Building", {{"knockbackVelocity", {5000}}, {"knockbackDuration", {300}}}, true, false,
                                true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A unit on a capture point takes every flame hit in full; its protection is back right after.
 TEST(KitFlameKits, ACapturePointHolderTakesFullFlameDamageAndKeepsItsProtection) {
@@ -325,11 +325,7 @@ TEST(KitFlameKits, ACapturePointHolderTakesFullFlameDamageAndKeepsItsProtection)
     Unit& thrower = battle.Place(0, kFlamethrower, {0, 0});
     Unit& holder = battle.Dummy({.position = {0, 1000}});
     battle.Frames(1);
-    auto& capture = battle.context.Spawn<CapturePointUnitEffect>();
-    holder.AddEffect(capture);
-    capture.occupyingPoint = true;
-    capture.currentDamageBonus = 500;
-    holder.unitLife->AddDamageDivisor(500);
+    battle.HoldPoint(holder, 500);
 
     thrower.unitDamage->ApplyDamage(0, thrower, &holder);
     EXPECT_EQ(AssembledBattle::DamageTaken(holder), 10000);

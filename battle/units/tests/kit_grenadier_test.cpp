@@ -18,6 +18,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using AssembledTesting::AssembledBattle;
+using AssembledTesting::CaseName;
 using AssembledTesting::Components;
 using AssembledTesting::DummySpec;
 using AssembledTesting::RuleStats;
@@ -98,7 +99,7 @@ TEST_P(KitGrenadierShots, ExactlyTheDrawnNumberOfRifleShotsPrecedesEachGrenade) 
 INSTANTIATE_TEST_SUITE_P(Counts, KitGrenadierShots,
                          ::testing::Values(CountCase{"None", 0, {1, 1, 1, 1, 1, 1, 1}},
                                            CountCase{"Three", 3, {0, 0, 0, 1, 0, 0, 0, 1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(KitGrenadier, TheCountIsDrawnAtInitializeAndAtEachGrenadeChoice) {
     // The same battle without the grenadier draws what the grenadier drew.
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, KitGrenadierInterrupt,
                                                          GrenadierAttack::ActiveAttackType::Grenade},
                                            InterruptCase{"AfterTheThrow", 20, AttackPhase::FinishingAttack,
                                                          GrenadierAttack::ActiveAttackType::Rifle}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // A grenadier standing far off that finds no targets throws the grenades of these tests by
 // hand, at (0, 0) with a blast radius of 2000.
@@ -224,7 +225,7 @@ TEST_P(KitGrenadeFear, EveryTroopCostsOneDrawFrightenedOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(Chances, KitGrenadeFear,
                          ::testing::Values(FearCase{"Never", 0, false}, FearCase{"Always", 1000, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(KitGrenades, ALongerFearIsKeptAndAShorterOneRaised) {
     Throw t({{"grenadeChanceToFear", {1000}}});
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlastCase{"Ulmog", {}, false, true, 90000},
                       BlastCase{"UlmogBuilding", {{"secondaryDamageVsUlmog", {150000}}}, true, true, 150000},
                       BlastCase{"WeakBuildingValue", {{"secondaryDamageVsBuilding", {30000}}}, true, false, 80000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(KitGrenades, TravelAndFuseCountFromTheThrowInWholeFrames) {
     // Travel 100: landed at the end of the second frame.

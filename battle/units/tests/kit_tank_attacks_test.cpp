@@ -19,6 +19,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using AssembledTesting::AssembledBattle;
+using AssembledTesting::CaseName;
 using AssembledTesting::Components;
 using AssembledTesting::DummySpec;
 using AssembledTesting::RuleStats;
@@ -104,7 +105,7 @@ TEST_P(KitTankCapturePoints, OnlyAPointTheEnemyHoldsIsFiredUpon) {
 INSTANTIATE_TEST_SUITE_P(Teams, KitTankCapturePoints,
                          ::testing::Values(PointCase{"Neutral", -1, false}, PointCase{"OwnSide", 0, false},
                                            PointCase{"EnemyHeld", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The target stands straight ahead at heading h; the tank, which never turns, is rotated
 // h + offset. Within 500 millidegrees the shot leaves; beyond, it waits with its time frozen.
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FacingCase{"JustWithin", {0, 5000}, 500, true},
                       FacingCase{"JustBeyond", {0, 5000}, 501, false},
                       FacingCase{"Sideways", {5000, 0}, -90000, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(KitTankAttacks, ASeamHeadingIsMeasuredTheShortWay) {
     EXPECT_EQ(Vector2Fixed::Heading({0, 0}, {14, 4000}), 200) << "the case above needs a target at heading 200";

@@ -19,6 +19,7 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using AssembledTesting::AssembledBattle;
+using AssembledTesting::CaseName;
 using AssembledTesting::Components;
 using AssembledTesting::DummySpec;
 using AssembledTesting::RuleStats;
@@ -111,9 +112,7 @@ TEST_P(KitWarHeroChoice, TheTargetDecidesTheAttack) {
     Unit& target = battle.Dummy(GetParam().target);
     if (GetParam().holdsCapturePoint) {
         battle.Frames(1);
-        auto& capture = battle.context.Spawn<CapturePointUnitEffect>();
-        target.AddEffect(capture);
-        capture.occupyingPoint = true;
+        battle.HoldPoint(target);
     }
     battle.Frames(3);
     ASSERT_EQ(hero.unitAttack->currentAttackPhase(), AttackPhase::StartingAttack);
@@ -127,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"UlmogBuilding", {.position = {0, 2000}, .isBuilding = true, .isUlmog = true}, false,
                                  Type::Grenade},
                       ChoiceCase{"PointHolder", {.position = {0, 2000}}, true, Type::FlameThrower}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct StarCase {
     const char* name;
@@ -156,7 +155,7 @@ TEST_P(KitWarHeroStars, PowerUpsAreTakenWhileTheSumIsBelowTheMaximum) {
 INSTANTIATE_TEST_SUITE_P(Sums, KitWarHeroStars,
                          ::testing::Values(StarCase{"NoMaximum", 250, 0, 0}, StarCase{"ThreeStars", 250, 600, 3},
                                            StarCase{"ExactlyAtTheMaximum", 300, 600, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The hero carries a capture-point effect it holds a point with (set by hand: it cannot walk).
 struct OnPoint {
@@ -168,9 +167,7 @@ struct OnPoint {
         AddHero(battle, {{"capPointHoldDuration", {holdDuration}}});
         hero = &battle.Place(0, kHero, {0, 0});
         battle.Frames(1);
-        capture = &battle.context.Spawn<CapturePointUnitEffect>();
-        hero->AddEffect(*capture);
-        capture->occupyingPoint = true;
+        capture = &battle.HoldPoint(*hero);
         capture->inPosition = true;
     }
 };
@@ -206,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, KitWarHeroHold,
                          ::testing::Values(HoldCase{"AsLongAsAnAttack", 1000, false},
                                            HoldCase{"AFrameLonger", 1050, true},
                                            HoldCase{"Longer", 3000, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Off its point, the hero attacks (which allows it to take points again) and its target is
 // then out of range: it goes for capture points again, unless it sits in a foxhole.
@@ -273,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Headings, KitWarHeroArc,
                                            ArcCase{"FrontLeft", 359000, -1, true},
                                            ArcCase{"Beyond", 359000, 3, false},
                                            ArcCase{"Behind", 0, 180, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(KitWarHeroDamage, APointHolderTakesTheFlameAsIfUnprotectedAndIsProtectedAgainRightAfter) {
     AssembledBattle battle;
@@ -281,11 +278,7 @@ TEST(KitWarHeroDamage, APointHolderTakesTheFlameAsIfUnprotectedAndIsProtectedAga
     Unit& hero = battle.Place(0, kHero, {0, 0});
     Unit& holder = battle.Dummy({.position = {0, 2000}});
     battle.Frames(1);
-    auto& capture = battle.context.Spawn<CapturePointUnitEffect>();
-    holder.AddEffect(capture);
-    capture.occupyingPoint = true;
-    capture.currentDamageBonus = 500;
-    holder.unitLife->AddDamageDivisor(500);
+    battle.HoldPoint(holder, 500);
 
     hero.unitDamage->ApplyDamage(2, hero, &holder);
     EXPECT_EQ(AssembledBattle::DamageTaken(holder), 30000);

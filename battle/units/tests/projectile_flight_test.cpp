@@ -25,37 +25,13 @@ using Quarrystone::Lockstep::Math::FNVIncrementalHash;
 
 namespace {
 
-// Writes down every damage it is asked to deal.
-class RecordingDamage final : public IUnitDamage {
-public:
-    struct Hit {
-        int32_t index;
-        Unit* to;
-        int64_t frame;
-    };
-    void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
-    void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override {
-        hits.push_back({damageIndex, toUnit, unit.gameSimulationContext->lockstepSimulation->SimulationFrame()});
-    }
-    std::vector<Hit> hits;
-};
-
-void GiveProjectiles(Unit& unit, RuleStats stats) {
-    Drovn::SharedDataDefinitions::UnitRule rule;
-    rule.Stats = std::move(stats);
-    auto record = std::make_shared<ProjectileStat>(rule, *unit.unitStatsModifier->unitStats);
-    unit.unitStatsModifier->unitStats->projectileStat = record;
-    unit.unitStatsModifier->projectileStat = std::make_shared<ProjectileStatModifier>(*record);
-}
-
 struct Range {
     AttackBattle battle;
-    RecordingDamage* damage = nullptr;
+    DamageLog* damage = nullptr;
     Fighter* source = nullptr;
 
     explicit Range(RuleStats projectile = {{"projectileVelocity", {10000}}}) {
-        damage = &battle.Spawn<RecordingDamage>();
+        damage = &battle.Spawn<DamageLog>();
         source = &battle.Make(FighterSpec(), battle.Spawn<IdleAttack>(), *damage);
         GiveProjectiles(source->unit, std::move(projectile));
     }

@@ -8,10 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +27,7 @@
 #include "battle/units/targeting/target_finders.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/life/life_stat.h"
-#include "battle/units/tests/support/unit_test_battle.h"
+#include "battle/units/tests/support/bundled_battle.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
 #include "lockstep/errors.h"
@@ -46,61 +44,19 @@ using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::Names;
 using SharedDataDefinitions::PlayerProfile;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <class T>
-T Read(const std::string& path) {
-    auto record = Json::ReadJson<T>(ReadFile(path));
-    if (!record) throw std::runtime_error("cannot read " + path);
-    return *record;
-}
-
 const std::shared_ptr<BattleRuleset>& BundledRules() {
-    static const std::shared_ptr<BattleRuleset> rules = [] {
-        auto read = std::make_shared<BattleRuleset>(Read<BattleRuleset>("data/rules/battle_rules.json"));
-        read->FillOutRuleStats();
-        return read;
-    }();
+    static const std::shared_ptr<BattleRuleset> rules = UnitTesting::BundledRuleset();
     return rules;
 }
 
-// The bundled battlefield: castles, towers and obstacles as the set-up places them.
-class BundledBattle {
-public:
-    BundledBattle() : units(7), context(units.context) {
-        context.ruleset = BundledRules();
-        context.playerProfiles = {Read<PlayerProfile>("data/profiles/red_commander.json"),
-                                  Read<PlayerProfile>("data/profiles/blue_commander.json")};
-        context.services.unitFactory = std::make_unique<UnitFactory>();
-        factory = context.services.unitFactory.get();
-        factory->Initialize(context);
-        const auto& match = context.Match();
-        context.battlefield.castleUnits[0] = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
-        context.battlefield.backTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
-        context.battlefield.foreTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
-        context.battlefield.castleUnits[1] = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
-        context.battlefield.backTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
-        context.battlefield.foreTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
-        for (const auto& destructible : *context.ruleset->Kingdoms->front().Destructibles)
-            context.battlefield.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
-    }
+// The bundled battlefield on the bundled rules, read once.
+struct BundledBattle : UnitTesting::BundledBattle {
+    BundledBattle() : UnitTesting::BundledBattle(BundledRules()) {}
 
-    Unit& Place(int32_t player, int32_t unitId, Vector2Fixed position) {
-        return factory->SpawnUnitOnFieldUnrestricted(player, unitId, position);
-    }
     Unit& Deploy(int32_t player, int32_t unitId, Vector2Fixed position, int32_t level = 1) {
         factory->AddUnitStat(unitId, player, level, 0);
         return factory->SpawnUnitOnFieldUnrestricted(player, factory->GetUnitStats(unitId, player), position);
     }
-
-    UnitTesting::UnitTestBattle units;
-    GameSimulationContext& context;
-    UnitFactory* factory = nullptr;
 };
 
 // The enemy every unit meets: the bundled melee troop.

@@ -29,26 +29,6 @@ constexpr int32_t kSpawnerId = 30;
 // What the spawners spawn: a troop of radius 500 that enters play after 1000 ms.
 constexpr int32_t kWalkerId = 32;
 
-RuleStats Moving(RuleStats stats, int32_t speed) {
-    stats["avoidancePriority"] = {1};
-    stats["movementSpeed"] = {speed};
-    stats["stopMovementDuration"] = {0};
-    return stats;
-}
-
-UnitComponents Spawner(const char* spawn) {
-    UnitComponents components;
-    components.Life = "Normal";
-    components.Target = "Nearest";
-    components.Move = "None";
-    components.Attack = "None";
-    components.Damage = "None";
-    components.Face = "None";
-    components.Death = "Normal";
-    components.Spawn = spawn;
-    return components;
-}
-
 struct SpawnerRule {
     const char* spawn = "Normal";
     int32_t spawnInMilliseconds = 1000;
@@ -63,7 +43,7 @@ struct SpawnerBattle {
     explicit SpawnerBattle(const SpawnerRule& rule = {}) {
         RuleStats walker = Moving(BaseStats(500, 100000), 2000);
         walker["enterPlayfieldMilliseconds"] = {1000};
-        battle.AddRule(kWalkerId, Spawner("None"), walker);
+        battle.AddRule(kWalkerId, Standing(), walker);
         RuleStats stats = Moving(BaseStats(1000, 1000000, true), 0);
         stats["spawnInMilliseconds"] = {rule.spawnInMilliseconds};
         stats["noAvoidanceForMilliseconds"] = {800};
@@ -73,7 +53,7 @@ struct SpawnerBattle {
         stats["spawnPositionOffset"] = {rule.spawnPositionOffset};
         stats["maxDurationOffsetPerSpawn"] = {rule.maxDurationOffsetPerSpawn};
         stats["minHealthPercentToSpawn"] = {rule.minHealthPercentToSpawn};
-        battle.AddRule(kSpawnerId, Spawner(rule.spawn), stats, kWalkerId);
+        battle.AddRule(kSpawnerId, Standing({.spawn = rule.spawn}), stats, kWalkerId);
         battle.factory.AddUnitStat(kSpawnerId, 0, 0, 0);
         battle.PlaceTowers();
     }

@@ -23,27 +23,6 @@ using Status = DeliverUnitsEffect::DeliveryStatus;
 constexpr int32_t kTransportId = 31;
 constexpr int32_t kCargoId = 32;
 
-UnitComponents Standing(const char* spawn = "None", const char* special = "None") {
-    UnitComponents components;
-    components.Life = "Normal";
-    components.Target = "Nearest";
-    components.Move = "None";
-    components.Attack = "None";
-    components.Damage = "None";
-    components.Face = "None";
-    components.Death = "Normal";
-    components.Spawn = spawn;
-    components.Special = special;
-    return components;
-}
-
-RuleStats Moving(RuleStats stats, int32_t speed) {
-    stats["avoidancePriority"] = {1};
-    stats["movementSpeed"] = {speed};
-    stats["stopMovementDuration"] = {0};
-    return stats;
-}
-
 struct TransportRule {
     int32_t speed = 2000;
     bool returnAfterDelivery = true;
@@ -66,7 +45,7 @@ struct TransportBattle {
         stats["returnRefund"] = {3};
         stats["returnAfterDelivery"] = {rule.returnAfterDelivery ? 1 : 0};
         stats["delayFirstSpawn"] = {rule.delayFirstSpawn ? 1 : 0};
-        battle.AddRule(kTransportId, Standing("Triggered", "TroopTransport"), stats, kCargoId);
+        battle.AddRule(kTransportId, Standing({.spawn = "Triggered", .special = "TroopTransport"}), stats, kCargoId);
         battle.factory.AddUnitStat(kTransportId, 0, 0, 0);
         battle.PlaceTowers();
     }

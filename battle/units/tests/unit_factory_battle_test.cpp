@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,7 @@
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/target_search_limiter.h"
-#include "battle/units/tests/support/unit_test_battle.h"
+#include "battle/units/tests/support/bundled_battle.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
 #include "rules/battle_ruleset.h"
@@ -31,53 +29,15 @@ using Lockstep::Math::Vector2Fixed;
 using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::PlayerProfile;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <class T>
-T Read(const std::string& path) {
-    auto record = Json::ReadJson<T>(ReadFile(path));
-    if (!record) throw std::runtime_error("cannot read " + path);
-    return *record;
-}
-
-class BundledBattle {
-public:
-    explicit BundledBattle(uint32_t seed = 7) : units(seed), context(units.context) {
-        auto rules = std::make_shared<BattleRuleset>(Read<BattleRuleset>("data/rules/battle_rules.json"));
-        rules->FillOutRuleStats();
-        context.ruleset = rules;
-        context.playerProfiles = {Read<PlayerProfile>("data/profiles/red_commander.json"),
-                                  Read<PlayerProfile>("data/profiles/blue_commander.json")};
-        context.services.unitFactory = std::make_unique<UnitFactory>();
-        factory = context.services.unitFactory.get();
-        factory->Initialize(context);
-
-        // Castles and towers in the set-up's order, then the battlefield's obstacles.
-        const auto& match = context.Match();
-        context.battlefield.castleUnits[0] = &Place(0, match.CastleUnit, GameConstants::redCastlePosition);
-        context.battlefield.backTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redBackTowerPosition);
-        context.battlefield.foreTowerUnits[0] = &Place(0, match.TowerUnit, GameConstants::redFrontTowerPosition);
-        context.battlefield.castleUnits[1] = &Place(1, match.CastleUnit, GameConstants::blueCastlePosition);
-        context.battlefield.backTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueBackTowerPosition);
-        context.battlefield.foreTowerUnits[1] = &Place(1, match.TowerUnit, GameConstants::blueFrontTowerPosition);
-        for (const auto& destructible : *rules->Kingdoms->front().Destructibles)
-            context.battlefield.destructibleObjects.push_back(&factory->SpawnDestructible(destructible));
-
+// The bundled battlefield on the bundled rules, read afresh.
+struct BundledBattle : UnitTesting::BundledBattle {
+    explicit BundledBattle(uint32_t seed = 7) : UnitTesting::BundledBattle(UnitTesting::BundledRuleset(), seed) {
         // Every troop unit of the bundled rules (units 10 to 17), at the level of the decks' cards.
         for (int32_t player : {0, 1}) {
             const auto& deck = *context.playerProfiles[static_cast<std::size_t>(player)]->ActiveDeck;
             for (int32_t unitId = 10; unitId <= 17; ++unitId)
                 factory->AddUnitStat(unitId, player, deck.TroopCards->front().Level, 0);
         }
-    }
-
-    Unit& Place(int32_t player, int32_t unitId, Vector2Fixed position) {
-        return factory->SpawnUnitOnFieldUnrestricted(player, unitId, position);
     }
 
     // Each player's troops in a row across the field, facing each other across the centre.
@@ -93,10 +53,6 @@ public:
         }
         return deployed;
     }
-
-    UnitTesting::UnitTestBattle units;
-    GameSimulationContext& context;
-    UnitFactory* factory = nullptr;
 };
 
 const std::vector<int32_t> kTroops{10, 11, 12, 13, 14, 15, 16, 17};

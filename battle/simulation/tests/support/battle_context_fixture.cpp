@@ -92,8 +92,8 @@ void TestBattle::QueueEmptyTurns(int32_t count) {
         manager.OtherPlayerSentCommand(std::make_shared<Lockstep::Simulation::LockstepCommand_None>(), 1, 0);
 }
 
-FrameHook& TestBattle::OnEveryFrameEnd(std::function<void()> step) {
-    auto& hook = context.Spawn<FrameHook>(std::move(step));
+FrameStep& TestBattle::OnEveryFrameEnd(std::function<void()> step) {
+    auto& hook = context.Spawn<FrameStep>(std::move(step));
     context.lockstepSimulation->AddFrameHandler(hook);
     return hook;
 }

@@ -22,6 +22,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/units/projectiles/projectile_visualizer.h"
+#include "battle/units/tests/support/frame_step.h"
 #include "battle/view/projectile_visualizer_factory.h"
 #include "battle/view/spell_visualizer_factory.h"
 #include "battle/view/unit_visualizer_factory.h"
@@ -100,24 +101,6 @@ public:
 };
 class NullSpellVisualizerFactory final : public ISpellVisualizerFactory {};
 
-// A frame handler that runs the given steps; either may be empty.
-class FrameHook final : public Lockstep::Simulation::ILockstepFrameHandler {
-public:
-    explicit FrameHook(std::function<void()> onFrameEnd, std::function<void()> onFrameBegin = {})
-        : onFrameBegin_(std::move(onFrameBegin)), onFrameEnd_(std::move(onFrameEnd)) {}
-
-    void FrameBegin() override {
-        if (onFrameBegin_) onFrameBegin_();
-    }
-    void FrameEnd() override {
-        if (onFrameEnd_) onFrameEnd_();
-    }
-
-private:
-    std::function<void()> onFrameBegin_;
-    std::function<void()> onFrameEnd_;
-};
-
 // A turn command that runs the given step.
 class ScriptedCommand final : public Lockstep::Simulation::LockstepCommand {
 public:
@@ -165,7 +148,7 @@ public:
     // Queues count empty turn commands.
     void QueueEmptyTurns(int32_t count);
     // Registers a frame handler that runs step at every frame end (owned by the context).
-    FrameHook& OnEveryFrameEnd(std::function<void()> step);
+    FrameStep& OnEveryFrameEnd(std::function<void()> step);
 
     // The fakes come first so that they outlive the context, which refers to them.
     RecordingLog log;

@@ -56,7 +56,7 @@ void RecordingUnitLife::TakeDamageAndKnockback(Unit&, int64_t damage, Lockstep::
 }
 
 SpellTargetField::SpellTargetField(TestBattle& battle) : battle_(battle) {
-    auto& hook = battle.context.Spawn<FrameHook>(std::function<void()>{}, [this] { FileAll(); });
+    auto& hook = battle.context.Spawn<FrameStep>(std::function<void()>{}, [this] { FileAll(); });
     battle.loop.AddFrameHandler(hook);
 }
 
@@ -108,8 +108,8 @@ ISpellVisualizer* RecordingSpellVisualizerFactory::CreateVisualizer(int32_t card
     return &visualizers.emplace_back();
 }
 
-SharedDataDefinitions::CardRule MakeCardRule(int32_t cardId, const std::vector<std::pair<std::string, int32_t>>& stats,
-                                             int32_t manaCost, SharedDataDefinitions::CardBounds bounds) {
+SharedDataDefinitions::CardRule MakeCardRule(int32_t cardId, const CardStats& stats, int32_t manaCost,
+                                             SharedDataDefinitions::CardBounds bounds) {
     SharedDataDefinitions::CardRule rule;
     rule.CardId = cardId;
     rule.ManaCost = manaCost;
@@ -117,6 +117,19 @@ SharedDataDefinitions::CardRule MakeCardRule(int32_t cardId, const std::vector<s
     rule.Stats.emplace();
     for (const auto& [name, value] : stats) (*rule.Stats)[name] = {value};
     return rule;
+}
+
+CardStats WithStats(CardStats stats, const CardStats& overrides) {
+    for (const auto& [name, value] : overrides) {
+        bool replaced = false;
+        for (auto& entry : stats)
+            if (entry.first == name) {
+                entry.second = value;
+                replaced = true;
+            }
+        if (!replaced) stats.emplace_back(name, value);
+    }
+    return stats;
 }
 
 }  // namespace Quarrystone::Drovn::Game::Testing

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,10 +146,38 @@ public:
     std::deque<RecordingSpellVisualizer> visualizers;
 };
 
+// A card's stats by name, one value each.
+using CardStats = std::vector<std::pair<std::string, int32_t>>;
+
 // The rule of a card with the given stats (one value each, at level 0).
-SharedDataDefinitions::CardRule MakeCardRule(int32_t cardId, const std::vector<std::pair<std::string, int32_t>>& stats,
-                                             int32_t manaCost = 3,
+SharedDataDefinitions::CardRule MakeCardRule(int32_t cardId, const CardStats& stats, int32_t manaCost = 3,
                                              SharedDataDefinitions::CardBounds bounds =
                                                  SharedDataDefinitions::CardBounds::Anywhere);
+
+// stats with each override put in place of the stat of its name, or added after them.
+CardStats WithStats(CardStats stats, const CardStats& overrides);
+
+// A battle with units for spells to find and every spell's visual recorded, for tests that
+// play spells one by one.
+struct SpellBattle {
+    SpellBattle() { battle.context.services.spellVisualizerFactory = &visuals; }
+
+    // A spell of the given class played at target with its record read from a card rule.
+    template <class SpellClass, class Record>
+    SpellClass& PlaySpell(int32_t cardId, const CardStats& stats, int32_t player, Lockstep::Math::Vector2Fixed target) {
+        auto record = std::make_shared<Record>();
+        record->Initialize(MakeCardRule(cardId, stats), player, 0);
+        auto& spell = battle.context.Spawn<SpellClass>();
+        spell.Initialize(battle.context, player, target, record);
+        return spell;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) battle.loop.SimulateOneFrame();
+    }
+
+    TestBattle battle;
+    SpellTargetField field{battle};
+    RecordingSpellVisualizerFactory visuals;
+};
 
 }  // namespace Quarrystone::Drovn::Game::Testing

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "battle/units/tests/support/standing_rules.h"
 #include "battle/units/unit_factory.h"
 #include "lockstep/simulation/lockstep_simulation_interface.h"
 
@@ -10,24 +11,13 @@ namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
 using SharedDataDefinitions::BattleRuleset;
-using SharedDataDefinitions::UnitComponents;
 using SharedDataDefinitions::UnitRule;
 
 UnitRule StillUnit(int32_t unitId, bool building, bool ulmog) {
     UnitRule rule;
     rule.UnitId = unitId;
     rule.Mana = 1000;
-    UnitComponents components;
-    components.Life = "Normal";
-    components.Death = "Normal";
-    components.Target = "Nearest";
-    components.Move = "None";
-    components.Attack = "None";
-    components.Damage = "None";
-    components.Face = "None";
-    components.Spawn = "None";
-    components.Special = "None";
-    rule.Components = components;
+    rule.Components = FactoryTesting::Standing();
     rule.Stats.emplace();
     for (const auto& [key, value] :
          std::vector<std::pair<std::string, int32_t>>{{"radius", 500},

@@ -1,5 +1,7 @@
 #include "battle/units/tests/support/assembled_battle.h"
 
+#include "battle/units/capture_points/capture_point_unit_effect.h"
+
 #include <utility>
 
 #include "battle/units/components/unit_life.h"
@@ -63,14 +65,22 @@ Unit& AssembledBattle::Place(int32_t player, int32_t unitId, Vector2Fixed positi
 }
 
 Unit& AssembledBattle::Dummy(const DummySpec& spec) {
-    RuleStats stats = FactoryTesting::BaseStats(spec.radius, spec.maxHealth, spec.isBuilding);
+    RuleStats stats = FactoryTesting::Moving(FactoryTesting::BaseStats(spec.radius, spec.maxHealth, spec.isBuilding), 0);
     stats["isUlmog"] = {spec.isUlmog ? 1 : 0};
-    stats["avoidancePriority"] = {1};
-    stats["movementSpeed"] = {0};
-    stats["stopMovementDuration"] = {0};
     const int32_t id = ++nextDummyId_;
     AddRule(id, Components("None", "None", "None", "None", "Nearest", "None"), stats);
     return Place(spec.player, id, spec.position);
+}
+
+CapturePointUnitEffect& AssembledBattle::HoldPoint(Unit& unit, int32_t protection) {
+    auto& capture = context.Spawn<CapturePointUnitEffect>();
+    unit.AddEffect(capture);
+    capture.occupyingPoint = true;
+    if (protection > 0) {
+        capture.currentDamageBonus = protection;
+        unit.unitLife->AddDamageDivisor(protection);
+    }
+    return capture;
 }
 
 int64_t AssembledBattle::frame() const { return field.units.loop.SimulationFrame(); }

@@ -18,6 +18,10 @@
 #include "battle/units/tests/support/factory_fixture.h"
 #include "battle/units/unit.h"
 
+namespace Quarrystone::Drovn::Game {
+class CapturePointUnitEffect;
+}
+
 namespace Quarrystone::Drovn::Game::AssembledTesting {
 
 using Lockstep::Math::Vector2Fixed;
@@ -35,6 +39,14 @@ RuleStats TroopStats(int32_t radius = 500, int32_t maxHealth = 1000000);
 
 // Values added to (and replacing) stats.
 RuleStats With(RuleStats stats, const RuleStats& more);
+
+// Names each case of a parameterised test by its param's name.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
 
 struct DummySpec {
     int32_t player = 1;
@@ -58,6 +70,10 @@ public:
     Unit& Place(int32_t player, int32_t unitId, Vector2Fixed position, std::optional<int64_t> rotation = std::nullopt);
     // A unit that stands, never attacks and only takes damage; one rule per kind and size.
     Unit& Dummy(const DummySpec& spec);
+    // Puts the unit (in play) on a capture point: a capture-point effect that occupies it and,
+    // with a protection above 0, grants it that damage bonus, taken off the unit's damage as
+    // the point does.
+    CapturePointUnitEffect& HoldPoint(Unit& unit, int32_t protection = 0);
 
     void Frames(int32_t count) { field.Frames(count); }
     int64_t frame() const;

@@ -8,6 +8,7 @@
 #include "battle/units/damage/damage_stat.h"
 #include "battle/units/damage/simple_damage.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/stats/spatial_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -39,6 +40,30 @@ int32_t EffectLog::CountOn(const Unit& unit) const {
 
 void RecordingDamageEffect::ApplyDamageEffect(Unit& fromUnit, Unit& toUnit) {
     log_.entries.push_back({name_, &fromUnit, &toUnit, toUnit.unitLife->currentLife()});
+}
+
+void DamageLog::ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) {
+    hits.push_back({damageIndex, toUnit, unit.gameSimulationContext->lockstepSimulation->SimulationFrame()});
+}
+
+std::vector<int64_t> DamageLog::Frames() const {
+    std::vector<int64_t> frames;
+    for (const Hit& hit : hits) frames.push_back(hit.frame);
+    return frames;
+}
+
+std::vector<int32_t> DamageLog::Indices() const {
+    std::vector<int32_t> indices;
+    for (const Hit& hit : hits) indices.push_back(hit.index);
+    return indices;
+}
+
+void GiveProjectiles(Unit& unit, RuleStats stats) {
+    UnitRule rule;
+    rule.Stats = std::move(stats);
+    auto record = std::make_shared<ProjectileStat>(rule, *unit.unitStatsModifier->unitStats);
+    unit.unitStatsModifier->unitStats->projectileStat = record;
+    unit.unitStatsModifier->projectileStat = std::make_shared<ProjectileStatModifier>(*record);
 }
 
 void ProbeAttack::Initialize(Unit& unit) {
@@ -126,11 +151,7 @@ void MakeDamageStats(const FighterSpec& spec, const UnitRule& rule, UnitStats& r
 
 }  // namespace
 
-AttackBattle::AttackBattle()
-    : battle_(Testing::SetUpUnitBattle(1)),
-      context(*battle_),
-      loop(Testing::LoopOf(context)),
-      partition(Testing::PartitionOf(context)) {}
+AttackBattle::AttackBattle() : UnitBattle(1) {}
 
 AttackBattle::~AttackBattle() = default;
 
@@ -177,11 +198,5 @@ Fighter& AttackBattle::Make(const FighterSpec& spec, IUnitAttack& attack, IUnitD
     fighters_.push_back(std::make_unique<Fighter>(Fighter{unit, life, movement, finder}));
     return *fighters_.back();
 }
-
-void AttackBattle::Frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) loop.SimulateOneFrame();
-}
-
-int64_t AttackBattle::frame() const { return loop.SimulationFrame(); }
 
 }  // namespace Quarrystone::Drovn::Game::AttackTesting

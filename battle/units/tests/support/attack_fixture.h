@@ -31,6 +31,7 @@
 #include "battle/units/life/life_handler.h"
 #include "battle/units/stats/ulmog_stat.h"
 #include "battle/units/stats/unit_stats.h"
+#include "battle/units/tests/support/battle_services.h"
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "lockstep/simulation/lockstep_simulation.h"
@@ -186,6 +187,26 @@ private:
     bool copy_;
 };
 
+// Writes down every damage it is asked to deal, with the frame it came in.
+class DamageLog final : public IUnitDamage {
+public:
+    struct Hit {
+        int32_t index;
+        Unit* to;
+        int64_t frame;
+    };
+    void Initialize(Unit&) override {}
+    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
+    std::vector<int64_t> Frames() const;
+    std::vector<int32_t> Indices() const;
+
+    std::vector<Hit> hits;
+};
+
+// Gives the unit projectile records read from stats.
+void GiveProjectiles(Unit& unit, RuleStats stats = {{"projectileVelocity", {10000}}});
+
 enum class AttackRecord { None, Single, Multiple };
 enum class DamageRecord { None, Plain, Multi, ExtraSplash, Line, SplashLine, LineMulti, ArcSplash, Scaling };
 
@@ -257,34 +278,15 @@ struct Fighter {
     FixedFinder& finder;
 };
 
-class AttackBattle {
+class AttackBattle : public Testing::UnitBattle {
 public:
     AttackBattle();
     ~AttackBattle();
-    AttackBattle(const AttackBattle&) = delete;
-    AttackBattle& operator=(const AttackBattle&) = delete;
 
     // A unit in play with the given components (an IdleAttack and NoDamage when not given);
     // it joins the simulation at the next frame. Units are numbered 1, 2, ... in order.
     Fighter& Make(const FighterSpec& spec);
     Fighter& Make(const FighterSpec& spec, IUnitAttack& attack, IUnitDamage& damage);
-
-    void Frames(int32_t count);
-    int64_t frame() const;
-
-    template <class T, class... A>
-    T& Spawn(A&&... args) {
-        return context.Spawn<T>(std::forward<A>(args)...);
-    }
-
-private:
-    // Before the references below, which it outlives.
-    std::unique_ptr<GameSimulationContext> battle_;
-
-public:
-    GameSimulationContext& context;
-    Lockstep::Simulation::LockstepSimulation& loop;
-    Lockstep::SpatialSystem::SpatialPartition& partition;
 
 private:
     int32_t nextUnitNumber_ = 0;

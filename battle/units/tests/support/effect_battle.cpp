@@ -1,32 +1,17 @@
 #include "battle/units/tests/support/effect_battle.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 
 #include "battle/base/game_constants.h"
+#include "battle/units/tests/support/bundled_battle.h"
 #include "rules/json/record.h"
 #include "rules/player_profile.h"
 
 namespace Quarrystone::Drovn::Game::EffectTesting {
 
-namespace {
-
 using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::PlayerProfile;
-
-template <class T>
-T Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto record = Json::ReadJson<T>(text.str());
-    if (!record) throw std::runtime_error("cannot read " + path);
-    return *record;
-}
-
-}  // namespace
+using UnitTesting::ReadRecord;
 
 UnitRule Troop(const TroopSpec& spec) {
     UnitRule rule;
@@ -59,12 +44,12 @@ UnitRule Troop(const TroopSpec& spec) {
 
 EffectBattle::EffectBattle(std::vector<UnitRule> rules, uint32_t seed)
     : units(seed), context(units.context), factory(*(context.services.unitFactory = std::make_unique<UnitFactory>())) {
-    auto ruleset = std::make_shared<BattleRuleset>(Read<BattleRuleset>("data/rules/battle_rules.json"));
+    auto ruleset = std::make_shared<BattleRuleset>(ReadRecord<BattleRuleset>("data/rules/battle_rules.json"));
     for (UnitRule& rule : rules) ruleset->Units->push_back(std::move(rule));
     ruleset->FillOutRuleStats();
     context.ruleset = ruleset;
-    context.playerProfiles = {Read<PlayerProfile>("data/profiles/red_commander.json"),
-                              Read<PlayerProfile>("data/profiles/blue_commander.json")};
+    context.playerProfiles = {ReadRecord<PlayerProfile>("data/profiles/red_commander.json"),
+                              ReadRecord<PlayerProfile>("data/profiles/blue_commander.json")};
     factory.Initialize(context);
     const auto& match = context.Match();
     context.battlefield.castleUnits[0] =

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/tests/support/standing_rules.h"
 #include "battle/units/tests/support/unit_test_battle.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"

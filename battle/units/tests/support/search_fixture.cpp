@@ -119,10 +119,8 @@ std::shared_ptr<TargetSearchStatModifier> SearchModifierFor(SearchRecord kind, c
 }  // namespace
 
 SearchBattle::SearchBattle()
-    : battle_(Testing::SetUpUnitBattle(1, &visualizers)),
-      context(*battle_),
-      loop(Testing::LoopOf(context)),
-      partition(Testing::PartitionOf(context)),
+    : UnitBattle(1, std::make_unique<CountingVisualizerFactory>()),
+      visualizers(VisualizersAs<CountingVisualizerFactory>()),
       limiter(*context.services.targetSearchLimiter) {}
 
 SearchUnit& SearchBattle::Make(const SearchUnitSpec& spec) {
@@ -197,16 +195,6 @@ Unit& SearchBattle::MakeCapturePoint(Vector2Fixed position, int32_t team) {
 void SearchBattle::File() {
     partition.ClearObjects();
     for (const auto& made : units_) partition.AddObject(made->unit);
-}
-
-void SearchBattle::Frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) loop.SimulateOneFrame();
-}
-
-FrameStep& SearchBattle::EveryFrameEnd(std::function<void()> step) {
-    auto& handler = Spawn<FrameStep>(std::move(step));
-    loop.AddFrameHandler(handler);
-    return handler;
 }
 
 }  // namespace Quarrystone::Drovn::Game::SearchTesting

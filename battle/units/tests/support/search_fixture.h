@@ -26,6 +26,7 @@
 #include "battle/units/components/unit_movement.h"
 #include "battle/units/life/life_handler.h"
 #include "battle/units/target_search_limiter.h"
+#include "battle/units/tests/support/battle_services.h"
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
@@ -139,24 +140,11 @@ struct SearchUnit {
     CountingVisualizer* visualizer = nullptr;
 };
 
-// Runs a step at every frame end.
-class FrameStep final : public Lockstep::Simulation::ILockstepFrameHandler {
-public:
-    explicit FrameStep(std::function<void()> onFrameEnd) : onFrameEnd_(std::move(onFrameEnd)) {}
-    void FrameBegin() override {}
-    void FrameEnd() override {
-        if (onFrameEnd_) onFrameEnd_();
-    }
+using Testing::FrameStep;
 
-private:
-    std::function<void()> onFrameEnd_;
-};
-
-class SearchBattle {
+class SearchBattle : public Testing::UnitBattle {
 public:
     SearchBattle();
-    SearchBattle(const SearchBattle&) = delete;
-    SearchBattle& operator=(const SearchBattle&) = delete;
 
     // Numbered 1, 2, 3 ... in the order made; joins the simulation from the next frame.
     SearchUnit& Make(const SearchUnitSpec& spec);
@@ -165,25 +153,10 @@ public:
     Unit& MakeCapturePoint(Vector2Fixed position, int32_t team);
     // Empties the partition and files every unit made so far, as the pre-updates of a frame do.
     void File();
-    void Frames(int32_t count);
     // Registers a frame handler after the limiter (it runs after the searches).
-    FrameStep& EveryFrameEnd(std::function<void()> step);
+    FrameStep& EveryFrameEnd(std::function<void()> step) { return EveryFrame(std::move(step)); }
 
-    template <class T, class... A>
-    T& Spawn(A&&... args) {
-        return context.Spawn<T>(std::forward<A>(args)...);
-    }
-
-    CountingVisualizerFactory visualizers;
-
-private:
-    // Before the references below, which it outlives.
-    std::unique_ptr<GameSimulationContext> battle_;
-
-public:
-    GameSimulationContext& context;
-    Lockstep::Simulation::LockstepSimulation& loop;
-    Lockstep::SpatialSystem::SpatialPartition& partition;
+    CountingVisualizerFactory& visualizers;
     TargetSearchLimiter& limiter;
 
 private:

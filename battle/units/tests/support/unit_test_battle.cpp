@@ -124,10 +124,8 @@ RuleStats StatsFor(const UnitSpec& spec) {
 }  // namespace
 
 UnitTestBattle::UnitTestBattle(uint32_t seed)
-    : battle_(Testing::SetUpUnitBattle(seed, &visualizers, TowerRules())),
-      context(*battle_),
-      loop(Testing::LoopOf(context)),
-      partition(Testing::PartitionOf(context)) {
+    : UnitBattle(seed, std::make_unique<RecordingVisualizerFactory>(), TowerRules()),
+      visualizers(VisualizersAs<RecordingVisualizerFactory>()) {
     // A fallen tower pays its owner mana: a mana manager that takes it, outside the loop (a
     // battle of units has no mana of its own).
     context.battleServices.manaManager = std::make_unique<ManaManager>();
@@ -245,16 +243,6 @@ TestUnit& UnitTestBattle::MakeCastle(int32_t player) {
     TestUnit& castle = Make(spec);
     (player == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1]) = &castle.unit;
     return castle;
-}
-
-void UnitTestBattle::Frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) loop.SimulateOneFrame();
-}
-
-FrameStep& UnitTestBattle::EveryFrame(std::function<void()> onFrameEnd, std::function<void()> onFrameBegin) {
-    auto& step = Spawn<FrameStep>(std::move(onFrameEnd), std::move(onFrameBegin));
-    loop.AddFrameHandler(step);
-    return step;
 }
 
 }  // namespace Quarrystone::Drovn::Game::UnitTesting

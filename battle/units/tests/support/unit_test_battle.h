@@ -26,6 +26,7 @@
 #include "battle/units/life/life_stat.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
+#include "battle/units/tests/support/battle_services.h"
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_bounds.h"
@@ -255,53 +256,18 @@ struct TestUnit {
     RecordingUnitVisualizer* visualizer = nullptr;
 };
 
-// Runs the given step at every frame end (or begin).
-class FrameStep final : public Lockstep::Simulation::ILockstepFrameHandler {
-public:
-    explicit FrameStep(std::function<void()> onFrameEnd, std::function<void()> onFrameBegin = {})
-        : onFrameEnd_(std::move(onFrameEnd)), onFrameBegin_(std::move(onFrameBegin)) {}
-    void FrameBegin() override {
-        if (onFrameBegin_) onFrameBegin_();
-    }
-    void FrameEnd() override {
-        if (onFrameEnd_) onFrameEnd_();
-    }
+using Testing::FrameStep;
 
-private:
-    std::function<void()> onFrameEnd_;
-    std::function<void()> onFrameBegin_;
-};
-
-class UnitTestBattle {
+class UnitTestBattle : public Testing::UnitBattle {
 public:
     explicit UnitTestBattle(uint32_t seed = 1);
-    UnitTestBattle(const UnitTestBattle&) = delete;
-    UnitTestBattle& operator=(const UnitTestBattle&) = delete;
 
     // Numbered 1, 2, 3 ... in the order made.
     TestUnit& Make(const UnitSpec& spec);
     // Castles at the castle positions, registered as the context's castles.
     TestUnit& MakeCastle(int32_t player);
 
-    void Frames(int32_t count);
-    FrameStep& EveryFrame(std::function<void()> onFrameEnd, std::function<void()> onFrameBegin = {});
-
-    // Spawned in the context, so it lives as long as the units it is given to.
-    template <class T, class... A>
-    T& Spawn(A&&... args) {
-        return context.Spawn<T>(std::forward<A>(args)...);
-    }
-
-    RecordingVisualizerFactory visualizers;
-
-private:
-    // Before the references below, which it outlives.
-    std::unique_ptr<GameSimulationContext> battle_;
-
-public:
-    GameSimulationContext& context;
-    Lockstep::Simulation::LockstepSimulation& loop;
-    Lockstep::SpatialSystem::SpatialPartition& partition;
+    RecordingVisualizerFactory& visualizers;
 
 private:
     int32_t nextUnitNumber_ = 0;
