@@ -19,12 +19,7 @@ MainMenuUI* GameMaster::MainMenu() const { return pmc ? pmc->mainMenu.get() : nu
 const SDD::MetaRuleset* GameMaster::MetaRules() const { return MetaRuleset ? &*MetaRuleset : nullptr; }
 
 void GameMaster::PlayerNameUpdated(std::unique_ptr<SDD::Player> player, std::string newName) {
-    if (!pmc || !player) return;
-    // The accepted record is taken as it is, not through the record refresh.
-    player->DisplayName = std::move(newName);
-    pmc->player = std::move(player);
-    if (LoginUI* login = LoginUI::instance(engine())) login->PlayerNameAccepted();
-    if (MainMenuUI* menu = pmc->mainMenu.get()) menu->RefreshUIs();
+    if (pmc) pmc->PlayerNameUpdated(std::move(player), std::move(newName));
 }
 
 void GameMaster::PlayerNameRejected(std::string_view errorCode) {

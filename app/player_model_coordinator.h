@@ -52,6 +52,22 @@ public:
     // Passes each report with new progress to the social manager's achievement mirror.
     void ReportAchievements(const std::optional<std::vector<SharedDataDefinitions::AchievementReportPayload>>& achievements);
 
+    // ----- the player's record operations (player_model_operations.cpp) -----
+    // Each sends its server request, whose reply installs the new record; the offline
+    // coordinator changes and saves the record itself.
+    virtual void SetPlayerName(const std::string& newName);
+    virtual void SwapCardForCard(int32_t newCardId, int32_t cardIndex);
+    virtual void SwapTroop(int32_t troopCardId, int32_t troopIndex);
+    virtual void SwitchDeck(int32_t newDeckIndex);
+    virtual void LevelUpCard(int32_t cardId, bool useGems);
+    virtual void SetPlayerKingdom(int32_t kingdomId);
+    // Nothing online.
+    virtual void AddAllCards() {}
+    // The rename's reply: takes the record as it is, with the new name, and tells the screens.
+    void PlayerNameUpdated(std::unique_ptr<SharedDataDefinitions::Player> p, std::string newName);
+    // A practice battle against the trainer of the player's tier.
+    void PlayAppropriateTrainer();
+
     // ----- the interface and the records (player_model_login.cpp) -----
     // Waits for the splash's logo, then for both rule sets and the player, then lets the held
     // menu scene activate. Started by Login.
