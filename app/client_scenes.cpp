@@ -9,6 +9,7 @@
 #include "app/splash.h"
 #include "app/ui_factory.h"
 #include "coordinators/game/engine_game_log.h"
+#include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "presentation/battle_interface.h"

@@ -20,9 +20,9 @@ struct ClientSceneOptions {
     // The player number of the offline record.
     int32_t playerId = 1;
     // The packed local rules of offline play.
-    std::string localMetaRulesJson;
-    std::string localBattleRulesJson;
-    std::string localChallengeRulesJson;
+    std::string localMetaRulesJson{};
+    std::string localBattleRulesJson{};
+    std::string localChallengeRulesJson{};
 };
 
 // Registers scenes 0 to 4 and the battle entries; the caller boots scene 0.

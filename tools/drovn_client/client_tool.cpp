@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/battle_entry.h"
 #include "app/client_scenes.h"
 #include "app/game_master.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
