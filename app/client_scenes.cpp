@@ -6,8 +6,10 @@
 #include "app/local_player_model.h"
 #include "app/local_rules_loader.h"
 #include "app/network_issue_display.h"
+#include "app/relay_battle_host.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
+#include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/engine_game_log.h"
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/replay_game_coordinator.h"
@@ -25,6 +27,7 @@ namespace SDD = SharedDataDefinitions;
 
 constexpr int BootScene = 0;
 constexpr int MenuScene = 1;
+constexpr int RelayBattleScene = 2;
 constexpr int TrainerScene = 3;
 constexpr int ReplayScene = 4;
 
@@ -57,15 +60,16 @@ Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene) {
 }
 
 // What every battle scene holds beside its coordinator: the battle's log, the battlefield
-// tracker and one camera control.
+// tracker and a camera control per side the local player may take.
 template <typename Coordinator>
-Coordinator& AddBattle(Platform::Scene& scene) {
+Coordinator& AddBattle(Platform::Scene& scene, int cameras = 1) {
     Coordinator& coordinator = scene.CreateRoot("GameCoordinator").Add<Coordinator>();
     Platform::GameObject& logObject = scene.CreateRoot("GameLog");
     logObject.Add<EngineGameLog>();
     coordinator.logObject = logObject;
     coordinator.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-    coordinator.sceneCameraControls = {scene.CreateRoot("Camera").Add<HeadlessDrovnCameraControl>()};
+    for (int side = 0; side < cameras; ++side)
+        coordinator.sceneCameraControls.emplace_back(scene.CreateRoot("Camera" + std::to_string(side)).Add<HeadlessDrovnCameraControl>());
     return coordinator;
 }
 
@@ -138,6 +142,7 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             root.Add<GameMaster>(coordinator, false);
         });
     }
+    scenes.Register(RelayBattleScene, "BattleRelay", [](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, 2); });
     scenes.Register(TrainerScene, "TrainerBattle", [](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene);
         scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
@@ -148,6 +153,7 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
         scene.CreateRoot("ConnectionBanner").Add<HeadlessPlayerConnectNotificationUI>();
     });
     WireLocalBattleEntries(engine);
+    WireRelayBattleEntries(engine);
 }
 
 }  // namespace Quarrystone::Drovn::Game

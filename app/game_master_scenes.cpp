@@ -7,6 +7,7 @@
 
 #include "app/battle_entry.h"
 #include "app/game_master.h"
+#include "app/relay_battle_host.h"
 #include "app/splash.h"
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/local_battle_host.h"
@@ -115,7 +116,9 @@ void GameMaster::RegisterWithCoordinators(bool live) {
         if (!statics.host) statics.host = std::make_unique<CoordinatorHost>(eng);
         host = statics.host.get();
         localHost = statics.host.get();
+        RegisterRelayBattleHost(eng, true);
     } else {
+        RegisterRelayBattleHost(eng, false);
         if (host == statics.host.get()) host = nullptr;
         if (localHost == statics.host.get()) localHost = nullptr;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
+#include "presentation/call_log.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 
@@ -81,6 +83,21 @@ struct Summary {
     uint64_t finalHash = 0;
 };
 
+// The data folder's device: an identifier made on its first run and kept in its secret store,
+// so that two data folders are two devices to the server.
+std::string DeviceIdOf(const fs::path& dataDir) {
+    Platform::Logger log;
+    Platform::SecretStore secrets(dataDir / "secrets.db", log);
+    constexpr std::string_view key = "DeviceIdentifier";
+    if (secrets.Has(key)) return secrets.Get(key);
+    std::random_device entropy;
+    std::string id;
+    constexpr char hex[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) id += hex[entropy() % 16];
+    if (!secrets.Set(key, id)) throw BadArguments("cannot keep the device in " + dataDir.string());
+    return id;
+}
+
 Summary Summarize(const GameSimulationContext& context) {
     Summary summary;
     summary.winner = std::string(Json::EnumName(context.score.winner).value_or("?"));
@@ -106,7 +123,10 @@ public:
     ClientRun(const ClientOptions& options, std::ostream& err)
         : options_(options),
           err_(err),
-          eng_({.frameSeconds = kFrameSeconds, .seed = options.seed, .dataPath = options.dataDir}),
+          eng_({.frameSeconds = kFrameSeconds,
+                .seed = options.seed,
+                .dataPath = options.dataDir,
+                .device = {.id = DeviceIdOf(options.dataDir), .model = "Headless", .operatingSystem = "Headless"}}),
           prefs_(std::make_unique<Platform::Preferences>(options.dataDir / "prefs.db", eng_.log())),
           secrets_(std::make_unique<Platform::SecretStore>(options.dataDir / "secrets.db", eng_.log())) {}
 
@@ -182,6 +202,7 @@ private:
                 // The battle page's entries: a trainer fight offline, a ranked battle online.
                 if (!pmc || !pmc->player || !pmc->mainMenu || !master->okToLoadBattle) return false;
                 if (options_.server) {
+                    endScreens_ = Game::CallLog::Of(engine).LinesStartingWith("GameplayUI.EndGame").size();
                     master->LoadBattleRelayScene(false, nullptr);
                 } else {
                     pmc->PlayAppropriateTrainer();
@@ -204,9 +225,14 @@ private:
                         bots_ = context;
                     }
                 if (!context->score.gameComplete) return false;
-                summary = Summarize(*context);
+                if (!summary) summary = Summarize(*context);
+                // A relay battle's end screen comes with the match reward from the server.
+                if (dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator) &&
+                    Game::CallLog::Of(engine).LinesStartingWith("GameplayUI.EndGame").size() <= endScreens_)
+                    return false;
                 // The end screen's button.
-                if (dynamic_cast<Game::TrainerGameCoordinator*>(coordinator)) coordinator->LeaveBattle();
+                endScreens_ = Game::CallLog::Of(engine).LinesStartingWith("GameplayUI.EndGame").size();
+                coordinator->LeaveBattle();
                 phase_ = Phase::Leaving;
                 return false;
             }
@@ -224,6 +250,7 @@ private:
     EndingAlerts alerts_;
     Phase phase_ = Phase::Menu;
     const GameSimulationContext* bots_ = nullptr;
+    size_t endScreens_ = 0;   // the end screens shown before this battle's
 };
 
 int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
