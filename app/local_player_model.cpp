@@ -114,8 +114,12 @@ SDD::Player DemoPlayerModelProvider::GetPlayerModel(int32_t playerId) {
     if (rules.SeasonRule) {
         season.SeasonId = rules.SeasonRule->SeasonId;
         if (rules.SeasonRule->RuneInfo)
-            for (const SDD::SeasonRuneInfo& info : *rules.SeasonRule->RuneInfo)
-                season.Runes->push_back(SDD::RuneStat{.RuneId = info.RuneId, .Level = 0});
+            for (const SDD::SeasonRuneInfo& info : *rules.SeasonRule->RuneInfo) {
+                SDD::RuneStat rune;
+                rune.RuneId = info.RuneId;
+                rune.Level = 0;
+                season.Runes->push_back(rune);
+            }
     }
     return std::move(*player);
 }
@@ -170,11 +174,11 @@ Platform::Routine LocalPlayerModelCoordinator::RefreshAfterSwap() {
     RefreshMenu();
 }
 
-void LocalPlayerModelCoordinator::SetPlayerName(const std::string& newName) {
+void LocalPlayerModelCoordinator::SetPlayerName(std::string_view newName) {
     if (!player) return;
-    player->DisplayName = newName;
+    player->DisplayName = std::string(newName);
     Save();
-    PlayerNameUpdated(std::make_unique<SDD::Player>(*player), newName);
+    PlayerNameUpdated(std::make_unique<SDD::Player>(*player), std::string(newName));
     if (LoginUI* login = LoginUI::instance(engine())) login->PlayerNameAccepted();
 }
 

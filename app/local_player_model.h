@@ -45,7 +45,7 @@ public:
     // The time a swap's menu refresh waits, in game time.
     static constexpr float SwapRefreshSeconds = 0.26f;
 
-    void SetPlayerName(const std::string& newName) override;
+    void SetPlayerName(std::string_view newName) override;
     void SwapCardForCard(int32_t newCardId, int32_t cardIndex) override;
     void SwapTroop(int32_t troopCardId, int32_t troopIndex) override;
     // Offline there is no session to send the switch with: the record switches and is saved.

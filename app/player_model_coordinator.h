@@ -55,7 +55,7 @@ public:
     // ----- the player's record operations (player_model_operations.cpp) -----
     // Each sends its server request, whose reply installs the new record; the offline
     // coordinator changes and saves the record itself.
-    virtual void SetPlayerName(const std::string& newName);
+    virtual void SetPlayerName(std::string_view newName);
     virtual void SwapCardForCard(int32_t newCardId, int32_t cardIndex);
     virtual void SwapTroop(int32_t troopCardId, int32_t troopIndex);
     virtual void SwitchDeck(int32_t newDeckIndex);

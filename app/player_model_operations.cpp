@@ -10,7 +10,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace SDD = SharedDataDefinitions;
 
-void PlayerModelCoordinator::SetPlayerName(const std::string& newName) {
+void PlayerModelCoordinator::SetPlayerName(std::string_view newName) {
     std::make_shared<SetPlayerNameWebRequest>(engine())->Send(newName);
 }
 
