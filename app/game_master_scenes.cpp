@@ -7,8 +7,12 @@
 
 #include "app/battle_entry.h"
 #include "app/game_master.h"
+#include "app/relay_battle_host.h"
 #include "app/splash.h"
 #include "coordinators/game/game_coordinator.h"
+#include "coordinators/game/local_battle_host.h"
+#include "server/account_requests.h"
+#include "server/battle_requests.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
 
@@ -27,7 +31,7 @@ constexpr int ReplaySceneIndex = 4;
 constexpr bool RelayStateIsInBattle(int32_t state) noexcept { return state >= 5 && state <= 8; }
 
 // What the battle coordinators reach of the controller, for as long as a live controller exists.
-class CoordinatorHost final : public IGameCoordinatorHost {
+class CoordinatorHost final : public IGameCoordinatorHost, public ILocalBattleHost {
 public:
     explicit CoordinatorHost(Platform::Engine& engine) : engine_(engine) {}
     GameplayUI* PlayerGameplayUI() override {
@@ -42,12 +46,52 @@ public:
         if (GameMaster* master = GameMaster::instance(engine_)) master->GoBackToMenuScene();
     }
 
+    // A battle keeps the ruleset it started with, even when the controller takes new rules or
+    // goes (a restart); a new copy is made when the controller's rules change.
+    std::shared_ptr<SDD::BattleRuleset> BattleRules() override {
+        GameMaster* master = GameMaster::instance(engine_);
+        if (!master || !master->BattleRuleset) return nullptr;
+        if (!rules_ || *rules_ != *master->BattleRuleset) rules_ = std::make_shared<SDD::BattleRuleset>(*master->BattleRuleset);
+        return rules_;
+    }
+    const SDD::MetaRuleset* MetaRules() const override {
+        GameMaster* master = GameMaster::instance(engine_);
+        return master ? master->MetaRules() : nullptr;
+    }
+    const SDD::Player* PlayerRecord() const override {
+        PlayerModelCoordinator* pmc = Coordinator();
+        return pmc ? pmc->player.get() : nullptr;
+    }
+    const SDD::Clan* PlayerClan() const override {
+        PlayerModelCoordinator* pmc = Coordinator();
+        return pmc && pmc->playerClan ? &*pmc->playerClan : nullptr;
+    }
+    std::optional<int32_t> CardOfTheDay() const override { return std::nullopt; }
+    void SetHideHealthBars(bool hide) override {
+        if (GameMaster* master = GameMaster::instance(engine_)) master->hideHealthBars = hide;
+    }
+    std::string LocalizedText(std::string_view key) const override {
+        GameMaster* master = GameMaster::instance(engine_);
+        return master ? master->LocalizedText(key) : std::string();
+    }
+    void LoadBattleRuleset(const std::string& rulesetVersion,
+                           std::function<void(std::optional<SDD::BattleRuleset>)> loaded) override {
+        auto shared = std::make_shared<std::function<void(std::optional<SDD::BattleRuleset>)>>(std::move(loaded));
+        std::make_shared<LoadBattleRulesetWebRequest>(engine_)->Send(
+            rulesetVersion, [shared](SDD::BattleRuleset rules) { (*shared)(std::move(rules)); },
+            [shared] { (*shared)(std::nullopt); });
+    }
+    void UpdateTutorial(SDD::Tutorial current, int32_t completedActions) override {
+        std::make_shared<UpdateTutorialWebRequest>(engine_)->Send(current, completedActions);
+    }
+
 private:
     PlayerModelCoordinator* Coordinator() const {
         GameMaster* master = GameMaster::instance(engine_);
         return master ? master->pmc.get() : nullptr;
     }
     Platform::Engine& engine_;
+    std::shared_ptr<SDD::BattleRuleset> rules_;
 };
 
 struct SceneFlowStatics {
@@ -64,14 +108,19 @@ void GameMaster::RegisterWithCoordinators(bool live) {
     Platform::Engine& eng = engine();
     SceneFlowStatics& statics = eng.Statics<SceneFlowStatics>();
     IGameCoordinatorHost*& host = GameCoordinator::Host(eng);
+    ILocalBattleHost*& localHost = LocalBattleHost(eng);
     if (live) {
         // A restart replaces every scene and stops the old controller's routines: a battle scene
         // load or unload it left half done would otherwise refuse every battle from now on.
         Shared(eng).loadInProgress = false;
         if (!statics.host) statics.host = std::make_unique<CoordinatorHost>(eng);
         host = statics.host.get();
-    } else if (host == statics.host.get()) {
-        host = nullptr;
+        localHost = statics.host.get();
+        RegisterRelayBattleHost(eng, true);
+    } else {
+        RegisterRelayBattleHost(eng, false);
+        if (host == statics.host.get()) host = nullptr;
+        if (localHost == statics.host.get()) localHost = nullptr;
     }
 }
 

@@ -20,7 +20,7 @@ void LocalRulesLoader::OnCreate() { engine().Statics<LoaderStatics>().instance =
 SharedDataDefinitions::CurrentChallengesPayload LocalRulesLoader::LocalChallengesPayload() const {
     SharedDataDefinitions::ChallengesRuleset rules;
     try {
-        if (auto read = Json::ReadJson<SharedDataDefinitions::ChallengesRuleset>(localChallengesJson)) rules = std::move(*read);
+        if (auto read = Json::ReadJson<SharedDataDefinitions::ChallengesRuleset>(localChallengeRulesJson)) rules = std::move(*read);
     } catch (const std::exception& error) {
         engine().log().Error(std::string("The local challenges could not be read: ") + error.what());
     }

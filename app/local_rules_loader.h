@@ -18,7 +18,7 @@ public:
 
     std::string localMetaRulesJson;
     std::string localBattleRulesJson;
-    std::string localChallengesJson;
+    std::string localChallengeRulesJson;
 
 protected:
     void OnCreate() override;

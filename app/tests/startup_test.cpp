@@ -86,7 +86,7 @@ public:
                 auto& local = scene.CreateRoot("LocalRules").Add<LocalRulesLoader>();
                 local.localMetaRulesJson = MetaRulesText;
                 local.localBattleRulesJson = BattleRulesText();
-                local.localChallengesJson = R"({"Challenges":[{"ChallengeID":"local-1"}]})";
+                local.localChallengeRulesJson = R"({"Challenges":[{"ChallengeID":"local-1"}]})";
             }
             BuildController(scene, options.offline, !options.factoryInMenuScene);
         });

@@ -1,0 +1,159 @@
+#include "app/client_scenes.h"
+
+#include "app/battle_entry.h"
+#include "app/game_master.h"
+#include "app/headless_client_templates.h"
+#include "app/local_player_model.h"
+#include "app/local_rules_loader.h"
+#include "app/network_issue_display.h"
+#include "app/relay_battle_host.h"
+#include "app/splash.h"
+#include "app/ui_factory.h"
+#include "coordinators/game/battle_relay_game_coordinator.h"
+#include "coordinators/game/engine_game_log.h"
+#include "coordinators/game/local_battle_host.h"
+#include "coordinators/game/replay_game_coordinator.h"
+#include "coordinators/game/trainer_game_coordinator.h"
+#include "presentation/battle_interface.h"
+#include "presentation/battle_presentation.h"
+#include "presentation/headless_templates.h"
+#include "presentation/interface_toolkit.h"
+#include "presentation/main_menu.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+
+constexpr int BootScene = 0;
+constexpr int MenuScene = 1;
+constexpr int RelayBattleScene = 2;
+constexpr int TrainerScene = 3;
+constexpr int ReplayScene = 4;
+
+void AddSplashAndOverlay(Platform::Scene& scene) {
+    Platform::GameObject& splash = scene.CreateRoot("Splash");
+    Platform::GameObject& canvas = splash.AddChild("Canvas");
+    splash.Add<SplashLoadingUI>(canvas);
+    Platform::GameObject& panel = splash.AddChild("Panel");
+    splash.Add<SplashAnimation>(panel);
+    Platform::GameObject& overlay = scene.CreateRoot("NetworkIssueDisplay");
+    Platform::GameObject& issue = overlay.AddChild("Issue");
+    Platform::GameObject& waiting = overlay.AddChild("Waiting");
+    issue.SetActive(false);
+    waiting.SetActive(false);
+    overlay.Add<NetworkIssueDisplay>(issue, waiting);
+}
+
+void AddMenuServices(Platform::Scene& scene) {
+    Platform::GameObject& login = scene.CreateRoot("LoginUI");
+    Platform::GameObject& panel = login.AddChild("Panel");
+    panel.SetActive(false);
+    login.Add<HeadlessLoginUI>().disabler = panel;
+    scene.CreateRoot("SpriteManager").Add<HeadlessSpriteManager>();
+    scene.CreateRoot("LoadingUI").Add<HeadlessLoadingUI>();
+}
+
+Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene) {
+    return scene.CreateRoot("UIFactory").Add<UIFactory>(HeadlessClientMainMenuTemplate(), HeadlessGameplayTemplate(),
+                                                         HeadlessTutorialTemplate());
+}
+
+// What every battle scene holds beside its coordinator: the battle's log, the battlefield
+// tracker and a camera control per side the local player may take.
+template <typename Coordinator>
+Coordinator& AddBattle(Platform::Scene& scene, int cameras = 1) {
+    Coordinator& coordinator = scene.CreateRoot("GameCoordinator").Add<Coordinator>();
+    Platform::GameObject& logObject = scene.CreateRoot("GameLog");
+    logObject.Add<EngineGameLog>();
+    coordinator.logObject = logObject;
+    coordinator.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
+    for (int side = 0; side < cameras; ++side)
+        coordinator.sceneCameraControls.emplace_back(scene.CreateRoot("Camera" + std::to_string(side)).Add<HeadlessDrovnCameraControl>());
+    return coordinator;
+}
+
+}  // namespace
+
+void WireLocalBattleEntries(Platform::Engine& engine) {
+    BattleEntryPoints& entries = BattleEntryPoints::Of(engine);
+    Platform::Engine* eng = &engine;
+    entries.setupTrainerFight = [eng](SDD::PlayerProfile player, int32_t trainerIndex) {
+        // A fight that cannot be set up loads no opponent: its coordinator then goes back to the menu.
+        try {
+            TrainerGameCoordinator::SetupTrainerFight(*eng, std::move(player), trainerIndex);
+        } catch (const std::exception& error) {
+            eng->log().Error(std::string("The trainer fight cannot be set up: ") + error.what());
+            TrainerGameCoordinator::shared(*eng).trainerPlayerProfiles = {};
+        }
+    };
+    entries.setupTutorialFight = [eng](SDD::PlayerProfile player, int32_t tutorialIndex) {
+        try {
+            TrainerGameCoordinator::SetupTutorialFight(*eng, std::move(player), tutorialIndex);
+        } catch (const std::exception& error) {
+            eng->log().Error(std::string("The tutorial fight cannot be set up: ") + error.what());
+            TrainerGameCoordinator::shared(*eng).trainerPlayerProfiles = {};
+        }
+    };
+    entries.trainerPlayerProfiles = [eng] {
+        std::vector<SDD::PlayerProfile> profiles;
+        for (const auto& profile : TrainerGameCoordinator::playerProfiles(*eng))
+            if (profile) profiles.push_back(*profile);
+        return profiles;
+    };
+    entries.setupReplay = [eng](SDD::BattleLog battleLog, int32_t viewpointPlayerIndex) {
+        ReplayGameCoordinator::SetupReplay(*eng, std::move(battleLog), viewpointPlayerIndex);
+    };
+    entries.replayPlayerProfiles = [eng] {
+        const std::vector<SDD::PlayerProfile>* profiles = ReplayGameCoordinator::playerProfiles(*eng);
+        return profiles ? *profiles : std::vector<SDD::PlayerProfile>{};
+    };
+}
+
+void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options) {
+    Platform::Scenes& scenes = engine.scenes();
+    if (options.offline) {
+        scenes.Register(BootScene, "Boot", [options](Platform::Scene& scene) {
+            AddSplashAndOverlay(scene);
+            AddMenuServices(scene);
+            auto& local = scene.CreateRoot("LocalRules").Add<LocalRulesLoader>();
+            local.localMetaRulesJson = options.localMetaRulesJson;
+            local.localBattleRulesJson = options.localBattleRulesJson;
+            local.localChallengeRulesJson = options.localChallengeRulesJson;
+            Platform::GameObject& root = scene.CreateRoot("GameMaster");
+            auto& provider = root.Add<DemoPlayerModelProvider>();
+            auto& coordinator = root.Add<LocalPlayerModelCoordinator>();
+            coordinator.playerId = options.playerId;
+            coordinator.playerModelProvider = provider;
+            coordinator.uiFactory = AddFactory(scene);
+            root.Add<GameMaster>(coordinator, true);
+        });
+    } else {
+        scenes.Register(BootScene, "Boot", [](Platform::Scene& scene) {
+            AddSplashAndOverlay(scene);
+            Platform::GameObject& root = scene.CreateRoot("GameMaster");
+            root.Add<GameMaster>(root.Add<PlayerModelCoordinator>(), false);
+        });
+        scenes.Register(MenuScene, "Menu", [](Platform::Scene& scene) {
+            AddMenuServices(scene);
+            Platform::GameObject& root = scene.CreateRoot("GameMaster");
+            auto& coordinator = root.Add<PlayerModelCoordinator>();
+            coordinator.uiFactory = AddFactory(scene);
+            root.Add<GameMaster>(coordinator, false);
+        });
+    }
+    scenes.Register(RelayBattleScene, "BattleRelay", [](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, 2); });
+    scenes.Register(TrainerScene, "TrainerBattle", [](Platform::Scene& scene) {
+        AddBattle<TrainerGameCoordinator>(scene);
+        scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+    });
+    scenes.Register(ReplayScene, "Replay", [](Platform::Scene& scene) {
+        AddBattle<ReplayGameCoordinator>(scene);
+        scene.CreateRoot("ReplayControls").Add<HeadlessReplayControlUI>();
+        scene.CreateRoot("ConnectionBanner").Add<HeadlessPlayerConnectNotificationUI>();
+    });
+    WireLocalBattleEntries(engine);
+    WireRelayBattleEntries(engine);
+}
+
+}  // namespace Quarrystone::Drovn::Game

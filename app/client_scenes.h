@@ -1,0 +1,34 @@
+#pragma once
+// The headless client's scenes, assembled in code with the stand-in screens: the boot scene (0),
+// the menu scene (1), the relay battle (2), the trainer and tutorial battle (3) and the replay
+// (4); and the controller's battle entries wired to the coordinators of those scenes.
+//
+// Offline the boot scene is the menu scene as well: it holds the local rules, the demo record's
+// provider and the offline player model coordinator beside the controller and the interface
+// factory. Online the boot scene holds the controller with the online coordinator, and the menu
+// scene a second controller that brings the interface factory.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct ClientSceneOptions {
+    bool offline = true;
+    // The player number of the offline record.
+    int32_t playerId = 1;
+    // The packed local rules of offline play.
+    std::string localMetaRulesJson{};
+    std::string localBattleRulesJson{};
+    std::string localChallengeRulesJson{};
+};
+
+// Registers scenes 0 to 4 and the battle entries; the caller boots scene 0.
+void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options);
+
+// The battle entries of the controller reaching the trainer, tutorial and replay coordinators.
+void WireLocalBattleEntries(Platform::Engine& engine);
+
+}  // namespace Quarrystone::Drovn::Game

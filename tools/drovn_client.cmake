@@ -1,0 +1,25 @@
+# drovn-client: the client run headless with the stand-in screens, offline on the bundled local
+# rules or against a game server. A thin main around the drovn_client_tool library, which the
+# tests drive in-process.
+find_package(CLI11 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+
+add_library(drovn_client_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/client_tool.cpp)
+target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(drovn_client_tool PUBLIC app platform_headless PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
+# The bundled rules are found in the source tree first, then in data/ beside the program.
+target_compile_definitions(drovn_client_tool PRIVATE DROVN_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+
+add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
+target_link_libraries(drovn-client PRIVATE drovn_client_tool)
+set_target_properties(drovn-client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+file(GLOB DROVN_CLIENT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/tests/*_test.cpp)
+if(DROVN_CLIENT_TESTS)
+  drovn_test(drovn_client_tests SOURCES ${DROVN_CLIENT_TESTS}
+             DEPS drovn_client_tool server_test_support coordinators_test_relay)
+  if(TARGET drovn_client_tests)
+    target_compile_definitions(drovn_client_tests PRIVATE DROVN_CLIENT_PROGRAM="$<TARGET_FILE:drovn-client>")
+    add_dependencies(drovn_client_tests drovn-client)
+  endif()
+endif()

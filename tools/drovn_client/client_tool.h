@@ -1,0 +1,62 @@
+#pragma once
+// drovn-client: the phone client run headless, with the stand-in screens, on the engine's
+// virtual clock.
+//
+//     drovn-client [--data DIR] [--seed N] [--autoplay] [--realtime] [--server URL [--store URL]]
+//
+// Offline (no --server) it starts on the bundled local rules with demo player 1, enters a
+// trainer fight as the battle page does, plays it to its end, leaves it through the end screen
+// and prints one JSON object: winner, reason, frames, destructionPoints, finalHash (the frame
+// hash at the end, unsigned decimal) and wallMs. Online it logs in at the server and plays a
+// ranked battle through the relay the server names. Exit codes: 0 after a battle, 1 when a
+// native alert ends the run (its title and text go to the error stream) or the battle does not
+// end, 2 for bad arguments.
+//
+// The main program is a thin wrapper around RunClientTool, so that tests drive the very same
+// code in-process.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "server/server_paths.h"
+
+namespace Quarrystone::Drovn::Tools {
+
+inline constexpr int kClientExitRun = 0;
+inline constexpr int kClientExitAlert = 1;
+inline constexpr int kClientExitBadArguments = 2;
+
+struct ClientOptions {
+    // The application's data folder (preferences, secrets, caches).
+    std::filesystem::path dataDir;
+    uint64_t seed = 1;
+    bool autoplay = false;
+    bool realtime = false;
+    // Online when set: the API base and the file store.
+    std::optional<std::string> server;
+    std::optional<std::string> store;
+    // The server the offline client would reach if it made a request (tests point it at their
+    // own fake server to see that it makes none).
+    std::optional<Game::ServerSettings> offlineServer;
+    // The bundled data folder (rules); BundledClientData() when empty.
+    std::filesystem::path bundledData;
+    // Frames after which a run that has not ended is given up (exit 1).
+    int64_t frameLimit = 200'000;
+};
+
+// args[0] is the program name. Never throws; every failure becomes a message and an exit code.
+int RunClientTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// One run with parsed options.
+int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err);
+
+// The default data folder: $XDG_DATA_HOME/drovn, else ~/.local/share/drovn; empty when neither
+// variable is set.
+std::filesystem::path DefaultClientDataDirectory();
+// The bundled data folder: the source tree's data/ when it exists, else data/ next to the
+// program; empty when neither exists.
+std::filesystem::path BundledClientData();
+
+}  // namespace Quarrystone::Drovn::Tools

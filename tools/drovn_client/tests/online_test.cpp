@@ -1,0 +1,237 @@
+// drovn-client online, as separate processes: the fake game server and the test relay on
+// loopback, two clients that log in, are paired, play a whole battle, get their match reward and
+// print the same final hash; a 503 brings a client back to the menu through a restart.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "coordinators/tests/support/relay/test_relay.h"
+#include "server/tests/support/fake_game_server.h"
+
+extern char** environ;
+
+namespace Quarrystone::Drovn::Tools {
+namespace {
+
+using Game::Testing::Answer;
+using Game::Testing::FakeGameServer;
+using Game::Testing::TestRelay;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct TempFolder {
+    TempFolder() {
+        std::random_device entropy;
+        path = fs::temp_directory_path() / ("drovn-online-" + std::to_string(entropy()) + std::to_string(entropy()));
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+// One drovn-client process, its output in files of the folder.
+class ClientProcess {
+public:
+    ClientProcess(const fs::path& folder, const std::string& name, const FakeGameServer& server) : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
+        const std::string data = (folder / name).string();
+        std::vector<std::string> args = {DROVN_CLIENT_PROGRAM, "--data", data, "--server", server.ApiBase(),
+                                         "--store", server.FileStoreBase(), "--autoplay", "--seed", "5"};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~ClientProcess() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // True once the process has ended.
+    bool Poll() {
+        if (exited_ || pid_ <= 0) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exited_ = true;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+    int code() const { return code_; }
+    std::string out() const { return ReadFile(out_); }
+    std::string err() const { return ReadFile(err_); }
+
+private:
+    fs::path out_, err_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+// The record the server holds for a player: the demo decks and cards of the local rules.
+json PlayerRecord(const std::string& profileId, const json& meta) {
+    json cards = json::array();
+    for (const auto& id : meta["StartingHand"]["Cards"]) cards.push_back({{"CardId", id}, {"Level", 0}});
+    json deck = {{"SpellCards", meta["StartingHand"]["SpellCards"]}, {"TroopCards", meta["StartingHand"]["TroopCards"]}};
+    return {{"DisplayName", "Player " + profileId},
+            {"PublicProfileID", profileId},
+            {"currentActiveTutorial", 0},
+            {"Decks", json::array({deck, deck, deck})},
+            {"PlayerProgress", {{"Level", 0}, {"Cards", cards}}},
+            {"Stats", json::object()}};
+}
+
+class OnlineClientTest : public ::testing::Test {
+protected:
+    explicit OnlineClientTest(TestRelay::Options options = Options()) : relay(std::move(options)) {
+        metaText = ReadFile("data/rules/local_meta_rules.json");
+        battleText = ReadFile("data/rules/battle_rules.json");
+        battleVersion = json::parse(battleText)["RulesetVersion"];
+        server.Standing(std::string(FakeGameServer::StatusPath), Answer::Json({{"status", "up"}, {"key", "k"}}));
+        server.Standing("versioncheck3/1.15.76/Android/k", Answer::Json({{"status", 0}}));
+        server.Standing("currentchallengerules/nocache", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
+        server.Standing("currentchallengerules/ch1", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
+        server.Standing("recorddeviceevent", Answer::Json(json::object()));
+    }
+
+    static TestRelay::Options Options() {
+        TestRelay::Options options;
+        options.turnsAhead = 2;
+        options.gameSeed = 4242;
+        return options;
+    }
+
+    // The answers for one logged-in player.
+    void Player(const std::string& session, const std::string& profileId, int32_t victoryPoints) {
+        const json meta = json::parse(metaText);
+        logins.push_back(Answer::Json({{"Player", PlayerRecord(profileId, meta)},
+                                       {"sessionToken", session},
+                                       {"LoginResult", "Normal"}}));
+        server.Standing("currentmetarules/" + session + "/nocache", Answer::Json({{"metaRulesJSON", metaText}, {"metaRulesHash", "mh"}}));
+        server.Standing("currentmetarules/" + session + "/mh", Answer::Json({{"metaRulesJSON", ""}, {"metaRulesHash", "mh"}}));
+        server.Standing("currentbattlerules/" + session + "/nocache", Answer::Json({{"battleRulesJSON", battleText}, {"battleRulesHash", "bh"}}));
+        server.Standing("currentbattlerules/" + session + "/bh", Answer::Json({{"battleRulesJSON", ""}, {"battleRulesHash", "bh"}}));
+        server.Standing("player/" + session + "/ping", Answer::Json({{"ServerDateTime", "2030-06-01T12:00:00Z"}}));
+        server.Standing("clearsessiontoken/" + session, Answer::Json(json::object()));
+        server.Standing("player/" + session + "/getmatchreward/B/G",
+                        Answer::Json({{"PlayerWon", victoryPoints > 0}, {"VictoryPoints", victoryPoints}, {"DestructionPoints", 1},
+                                      {"Player", PlayerRecord(profileId, meta)}}));
+        server.Standing("player/" + session + "/battleexperience", Answer::Json(json::object()));
+        server.Standing("getbattleprofile/" + profileId, Answer::Text(ReadFile("data/profiles/blue_commander.json")));
+    }
+    void Join(const std::string& session, std::initializer_list<Answer> before = {}) {
+        const std::string path = "player/" + session + "/joinbattle/0";
+        const json token = {{"battleToken", relay.Token("G", "B", battleVersion)}, {"increaseRangeRequestInterval", 15}, {"isCancelable", true}};
+        if (before.size() != 0) server.Sequence(path, before);
+        server.Standing(path, Answer::Json(token));
+    }
+    void LoginsInOrder() {
+        if (logins.empty()) return;
+        // A later login (after a restart) is the first player's again.
+        server.Standing("authenticate", logins.front());
+        if (logins.size() > 1) server.Sequence("authenticate", {logins[0], logins[1]});
+    }
+
+    // Polls the relay until every process has ended; false after `limit`.
+    bool RunUntilEnded(std::vector<ClientProcess*> processes, std::chrono::seconds limit = std::chrono::seconds(120)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            relay.Poll();
+            bool all = true;
+            for (ClientProcess* p : processes) all = p->Poll() && all;
+            if (all) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+
+    static void NoSanitizerReport(const ClientProcess& p) {
+        const std::string err = p.err();
+        EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+        EXPECT_EQ(err.find("LeakSanitizer"), std::string::npos) << err;
+    }
+
+    FakeGameServer server;
+    TestRelay relay;
+    std::string metaText, battleText, battleVersion;
+    std::vector<Answer> logins;
+    TempFolder folder;
+};
+
+TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinalHash) {
+    Player("S1", "p1", 10);
+    Player("S2", "p2", 0);
+    LoginsInOrder();
+    Join("S1");
+    Join("S2");
+    ClientProcess alice(folder.path, "alice", server);
+    ClientProcess bob(folder.path, "bob", server);
+    ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
+    ASSERT_EQ(alice.code(), 0) << alice.err();
+    ASSERT_EQ(bob.code(), 0) << bob.err();
+    const json a = json::parse(alice.out());
+    const json b = json::parse(bob.out());
+    EXPECT_EQ(a["finalHash"], b["finalHash"]);
+    EXPECT_EQ(a["frames"], b["frames"]);
+    EXPECT_EQ(a["winner"], b["winner"]);
+    EXPECT_EQ(a["destructionPoints"], b["destructionPoints"]);
+    // Both logged in, were paired in one match and asked for their reward once.
+    EXPECT_EQ(server.RequestsTo("authenticate").size(), 2u);
+    const TestRelay::Match* match = relay.match("G");
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->hashMismatches.empty());
+    EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
+    EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);
+    NoSanitizerReport(alice);
+    NoSanitizerReport(bob);
+}
+
+TEST_F(OnlineClientTest, A503RestartsTheClientInsideTheProcessBackToTheMenu) {
+    Player("S1", "p1", 10);
+    Player("S2", "p2", 0);
+    LoginsInOrder();
+    // The first player's first join fails with a 503: that client restarts inside the process,
+    // logs in again, comes back to the menu and joins again; then both play their battle.
+    Join("S1", {Answer::Status(503, "busy")});
+    Join("S2");
+    ClientProcess alice(folder.path, "alice", server);
+    ClientProcess bob(folder.path, "bob", server);
+    ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
+    EXPECT_EQ(alice.code(), 0) << alice.err();
+    EXPECT_EQ(bob.code(), 0) << bob.err();
+    EXPECT_EQ(server.RequestsTo("authenticate").size(), 3u);
+    EXPECT_EQ(server.RequestsTo("player/S1/joinbattle/0").size(), 2u);
+    EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
+    EXPECT_EQ(json::parse(alice.out())["finalHash"], json::parse(bob.out())["finalHash"]);
+    NoSanitizerReport(alice);
+    NoSanitizerReport(bob);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools
