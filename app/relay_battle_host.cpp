@@ -95,8 +95,10 @@ public:
     void AddGemDiff(int32_t gems) override {
         if (HeaderStatAnimationUI* header = HeaderStatAnimationUI::instance(engine_)) header->AddGemDiff(gems);
     }
-    // Replays are shared through the clan chat, which this client reaches only for its messages.
-    void SendFriendlyBattleReplay(const std::string&, const std::vector<SDD::PlayerProfile>&) override {}
+    // A friendly battle between clan mates is shared with the clan through its chat.
+    void SendFriendlyBattleReplay(const std::string& matchGUID, const std::vector<SDD::PlayerProfile>& profiles) override {
+        if (PlayerModelCoordinator* pmc = Pmc()) pmc->SendFriendlyBattleReplay(matchGUID, profiles);
+    }
     void TierChangeAnimationPending(int32_t previousTier) override {
         TierUI::Shared& tier = TierUI::shared(engine_);
         tier.tierChangeAnimationPending = true;
