@@ -38,16 +38,8 @@ protected:
 };
 
 TEST_F(AccountRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
-    struct Case {
-        std::string name;
-        std::function<std::shared_ptr<WebAPIRequest>(Platform::Engine&)> send;
-        std::string method;
-        std::string path;
-        Fields fields;
-        Mode mode;
-    };
     using T = SDD::Tutorial;
-    const std::vector<Case> cases = {
+    const std::vector<RequestCase> cases = {
         {"tutorial chest 1", [](auto& e) { auto r = std::make_shared<AwardTutorialChestWebRequest>(e); r->Send(1); return r; },
          "GET", "player/tok-1/tutorialonechest/", {}, Mode::TimeoutRetryErrorRestart},
         {"tutorial chest 2", [](auto& e) { auto r = std::make_shared<AwardTutorialChestWebRequest>(e); r->Send(2); return r; },
@@ -69,17 +61,7 @@ TEST_F(AccountRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
         {"public profile, no token", [](auto& e) { auto r = std::make_shared<PublicProfileWebRequest>(e); r->Send("pp-7", {}); return r; },
          "GET", "playerpublicprofile/pp-7", {}, Mode::FireAndForget},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.Standing(c.path, Answer::Json(NamedPlayer("new")));
-        const size_t before = server.RequestsTo(c.path).size();
-        std::shared_ptr<WebAPIRequest> request = c.send(engine());
-        EXPECT_EQ(request->errorBehavior, c.mode);
-        ASSERT_TRUE(RunUntilRequests(c.path, before + 1));
-        const RecordedRequest seen = server.RequestsTo(c.path).back();
-        EXPECT_EQ(seen.method, c.method);
-        EXPECT_EQ(seen.fields, c.fields);
-    }
+    ExpectEachRequestSent(cases, NamedPlayer("new"));
 }
 
 TEST_F(AccountRequestsTest, AnInvalidTutorialChestNumberLogsAndSendsNothing) {

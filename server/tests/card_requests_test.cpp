@@ -51,15 +51,6 @@ protected:
     }
 };
 
-struct RequestCase {
-    std::string name;
-    std::function<std::shared_ptr<WebAPIRequest>(Platform::Engine&)> send;
-    std::string method;
-    std::string path;
-    Fields fields;
-    Mode mode;
-};
-
 TEST_F(CardRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
     const std::vector<RequestCase> cases = {
         {"swap", [](auto& e) { auto r = std::make_shared<SwapCardWebRequest>(e); r->Send(2, SDD::CardType::Spell, 17, 3); return r; },
@@ -87,17 +78,7 @@ TEST_F(CardRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
         {"draft picks of two chests", [](auto& e) { auto r = std::make_shared<ApplyDraftChoices>(e); r->Send({{2, 0, 1}, {1}}); return r; },
          "GET", "player/tok-1/draftselection", {{"draftChoices", "[[2,0,1],[1]]"}}, Mode::ErrorRestart},
     };
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.Standing(c.path, Answer::Json(NamedPlayer("new")));
-        const size_t before = server.RequestsTo(c.path).size();
-        std::shared_ptr<WebAPIRequest> request = c.send(engine());
-        EXPECT_EQ(request->errorBehavior, c.mode);
-        ASSERT_TRUE(RunUntilRequests(c.path, before + 1));
-        const RecordedRequest seen = server.RequestsTo(c.path).back();
-        EXPECT_EQ(seen.method, c.method);
-        EXPECT_EQ(seen.fields, c.fields);
-    }
+    ExpectEachRequestSent(cases, NamedPlayer("new"));
 }
 
 // A swap whose first attempt gets no answer (the connection closes): how many attempts the

@@ -59,15 +59,7 @@ protected:
 };
 
 TEST_F(ChallengeRequestsTest, EachRequestGoesAsTheServerExpects) {
-    struct Case {
-        std::string name;
-        std::function<std::shared_ptr<WebAPIRequest>(Platform::Engine&)> send;
-        std::string method;
-        std::string path;
-        Fields fields;
-        Mode mode;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<RequestCase> cases = {
         {"join challenge", [](auto& e) { auto r = std::make_shared<JoinChallengeWebRequest>(e); r->Send("CHALLENGE_3"); return r; },
          "GET", "player/tok-1/joinchallenge/CHALLENGE_3", {}, Mode::TimeoutRetryErrorRestart},
         {"leave challenge", [](auto& e) { auto r = std::make_shared<LeaveChallengeWebRequest>(e); r->Send(); return r; },
@@ -82,17 +74,7 @@ TEST_F(ChallengeRequestsTest, EachRequestGoesAsTheServerExpects) {
          [](auto& e) { auto r = std::make_shared<JoinFriendlyBattleQueuedWebRequest>(e); r->Send("battle-8", 0); return r; },
          "POST", "player/tok-1/joinfriendlybattle/0", {{"token", "battle-8"}}, Mode::TimeoutRetryErrorRestart},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.Standing(c.path, Answer::Json(json::object()));
-        const size_t before = server.RequestsTo(c.path).size();
-        const std::shared_ptr<WebAPIRequest> sent = c.send(engine());
-        EXPECT_EQ(sent->errorBehavior, c.mode);
-        ASSERT_TRUE(RunUntilRequests(c.path, before + 1));
-        const RecordedRequest seen = server.RequestsTo(c.path).back();
-        EXPECT_EQ(seen.method, c.method);
-        EXPECT_EQ(seen.fields, c.fields);
-    }
+    ExpectEachRequestSent(cases, json::object());
 }
 
 TEST_F(ChallengeRequestsTest, ChallengeRepliesInstallTheRecordOrShowWhyNot) {

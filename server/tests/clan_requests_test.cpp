@@ -69,16 +69,8 @@ protected:
 json NamedClan(std::string_view name) { return {{"id", "c-1"}, {"Name", name}}; }
 
 TEST_F(ClanRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
-    struct Case {
-        std::string name;
-        std::function<std::shared_ptr<WebAPIRequest>(Platform::Engine&)> send;
-        std::string method;
-        std::string path;
-        Fields fields;
-        Mode mode;
-    };
     using Loc = SDD::ClanLocationType;
-    const std::vector<Case> cases = {
+    const std::vector<RequestCase> cases = {
         {"clan read", [](auto& e) { auto r = std::make_shared<ClanInfoWebRequest>(e); r->Send("c-1", {}, 0); return r; },
          "GET", "clans/getclaninfo/c-1/tok-1", {}, Mode::FireAndForget},
         {"create",
@@ -119,17 +111,7 @@ TEST_F(ClanRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
         {"clan chest", [](auto& e) { auto r = std::make_shared<OpenClanChestWebRequest>(e); r->Send(); return r; },
          "GET", "player/tok-1/openclanchest", {}, Mode::FireAndForget},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.Standing(c.path, Answer::Json(json::object()));
-        const size_t before = server.RequestsTo(c.path).size();
-        std::shared_ptr<WebAPIRequest> request = c.send(engine());
-        EXPECT_EQ(request->errorBehavior, c.mode);
-        ASSERT_TRUE(RunUntilRequests(c.path, before + 1));
-        const RecordedRequest seen = server.RequestsTo(c.path).back();
-        EXPECT_EQ(seen.method, c.method);
-        EXPECT_EQ(seen.fields, c.fields);
-    }
+    ExpectEachRequestSent(cases, json::object());
 }
 
 TEST(ClanSort, OrdersByTheChosenKeyAndKeepsTiesInPlace) {

@@ -46,16 +46,8 @@ protected:
 };
 
 TEST_F(StoreRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
-    struct Case {
-        std::string name;
-        std::function<std::shared_ptr<WebAPIRequest>(Platform::Engine&)> send;
-        std::string method;
-        std::string path;
-        Fields fields;
-        Mode mode;
-    };
     IOfferSource* source = &offer;
-    const std::vector<Case> cases = {
+    const std::vector<RequestCase> cases = {
         {"boost", [](auto& e) { auto r = std::make_shared<BoostRuneWebRequest>(e); r->Send(7); return r; },
          "GET", "boostrune/tok-1/7", {}, Mode::TimeoutRetryErrorRestart},
         {"upgrade", [](auto& e) { auto r = std::make_shared<UpgradeRuneWebRequest>(e); r->Send(7); return r; },
@@ -71,17 +63,7 @@ TEST_F(StoreRequestsTest, EachRequestSendsItsMethodPathFieldsAndPolicy) {
         {"offer", [source](auto& e) { auto r = std::make_shared<PurchaseOfferWebRequest>(e); r->Send("summer", 4, "", source, false); return r; },
          "POST", "purchaseoffer/tok-1/summer/4/False", {{"verificationData", ""}}, Mode::ErrorRestart},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.Standing(c.path, Answer::Json(NamedPlayer("new")));
-        const size_t before = server.RequestsTo(c.path).size();
-        std::shared_ptr<WebAPIRequest> request = c.send(engine());
-        EXPECT_EQ(request->errorBehavior, c.mode);
-        ASSERT_TRUE(RunUntilRequests(c.path, before + 1));
-        const RecordedRequest seen = server.RequestsTo(c.path).back();
-        EXPECT_EQ(seen.method, c.method);
-        EXPECT_EQ(seen.fields, c.fields);
-    }
+    ExpectEachRequestSent(cases, NamedPlayer("new"));
 }
 
 TEST_F(StoreRequestsTest, TheRunePopupsFlagIsSetBeforeTheRecordIsInstalled) {

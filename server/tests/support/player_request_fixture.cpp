@@ -58,6 +58,23 @@ bool PlayerRequestTest::RunUntilRequests(std::string_view path, size_t count) {
     return seen;
 }
 
+void PlayerRequestTest::ExpectEachRequestSent(const std::vector<RequestCase>& cases, const nlohmann::json& reply) {
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Standing(c.path, Answer::Json(reply));
+        const size_t before = server.RequestsTo(c.path).size();
+        const std::shared_ptr<WebAPIRequest> request = c.send(engine());
+        EXPECT_EQ(request->errorBehavior, c.mode);
+        if (!RunUntilRequests(c.path, before + 1)) {
+            ADD_FAILURE() << "the server never saw " << c.path;
+            continue;
+        }
+        const RecordedRequest seen = server.RequestsTo(c.path).back();
+        EXPECT_EQ(seen.method, c.method);
+        EXPECT_EQ(seen.fields, c.fields);
+    }
+}
+
 bool PlayerRequestTest::RunUntilCall(std::string_view line) {
     return RunUntil([&] { return CallLog::Of(engine()).Contains(line); });
 }

@@ -50,6 +50,17 @@ private:
     Platform::Engine& engine_;
 };
 
+// One request as the server must see it: what sends it, the method, path and fields that reach
+// the server, and the request's failure policy.
+struct RequestCase {
+    std::string name;
+    std::function<std::shared_ptr<WebAPIRequest>(Platform::Engine&)> send;
+    std::string method;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> fields;
+    WebRequestErrorHandling mode;
+};
+
 class PlayerRequestTest : public ServerCallTest {
 protected:
     PlayerRequestTest();
@@ -61,6 +72,9 @@ protected:
     std::vector<std::string> CallsSince(size_t mark);
     // Runs until the server saw `count` requests to the path and the engine settled a little.
     bool RunUntilRequests(std::string_view path, size_t count);
+    // Sends each case's request, the server answering `reply` on its path, and checks the
+    // request's policy and the method and fields that the server saw.
+    void ExpectEachRequestSent(const std::vector<RequestCase>& cases, const nlohmann::json& reply);
     // Runs until the call log holds `line`.
     bool RunUntilCall(std::string_view line);
     // Sets the current record from JSON (a Player).
