@@ -121,7 +121,7 @@ GameUnit* GameUnit::ClosestOther() const {
     SpatialSystem::ISpatialObject* nearest = partition.GetNearestObjectInRadius(
         Position, std::numeric_limits<int64_t>::max(), targetVerificationPredicate, partition.allObjectsAreValid,
         std::numeric_limits<int64_t>::min());
-    return dynamic_cast<GameUnit*>(nearest);
+    return nearest != nullptr ? nearest->AsGameUnit() : nullptr;
 }
 
 void GameUnit::SimulationPreUpdate(int64_t /*elapsedMilliseconds*/) {
