@@ -256,6 +256,27 @@ void SpatialPartition::CreateSearchPatterns() {
                                      static_cast<std::size_t>(dy)] = CalculateClosestDistance({dx, dy});
 }
 
+const std::vector<SpatialPartition::BoxesOfFlagWord>& SpatialPartition::BoxesByFlagWord() const {
+    if (boxesGroupedAt_ == boxChanges_) return boxesByFlagWord_;
+    for (std::size_t i = 0; i < flagWordCount_; ++i) boxesByFlagWord_[i].boxes.clear();
+    flagWordCount_ = 0;
+    for (const Vector2Int box : occupiedBoxes_) {
+        const int32_t word = smallBoxFlags_[Cell(box.X, box.Y)];
+        std::size_t group = 0;
+        while (group < flagWordCount_ && boxesByFlagWord_[group].word != word) ++group;
+        if (group == flagWordCount_) {
+            if (group == boxesByFlagWord_.size())
+                boxesByFlagWord_.emplace_back().boxes.reserve(occupiedBoxes_.capacity());
+            boxesByFlagWord_[group].word = word;
+            ++flagWordCount_;
+        }
+        boxesByFlagWord_[group].boxes.push_back(box);
+    }
+    // Groups past the count are empty: a walk over all of them meets only these.
+    boxesGroupedAt_ = boxChanges_;
+    return boxesByFlagWord_;
+}
+
 std::size_t SpatialPartition::PatternIndexOf(const std::vector<SearchBoxOffset>& pattern, int64_t closestDistance,
                                              Vector2Int offset) const noexcept {
     const auto at = std::lower_bound(pattern.begin(), pattern.end(), 0, [&](const SearchBoxOffset& e, int) {
@@ -356,39 +377,31 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
     std::array<uint64_t, kMaxKeys> keys;
     std::size_t count = 0;
     // A box whose flag word fails the flag test yields nothing either, and the flag test
-    // is pure: it is made once per distinct word (a battle's boxes have a handful).
-    constexpr std::size_t kKnownWords = 4;
-    std::array<int32_t, kKnownWords> knownWords;
-    std::array<bool, kKnownWords> knownMatches;
-    std::size_t known = 0;
-    const auto boxMatches = [&](int32_t word) {
-        for (std::size_t i = 0; i < known; ++i)
-            if (knownWords[i] == word) return knownMatches[i];
-        const bool matches = matchesObjectFlags(word);
-        if (known < kKnownWords) {
-            knownWords[known] = word;
-            knownMatches[known++] = matches;
+    // is pure: it is made once per distinct word, and the boxes of a failed word are
+    // passed over whole.
+    for (const BoxesOfFlagWord& group : BoxesByFlagWord()) {
+        if (group.boxes.empty() || !matchesObjectFlags(group.word)) continue;
+        for (const Vector2Int box : group.boxes) {
+            const int32_t dx = box.X - start.X;
+            const int32_t dy = box.Y - start.Y;
+            const int64_t closest = ClosestDistanceOf(dx, dy);
+            if (stop(closest)) continue;
+            if (count == kMaxKeys || closest >= kMaxKeyDistance) {
+                WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
+                                visit);
+                return;
+            }
+            const uint64_t key = (static_cast<uint64_t>(closest) << 24) |
+                                 (static_cast<uint64_t>(dx + kOffsetBias) << 12) |
+                                 static_cast<uint64_t>(dy + kOffsetBias);
+            // Insertion sort: the boxes within reach are few.
+            std::size_t at = count++;
+            while (at > 0 && keys[at - 1] > key) {
+                keys[at] = keys[at - 1];
+                --at;
+            }
+            keys[at] = key;
         }
-        return matches;
-    };
-    for (const Vector2Int box : occupiedBoxes_) {
-        const int32_t dx = box.X - start.X;
-        const int32_t dy = box.Y - start.Y;
-        const int64_t closest = ClosestDistanceOf(dx, dy);
-        if (stop(closest) || !boxMatches(smallBoxFlags_[Cell(box.X, box.Y)])) continue;
-        if (count == kMaxKeys || closest >= kMaxKeyDistance) {
-            WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop, visit);
-            return;
-        }
-        const uint64_t key = (static_cast<uint64_t>(closest) << 24) |
-                             (static_cast<uint64_t>(dx + kOffsetBias) << 12) | static_cast<uint64_t>(dy + kOffsetBias);
-        // Insertion sort: the boxes within reach are few.
-        std::size_t at = count++;
-        while (at > 0 && keys[at - 1] > key) {
-            keys[at] = keys[at - 1];
-            --at;
-        }
-        keys[at] = key;
     }
     const uint64_t changesAtStart = boxChanges_;
     for (std::size_t i = 0; i < count; ++i) {

@@ -334,6 +334,19 @@ private:
     // The boxes that hold at least one object, in the order they were first filed this
     // frame. Lets a walk visit only occupied boxes and the clearing touch only those.
     std::vector<Math::Vector2Int> occupiedBoxes_;
+    // The occupied boxes grouped by their flag word, so that a query tests each word once
+    // and passes over the boxes of words it does not match. Built on demand for the boxes
+    // as they stand (boxesGroupedAt_ = boxChanges_ then); a frame files everything before
+    // it searches, so it is built once a frame. The group vectors keep their capacity.
+    struct BoxesOfFlagWord {
+        int32_t word = 0;
+        std::vector<Math::Vector2Int> boxes;
+    };
+    const std::vector<BoxesOfFlagWord>& BoxesByFlagWord() const;
+    mutable std::vector<BoxesOfFlagWord> boxesByFlagWord_;
+    mutable std::size_t flagWordCount_ = 0;
+    mutable uint64_t boxesGroupedAt_ = ~uint64_t{0};
+
     // [|dx| * boxesPerColumn + |dy|]: CalculateClosestDistance of the box offset (dx, dy).
     // Small enough to stay in the cache, unlike the patterns themselves.
     std::vector<int64_t> closestDistanceByOffset_;
