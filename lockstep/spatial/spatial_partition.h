@@ -305,13 +305,23 @@ private:
     std::size_t PatternIndexOf(const std::vector<SearchBoxOffset>& pattern, int64_t closestDistance,
                                Math::Vector2Int offset) const noexcept;
 
+    // The object whose neighbours are gathered, its footprint read once for the whole
+    // gathering (nothing a gathering does moves it).
+    struct Seeker {
+        const ISpatialObject* object;
+        Math::Vector2Fixed position;
+        int64_t radius;
+        explicit Seeker(const ISpatialObject& o) : object(&o), position(o.spPosition()), radius(o.spRadius()) {}
+    };
+    // GetSquareDistanceBetweenObjects(seeker, other).
+    static int64_t SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept;
+
     template <typename NeighborList>
-    void AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject, NeighborList& neighborList,
+    void AddBigNeighbor(ISpatialObject& other, int32_t flags, const Seeker& seeker, NeighborList& neighborList,
                         int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
     template <typename NeighborList>
-    void AddBigNeighbor(ISpatialObject& other, int32_t flags, const ISpatialObject& spObject,
-                        NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
-                        int32_t requiredFlags) const;
+    void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
+                             int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
 
     // The flag test of the big objects as a query makes it: objects whose flag word is fixed
     // (blockers) are tested once per distinct word and query, the rest one by one.
@@ -391,21 +401,20 @@ inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialO
 
 // ---- Neighbour acquisition ----
 
-template <typename NeighborList>
-void SpatialPartition::AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject,
-                                      NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
-                                      int32_t requiredFlags) const {
-    AddBigNeighbor(other, other.objectFlags(), spObject, neighborList, squareRange, targetObjectFlags,
-                   requiredFlags);
+inline int64_t SpatialPartition::SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept {
+    const int64_t centres = GetDnDStyleDistance(seeker.position - other.spPosition());
+    const int64_t g = Math::WrapSub(Math::WrapSub(centres, seeker.radius), other.spRadius());
+    if (g < 0) return 0;
+    return Math::WrapMul(g, g) / 1000;
 }
 
 template <typename NeighborList>
-void SpatialPartition::AddBigNeighbor(ISpatialObject& other, int32_t flags, const ISpatialObject& spObject,
+void SpatialPartition::AddBigNeighbor(ISpatialObject& other, int32_t flags, const Seeker& seeker,
                                       NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
                                       int32_t requiredFlags) const {
-    if (&other == &spObject) return;
+    if (&other == seeker.object) return;
     if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) return;
-    const int64_t g = GetSquareDistanceBetweenObjects(spObject, other);
+    const int64_t g = SquareGap(seeker, other);
     if (g <= squareRange) neighborList.emplace_back(g, other.spAvoidanceAgent());
 }
 
@@ -413,19 +422,24 @@ template <typename NeighborList>
 void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, NeighborList& neighborList,
                                          int64_t squareRange, int32_t targetObjectFlags, bool isForcedMovement,
                                          int32_t requiredFlags) const {
+    const Seeker seeker(spObject);
     if (isForcedMovement) {
-        for (std::size_t i = 0; i < hugeUnits_.size(); ++i)
-            AddBigNeighbor(*hugeUnits_[i], spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        for (std::size_t i = 0; i < hugeUnits_.size(); ++i) {
+            ISpatialObject& other = *hugeUnits_[i];
+            AddBigNeighbor(other, other.objectFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+                           requiredFlags);
+        }
         return;
     }
+    // A blocker's flag word was read when it was filed.
     for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
         ISpatialObject& other = *bigUnits_[i];
         const uint8_t group = bigFlagGroup_[i];
         const int32_t flags = group == kLiveFlags ? other.objectFlags() : fixedBigFlags_[group];
-        AddBigNeighbor(other, flags, spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
     }
 
-    const Math::Vector2Int c = CoordToBox(spObject.spPosition());
+    const Math::Vector2Int c = CoordToBox(seeker.position);
     const int32_t left = Math::WrapSub32(c.X, 1);
     const int32_t right = Math::WrapAdd32(c.X, 1);
     const int32_t above = Math::WrapAdd32(c.Y, 1);
@@ -434,24 +448,31 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
                                        {c.X, above}, {left, above}, {right, above},
                                        {c.X, below}, {left, below}, {right, below}};
     for (const Math::Vector2Int& box : boxes)
-        AddSmallNeighbors(box, spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        AddSmallNeighborsOf(box, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
 }
 
 template <typename NeighborList>
 void SpatialPartition::AddSmallNeighbors(Math::Vector2Int boxIndex, const ISpatialObject& spObject,
                                          NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
                                          int32_t requiredFlags) const {
+    AddSmallNeighborsOf(boxIndex, Seeker(spObject), neighborList, squareRange, targetObjectFlags, requiredFlags);
+}
+
+template <typename NeighborList>
+void SpatialPartition::AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker,
+                                           NeighborList& neighborList, int64_t squareRange,
+                                           int32_t targetObjectFlags, int32_t requiredFlags) const {
     if (!BoxIndexValid(boxIndex)) return;
     const std::size_t cell = Cell(boxIndex.X, boxIndex.Y);
     if ((smallBoxFlags_[cell] & targetObjectFlags) == 0) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& other = *box[i];
-        if (&other == &spObject) continue;
+        if (&other == seeker.object) continue;
         const int32_t flags = other.objectFlags();
         if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
         if (parameters_.doDistanceCheckForNeighbors) {
-            const int64_t g = GetSquareDistanceBetweenObjects(spObject, other);
+            const int64_t g = SquareGap(seeker, other);
             if (g <= squareRange) neighborList.emplace_back(g, other.spAvoidanceAgent());
         } else {
             neighborList.emplace_back(squareRange, other.spAvoidanceAgent());

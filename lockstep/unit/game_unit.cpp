@@ -157,7 +157,16 @@ void GameUnit::SimulationPreUpdate(int64_t /*elapsedMilliseconds*/) {
 }
 
 void GameUnit::SimulationUpdate(int64_t elapsedMilliseconds) {
-    avoidanceAgent.computeNewVelocity(elapsedMilliseconds, acquireNeighborsAction);
+    // Until AddToSimulation binds it the callback is empty, and the agent says so.
+    if (!acquireNeighborsAction) {
+        avoidanceAgent.computeNewVelocity(elapsedMilliseconds, acquireNeighborsAction);
+    } else {
+        // Bound, it is the unit's own search: called directly.
+        const auto acquire = [this](Avoidance::AvoidanceNeighborList& list, int64_t rangeSq) {
+            SpatialAccquireNeighbors(list, rangeSq);
+        };
+        avoidanceAgent.computeNewVelocity(elapsedMilliseconds, Avoidance::AcquireNeighborsRef(acquire));
+    }
     Velocity = Truncate(avoidanceAgent.newVelocity_, MaxVelocityFixed);
 }
 
