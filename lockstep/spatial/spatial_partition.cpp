@@ -333,6 +333,8 @@ void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const
     }
 }
 
+// The flag tests are taken as pure and keeping their answers for the length of a query:
+// a word may be tested once for every big object filed with it or for every box that has it.
 template <typename Stop, typename Visit>
 void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
                                       ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
