@@ -2,12 +2,25 @@
 // while its neighbours press on it from all sides (adjacent footprints overlap), which
 // exercises every kind of ORCA line and, often, the third linear program. Neighbour
 // lists are gathered once beforehand so that only the avoidance is measured.
+//
+// BM_AvoidanceCircle is the classic circle scenario of reciprocal avoidance, in milli-units:
+// 250 agents evenly on a circle of radius 200 (200000) each head for the antipodal point,
+// neighbour distance 15 (15000) with at most the 10 nearest neighbours, time horizon 10 s,
+// radius 1.5 (1500), maximum speed 2 (2000 per s), preferred speed 1, steps of 0.25 s (250 ms).
+// One iteration plays the whole crossing (kCircleSteps steps, by when every agent has
+// arrived); a step is what a float ORCA step does: file the agents in a grid of
+// neighbour-distance cells, gather each agent's nearest neighbours through its sorted capped
+// insertion, compute every new velocity, move. Reports microseconds per agent-step, the
+// figure to set beside a float implementation's, and the agents that reached their goal.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <deque>
+#include <numbers>
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -16,6 +29,7 @@
 namespace {
 
 using Quarrystone::Lockstep::Avoidance::AcquireNeighborsCallback;
+using Quarrystone::Lockstep::Avoidance::AcquireNeighborsRef;
 using Quarrystone::Lockstep::Avoidance::AvoidanceAgent;
 using Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters;
 using Quarrystone::Lockstep::Avoidance::AvoidanceNeighborList;
@@ -82,8 +96,130 @@ void BM_AvoidanceTightCluster(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 
+constexpr int kCircleAgents = 250;
+constexpr int64_t kCircleRadius = 200000;
+constexpr int64_t kCircleNeighborDistance = 15000;
+constexpr int64_t kCircleAgentRadius = 1500;
+constexpr int32_t kCircleMaxSpeed = 2000;
+constexpr int64_t kCirclePreferredSpeed = 1000;
+constexpr int64_t kCircleStepMs = 250;
+constexpr int kCircleSteps = 2400;
+// Cells of one neighbour distance over the circle and a margin.
+constexpr int64_t kCircleCell = kCircleNeighborDistance;
+constexpr int64_t kCircleHalfField = kCircleRadius + 4 * kCircleCell;
+constexpr int kCircleCells = static_cast<int>(2 * kCircleHalfField / kCircleCell) + 1;
+
+struct CircleCrowd {
+    AvoidanceAgentParameters parameters;
+    std::deque<AvoidanceAgent> agents;
+    std::vector<Vector2Fixed> positions, velocities, goals;
+    // Agents filed by cell (a counting sort), rebuilt every step without allocating.
+    std::vector<int> cellStart, cellAgents, cursor;
+
+    CircleCrowd() {
+        parameters.maxNeighbors = 10;
+        parameters.timeHorizonFixed = 10000;
+        // Centre distance 15 squared, in the 1000 scale of LengthSquared.
+        parameters.neighborDistSquaredFixed = kCircleNeighborDistance * kCircleNeighborDistance / 1000;
+        cellStart.assign(static_cast<std::size_t>(kCircleCells * kCircleCells) + 1, 0);
+        cellAgents.assign(kCircleAgents, 0);
+        cursor.assign(cellStart.size() - 1, 0);
+        for (int i = 0; i < kCircleAgents; ++i) {
+            agents.emplace_back(parameters);
+            const double angle = 2.0 * std::numbers::pi * i / kCircleAgents;
+            const Vector2Fixed p(std::llround(kCircleRadius * std::cos(angle)),
+                                 std::llround(kCircleRadius * std::sin(angle)));
+            positions.push_back(p);
+            velocities.push_back(Vector2Fixed::Zero);
+            goals.push_back(Vector2Fixed::Zero - p);
+        }
+    }
+
+    static int CellOf(Vector2Fixed p) {
+        const auto axis = [](int64_t v) {
+            const int64_t c = (v + kCircleHalfField) / kCircleCell;
+            return static_cast<int>(c < 0 ? 0 : c >= kCircleCells ? kCircleCells - 1 : c);
+        };
+        return axis(p.Y) * kCircleCells + axis(p.X);
+    }
+
+    void FileAgents() {
+        std::fill(cellStart.begin(), cellStart.end(), 0);
+        for (int i = 0; i < kCircleAgents; ++i) ++cellStart[static_cast<std::size_t>(CellOf(positions[i])) + 1];
+        for (std::size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+        // cellStart[c] is the first slot of cell c; each cell's cursor moves on from there.
+        std::copy(cellStart.begin(), cellStart.end() - 1, cursor.begin());
+        for (int i = 0; i < kCircleAgents; ++i)
+            cellAgents[static_cast<std::size_t>(cursor[static_cast<std::size_t>(CellOf(positions[i]))]++)] = i;
+    }
+
+    void Step() {
+        FileAgents();
+        for (int i = 0; i < kCircleAgents; ++i) {
+            Vector2Fixed toGoal = goals[i] - positions[i];
+            // Farther than one unit (a squared length of 1000 in the 1000 scale): full speed.
+            if (toGoal.LengthSquared() > 1000) toGoal = toGoal.Normalized() * kCirclePreferredSpeed;
+            agents[i].SetParams(positions[i], velocities[i], toGoal, kCircleAgentRadius, kCircleMaxSpeed, 0);
+        }
+        for (int i = 0; i < kCircleAgents; ++i) {
+            AvoidanceAgent& self = agents[i];
+            const int home = CellOf(positions[i]);
+            const int hx = home % kCircleCells;
+            const int hy = home / kCircleCells;
+            const auto acquire = [&](AvoidanceNeighborList&, int64_t rangeSq) {
+                for (int y = std::max(hy - 1, 0); y <= std::min(hy + 1, kCircleCells - 1); ++y)
+                    for (int x = std::max(hx - 1, 0); x <= std::min(hx + 1, kCircleCells - 1); ++x) {
+                        const std::size_t c = static_cast<std::size_t>(y * kCircleCells + x);
+                        for (int k = cellStart[c]; k < cellStart[c + 1]; ++k)
+                            self.insertAvoidanceAgentNeighbor(agents[cellAgents[static_cast<std::size_t>(k)]],
+                                                              rangeSq);
+                    }
+            };
+            self.computeNewVelocity(kCircleStepMs, AcquireNeighborsRef(acquire));
+        }
+        for (int i = 0; i < kCircleAgents; ++i) {
+            velocities[i] = agents[i].newVelocity_;
+            positions[i] = positions[i] + Vector2Fixed(velocities[i].X * kCircleStepMs / 1000,
+                                                       velocities[i].Y * kCircleStepMs / 1000);
+        }
+    }
+
+    int Arrived() const {
+        int arrived = 0;
+        for (int i = 0; i < kCircleAgents; ++i)
+            arrived += Vector2Fixed::Distance(positions[i], goals[i]) <= kCircleAgentRadius;
+        return arrived;
+    }
+};
+
+void BM_AvoidanceCircle(benchmark::State& state) {
+    double elapsedNs = 0;
+    int arrived = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CircleCrowd crowd;
+        crowd.Step();  // grows the shared scratch lists
+        state.ResumeTiming();
+        const Drovn::Bench::AllocationScope scope;
+        const auto start = std::chrono::steady_clock::now();
+        for (int s = 1; s < kCircleSteps; ++s) crowd.Step();
+        elapsedNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        allocations += scope.Count();
+        state.PauseTiming();
+        arrived = crowd.Arrived();
+        state.ResumeTiming();
+    }
+    const double agentSteps = static_cast<double>(state.iterations()) * kCircleAgents * (kCircleSteps - 1);
+    state.counters["us_per_agent_step"] = benchmark::Counter(elapsedNs / 1000.0 / agentSteps);
+    state.counters["arrived"] = benchmark::Counter(arrived);
+    state.counters["allocs_per_step"] = benchmark::Counter(
+        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * (kCircleSteps - 1)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_AvoidanceTightCluster)->Arg(50)->Arg(200);
+BENCHMARK(BM_AvoidanceCircle)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

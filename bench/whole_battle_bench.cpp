@@ -7,6 +7,11 @@
 // allocations per simulated frame (the deployed units, their components and projectiles
 // included).
 //
+// BM_WholeBattleCrowded fills the field at the start: range(0) units a side (the side's own
+// plain troops in turn, in a block of ten columns on each side of the centre line), idle
+// players, until the battle ends or 3600 frames have run; the growth of the cost with the
+// number of units is the figure.
+//
 // BM_WholeBattleRadiomen plays the trainer bots on the kit deck, with one and with six radiomen
 // to every radioman card: each radioman whose radio cools down without an enemy in pistol range asks
 // for a required target search every frame, and with many on the field they fill the shared
@@ -20,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "battle/simulation/game_simulation_context.h"
@@ -29,6 +35,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/target_search_limiter.h"
 #include "battle/units/unit.h"
+#include "battle/units/unit_factory.h"
 #include "battle/units/unit_tracker.h"
 
 namespace {
@@ -66,6 +73,55 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeBattle)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WholeBattleCrowded(benchmark::State& state) {
+    std::filesystem::current_path(DROVN_SOURCE_DIR);
+    using Quarrystone::Drovn::Game::Testing::HeadlessPlayer;
+    using Quarrystone::Lockstep::Math::Vector2Fixed;
+    constexpr int32_t kColumns = 10;
+    const auto perSide = static_cast<int32_t>(state.range(0));
+    const HeadlessBattleOptions options{.seed = 1, .players = {HeadlessPlayer::Idle, HeadlessPlayer::Idle},
+                                        .maxTurns = 450};
+    int64_t frames = 0;
+    int64_t peakUnits = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<HeadlessBattle>(options);
+        auto& factory = *battle->context().services.unitFactory;
+        for (int32_t player = 0; player < 2; ++player) {
+            // The player's own troops that move, attack and spawn nothing, in deck order.
+            std::vector<int32_t> troops;
+            for (const auto& stats : factory.playerUnitStats[static_cast<std::size_t>(player)])
+                if (stats->movementStat && stats->attackStat && !stats->spawnStat) troops.push_back(stats->unitId);
+            if (troops.empty()) throw std::runtime_error("a bundled profile has no plain troop");
+            const int64_t side = player == 0 ? -1 : 1;
+            for (int32_t i = 0; i < perSide; ++i) {
+                const Vector2Fixed at((i % kColumns - kColumns / 2) * 1800 + 900,
+                                      side * (12000 + (i / kColumns) * 1200));
+                factory.SpawnUnitOnFieldUnrestricted(player, troops[static_cast<std::size_t>(i) % troops.size()], at);
+            }
+        }
+        state.ResumeTiming();
+        const Drovn::Bench::AllocationScope scope;
+        const auto& result = battle->Run();
+        allocations += scope.Count();
+        if (result.end == BattleEnd::BadState)
+            throw std::runtime_error("the crowded battle went bad: " + result.badStateMessage);
+        frames += result.frames;
+        peakUnits = std::max<int64_t>(peakUnits, result.peakLiveUnits);
+        state.PauseTiming();
+        battle.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["ms_per_3600_frames"] = benchmark::Counter(
+        static_cast<double>(frames) / 3600.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_units"] = static_cast<double>(peakUnits);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeBattleCrowded)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The kit deck (one radioman to a card, range(0) = 0) or the radiomen deck (six, 1) on seed 5.
 void BM_WholeBattleRadiomen(benchmark::State& state) {

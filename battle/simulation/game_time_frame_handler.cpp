@@ -8,6 +8,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "rules/battle_ruleset.h"
@@ -58,7 +59,7 @@ void GameTimeFrameHandler::FrameBegin() {
     if (frame != targetEndGameSpeedChangeSimulationFrame || tutorialNoTimeLimit) return;
 
     loop.Process([this](Lockstep::Simulation::ILockstepSimulant& simulant) {
-        if (auto* unit = dynamic_cast<Unit*>(&simulant)) IncreaseUnitEndGameSpeed(*unit);
+        if (auto* unit = FastCast<Unit>(&simulant)) IncreaseUnitEndGameSpeed(*unit);
     });
     currentSpeedIncrease = WrapAdd32(currentSpeedIncrease, speedIncreasePerTick);
     currentDurationDecrease = WrapAdd32(currentDurationDecrease, durationDecreasePerTick);

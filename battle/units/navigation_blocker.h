@@ -44,6 +44,8 @@ public:
     // OnGround for a capture point's blocker (flying units pass over it), OnGround | InAir
     // otherwise; never a team bit, so no search for enemies or friends finds it.
     int32_t objectFlags() const override;
+    // The flags depend only on whether the blocker is a capture point's.
+    bool spFlagsFixed() const noexcept override { return true; }
 
     void SetSpRadius(int64_t radius) noexcept { radius_ = radius; }
     void SetSpPosition(Vector2Fixed position) noexcept { position_ = position; }

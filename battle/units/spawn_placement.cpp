@@ -12,6 +12,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_factory.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/spatial/overlap_shape.h"
@@ -46,7 +47,7 @@ bool InBand(const Unit& tower, int64_t y) {
 // blocker, a building or a destructible obstacle.
 bool BlocksPlacement(Lockstep::SpatialSystem::ISpatialObject& object) {
     if (dynamic_cast<NavigationBlocker*>(&object) != nullptr) return true;
-    const auto* unit = dynamic_cast<const Unit*>(&object);
+    const auto* unit = FastCast<const Unit>(&object);
     if (unit == nullptr) return false;
     if (unit->isDestructibleObject) return true;
     return unit->unitStatsModifier && unit->unitStatsModifier->lifeStat && unit->unitStatsModifier->lifeStat->isBuilding;
@@ -134,7 +135,7 @@ Vector2Fixed UnitFactory::NudgeSpawnPosition(Vector2Fixed candidate) const {
     Lockstep::Simulation::ILockstepSimulation* loop = Context().lockstepSimulation;
     if (loop == nullptr) throw InvalidOperationException("The battle has no lockstep simulation.");
     loop->Process([&candidate](Lockstep::Simulation::ILockstepSimulant& simulant) {
-        const auto* unit = dynamic_cast<const Unit*>(&simulant);
+        const auto* unit = FastCast<const Unit>(&simulant);
         if (unit != nullptr && unit->Position == candidate) candidate.X = WrapAdd(candidate.X, 1);
     });
     return candidate;

@@ -24,6 +24,7 @@
 #include "battle/units/unit_tracker.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/unit_visualizer_factory.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 #include "lockstep/math/int_extensions.h"
@@ -173,7 +174,7 @@ void Unit::RemoveEnteringPlayStatus() {
 
 int32_t Unit::playerIndex() const { return Stats().playerIndex; }
 
-Unit* Unit::GetCurrentSeekTarget() const { return dynamic_cast<Unit*>(SeekOther); }
+Unit* Unit::GetCurrentSeekTarget() const { return FastCast<Unit>(SeekOther); }
 
 IUnitMovementVisualizer* Unit::MovementVisualizer() const {
     if (unitVisualizer != movementVisualizerOf_) {

@@ -1,6 +1,5 @@
 #include "battle/units/unit_bounds.h"
 
-#include <typeinfo>
 
 #include "battle/base/game_constants.h"
 #include "battle/units/battlefield_context.h"
@@ -24,10 +23,7 @@ void UnitBounds::Initialize(BattlefieldContext& gameSimulationContext) {
 void UnitBounds::FrameEnd() {
     if (lockstepSimulation == nullptr) throw InvalidOperationException("The unit bounds were not initialised.");
     lockstepSimulation->Process([this](Lockstep::Simulation::ILockstepSimulant& simulant) {
-        // Units are most of the simulants there are; the class test is the cheap way to them.
-        Lockstep::Unit::GameUnit* unit = typeid(simulant) == typeid(Unit)
-                                             ? static_cast<Unit*>(&simulant)
-                                             : dynamic_cast<Lockstep::Unit::GameUnit*>(&simulant);
+        Lockstep::Unit::GameUnit* unit = simulant.AsGameUnit();
         if (unit == nullptr || unit->isDestructibleObject) return;
         unit->Position = gameBounds.Clamp(unit->Position);
     });

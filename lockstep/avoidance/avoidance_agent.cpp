@@ -49,14 +49,27 @@ void AvoidanceAgent::SetParams(Vector2Fixed Position, Vector2Fixed Velocity, Vec
 }
 
 void AvoidanceAgent::computeNeighbors(const AcquireNeighborsCallback& acquireNeighbors) {
-    parameters->neighborList.clear();
-    if (parameters->maxNeighbors > 0) {
-        if (!acquireNeighbors) throw ArgumentNullException("acquireNeighbors");
-        acquireNeighbors(parameters->neighborList, parameters->neighborDistSquaredFixed);
+    if (!acquireNeighbors && parameters->maxNeighbors > 0) {
+        parameters->neighborList.clear();
+        throw ArgumentNullException("acquireNeighbors");
     }
+    computeNeighbors(AcquireNeighborsRef(acquireNeighbors));
+}
+
+void AvoidanceAgent::computeNeighbors(AcquireNeighborsRef acquireNeighbors) {
+    parameters->neighborList.clear();
+    if (parameters->maxNeighbors > 0) acquireNeighbors(parameters->neighborList, parameters->neighborDistSquaredFixed);
 }
 
 void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, const AcquireNeighborsCallback& acquireNeighbors) {
+    if (!immobile && !acquireNeighbors && parameters->maxNeighbors > 0) {
+        parameters->neighborList.clear();
+        throw ArgumentNullException("acquireNeighbors");
+    }
+    computeNewVelocity(elapsedMilliseconds, AcquireNeighborsRef(acquireNeighbors));
+}
+
+void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeighborsRef acquireNeighbors) {
     if (immobile) {
         newVelocity_ = Vector2Fixed::Zero;
         return;

@@ -39,10 +39,13 @@ public:
 
     // Empties the shared neighbour list and, when neighbours are wanted at all, lets the
     // callback fill it.
+    // ArgumentNullException for an empty callback when neighbours are wanted.
     void computeNeighbors(const AcquireNeighborsCallback& acquireNeighbors);
+    void computeNeighbors(AcquireNeighborsRef acquireNeighbors);
 
     // Sets newVelocity_. Called by the owner in every frame's update.
     void computeNewVelocity(int64_t elapsedMilliseconds, const AcquireNeighborsCallback& acquireNeighbors);
+    void computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeighborsRef acquireNeighbors);
 
     // Sorted insertion into the shared neighbour list, capped at maxNeighbors; narrows
     // rangeSq to the farthest kept neighbour once the list is full.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lockstep/avoidance/line.h"
+#include "lockstep/simulation/function_ref.h"
 
 namespace Quarrystone::Lockstep::Avoidance {
 
@@ -21,6 +22,9 @@ using AvoidanceNeighborList = std::vector<AvoidanceNeighbor>;
 // Fills the list with the neighbours within the given squared range. Units bind it to
 // their spatial neighbour search.
 using AcquireNeighborsCallback = std::function<void(AvoidanceNeighborList&, int64_t)>;
+// The same, as the agent calls it every frame: a reference that never allocates and is
+// never empty.
+using AcquireNeighborsRef = Simulation::FunctionRef<void(AvoidanceNeighborList&, int64_t)>;
 
 class AvoidanceAgentParameters {
 public:

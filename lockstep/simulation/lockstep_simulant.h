@@ -4,11 +4,19 @@
 #include <cstdint>
 #include <vector>
 
+namespace Quarrystone::Lockstep::Unit {
+class GameUnit;
+}
+
 namespace Quarrystone::Lockstep::Simulation {
 
 class ILockstepSimulant {
 public:
     virtual ~ILockstepSimulant() = default;
+
+    // The simulant as a unit, or null for any other kind: walks over every simulant ask
+    // this each frame, and one virtual call is far cheaper than a dynamic_cast.
+    virtual Unit::GameUnit* AsGameUnit() noexcept { return nullptr; }
 
     virtual void SimulationPreUpdate(int64_t elapsedMilliseconds) = 0;
     virtual void SimulationUpdate(int64_t elapsedMilliseconds) = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <string>
 
 #include "lockstep/errors.h"
@@ -27,8 +26,36 @@ constexpr std::size_t kReservedBigObjects = 64;
 
 SpatialPartition::SpatialPartition() {
     bigUnits_.reserve(kReservedBigObjects);
+    bigFlagGroup_.reserve(kReservedBigObjects);
+    fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
 }
+
+// A flag test does not change what it tests (no query's predicate has side effects), so
+// the answer for one fixed word stands for every object filed with it.
+class SpatialPartition::BigFlagTest {
+public:
+    BigFlagTest(const SpatialPartition& partition, FlagPredicate matchesObjectFlags) noexcept
+        : partition_(partition), matchesObjectFlags_(matchesObjectFlags) {}
+
+    // matchesObjectFlags of the flag word of bigUnits_[index].
+    bool operator()(std::size_t index) {
+        const uint8_t group = partition_.bigFlagGroup_[index];
+        if (group == kLiveFlags) return matchesObjectFlags_(partition_.bigUnits_[index]->objectFlags());
+        const uint64_t bit = uint64_t{1} << group;
+        if ((tested_ & bit) == 0) {
+            tested_ |= bit;
+            if (matchesObjectFlags_(partition_.fixedBigFlags_[group])) matched_ |= bit;
+        }
+        return (matched_ & bit) != 0;
+    }
+
+private:
+    const SpatialPartition& partition_;
+    FlagPredicate matchesObjectFlags_;
+    uint64_t tested_ = 0;
+    uint64_t matched_ = 0;
+};
 
 void SpatialPartition::InitializePartition(const SpatialPartitionParameters& parameters,
                                            Simulation::ILockstepSimulation& lockstepSimulation) {
@@ -54,6 +81,8 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
 
 void SpatialPartition::ClearObjects() {
     bigUnits_.clear();
+    bigFlagGroup_.clear();
+    fixedBigFlags_.clear();
     hugeUnits_.clear();
     // Only occupied boxes hold objects or a flag word other than 0.
     for (const Vector2Int box : occupiedBoxes_) {
@@ -69,7 +98,19 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     const int64_t r = spObject.spRadius();
     if (r > parameters_.minimumHugeObjectRadius) hugeUnits_.push_back(&spObject);
     if (r > parameters_.maximumSmallObjectRadius) {
+        uint8_t group = kLiveFlags;
+        if (spObject.spFlagsFixed()) {
+            const int32_t flags = spObject.objectFlags();
+            const auto known = std::find(fixedBigFlags_.begin(), fixedBigFlags_.end(), flags);
+            if (known != fixedBigFlags_.end()) {
+                group = static_cast<uint8_t>(known - fixedBigFlags_.begin());
+            } else if (fixedBigFlags_.size() < kMaxFixedFlagWords) {
+                group = static_cast<uint8_t>(fixedBigFlags_.size());
+                fixedBigFlags_.push_back(flags);
+            }
+        }
         bigUnits_.push_back(&spObject);
+        bigFlagGroup_.push_back(group);
         return;
     }
     const Vector2Int box = ClampedBox(spObject.spPosition());
@@ -208,19 +249,42 @@ void SpatialPartition::CreateSearchPatterns() {
         });
     }
 
-    // Every offset of a pattern is distinct, and (X box, Y offset) pairs cover it whole.
-    const std::size_t rowsOfOffsets = 2 * static_cast<std::size_t>(columns) - 1;
-    patternRank_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows) * rowsOfOffsets, 0);
-    for (int32_t r = 0; r < rows; ++r) {
-        const std::vector<SearchBoxOffset>& offsets = patternByInitialRow_[static_cast<std::size_t>(r)].offsetSequence;
-        for (std::size_t k = 0; k < offsets.size(); ++k) {
-            const Vector2Int offset = offsets[k].relativeCoordinates;
-            const std::size_t column =
-                static_cast<std::size_t>(r) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(r + offset.X);
-            patternRank_[column * rowsOfOffsets + static_cast<std::size_t>(offset.Y + columns - 1)] =
-                static_cast<uint32_t>(k);
+    closestDistanceByOffset_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0);
+    for (int32_t dx = 0; dx < rows; ++dx)
+        for (int32_t dy = 0; dy < columns; ++dy)
+            closestDistanceByOffset_[static_cast<std::size_t>(dx) * static_cast<std::size_t>(columns) +
+                                     static_cast<std::size_t>(dy)] = CalculateClosestDistance({dx, dy});
+}
+
+const std::vector<SpatialPartition::BoxesOfFlagWord>& SpatialPartition::BoxesByFlagWord() const {
+    if (boxesGroupedAt_ == boxChanges_) return boxesByFlagWord_;
+    for (std::size_t i = 0; i < flagWordCount_; ++i) boxesByFlagWord_[i].boxes.clear();
+    flagWordCount_ = 0;
+    for (const Vector2Int box : occupiedBoxes_) {
+        const int32_t word = smallBoxFlags_[Cell(box.X, box.Y)];
+        std::size_t group = 0;
+        while (group < flagWordCount_ && boxesByFlagWord_[group].word != word) ++group;
+        if (group == flagWordCount_) {
+            if (group == boxesByFlagWord_.size())
+                boxesByFlagWord_.emplace_back().boxes.reserve(occupiedBoxes_.capacity());
+            boxesByFlagWord_[group].word = word;
+            ++flagWordCount_;
         }
+        boxesByFlagWord_[group].boxes.push_back(box);
     }
+    // Groups past the count are empty: a walk over all of them meets only these.
+    boxesGroupedAt_ = boxChanges_;
+    return boxesByFlagWord_;
+}
+
+std::size_t SpatialPartition::PatternIndexOf(const std::vector<SearchBoxOffset>& pattern, int64_t closestDistance,
+                                             Vector2Int offset) const noexcept {
+    const auto at = std::lower_bound(pattern.begin(), pattern.end(), 0, [&](const SearchBoxOffset& e, int) {
+        if (e.closestDistance != closestDistance) return e.closestDistance < closestDistance;
+        if (e.relativeCoordinates.X != offset.X) return e.relativeCoordinates.X < offset.X;
+        return e.relativeCoordinates.Y < offset.Y;
+    });
+    return static_cast<std::size_t>(at - pattern.begin());
 }
 
 const std::vector<ISpatialObject*>& SpatialPartition::BoxContents(Vector2Int boxIndex) const {
@@ -269,16 +333,19 @@ void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const
     }
 }
 
+// The flag tests are taken as pure and keeping their answers for the length of a query:
+// a word may be tested once for every big object filed with it or for every box that has it.
 template <typename Stop, typename Visit>
 void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
                                       ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
                                       Visit&& visit) const {
     // Lists are read by index with their size taken anew each step: a predicate that
     // files or clears objects sees them as they stand.
+    BigFlagTest bigFlagsMatch(*this, matchesObjectFlags);
     for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+        if (!bigFlagsMatch(i)) continue;
         ISpatialObject& object = *bigUnits_[i];
-        if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
-            visit(object, DistanceFrom(point, object), true);
+        if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
     }
 
     const Vector2Int start = ClampedBox(point);
@@ -287,50 +354,69 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
         patternByInitialRow_[static_cast<std::size_t>(start.X)].offsetSequence;
 
     // Most boxes of the pattern are empty, so rather than step through all of them the
-    // walk marks where each occupied box stands in the pattern and visits just those
-    // marks in pattern order. This meets the same objects in the same order: an empty
-    // box yields no candidate (its flag word is 0 and the flag tests have no side
-    // effects), and skipping the stop test at an empty box changes nothing, because the
-    // query state does not move between two occupied boxes and the bounds only grow
-    // along the pattern, so a test that would have stopped at the empty box stops at the
-    // next occupied one, before any further visit. Should a predicate or a visit file or
-    // clear objects, the marks are stale and the walk reads the rest of the pattern box
-    // by box as it stands.
-    // One mark word per 64 pattern entries, room for the battle's 1590 entries and more;
-    // a larger grid walks box by box. Only the words in `used` are written, so the
-    // marks need no clearing.
-    constexpr std::size_t kMaxMarkWords = 64;
-    if (pattern.size() > kMaxMarkWords * 64) {
+    // walk takes the occupied boxes and visits them in pattern order. The pattern is sorted
+    // by (closest distance, relative X, relative Y), a key that each box's offset gives
+    // directly, so the occupied boxes sorted by that key are the pattern's occupied entries
+    // in its order. This meets the same objects in the same order: an empty box yields no
+    // candidate (its flag word is 0 and the flag tests have no side effects), and skipping
+    // the stop test at an empty box changes nothing, because the query state does not move
+    // between two occupied boxes and the bounds only grow along the pattern, so a test that
+    // would have stopped at the empty box stops at the next occupied one, before any
+    // further visit. A box whose bound stops the walk already before it starts would stop
+    // it when reached (a stop test stays true), and so would every box after it: such boxes
+    // are left out before sorting, which keeps the sort to the few boxes within reach.
+    // Should a predicate or a visit file or clear objects, the walk reads the rest of the
+    // pattern box by box as it stands.
+    // Key: closest distance, then X offset + 2048, then Y offset + 2048, twelve bits each;
+    // larger grids, or more boxes within reach than the buffer holds, walk box by box.
+    constexpr int32_t kOffsetBias = 2048;
+    constexpr std::size_t kMaxKeys = 256;
+    constexpr int64_t kMaxKeyDistance = int64_t{1} << 39;
+    if (parameters_.boxesPerRow > kOffsetBias || parameters_.boxesPerColumn > kOffsetBias) {
         WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop, visit);
         return;
     }
-    std::array<uint64_t, kMaxMarkWords> marks;
-    uint64_t used = 0;
-    for (const Vector2Int box : occupiedBoxes_) {
-        const std::size_t rank = PatternRank(start.X, start.Y, box.X, box.Y);
-        const std::size_t word = rank / 64;
-        const uint64_t wordBit = uint64_t{1} << word;
-        const uint64_t earlier = (used & wordBit) != 0 ? marks[word] : 0;
-        marks[word] = earlier | (uint64_t{1} << (rank % 64));
-        used |= wordBit;
-    }
-    const uint64_t changesAtStart = boxChanges_;
-    while (used != 0) {
-        const std::size_t word = static_cast<std::size_t>(std::countr_zero(used));
-        used &= used - 1;
-        uint64_t bits = marks[word];
-        while (bits != 0) {
-            const std::size_t k = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            bits &= bits - 1;
-            const SearchBoxOffset& entry = pattern[k];
-            if (stop(entry.closestDistance)) return;
-            VisitBox(Cell(start.X + entry.relativeCoordinates.X, start.Y + entry.relativeCoordinates.Y), point,
-                     matchesObjectFlags, objectIsValid, visit);
-            if (boxChanges_ != changesAtStart) {
-                WalkPatternFrom(k + 1, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes,
-                                stop, visit);
+    std::array<uint64_t, kMaxKeys> keys;
+    std::size_t count = 0;
+    // A box whose flag word fails the flag test yields nothing either, and the flag test
+    // is pure: it is made once per distinct word, and the boxes of a failed word are
+    // passed over whole.
+    for (const BoxesOfFlagWord& group : BoxesByFlagWord()) {
+        if (group.boxes.empty() || !matchesObjectFlags(group.word)) continue;
+        for (const Vector2Int box : group.boxes) {
+            const int32_t dx = box.X - start.X;
+            const int32_t dy = box.Y - start.Y;
+            const int64_t closest = ClosestDistanceOf(dx, dy);
+            if (stop(closest)) continue;
+            if (count == kMaxKeys || closest >= kMaxKeyDistance) {
+                WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
+                                visit);
                 return;
             }
+            const uint64_t key = (static_cast<uint64_t>(closest) << 24) |
+                                 (static_cast<uint64_t>(dx + kOffsetBias) << 12) |
+                                 static_cast<uint64_t>(dy + kOffsetBias);
+            // Insertion sort: the boxes within reach are few.
+            std::size_t at = count++;
+            while (at > 0 && keys[at - 1] > key) {
+                keys[at] = keys[at - 1];
+                --at;
+            }
+            keys[at] = key;
+        }
+    }
+    const uint64_t changesAtStart = boxChanges_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint64_t key = keys[i];
+        const int64_t closest = static_cast<int64_t>(key >> 24);
+        const int32_t dx = static_cast<int32_t>((key >> 12) & 0xFFF) - kOffsetBias;
+        const int32_t dy = static_cast<int32_t>(key & 0xFFF) - kOffsetBias;
+        if (stop(closest)) return;
+        VisitBox(Cell(start.X + dx, start.Y + dy), point, matchesObjectFlags, objectIsValid, visit);
+        if (boxChanges_ != changesAtStart) {
+            WalkPatternFrom(PatternIndexOf(pattern, closest, {dx, dy}) + 1, start, pattern, point, matchesObjectFlags,
+                            objectIsValid, skipEmptyBoxes, stop, visit);
+            return;
         }
     }
 }
@@ -493,9 +579,12 @@ ISpatialObject* SpatialPartition::GetFarthestObjectInRadiusPriority(Vector2Fixed
 ISpatialObject* OverlapWalk::Next(const SpatialPartition& partition, const IOverlapShape& shape,
                                   Simulation::FunctionRef<bool(int32_t)> matchesObjectFlags) {
     if (phase_ == Phase::BigObjects) {
+        SpatialPartition::BigFlagTest bigFlagsMatch(partition, matchesObjectFlags);
         while (bigIndex_ < partition.bigUnits_.size()) {
-            ISpatialObject& object = *partition.bigUnits_[bigIndex_++];
-            if (matchesObjectFlags(object.objectFlags()) && shape.ObjectInShape(object)) return &object;
+            const std::size_t index = bigIndex_++;
+            if (!bigFlagsMatch(index)) continue;
+            ISpatialObject& object = *partition.bigUnits_[index];
+            if (shape.ObjectInShape(object)) return &object;
         }
         startBox_ = partition.ClampedBox(shape.centerPoint());
         if (!partition.initialized()) throw InvalidOperationException("The spatial partition is not initialized.");

@@ -278,9 +278,9 @@ private:
     // Scans the big objects, then walks the boxes from point's box; calls
     // visit(object, distance, inBigScan) for every candidate and stops the box walk
     // when stop(closestDistance) holds. stop must be a test without side effects that,
-    // while no candidate is visited, stays true for every larger bound once true (the
-    // queries' tests all have the form "bound > limit"). Defined in the .cpp, used only
-    // there.
+    // once true for a bound, stays true for it and for every larger bound for the rest of
+    // the walk, whatever is visited (the queries' tests all have the form "bound > limit"
+    // with a limit that never grows). Defined in the .cpp, used only there.
     template <typename Stop, typename Visit>
     void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
                         bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
@@ -293,23 +293,49 @@ private:
     template <typename Visit>
     void VisitBox(std::size_t cell, Math::Vector2Fixed point, FlagPredicate matchesObjectFlags,
                   ObjectPredicate objectIsValid, Visit& visit) const;
-    // Where the box at offset (X box x - startColumn, Y box y - startRow) stands in the
-    // pattern of startColumn.
-    std::size_t PatternRank(int32_t startColumn, int32_t startRow, int32_t x, int32_t y) const noexcept {
-        const std::size_t rowsOfOffsets = 2 * static_cast<std::size_t>(parameters_.boxesPerColumn) - 1;
-        const std::size_t column =
-            static_cast<std::size_t>(startColumn) * static_cast<std::size_t>(parameters_.boxesPerRow) +
-            static_cast<std::size_t>(x);
-        return patternRank_[column * rowsOfOffsets +
-                            static_cast<std::size_t>(y - startRow + parameters_.boxesPerColumn - 1)];
+    // CalculateClosestDistance of the offset (dx, dy), read from a table by its absolute
+    // components.
+    int64_t ClosestDistanceOf(int32_t dx, int32_t dy) const noexcept {
+        const auto ax = static_cast<std::size_t>(dx < 0 ? -dx : dx);
+        const auto ay = static_cast<std::size_t>(dy < 0 ? -dy : dy);
+        return closestDistanceByOffset_[ax * static_cast<std::size_t>(parameters_.boxesPerColumn) + ay];
     }
+    // The index of a box offset in startColumn's pattern (whose order is the key order of
+    // closest distance, relative X, relative Y).
+    std::size_t PatternIndexOf(const std::vector<SearchBoxOffset>& pattern, int64_t closestDistance,
+                               Math::Vector2Int offset) const noexcept;
+
+    // The object whose neighbours are gathered, its footprint read once for the whole
+    // gathering (nothing a gathering does moves it).
+    struct Seeker {
+        const ISpatialObject* object;
+        Math::Vector2Fixed position;
+        int64_t radius;
+        explicit Seeker(const ISpatialObject& o) : object(&o), position(o.spPosition()), radius(o.spRadius()) {}
+    };
+    // GetSquareDistanceBetweenObjects(seeker, other).
+    static int64_t SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept;
 
     template <typename NeighborList>
-    void AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject, NeighborList& neighborList,
+    void AddBigNeighbor(ISpatialObject& other, int32_t flags, const Seeker& seeker, NeighborList& neighborList,
                         int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+    template <typename NeighborList>
+    void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
+                             int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+
+    // The flag test of the big objects as a query makes it: objects whose flag word is fixed
+    // (blockers) are tested once per distinct word and query, the rest one by one.
+    class BigFlagTest;
 
     SpatialPartitionParameters parameters_{};
     std::vector<ISpatialObject*> bigUnits_;
+    // [index in bigUnits_]: the index of the object's word in fixedBigFlags_, or
+    // kLiveFlags when its word is read anew at each test.
+    static constexpr uint8_t kLiveFlags = 0xFF;
+    static constexpr std::size_t kMaxFixedFlagWords = 64;
+    std::vector<uint8_t> bigFlagGroup_;
+    // The distinct flag words of this frame's fixed big objects, in the order first filed.
+    std::vector<int32_t> fixedBigFlags_;
     std::vector<ISpatialObject*> hugeUnits_;
     // [X box * boxesPerColumn + Y box]
     std::vector<std::vector<ISpatialObject*>> smallBoxes_;
@@ -318,9 +344,22 @@ private:
     // The boxes that hold at least one object, in the order they were first filed this
     // frame. Lets a walk visit only occupied boxes and the clearing touch only those.
     std::vector<Math::Vector2Int> occupiedBoxes_;
-    // [(startColumn * boxesPerRow + X box) * (2 * boxesPerColumn - 1) + Y offset +
-    // boxesPerColumn - 1]: the index of that box offset in startColumn's pattern.
-    std::vector<uint32_t> patternRank_;
+    // The occupied boxes grouped by their flag word, so that a query tests each word once
+    // and passes over the boxes of words it does not match. Built on demand for the boxes
+    // as they stand (boxesGroupedAt_ = boxChanges_ then); a frame files everything before
+    // it searches, so it is built once a frame. The group vectors keep their capacity.
+    struct BoxesOfFlagWord {
+        int32_t word = 0;
+        std::vector<Math::Vector2Int> boxes;
+    };
+    const std::vector<BoxesOfFlagWord>& BoxesByFlagWord() const;
+    mutable std::vector<BoxesOfFlagWord> boxesByFlagWord_;
+    mutable std::size_t flagWordCount_ = 0;
+    mutable uint64_t boxesGroupedAt_ = ~uint64_t{0};
+
+    // [|dx| * boxesPerColumn + |dy|]: CalculateClosestDistance of the box offset (dx, dy).
+    // Small enough to stay in the cache, unlike the patterns themselves.
+    std::vector<int64_t> closestDistanceByOffset_;
     // Counts every change of the box contents, so a walk notices filing or clearing
     // done by a predicate or a visit and falls back to reading the boxes as they stand.
     uint64_t boxChanges_ = 0;
@@ -362,14 +401,20 @@ inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialO
 
 // ---- Neighbour acquisition ----
 
+inline int64_t SpatialPartition::SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept {
+    const int64_t centres = GetDnDStyleDistance(seeker.position - other.spPosition());
+    const int64_t g = Math::WrapSub(Math::WrapSub(centres, seeker.radius), other.spRadius());
+    if (g < 0) return 0;
+    return Math::WrapMul(g, g) / 1000;
+}
+
 template <typename NeighborList>
-void SpatialPartition::AddBigNeighbor(ISpatialObject& other, const ISpatialObject& spObject,
+void SpatialPartition::AddBigNeighbor(ISpatialObject& other, int32_t flags, const Seeker& seeker,
                                       NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
                                       int32_t requiredFlags) const {
-    if (&other == &spObject) return;
-    const int32_t flags = other.objectFlags();
+    if (&other == seeker.object) return;
     if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) return;
-    const int64_t g = GetSquareDistanceBetweenObjects(spObject, other);
+    const int64_t g = SquareGap(seeker, other);
     if (g <= squareRange) neighborList.emplace_back(g, other.spAvoidanceAgent());
 }
 
@@ -377,15 +422,24 @@ template <typename NeighborList>
 void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, NeighborList& neighborList,
                                          int64_t squareRange, int32_t targetObjectFlags, bool isForcedMovement,
                                          int32_t requiredFlags) const {
+    const Seeker seeker(spObject);
     if (isForcedMovement) {
-        for (std::size_t i = 0; i < hugeUnits_.size(); ++i)
-            AddBigNeighbor(*hugeUnits_[i], spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        for (std::size_t i = 0; i < hugeUnits_.size(); ++i) {
+            ISpatialObject& other = *hugeUnits_[i];
+            AddBigNeighbor(other, other.objectFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+                           requiredFlags);
+        }
         return;
     }
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i)
-        AddBigNeighbor(*bigUnits_[i], spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+    // A blocker's flag word was read when it was filed.
+    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+        ISpatialObject& other = *bigUnits_[i];
+        const uint8_t group = bigFlagGroup_[i];
+        const int32_t flags = group == kLiveFlags ? other.objectFlags() : fixedBigFlags_[group];
+        AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+    }
 
-    const Math::Vector2Int c = CoordToBox(spObject.spPosition());
+    const Math::Vector2Int c = CoordToBox(seeker.position);
     const int32_t left = Math::WrapSub32(c.X, 1);
     const int32_t right = Math::WrapAdd32(c.X, 1);
     const int32_t above = Math::WrapAdd32(c.Y, 1);
@@ -394,24 +448,31 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
                                        {c.X, above}, {left, above}, {right, above},
                                        {c.X, below}, {left, below}, {right, below}};
     for (const Math::Vector2Int& box : boxes)
-        AddSmallNeighbors(box, spObject, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        AddSmallNeighborsOf(box, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
 }
 
 template <typename NeighborList>
 void SpatialPartition::AddSmallNeighbors(Math::Vector2Int boxIndex, const ISpatialObject& spObject,
                                          NeighborList& neighborList, int64_t squareRange, int32_t targetObjectFlags,
                                          int32_t requiredFlags) const {
+    AddSmallNeighborsOf(boxIndex, Seeker(spObject), neighborList, squareRange, targetObjectFlags, requiredFlags);
+}
+
+template <typename NeighborList>
+void SpatialPartition::AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker,
+                                           NeighborList& neighborList, int64_t squareRange,
+                                           int32_t targetObjectFlags, int32_t requiredFlags) const {
     if (!BoxIndexValid(boxIndex)) return;
     const std::size_t cell = Cell(boxIndex.X, boxIndex.Y);
     if ((smallBoxFlags_[cell] & targetObjectFlags) == 0) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& other = *box[i];
-        if (&other == &spObject) continue;
+        if (&other == seeker.object) continue;
         const int32_t flags = other.objectFlags();
         if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
         if (parameters_.doDistanceCheckForNeighbors) {
-            const int64_t g = GetSquareDistanceBetweenObjects(spObject, other);
+            const int64_t g = SquareGap(seeker, other);
             if (g <= squareRange) neighborList.emplace_back(g, other.spAvoidanceAgent());
         } else {
             neighborList.emplace_back(squareRange, other.spAvoidanceAgent());

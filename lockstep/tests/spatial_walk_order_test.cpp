@@ -43,12 +43,18 @@ public:
     Vector2Fixed spPosition() const override { return position; }
     AvoidanceAgent* spAvoidanceAgent() override { return &agent; }
     int32_t objectFlags() const override { return flags; }
+    bool spFlagsFixed() const noexcept override { return fixedFlags; }
 
     Vector2Fixed position;
     int64_t radius;
     int32_t flags;
+    // Like a blocker: the partition may read the word once, when the body is filed.
+    bool fixedFlags = false;
     AvoidanceAgent agent;
 };
+
+// A blocker's word: no team bit.
+constexpr int32_t kScenery = 64;
 
 using FlagTest = std::function<bool(int32_t)>;
 using ObjectTest = std::function<bool(ISpatialObject&)>;
@@ -220,6 +226,12 @@ protected:
             int32_t flags = (k % 2 == 0) ? kRed : kBlue;
             if (k % 3 == 0) flags |= kPriority;
             bodies.push_back(std::make_unique<Body>(Vector2Fixed{x(random) * 500, y(random) * 500}, radius, flags));
+            // Half the big bodies of 2000 keep their word fixed, some of them a word no
+            // team test matches, as the battle's blockers do.
+            if (k == 1 && i % 2 == 0) {
+                bodies.back()->fixedFlags = true;
+                if (i % 4 == 0) bodies.back()->flags = kScenery;
+            }
             partition.AddObject(*bodies.back());
         }
     }
@@ -233,6 +245,7 @@ TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
     std::mt19937 random(20240611);
     const FlagTest matchers[] = {[](int32_t f) { return (f & kBlue) != 0; },
                                  [](int32_t f) { return (f & (kRed | kBlue)) != 0; },
+                                 [](int32_t f) { return (f & (kScenery | kRed)) != 0; },
                                  // True for an empty box's flag word 0 as well.
                                  [](int32_t f) { return (f & kRed) == 0; }};
     const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
@@ -275,6 +288,34 @@ TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
         }
     }
     EXPECT_GT(found, 1000);  // the comparison is not only between empty answers
+}
+
+// Neighbours of every body: big objects with the word they have now, then the nine boxes.
+TEST_P(SpatialWalkOrderTest, NeighboursAgreeWithTheLiveFlagWords) {
+    std::mt19937 random(7);
+    FileCrowd(random, 120);
+    using List = std::vector<std::pair<int64_t, AvoidanceAgent*>>;
+    for (const auto& body : bodies) {
+        List got;
+        partition.AccquireNeighbors(*body, got, 4000, kRed | kScenery, false, kRed | kBlue | kScenery);
+        List expected;
+        auto take = [&](ISpatialObject& other) {
+            if (&other == body.get()) return;
+            const int32_t f = other.objectFlags();
+            if ((f & (kRed | kBlue | kScenery)) == 0 || (f & (kRed | kScenery)) == 0) return;
+            const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(*body, other);
+            if (g <= 4000) expected.emplace_back(g, other.spAvoidanceAgent());
+        };
+        for (ISpatialObject* big : partition.bigUnits()) take(*big);
+        const Vector2Int c = partition.CoordToBox(body->spPosition());
+        const Vector2Int around[9] = {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}, {0, -1}, {-1, -1}, {1, -1}};
+        for (const Vector2Int d : around) {
+            const Vector2Int box{c.X + d.X, c.Y + d.Y};
+            if (!partition.BoxIndexValid(box) || (partition.BoxFlags(box) & (kRed | kScenery)) == 0) continue;
+            for (ISpatialObject* other : partition.BoxContents(box)) take(*other);
+        }
+        ASSERT_EQ(got, expected);
+    }
 }
 
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {

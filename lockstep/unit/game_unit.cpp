@@ -121,7 +121,7 @@ GameUnit* GameUnit::ClosestOther() const {
     SpatialSystem::ISpatialObject* nearest = partition.GetNearestObjectInRadius(
         Position, std::numeric_limits<int64_t>::max(), targetVerificationPredicate, partition.allObjectsAreValid,
         std::numeric_limits<int64_t>::min());
-    return dynamic_cast<GameUnit*>(nearest);
+    return nearest != nullptr ? nearest->AsGameUnit() : nullptr;
 }
 
 void GameUnit::SimulationPreUpdate(int64_t /*elapsedMilliseconds*/) {
@@ -157,7 +157,16 @@ void GameUnit::SimulationPreUpdate(int64_t /*elapsedMilliseconds*/) {
 }
 
 void GameUnit::SimulationUpdate(int64_t elapsedMilliseconds) {
-    avoidanceAgent.computeNewVelocity(elapsedMilliseconds, acquireNeighborsAction);
+    // Until AddToSimulation binds it the callback is empty, and the agent says so.
+    if (!acquireNeighborsAction) {
+        avoidanceAgent.computeNewVelocity(elapsedMilliseconds, acquireNeighborsAction);
+    } else {
+        // Bound, it is the unit's own search: called directly.
+        const auto acquire = [this](Avoidance::AvoidanceNeighborList& list, int64_t rangeSq) {
+            SpatialAccquireNeighbors(list, rangeSq);
+        };
+        avoidanceAgent.computeNewVelocity(elapsedMilliseconds, Avoidance::AcquireNeighborsRef(acquire));
+    }
     Velocity = Truncate(avoidanceAgent.newVelocity_, MaxVelocityFixed);
 }
 

@@ -43,6 +43,9 @@ public:
     GameUnit(const GameUnit&) = delete;
     GameUnit& operator=(const GameUnit&) = delete;
 
+    // Both as a simulant and as a spatial object.
+    GameUnit* AsGameUnit() noexcept final { return this; }
+
     // Joins the loop (from the next frame on) and the frame hash (at once).
     void AddToSimulation(Simulation::SimulationContext& context);
     // Leaves the loop at the end of this frame's update phase, but the frame hash at once,

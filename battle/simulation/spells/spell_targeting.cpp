@@ -5,6 +5,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/units/unit.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -40,7 +41,7 @@ void SpellTargets::iterator::Advance() {
             current_ = nullptr;
             return;
         }
-        auto* unit = dynamic_cast<Unit*>(object);
+        auto* unit = FastCast<Unit>(object);
         if (unit != nullptr && targets_->filter_->UnitValidityCheck(*unit)) {
             current_ = unit;
             return;

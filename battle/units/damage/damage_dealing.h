@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "battle/units/fast_cast.h"
 #include "battle/units/unit.h"
 #include "lockstep/math/vector2_fixed.h"
 #include "lockstep/spatial/overlap_shape.h"
@@ -67,7 +68,7 @@ void ForEachUnitIn(const Unit& attacker, const Lockstep::SpatialSystem::IOverlap
                    Predicate&& matchesObjectFlags, const Unit* skip, Hit&& hit) {
     for (Lockstep::SpatialSystem::ISpatialObject* object :
          Partition(attacker).ListOverlappedObjects(shape, matchesObjectFlags)) {
-        auto* other = dynamic_cast<Unit*>(object);
+        auto* other = FastCast<Unit>(object);
         if (other == nullptr || other == skip) continue;
         hit(*other);
     }

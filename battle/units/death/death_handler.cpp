@@ -9,6 +9,7 @@
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/int_extensions.h"
 #include "lockstep/spatial/spatial_partition.h"
@@ -84,7 +85,7 @@ void ExplosionDeathHandler::DamageUnitsInRadius(Unit& unit, const ExplosionDeath
 
     for (Lockstep::SpatialSystem::ISpatialObject* object : partition.ListOverlappedObjects(
              overlapCirle, [this](int32_t flags) { return explosionTargetVerificationPredicate(flags); })) {
-        auto* target = dynamic_cast<Unit*>(object);
+        auto* target = FastCast<Unit>(object);
         if (target == nullptr) throw InvalidOperationException("An object in the blast is not a unit.");
         const LifeStatModifier& kind = LifeOf(*target);
         const bool isBuilding = kind.isBuilding;

@@ -8,6 +8,7 @@
 #include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/spatial/spatial_partition.h"
@@ -68,7 +69,7 @@ bool TriggerDeathRadiusEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseco
     for (Lockstep::SpatialSystem::ISpatialObject* object :
          unit.gameSimulationContext->spatialPartition->ListOverlappedObjects(overlapCircle,
                                                                             search.targetVerificationPredicate)) {
-        auto* candidate = dynamic_cast<Unit*>(object);
+        auto* candidate = FastCast<Unit>(object);
         if (candidate == nullptr) throw InvalidOperationException("An object near the trigger is not a unit.");
         if (Triggers(*candidate)) {
             Activate(unit);

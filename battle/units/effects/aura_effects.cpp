@@ -13,6 +13,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "battle/view/unit_effect_visualizer.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/math/wrapping.h"
 #include "rules/battle_ruleset.h"
 
@@ -53,7 +54,7 @@ bool AuraEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseconds) {
     const auto flagsMatch = [this](int32_t objectFlags) { return !FlagValidityCheck || FlagValidityCheck(objectFlags); };
     for (Lockstep::SpatialSystem::ISpatialObject* object :
          Damage::Partition(unit).ListOverlappedObjects(overlapCircle, flagsMatch)) {
-        auto* target = dynamic_cast<Unit*>(object);
+        auto* target = FastCast<Unit>(object);
         if (target == nullptr || (UnitValidityCheck && !UnitValidityCheck(*target))) continue;
         if (target == &unit && !targetsSelf) continue;
         thisTickTargets.push_back(target);

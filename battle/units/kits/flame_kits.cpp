@@ -11,6 +11,7 @@
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/spatial/spatial_partition.h"
@@ -122,7 +123,7 @@ void GroundFireFrameHandler::FrameEnd() {
         throw InvalidOperationException("The ground fire was never lit.");
     for (auto* object :
          gameSimulationContext->spatialPartition->ListOverlappedObjects(rectangleSearch, splashTargetPredicate)) {
-        auto* unit = dynamic_cast<Unit*>(object);
+        auto* unit = FastCast<Unit>(object);
         if (unit == nullptr || !unit->Alive) continue;
         int64_t perTick = burnDamagePerTick;
         if (Damage::IsBuilding(*unit)) perTick = burnDamagePerTickVsBuilding;

@@ -17,6 +17,7 @@
 #include "battle/units/stats/unit_stats.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/random_system.h"
 #include "lockstep/math/trig.h"
@@ -92,7 +93,7 @@ void GrenadeFrameHandler::Land() {
         throw InvalidOperationException("The grenade was never thrown.");
     RandomSystem& random = *gameSimulationContext->services.randomSystem;
     for (auto* object : gameSimulationContext->spatialPartition->ListOverlappedObjects(*this, splashTargetPredicate)) {
-        auto* unit = dynamic_cast<Unit*>(object);
+        auto* unit = FastCast<Unit>(object);
         if (unit == nullptr || !unit->Alive || Damage::IsBuilding(*unit) || Damage::IsUlmog(*unit)) continue;
         // Every troop costs one draw, frightened or not.
         if (random.genrand_intToN(1000) < chanceToFear) AssaultKitEffects::Frighten(*unit, fearDuration);
@@ -103,7 +104,7 @@ void GrenadeFrameHandler::Explode() {
     if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr)
         throw InvalidOperationException("The grenade was never thrown.");
     for (auto* object : gameSimulationContext->spatialPartition->ListOverlappedObjects(*this, splashTargetPredicate)) {
-        auto* unit = dynamic_cast<Unit*>(object);
+        auto* unit = FastCast<Unit>(object);
         if (unit == nullptr || !unit->Alive) continue;
         int64_t amount = damage;
         if (Damage::IsBuilding(*unit)) amount = std::max(amount, damageVsBuilding);

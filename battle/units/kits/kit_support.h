@@ -132,7 +132,7 @@ auto& EntryOf(Entries& entries, int32_t index, const char* what = "attack") {
 
 // The object of a partition walk as the unit it always is.
 inline Unit& UnitOf(Lockstep::SpatialSystem::ISpatialObject* object) {
-    auto* unit = dynamic_cast<Unit*>(object);
+    auto* unit = FastCast<Unit>(object);
     if (unit == nullptr) throw InvalidOperationException("A spatial object of the battle is not a unit.");
     return *unit;
 }

@@ -11,6 +11,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/spatial/spatial_partition.h"
 #include "rules/battle_ruleset.h"
@@ -73,7 +74,7 @@ Unit* SniperAttack::FindHighestMaxHealthInfantryUnit(Unit& unit, Unit& newTarget
     int64_t choiceMaxHealth = Kits::LifeStatOf(newTarget).maxHealth;
     for (Lockstep::SpatialSystem::ISpatialObject* object :
          PartitionOf(unit).ListOverlappedObjects(overlapCircle, Kits::TargetSearchOf(unit).targetVerificationPredicate)) {
-        auto* candidate = dynamic_cast<Unit*>(object);
+        auto* candidate = FastCast<Unit>(object);
         if (candidate == nullptr) throw InvalidOperationException("An object in the sniper's range is not a unit.");
         const LifeStat& record = Kits::LifeRecordOf(*candidate);
         if (record.isBuilding || record.isUlmog) continue;

@@ -7,6 +7,7 @@
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/targeting/target_search_stat.h"
 #include "battle/units/unit.h"
+#include "battle/units/fast_cast.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 #include "lockstep/math/int_extensions.h"
@@ -123,7 +124,7 @@ void Projectile::ApplyProjectile(Unit* target) {
             for (Lockstep::SpatialSystem::ISpatialObject* object :
                  gameSimulationContext_->spatialPartition->ListOverlappedObjects(
                      circle, [&search](int32_t flags) { return search.splashTargetPredicate(flags); })) {
-                auto* unit = dynamic_cast<Unit*>(object);
+                auto* unit = FastCast<Unit>(object);
                 if (unit == nullptr) throw InvalidOperationException("An object in the splash is not a unit.");
                 hit.push_back(unit);
             }

@@ -164,6 +164,11 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
             c.lockstepSimulation->AddPostFrameObserver(c.Spawn<RunePlayer>(c, forwarder, runeFrame));
     }
     c.lockstepSimulation->AddPostFrameObserver(c.Spawn<FrameObserver>(*this));
+    // Room for every turn up to the cap, so that recording a turn allocates nothing.
+    const auto turns = static_cast<std::size_t>(std::max(options_.maxTurns, 0)) + 1;
+    result_.turnHashes.reserve(turns);
+    battle_->messenger.confirmations.reserve(turns);
+    battle_->messenger.notifications.reserve(turns);
 }
 
 HeadlessBattle::~HeadlessBattle() = default;
@@ -191,14 +196,27 @@ bool HeadlessBattle::RunTurn() {
         c.StartGame();
     }
     auto& manager = static_cast<GameSimulationManager&>(*c.simulationManager);
-    currentCommand_ = std::make_shared<ComboCommand>();
+    // The last turn's command again once the manager has let go of it, so that a turn
+    // allocates nothing.
+    if (currentCommand_.use_count() == 1) {
+        currentCommand_->gameActions.clear();
+        currentCommand_->NetworkAverage = 0;
+        currentCommand_->RuntimeAverage = 0;
+        currentCommand_->simulationHashValue = 0;
+    } else {
+        currentCommand_ = std::make_shared<ComboCommand>();
+    }
     manager.OtherPlayerSentCommand(currentCommand_, 1, manager.LockStepTurnID() + 1);
     try {
         manager.ProcessElapsedTime(GameConstants::RelayGameFramesPerLockstepTurn * GameConstants::GameFrameTurnLength);
     } catch (const std::exception&) {
         // The manager has latched its bad state with the message.
     }
-    result_.turnHashes = battle_->TurnHashes();
+    // Only the turns confirmed since the last call: copying the whole list every turn would
+    // make the harness, not the game, the cost of a long battle.
+    const auto& confirmations = battle_->messenger.confirmations;
+    for (std::size_t i = result_.turnHashes.size(); i < confirmations.size(); ++i)
+        result_.turnHashes.push_back(confirmations[i].simulationHashValue);
     if (manager.badStateDetected() || battle_->battlesCompleted > 0 ||
         static_cast<int32_t>(result_.turnHashes.size()) >= options_.maxTurns) {
         Finish();
@@ -218,7 +236,6 @@ void HeadlessBattle::Finish() {
     GameSimulationContext& c = context();
     auto& manager = static_cast<GameSimulationManager&>(*c.simulationManager);
     HeadlessBattleResult& r = result_;
-    r.turnHashes = battle_->TurnHashes();
     r.turns = static_cast<int32_t>(r.turnHashes.size());
     r.frames = c.lockstepSimulation->SimulationFrame();
     r.completed = battle_->battlesCompleted > 0;
