@@ -31,7 +31,9 @@ constexpr int RelayBattleScene = 2;
 constexpr int TrainerScene = 3;
 constexpr int ReplayScene = 4;
 
-void AddSplashAndOverlay(Platform::Scene& scene) {
+}  // namespace
+
+Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene) {
     Platform::GameObject& splash = scene.CreateRoot("Splash");
     Platform::GameObject& canvas = splash.AddChild("Canvas");
     splash.Add<SplashLoadingUI>(canvas);
@@ -43,7 +45,10 @@ void AddSplashAndOverlay(Platform::Scene& scene) {
     issue.SetActive(false);
     waiting.SetActive(false);
     overlay.Add<NetworkIssueDisplay>(issue, waiting);
+    return waiting;
 }
+
+namespace {
 
 void AddMenuServices(Platform::Scene& scene) {
     Platform::GameObject& login = scene.CreateRoot("LoginUI");

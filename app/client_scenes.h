@@ -28,6 +28,10 @@ struct ClientSceneOptions {
 // Registers scenes 0 to 4 and the battle entries; the caller boots scene 0.
 void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options);
 
+// The boot scene's splash (its loading display and animation) and the network-issue overlay with
+// its two panels, hidden; returns the overlay's waiting panel.
+Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene);
+
 // The battle entries of the controller reaching the trainer, tutorial and replay coordinators.
 void WireLocalBattleEntries(Platform::Engine& engine);
 

@@ -6,9 +6,10 @@ find_package(nlohmann_json REQUIRED)
 
 add_library(drovn_client_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/client_tool.cpp)
 target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(drovn_client_tool PUBLIC app platform_headless PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
-# The bundled rules are found in the source tree first, then in data/ beside the program.
-target_compile_definitions(drovn_client_tool PRIVATE DROVN_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+# The bundled rules are found as drovn-replay finds them: in the source tree first, then in data/
+# beside the program.
+target_link_libraries(drovn_client_tool PUBLIC app platform_headless
+                      PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
 target_link_libraries(drovn-client PRIVATE drovn_client_tool)

@@ -24,10 +24,7 @@
 #include "presentation/call_log.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
-
-#ifndef DROVN_SOURCE_DATA_DIR
-#define DROVN_SOURCE_DATA_DIR ""
-#endif
+#include "tools/drovn_replay/replay_tool.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -156,7 +153,7 @@ public:
         services.alerts = &alerts_;
         Game::ClientSceneOptions scenes{.offline = offline};
         if (offline) {
-            const fs::path data = options_.bundledData.empty() ? BundledClientData() : options_.bundledData;
+            const fs::path data = options_.bundledData.empty() ? BundledDataDirectory() : options_.bundledData;
             if (data.empty()) throw BadArguments("the bundled data folder (data/rules) is missing");
             scenes.localMetaRulesJson = ReadText(data / "rules" / "local_meta_rules.json");
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
@@ -286,18 +283,6 @@ int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 fs::path DefaultClientDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "drovn";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "drovn";
-    return {};
-}
-
-fs::path BundledClientData() {
-    std::error_code error;
-    const fs::path source = DROVN_SOURCE_DATA_DIR;
-    if (!source.empty() && fs::is_directory(source / "rules", error)) return source;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path beside = program.parent_path() / "data";
-        if (fs::is_directory(beside / "rules", error)) return beside;
-    }
     return {};
 }
 

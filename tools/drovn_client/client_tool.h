@@ -41,7 +41,8 @@ struct ClientOptions {
     // The server the offline client would reach if it made a request (tests point it at their
     // own fake server to see that it makes none).
     std::optional<Game::ServerSettings> offlineServer;
-    // The bundled data folder (rules); BundledClientData() when empty.
+    // The bundled data folder (rules); found as drovn-replay finds it (BundledDataDirectory) when
+    // empty.
     std::filesystem::path bundledData;
     // Frames after which a run that has not ended is given up (exit 1).
     int64_t frameLimit = 200'000;
@@ -55,8 +56,5 @@ int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err
 // The default data folder: $XDG_DATA_HOME/drovn, else ~/.local/share/drovn; empty when neither
 // variable is set.
 std::filesystem::path DefaultClientDataDirectory();
-// The bundled data folder: the source tree's data/ when it exists, else data/ next to the
-// program; empty when neither exists.
-std::filesystem::path BundledClientData();
 
 }  // namespace Quarrystone::Drovn::Tools

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/client_scenes.h"
 #include "app/headless_client_templates.h"
 #include "app/network_issue_display.h"
 #include "app/splash.h"
@@ -75,17 +76,7 @@ LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) : server_(s
     services.alerts = &alerts;
     PlayerModelSeams::Of(engine()) = {.social = &seams, .notifications = &seams, .battleEntry = &seams};
     eng.scenes().Register(0, "Boot", [this, offline](Platform::Scene& scene) {
-        Platform::GameObject& splash = scene.CreateRoot("Splash");
-        Platform::GameObject& canvas = splash.AddChild("Canvas");
-        splash.Add<SplashLoadingUI>(canvas);
-        Platform::GameObject& panel = splash.AddChild("Panel");
-        splash.Add<SplashAnimation>(panel);
-        Platform::GameObject& overlay = scene.CreateRoot("NetworkIssueDisplay");
-        Platform::GameObject& issue = overlay.AddChild("Issue");
-        Platform::GameObject& waiting = overlay.AddChild("Waiting");
-        issue.SetActive(false);
-        waiting.SetActive(false);
-        overlay.Add<NetworkIssueDisplay>(issue, waiting);
+        Platform::GameObject& waiting = AddSplashAndOverlay(scene);
         if (!waitingPanel) waitingPanel = waiting;
         BuildController(scene, offline, false);
     });

@@ -64,7 +64,9 @@ public:
 private:
     static std::string FullPath(std::string_view path);
 
-    Platform::Testing::LoopbackHttpServer http_;
+    // A client keeps its connections alive, and each kept-alive connection holds one of the
+    // server's threads while it idles: room for several clients at once.
+    Platform::Testing::LoopbackHttpServer http_{Platform::Testing::LoopbackHttpServer::Options{.threads = 32}};
 };
 
 }  // namespace Quarrystone::Drovn::Game::Testing

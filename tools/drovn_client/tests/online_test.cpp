@@ -149,12 +149,28 @@ protected:
         const json token = {{"battleToken", relay.Token("G", "B", battleVersion)}, {"increaseRangeRequestInterval", 15}, {"isCancelable", true}};
         if (before.size() != 0) server.Sequence(path, before);
         server.Standing(path, Answer::Json(token));
+        // The client runs its clock faster than the wall's while it waits for the relay to pair
+        // it, so on a busy machine its matchmaking may widen the range (every 15 s of its time)
+        // before the other client has joined: the widened waits keep the same token.
+        const std::string increase = "player/" + session + "/increasematchmaking/" + token["battleToken"].get<std::string>() + "/";
+        for (int range = 2; range <= 40; ++range) server.Standing(increase + std::to_string(range), Answer::Json(token));
     }
     void LoginsInOrder() {
         if (logins.empty()) return;
         // A later login (after a restart) is the first player's again.
         server.Standing("authenticate", logins.front());
         if (logins.size() > 1) server.Sequence("authenticate", {logins[0], logins[1]});
+    }
+
+    // Polls the relay until the server has seen `count` requests to the path; false after 60 s.
+    bool RunUntilRequests(const std::string& path, size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (server.RequestsTo(path).size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            relay.Poll();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
     }
 
     // Polls the relay until every process has ended; false after `limit`.
@@ -170,6 +186,12 @@ protected:
         }
     }
 
+    // What the server saw, for a failure's message.
+    std::string Seen() const {
+        std::string out;
+        for (const auto& r : server.Requests()) out += r.method + " " + r.path + "\n";
+        return out;
+    }
     static void NoSanitizerReport(const ClientProcess& p) {
         const std::string err = p.err();
         EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
@@ -193,7 +215,7 @@ TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinal
     ClientProcess alice(folder.path, "alice", server);
     ClientProcess bob(folder.path, "bob", server);
     ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
-    ASSERT_EQ(alice.code(), 0) << alice.err();
+    ASSERT_EQ(alice.code(), 0) << alice.err() << Seen();
     ASSERT_EQ(bob.code(), 0) << bob.err();
     const json a = json::parse(alice.out());
     const json b = json::parse(bob.out());
@@ -216,18 +238,22 @@ TEST_F(OnlineClientTest, A503RestartsTheClientInsideTheProcessBackToTheMenu) {
     Player("S1", "p1", 10);
     Player("S2", "p2", 0);
     LoginsInOrder();
-    // The first player's first join fails with a 503: that client restarts inside the process,
-    // logs in again, comes back to the menu and joins again; then both play their battle.
-    Join("S1", {Answer::Status(503, "busy")});
-    Join("S2");
+    // A later login (after the restart) is the second player's again.
+    server.Standing("authenticate", logins.back());
+    // The second player's first join fails with a 503: that client restarts inside the process,
+    // logs in again, comes back to the menu and joins again; then both play their battle. The
+    // second client starts once the first has logged in, so that the logins keep their order.
+    Join("S1");
+    Join("S2", {Answer::Status(503, "busy")});
     ClientProcess alice(folder.path, "alice", server);
+    ASSERT_TRUE(RunUntilRequests("authenticate", 1)) << alice.err();
     ClientProcess bob(folder.path, "bob", server);
     ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
-    EXPECT_EQ(alice.code(), 0) << alice.err();
-    EXPECT_EQ(bob.code(), 0) << bob.err();
+    EXPECT_EQ(alice.code(), 0) << alice.err() << Seen();
+    EXPECT_EQ(bob.code(), 0) << bob.err() << Seen();
     EXPECT_EQ(server.RequestsTo("authenticate").size(), 3u);
-    EXPECT_EQ(server.RequestsTo("player/S1/joinbattle/0").size(), 2u);
-    EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
+    EXPECT_EQ(server.RequestsTo("player/S2/joinbattle/0").size(), 2u);
+    EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);
     EXPECT_EQ(json::parse(alice.out())["finalHash"], json::parse(bob.out())["finalHash"]);
     NoSanitizerReport(alice);
     NoSanitizerReport(bob);
