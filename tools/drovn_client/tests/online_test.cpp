@@ -245,6 +245,11 @@ TEST_F(OnlineClientTest, A503RestartsTheClientInsideTheProcessBackToTheMenu) {
     // second client starts once the first has logged in, so that the logins keep their order.
     Join("S1");
     Join("S2", {Answer::Status(503, "busy")});
+    // A 503 that arrives while the battle scene is still loading, before its coordinator is up,
+    // counts as in a battle: it reaches the coordinator as an empty token, whose empty ruleset
+    // version the coordinator then asks for. The server is busy there too, and that 503 (outside
+    // a battle) restarts the client the same way, so the test does not hang on the scene's timing.
+    server.Standing("battlerules/", Answer::Status(503, "busy"));
     ClientProcess alice(folder.path, "alice", server);
     ASSERT_TRUE(RunUntilRequests("authenticate", 1)) << alice.err();
     ClientProcess bob(folder.path, "bob", server);
