@@ -187,6 +187,8 @@ public:
     void KingdomsLoaded() override;
 
     // ----- IRelayConnectionEventHandler -----
+    // The connector's log (a reference, never none) beside the base's battle log pointer.
+    using GameCoordinator::log;
     Lockstep::Simulation::ILog& log() override;
     void SetPlayerIds(const std::vector<std::string>& playerIds) override;
     void RelayConnectionFailed() override;
