@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 using namespace Quarrystone::Lockstep::Math;
 using H = FNVIncrementalHash;
@@ -42,6 +43,39 @@ TEST(FNVIncrementalHash, OverloadsFoldTheirBytesLeastSignificantFirst) {
     EXPECT_EQ(H::CalculateIncrementalHash(int64_t{-1}, H::initialBasis),
               FoldBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(H::CalculateIncrementalHash(int64_t{0x0102030405060708}, H::initialBasis), FoldBytes({8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+// The high zero bytes of a value fold at once; every byte width, and values whose zeros lie
+// below a set byte, must give the byte-by-byte hash.
+TEST(FNVIncrementalHash, ValuesOfEveryByteWidthFoldAsTheirBytesOneByOne) {
+    const auto bytesOf = [](uint64_t bits, int count) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < count; ++i, bits >>= 8) bytes.push_back(static_cast<uint8_t>(bits & 0xFF));
+        return bytes;
+    };
+    const auto oneByOne = [](const std::vector<uint8_t>& bytes, uint64_t h) {
+        for (uint8_t b : bytes) h = H::CalculateIncrementalHash(b, h);
+        return h;
+    };
+    const uint64_t starts[] = {H::initialBasis, 0, 0xFFull, ~0ull};
+    std::vector<uint64_t> values = {0, 1, 0x80, 0xFF, 0x100, 0x10000, 0x01000001, 0xFF000000, 0x0000FF0000000000,
+                                    0x8000000000000000, ~0ull, 0xFFFFFFFF00000000};
+    for (int bit = 0; bit < 64; ++bit) {
+        values.push_back(1ull << bit);
+        values.push_back((1ull << bit) - 1);
+    }
+    for (uint64_t start : starts) {
+        for (uint64_t value : values) {
+            const auto v32 = static_cast<int32_t>(static_cast<uint32_t>(value));
+            EXPECT_EQ(H::CalculateIncrementalHash(v32, start), oneByOne(bytesOf(static_cast<uint32_t>(v32), 4), start))
+                << std::hex << value << " from " << start;
+            const auto v64 = static_cast<int64_t>(value);
+            EXPECT_EQ(H::CalculateIncrementalHash(v64, start), oneByOne(bytesOf(value, 8), start))
+                << std::hex << value << " from " << start;
+        }
+    }
+    static_assert(H::CalculateIncrementalHash(int64_t{0}, H::initialBasis) ==
+                  H::CalculateIncrementalHash(int32_t{0}, H::CalculateIncrementalHash(int32_t{0}, H::initialBasis)));
 }
 
 TEST(FNVIncrementalHash, Vector2FixedFoldsXThenY) {
