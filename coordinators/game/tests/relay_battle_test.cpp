@@ -487,16 +487,25 @@ TEST_F(MatchmakingTest, TheRangeWidensOnTheTokensIntervalAndARefusalRestartsTheJ
     }
 }
 
-TEST_F(MatchmakingTest, CancellingWhileConnectingSendsOneCancelWhenTheConnectionCompletes) {
+TEST_F(MatchmakingTest, CancellingBeforeTheConnectionCompletesSendsOneCancelWhenItDoes) {
     RelayBattleClient& alice = Add("alice", "T0");
-    const std::string cancel = "player/T0/cancelbattle/" + relay.Token("G");
+    // A token of a ruleset not yet loaded, answered late: the coordinator is still before its
+    // connection when the player cancels (a loopback connect may complete within the frame that
+    // starts it, so the connecting state itself cannot be held).
+    auto rules = Testing::BundledRuleset();
+    rules->RulesetVersion = "W";
+    server.Standing("battlerules/W", Answer::Text(Json::WriteJson(*rules)).After(std::chrono::milliseconds(300)));
+    const std::string token = relay.Token("G", "B", "W");
+    const std::string cancel = "player/T0/cancelbattle/" + token;
     server.Standing(cancel, Answer::Json({{"Succeeded", true}}));
-    alice.Enter(relay.Token("G"));
-    ASSERT_EQ(alice.state(), State::ConnectingToRelay);
+    alice.Enter(token);
+    ASSERT_EQ(alice.state(), State::GettingBattleRuleset);
     EXPECT_FALSE(alice->CancelMatchmaking());
     EXPECT_FALSE(alice->CancelMatchmaking());
+    EXPECT_TRUE(server.RequestsTo(cancel).empty());
     ASSERT_TRUE(Run([&] { return alice.state() == State::LeavingBattle; }, 3000));
     EXPECT_EQ(server.RequestsTo(cancel).size(), 1u);
+    EXPECT_EQ(alice.LogLines("Connection Complete").size(), 1u);
 }
 
 TEST_F(MatchmakingTest, TheBattleSecretIsKeptForEveryConnectionOfOneToken) {
