@@ -2,6 +2,7 @@
 // FNV-1a, 64-bit, folded one value at a time into a running hash that the caller owns.
 // Multi-byte integers fold least significant byte first.
 
+#include <bit>
 #include <cstdint>
 
 #include "lockstep/math/vector2_fixed.h"
@@ -30,12 +31,27 @@ struct FNVIncrementalHash {
     }
 
 private:
+    // magicPrime to the powers 0 to 8.
+    static constexpr auto kPrimePowers = [] {
+        struct Powers {
+            uint64_t value[9];
+        } powers{};
+        powers.value[0] = 1;
+        for (int i = 1; i < 9; ++i) powers.value[i] = powers.value[i - 1] * magicPrime;
+        return powers;
+    }();
+
+    // A zero byte folds as a plain multiplication by the prime, so the zero bytes above the
+    // highest non-zero one fold together as one multiplication by the prime's power: the same
+    // value with a far shorter chain of dependent multiplications, since most of the values
+    // folded are small.
     static constexpr uint64_t FoldBytes(uint64_t bits, int count, uint64_t hash) noexcept {
-        for (int i = 0; i < count; ++i) {
+        const int used = (std::bit_width(bits) + 7) / 8;
+        for (int i = 0; i < used; ++i) {
             hash = (hash ^ (bits & 0xFFu)) * magicPrime;
             bits >>= 8;
         }
-        return hash;
+        return hash * kPrimePowers.value[count - used];
     }
 };
 

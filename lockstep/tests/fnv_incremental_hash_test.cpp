@@ -54,3 +54,55 @@ TEST(FNVIncrementalHash, Vector2FixedFoldsXThenY) {
     EXPECT_EQ(H::CalculateIncrementalHash(v, start),
               H::CalculateIncrementalHash(int64_t{2500}, H::CalculateIncrementalHash(int64_t{-1500}, start)));
 }
+
+namespace {
+// The byte-by-byte fold of the low `count` bytes of bits, least significant first.
+uint64_t ReferenceFold(uint64_t bits, int count, uint64_t h) {
+    for (int i = 0; i < count; ++i, bits >>= 8) h = (h ^ (bits & 0xFFu)) * H::magicPrime;
+    return h;
+}
+}  // namespace
+
+// The zero bytes above a value's highest set byte fold together: every width of value, with
+// zero bytes between set ones, at either end and none at all, from several running hashes
+// (one whose low byte is 0, so that the first fold's xor changes nothing).
+TEST(FNVIncrementalHash, SmallValuesFoldAsEveryByteOneByOne) {
+    const uint64_t starts[] = {H::initialBasis, 0, 0xFFFFFFFFFFFFFF00ull, 0x0123456789ABCDEFull};
+    const uint64_t values[] = {0,
+                               1,
+                               0x80,
+                               0xFF,
+                               0x100,
+                               0x1000001,
+                               0xFFFF,
+                               0x10000,
+                               0x7FFFFFFF,
+                               0x80000000,
+                               0xFFFFFFFF,
+                               0x100000000ull,
+                               0x00FF00000000FF00ull,
+                               0x0100000000000000ull,
+                               0x7FFFFFFFFFFFFFFFull,
+                               0x8000000000000000ull,
+                               0xFFFFFFFFFFFFFFFFull,
+                               static_cast<uint64_t>(int64_t{-1500})};
+    for (const uint64_t start : starts) {
+        for (const uint64_t value : values) {
+            SCOPED_TRACE(testing::Message() << std::hex << "start " << start << " value " << value);
+            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int64_t>(value), start), ReferenceFold(value, 8, start));
+            const auto low = static_cast<uint32_t>(value);
+            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int32_t>(low), start), ReferenceFold(low, 4, start));
+        }
+        // Every value with one set byte at each place, and each prefix of set bytes.
+        for (int place = 0; place < 8; ++place) {
+            const uint64_t one = uint64_t{0x5A} << (8 * place);
+            const uint64_t prefix = place == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (place + 1))) - 1;
+            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int64_t>(one), start), ReferenceFold(one, 8, start));
+            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int64_t>(prefix), start), ReferenceFold(prefix, 8, start));
+        }
+    }
+    static_assert(H::CalculateIncrementalHash(int64_t{0}, H::initialBasis) ==
+                  H::CalculateIncrementalHash(uint8_t{0}, H::CalculateIncrementalHash(uint8_t{0},
+                  H::CalculateIncrementalHash(int32_t{0}, H::CalculateIncrementalHash(uint8_t{0},
+                  H::CalculateIncrementalHash(uint8_t{0}, H::initialBasis))))));
+}
