@@ -27,6 +27,7 @@ constexpr std::size_t kReservedBigObjects = 64;
 SpatialPartition::SpatialPartition() {
     bigUnits_.reserve(kReservedBigObjects);
     bigFlagGroup_.reserve(kReservedBigObjects);
+    liveBigIndices_.reserve(kReservedBigObjects);
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
 }
@@ -42,6 +43,18 @@ public:
     bool operator()(std::size_t index) {
         const uint8_t group = partition_.bigFlagGroup_[index];
         if (group == kLiveFlags) return matchesObjectFlags_(partition_.bigUnits_[index]->objectFlags());
+        return GroupMatches(group);
+    }
+
+    // Whether any fixed word of this frame matches.
+    bool AnyGroupMatches() {
+        for (std::size_t group = 0; group < partition_.fixedBigFlags_.size(); ++group)
+            if (GroupMatches(group)) return true;
+        return false;
+    }
+
+private:
+    bool GroupMatches(std::size_t group) {
         const uint64_t bit = uint64_t{1} << group;
         if ((tested_ & bit) == 0) {
             tested_ |= bit;
@@ -50,7 +63,6 @@ public:
         return (matched_ & bit) != 0;
     }
 
-private:
     const SpatialPartition& partition_;
     FlagPredicate matchesObjectFlags_;
     uint64_t tested_ = 0;
@@ -82,6 +94,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
 void SpatialPartition::ClearObjects() {
     bigUnits_.clear();
     bigFlagGroup_.clear();
+    liveBigIndices_.clear();
     fixedBigFlags_.clear();
     hugeUnits_.clear();
     // Only occupied boxes hold objects or a flag word other than 0.
@@ -92,6 +105,7 @@ void SpatialPartition::ClearObjects() {
     }
     occupiedBoxes_.clear();
     ++boxChanges_;
+    ++bigChanges_;
 }
 
 void SpatialPartition::AddObject(ISpatialObject& spObject) {
@@ -109,8 +123,10 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
                 fixedBigFlags_.push_back(flags);
             }
         }
+        if (group == kLiveFlags) liveBigIndices_.push_back(static_cast<uint32_t>(bigUnits_.size()));
         bigUnits_.push_back(&spObject);
         bigFlagGroup_.push_back(group);
+        ++bigChanges_;
         return;
     }
     const Vector2Int box = ClampedBox(spObject.spPosition());
@@ -341,8 +357,27 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
                                       Visit&& visit) const {
     // Lists are read by index with their size taken anew each step: a predicate that
     // files or clears objects sees them as they stand.
+    // When no fixed word matches (a search for units, which no blocker's word answers), only
+    // the objects with live words can be candidates: those are walked alone, in filing order.
+    // Should a predicate or a visit file or clear big objects, the walk goes on over the list
+    // as it stands.
     BigFlagTest bigFlagsMatch(*this, matchesObjectFlags);
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+    std::size_t nextBig = 0;
+    if (!bigFlagsMatch.AnyGroupMatches()) {
+        nextBig = bigUnits_.size();
+        const uint64_t bigChangesAtStart = bigChanges_;
+        for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
+            const std::size_t i = liveBigIndices_[j];
+            ISpatialObject& object = *bigUnits_[i];
+            if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+                visit(object, DistanceFrom(point, object), true);
+            if (bigChanges_ != bigChangesAtStart) {
+                nextBig = i + 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = nextBig; i < bigUnits_.size(); ++i) {
         if (!bigFlagsMatch(i)) continue;
         ISpatialObject& object = *bigUnits_[i];
         if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);

@@ -334,6 +334,10 @@ private:
     static constexpr uint8_t kLiveFlags = 0xFF;
     static constexpr std::size_t kMaxFixedFlagWords = 64;
     std::vector<uint8_t> bigFlagGroup_;
+    // The indices in bigUnits_ of the objects whose word is read anew, in filing order.
+    std::vector<uint32_t> liveBigIndices_;
+    // Counts every change of the big objects' list, as boxChanges_ does for the boxes.
+    uint64_t bigChanges_ = 0;
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
     std::vector<int32_t> fixedBigFlags_;
     std::vector<ISpatialObject*> hugeUnits_;
@@ -431,12 +435,27 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
         }
         return;
     }
-    // A blocker's flag word was read when it was filed.
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
-        ISpatialObject& other = *bigUnits_[i];
-        const uint8_t group = bigFlagGroup_[i];
-        const int32_t flags = group == kLiveFlags ? other.objectFlags() : fixedBigFlags_[group];
-        AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+    // A blocker's flag word was read when it was filed; when no such word qualifies, only the
+    // objects with live words are gathered.
+    bool anyFixedWordQualifies = false;
+    for (const int32_t word : fixedBigFlags_)
+        if ((word & requiredFlags) != 0 && (word & targetObjectFlags) != 0) {
+            anyFixedWordQualifies = true;
+            break;
+        }
+    if (!anyFixedWordQualifies) {
+        for (const uint32_t i : liveBigIndices_) {
+            ISpatialObject& other = *bigUnits_[i];
+            AddBigNeighbor(other, other.objectFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+                           requiredFlags);
+        }
+    } else {
+        for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+            ISpatialObject& other = *bigUnits_[i];
+            const uint8_t group = bigFlagGroup_[i];
+            const int32_t flags = group == kLiveFlags ? other.objectFlags() : fixedBigFlags_[group];
+            AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        }
     }
 
     const Math::Vector2Int c = CoordToBox(seeker.position);
