@@ -34,6 +34,21 @@ public:
     // True when the object's flag word never changes while it is filed (it depends only on
     // what the object is): queries may then test the flags once per distinct word.
     virtual bool spFlagsFixed() const noexcept { return false; }
+
+    // objectFlags(), read from the object's own word when it keeps one (every query reads the
+    // word of each candidate, and a load is far cheaper than a virtual call).
+    int32_t spFlags() const { return spFlagsWord_ != nullptr ? *spFlagsWord_ : objectFlags(); }
+
+protected:
+    ISpatialObject() = default;
+    ISpatialObject(const ISpatialObject&) = default;
+    ISpatialObject& operator=(const ISpatialObject&) = default;
+    // An object whose objectFlags() returns one of its own words, and that no subclass can
+    // override, names the word here; it must live as long as the object.
+    explicit ISpatialObject(const int32_t* flagsWord) noexcept : spFlagsWord_(flagsWord) {}
+
+private:
+    const int32_t* spFlagsWord_ = nullptr;
 };
 
 }  // namespace Quarrystone::Lockstep::SpatialSystem

@@ -42,7 +42,7 @@ public:
     // matchesObjectFlags of the flag word of bigUnits_[index].
     bool operator()(std::size_t index) {
         const uint8_t group = partition_.bigFlagGroup_[index];
-        if (group == kLiveFlags) return matchesObjectFlags_(partition_.bigUnits_[index]->objectFlags());
+        if (group == kLiveFlags) return matchesObjectFlags_(partition_.bigUnits_[index]->spFlags());
         return GroupMatches(group);
     }
 
@@ -79,6 +79,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
                                           std::to_string(parameters.boxesPerColumn));
 
     parameters_ = parameters;
+    boxReciprocal_ = parameters.boxDimension > 0 ? ~uint64_t{0} / static_cast<uint64_t>(parameters.boxDimension) : 0;
     const std::size_t cells =
         static_cast<std::size_t>(parameters.boxesPerRow) * static_cast<std::size_t>(parameters.boxesPerColumn);
     smallBoxes_.assign(cells, {});
@@ -114,7 +115,7 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     if (r > parameters_.maximumSmallObjectRadius) {
         uint8_t group = kLiveFlags;
         if (spObject.spFlagsFixed()) {
-            const int32_t flags = spObject.objectFlags();
+            const int32_t flags = spObject.spFlags();
             const auto known = std::find(fixedBigFlags_.begin(), fixedBigFlags_.end(), flags);
             if (known != fixedBigFlags_.end()) {
                 group = static_cast<uint8_t>(known - fixedBigFlags_.begin());
@@ -132,7 +133,7 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     const Vector2Int box = ClampedBox(spObject.spPosition());
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
     const std::size_t cell = Cell(box.X, box.Y);
-    const int32_t flags = spObject.objectFlags();
+    const int32_t flags = spObject.spFlags();
     std::vector<ISpatialObject*>& list = smallBoxes_[cell];
     if (list.empty()) occupiedBoxes_.push_back(box);
     list.push_back(&spObject);
@@ -151,7 +152,7 @@ bool SpatialPartition::ObjectInRadius(Vector2Fixed centerPoint, int64_t radius,
 
 bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
                                            FlagPredicate matchesObjectFlags) {
-    if (!matchesObjectFlags(spatialObject.objectFlags())) return false;
+    if (!matchesObjectFlags(spatialObject.spFlags())) return false;
     return ObjectInRadius(centerPoint, radius, spatialObject);
 }
 
@@ -209,9 +210,22 @@ bool OverlapRect::ObjectInShape(ISpatialObject& spatialObject) const {
 
 // ---- Grid ----
 
+int64_t SpatialPartition::DivideByBox(int64_t a) const {
+    const int64_t d = parameters_.boxDimension;
+    if (d <= 0) return Math::Div(a, d);
+    // |a| * reciprocal / 2^64 is the quotient or one less (the reciprocal is floor((2^64 - 1) / d)
+    // and |a| < 2^64), so one correction step gives the exact truncating quotient.
+    const auto divisor = static_cast<uint64_t>(d);
+    const uint64_t magnitude = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+    auto quotient =
+        static_cast<uint64_t>((static_cast<unsigned __int128>(magnitude) * boxReciprocal_) >> 64);
+    if (magnitude - quotient * divisor >= divisor) ++quotient;
+    return static_cast<int64_t>(a < 0 ? 0 - quotient : quotient);
+}
+
 Vector2Int SpatialPartition::CoordToBox(Vector2Fixed coordinates) const {
-    const int64_t x = Math::Div(WrapAdd(coordinates.X, parameters_.xCoordinateOffset), parameters_.boxDimension);
-    const int64_t y = Math::Div(WrapAdd(coordinates.Y, parameters_.yCoordinateOffset), parameters_.boxDimension);
+    const int64_t x = DivideByBox(WrapAdd(coordinates.X, parameters_.xCoordinateOffset));
+    const int64_t y = DivideByBox(WrapAdd(coordinates.Y, parameters_.yCoordinateOffset));
     return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
@@ -328,7 +342,7 @@ void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredic
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& object = *box[i];
-        if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+        if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
             visit(object, DistanceFrom(point, object), false);
     }
 }
@@ -369,7 +383,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
         for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
             const std::size_t i = liveBigIndices_[j];
             ISpatialObject& object = *bigUnits_[i];
-            if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+            if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
                 visit(object, DistanceFrom(point, object), true);
             if (bigChanges_ != bigChangesAtStart) {
                 nextBig = i + 1;
@@ -636,7 +650,7 @@ ISpatialObject* OverlapWalk::Next(const SpatialPartition& partition, const IOver
             const std::vector<ISpatialObject*>& box = partition.smallBoxes_[boxCell_];
             while (itemIndex_ < box.size()) {
                 ISpatialObject& object = *box[itemIndex_++];
-                if (matchesObjectFlags(object.objectFlags()) && shape.ObjectInShape(object)) return &object;
+                if (matchesObjectFlags(object.spFlags()) && shape.ObjectInShape(object)) return &object;
             }
             inBox_ = false;
             ++patternIndex_;

@@ -27,6 +27,7 @@
 #include "lockstep/simulation/function_ref.h"
 #include "lockstep/simulation/lockstep_frame_handler.h"
 #include "lockstep/simulation/lockstep_simulation_interface.h"
+#include "lockstep/spatial/flag_test.h"
 #include "lockstep/spatial/overlap_shape.h"
 #include "lockstep/spatial/spatial_object.h"
 
@@ -125,7 +126,7 @@ private:
 
 class SpatialPartition final : public Simulation::ILockstepFrameHandler {
 public:
-    using FlagPredicate = Simulation::FunctionRef<bool(int32_t)>;
+    using FlagPredicate = FlagTest;
     using ObjectPredicate = Simulation::FunctionRef<bool(ISpatialObject&)>;
     using PriorityValue = Simulation::FunctionRef<int64_t(ISpatialObject&)>;
 
@@ -273,6 +274,9 @@ private:
                static_cast<std::size_t>(y);
     }
     Math::Vector2Int ClampedBox(Math::Vector2Fixed coordinates) const;
+    // Math::Div(a, boxDimension), by the reciprocal when the side is positive (every filing and
+    // query divides twice; a division takes several times as long as a multiplication).
+    int64_t DivideByBox(int64_t a) const;
     static int64_t DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept;
 
     // Scans the big objects, then walks the boxes from point's box; calls
@@ -328,6 +332,8 @@ private:
     class BigFlagTest;
 
     SpatialPartitionParameters parameters_{};
+    // floor((2^64 - 1) / boxDimension) for a positive side.
+    uint64_t boxReciprocal_ = 0;
     std::vector<ISpatialObject*> bigUnits_;
     // [index in bigUnits_]: the index of the object's word in fixedBigFlags_, or
     // kLiveFlags when its word is read anew at each test.
@@ -430,7 +436,7 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
     if (isForcedMovement) {
         for (std::size_t i = 0; i < hugeUnits_.size(); ++i) {
             ISpatialObject& other = *hugeUnits_[i];
-            AddBigNeighbor(other, other.objectFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+            AddBigNeighbor(other, other.spFlags(), seeker, neighborList, squareRange, targetObjectFlags,
                            requiredFlags);
         }
         return;
@@ -446,14 +452,14 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
     if (!anyFixedWordQualifies) {
         for (const uint32_t i : liveBigIndices_) {
             ISpatialObject& other = *bigUnits_[i];
-            AddBigNeighbor(other, other.objectFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+            AddBigNeighbor(other, other.spFlags(), seeker, neighborList, squareRange, targetObjectFlags,
                            requiredFlags);
         }
     } else {
         for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
             ISpatialObject& other = *bigUnits_[i];
             const uint8_t group = bigFlagGroup_[i];
-            const int32_t flags = group == kLiveFlags ? other.objectFlags() : fixedBigFlags_[group];
+            const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
     }
@@ -488,7 +494,7 @@ void SpatialPartition::AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seek
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& other = *box[i];
         if (&other == seeker.object) continue;
-        const int32_t flags = other.objectFlags();
+        const int32_t flags = other.spFlags();
         if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
         if (parameters_.doDistanceCheckForNeighbors) {
             const int64_t g = SquareGap(seeker, other);

@@ -87,7 +87,7 @@ public:
     int64_t spRadius() const override { return RadiusFixed; }
     Math::Vector2Fixed spPosition() const override { return Position; }
     Avoidance::AvoidanceAgent* spAvoidanceAgent() override { return &avoidanceAgent; }
-    int32_t objectFlags() const override { return gameUnitObjectFlags; }
+    int32_t objectFlags() const final { return gameUnitObjectFlags; }
 
     Simulation::SimulationContext* simulationContext = nullptr;
     // True from AddToSimulation until the loop has removed the unit.
