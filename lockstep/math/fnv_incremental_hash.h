@@ -2,7 +2,9 @@
 // FNV-1a, 64-bit, folded one value at a time into a running hash that the caller owns.
 // Multi-byte integers fold least significant byte first.
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "lockstep/math/vector2_fixed.h"
@@ -31,27 +33,28 @@ struct FNVIncrementalHash {
     }
 
 private:
-    // magicPrime to the powers 0 to 8.
-    static constexpr auto kPrimePowers = [] {
-        struct Powers {
-            uint64_t value[9];
-        } powers{};
-        powers.value[0] = 1;
-        for (int i = 1; i < 9; ++i) powers.value[i] = powers.value[i - 1] * magicPrime;
+    // magicPrime to the powers 0 … 8.
+    static constexpr std::array<uint64_t, 9> kPrimePowers = [] {
+        std::array<uint64_t, 9> powers{};
+        uint64_t power = 1;
+        for (uint64_t& entry : powers) {
+            entry = power;
+            power *= magicPrime;
+        }
         return powers;
     }();
 
-    // A zero byte folds as a plain multiplication by the prime, so the zero bytes above the
-    // highest non-zero one fold together as one multiplication by the prime's power: the same
-    // value with a far shorter chain of dependent multiplications, since most of the values
-    // folded are small.
+    // A zero byte folds to a bare multiplication by the prime, so the zero bytes above a value's
+    // highest set bit fold at once, by one power of the prime: the same hash through a shorter
+    // chain of dependent multiplications (most state values are small and keep most of their
+    // bytes zero).
     static constexpr uint64_t FoldBytes(uint64_t bits, int count, uint64_t hash) noexcept {
-        const int used = (std::bit_width(bits) + 7) / 8;
-        for (int i = 0; i < used; ++i) {
+        const int significant = static_cast<int>((std::bit_width(bits) + 7) / 8);
+        for (int i = 0; i < significant; ++i) {
             hash = (hash ^ (bits & 0xFFu)) * magicPrime;
             bits >>= 8;
         }
-        return hash * kPrimePowers.value[count - used];
+        return hash * kPrimePowers[static_cast<std::size_t>(count - significant)];
     }
 };
 

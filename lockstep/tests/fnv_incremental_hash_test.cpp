@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 using namespace Quarrystone::Lockstep::Math;
 using H = FNVIncrementalHash;
@@ -44,6 +45,39 @@ TEST(FNVIncrementalHash, OverloadsFoldTheirBytesLeastSignificantFirst) {
     EXPECT_EQ(H::CalculateIncrementalHash(int64_t{0x0102030405060708}, H::initialBasis), FoldBytes({8, 7, 6, 5, 4, 3, 2, 1}));
 }
 
+// The high zero bytes of a value fold at once; every byte width, and values whose zeros lie
+// below a set byte, must give the byte-by-byte hash.
+TEST(FNVIncrementalHash, ValuesOfEveryByteWidthFoldAsTheirBytesOneByOne) {
+    const auto bytesOf = [](uint64_t bits, int count) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < count; ++i, bits >>= 8) bytes.push_back(static_cast<uint8_t>(bits & 0xFF));
+        return bytes;
+    };
+    const auto oneByOne = [](const std::vector<uint8_t>& bytes, uint64_t h) {
+        for (uint8_t b : bytes) h = H::CalculateIncrementalHash(b, h);
+        return h;
+    };
+    const uint64_t starts[] = {H::initialBasis, 0, 0xFFull, ~0ull};
+    std::vector<uint64_t> values = {0, 1, 0x80, 0xFF, 0x100, 0x10000, 0x01000001, 0xFF000000, 0x0000FF0000000000,
+                                    0x8000000000000000, ~0ull, 0xFFFFFFFF00000000};
+    for (int bit = 0; bit < 64; ++bit) {
+        values.push_back(1ull << bit);
+        values.push_back((1ull << bit) - 1);
+    }
+    for (uint64_t start : starts) {
+        for (uint64_t value : values) {
+            const auto v32 = static_cast<int32_t>(static_cast<uint32_t>(value));
+            EXPECT_EQ(H::CalculateIncrementalHash(v32, start), oneByOne(bytesOf(static_cast<uint32_t>(v32), 4), start))
+                << std::hex << value << " from " << start;
+            const auto v64 = static_cast<int64_t>(value);
+            EXPECT_EQ(H::CalculateIncrementalHash(v64, start), oneByOne(bytesOf(value, 8), start))
+                << std::hex << value << " from " << start;
+        }
+    }
+    static_assert(H::CalculateIncrementalHash(int64_t{0}, H::initialBasis) ==
+                  H::CalculateIncrementalHash(int32_t{0}, H::CalculateIncrementalHash(int32_t{0}, H::initialBasis)));
+}
+
 TEST(FNVIncrementalHash, Vector2FixedFoldsXThenY) {
     const Vector2Fixed v(-1500, 2500);
     const uint64_t expected = H::CalculateIncrementalHash(int64_t{2500}, H::CalculateIncrementalHash(int64_t{-1500}, H::initialBasis));
@@ -53,56 +87,4 @@ TEST(FNVIncrementalHash, Vector2FixedFoldsXThenY) {
     const uint64_t start = FoldText("x");
     EXPECT_EQ(H::CalculateIncrementalHash(v, start),
               H::CalculateIncrementalHash(int64_t{2500}, H::CalculateIncrementalHash(int64_t{-1500}, start)));
-}
-
-namespace {
-// The byte-by-byte fold of the low `count` bytes of bits, least significant first.
-uint64_t ReferenceFold(uint64_t bits, int count, uint64_t h) {
-    for (int i = 0; i < count; ++i, bits >>= 8) h = (h ^ (bits & 0xFFu)) * H::magicPrime;
-    return h;
-}
-}  // namespace
-
-// The zero bytes above a value's highest set byte fold together: every width of value, with
-// zero bytes between set ones, at either end and none at all, from several running hashes
-// (one whose low byte is 0, so that the first fold's xor changes nothing).
-TEST(FNVIncrementalHash, SmallValuesFoldAsEveryByteOneByOne) {
-    const uint64_t starts[] = {H::initialBasis, 0, 0xFFFFFFFFFFFFFF00ull, 0x0123456789ABCDEFull};
-    const uint64_t values[] = {0,
-                               1,
-                               0x80,
-                               0xFF,
-                               0x100,
-                               0x1000001,
-                               0xFFFF,
-                               0x10000,
-                               0x7FFFFFFF,
-                               0x80000000,
-                               0xFFFFFFFF,
-                               0x100000000ull,
-                               0x00FF00000000FF00ull,
-                               0x0100000000000000ull,
-                               0x7FFFFFFFFFFFFFFFull,
-                               0x8000000000000000ull,
-                               0xFFFFFFFFFFFFFFFFull,
-                               static_cast<uint64_t>(int64_t{-1500})};
-    for (const uint64_t start : starts) {
-        for (const uint64_t value : values) {
-            SCOPED_TRACE(testing::Message() << std::hex << "start " << start << " value " << value);
-            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int64_t>(value), start), ReferenceFold(value, 8, start));
-            const auto low = static_cast<uint32_t>(value);
-            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int32_t>(low), start), ReferenceFold(low, 4, start));
-        }
-        // Every value with one set byte at each place, and each prefix of set bytes.
-        for (int place = 0; place < 8; ++place) {
-            const uint64_t one = uint64_t{0x5A} << (8 * place);
-            const uint64_t prefix = place == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (place + 1))) - 1;
-            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int64_t>(one), start), ReferenceFold(one, 8, start));
-            EXPECT_EQ(H::CalculateIncrementalHash(static_cast<int64_t>(prefix), start), ReferenceFold(prefix, 8, start));
-        }
-    }
-    static_assert(H::CalculateIncrementalHash(int64_t{0}, H::initialBasis) ==
-                  H::CalculateIncrementalHash(uint8_t{0}, H::CalculateIncrementalHash(uint8_t{0},
-                  H::CalculateIncrementalHash(int32_t{0}, H::CalculateIncrementalHash(uint8_t{0},
-                  H::CalculateIncrementalHash(uint8_t{0}, H::initialBasis))))));
 }
