@@ -110,7 +110,7 @@ void SpatialPartition::ClearObjects() {
 }
 
 void SpatialPartition::AddObject(ISpatialObject& spObject) {
-    const int64_t r = spObject.spRadius();
+    const int64_t r = spObject.spRadiusDirect();
     if (r > parameters_.minimumHugeObjectRadius) hugeUnits_.push_back(&spObject);
     if (r > parameters_.maximumSmallObjectRadius) {
         uint8_t group = kLiveFlags;
@@ -130,7 +130,7 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
         ++bigChanges_;
         return;
     }
-    const Vector2Int box = ClampedBox(spObject.spPosition());
+    const Vector2Int box = ClampedBox(spObject.spPositionDirect());
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
     const std::size_t cell = Cell(box.X, box.Y);
     const int32_t flags = spObject.spFlags();
@@ -161,11 +161,11 @@ bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t rad
 bool SpatialPartition::ObjectInRectangle(Vector2Fixed upperRightCorner, Vector2Fixed lowerLeftCorner,
                                          Vector2Fixed upperLeftCorner, Vector2Fixed lowerRightCorner,
                                          const ISpatialObject& spatialObject) {
-    const Vector2Fixed p = spatialObject.spPosition();
+    const Vector2Fixed p = spatialObject.spPositionDirect();
     if (lowerLeftCorner.X <= p.X && p.X <= upperRightCorner.X && lowerLeftCorner.Y <= p.Y &&
         p.Y <= upperRightCorner.Y)
         return true;
-    const int64_t r = spatialObject.spRadius();
+    const int64_t r = spatialObject.spRadiusDirect();
     return LineOverlapsCircle(p, r, upperLeftCorner, upperRightCorner) ||
            LineOverlapsCircle(p, r, upperRightCorner, lowerRightCorner) ||
            LineOverlapsCircle(p, r, lowerRightCorner, lowerLeftCorner) ||
@@ -195,7 +195,7 @@ bool SpatialPartition::LineOverlapsCircle(Vector2Fixed circleCenterPoint, int64_
 
 bool OverlapCircle::ObjectInShape(ISpatialObject& spatialObject) const {
     if (!requireCenterOverlap_) return SpatialPartition::ObjectInRadius(centerPoint_, shapeRadius_, spatialObject);
-    return SpatialPartition::GetDnDStyleDistance(centerPoint_ - spatialObject.spPosition()) <= shapeRadius_;
+    return SpatialPartition::GetDnDStyleDistance(centerPoint_ - spatialObject.spPositionDirect()) <= shapeRadius_;
 }
 
 bool OverlapRect::ObjectInShape(ISpatialObject& spatialObject) const {

@@ -315,7 +315,7 @@ private:
         const ISpatialObject* object;
         Math::Vector2Fixed position;
         int64_t radius;
-        explicit Seeker(const ISpatialObject& o) : object(&o), position(o.spPosition()), radius(o.spRadius()) {}
+        explicit Seeker(const ISpatialObject& o) : object(&o), position(o.spPositionDirect()), radius(o.spRadiusDirect()) {}
     };
     // GetSquareDistanceBetweenObjects(seeker, other).
     static int64_t SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept;
@@ -393,13 +393,13 @@ inline int64_t SpatialPartition::GetDnDStyleDistance(Math::Vector2Fixed vector) 
 }
 
 inline int64_t SpatialPartition::DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept {
-    return Math::WrapSub(GetDnDStyleDistance(point - spObject.spPosition()), spObject.spRadius());
+    return Math::WrapSub(GetDnDStyleDistance(point - spObject.spPositionDirect()), spObject.spRadiusDirect());
 }
 
 inline int64_t SpatialPartition::GetDistanceBetweenObjects(const ISpatialObject& spObject,
                                                            const ISpatialObject& otherSpObject) noexcept {
-    const int64_t centres = GetDnDStyleDistance(spObject.spPosition() - otherSpObject.spPosition());
-    return Math::WrapSub(Math::WrapSub(centres, spObject.spRadius()), otherSpObject.spRadius());
+    const int64_t centres = GetDnDStyleDistance(spObject.spPositionDirect() - otherSpObject.spPositionDirect());
+    return Math::WrapSub(Math::WrapSub(centres, spObject.spRadiusDirect()), otherSpObject.spRadiusDirect());
 }
 
 inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialObject& spObject,
@@ -412,8 +412,8 @@ inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialO
 // ---- Neighbour acquisition ----
 
 inline int64_t SpatialPartition::SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept {
-    const int64_t centres = GetDnDStyleDistance(seeker.position - other.spPosition());
-    const int64_t g = Math::WrapSub(Math::WrapSub(centres, seeker.radius), other.spRadius());
+    const int64_t centres = GetDnDStyleDistance(seeker.position - other.spPositionDirect());
+    const int64_t g = Math::WrapSub(Math::WrapSub(centres, seeker.radius), other.spRadiusDirect());
     if (g < 0) return 0;
     return Math::WrapMul(g, g) / 1000;
 }

@@ -56,14 +56,21 @@ TEST(SpatialFlagTest, EveryFormAnswersAsItsCallable) {
     EXPECT_FALSE(function(5));
 }
 
-// A unit's flag word is read directly, and follows every change of it.
-TEST(SpatialFlagTest, AUnitsFlagWordIsReadAsItStands) {
+// A unit's footprint and flag word are read directly, and follow every change of them.
+TEST(SpatialFlagTest, AUnitsFootprintAndFlagWordAreReadAsTheyStand) {
     Quarrystone::Lockstep::Avoidance::AvoidanceAgentParameters parameters;
     Quarrystone::Lockstep::Unit::GameUnit unit(parameters);
     const Quarrystone::Lockstep::SpatialSystem::ISpatialObject& object = unit;
-    for (const int32_t flags : {0, 5, 0x7FFFFFFF, -8}) {
-        unit.gameUnitObjectFlags = flags;
-        EXPECT_EQ(object.spFlags(), flags);
+    const int32_t flags[] = {0, 5, 0x7FFFFFFF, -8};
+    for (int i = 0; i < 4; ++i) {
+        unit.gameUnitObjectFlags = flags[i];
+        unit.Position = {i * 1000 - 1500, -i * 700};
+        unit.RadiusFixed = 300 + i;
+        EXPECT_EQ(object.spFlags(), flags[i]);
         EXPECT_EQ(object.spFlags(), object.objectFlags());
+        EXPECT_EQ(object.spPositionDirect(), object.spPosition());
+        EXPECT_EQ(object.spPositionDirect(), unit.Position);
+        EXPECT_EQ(object.spRadiusDirect(), object.spRadius());
+        EXPECT_EQ(object.spRadiusDirect(), 300 + i);
     }
 }
