@@ -15,7 +15,9 @@
 // Players: index 0 is red, castle at Y = -70000; index 1 is blue, castle at Y = +70000.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,6 +33,18 @@ namespace Quarrystone::Drovn::SharedDataDefinitions {
 struct BattleRuleset;
 struct MatchRuleset;
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
+
+// Spawned objects share the context's blocks, except under the address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define DROVN_SPAWN_FROM_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DROVN_SPAWN_FROM_BLOCKS 0
+#endif
+#endif
+#ifndef DROVN_SPAWN_FROM_BLOCKS
+#define DROVN_SPAWN_FROM_BLOCKS 1
+#endif
 
 namespace Quarrystone::Drovn::Game {
 
@@ -60,12 +74,21 @@ public:
     // Creates a T owned by the context until the context ends and returns it. Use it for
     // every object of the battle that is not a service of its own field: the lockstep loop,
     // its manager and partition, units, spells, projectiles, blockers, wrappers.
+    // The objects' memory comes from the context's own blocks, handed out in turn and given
+    // back only when the context ends, so that spawning a unit or a shot in mid-battle takes
+    // nothing from the heap once the blocks hold the battle's population (under the address
+    // sanitizer every object has a heap allocation of its own, so that overruns are caught).
     template <class T, class... A>
     T& Spawn(A&&... args) {
-        auto object = std::make_unique<T>(std::forward<A>(args)...);
-        T& spawned = *object;
-        arena_.push_back(ArenaEntry(object.release(), &DeleteAs<T>));
-        return spawned;
+        if (arena_.size() == arena_.capacity()) arena_.reserve(arena_.empty() ? 256 : 2 * arena_.capacity());
+#if DROVN_SPAWN_FROM_BLOCKS
+        T* object = ::new (spawnBlocks_.Allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
+        arena_.push_back(ArenaEntry(object, &DestroyAs<T>));
+#else
+        T* object = new T(std::forward<A>(args)...);
+        arena_.push_back(ArenaEntry(object, &DeleteAs<T>));
+#endif
+        return *object;
     }
     // Objects spawned so far.
     std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
@@ -168,7 +191,25 @@ private:
     static void DeleteAs(void* object) {
         std::default_delete<T>()(static_cast<T*>(object));
     }
+    template <class T>
+    static void DestroyAs(void* object) {
+        static_cast<T*>(object)->~T();
+    }
 
+    // Memory handed out in turn from blocks that grow in size; freed all at once at the end.
+    class SpawnBlocks {
+    public:
+        void* Allocate(std::size_t size, std::size_t alignment);
+
+    private:
+        std::vector<std::unique_ptr<std::byte[]>> blocks_;
+        std::byte* next_ = nullptr;
+        std::size_t left_ = 0;
+        std::size_t nextBlockSize_ = 64 * 1024;
+    };
+
+    // Declared before the entries, so that it outlives the objects they destroy.
+    SpawnBlocks spawnBlocks_;
     std::vector<ArenaEntry> arena_;
 };
 

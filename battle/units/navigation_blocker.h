@@ -28,7 +28,7 @@ class NavigationBlocker final : public Lockstep::SpatialSystem::ISpatialObject,
 public:
     using Vector2Fixed = Lockstep::Math::Vector2Fixed;
 
-    NavigationBlocker() = default;
+    NavigationBlocker() noexcept : ISpatialObject({&position_, &radius_, nullptr}) {}
     NavigationBlocker(const NavigationBlocker&) = delete;
     NavigationBlocker& operator=(const NavigationBlocker&) = delete;
 

@@ -44,9 +44,15 @@ namespace {
 constexpr int64_t kFieldEndY = GameConstants::enableAvoidanceY;
 constexpr int64_t kFieldEndLimitY = kFieldEndY - 1;
 
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void ThrowMissing(const char* what) {
+    throw InvalidOperationException(std::string("The unit has no ") + what + ".");
+}
+
+// Inline: every frame reads a unit's components through it; the throw stays out of line.
 template <class T>
-T& Required(T* component, const char* what) {
-    if (component == nullptr) throw InvalidOperationException(std::string("The unit has no ") + what + ".");
+inline T& Required(T* component, const char* what) {
+    if (component == nullptr) [[unlikely]]
+        ThrowMissing(what);
     return *component;
 }
 

@@ -34,6 +34,30 @@ public:
     // True when the object's flag word never changes while it is filed (it depends only on
     // what the object is): queries may then test the flags once per distinct word.
     virtual bool spFlagsFixed() const noexcept { return false; }
+
+    // The footprint and the flag word, read from the object's own members when it names them
+    // (every query reads them for each candidate, and a load is far cheaper than a virtual call).
+    Math::Vector2Fixed spPositionDirect() const { return words_.position != nullptr ? *words_.position : spPosition(); }
+    int64_t spRadiusDirect() const { return words_.radius != nullptr ? *words_.radius : spRadius(); }
+    int32_t spFlags() const { return words_.flags != nullptr ? *words_.flags : objectFlags(); }
+
+protected:
+    // The members that spPosition(), spRadius() and objectFlags() return, for an object whose
+    // accessors return exactly those and that no subclass can override; each may be left null,
+    // and each must live as long as the object.
+    struct DirectWords {
+        const Math::Vector2Fixed* position = nullptr;
+        const int64_t* radius = nullptr;
+        const int32_t* flags = nullptr;
+    };
+
+    ISpatialObject() = default;
+    ISpatialObject(const ISpatialObject&) = default;
+    ISpatialObject& operator=(const ISpatialObject&) = default;
+    explicit ISpatialObject(DirectWords words) noexcept : words_(words) {}
+
+private:
+    DirectWords words_{};
 };
 
 }  // namespace Quarrystone::Lockstep::SpatialSystem

@@ -27,6 +27,7 @@ constexpr std::size_t kReservedBigObjects = 64;
 SpatialPartition::SpatialPartition() {
     bigUnits_.reserve(kReservedBigObjects);
     bigFlagGroup_.reserve(kReservedBigObjects);
+    liveBigIndices_.reserve(kReservedBigObjects);
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
 }
@@ -41,7 +42,19 @@ public:
     // matchesObjectFlags of the flag word of bigUnits_[index].
     bool operator()(std::size_t index) {
         const uint8_t group = partition_.bigFlagGroup_[index];
-        if (group == kLiveFlags) return matchesObjectFlags_(partition_.bigUnits_[index]->objectFlags());
+        if (group == kLiveFlags) return matchesObjectFlags_(partition_.bigUnits_[index]->spFlags());
+        return GroupMatches(group);
+    }
+
+    // Whether any fixed word of this frame matches.
+    bool AnyGroupMatches() {
+        for (std::size_t group = 0; group < partition_.fixedBigFlags_.size(); ++group)
+            if (GroupMatches(group)) return true;
+        return false;
+    }
+
+private:
+    bool GroupMatches(std::size_t group) {
         const uint64_t bit = uint64_t{1} << group;
         if ((tested_ & bit) == 0) {
             tested_ |= bit;
@@ -50,7 +63,6 @@ public:
         return (matched_ & bit) != 0;
     }
 
-private:
     const SpatialPartition& partition_;
     FlagPredicate matchesObjectFlags_;
     uint64_t tested_ = 0;
@@ -67,6 +79,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
                                           std::to_string(parameters.boxesPerColumn));
 
     parameters_ = parameters;
+    boxReciprocal_ = parameters.boxDimension > 0 ? ~uint64_t{0} / static_cast<uint64_t>(parameters.boxDimension) : 0;
     const std::size_t cells =
         static_cast<std::size_t>(parameters.boxesPerRow) * static_cast<std::size_t>(parameters.boxesPerColumn);
     smallBoxes_.assign(cells, {});
@@ -82,6 +95,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
 void SpatialPartition::ClearObjects() {
     bigUnits_.clear();
     bigFlagGroup_.clear();
+    liveBigIndices_.clear();
     fixedBigFlags_.clear();
     hugeUnits_.clear();
     // Only occupied boxes hold objects or a flag word other than 0.
@@ -92,15 +106,16 @@ void SpatialPartition::ClearObjects() {
     }
     occupiedBoxes_.clear();
     ++boxChanges_;
+    ++bigChanges_;
 }
 
 void SpatialPartition::AddObject(ISpatialObject& spObject) {
-    const int64_t r = spObject.spRadius();
+    const int64_t r = spObject.spRadiusDirect();
     if (r > parameters_.minimumHugeObjectRadius) hugeUnits_.push_back(&spObject);
     if (r > parameters_.maximumSmallObjectRadius) {
         uint8_t group = kLiveFlags;
         if (spObject.spFlagsFixed()) {
-            const int32_t flags = spObject.objectFlags();
+            const int32_t flags = spObject.spFlags();
             const auto known = std::find(fixedBigFlags_.begin(), fixedBigFlags_.end(), flags);
             if (known != fixedBigFlags_.end()) {
                 group = static_cast<uint8_t>(known - fixedBigFlags_.begin());
@@ -109,14 +124,16 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
                 fixedBigFlags_.push_back(flags);
             }
         }
+        if (group == kLiveFlags) liveBigIndices_.push_back(static_cast<uint32_t>(bigUnits_.size()));
         bigUnits_.push_back(&spObject);
         bigFlagGroup_.push_back(group);
+        ++bigChanges_;
         return;
     }
-    const Vector2Int box = ClampedBox(spObject.spPosition());
+    const Vector2Int box = ClampedBox(spObject.spPositionDirect());
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
     const std::size_t cell = Cell(box.X, box.Y);
-    const int32_t flags = spObject.objectFlags();
+    const int32_t flags = spObject.spFlags();
     std::vector<ISpatialObject*>& list = smallBoxes_[cell];
     if (list.empty()) occupiedBoxes_.push_back(box);
     list.push_back(&spObject);
@@ -135,7 +152,7 @@ bool SpatialPartition::ObjectInRadius(Vector2Fixed centerPoint, int64_t radius,
 
 bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
                                            FlagPredicate matchesObjectFlags) {
-    if (!matchesObjectFlags(spatialObject.objectFlags())) return false;
+    if (!matchesObjectFlags(spatialObject.spFlags())) return false;
     return ObjectInRadius(centerPoint, radius, spatialObject);
 }
 
@@ -144,11 +161,11 @@ bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t rad
 bool SpatialPartition::ObjectInRectangle(Vector2Fixed upperRightCorner, Vector2Fixed lowerLeftCorner,
                                          Vector2Fixed upperLeftCorner, Vector2Fixed lowerRightCorner,
                                          const ISpatialObject& spatialObject) {
-    const Vector2Fixed p = spatialObject.spPosition();
+    const Vector2Fixed p = spatialObject.spPositionDirect();
     if (lowerLeftCorner.X <= p.X && p.X <= upperRightCorner.X && lowerLeftCorner.Y <= p.Y &&
         p.Y <= upperRightCorner.Y)
         return true;
-    const int64_t r = spatialObject.spRadius();
+    const int64_t r = spatialObject.spRadiusDirect();
     return LineOverlapsCircle(p, r, upperLeftCorner, upperRightCorner) ||
            LineOverlapsCircle(p, r, upperRightCorner, lowerRightCorner) ||
            LineOverlapsCircle(p, r, lowerRightCorner, lowerLeftCorner) ||
@@ -178,7 +195,7 @@ bool SpatialPartition::LineOverlapsCircle(Vector2Fixed circleCenterPoint, int64_
 
 bool OverlapCircle::ObjectInShape(ISpatialObject& spatialObject) const {
     if (!requireCenterOverlap_) return SpatialPartition::ObjectInRadius(centerPoint_, shapeRadius_, spatialObject);
-    return SpatialPartition::GetDnDStyleDistance(centerPoint_ - spatialObject.spPosition()) <= shapeRadius_;
+    return SpatialPartition::GetDnDStyleDistance(centerPoint_ - spatialObject.spPositionDirect()) <= shapeRadius_;
 }
 
 bool OverlapRect::ObjectInShape(ISpatialObject& spatialObject) const {
@@ -193,9 +210,22 @@ bool OverlapRect::ObjectInShape(ISpatialObject& spatialObject) const {
 
 // ---- Grid ----
 
+int64_t SpatialPartition::DivideByBox(int64_t a) const {
+    const int64_t d = parameters_.boxDimension;
+    if (d <= 0) return Math::Div(a, d);
+    // |a| * reciprocal / 2^64 is the quotient or one less (the reciprocal is floor((2^64 - 1) / d)
+    // and |a| < 2^64), so one correction step gives the exact truncating quotient.
+    const auto divisor = static_cast<uint64_t>(d);
+    const uint64_t magnitude = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+    auto quotient =
+        static_cast<uint64_t>((static_cast<unsigned __int128>(magnitude) * boxReciprocal_) >> 64);
+    if (magnitude - quotient * divisor >= divisor) ++quotient;
+    return static_cast<int64_t>(a < 0 ? 0 - quotient : quotient);
+}
+
 Vector2Int SpatialPartition::CoordToBox(Vector2Fixed coordinates) const {
-    const int64_t x = Math::Div(WrapAdd(coordinates.X, parameters_.xCoordinateOffset), parameters_.boxDimension);
-    const int64_t y = Math::Div(WrapAdd(coordinates.Y, parameters_.yCoordinateOffset), parameters_.boxDimension);
+    const int64_t x = DivideByBox(WrapAdd(coordinates.X, parameters_.xCoordinateOffset));
+    const int64_t y = DivideByBox(WrapAdd(coordinates.Y, parameters_.yCoordinateOffset));
     return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
@@ -312,7 +342,7 @@ void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredic
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& object = *box[i];
-        if (matchesObjectFlags(object.objectFlags()) && objectIsValid(object))
+        if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
             visit(object, DistanceFrom(point, object), false);
     }
 }
@@ -341,8 +371,27 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
                                       Visit&& visit) const {
     // Lists are read by index with their size taken anew each step: a predicate that
     // files or clears objects sees them as they stand.
+    // When no fixed word matches (a search for units, which no blocker's word answers), only
+    // the objects with live words can be candidates: those are walked alone, in filing order.
+    // Should a predicate or a visit file or clear big objects, the walk goes on over the list
+    // as it stands.
     BigFlagTest bigFlagsMatch(*this, matchesObjectFlags);
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+    std::size_t nextBig = 0;
+    if (!bigFlagsMatch.AnyGroupMatches()) {
+        nextBig = bigUnits_.size();
+        const uint64_t bigChangesAtStart = bigChanges_;
+        for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
+            const std::size_t i = liveBigIndices_[j];
+            ISpatialObject& object = *bigUnits_[i];
+            if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
+                visit(object, DistanceFrom(point, object), true);
+            if (bigChanges_ != bigChangesAtStart) {
+                nextBig = i + 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = nextBig; i < bigUnits_.size(); ++i) {
         if (!bigFlagsMatch(i)) continue;
         ISpatialObject& object = *bigUnits_[i];
         if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
@@ -601,7 +650,7 @@ ISpatialObject* OverlapWalk::Next(const SpatialPartition& partition, const IOver
             const std::vector<ISpatialObject*>& box = partition.smallBoxes_[boxCell_];
             while (itemIndex_ < box.size()) {
                 ISpatialObject& object = *box[itemIndex_++];
-                if (matchesObjectFlags(object.objectFlags()) && shape.ObjectInShape(object)) return &object;
+                if (matchesObjectFlags(object.spFlags()) && shape.ObjectInShape(object)) return &object;
             }
             inBox_ = false;
             ++patternIndex_;

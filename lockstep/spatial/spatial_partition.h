@@ -27,6 +27,7 @@
 #include "lockstep/simulation/function_ref.h"
 #include "lockstep/simulation/lockstep_frame_handler.h"
 #include "lockstep/simulation/lockstep_simulation_interface.h"
+#include "lockstep/spatial/flag_test.h"
 #include "lockstep/spatial/overlap_shape.h"
 #include "lockstep/spatial/spatial_object.h"
 
@@ -125,7 +126,7 @@ private:
 
 class SpatialPartition final : public Simulation::ILockstepFrameHandler {
 public:
-    using FlagPredicate = Simulation::FunctionRef<bool(int32_t)>;
+    using FlagPredicate = FlagTest;
     using ObjectPredicate = Simulation::FunctionRef<bool(ISpatialObject&)>;
     using PriorityValue = Simulation::FunctionRef<int64_t(ISpatialObject&)>;
 
@@ -273,6 +274,9 @@ private:
                static_cast<std::size_t>(y);
     }
     Math::Vector2Int ClampedBox(Math::Vector2Fixed coordinates) const;
+    // Math::Div(a, boxDimension), by the reciprocal when the side is positive (every filing and
+    // query divides twice; a division takes several times as long as a multiplication).
+    int64_t DivideByBox(int64_t a) const;
     static int64_t DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept;
 
     // Scans the big objects, then walks the boxes from point's box; calls
@@ -311,7 +315,7 @@ private:
         const ISpatialObject* object;
         Math::Vector2Fixed position;
         int64_t radius;
-        explicit Seeker(const ISpatialObject& o) : object(&o), position(o.spPosition()), radius(o.spRadius()) {}
+        explicit Seeker(const ISpatialObject& o) : object(&o), position(o.spPositionDirect()), radius(o.spRadiusDirect()) {}
     };
     // GetSquareDistanceBetweenObjects(seeker, other).
     static int64_t SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept;
@@ -328,12 +332,18 @@ private:
     class BigFlagTest;
 
     SpatialPartitionParameters parameters_{};
+    // floor((2^64 - 1) / boxDimension) for a positive side.
+    uint64_t boxReciprocal_ = 0;
     std::vector<ISpatialObject*> bigUnits_;
     // [index in bigUnits_]: the index of the object's word in fixedBigFlags_, or
     // kLiveFlags when its word is read anew at each test.
     static constexpr uint8_t kLiveFlags = 0xFF;
     static constexpr std::size_t kMaxFixedFlagWords = 64;
     std::vector<uint8_t> bigFlagGroup_;
+    // The indices in bigUnits_ of the objects whose word is read anew, in filing order.
+    std::vector<uint32_t> liveBigIndices_;
+    // Counts every change of the big objects' list, as boxChanges_ does for the boxes.
+    uint64_t bigChanges_ = 0;
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
     std::vector<int32_t> fixedBigFlags_;
     std::vector<ISpatialObject*> hugeUnits_;
@@ -383,13 +393,13 @@ inline int64_t SpatialPartition::GetDnDStyleDistance(Math::Vector2Fixed vector) 
 }
 
 inline int64_t SpatialPartition::DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept {
-    return Math::WrapSub(GetDnDStyleDistance(point - spObject.spPosition()), spObject.spRadius());
+    return Math::WrapSub(GetDnDStyleDistance(point - spObject.spPositionDirect()), spObject.spRadiusDirect());
 }
 
 inline int64_t SpatialPartition::GetDistanceBetweenObjects(const ISpatialObject& spObject,
                                                            const ISpatialObject& otherSpObject) noexcept {
-    const int64_t centres = GetDnDStyleDistance(spObject.spPosition() - otherSpObject.spPosition());
-    return Math::WrapSub(Math::WrapSub(centres, spObject.spRadius()), otherSpObject.spRadius());
+    const int64_t centres = GetDnDStyleDistance(spObject.spPositionDirect() - otherSpObject.spPositionDirect());
+    return Math::WrapSub(Math::WrapSub(centres, spObject.spRadiusDirect()), otherSpObject.spRadiusDirect());
 }
 
 inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialObject& spObject,
@@ -402,8 +412,8 @@ inline int64_t SpatialPartition::GetSquareDistanceBetweenObjects(const ISpatialO
 // ---- Neighbour acquisition ----
 
 inline int64_t SpatialPartition::SquareGap(const Seeker& seeker, const ISpatialObject& other) noexcept {
-    const int64_t centres = GetDnDStyleDistance(seeker.position - other.spPosition());
-    const int64_t g = Math::WrapSub(Math::WrapSub(centres, seeker.radius), other.spRadius());
+    const int64_t centres = GetDnDStyleDistance(seeker.position - other.spPositionDirect());
+    const int64_t g = Math::WrapSub(Math::WrapSub(centres, seeker.radius), other.spRadiusDirect());
     if (g < 0) return 0;
     return Math::WrapMul(g, g) / 1000;
 }
@@ -426,17 +436,32 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
     if (isForcedMovement) {
         for (std::size_t i = 0; i < hugeUnits_.size(); ++i) {
             ISpatialObject& other = *hugeUnits_[i];
-            AddBigNeighbor(other, other.objectFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+            AddBigNeighbor(other, other.spFlags(), seeker, neighborList, squareRange, targetObjectFlags,
                            requiredFlags);
         }
         return;
     }
-    // A blocker's flag word was read when it was filed.
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
-        ISpatialObject& other = *bigUnits_[i];
-        const uint8_t group = bigFlagGroup_[i];
-        const int32_t flags = group == kLiveFlags ? other.objectFlags() : fixedBigFlags_[group];
-        AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+    // A blocker's flag word was read when it was filed; when no such word qualifies, only the
+    // objects with live words are gathered.
+    bool anyFixedWordQualifies = false;
+    for (const int32_t word : fixedBigFlags_)
+        if ((word & requiredFlags) != 0 && (word & targetObjectFlags) != 0) {
+            anyFixedWordQualifies = true;
+            break;
+        }
+    if (!anyFixedWordQualifies) {
+        for (const uint32_t i : liveBigIndices_) {
+            ISpatialObject& other = *bigUnits_[i];
+            AddBigNeighbor(other, other.spFlags(), seeker, neighborList, squareRange, targetObjectFlags,
+                           requiredFlags);
+        }
+    } else {
+        for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+            ISpatialObject& other = *bigUnits_[i];
+            const uint8_t group = bigFlagGroup_[i];
+            const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
+            AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        }
     }
 
     const Math::Vector2Int c = CoordToBox(seeker.position);
@@ -469,7 +494,7 @@ void SpatialPartition::AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seek
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& other = *box[i];
         if (&other == seeker.object) continue;
-        const int32_t flags = other.objectFlags();
+        const int32_t flags = other.spFlags();
         if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
         if (parameters_.doDistanceCheckForNeighbors) {
             const int64_t g = SquareGap(seeker, other);

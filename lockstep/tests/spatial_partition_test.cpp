@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -108,6 +109,26 @@ TEST_F(SpatialPartitionTest, BoxIndicesOfCoordinates) {
     EXPECT_EQ(partition.CoordToBox({-11999, 0}), (Vector2Int{0, 40}));
     EXPECT_EQ(partition.CoordToBox({-12500, 0}), (Vector2Int{-1, 40}));
     EXPECT_EQ(partition.CoordToBox({25000, -100000}), (Vector2Int{17, -10}));
+    // Sides whose reciprocal is exact, inexact, one and huge; dividends at the quotient's steps,
+    // both signs and the ends of the range (the offset added to them wraps).
+    for (const int64_t side : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{7}, int64_t{2000}, int64_t{2001},
+                               int64_t{1} << 32, (int64_t{1} << 62) + 1, std::numeric_limits<int64_t>::max()}) {
+        LockstepSimulation gridLoop;
+        SpatialPartition grid;
+        grid.InitializePartition({side, 4, 4, 0, 0, 1000, 4000, true}, gridLoop);
+        std::vector<int64_t> dividends = {0, 1, -1, std::numeric_limits<int64_t>::max(),
+                                          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 1};
+        for (const int64_t k : {int64_t{1}, int64_t{2}, int64_t{5}, int64_t{1000003}, int64_t{1} << 31})
+            for (const int64_t delta : {int64_t{-1}, int64_t{0}, int64_t{1}}) {
+                if (k > (std::numeric_limits<int64_t>::max() - 1) / side) continue;
+                dividends.push_back(k * side + delta);
+                dividends.push_back(-(k * side + delta));
+            }
+        for (const int64_t a : dividends) {
+            const Vector2Int box = grid.CoordToBox({a, 0});
+            ASSERT_EQ(box.X, static_cast<int32_t>(a / side)) << a << " / " << side;
+        }
+    }
     EXPECT_TRUE(partition.BoxIndexValid({9, 79}));
     EXPECT_FALSE(partition.BoxIndexValid({10, 0}));
     EXPECT_FALSE(partition.BoxIndexValid({0, 80}));

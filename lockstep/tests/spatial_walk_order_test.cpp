@@ -291,31 +291,92 @@ TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
 }
 
 // Neighbours of every body: big objects with the word they have now, then the nine boxes.
+// The crowd's fixed words are kBlue and kScenery: some flag pairs let one of them qualify,
+// others none (only the live words can), and one lets kBlue pass the target test but not the
+// required one.
 TEST_P(SpatialWalkOrderTest, NeighboursAgreeWithTheLiveFlagWords) {
+    struct FlagPair {
+        int32_t target;
+        int32_t required;
+    };
+    const FlagPair pairs[] = {{kRed | kScenery, kRed | kBlue | kScenery},
+                              {kRed, kRed | kBlue},
+                              {kBlue, kRed},
+                              {kBlue | kScenery, kBlue | kScenery | kPriority},
+                              {kPriority, kRed | kBlue}};
     std::mt19937 random(7);
     FileCrowd(random, 120);
     using List = std::vector<std::pair<int64_t, AvoidanceAgent*>>;
-    for (const auto& body : bodies) {
-        List got;
-        partition.AccquireNeighbors(*body, got, 4000, kRed | kScenery, false, kRed | kBlue | kScenery);
-        List expected;
-        auto take = [&](ISpatialObject& other) {
-            if (&other == body.get()) return;
-            const int32_t f = other.objectFlags();
-            if ((f & (kRed | kBlue | kScenery)) == 0 || (f & (kRed | kScenery)) == 0) return;
-            const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(*body, other);
-            if (g <= 4000) expected.emplace_back(g, other.spAvoidanceAgent());
-        };
-        for (ISpatialObject* big : partition.bigUnits()) take(*big);
-        const Vector2Int c = partition.CoordToBox(body->spPosition());
-        const Vector2Int around[9] = {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}, {0, -1}, {-1, -1}, {1, -1}};
-        for (const Vector2Int d : around) {
-            const Vector2Int box{c.X + d.X, c.Y + d.Y};
-            if (!partition.BoxIndexValid(box) || (partition.BoxFlags(box) & (kRed | kScenery)) == 0) continue;
-            for (ISpatialObject* other : partition.BoxContents(box)) take(*other);
+    std::size_t gathered = 0;
+    for (const FlagPair pair : pairs) {
+        SCOPED_TRACE(testing::Message() << "target " << pair.target << " required " << pair.required);
+        for (const auto& body : bodies) {
+            List got;
+            partition.AccquireNeighbors(*body, got, 4000, pair.target, false, pair.required);
+            List expected;
+            auto take = [&](ISpatialObject& other) {
+                if (&other == body.get()) return;
+                const int32_t f = other.objectFlags();
+                if ((f & pair.required) == 0 || (f & pair.target) == 0) return;
+                const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(*body, other);
+                if (g <= 4000) expected.emplace_back(g, other.spAvoidanceAgent());
+            };
+            for (ISpatialObject* big : partition.bigUnits()) take(*big);
+            const Vector2Int c = partition.CoordToBox(body->spPosition());
+            const Vector2Int around[9] = {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}, {0, -1}, {-1, -1}, {1, -1}};
+            for (const Vector2Int d : around) {
+                const Vector2Int box{c.X + d.X, c.Y + d.Y};
+                if (!partition.BoxIndexValid(box) || (partition.BoxFlags(box) & pair.target) == 0) continue;
+                for (ISpatialObject* other : partition.BoxContents(box)) take(*other);
+            }
+            ASSERT_EQ(got, expected);
+            gathered += got.size();
         }
-        ASSERT_EQ(got, expected);
     }
+    EXPECT_GT(gathered, 100u);
+}
+
+// While the big objects are walked, the object test files more of them: a big body with a
+// fixed word that the flag test matches (when none of the frame's fixed words did), and one
+// with a live word; both are met after the body being tested, as the walk by index meets them.
+TEST_P(SpatialWalkOrderTest, BigObjectsFiledDuringTheBigObjectWalkAreMetInTheirTurn) {
+    Body scenery({0, 0}, 5000, kScenery);
+    scenery.fixedFlags = true;
+    Body first({9000, 0}, 5000, kBlue);
+    Body second({-9000, 0}, 5000, kBlue);
+    Body lateFixed({0, 9000}, 5000, kBlue);
+    lateFixed.fixedFlags = true;
+    Body lateLive({0, -9000}, 5000, kBlue);
+    Body small({0, 2000}, 300, kBlue);
+    auto fileStart = [&] {
+        partition.ClearObjects();
+        for (Body* b : {&scenery, &first, &second, &small}) partition.AddObject(*b);
+    };
+    auto blue = [](int32_t f) { return (f & kBlue) != 0; };
+    auto runWith = [&](auto walk) {
+        std::vector<ISpatialObject*> met;
+        bool filed = false;
+        fileStart();
+        walk([&](ISpatialObject& o) {
+            met.push_back(&o);
+            if (!filed) {
+                filed = true;
+                partition.AddObject(lateFixed);
+                partition.AddObject(lateLive);
+            }
+            return false;
+        });
+        return met;
+    };
+    const auto met = runWith([&](auto valid) {
+        EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, blue, valid), nullptr);
+    });
+    const auto expected = runWith([&](auto valid) {
+        ReferenceWalk(partition, {0, 0}, blue, valid, true, [](int64_t) { return false; },
+                      [](ISpatialObject&, int64_t, bool) {});
+    });
+    EXPECT_EQ(met, expected);
+    EXPECT_EQ(met, (std::vector<ISpatialObject*>{&first, &second, &lateFixed, &lateLive, &small}));
 }
 
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {

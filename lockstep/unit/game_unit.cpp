@@ -26,7 +26,7 @@ constexpr int64_t kLastMillidegree = 359999;
 }  // namespace
 
 GameUnit::GameUnit(Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters)
-    : avoidanceAgent(avoidanceAgentParameters) {}
+    : SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}), avoidanceAgent(avoidanceAgentParameters) {}
 
 void GameUnit::AddToSimulation(Simulation::SimulationContext& context) {
     if (context.lockstepSimulation == nullptr) throw ArgumentNullException("simulationContext.lockstepSimulation");

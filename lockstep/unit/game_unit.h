@@ -84,10 +84,10 @@ public:
     uint64_t ContributeToHash(uint64_t hashValue) override;
 
     // ISpatialObject.
-    int64_t spRadius() const override { return RadiusFixed; }
-    Math::Vector2Fixed spPosition() const override { return Position; }
+    int64_t spRadius() const final { return RadiusFixed; }
+    Math::Vector2Fixed spPosition() const final { return Position; }
     Avoidance::AvoidanceAgent* spAvoidanceAgent() override { return &avoidanceAgent; }
-    int32_t objectFlags() const override { return gameUnitObjectFlags; }
+    int32_t objectFlags() const final { return gameUnitObjectFlags; }
 
     Simulation::SimulationContext* simulationContext = nullptr;
     // True from AddToSimulation until the loop has removed the unit.

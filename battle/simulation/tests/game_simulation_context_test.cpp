@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -323,6 +327,58 @@ TEST(GameSimulationContextTest, SpawnedObjectsLiveUntilTheContextEndsAndGoLastFi
         EXPECT_TRUE(destroyed.empty());
     }
     EXPECT_THAT(destroyed, ElementsAre("third", "second", "first"));
+}
+
+// Objects of every size and alignment, far more than one block holds, each whole and apart
+// from the others: every byte written stays as written, and they still go last first. A
+// constructor that throws leaves no entry, and the objects before and after it intact.
+struct alignas(64) WideAligned {
+    std::array<uint8_t, 64> bytes{};
+};
+struct Large {
+    std::array<uint8_t, 100000> bytes{};  // more than a first block
+};
+struct Throws {
+    Throws() { throw std::runtime_error("no"); }
+};
+
+TEST(GameSimulationContextTest, SpawnedObjectsOfAnySizeKeepTheirAlignmentAndTheirBytes) {
+    std::vector<std::string> destroyed;
+    {
+        GameSimulationContext context;
+        struct Span {
+            uint8_t* bytes;
+            std::size_t size;
+            uint8_t value;
+        };
+        std::vector<Span> spans;
+        for (int i = 0; i < 3000; ++i) {
+            auto fill = [&](auto& object, std::size_t alignment) {
+                auto* bytes = reinterpret_cast<uint8_t*>(&object);
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % alignment, 0u) << i;
+                std::fill(bytes, bytes + sizeof object, static_cast<uint8_t>(i));
+                spans.push_back({bytes, sizeof object, static_cast<uint8_t>(i)});
+            };
+            switch (i % 4) {
+                case 0: fill(context.Spawn<WideAligned>(), 64); break;
+                case 1: fill(context.Spawn<std::array<uint8_t, 3>>(), 1); break;
+                case 2: fill(context.Spawn<int64_t>(), alignof(int64_t)); break;
+                default: if (i % 500 == 3) fill(context.Spawn<Large>(), alignof(Large)); break;
+            }
+        }
+        EXPECT_THROW(context.Spawn<Throws>(), std::runtime_error);
+        const std::size_t count = context.SpawnedObjectCount();
+        context.Spawn<Tracked>(destroyed, "after");
+        EXPECT_EQ(context.SpawnedObjectCount(), count + 1);
+        // No two objects overlap, and each holds what was written into it.
+        std::vector<Span> sorted = spans;
+        std::sort(sorted.begin(), sorted.end(), [](const Span& a, const Span& b) { return a.bytes < b.bytes; });
+        for (std::size_t k = 1; k < sorted.size(); ++k)
+            ASSERT_LE(sorted[k - 1].bytes + sorted[k - 1].size, sorted[k].bytes);
+        for (const Span& span : spans)
+            ASSERT_TRUE(std::all_of(span.bytes, span.bytes + span.size, [&](uint8_t b) { return b == span.value; }));
+    }
+    EXPECT_THAT(destroyed, ElementsAre("after"));
 }
 
 // A simulant that leaves the loop after its first frame, as a dead unit does.

@@ -14,6 +14,7 @@
 #include "battle/base/game_constants.h"
 #include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
+#include "lockstep/spatial/flag_test.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
 struct UnitRule;
@@ -90,6 +91,11 @@ public:
     // Inline: every candidate of every search goes through it.
     bool operator()(int32_t objectFlags) const noexcept {
         return GameConstants::DoesTargetObjectMatchSearchFlags(objectFlags, *searchFlags_);
+    }
+    // The same test as two masks, for the spatial queries to make inline: a team bit and a
+    // physical bit of the search word.
+    Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+        return {*searchFlags_ & ObjectFlags::TeamMask, *searchFlags_ & ~ObjectFlags::TeamMask};
     }
 
 private:

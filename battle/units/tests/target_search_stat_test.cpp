@@ -140,5 +140,30 @@ TEST(TargetSearchStatModifierTest, PredicatesFollowTheCurrentFlagWords) {
     EXPECT_EQ(static_cast<int64_t>(modifier.targetSearchRadius), 6000);
 }
 
+// The spatial queries test a search predicate as its two masks: for every word the masks and
+// the predicate agree, whatever the team (after a side change the masks are taken anew).
+TEST(TargetSearchStatModifierTest, TheQueriesMaskFormAgreesWithThePredicate) {
+    const UnitStats stats(7, 0, 0);
+    const TargetSearchStat record(RuleWith({{"targetSearchRadius", {5000}}, {"canAttackFlying", {1}}}), stats);
+    TargetSearchStatModifier modifier(record);
+    for (const int32_t team : {0, 1, 2}) {
+        modifier.SetTeam(team);
+        for (const SearchFlagPredicate* predicate :
+             {&modifier.targetVerificationPredicate, &modifier.splashTargetPredicate}) {
+            const Lockstep::SpatialSystem::FlagTest asQueried(*predicate);
+            int matched = 0;
+            for (int32_t word = 0; word < 256; ++word) {
+                ASSERT_EQ(asQueried(word), (*predicate)(word)) << "team " << team << " word " << word;
+                matched += (*predicate)(word) ? 1 : 0;
+            }
+            // Words of either kind are met (a team that hunts no one matches none).
+            if (team != 2) {
+                EXPECT_GT(matched, 0);
+                EXPECT_LT(matched, 256);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game

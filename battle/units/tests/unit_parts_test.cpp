@@ -215,3 +215,19 @@ TEST(UnitTargets, TheEnemyCastleIsTheDefaultTargetAndTheOwnOneTheHomeBase) {
 }
 
 }  // namespace
+
+// The partition reads a blocker's footprint directly; it follows the blocker as it is placed,
+// moved and resized, and its flag word through the blocker's own accessor.
+TEST(UnitBlocker, ItsFootprintIsReadAsItStands) {
+    NavigationBlocker blocker;
+    const Lockstep::SpatialSystem::ISpatialObject& object = blocker;
+    blocker.SetSpPosition({1200, -3400});
+    blocker.SetSpRadius(650);
+    EXPECT_EQ(object.spPositionDirect(), (Vector2Fixed{1200, -3400}));
+    EXPECT_EQ(object.spRadiusDirect(), 650);
+    blocker.SetSpPosition({-5, 7});
+    blocker.SetSpRadius(1);
+    EXPECT_EQ(object.spPositionDirect(), object.spPosition());
+    EXPECT_EQ(object.spRadiusDirect(), object.spRadius());
+    EXPECT_EQ(object.spFlags(), object.objectFlags());
+}
