@@ -25,6 +25,24 @@ constexpr int64_t WrapNeg(int64_t a) noexcept {
     return static_cast<int64_t>(0u - static_cast<uint64_t>(a));
 }
 
+// The high 64 bits of the 128-bit product a * b, from 32-bit halves (every target has this).
+constexpr uint64_t MultiplyHighByHalves(uint64_t a, uint64_t b) noexcept {
+    const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const uint64_t lowLow = aLow * bLow, highLow = aHigh * bLow, lowHigh = aLow * bHigh;
+    // At most 2^64 - 1: no carry is lost.
+    const uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + lowHigh;
+    return aHigh * bHigh + (highLow >> 32) + (middle >> 32);
+}
+// The same, in one instruction where the target has 128-bit integers (32-bit targets do not).
+constexpr uint64_t MultiplyHigh(uint64_t a, uint64_t b) noexcept {
+#if defined(__SIZEOF_INT128__)
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(a) * b) >> 64);
+#else
+    return MultiplyHighByHalves(a, b);
+#endif
+}
+
 constexpr int32_t WrapAdd32(int32_t a, int32_t b) noexcept {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

@@ -6,6 +6,7 @@
 
 #include "lockstep/errors.h"
 #include "lockstep/math/int_extensions.h"
+#include "lockstep/math/wrapping.h"
 
 namespace Quarrystone::Lockstep::SpatialSystem {
 
@@ -217,8 +218,7 @@ int64_t SpatialPartition::DivideByBox(int64_t a) const {
     // and |a| < 2^64), so one correction step gives the exact truncating quotient.
     const auto divisor = static_cast<uint64_t>(d);
     const uint64_t magnitude = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
-    auto quotient =
-        static_cast<uint64_t>((static_cast<unsigned __int128>(magnitude) * boxReciprocal_) >> 64);
+    uint64_t quotient = Math::MultiplyHigh(magnitude, boxReciprocal_);
     if (magnitude - quotient * divisor >= divisor) ++quotient;
     return static_cast<int64_t>(a < 0 ? 0 - quotient : quotient);
 }
