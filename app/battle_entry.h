@@ -17,6 +17,14 @@
 
 namespace Quarrystone::Drovn::Game {
 
+// The application's scenes by build index: the boot scene, the menu, and the three battle
+// scenes loaded on top of the menu.
+inline constexpr int BootSceneIndex = 0;
+inline constexpr int MenuSceneIndex = 1;
+inline constexpr int RelayBattleSceneIndex = 2;
+inline constexpr int TrainerSceneIndex = 3;
+inline constexpr int ReplaySceneIndex = 4;
+
 struct BattleEntryPoints {
     using TokenReceiver = std::function<void(const SharedDataDefinitions::BattleTokenPayload&)>;
     using LogReceiver = std::function<void(SharedDataDefinitions::BattleLog)>;

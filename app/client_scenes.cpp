@@ -25,11 +25,6 @@ namespace {
 
 namespace SDD = SharedDataDefinitions;
 
-constexpr int BootScene = 0;
-constexpr int MenuScene = 1;
-constexpr int RelayBattleScene = 2;
-constexpr int TrainerScene = 3;
-constexpr int ReplayScene = 4;
 
 }  // namespace
 
@@ -118,7 +113,7 @@ void WireLocalBattleEntries(Platform::Engine& engine) {
 void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options) {
     Platform::Scenes& scenes = engine.scenes();
     if (options.offline) {
-        scenes.Register(BootScene, "Boot", [options](Platform::Scene& scene) {
+        scenes.Register(BootSceneIndex, "Boot", [options](Platform::Scene& scene) {
             AddSplashAndOverlay(scene);
             AddMenuServices(scene);
             auto& local = scene.CreateRoot("LocalRules").Add<LocalRulesLoader>();
@@ -134,12 +129,12 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             root.Add<GameMaster>(coordinator, true);
         });
     } else {
-        scenes.Register(BootScene, "Boot", [](Platform::Scene& scene) {
+        scenes.Register(BootSceneIndex, "Boot", [](Platform::Scene& scene) {
             AddSplashAndOverlay(scene);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             root.Add<GameMaster>(root.Add<PlayerModelCoordinator>(), false);
         });
-        scenes.Register(MenuScene, "Menu", [](Platform::Scene& scene) {
+        scenes.Register(MenuSceneIndex, "Menu", [](Platform::Scene& scene) {
             AddMenuServices(scene);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             auto& coordinator = root.Add<PlayerModelCoordinator>();
@@ -147,12 +142,12 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             root.Add<GameMaster>(coordinator, false);
         });
     }
-    scenes.Register(RelayBattleScene, "BattleRelay", [](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, 2); });
-    scenes.Register(TrainerScene, "TrainerBattle", [](Platform::Scene& scene) {
+    scenes.Register(RelayBattleSceneIndex, "BattleRelay", [](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, 2); });
+    scenes.Register(TrainerSceneIndex, "TrainerBattle", [](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene);
         scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
     });
-    scenes.Register(ReplayScene, "Replay", [](Platform::Scene& scene) {
+    scenes.Register(ReplaySceneIndex, "Replay", [](Platform::Scene& scene) {
         AddBattle<ReplayGameCoordinator>(scene);
         scene.CreateRoot("ReplayControls").Add<HeadlessReplayControlUI>();
         scene.CreateRoot("ConnectionBanner").Add<HeadlessPlayerConnectNotificationUI>();

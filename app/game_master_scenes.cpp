@@ -21,11 +21,6 @@ namespace {
 
 namespace SDD = SharedDataDefinitions;
 
-constexpr int MenuSceneIndex = 1;
-constexpr int RelayBattleSceneIndex = 2;
-constexpr int TrainerSceneIndex = 3;
-constexpr int ReplaySceneIndex = 4;
-
 // The relay coordinator's states in which a battle is under way: PreparingForBattle 5,
 // ReadyForBattle 6, Battling 7 and HandlingBattleResults 8.
 constexpr bool RelayStateIsInBattle(int32_t state) noexcept { return state >= 5 && state <= 8; }

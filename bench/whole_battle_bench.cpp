@@ -44,21 +44,24 @@ using Quarrystone::Drovn::Game::Testing::BattleEnd;
 using Quarrystone::Drovn::Game::Testing::HeadlessBattle;
 using Quarrystone::Drovn::Game::Testing::HeadlessBattleOptions;
 
-void BM_WholeBattle(benchmark::State& state) {
-    std::filesystem::current_path(DROVN_SOURCE_DIR);
-    const HeadlessBattleOptions options{.seed = static_cast<uint32_t>(state.range(0))};
+// One battle per iteration, made untimed by `make`, run to its end and destroyed untimed;
+// reports the frame rate, the time per 3600 frames, the peak of live units and the
+// allocations per frame. A bad state always fails; so does a battle that did not end when
+// `mustEnd` is set.
+template <class Make>
+void RunBattles(benchmark::State& state, Make make, bool mustEnd) {
     int64_t frames = 0;
     int64_t peakUnits = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto battle = std::make_unique<HeadlessBattle>(options);
+        std::unique_ptr<HeadlessBattle> battle = make();
         state.ResumeTiming();
         const Drovn::Bench::AllocationScope scope;
         const auto& result = battle->Run();
         allocations += scope.Count();
-        if (result.end == BattleEnd::BadState || result.end == BattleEnd::NotEnded)
-            throw std::runtime_error("the battle did not end by a rule: " + result.badStateMessage);
+        if (result.end == BattleEnd::BadState) throw std::runtime_error("the battle went bad: " + result.badStateMessage);
+        if (mustEnd && result.end == BattleEnd::NotEnded) throw std::runtime_error("the battle did not end by a rule");
         frames += result.frames;
         peakUnits = std::max<int64_t>(peakUnits, result.peakLiveUnits);
         state.PauseTiming();
@@ -72,6 +75,12 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
+
+void BM_WholeBattle(benchmark::State& state) {
+    std::filesystem::current_path(DROVN_SOURCE_DIR);
+    const HeadlessBattleOptions options{.seed = static_cast<uint32_t>(state.range(0))};
+    RunBattles(state, [&] { return std::make_unique<HeadlessBattle>(options); }, true);
+}
 BENCHMARK(BM_WholeBattle)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeBattleCrowded(benchmark::State& state) {
@@ -82,11 +91,7 @@ void BM_WholeBattleCrowded(benchmark::State& state) {
     const auto perSide = static_cast<int32_t>(state.range(0));
     const HeadlessBattleOptions options{.seed = 1, .players = {HeadlessPlayer::Idle, HeadlessPlayer::Idle},
                                         .maxTurns = 450};
-    int64_t frames = 0;
-    int64_t peakUnits = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto make = [&] {
         auto battle = std::make_unique<HeadlessBattle>(options);
         auto& factory = *battle->context().services.unitFactory;
         for (int32_t player = 0; player < 2; ++player) {
@@ -102,24 +107,10 @@ void BM_WholeBattleCrowded(benchmark::State& state) {
                 factory.SpawnUnitOnFieldUnrestricted(player, troops[static_cast<std::size_t>(i) % troops.size()], at);
             }
         }
-        state.ResumeTiming();
-        const Drovn::Bench::AllocationScope scope;
-        const auto& result = battle->Run();
-        allocations += scope.Count();
-        if (result.end == BattleEnd::BadState)
-            throw std::runtime_error("the crowded battle went bad: " + result.badStateMessage);
-        frames += result.frames;
-        peakUnits = std::max<int64_t>(peakUnits, result.peakLiveUnits);
-        state.PauseTiming();
-        battle.reset();
-        state.ResumeTiming();
-    }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["ms_per_3600_frames"] = benchmark::Counter(
-        static_cast<double>(frames) / 3600.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["peak_units"] = static_cast<double>(peakUnits);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+        return battle;
+    };
+    // Idle players: the battle may run to the turn limit.
+    RunBattles(state, make, false);
 }
 BENCHMARK(BM_WholeBattleCrowded)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -127,11 +118,9 @@ BENCHMARK(BM_WholeBattleCrowded)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(ben
 void BM_WholeBattleRadiomen(benchmark::State& state) {
     std::filesystem::current_path(DROVN_SOURCE_DIR);
     constexpr int32_t kRadiomanUnitId = 74;
-    int64_t frames = 0;
     int64_t peakRadiomen = 0;
     int64_t peakWaiting = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto make = [&] {
         auto battle = std::make_unique<HeadlessBattle>(state.range(0) == 0
                                                            ? Quarrystone::Drovn::Game::Testing::KitDeckBattle(5)
                                                            : Quarrystone::Drovn::Game::Testing::RadiomenDeckBattle(5));
@@ -144,21 +133,11 @@ void BM_WholeBattleRadiomen(benchmark::State& state) {
             peakWaiting = std::max<int64_t>(
                 peakWaiting, static_cast<int64_t>(b.context().services.targetSearchLimiter->RequiredSearchesWaiting()));
         };
-        state.ResumeTiming();
-        const auto& result = battle->Run();
-        if (result.end == BattleEnd::BadState || result.end == BattleEnd::NotEnded)
-            throw std::runtime_error("the battle did not end by a rule: " + result.badStateMessage);
-        frames += result.frames;
-        state.PauseTiming();
-        battle.reset();
-        state.ResumeTiming();
-    }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["ms_per_3600_frames"] = benchmark::Counter(
-        static_cast<double>(frames) / 3600.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        return battle;
+    };
+    RunBattles(state, make, true);
     state.counters["peak_radiomen"] = static_cast<double>(peakRadiomen);
     state.counters["peak_required_waiting"] = static_cast<double>(peakWaiting);
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeBattleRadiomen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

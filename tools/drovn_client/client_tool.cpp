@@ -286,13 +286,14 @@ fs::path DefaultClientDataDirectory() {
     return {};
 }
 
-int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+// Runs `body`; what it throws is written to `err` and becomes the exit code: bad arguments 2,
+// anything else 1.
+template <class Body>
+int ExitCodeOf(std::ostream& err, Body body) {
     try {
-        std::error_code error;
-        fs::create_directories(options.dataDir, error);
-        if (!fs::is_directory(options.dataDir, error)) throw BadArguments("cannot use the data folder " + options.dataDir.string());
-        ClientRun run(options, err);
-        return run.Run(out);
+        return body();
     } catch (const BadArguments& e) {
         err << "drovn-client: " << e.what() << '\n';
         return kClientExitBadArguments;
@@ -302,16 +303,20 @@ int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err
     }
 }
 
+}  // namespace
+
+int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+    return ExitCodeOf(err, [&] {
+        std::error_code error;
+        fs::create_directories(options.dataDir, error);
+        if (!fs::is_directory(options.dataDir, error)) throw BadArguments("cannot use the data folder " + options.dataDir.string());
+        ClientRun run(options, err);
+        return run.Run(out);
+    });
+}
+
 int RunClientTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    try {
-        return Parse(args, out, err);
-    } catch (const BadArguments& e) {
-        err << "drovn-client: " << e.what() << '\n';
-        return kClientExitBadArguments;
-    } catch (const std::exception& e) {
-        err << "drovn-client: " << e.what() << '\n';
-        return kClientExitAlert;
-    }
+    return ExitCodeOf(err, [&] { return Parse(args, out, err); });
 }
 
 }  // namespace Quarrystone::Drovn::Tools
