@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
 #include "lockstep/math/random_system.h"
 #include "lockstep/math/vector2_fixed.h"
@@ -33,18 +34,6 @@ namespace Quarrystone::Drovn::SharedDataDefinitions {
 struct BattleRuleset;
 struct MatchRuleset;
 }  // namespace Quarrystone::Drovn::SharedDataDefinitions
-
-// Spawned objects share the context's blocks, except under the address sanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-#define DROVN_SPAWN_FROM_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DROVN_SPAWN_FROM_BLOCKS 0
-#endif
-#endif
-#ifndef DROVN_SPAWN_FROM_BLOCKS
-#define DROVN_SPAWN_FROM_BLOCKS 1
-#endif
 
 namespace Quarrystone::Drovn::Game {
 
@@ -74,15 +63,14 @@ public:
     // Creates a T owned by the context until the context ends and returns it. Use it for
     // every object of the battle that is not a service of its own field: the lockstep loop,
     // its manager and partition, units, spells, projectiles, blockers, wrappers.
-    // The objects' memory comes from the context's own blocks, handed out in turn and given
-    // back only when the context ends, so that spawning a unit or a shot in mid-battle takes
-    // nothing from the heap once the blocks hold the battle's population (under the address
-    // sanitizer every object has a heap allocation of its own, so that overruns are caught).
+    // The objects' memory comes from the battle's memory and is given back only when the
+    // context ends (under the address sanitizer every object has a heap allocation of its own,
+    // so that overruns are caught).
     template <class T, class... A>
     T& Spawn(A&&... args) {
         if (arena_.size() == arena_.capacity()) arena_.reserve(arena_.empty() ? 256 : 2 * arena_.capacity());
-#if DROVN_SPAWN_FROM_BLOCKS
-        T* object = ::new (spawnBlocks_.Allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
+#if DROVN_BATTLE_MEMORY_FROM_BLOCKS
+        T* object = ::new (memory_.TakeForGood(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
         arena_.push_back(ArenaEntry(object, &DestroyAs<T>));
 #else
         T* object = new T(std::forward<A>(args)...);
@@ -92,6 +80,13 @@ public:
     }
     // Objects spawned so far.
     std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
+    // The memory of what the battle objects own (see battle_memory.h).
+    BattleMemory* memory() noexcept { return &memory_; }
+    // A shared object in the battle's memory, for records that only battle objects hold.
+    template <class T, class... A>
+    std::shared_ptr<T> MakeShared(A&&... args) {
+        return MakeBattleShared<T>(&memory_, std::forward<A>(args)...);
+    }
 
     // ---- What units ask of the battle ---------------------------------------------------
 
@@ -196,20 +191,8 @@ private:
         static_cast<T*>(object)->~T();
     }
 
-    // Memory handed out in turn from blocks that grow in size; freed all at once at the end.
-    class SpawnBlocks {
-    public:
-        void* Allocate(std::size_t size, std::size_t alignment);
-
-    private:
-        std::vector<std::unique_ptr<std::byte[]>> blocks_;
-        std::byte* next_ = nullptr;
-        std::size_t left_ = 0;
-        std::size_t nextBlockSize_ = 64 * 1024;
-    };
-
     // Declared before the entries, so that it outlives the objects they destroy.
-    SpawnBlocks spawnBlocks_;
+    BattleMemory memory_;
     std::vector<ArenaEntry> arena_;
 };
 
