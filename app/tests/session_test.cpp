@@ -193,6 +193,8 @@ TEST(SessionTest, TryARestartTwiceInAFrameRestartsOnceAndSentDeviceEventsStaySen
     ASSERT_TRUE(client.RunUntil([&] { return client.pmc() && client.pmc()->loginState == LoginState::LoggedIn; }));
     EXPECT_EQ(client.LogCount("********* Client Version"), 2u);
     EXPECT_EQ(server.RequestsTo("authenticate").size(), 2u);
+    // The interface's event may take a while on a busy machine; then nothing more comes.
+    ASSERT_TRUE(client.RunUntil([&] { return DeviceEvents(server).size() >= 3; }));
     client.RunFor(std::chrono::milliseconds(50));
     EXPECT_EQ(DeviceEvents(server), (std::vector<std::string>{"CLIENT_START", "CLIENT_GOT_PLAYER", "CLIENT_INTERACTIBLE"}))
         << "events already sent are not sent again after the restart; the interface, built once the menu is up again, sends its first";

@@ -51,6 +51,10 @@ class UnitFactory;
 class UnitTracker;
 
 class BattlefieldContext : public Lockstep::Simulation::SimulationContext {
+    // Declared first, so that it outlives all that is held in it: the services' records and
+    // the battle objects.
+    BattleMemory memory_;
+
 public:
     BattlefieldContext();
     BattlefieldContext(const BattlefieldContext&) = delete;
@@ -191,8 +195,6 @@ private:
         static_cast<T*>(object)->~T();
     }
 
-    // Declared before the entries, so that it outlives the objects they destroy.
-    BattleMemory memory_;
     std::vector<ArenaEntry> arena_;
 };
 

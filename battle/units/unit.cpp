@@ -57,7 +57,7 @@ inline T& Required(T* component, const char* what) {
 }
 
 template <class T>
-bool EraseFirst(std::vector<T*>& list, const T* item) {
+bool EraseFirst(BattleList<T*>& list, const T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return false;
     list.erase(it);
@@ -66,13 +66,13 @@ bool EraseFirst(std::vector<T*>& list, const T* item) {
 
 // The stack discipline shared by the three replaceable components.
 template <class T>
-void Overwrite(T*& slot, std::vector<T*>& stack, T& replacement) {
+void Overwrite(T*& slot, BattleList<T*>& stack, T& replacement) {
     stack.push_back(slot);
     slot = &replacement;
 }
 
 template <class T>
-void Revert(T*& slot, std::vector<T*>& stack, T& replaced, const char* what) {
+void Revert(T*& slot, BattleList<T*>& stack, T& replaced, const char* what) {
     if (slot == &replaced) {
         if (stack.empty())
             throw InvalidOperationException(std::string("Nothing to bring back under the unit's ") + what + ".");
@@ -85,8 +85,17 @@ void Revert(T*& slot, std::vector<T*>& stack, T& replaced, const char* what) {
 
 }  // namespace
 
-Unit::Unit(Lockstep::Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters, int32_t unitIndexNumber)
-    : GameUnit(avoidanceAgentParameters), unitIndexNumber(unitIndexNumber) {}
+Unit::Unit(Lockstep::Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters, int32_t unitIndexNumber,
+           BattleMemory* memory)
+    : GameUnit(avoidanceAgentParameters),
+      unitIndexNumber(unitIndexNumber),
+      unitEffects(BattleAllocator<IUnitEffect*>(memory)),
+      enterPlayEffects(BattleAllocator<IUnitEffect*>(memory)),
+      alwaysUpdateEffects(BattleAllocator<IUnitEffect*>(memory)),
+      overwrittenAttacks(BattleAllocator<IUnitAttack*>(memory)),
+      overwrittenMovement(BattleAllocator<IUnitMovement*>(memory)),
+      overwrittenFacing(BattleAllocator<IUnitFacing*>(memory)),
+      undoneEffects(BattleAllocator<IUnitEffect*>(memory)) {}
 
 Unit::~Unit() = default;
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "battle/units/components/unit_effect.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
 #include "lockstep/math/vector2_fixed.h"
@@ -48,8 +49,10 @@ class Unit : public Lockstep::Unit::GameUnit {
 public:
     using Vector2Fixed = Lockstep::Math::Vector2Fixed;
 
-    // unitIndexNumber: the factory's running number (1 for the first unit of a battle).
-    Unit(Lockstep::Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters, int32_t unitIndexNumber);
+    // unitIndexNumber: the factory's running number (1 for the first unit of a battle). The
+    // unit's lists live in memory, when given (its battle's).
+    Unit(Lockstep::Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters, int32_t unitIndexNumber,
+         BattleMemory* memory = nullptr);
     ~Unit() override;
 
     // ---- Set-up (the unit factory) ------------------------------------------------------
@@ -139,9 +142,9 @@ public:
     // RemoveEffect for each, in order.
     void RemoveEffects(const std::vector<IUnitEffect*>& effects);
 
-    const std::vector<IUnitEffect*>& GetUnitEffects() const noexcept { return unitEffects; }
-    const std::vector<IUnitEffect*>& GetEnterPlayEffects() const noexcept { return enterPlayEffects; }
-    const std::vector<IUnitEffect*>& GetAlwaysUpdateEffects() const noexcept { return alwaysUpdateEffects; }
+    const BattleList<IUnitEffect*>& GetUnitEffects() const noexcept { return unitEffects; }
+    const BattleList<IUnitEffect*>& GetEnterPlayEffects() const noexcept { return enterPlayEffects; }
+    const BattleList<IUnitEffect*>& GetAlwaysUpdateEffects() const noexcept { return alwaysUpdateEffects; }
     // Every unit effect that is a T (subclasses included), in list order.
     template <class T>
     std::vector<T*> GetUnitEffects() const {
@@ -203,7 +206,7 @@ public:
     // ---- State --------------------------------------------------------------------------
 
     BattlefieldContext* gameSimulationContext = nullptr;
-    std::unique_ptr<UnitStatsModifier> unitStatsModifier;
+    BattleOwned<UnitStatsModifier> unitStatsModifier;
 
     IUnitLife* unitLife = nullptr;
     IUnitDeath* unitDeath = nullptr;
@@ -239,7 +242,7 @@ public:
 
 private:
     template <class T>
-    static T* FirstOf(const std::vector<IUnitEffect*>& effects) {
+    static T* FirstOf(const BattleList<IUnitEffect*>& effects) {
         for (IUnitEffect* effect : effects)
             if (T* typed = dynamic_cast<T*>(effect)) return typed;
         return nullptr;
@@ -258,14 +261,15 @@ private:
     mutable IUnitVisualizer* movementVisualizerOf_ = nullptr;
     mutable IUnitMovementVisualizer* movementVisualizer_ = nullptr;
 
-    std::vector<IUnitEffect*> unitEffects;
-    std::vector<IUnitEffect*> enterPlayEffects;
-    std::vector<IUnitEffect*> alwaysUpdateEffects;
-    std::vector<IUnitAttack*> overwrittenAttacks;
-    std::vector<IUnitMovement*> overwrittenMovement;
-    std::vector<IUnitFacing*> overwrittenFacing;
+    // In the battle's memory when the unit has one.
+    BattleList<IUnitEffect*> unitEffects;
+    BattleList<IUnitEffect*> enterPlayEffects;
+    BattleList<IUnitEffect*> alwaysUpdateEffects;
+    BattleList<IUnitAttack*> overwrittenAttacks;
+    BattleList<IUnitMovement*> overwrittenMovement;
+    BattleList<IUnitFacing*> overwrittenFacing;
     // unitEffects already undone (by the death or the unsummon that left them listed).
-    std::vector<IUnitEffect*> undoneEffects;
+    BattleList<IUnitEffect*> undoneEffects;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -102,9 +102,16 @@ void UnitFactory::LoadRequiredUnits() {
     for (int32_t unitId : requiredUnitVisualizers) visualizers->LoadUnitResources(unitId);
 }
 
+UnitFactory::UnitStatsPtr UnitFactory::NewRecordSet(int32_t unitId, int32_t playerIndex, int32_t level) const {
+    BattleMemory* memory = Context().memory();
+    auto unitStats = MakeBattleShared<UnitStats>(memory, unitId, playerIndex, level);
+    unitStats->memory = memory;
+    return unitStats;
+}
+
 void UnitFactory::AddUnitStat(int32_t unitId, int32_t playerIndex, int32_t level, int32_t milliManaPerUnit) {
     std::vector<UnitStatsPtr>& list = StatsList(playerIndex);
-    auto unitStats = std::make_shared<UnitStats>(unitId, playerIndex, level);
+    auto unitStats = NewRecordSet(unitId, playerIndex, level);
     const ChainLink link = EnterChain(unitId);
     GenerateUnitStats(*unitStats, milliManaPerUnit);
     std::erase_if(list, [unitId](const UnitStatsPtr& existing) { return existing->unitId == unitId; });
@@ -138,7 +145,7 @@ UnitFactory::ChainLink UnitFactory::EnterChain(int32_t unitId) {
 UnitFactory::UnitStatsPtr UnitFactory::GenerateRecord(int32_t unitId, int32_t playerIndex, int32_t level,
                                                       int32_t milliManaPerUnit) {
     const ChainLink link = EnterChain(unitId);
-    auto unitStats = std::make_shared<UnitStats>(unitId, playerIndex, level);
+    auto unitStats = NewRecordSet(unitId, playerIndex, level);
     GenerateUnitStats(*unitStats, milliManaPerUnit);
     GenerateSpawnedUnitStats(*unitStats);
     return unitStats;
@@ -179,14 +186,15 @@ Unit& UnitFactory::CreateUnit(const UnitStatsPtr& unitStats, int32_t playerIndex
         throw InvalidOperationException("The battle has no avoidance parameters for its units.");
 
     nextUnitIndexNumber = WrapAdd32(nextUnitIndexNumber, 1);
-    Unit& unit = context.Spawn<Unit>(*context.services.avoidanceAgentParameters, nextUnitIndexNumber);
+    Unit& unit =
+        context.Spawn<Unit>(*context.services.avoidanceAgentParameters, nextUnitIndexNumber, context.memory());
     unit.gameSimulationContext = &context;
     unit.Position = position;
     unit.Rotation = rotation;
     unit.lastSimulationPosition = position;
     unit.lastSimulationRotation = rotation;
 
-    unit.unitStatsModifier = std::make_unique<UnitStatsModifier>(unitStats);
+    unit.unitStatsModifier = MakeBattleOwned<UnitStatsModifier>(context.memory(), unitStats);
     unit.unitStatsModifier->playerIndex = playerIndex;
 
     unitBuilder.CreateUnitComponents(unit, rule, *unitStats);

@@ -190,6 +190,8 @@ private:
     // Puts unitId on the chain; InvalidOperationException when it is there already.
     ChainLink EnterChain(int32_t unitId);
     UnitStatsPtr GenerateRecord(int32_t unitId, int32_t playerIndex, int32_t level, int32_t milliManaPerUnit);
+    // An empty record set whose records live in the battle's memory.
+    UnitStatsPtr NewRecordSet(int32_t unitId, int32_t playerIndex, int32_t level) const;
     void GenerateSpawnedUnitStats(UnitStats& unitStats);
     Unit& Delayed(Unit& unit);
     // Raises maxHealth by the multiplier that takes its base to value, then heals to it.

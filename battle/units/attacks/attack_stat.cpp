@@ -84,8 +84,12 @@ RangeDependentAttackStatModifier::RangeDependentAttackStatModifier(const RangeDe
     ModifyStats(*this, stat, kRangeDependentAttackStatKeys);
 }
 
-MultipleAttackStatModifier::MultipleAttackStatModifier(const MultipleAttackStat& stat)
-    : SingleAttackStatModifier(stat) {
+MultipleAttackStatModifier::MultipleAttackStatModifier(const MultipleAttackStat& stat, BattleMemory* memory)
+    : SingleAttackStatModifier(stat),
+      attackPositionOffsets(BattleAllocator<Vector2FixedModifier>(memory)),
+      attackRanges(BattleAllocator<IntModifier>(memory)),
+      attackDurations(BattleAllocator<DurationModifier>(memory)),
+      durationsUntilDamage(BattleAllocator<DurationModifier>(memory)) {
     ModifyStats(*this, stat, kMultipleAttackStatKeys);
     attackPositionOffsets.reserve(stat.attackPositionOffsets.size());
     for (const auto& offset : stat.attackPositionOffsets) attackPositionOffsets.emplace_back(offset);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 #include "lockstep/math/vector2_fixed.h"
@@ -111,14 +112,15 @@ public:
 // The numbered entries get one modifier each, in the order of the record's arrays.
 class MultipleAttackStatModifier : public SingleAttackStatModifier {
 public:
-    explicit MultipleAttackStatModifier(const MultipleAttackStat& stat);
+    // The lists live in memory, when given (the unit's battle's).
+    explicit MultipleAttackStatModifier(const MultipleAttackStat& stat, BattleMemory* memory = nullptr);
 
     BoolModifier multiAttackOneTarget{true};
     int32_t numberOfAttacks = 0;
-    std::vector<Vector2FixedModifier> attackPositionOffsets;
-    std::vector<IntModifier> attackRanges;
-    std::vector<DurationModifier> attackDurations;
-    std::vector<DurationModifier> durationsUntilDamage;
+    BattleList<Vector2FixedModifier> attackPositionOffsets;
+    BattleList<IntModifier> attackRanges;
+    BattleList<DurationModifier> attackDurations;
+    BattleList<DurationModifier> durationsUntilDamage;
 };
 
 class ContinuousAttackStatModifier : public SingleAttackStatModifier {

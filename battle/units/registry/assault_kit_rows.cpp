@@ -61,27 +61,27 @@ AssaultKitEffects::BurnValues BurnOf(const Record& record) {
 }  // namespace
 
 void TankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<TankStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<TankStat>(unitStats, rule, unitStats);
 }
 
 void SuperHeavyTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<SuperHeavyTankStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<SuperHeavyTankStat>(unitStats, rule, unitStats);
 }
 
 void GrenadierStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<GrenadierStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<GrenadierStat>(unitStats, rule, unitStats);
 }
 
 void FlamethrowerStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<FlamethrowerStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<FlamethrowerStat>(unitStats, rule, unitStats);
 }
 
 void FlameTankStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<FlameTankStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<FlameTankStat>(unitStats, rule, unitStats);
 }
 
 void WarHeroStats(UnitStats& unitStats, const UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<WarHeroStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<WarHeroStat>(unitStats, rule, unitStats);
 }
 
 void Tank(Unit& unit, const UnitRule&, UnitStats&) { InstallTankAttack(unit, SpawnFor<TankProjectileAttack>(unit)); }
@@ -131,8 +131,8 @@ void FlameTank(Unit& unit, const UnitRule&, UnitStats& unitStats) {
 
 void WarHero(Unit& unit, const UnitRule& rule, UnitStats& unitStats) {
     const auto& record = RecordAs<WarHeroStat>(unitStats.ulmogStat, "war hero record");
-    auto damageRecord = std::make_shared<WarHeroDamageStat>(rule, unitStats);
-    ModifierOf(unit).damageStat = std::make_shared<WarHeroDamageStatModifier>(*damageRecord);
+    auto damageRecord = MakeRecord<WarHeroDamageStat>(unitStats, rule, unitStats);
+    ModifierOf(unit).damageStat = MakeSharedFor<WarHeroDamageStatModifier>(unit, *damageRecord);
     unitStats.damageStat = std::move(damageRecord);
     auto& damage = SpawnFor<WarHeroDamage>(unit);
     damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));

@@ -25,11 +25,11 @@ constexpr ComponentRowDeclaration AttackRow(std::string_view name) {
     return {
         name,
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.attackStat = std::make_shared<Stat>(rule, unitStats);
+            unitStats.attackStat = MakeRecord<Stat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             ModifierOf(unit).attackStat =
-                std::make_shared<Modifier>(RecordAs<Stat>(unitStats.attackStat, "attack record"));
+                MakeSharedFor<Modifier>(unit, RecordAs<Stat>(unitStats.attackStat, "attack record"));
             unit.unitAttack = &SpawnFor<Attack>(unit);
         },
     };

@@ -34,7 +34,7 @@ void BuildAura(Unit& unit, UnitStats& unitStats, int32_t damageMultiplierType) {
 }  // namespace
 
 void BuildDamageIncreaseAuraStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<DamageIncreaseAuraStat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<DamageIncreaseAuraStat>(unitStats, rule, unitStats);
 }
 
 void BuildAmmoDropAura(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) { BuildAura(unit, unitStats, -1); }

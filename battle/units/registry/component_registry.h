@@ -153,6 +153,17 @@ T& SpawnFor(Unit& unit, A&&... args) {
     return BattleOf(unit).Spawn<T>(std::forward<A>(args)...);
 }
 
+// A stats modifier for unit, in its battle's memory: only the unit's own modifier holds it.
+// A modifier that keeps lists takes the memory as its last argument.
+template <class T, class... A>
+std::shared_ptr<T> MakeSharedFor(Unit& unit, A&&... args) {
+    BattlefieldContext& battle = BattleOf(unit);
+    if constexpr (std::is_constructible_v<T, A&&..., BattleMemory*>)
+        return battle.MakeShared<T>(std::forward<A>(args)..., battle.memory());
+    else
+        return battle.MakeShared<T>(std::forward<A>(args)...);
+}
+
 // The record as the class the row expects. InvalidOperationException naming what when the
 // slot is empty or holds another class (a rule whose names disagree with the records built
 // for it, which the registry itself never produces).

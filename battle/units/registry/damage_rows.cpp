@@ -21,12 +21,12 @@ namespace {
 
 template <class Stat, class Modifier>
 void BuildDamageModifier(Unit& unit, UnitStats& unitStats) {
-    ModifierOf(unit).damageStat = std::make_shared<Modifier>(RecordAs<Stat>(unitStats.damageStat, "damage record"));
+    ModifierOf(unit).damageStat = MakeSharedFor<Modifier>(unit, RecordAs<Stat>(unitStats.damageStat, "damage record"));
 }
 
 template <class Stat>
 void BuildDamageStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-    unitStats.damageStat = std::make_shared<Stat>(rule, unitStats);
+    unitStats.damageStat = MakeRecord<Stat>(unitStats, rule, unitStats);
 }
 
 template <class Stat, class Modifier, class Damage>

@@ -21,22 +21,22 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.deathStat = std::make_shared<DeathStat>(rule, unitStats);
+            unitStats.deathStat = MakeRecord<DeathStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             ModifierOf(unit).deathStat =
-                std::make_shared<DeathStatModifier>(RecordAs<DeathStat>(unitStats.deathStat, "death record"));
+                MakeSharedFor<DeathStatModifier>(unit, RecordAs<DeathStat>(unitStats.deathStat, "death record"));
             unit.unitDeath = &SpawnFor<DeathHandler>(unit);
         },
     },
     {
         "TriggeredExplode",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.deathStat = std::make_shared<TriggerDeathRadiusStat>(rule, unitStats);
+            unitStats.deathStat = MakeRecord<TriggerDeathRadiusStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             const auto& stat = RecordAs<TriggerDeathRadiusStat>(unitStats.deathStat, "triggered death record");
-            auto modifier = std::make_shared<TriggerDeathRadiusStatModifier>(stat);
+            auto modifier = MakeSharedFor<TriggerDeathRadiusStatModifier>(unit, stat);
             ModifierOf(unit).deathStat = modifier;
             unit.unitDeath = &SpawnFor<ExplosionDeathHandler>(unit);
 

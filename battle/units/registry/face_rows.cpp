@@ -19,11 +19,11 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.facingStat = std::make_shared<FacingStat>(rule, unitStats);
+            unitStats.facingStat = MakeRecord<FacingStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             ModifierOf(unit).facingStat =
-                std::make_shared<FacingStatModifier>(RecordAs<FacingStat>(unitStats.facingStat, "facing record"));
+                MakeSharedFor<FacingStatModifier>(unit, RecordAs<FacingStat>(unitStats.facingStat, "facing record"));
             unit.unitFacing = &SpawnFor<SimpleFacing>(unit);
         },
     },

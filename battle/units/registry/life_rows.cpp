@@ -20,22 +20,22 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue) {
-            unitStats.lifeStat = std::make_shared<LifeStat>(rule, unitStats, milliManaValue);
+            unitStats.lifeStat = MakeRecord<LifeStat>(unitStats, rule, unitStats, milliManaValue);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             ModifierOf(unit).lifeStat =
-                std::make_shared<LifeStatModifier>(RecordAs<LifeStat>(unitStats.lifeStat, "life record"));
+                MakeSharedFor<LifeStatModifier>(unit, RecordAs<LifeStat>(unitStats.lifeStat, "life record"));
             unit.unitLife = &SpawnFor<LifeHandler>(unit);
         },
     },
     {
         "Decay",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue) {
-            unitStats.lifeStat = std::make_shared<DecayingLifeStat>(rule, unitStats, milliManaValue);
+            unitStats.lifeStat = MakeRecord<DecayingLifeStat>(unitStats, rule, unitStats, milliManaValue);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
-            ModifierOf(unit).lifeStat = std::make_shared<DecayingLifeStatModifier>(
-                RecordAs<DecayingLifeStat>(unitStats.lifeStat, "decaying life record"));
+            ModifierOf(unit).lifeStat = MakeSharedFor<DecayingLifeStatModifier>(
+                unit, RecordAs<DecayingLifeStat>(unitStats.lifeStat, "decaying life record"));
             unit.unitLife = &SpawnFor<LifeHandler>(unit);
             unit.AddIntrinsicEffect(SpawnFor<DecayEffect>(unit));
         },
@@ -43,11 +43,11 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "RegenerateWithDelay",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue) {
-            unitStats.lifeStat = std::make_shared<RegeneratingLifeStat>(rule, unitStats, milliManaValue);
+            unitStats.lifeStat = MakeRecord<RegeneratingLifeStat>(unitStats, rule, unitStats, milliManaValue);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
-            auto modifier = std::make_shared<RegeneratingLifeStatModifier>(
-                RecordAs<RegeneratingLifeStat>(unitStats.lifeStat, "regenerating life record"));
+            auto modifier = MakeSharedFor<RegeneratingLifeStatModifier>(
+                unit, RecordAs<RegeneratingLifeStat>(unitStats.lifeStat, "regenerating life record"));
             auto& regeneration = SpawnFor<RegenerateAfterDelayEffect>(unit);
             regeneration.millisecondsTillEffectExpires = TimeLimitedEffect::UntilRemoved;
             regeneration.millihealthPerSecond = modifier->millihealthRegeneratedPerSecond;

@@ -21,12 +21,12 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 void BuildMovementStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-    unitStats.movementStat = std::make_shared<MovementStat>(rule, unitStats);
+    unitStats.movementStat = MakeRecord<MovementStat>(unitStats, rule, unitStats);
 }
 
 void BuildMovementModifier(Unit& unit, UnitStats& unitStats) {
     ModifierOf(unit).movementStat =
-        std::make_shared<MovementStatModifier>(RecordAs<MovementStat>(unitStats.movementStat, "movement record"));
+        MakeSharedFor<MovementStatModifier>(unit, RecordAs<MovementStat>(unitStats.movementStat, "movement record"));
 }
 
 template <class Movement>

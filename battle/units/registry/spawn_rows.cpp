@@ -22,22 +22,22 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.spawnStat = std::make_shared<SpawnUnitStat>(rule, unitStats);
+            unitStats.spawnStat = MakeRecord<SpawnUnitStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             const auto& stat = RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record");
-            ModifierOf(unit).spawnStat = std::make_shared<SpawnUnitStatModifier>(stat);
+            ModifierOf(unit).spawnStat = MakeSharedFor<SpawnUnitStatModifier>(unit, stat);
             unit.AddIntrinsicEffect(SpawnFor<SpawnUnitEffect>(unit, stat));
         },
     },
     {
         "Random",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.spawnStat = std::make_shared<RandomSpawnUnitStat>(rule, unitStats);
+            unitStats.spawnStat = MakeRecord<RandomSpawnUnitStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             const auto& stat = RecordAs<RandomSpawnUnitStat>(unitStats.spawnStat, "random spawn record");
-            auto modifier = std::make_shared<RandomSpawnUnitStatModifier>(stat);
+            auto modifier = MakeSharedFor<RandomSpawnUnitStatModifier>(unit, stat);
             ModifierOf(unit).spawnStat = modifier;
             // Draws the first interval from the battle's generator at once.
             unit.AddIntrinsicEffect(SpawnFor<RandomTimeSpawnUnitEffect>(unit, stat, modifier->maxDurationOffsetPerSpawn,
@@ -47,11 +47,11 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "Triggered",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.spawnStat = std::make_shared<SpawnUnitStat>(rule, unitStats);
+            unitStats.spawnStat = MakeRecord<SpawnUnitStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             ModifierOf(unit).spawnStat =
-                std::make_shared<SpawnUnitStatModifier>(RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"));
+                MakeSharedFor<SpawnUnitStatModifier>(unit, RecordAs<SpawnUnitStat>(unitStats.spawnStat, "spawn record"));
         },
     },
 };

@@ -44,12 +44,12 @@ namespace {
 
 template <class Stat>
 void BuildSpecialStat(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<Stat>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<Stat>(unitStats, rule, unitStats);
 }
 
 template <class Record>
 void BuildRecord(UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-    unitStats.ulmogStat = std::make_shared<Record>(rule, unitStats);
+    unitStats.ulmogStat = MakeRecord<Record>(unitStats, rule, unitStats);
 }
 
 // The finder an earlier kind installed, as the class the kit changes; InvalidOperationException
@@ -146,7 +146,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "Destructible",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.ulmogStat = std::make_shared<DestructibleStat>(rule, unitStats);
+            unitStats.ulmogStat = MakeRecord<DestructibleStat>(unitStats, rule, unitStats);
         },
     },
     AttackKitRow<CombatEngineerStat, CombatEngineerAttack>("CombatEngineer"),
@@ -154,7 +154,7 @@ constexpr ComponentRowDeclaration kRows[] = {
     {
         "TroopTransport",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.ulmogStat = std::make_shared<TroopTransportStat>(rule, unitStats);
+            unitStats.ulmogStat = MakeRecord<TroopTransportStat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             unit.AddIntrinsicEffect(SpawnFor<DeliverUnitsEffect>(

@@ -21,11 +21,11 @@ constexpr ComponentRowDeclaration TargetRow(std::string_view name) {
     return {
         name,
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
-            unitStats.targetSearchStat = std::make_shared<Stat>(rule, unitStats);
+            unitStats.targetSearchStat = MakeRecord<Stat>(unitStats, rule, unitStats);
         },
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             ModifierOf(unit).targetSearchStat =
-                std::make_shared<Modifier>(RecordAs<Stat>(unitStats.targetSearchStat, "target search record"));
+                MakeSharedFor<Modifier>(unit, RecordAs<Stat>(unitStats.targetSearchStat, "target search record"));
             unit.unitTarget = &SpawnFor<Finder>(unit);
         },
     };

@@ -103,7 +103,7 @@ void UnitBuilder::BuildUnit(ComponentKind kind, Unit& unit, const UnitRule& unit
 // ---- Stat builders ----------------------------------------------------------------------
 
 void UnitBuilder::CreateUnitLifeStat(UnitStats& unitStats, const UnitRule& unitRule, int32_t milliManaValue) const {
-    unitStats.spatialStat = std::make_shared<SpatialStat>(unitRule, unitStats);
+    unitStats.spatialStat = MakeRecord<SpatialStat>(unitStats, unitRule, unitStats);
     BuildStats(ComponentKind::Life, unitStats, unitRule, milliManaValue);
 }
 
@@ -118,9 +118,9 @@ void UnitBuilder::CreateUnitMoveStat(UnitStats& unitStats, const UnitRule& unitR
 void UnitBuilder::CreateUnitAttackStat(UnitStats& unitStats, const UnitRule& unitRule) const {
     const StatReader stats(unitRule, unitStats.level);
     if (stats.Contains("projectileVelocity"))
-        unitStats.projectileStat = std::make_shared<ProjectileStat>(unitRule, unitStats);
+        unitStats.projectileStat = MakeRecord<ProjectileStat>(unitStats, unitRule, unitStats);
     if (stats.Contains("knockbackVelocity"))
-        unitStats.knockbackStat = std::make_shared<KnockbackStat>(unitRule, unitStats);
+        unitStats.knockbackStat = MakeRecord<KnockbackStat>(unitStats, unitRule, unitStats);
     BuildStats(ComponentKind::Attack, unitStats, unitRule, 0);
 }
 
@@ -160,7 +160,7 @@ void UnitBuilder::CreateUnitStats(UnitStats& unitStats, const UnitRule& unitRule
 
 void UnitBuilder::CreateUnitLife(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
     ModifierOf(unit).spatialStat =
-        std::make_shared<SpatialStatModifier>(RecordAs<SpatialStat>(unitStats.spatialStat, "spatial record"));
+        MakeSharedFor<SpatialStatModifier>(unit, RecordAs<SpatialStat>(unitStats.spatialStat, "spatial record"));
     BuildUnit(ComponentKind::Life, unit, unitRule, unitStats);
     // A mana tower quickens its owner's mana through an intrinsic effect, whatever its life.
     if (unitStats.lifeStat && unitStats.lifeStat->isManaTower) unit.AddIntrinsicEffect(SpawnFor<ManaTowerEffect>(unit));
@@ -177,7 +177,7 @@ void UnitBuilder::CreateUnitMove(Unit& unit, const UnitRule& unitRule, UnitStats
 void UnitBuilder::CreateUnitAttack(Unit& unit, const UnitRule& unitRule, UnitStats& unitStats) const {
     // The projectile record gets its modifier; the knockback record has none.
     if (unitStats.projectileStat)
-        ModifierOf(unit).projectileStat = std::make_shared<ProjectileStatModifier>(*unitStats.projectileStat);
+        ModifierOf(unit).projectileStat = MakeSharedFor<ProjectileStatModifier>(unit, *unitStats.projectileStat);
     BuildUnit(ComponentKind::Attack, unit, unitRule, unitStats);
 }
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+
+#include "battle/units/battle_memory.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -34,6 +37,8 @@ struct UnitStats {
     int32_t playerIndex = 0;
     // 0-based index into every stat list of the rule.
     int32_t level = 0;
+    // Where the records live: their battle's memory, or the heap when null.
+    BattleMemory* memory = nullptr;
 
     std::shared_ptr<SpatialStat> spatialStat;
     std::shared_ptr<LifeStat> lifeStat;
@@ -49,5 +54,11 @@ struct UnitStats {
     std::shared_ptr<DeathStat> deathStat;
     std::shared_ptr<SpawnUnitStat> spawnStat;
 };
+
+// A record of unitStats, in the memory its records live in.
+template <class T, class... A>
+std::shared_ptr<T> MakeRecord(const UnitStats& unitStats, A&&... args) {
+    return MakeBattleShared<T>(unitStats.memory, std::forward<A>(args)...);
+}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -97,8 +97,10 @@ PriorityMinimumSearchStatModifier::PriorityMinimumSearchStatModifier(const Prior
     ModifyStats(*this, stat, kPriorityMinimumSearchStatKeys);
 }
 
-MultiConeSearchStatModifier::MultiConeSearchStatModifier(const MultiConeSearchStat& stat)
-    : TargetSearchStatModifier(stat) {
+MultiConeSearchStatModifier::MultiConeSearchStatModifier(const MultiConeSearchStat& stat, BattleMemory* memory)
+    : TargetSearchStatModifier(stat),
+      coneMinOffsets(BattleAllocator<IntModifier>(memory)),
+      coneMaxOffsets(BattleAllocator<IntModifier>(memory)) {
     ModifyStats(*this, stat, kMultiConeSearchStatKeys);
     coneMinOffsets.reserve(stat.coneMinOffsets.size());
     for (const int32_t offset : stat.coneMinOffsets) coneMinOffsets.emplace_back(offset);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/base/game_constants.h"
+#include "battle/units/battle_memory.h"
 #include "battle/units/stats/stat_keys.h"
 #include "battle/units/stats/stat_modifiers.h"
 #include "lockstep/spatial/flag_test.h"
@@ -146,11 +147,12 @@ public:
 // The numbered cone offsets get one modifier each, in the order of the record's arrays.
 class MultiConeSearchStatModifier : public TargetSearchStatModifier {
 public:
-    explicit MultiConeSearchStatModifier(const MultiConeSearchStat& stat);
+    // The lists live in memory, when given (the unit's battle's).
+    explicit MultiConeSearchStatModifier(const MultiConeSearchStat& stat, BattleMemory* memory = nullptr);
 
     int32_t numberOfAttacks = 0;
-    std::vector<IntModifier> coneMinOffsets;
-    std::vector<IntModifier> coneMaxOffsets;
+    BattleList<IntModifier> coneMinOffsets;
+    BattleList<IntModifier> coneMaxOffsets;
 };
 
 // The flag words come from "canAttackFlying" and "canAttackFoxhole", read after the radius.

@@ -18,6 +18,8 @@ using namespace Quarrystone::Drovn::Game::UnitTesting;
 
 namespace {
 
+std::vector<IUnitEffect*> Listed(const BattleList<IUnitEffect*>& effects) { return {effects.begin(), effects.end()}; }
+
 // A timed effect that counts its calls.
 class Timed : public TimeLimitedEffect {
 public:
@@ -117,7 +119,7 @@ TEST(UnitEffects, RemovalStepsBackAndAppendsAreSeenInTheSamePass) {
     EXPECT_EQ(second.updates, 1);
     EXPECT_EQ(third.updates, 1);
     EXPECT_EQ(appended.updates, 1);
-    EXPECT_EQ(t.unit.GetUnitEffects(), (std::vector<IUnitEffect*>{&second, &third, &appended}));
+    EXPECT_EQ(Listed(t.unit.GetUnitEffects()), (std::vector<IUnitEffect*>{&second, &third, &appended}));
 }
 
 TEST(UnitEffects, AnEffectThatRemovesAnEarlierOneMakesTheWalkSkipTheNext) {
@@ -158,7 +160,7 @@ TEST(UnitEffects, AnEffectThatKillsItsUnitIsUndoneOnce) {
     EXPECT_EQ(after.updates, 1);
     EXPECT_EQ(after.removed, 1);
     // The others stay listed on the dead unit.
-    EXPECT_EQ(t.unit.GetUnitEffects(), (std::vector<IUnitEffect*>{&before}));
+    EXPECT_EQ(Listed(t.unit.GetUnitEffects()), (std::vector<IUnitEffect*>{&before}));
 }
 
 TEST(UnitEffects, EffectsOfADeadUnitAreNotUndoneAgainWhenRemovedLater) {
