@@ -135,7 +135,7 @@ private:
 class NoDamage final : public IUnitDamage {
 public:
     void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect>) override {}
     void ApplyDamage(int32_t, Unit&, Unit*) override {}
 };
 

@@ -119,15 +119,25 @@ template <class T>
 using BattleList = std::vector<T, BattleAllocator<T>>;
 
 // Deletes an object made by MakeBattleOwned: gives its piece back to the battle's memory, or
-// to the heap. A std::unique_ptr's default deleter converts to it (the heap).
+// to the heap. It keeps the size of the object made, so an owner of a base class (with a
+// virtual destructor) gives back the whole piece. A std::unique_ptr's default deleter converts
+// to it (the heap).
 template <class T>
 struct BattleDelete {
     BattleMemory* memory = nullptr;
+    std::size_t size = sizeof(T);
+    std::size_t alignment = alignof(T);
 
     BattleDelete() noexcept = default;
     explicit BattleDelete(BattleMemory* memory) noexcept : memory(memory) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     BattleDelete(std::default_delete<U>) noexcept {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    BattleDelete(const BattleDelete<U>& other) noexcept
+        : memory(other.memory), size(other.size), alignment(other.alignment) {
+        static_assert(std::is_same_v<T, U> || std::has_virtual_destructor_v<T>,
+                      "a battle-owned object is deleted through a base without a virtual destructor");
+    }
 
     void operator()(T* object) const noexcept {
         static_assert(sizeof(T) > 0, "cannot delete an incomplete type");
@@ -135,8 +145,14 @@ struct BattleDelete {
             delete object;
             return;
         }
+        // The piece starts at the most derived object, wherever the base lies in it.
+        void* piece;
+        if constexpr (std::is_polymorphic_v<T>)
+            piece = dynamic_cast<void*>(object);
+        else
+            piece = object;
         object->~T();
-        memory->Give(object, sizeof(T), alignof(T));
+        memory->Give(piece, size, alignment);
     }
 };
 

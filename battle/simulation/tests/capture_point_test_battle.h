@@ -126,7 +126,7 @@ public:
 class NoDamage final : public IUnitDamage {
 public:
     void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect>) override {}
     void ApplyDamage(int32_t, Unit&, Unit*) override {}
 };
 

@@ -81,7 +81,9 @@ MultipleAttacksBase::AttackerStatus& MultipleAttacksBase::StatusAt(int32_t index
 }
 
 void MultipleAttacksBase::Initialize(Unit& unit) {
-    attackerStatuses.assign(static_cast<size_t>(Stats(unit).numberOfAttacks), AttackerStatus{});
+    BattleMemory* memory = unit.gameSimulationContext != nullptr ? unit.gameSimulationContext->memory() : nullptr;
+    attackerStatuses = BattleList<AttackerStatus>(static_cast<size_t>(Stats(unit).numberOfAttacks), AttackerStatus{},
+                                                  BattleAllocator<AttackerStatus>(memory));
 }
 
 void MultipleAttacksBase::TargetFound(Unit& /*unit*/, int32_t targetIndex, Unit* targetUnit) {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "battle/units/components/target_verification.h"
 #include "battle/units/components/unit_attack.h"
 
@@ -90,7 +91,8 @@ protected:
     const AttackerStatus& StatusAt(int32_t index) const;
     AttackerStatus& StatusAt(int32_t index);
 
-    std::vector<AttackerStatus> attackerStatuses;
+    // In the battle's memory once initialized in a battle.
+    BattleList<AttackerStatus> attackerStatuses;
 
 private:
     bool retreating_ = false;

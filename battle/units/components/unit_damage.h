@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/units/battle_memory.h"
+
 namespace Quarrystone::Drovn::Game {
 
 class Unit;
@@ -23,7 +25,7 @@ public:
 
     virtual void Initialize(Unit& unit) = 0;
     // Attaches a per-hit effect to sub-component damageIndex; the component owns it from then on.
-    virtual void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) = 0;
+    virtual void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) = 0;
     // The attacker unit deals its damage entry damageIndex with toUnit as primary target; toUnit
     // may be null (an explosion on death hits only the units around).
     virtual void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) = 0;

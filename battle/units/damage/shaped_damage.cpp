@@ -46,7 +46,7 @@ const AttackStatModifier& AttackStats(const Unit& unit) {
 
 // SingleEffectDamage
 
-void SingleEffectDamage::SetDamageEffect(int32_t /*damageIndex*/, std::unique_ptr<IDamageEffect> damageEffect) {
+void SingleEffectDamage::SetDamageEffect(int32_t /*damageIndex*/, BattleOwned<IDamageEffect> damageEffect) {
     damageEffect_ = std::move(damageEffect);
 }
 

@@ -38,14 +38,14 @@ class LineMultiDamageStatModifier;
 // Keeps one damage effect whatever the index.
 class SingleEffectDamage : public IUnitDamage {
 public:
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     IDamageEffect* damageEffect() const noexcept { return damageEffect_.get(); }
 
 protected:
     // The damage of toUnit's kind, then the effect.
     void Hit(Unit& unit, Unit& toUnit) const;
 
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
 };
 
 class SplashLineDamage : public SingleEffectDamage {

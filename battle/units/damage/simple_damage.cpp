@@ -18,7 +18,7 @@ bool CircleDamageShape::ObjectInShape(Lockstep::SpatialSystem::ISpatialObject& s
 
 void SimpleDamage::Initialize(Unit& /*unit*/) {}
 
-void SimpleDamage::SetDamageEffect(int32_t /*damageIndex*/, std::unique_ptr<IDamageEffect> damageEffect) {
+void SimpleDamage::SetDamageEffect(int32_t /*damageIndex*/, BattleOwned<IDamageEffect> damageEffect) {
     damageEffect_ = std::move(damageEffect);
 }
 
@@ -93,7 +93,7 @@ void SecondaryDamage::ApplyDamage(int32_t /*damageIndex*/, Unit& unit, Unit* toU
 
 void ExtraSplashDamage::Initialize(Unit& /*unit*/) {}
 
-void ExtraSplashDamage::SetDamageEffect(int32_t /*damageIndex*/, std::unique_ptr<IDamageEffect> damageEffect) {
+void ExtraSplashDamage::SetDamageEffect(int32_t /*damageIndex*/, BattleOwned<IDamageEffect> damageEffect) {
     damageEffect_ = std::move(damageEffect);
 }
 
@@ -134,7 +134,8 @@ void SplashOnlyDamage::ApplyDamage(int32_t /*damageIndex*/, Unit& unit, Unit* /*
 
 // MultipleDamage
 
-MultipleDamage::MultipleDamage(std::vector<IUnitDamage*> multipleDamage) : multipleDamage_(std::move(multipleDamage)) {
+MultipleDamage::MultipleDamage(std::span<IUnitDamage* const> multipleDamage, BattleMemory* memory)
+    : multipleDamage_(multipleDamage.begin(), multipleDamage.end(), BattleAllocator<IUnitDamage*>(memory)) {
     for (const IUnitDamage* part : multipleDamage_)
         if (part == nullptr) throw ArgumentNullException("Value cannot be null. (Parameter 'multipleDamage')");
 }
@@ -149,7 +150,7 @@ void MultipleDamage::Initialize(Unit& unit) {
     for (IUnitDamage* part : multipleDamage_) part->Initialize(unit);
 }
 
-void MultipleDamage::SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) {
+void MultipleDamage::SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) {
     Part(damageIndex).SetDamageEffect(0, std::move(damageEffect));
 }
 

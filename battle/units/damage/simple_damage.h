@@ -21,8 +21,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "battle/units/components/unit_damage.h"
 #include "lockstep/math/vector2_fixed.h"
 #include "lockstep/spatial/overlap_shape.h"
@@ -51,7 +53,7 @@ class SimpleDamage : public IUnitDamage, public CircleDamageShape {
 public:
     void Initialize(Unit& unit) override;
     // Keeps one effect whatever the index; a later call replaces it.
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
 
     IDamageEffect* damageEffect() const noexcept { return damageEffect_.get(); }
@@ -65,7 +67,7 @@ public:
                                                       int32_t knockbackSpeed, int32_t knockbackDuration);
 
 protected:
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
 };
 
 class SecondaryDamage : public SimpleDamage {
@@ -81,7 +83,7 @@ public:
 class ExtraSplashDamage : public IUnitDamage, public CircleDamageShape {
 public:
     void Initialize(Unit& unit) override;
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
 
     IDamageEffect* damageEffect() const noexcept { return damageEffect_.get(); }
@@ -90,7 +92,7 @@ public:
     static void ApplyDamageBasedOnTargetType(Unit& fromUnit, Unit& toUnit);
 
 private:
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
 };
 
 class SplashOnlyDamage : public SimpleDamage {
@@ -102,28 +104,29 @@ public:
 // only refers to them. Part 0 is set up first.
 class MultipleDamage : public IUnitDamage {
 public:
-    explicit MultipleDamage(std::vector<IUnitDamage*> multipleDamage);
+    // The list lives in memory, when given (the unit's battle's).
+    explicit MultipleDamage(std::span<IUnitDamage* const> multipleDamage, BattleMemory* memory = nullptr);
 
     void Initialize(Unit& unit) override;
     // The effect goes to part damageIndex.
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     // Part damageIndex deals its damage as its own index 0.
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
 
-    const std::vector<IUnitDamage*>& parts() const noexcept { return multipleDamage_; }
+    const BattleList<IUnitDamage*>& parts() const noexcept { return multipleDamage_; }
 
 private:
     // IndexOutOfRangeException for an index the component does not have.
     IUnitDamage& Part(int32_t damageIndex) const;
 
-    std::vector<IUnitDamage*> multipleDamage_;
+    BattleList<IUnitDamage*> multipleDamage_;
 };
 
 class NoDamage : public IUnitDamage {
 public:
     void Initialize(Unit&) override {}
     // The effect is dropped.
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect>) override {}
     void ApplyDamage(int32_t, Unit&, Unit*) override {}
 };
 

@@ -147,7 +147,7 @@ class MultipleEffect final : public IDamageEffect {
 public:
     void ApplyDamageEffect(Unit& fromUnit, Unit& toUnit) override;
 
-    std::vector<std::unique_ptr<IDamageEffect>> unitEffects;
+    std::vector<BattleOwned<IDamageEffect>> unitEffects;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -18,8 +18,8 @@ void Frighten(Unit& unit, int64_t fearDuration) {
     unit.AddEffect(unit.gameSimulationContext->Spawn<FearEffect>(fearDuration));
 }
 
-std::unique_ptr<IDamageEffect> BurningDamage(const BurnValues& burn) {
-    auto effect = std::make_unique<BurningDamageEffect>();
+BattleOwned<IDamageEffect> BurningDamage(const BurnValues& burn, BattleMemory* memory) {
+    auto effect = MakeBattleOwned<BurningDamageEffect>(memory);
     effect->effectDuration = burn.effectDuration;
     effect->tickDuration = burn.tickDuration;
     effect->damagePerTick = burn.damagePerTick;

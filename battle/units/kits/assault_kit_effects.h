@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/units/battle_memory.h"
+
 namespace Quarrystone::Drovn::Game {
 
 class IDamageEffect;
@@ -25,8 +27,8 @@ struct BurnValues {
 // not afraid gets a new fear of fearDuration.
 void Frighten(Unit& unit, int64_t fearDuration);
 
-// The per-hit burn of a flame kit (damage effect 0).
-std::unique_ptr<IDamageEffect> BurningDamage(const BurnValues& burn);
+// The per-hit burn of a flame kit (damage effect 0), in memory when given (the unit's battle's).
+BattleOwned<IDamageEffect> BurningDamage(const BurnValues& burn, BattleMemory* memory = nullptr);
 
 // The unit carries a burning effect.
 bool Burning(const Unit& unit);

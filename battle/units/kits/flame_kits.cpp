@@ -85,7 +85,7 @@ void FlameTankAttack::AttackLaunched(Unit& unit) {
 
 // ---- FlameTankDamage --------------------------------------------------------------------
 
-void FlameTankDamage::SetDamageEffect(int32_t /*damageIndex*/, std::unique_ptr<IDamageEffect> damageEffect) {
+void FlameTankDamage::SetDamageEffect(int32_t /*damageIndex*/, BattleOwned<IDamageEffect> damageEffect) {
     damageEffect_ = std::move(damageEffect);
 }
 
@@ -138,7 +138,7 @@ void GroundFireFrameHandler::FrameEnd() {
 
 void FlamethrowerDamage::Initialize(Unit& unit) { SetShapeRadius(Damage::DamageStats(unit).splashRadius); }
 
-void FlamethrowerDamage::SetDamageEffect(int32_t /*damageIndex*/, std::unique_ptr<IDamageEffect> damageEffect) {
+void FlamethrowerDamage::SetDamageEffect(int32_t /*damageIndex*/, BattleOwned<IDamageEffect> damageEffect) {
     damageEffect_ = std::move(damageEffect);
 }
 

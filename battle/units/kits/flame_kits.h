@@ -103,7 +103,7 @@ public:
 
     void Initialize(Unit&) override {}
     // Keeps one effect whatever the index.
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     void SetRectangleSearchParameters(Vector2Fixed centerPoint, int64_t length, int64_t width, int64_t heading);
     // Any index; needs a target (ArgumentNullException without one).
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
@@ -112,7 +112,7 @@ public:
     const RectangleSearch& rectangleSearch() const noexcept { return rectangleSearch_; }
 
 private:
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
     RectangleSearch rectangleSearch_;
 };
 
@@ -153,7 +153,7 @@ class FlamethrowerDamage final : public IUnitDamage, public CircleDamageShape {
 public:
     // The circle's radius is the unit's splash radius now.
     void Initialize(Unit& unit) override;
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     // Needs a target (ArgumentNullException without one).
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
 
@@ -162,7 +162,7 @@ public:
 private:
     void Hit(Unit& unit, Unit& other) const;
 
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -62,7 +62,7 @@ void WarHeroDamage::Initialize(Unit& unit) {
     SetShapeRadius(warHeroDamageStatModifier->extraSplashRadius);
 }
 
-void WarHeroDamage::SetDamageEffect(int32_t /*damageIndex*/, std::unique_ptr<IDamageEffect> damageEffect) {
+void WarHeroDamage::SetDamageEffect(int32_t /*damageIndex*/, BattleOwned<IDamageEffect> damageEffect) {
     damageEffect_ = std::move(damageEffect);
 }
 

@@ -105,7 +105,7 @@ public:
     // The circle's radius is the unit's extra-splash radius now.
     void Initialize(Unit& unit) override;
     // Keeps one effect whatever the index: the flamethrower's burn.
-    void SetDamageEffect(int32_t damageIndex, std::unique_ptr<IDamageEffect> damageEffect) override;
+    void SetDamageEffect(int32_t damageIndex, BattleOwned<IDamageEffect> damageEffect) override;
     // The flamethrower needs a target (ArgumentNullException); the machine gun hits the target,
     // when there is one, and the line.
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
@@ -118,7 +118,7 @@ private:
     void FlameThrower(Unit& unit, Unit& toUnit);
     void Burn(Unit& unit, Unit& other) const;
 
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
     const WarHeroDamageStatModifier* warHeroDamageStatModifier = nullptr;
     RectangleSearch rectangleSearch_;
 };

@@ -107,7 +107,7 @@ void Grenadier(Unit& unit, const UnitRule&, UnitStats&) { unit.unitAttack = &Spa
 void Flamethrower(Unit& unit, const UnitRule&, UnitStats& unitStats) {
     const auto& record = RecordAs<FlamethrowerStat>(unitStats.ulmogStat, "flamethrower record");
     auto& damage = SpawnFor<FlamethrowerDamage>(unit);
-    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));
+    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record), BattleOf(unit).memory()));
     unit.unitDamage = &damage;
 }
 
@@ -115,7 +115,7 @@ void FlameTank(Unit& unit, const UnitRule&, UnitStats& unitStats) {
     const auto& record = RecordAs<FlameTankStat>(unitStats.ulmogStat, "flame tank record");
     unit.unitAttack = &SpawnFor<FlameTankAttack>(unit);
     auto& damage = SpawnFor<FlameTankDamage>(unit);
-    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));
+    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record), BattleOf(unit).memory()));
     unit.unitDamage = &damage;
 
     // Units not burning yet come first; the record is shared by the unit's siblings and
@@ -135,7 +135,7 @@ void WarHero(Unit& unit, const UnitRule& rule, UnitStats& unitStats) {
     ModifierOf(unit).damageStat = MakeSharedFor<WarHeroDamageStatModifier>(unit, *damageRecord);
     unitStats.damageStat = std::move(damageRecord);
     auto& damage = SpawnFor<WarHeroDamage>(unit);
-    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record)));
+    damage.SetDamageEffect(0, AssaultKitEffects::BurningDamage(BurnOf(record), BattleOf(unit).memory()));
     unit.unitDamage = &damage;
     unit.unitAttack = &SpawnFor<WarHeroAttack>(unit);
 }

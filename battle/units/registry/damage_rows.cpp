@@ -49,8 +49,8 @@ constexpr ComponentRowDeclaration CombinedDamageRow(std::string_view name) {
         &BuildDamageStat<Stat>,
         [](Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
             BuildDamageModifier<Stat, Modifier>(unit, unitStats);
-            std::vector<IUnitDamage*> parts{&SpawnFor<Parts>(unit)...};
-            unit.unitDamage = &SpawnFor<MultipleDamage>(unit, std::move(parts));
+            IUnitDamage* const parts[] = {&SpawnFor<Parts>(unit)...};
+            unit.unitDamage = &SpawnFor<MultipleDamage>(unit, parts, BattleOf(unit).memory());
         },
     };
 }

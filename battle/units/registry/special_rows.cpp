@@ -75,7 +75,7 @@ constexpr ComponentRowDeclaration AttackKitRow(std::string_view name) {
 // Medics and mechanics mark whom they heal for a second.
 void GiveHealingMark(Unit& unit) {
     if (unit.unitDamage == nullptr) throw InvalidOperationException("A healer needs a damage component.");
-    unit.unitDamage->SetDamageEffect(0, std::make_unique<HealDamageEffect>(1000));
+    unit.unitDamage->SetDamageEffect(0, MakeBattleOwned<HealDamageEffect>(BattleOf(unit).memory(), 1000));
 }
 
 bool NeitherCastleNorTower(Lockstep::SpatialSystem::ISpatialObject& object) {
@@ -112,7 +112,7 @@ void BuildSniper(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats
 void BuildShotgunner(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStats) {
     const auto& record = RecordAs<ShotgunnerStat>(unitStats.ulmogStat, "shotgunner record");
     if (unit.unitDamage == nullptr) throw InvalidOperationException("The shotgunner has no damage component.");
-    unit.unitDamage->SetDamageEffect(0, std::make_unique<StunDamageEffect>(record.stunEffectDuration));
+    unit.unitDamage->SetDamageEffect(0, MakeBattleOwned<StunDamageEffect>(BattleOf(unit).memory(), record.stunEffectDuration));
 }
 
 // A troop transport that fires on the move while its troops are out.

@@ -121,7 +121,7 @@ private:
 class RecordingDamage final : public IUnitDamage {
 public:
     void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect>) override {}
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override {
         hits.push_back(std::to_string(damageIndex) + "@" +
                        std::to_string(unit.gameSimulationContext->lockstepSimulation->SimulationFrame()));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -122,6 +123,42 @@ TEST(BattleMemory, OwnedObjectsGiveTheirPieceBackAndAFailedConstructionLeavesNot
     EXPECT_EQ(alive, 0);
     EXPECT_THROW(MakeBattleOwned<Counted>(&memory, alive, true), std::runtime_error);
     EXPECT_EQ(memory.Outstanding(), 0u);
+}
+
+struct Base {
+    virtual ~Base() = default;
+    int64_t base = 1;
+};
+struct Other {
+    virtual ~Other() = default;
+    int64_t other = 2;
+};
+// Other lies past the start of the object: an owner of Other points into the middle of its piece.
+struct Derived : Base, Other {
+    explicit Derived(int& alive) : alive(alive) { ++alive; }
+    ~Derived() override { --alive; }
+    std::array<int64_t, 20> payload{};
+    int& alive;
+};
+
+TEST(BattleMemory, AnOwnerOfABaseGivesBackTheWholePieceOfTheObjectMade) {
+    BattleMemory memory;
+    int alive = 0;
+    void* made = nullptr;
+    {
+        BattleOwned<Derived> derived = MakeBattleOwned<Derived>(&memory, alive);
+        made = derived.get();
+        BattleOwned<Other> asOther = std::move(derived);
+        EXPECT_NE(static_cast<void*>(asOther.get()), made);
+        EXPECT_EQ(memory.Outstanding(), 1u);
+    }
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(memory.Outstanding(), 0u);
+    if (DROVN_BATTLE_MEMORY_FROM_BLOCKS) {
+        // The piece went back to the class of the whole object, from its start.
+        BattleOwned<Derived> again = MakeBattleOwned<Derived>(&memory, alive);
+        EXPECT_EQ(static_cast<void*>(again.get()), made);
+    }
 }
 
 TEST(BorrowedList, RepeatedBorrowsReuseTheSpareAndANestedBorrowGetsAListOfItsOwn) {

@@ -145,7 +145,7 @@ private:
 class OneEffectDamage : public IUnitDamage {
 public:
     void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect> damageEffect) override {
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect> damageEffect) override {
         damageEffect_ = std::move(damageEffect);
     }
     void ApplyDamage(int32_t, Unit& unit, Unit* toUnit) override {
@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    std::unique_ptr<IDamageEffect> damageEffect_;
+    BattleOwned<IDamageEffect> damageEffect_;
 };
 
 // Every mock overrides every operation, so none of them is abstract.

@@ -196,7 +196,7 @@ public:
         int64_t frame;
     };
     void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect>) override {}
     void ApplyDamage(int32_t damageIndex, Unit& unit, Unit* toUnit) override;
     std::vector<int64_t> Frames() const;
     std::vector<int32_t> Indices() const;

@@ -178,7 +178,7 @@ public:
 class RecordingDamage final : public IUnitDamage {
 public:
     void Initialize(Unit&) override {}
-    void SetDamageEffect(int32_t, std::unique_ptr<IDamageEffect>) override {}
+    void SetDamageEffect(int32_t, BattleOwned<IDamageEffect>) override {}
     void ApplyDamage(int32_t damageIndex, Unit&, Unit* toUnit) override { applied.push_back({damageIndex, toUnit}); }
 
     struct Applied {
