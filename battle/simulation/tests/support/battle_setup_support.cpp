@@ -40,7 +40,9 @@ std::array<SharedDataDefinitions::PlayerProfile, 2> BundledProfiles() {
 }
 
 IUnitVisualizer* ConnectingUnitVisualizerFactory::CreateVisualizer(int32_t unitIdentifier, Unit&, int32_t) {
-    ConnectingUnitVisualizer& visualizer = visualizers.emplace_back();
+    ConnectingUnitVisualizer& visualizer =
+        handedOut < visualizers.size() ? visualizers[handedOut] : visualizers.emplace_back();
+    ++handedOut;
     visualizer.unitIdentifier = unitIdentifier;
     return &visualizer;
 }

@@ -40,12 +40,19 @@ public:
 };
 
 // Gives every unit a ConnectingUnitVisualizer and keeps the unit ids it was asked to load.
+// The visualizers are made ahead, so that a unit deployed in mid-battle takes nothing from the
+// heap for its visualizer (the benchmarks count the battle's own allocations).
 class ConnectingUnitVisualizerFactory final : public IUnitVisualizerFactory {
 public:
+    ConnectingUnitVisualizerFactory() : visualizers(kMadeAhead) {}
+
     IUnitVisualizer* CreateVisualizer(int32_t unitIdentifier, Unit&, int32_t) override;
     void LoadUnitResources(int32_t unitIdentifier) override { loaded.push_back(unitIdentifier); }
 
+    static constexpr std::size_t kMadeAhead = 256;
+    // The first handedOut belong to units; the rest wait, without connections.
     std::deque<ConnectingUnitVisualizer> visualizers;
+    std::size_t handedOut = 0;
     std::vector<int32_t> loaded;
 };
 
