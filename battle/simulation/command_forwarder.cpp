@@ -98,13 +98,13 @@ void CommandCollectorQueue::Initialize(GameSimulationContext& context, int32_t p
     actionIds_.emplace(playerId);
     gameSimulationContext = &context;
     commandPlayerId = playerId;
-    currentCommand = std::make_shared<ComboCommand>();
+    currentCommand = commands_.Take();
 }
 
 std::shared_ptr<Lockstep::Simulation::LockstepCommand> CommandCollectorQueue::GetCommandForFrame(
     Lockstep::Simulation::ILockstepSimulation&) {
     std::shared_ptr<Lockstep::Simulation::LockstepCommand> filled = std::move(currentCommand);
-    currentCommand = std::make_shared<ComboCommand>();
+    currentCommand = commands_.Take();
     return filled;
 }
 

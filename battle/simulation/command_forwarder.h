@@ -19,6 +19,7 @@
 #include "battle/simulation/turn_commands.h"
 #include "lockstep/math/vector2_fixed.h"
 #include "lockstep/simulation/command_queue.h"
+#include "lockstep/simulation/command_recycler.h"
 #include "rules/game_action.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -100,7 +101,7 @@ private:
 // run. No battle creates one.
 class CommandCollectorQueue final : public Lockstep::Simulation::ICommandQueue {
 public:
-    CommandCollectorQueue() : currentCommand(std::make_shared<ComboCommand>()) {}
+    CommandCollectorQueue() { currentCommand = commands_.Take(); }
 
     // Keeps both and starts an empty command. ArgumentOutOfRangeException unless
     // commandPlayerId is 0 or 1.
@@ -121,6 +122,7 @@ private:
     void Collect(int32_t cardId, Lockstep::Math::Vector2Fixed position);
 
     std::optional<SharedDataDefinitions::GameActionIdCounter> actionIds_;
+    Lockstep::Simulation::CommandRecycler<ComboCommand> commands_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

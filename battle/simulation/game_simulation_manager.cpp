@@ -101,8 +101,7 @@ bool GameSimulationManager::AdvanceLockstepTurn() {
     }
 
     blockedOnLockstep_ = false;
-    std::shared_ptr<Lockstep::Simulation::LockstepCommand> command = std::move(simulationCommands_.front());
-    simulationCommands_.pop_front();
+    std::shared_ptr<Lockstep::Simulation::LockstepCommand> command = simulationCommands_.pop_front();
     if (!command) throw ArgumentNullException("A lockstep turn came without its command.");
     command->Process(*context_);
 

@@ -11,12 +11,12 @@
 // is final.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/simulation/turn_commands.h"
+#include "lockstep/collections/ring_queue.h"
 #include "lockstep/simulation/simulation_manager_interface.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -106,7 +106,8 @@ private:
     int32_t catchUpToLockstepTurn_ = 0;
     // Made once; carries every turn's frame hash to the messenger.
     std::shared_ptr<HashValueCommand> hashValue_;
-    std::deque<std::shared_ptr<Lockstep::Simulation::LockstepCommand>> simulationCommands_;
+    // A ring: queueing a turn's command allocates nothing once it holds the longest backlog.
+    Lockstep::Collections::RingQueue<std::shared_ptr<Lockstep::Simulation::LockstepCommand>> simulationCommands_;
     std::vector<uint64_t> simulationFrameHashes_;
 };
 

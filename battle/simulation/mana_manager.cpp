@@ -36,6 +36,14 @@ bool IsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1
 int64_t Capped(int64_t milliMana) { return std::min(GameConstants::maximumMilliMana, milliMana); }
 
 // amount per second over one frame, truncated.
+// The first booking whose id is not below actionId. Ids are sent in ascending order, so a
+// new booking goes at the end.
+template <class Bookings>
+auto BookingAtOrAfter(Bookings& bookings, int32_t actionId) {
+    return std::lower_bound(bookings.begin(), bookings.end(), actionId,
+                            [](const auto& booking, int32_t id) { return booking.first < id; });
+}
+
 int64_t PerFrame(int64_t amountPerSecond) { return WrapMul(amountPerSecond, kFrameMilliseconds) / 1000; }
 
 }  // namespace
@@ -44,7 +52,9 @@ int64_t ManaManager::MicroConverter::operator[](int32_t index) const {
     return (*milliValues_)[Slot(index)] / kMilliPerMana;
 }
 
-ManaManager::ManaManager() : playerMana(currentPlayerMilliMana), playerSpentMana(playerPendingSpentMana) {}
+ManaManager::ManaManager() : playerMana(currentPlayerMilliMana), playerSpentMana(playerPendingSpentMana) {
+    for (auto& pending : playerPendingActions) pending.reserve(kPendingActionsRoom);
+}
 
 void ManaManager::Initialize(GameSimulationContext& context) {
     gameSimulationContext = &context;
@@ -56,7 +66,7 @@ void ManaManager::Initialize(GameSimulationContext& context) {
     pendingManaBoosts = {};
     playerPendingSpentMana = {0, 0};
     currentPlayerMilliMana = {startingMilliMana, startingMilliMana};
-    playerPendingActions = {};
+    for (auto& pending : playerPendingActions) pending.clear();
     currentPlayerActiveManaTowers = {0, 0};
 
     AddToSimulation(context);
@@ -120,18 +130,19 @@ void ManaManager::RecordPendingSpentMana(int32_t playerIndex, int32_t manaAmount
     if (!IsPlayer(playerIndex)) return;
     const auto slot = static_cast<std::size_t>(playerIndex);
     auto& pending = playerPendingActions[slot];
-    if (pending.contains(actionId))
+    const auto at = BookingAtOrAfter(pending, actionId);
+    if (at != pending.end() && at->first == actionId)
         throw ArgumentException("Action " + std::to_string(actionId) + " of player " + std::to_string(playerIndex) +
                                 " is already booked.");
+    pending.emplace(at, actionId, manaAmount);
     playerPendingSpentMana[slot] = WrapAdd(playerPendingSpentMana[slot], WrapMul32(manaAmount, kMilliPerMana));
-    pending.emplace(actionId, manaAmount);
 }
 
 void ManaManager::ActionExecuted(int32_t playerIndex, int32_t actionId) {
     const std::size_t slot = Slot(playerIndex);
     auto& pending = playerPendingActions[slot];
-    const auto booked = pending.find(actionId);
-    if (booked == pending.end()) return;
+    const auto booked = BookingAtOrAfter(pending, actionId);
+    if (booked == pending.end() || booked->first != actionId) return;
     playerPendingSpentMana[slot] = WrapSub(playerPendingSpentMana[slot], WrapMul32(booked->second, kMilliPerMana));
     pending.erase(booked);
 }

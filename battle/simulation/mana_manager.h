@@ -16,7 +16,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "lockstep/math/vector2_fixed.h"
@@ -117,8 +117,11 @@ public:
     // Whole-mana views of currentPlayerMilliMana and playerPendingSpentMana.
     MicroConverter playerMana;
     MicroConverter playerSpentMana;
-    // Index = player: action id -> cost in whole mana.
-    std::array<std::map<int32_t, int32_t>, 2> playerPendingActions;
+    // Index = player: (action id, cost in whole mana) by ascending id. A device has few
+    // actions in flight, each booked when sent and released when run: flat lists with room
+    // for kPendingActionsRoom of them, so that booking one allocates nothing.
+    static constexpr std::size_t kPendingActionsRoom = 32;
+    std::array<std::vector<std::pair<int32_t, int32_t>>, 2> playerPendingActions;
 
 private:
     Lockstep::Simulation::ILockstepSimulation* simulation_ = nullptr;

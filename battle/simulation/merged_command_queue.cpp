@@ -6,7 +6,7 @@ namespace Quarrystone::Drovn::Game {
 
 std::shared_ptr<Lockstep::Simulation::LockstepCommand> MergedCommandQueue::GetCommandForFrame(
     Lockstep::Simulation::ILockstepSimulation&) {
-    return std::exchange(currentCommand, std::make_shared<ComboCommand>());
+    return std::exchange(currentCommand, commands_.Take());
 }
 
 }  // namespace Quarrystone::Drovn::Game

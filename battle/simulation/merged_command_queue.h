@@ -8,12 +8,13 @@
 
 #include "battle/simulation/turn_commands.h"
 #include "lockstep/simulation/command_queue.h"
+#include "lockstep/simulation/command_recycler.h"
 
 namespace Quarrystone::Drovn::Game {
 
 class MergedCommandQueue final : public Lockstep::Simulation::ICommandQueue {
 public:
-    MergedCommandQueue() : currentCommand(std::make_shared<ComboCommand>()) {}
+    MergedCommandQueue() { currentCommand = commands_.Take(); }
 
     // Appends the action to the command being filled.
     void AddPlayerCommand(const SharedDataDefinitions::GameAction& action) {
@@ -25,6 +26,9 @@ public:
         Lockstep::Simulation::ILockstepSimulation& simulation) override;
 
     std::shared_ptr<ComboCommand> currentCommand;
+
+private:
+    Lockstep::Simulation::CommandRecycler<ComboCommand> commands_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -178,6 +178,12 @@ public:
     };
     Battlefield battlefield;
 
+    // ---- Spare lists --------------------------------------------------------------------
+
+    // Lent through BorrowedList to calls that need a list of their own for the length of the
+    // call (see battle_memory.h), so that a frame's lists reuse what earlier frames grew.
+    std::vector<Unit*> spareUnits;
+
 protected:
     // Destroys the battle objects, last spawned first: a wrapper goes before what it wraps,
     // a unit before the loop. The context calls it before its own services go.

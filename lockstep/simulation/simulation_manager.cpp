@@ -80,7 +80,7 @@ int32_t RollingAverage::GetMax() const noexcept {
 // ---- SimpleCommandQueue -------------------------------------------------------------------
 
 std::shared_ptr<LockstepCommand> SimpleCommandQueue::GetCommandForFrame(ILockstepSimulation&) {
-    return std::make_shared<LockstepCommand_None>();
+    return commands_.Take();
 }
 
 // ---- LockstepPendingCommands --------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lockstep/simulation/command_queue.h"
+#include "lockstep/simulation/command_recycler.h"
 #include "lockstep/simulation/simulation_context.h"
 #include "lockstep/simulation/simulation_manager_interface.h"
 
@@ -62,11 +63,14 @@ private:
     std::vector<int32_t> playerAverages_;
 };
 
-// The trivial command queue: nothing can be queued in it, so every turn gets a new empty
-// command.
+// The trivial command queue: nothing can be queued in it, so every turn gets an empty
+// command (an earlier one that nobody holds any longer, else a new one).
 class SimpleCommandQueue final : public ICommandQueue {
 public:
     std::shared_ptr<LockstepCommand> GetCommandForFrame(ILockstepSimulation& simulation) override;
+
+private:
+    CommandRecycler<LockstepCommand_None> commands_;
 };
 
 class SimulationManager;

@@ -1,5 +1,6 @@
 // The radioman's air support: three spell records built once per radioman from the cards'
-// rules at its player and level, with its own numbers, and a new spell per call.
+// rules at its player and level, with its own numbers, and a new spell per call. Only battle
+// objects (the air support and its spells) hold the records: they live in the battle's memory.
 
 #include <memory>
 #include <string>
@@ -20,19 +21,19 @@ class RadiomanAirSupport final : public IAirSupport {
 public:
     RadiomanAirSupport(GameSimulationContext& context, int32_t playerIndex, int32_t level, const RadiomanStat& stat)
         : context_(context), playerIndex_(playerIndex) {
-        auto artillery = std::make_shared<ArtilleryBarrageCardStat>();
+        auto artillery = context.MakeShared<ArtilleryBarrageCardStat>();
         artillery->Initialize(Rule(kArtilleryBarrageCardId), playerIndex, level);
         artillery->numberOfShots = stat.artilleryShots;
         artillery->spellRadius = stat.artilleryRadius;
         artillery_ = std::move(artillery);
 
-        auto bombingRun = std::make_shared<ArtilleryBarrageCardStat>();
+        auto bombingRun = context.MakeShared<ArtilleryBarrageCardStat>();
         bombingRun->Initialize(Rule(kBombingRunCardId), playerIndex, level);
         bombingRun->numberOfShots = stat.bombingRunShots;
         bombingRun->runDistance = stat.bombingRunDistance;
         bombingRun_ = std::move(bombingRun);
 
-        auto strafingRun = std::make_shared<StrafingRunCardStat>();
+        auto strafingRun = context.MakeShared<StrafingRunCardStat>();
         strafingRun->Initialize(Rule(kStrafingRunCardId), playerIndex, level);
         strafingRun->numberOfWaves = stat.strafingRunShots;
         strafingRun_ = std::move(strafingRun);

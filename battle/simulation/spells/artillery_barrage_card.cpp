@@ -60,6 +60,7 @@ void ArtilleryBarrageCard::Initialize(GameSimulationContext& context, int32_t pl
                                       std::shared_ptr<const CardStat> cardStats) {
     stats_ = RequireSpellStats<ArtilleryBarrageCardStat>(cardStats, "ArtilleryBarrageCardStat");
     Spell::Initialize(context, playerIndex, playedPosition, std::move(cardStats));
+    shots = BattleList<ArtilleryShot>(BattleAllocator<ArtilleryShot>(context.memory()));
     CreateVisualizer(stats_->spellId);
 }
 
@@ -137,6 +138,8 @@ void WhitePhosphorousCard::Initialize(GameSimulationContext& context, int32_t pl
                                       std::shared_ptr<const CardStat> cardStats) {
     wpStats_ = RequireSpellStats<WhitePhosphorousCardStat>(cardStats, "WhitePhosphorousCardStat");
     ArtilleryBarrageCard::Initialize(context, playerIndex, playedPosition, std::move(cardStats));
+    burningPositions = BattleList<Vector2Fixed>(BattleAllocator<Vector2Fixed>(context.memory()));
+    burningDamageEndTimes = BattleList<int64_t>(BattleAllocator<int64_t>(context.memory()));
     waitToRemove = true;
 }
 
@@ -144,6 +147,8 @@ void WhitePhosphorousCard::CardStart() {
     ArtilleryBarrageCard::CardStart();
     burningPositions.clear();
     burningDamageEndTimes.clear();
+    burningPositions.reserve(shots.size());
+    burningDamageEndTimes.reserve(shots.size());
     for (const ArtilleryShot& shot : shots) {
         burningPositions.push_back(shot.position);
         burningDamageEndTimes.push_back(WrapAdd(shot.damageTime, wpStats_->effectDuration));

@@ -26,6 +26,7 @@
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/spell_targeting.h"
+#include "battle/units/battle_memory.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -122,7 +123,8 @@ public:
     RadiusSpellTargetingHandler targetingHandler;
     // Keeps the spell after its last landing (white phosphorus burns on).
     bool waitToRemove = false;
-    std::vector<ArtilleryShot> shots;
+    // On the battle's memory once the spell is initialised.
+    BattleList<ArtilleryShot> shots;
 
 protected:
     const ArtilleryBarrageCardStat& BarrageStats() const { return *stats_; }
@@ -146,8 +148,8 @@ public:
     void IgniteUnitsInRadius(const SpellTargets& hits, const WhitePhosphorousCardStat& wpStats);
 
     // One per shell: where it landed and when its ground stops burning (spell time, ms).
-    std::vector<Vector2Fixed> burningPositions;
-    std::vector<int64_t> burningDamageEndTimes;
+    BattleList<Vector2Fixed> burningPositions;
+    BattleList<int64_t> burningDamageEndTimes;
 
 private:
     std::shared_ptr<const WhitePhosphorousCardStat> wpStats_;

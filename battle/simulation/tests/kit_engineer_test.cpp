@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/simulation/tests/support/kit_battle.h"
+#include "battle/units/capture_points/capture_point_effect.h"
 #include "battle/units/components/unit_life.h"
 #include "battle/units/kits/combat_engineer_attack.h"
+#include "battle/units/unit_factory.h"
 #include "lockstep/math/trig.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -139,6 +141,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitEngineerArc,
                                          ArcCase{"OffCentreRight", 9000, {0, -15, -30}},
                                          ArcCase{"OffCentreLeft", -9000, {0, 15, 30}}),
                          [](const testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+
+// Two capture points at equal distance either side of x = 0, listed in the given order; the
+// side's towers fallen, so that only the points are left to repair.
+struct PointCase {
+    const char* name;
+    bool leftFirst;      // the left point (x < 0) listed first
+    int64_t engineerX;   // 0: equally near both
+    bool leftDamaged;
+    bool rightDamaged;
+    bool leftIsEnemy;    // the left point held by the other side
+    bool expectLeft;
+};
+
+class KitEngineerPointTarget : public testing::TestWithParam<PointCase> {};
+
+constexpr int32_t kBundledDestructibleId = 3;
+
+TEST_P(KitEngineerPointTarget, TheNearestPointLackingLifeElseArmourAndTheFirstListedOfEquals) {
+    const PointCase& c = GetParam();
+    // The battlefield's destructible becomes able to serve as a capture point.
+    KitBattle battle([](SharedDataDefinitions::BattleRuleset& rules) {
+        SharedDataDefinitions::UnitRule& destructible = RuleOf(rules, kBundledDestructibleId);
+        if (!destructible.Components) destructible.Components.emplace();
+        destructible.Components->Special = "Destructible";
+        SetStat(destructible, "capturePointMaxOccupants", 3);
+        SetStat(destructible, "capturePointDefenseMin", 200);
+        SetStat(destructible, "capturePointDefenseMax", 800);
+        SetStat(destructible, "rangeIncreaseMultiplier", 150);
+        SetStat(destructible, "capturePointMaxHealth", 100000);
+    });
+    GameSimulationContext& context = battle.context;
+    for (Unit* tower : {context.battlefield.foreTowerUnits[0], context.battlefield.backTowerUnits[0]})
+        tower->unitLife->TakeDamage(*tower, 100000000);
+    ASSERT_FALSE(context.battlefield.foreTowerUnits[0]->Alive);
+    ASSERT_FALSE(context.battlefield.backTowerUnits[0]->Alive);
+
+    const auto point = [&](int32_t x) -> Unit& {
+        SharedDataDefinitions::DestructibleRule rule;
+        rule.positionX = x;
+        rule.positionY = -20000;
+        rule.radius = 1500;
+        rule.maxHealth = 100000;
+        rule.blockUnits = true;
+        rule.isCapturePoint = true;
+        return context.services.unitFactory->SpawnDestructible(rule);
+    };
+    Unit& left = point(-8000);
+    Unit& right = point(8000);
+    context.battlefield.capturePoints = c.leftFirst ? std::vector<Unit*>{&left, &right} : std::vector<Unit*>{&right, &left};
+    battle.Frames(1);  // the points come into play
+    left.GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = c.leftIsEnemy ? 1 : 0;
+    right.GetAlwaysUpdateEffect<CapturePointEffect>()->teamIndex = 0;
+    if (c.leftDamaged) left.unitLife->TakeUnresistableDamage(left, left.unitLife->currentLife() / 3);
+    if (c.rightDamaged) right.unitLife->TakeUnresistableDamage(right, right.unitLife->currentLife() / 3);
+    ASSERT_EQ(left.unitLife->currentLifeFraction() < 1000, c.leftDamaged) << left.unitLife->currentLifeFraction();
+    ASSERT_EQ(right.unitLife->currentLifeFraction() < 1000, c.rightDamaged);
+
+    Unit& engineer = battle.Spawn(0, kCombatEngineerUnitId, {c.engineerX, -30000});
+    EngineerOf(engineer).FindRepairTarget(engineer);
+
+    EXPECT_EQ(EngineerOf(engineer).repairTarget(), c.expectLeft ? &left : &right);
+    // Every point of the side was asked, whatever was found first: each has its limiter now.
+    EXPECT_NE(right.GetUnitEffect<CombatEngineerLimiterEffect>(), nullptr);
+    EXPECT_EQ(left.GetUnitEffect<CombatEngineerLimiterEffect>() != nullptr, !c.leftIsEnemy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitEngineerPointTarget,
+    testing::Values(PointCase{"EqualTiesGoToTheFirstListed", true, 0, false, false, false, true},
+                    PointCase{"EqualTiesGoToTheFirstListedReversed", false, 0, false, false, false, false},
+                    PointCase{"EqualDamagedTiesGoToTheFirstListed", false, 0, true, true, false, false},
+                    PointCase{"NearerWithoutDamage", true, 3000, false, false, false, false},
+                    PointCase{"LackingLifeBeatsNearerLackingArmour", true, 3000, true, false, false, true},
+                    PointCase{"TheOtherSidesPointIsPassedOver", true, -3000, true, false, true, false}),
+    [](const testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing

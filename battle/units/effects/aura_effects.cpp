@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/units/battle_memory.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/damage/damage_dealing.h"
 #include "battle/units/effects/effect_parts.h"
 #include "battle/units/effects/effect_visuals.h"
@@ -21,16 +23,20 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-// Membership in a scan's list without a walk of the list per unit.
+// Membership in a scan's list without a walk of the list per unit: a sorted copy in a list
+// lent by the battle.
 class TargetSet {
 public:
-    explicit TargetSet(const std::vector<Unit*>& units) : sorted_(units) {
-        std::sort(sorted_.begin(), sorted_.end(), std::less<>());
+    TargetSet(std::vector<Unit*>& spare, const std::vector<Unit*>& units) : sorted_(spare) {
+        sorted_->assign(units.begin(), units.end());
+        std::sort(sorted_->begin(), sorted_->end(), std::less<>());
     }
-    bool Contains(Unit* unit) const { return std::binary_search(sorted_.begin(), sorted_.end(), unit, std::less<>()); }
+    bool Contains(Unit* unit) {
+        return std::binary_search(sorted_->begin(), sorted_->end(), unit, std::less<>());
+    }
 
 private:
-    std::vector<Unit*> sorted_;
+    BorrowedList<Unit*> sorted_;
 };
 
 }  // namespace
@@ -50,19 +56,25 @@ bool AuraEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseconds) {
     overlapCircle.SetCenterPoint(unit.Position);
     overlapCircle.SetShapeRadius(effectRadius);
     thisTickTargets.clear();
-    const TargetSet previous(previousTickTargets);
-    const auto flagsMatch = [this](int32_t objectFlags) { return !FlagValidityCheck || FlagValidityCheck(objectFlags); };
-    for (Lockstep::SpatialSystem::ISpatialObject* object :
-         Damage::Partition(unit).ListOverlappedObjects(overlapCircle, flagsMatch)) {
-        auto* target = FastCast<Unit>(object);
-        if (target == nullptr || (UnitValidityCheck && !UnitValidityCheck(*target))) continue;
-        if (target == &unit && !targetsSelf) continue;
-        thisTickTargets.push_back(target);
-        if (!previous.Contains(target)) TargetAddedToRadius(*target);
+    const auto& partition = Damage::Partition(unit);
+    std::vector<Unit*>& spare = unit.gameSimulationContext->spareUnits;
+    {
+        TargetSet previous(spare, previousTickTargets);
+        const auto flagsMatch = [this](int32_t objectFlags) {
+            return !FlagValidityCheck || FlagValidityCheck(objectFlags);
+        };
+        for (Lockstep::SpatialSystem::ISpatialObject* object :
+             partition.ListOverlappedObjects(overlapCircle, flagsMatch)) {
+            auto* target = FastCast<Unit>(object);
+            if (target == nullptr || (UnitValidityCheck && !UnitValidityCheck(*target))) continue;
+            if (target == &unit && !targetsSelf) continue;
+            thisTickTargets.push_back(target);
+            if (!previous.Contains(target)) TargetAddedToRadius(*target);
+        }
     }
     // Index walks: the calls below may lay effects, never change these lists.
     for (std::size_t i = 0; i < thisTickTargets.size(); ++i) TargetTickUpdateInRadius(*thisTickTargets[i]);
-    const TargetSet current(thisTickTargets);
+    TargetSet current(spare, thisTickTargets);
     for (std::size_t i = 0; i < previousTickTargets.size(); ++i)
         if (!current.Contains(previousTickTargets[i])) TargetRemovedFromRadius(*previousTickTargets[i]);
     previousTickTargets.swap(thisTickTargets);

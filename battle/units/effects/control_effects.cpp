@@ -83,8 +83,8 @@ void StunEffect::EffectRemoved(Unit& unit) {
     // Another stun keeps the unit immobilized. This one has left the list by now, except at the
     // unit's death, which leaves every effect listed: it is passed over, so that a dead unit is
     // let go as well.
-    for (StunEffect* stun : unit.GetUnitEffects<StunEffect>())
-        if (stun != this) return;
+    for (IUnitEffect* effect : unit.GetUnitEffects())
+        if (effect != this && dynamic_cast<StunEffect*>(effect) != nullptr) return;
     Effects::MovementOf(unit).CancelImmobilized(unit);
 }
 

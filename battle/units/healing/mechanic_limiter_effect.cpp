@@ -10,7 +10,8 @@
 
 namespace Quarrystone::Drovn::Game {
 
-MechanicLimiterEffect::MechanicLimiterEffect(int32_t slots) {
+MechanicLimiterEffect::MechanicLimiterEffect(int32_t slots, BattleMemory* memory)
+    : mechanics(BattleAllocator<Unit*>(memory)) {
     if (slots < 0 || slots > StatReader::maximumCount)
         throw ArgumentOutOfRangeException("A mechanic limiter cannot have " + std::to_string(slots) + " slots.");
     mechanics.assign(static_cast<std::size_t>(slots), nullptr);

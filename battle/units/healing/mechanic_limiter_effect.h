@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "battle/units/components/unit_effect.h"
 
 namespace Quarrystone::Drovn::Game {
 
 class MechanicLimiterEffect final : public virtual IUnitEffect {
 public:
-    // slots: 0 to StatReader::maximumCount (ArgumentOutOfRangeException otherwise).
-    explicit MechanicLimiterEffect(int32_t slots);
+    // slots: 0 to StatReader::maximumCount (ArgumentOutOfRangeException otherwise); memory: the
+    // battle's, for the slots (null: the heap).
+    explicit MechanicLimiterEffect(int32_t slots, BattleMemory* memory = nullptr);
 
     // Frees the slots of dead mechanics, and every slot once the unit is at full health.
     // Never leaves.
@@ -32,7 +34,7 @@ public:
     void UpdateCurrentCount();
 
     // Fixed length; null is an empty slot.
-    std::vector<Unit*> mechanics;
+    BattleList<Unit*> mechanics;
     int32_t currentCount = 0;
 };
 

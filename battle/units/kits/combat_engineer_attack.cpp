@@ -74,7 +74,9 @@ void CombatEngineerAttack::FindRepairTarget(Unit& unit) {
 
     const int32_t side = unit.playerIndex();
     const BattlefieldContext& context = Kits::ContextOf(unit);
-    std::vector<Unit*> armorOnly;
+    // Every tower and point is asked whether it can take the engineer, in order, whatever is
+    // found on the way: the question books a limiter on a building that has none.
+    Unit* firstArmorOnly = nullptr;
     if (side == 0 || side == 1) {
         const auto s = static_cast<std::size_t>(side);
         for (Unit* tower : {context.battlefield.foreTowerUnits[s], context.battlefield.backTowerUnits[s]}) {
@@ -83,36 +85,39 @@ void CombatEngineerAttack::FindRepairTarget(Unit& unit) {
                 repairTarget_ = tower;
                 return;
             }
-            if (BelowFullArmor(*tower)) armorOnly.push_back(tower);
+            if (firstArmorOnly == nullptr && BelowFullArmor(*tower)) firstArmorOnly = tower;
         }
     }
-    if (!armorOnly.empty()) {
-        repairTarget_ = armorOnly.front();
+    if (firstArmorOnly != nullptr) {
+        repairTarget_ = firstArmorOnly;
         return;
     }
 
-    std::vector<Unit*> lifeList;
-    std::vector<Unit*> armorList;
+    // The nearest point that lacks life, else the nearest that lacks armour; of equally near
+    // points the first in the list.
+    struct Nearest {
+        Unit* point = nullptr;
+        int64_t squareDistance = std::numeric_limits<int64_t>::max();
+        void Offer(Unit* candidate, int64_t distance) {
+            if (distance < squareDistance) {
+                squareDistance = distance;
+                point = candidate;
+            }
+        }
+    };
+    Nearest lacksLife;
+    Nearest lacksArmor;
     for (Unit* point : context.battlefield.capturePoints) {
         const auto* effect = point->GetAlwaysUpdateEffect<CapturePointEffect>();
         if (effect == nullptr || effect->teamIndex != side || !BuildingCanBeTargeted(unit, *point)) continue;
-        if (BelowFullLife(*point)) lifeList.push_back(point);
-        if (BelowFullArmor(*point)) armorList.push_back(point);
+        const bool life = BelowFullLife(*point);
+        const bool armor = BelowFullArmor(*point);
+        if (!life && !armor) continue;
+        const int64_t distance = SpatialPartition::GetSquareDistanceBetweenObjects(unit, *point);
+        if (life) lacksLife.Offer(point, distance);
+        if (armor) lacksArmor.Offer(point, distance);
     }
-    const auto nearest = [&unit](const std::vector<Unit*>& points) -> Unit* {
-        Unit* best = nullptr;
-        int64_t bestDistance = std::numeric_limits<int64_t>::max();
-        for (Unit* point : points) {
-            const int64_t distance = SpatialPartition::GetSquareDistanceBetweenObjects(unit, *point);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = point;
-            }
-        }
-        return best;
-    };
-    repairTarget_ = nearest(lifeList);
-    if (repairTarget_ == nullptr) repairTarget_ = nearest(armorList);
+    repairTarget_ = lacksLife.point != nullptr ? lacksLife.point : lacksArmor.point;
 }
 
 bool CombatEngineerAttack::BuildingCanBeTargeted(Unit& unit, Unit& buildingUnit) {
@@ -120,8 +125,9 @@ bool CombatEngineerAttack::BuildingCanBeTargeted(Unit& unit, Unit& buildingUnit)
     if (slots <= 0) return true;
     CombatEngineerLimiterEffect* limiter = LimiterOf(buildingUnit);
     if (limiter == nullptr) {
-        limiter = &Kits::ContextOf(unit).Spawn<CombatEngineerLimiterEffect>(
-            unit.playerIndex(), slots, buildingUnit.GetAlwaysUpdateEffect<CapturePointEffect>());
+        BattlefieldContext& context = Kits::ContextOf(unit);
+        limiter = &context.Spawn<CombatEngineerLimiterEffect>(
+            unit.playerIndex(), slots, buildingUnit.GetAlwaysUpdateEffect<CapturePointEffect>(), context.memory());
         buildingUnit.AddEffect(*limiter);
     }
     return limiter->ContainsEngineer(unit) || !limiter->AtMaxCapacity();
@@ -216,9 +222,10 @@ void CombatEngineerAttack::AttackLaunched(Unit& unit) {
 // ---- CombatEngineerLimiterEffect ------------------------------------------------------------
 
 CombatEngineerLimiterEffect::CombatEngineerLimiterEffect(int32_t playerIndex, int32_t slots,
-                                                         CapturePointEffect* capturePointEffect)
+                                                         CapturePointEffect* capturePointEffect, BattleMemory* memory)
     : playerIndex(playerIndex),
-      engineers(static_cast<std::size_t>(slots > 0 ? slots : 0), nullptr),
+      engineers(static_cast<std::size_t>(slots > 0 ? slots : 0), nullptr, BattleAllocator<Unit*>(memory)),
+      standingPositions(BattleAllocator<Vector2Fixed>(memory)),
       capturePointEffect(capturePointEffect) {}
 
 void CombatEngineerLimiterEffect::EffectAdded(Unit& unit) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/units/attacks/projectile_attack.h"
+#include "battle/units/battle_memory.h"
 #include "battle/units/components/unit_effect.h"
 #include "lockstep/math/vector2_fixed.h"
 
@@ -66,8 +67,9 @@ public:
     static constexpr int64_t standingPosOffsetBuffer = 500;
 
     // slots: the creating engineer's maxEngineersPerBuilding; capturePointEffect: the building's,
-    // when it is a capture point.
-    CombatEngineerLimiterEffect(int32_t playerIndex, int32_t slots, CapturePointEffect* capturePointEffect);
+    // when it is a capture point; memory: the battle's, for the slot lists (null: the heap).
+    CombatEngineerLimiterEffect(int32_t playerIndex, int32_t slots, CapturePointEffect* capturePointEffect,
+                                BattleMemory* memory = nullptr);
 
     // A capture point that changed sides re-arcs toward the new side; every engineer that is
     // dead or of another side loses its slot.
@@ -85,8 +87,8 @@ public:
     void UpdateCurrentCount();
 
     int32_t playerIndex = 0;
-    std::vector<Unit*> engineers;
-    std::vector<Vector2Fixed> standingPositions;
+    BattleList<Unit*> engineers;
+    BattleList<Vector2Fixed> standingPositions;
     Vector2Fixed unitPosition;
     CapturePointEffect* capturePointEffect = nullptr;
     int32_t currentCount = 0;

@@ -145,7 +145,8 @@ void MedicAttack::UpdateMechanicLimiters(Unit& unit, Unit& targetUnit) {
         if (auto* old = current->GetUnitEffect<MechanicLimiterEffect>()) old->RemoveMechanic(unit);
     auto* limiter = targetUnit.GetUnitEffect<MechanicLimiterEffect>();
     if (limiter == nullptr) {
-        limiter = &Kits::ContextOf(unit).Spawn<MechanicLimiterEffect>(healerStat().healersPerTarget);
+        BattlefieldContext& context = Kits::ContextOf(unit);
+        limiter = &context.Spawn<MechanicLimiterEffect>(healerStat().healersPerTarget, context.memory());
         targetUnit.AddEffect(*limiter);
     }
     limiter->AddMechanic(unit);

@@ -132,8 +132,9 @@ void LifeHandler::TakeUnresistableDamage(Unit& target, int64_t damage) {
 
 int64_t LifeHandler::HealingReduction(const Unit& target) {
     int64_t reduction = 0;
-    for (const IUnitHealDampenEffect* dampen : target.GetUnitEffects<IUnitHealDampenEffect>())
-        reduction = IntExtensions::Max(reduction, dampen->GetPercentHealingReduced());
+    for (IUnitEffect* effect : target.GetUnitEffects())
+        if (const auto* dampen = dynamic_cast<const IUnitHealDampenEffect*>(effect))
+            reduction = IntExtensions::Max(reduction, dampen->GetPercentHealingReduced());
     return reduction;
 }
 

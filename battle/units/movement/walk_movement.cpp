@@ -1,6 +1,7 @@
 #include "battle/units/movement/walk_movement.h"
 
 #include "battle/units/attacks/attack_stat.h"
+#include "battle/units/battlefield_context.h"
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/movement/movement_stat.h"
 #include "battle/units/stats/unit_stats.h"
@@ -74,6 +75,9 @@ void WalkMovement::Initialize(Unit& unit) {
     const MovementStatModifier& stats = Stats(unit);
     unit.SetAvoidancePriority(stats.avoidancePriority);
     unit.MaxVelocityFixed = stats.movementSpeed;
+    if (forcedMovements.capacity() == 0 && unit.gameSimulationContext != nullptr)
+        forcedMovements = BattleList<ForcedMovementParameters>(
+            BattleAllocator<ForcedMovementParameters>(unit.gameSimulationContext->memory()));
 }
 
 void WalkMovement::ApplyDesiredMovement(Unit& unit) {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/units/battle_memory.h"
 #include "battle/units/components/unit_movement.h"
 #include "lockstep/math/vector2_fixed.h"
 
@@ -94,7 +95,7 @@ public:
     void StartApproachTracking(Unit& unit);
     void CheckApproachTracking(Unit& unit, int64_t elapsedMilliseconds);
 
-    const std::vector<ForcedMovementParameters>& ForcedMovements() const noexcept { return forcedMovements; }
+    const BattleList<ForcedMovementParameters>& ForcedMovements() const noexcept { return forcedMovements; }
 
     // Milli-units per second.
     int32_t currentSpeed = 0;
@@ -116,7 +117,8 @@ protected:
     // The request refusal shared by ApproachTarget, ApproachPosition and Stop.
     bool Refuses() const noexcept;
 
-    std::vector<ForcedMovementParameters> forcedMovements;
+    // On the battle's memory once the unit is initialised in a battle.
+    BattleList<ForcedMovementParameters> forcedMovements;
 
 private:
     Game::MovementState movementState_ = Game::MovementState::Idle;

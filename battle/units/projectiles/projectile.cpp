@@ -120,16 +120,16 @@ void Projectile::ApplyProjectile(Unit* target) {
             const Lockstep::SpatialSystem::OverlapCircle circle(Position, splashRadius);
             // Listed first and damaged after: a death during the damage must not change which
             // units the splash reaches.
-            std::vector<Unit*> hit;
+            BorrowedList<Unit*> hit(gameSimulationContext_->spareUnits);
             for (Lockstep::SpatialSystem::ISpatialObject* object :
                  gameSimulationContext_->spatialPartition->ListOverlappedObjects(
                      circle, [&search](int32_t flags) { return search.splashTargetPredicate(flags); })) {
                 auto* unit = FastCast<Unit>(object);
                 if (unit == nullptr) throw InvalidOperationException("An object in the splash is not a unit.");
-                hit.push_back(unit);
+                hit->push_back(unit);
             }
             IUnitDamage& damage = DamageOf(source);
-            for (Unit* unit : hit) damage.ApplyDamage(damageIndex_, source, unit);
+            for (Unit* unit : *hit) damage.ApplyDamage(damageIndex_, source, unit);
         }
     } else if (target != nullptr) {
         DamageOf(source).ApplyDamage(damageIndex_, source, targetUnit_);

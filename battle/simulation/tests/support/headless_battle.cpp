@@ -133,11 +133,23 @@ private:
     HeadlessBattle* battle_;
 };
 
+namespace {
+
+// A turn's command with room for the actions of a busy turn, so that sending them allocates
+// nothing.
+std::shared_ptr<ComboCommand> NewTurnCommand() {
+    auto command = std::make_shared<ComboCommand>();
+    command->gameActions.reserve(8);
+    return command;
+}
+
+}  // namespace
+
 HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::move(options)) {
     battle_ = std::make_unique<BuiltBattle>(BuiltBattleOptions{
         .seed = options_.seed, .editRuleset = options_.editRuleset, .editProfiles = options_.editProfiles});
     GameSimulationContext& c = context();
-    currentCommand_ = std::make_shared<ComboCommand>();
+    currentCommand_ = NewTurnCommand();
     // The castles, towers and obstacles are there already.
     result_.unitsCreated =
         c.services.unitTracker->activePlayerUnitCount[0] + c.services.unitTracker->activePlayerUnitCount[1];
@@ -167,6 +179,10 @@ HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::mo
     // Room for every turn up to the cap, so that recording a turn allocates nothing.
     const auto turns = static_cast<std::size_t>(std::max(options_.maxTurns, 0)) + 1;
     result_.turnHashes.reserve(turns);
+    // A player sends a card play in a turn at most every few turns: one a turn is room enough.
+    for (auto& cards : result_.cardsSent) cards.reserve(turns);
+    // Every tower and castle of both sides, and room for towers a battle adds.
+    result_.buildingsLost.reserve(16);
     battle_->messenger.confirmations.reserve(turns);
     battle_->messenger.notifications.reserve(turns);
 }
@@ -204,7 +220,7 @@ bool HeadlessBattle::RunTurn() {
         currentCommand_->RuntimeAverage = 0;
         currentCommand_->simulationHashValue = 0;
     } else {
-        currentCommand_ = std::make_shared<ComboCommand>();
+        currentCommand_ = NewTurnCommand();
     }
     manager.OtherPlayerSentCommand(currentCommand_, 1, manager.LockStepTurnID() + 1);
     try {
