@@ -5,7 +5,7 @@
 // Reports simulated frames per second of wall time, the milliseconds a 3600-frame battle
 // takes at that rate, the peak number of live units (buildings included) and heap
 // allocations per simulated frame (the deployed units, their components and projectiles
-// included).
+// included), overall and past the battle's first minute (steady_allocs_per_frame).
 //
 // BM_WholeBattleCrowded fills the field at the start: range(0) units a side (the side's own
 // plain troops in turn, in a block of ten columns on each side of the centre line), idle
@@ -50,16 +50,31 @@ using Quarrystone::Drovn::Game::Testing::HeadlessBattleOptions;
 // `mustEnd` is set.
 template <class Make>
 void RunBattles(benchmark::State& state, Make make, bool mustEnd) {
+    // Past the first minute the battle's lists have grown to their size: from then on a
+    // frame should take nothing from the heap.
+    constexpr int64_t kSteadyFrom = 1200;
     int64_t frames = 0;
+    int64_t steadyFrames = 0;
     int64_t peakUnits = 0;
     uint64_t allocations = 0;
+    uint64_t steadyAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<HeadlessBattle> battle = make();
+        int64_t frame = 0;
+        uint64_t steadyStart = 0;
+        battle->onFrameEnd = [&, own = std::move(battle->onFrameEnd)](const HeadlessBattle& b) {
+            if (own) own(b);
+            if (++frame == kSteadyFrom) steadyStart = Drovn::Bench::AllocationCount();
+        };
         state.ResumeTiming();
         const Drovn::Bench::AllocationScope scope;
         const auto& result = battle->Run();
         allocations += scope.Count();
+        if (frame >= kSteadyFrom) {
+            steadyAllocations += Drovn::Bench::AllocationCount() - steadyStart;
+            steadyFrames += frame - kSteadyFrom;
+        }
         if (result.end == BattleEnd::BadState) throw std::runtime_error("the battle went bad: " + result.badStateMessage);
         if (mustEnd && result.end == BattleEnd::NotEnded) throw std::runtime_error("the battle did not end by a rule");
         frames += result.frames;
@@ -73,6 +88,9 @@ void RunBattles(benchmark::State& state, Make make, bool mustEnd) {
         static_cast<double>(frames) / 3600.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_units"] = static_cast<double>(peakUnits);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    if (steadyFrames > 0)
+        state.counters["steady_allocs_per_frame"] =
+            static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 

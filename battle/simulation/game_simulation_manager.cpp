@@ -19,7 +19,8 @@ namespace {
 
 // The wait that counts as blocked: a fixed 50 ms, whatever the frame length.
 constexpr int64_t kBlockedThresholdMilliseconds = 50;
-constexpr std::size_t kReservedFrameHashes = 1000;
+// A whole battle of the bundled rules, overtime included (240 s of frames), without growing.
+constexpr std::size_t kReservedFrameHashes = 4800;
 
 }  // namespace
 

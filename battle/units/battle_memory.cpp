@@ -18,7 +18,8 @@ std::size_t BattleMemory::ClassOf(std::size_t size) noexcept {
 
 void* BattleMemory::Take(std::size_t size, std::size_t alignment) {
     if (!FromClasses(size, alignment)) {
-        void* piece = ::operator new(size, std::align_val_t(alignment));
+        void* piece = alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__ ? ::operator new(size, std::align_val_t(alignment))
+                                                                   : ::operator new(size);
         ++outstanding_;
         return piece;
     }
@@ -38,7 +39,10 @@ void BattleMemory::Give(void* piece, std::size_t size, std::size_t alignment) no
     if (piece == nullptr) return;
     --outstanding_;
     if (!FromClasses(size, alignment)) {
-        ::operator delete(piece, size, std::align_val_t(alignment));
+        if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            ::operator delete(piece, size, std::align_val_t(alignment));
+        else
+            ::operator delete(piece, size);
         return;
     }
     const std::size_t sizeClass = ClassOf(size);

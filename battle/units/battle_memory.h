@@ -74,7 +74,7 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
-    std::size_t nextBlockSize_ = 64 * 1024;
+    std::size_t nextBlockSize_ = 256 * 1024;
     std::array<FreePiece*, kClassCount> freeLists_{};
     std::size_t outstanding_ = 0;
 };

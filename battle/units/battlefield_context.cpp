@@ -13,12 +13,28 @@
 
 namespace Quarrystone::Drovn::Game {
 
-BattlefieldContext::BattlefieldContext() = default;
+BattlefieldContext::BattlefieldContext() { spareUnits.reserve(64); }
 
 BattlefieldContext::~BattlefieldContext() { DestroyBattleObjects(); }
 
 void BattlefieldContext::DestroyBattleObjects() noexcept {
-    while (!arena_.empty()) arena_.pop_back();
+    for (ArenaChunk* chunk = arenaChunk_; chunk != nullptr; chunk = chunk->older)
+        while (chunk->count > 0) {
+            const ArenaEntry& entry = chunk->entries[--chunk->count];
+            entry.destroy(entry.object);
+        }
+    arenaChunk_ = nullptr;
+    spawnedObjects_ = 0;
+}
+
+BattlefieldContext::ArenaEntry& BattlefieldContext::NextArenaEntry() {
+    if (arenaChunk_ == nullptr || arenaChunk_->count == ArenaChunk::kEntries) {
+        auto* chunk = ::new (memory_.TakeForGood(sizeof(ArenaChunk), alignof(ArenaChunk))) ArenaChunk;
+        chunk->older = arenaChunk_;
+        chunk->count = 0;
+        arenaChunk_ = chunk;
+    }
+    return arenaChunk_->entries[arenaChunk_->count];
 }
 
 const SharedDataDefinitions::MatchRuleset& BattlefieldContext::Match() const {

@@ -72,18 +72,20 @@ public:
     // so that overruns are caught).
     template <class T, class... A>
     T& Spawn(A&&... args) {
-        if (arena_.size() == arena_.capacity()) arena_.reserve(arena_.empty() ? 256 : 2 * arena_.capacity());
+        ArenaEntry& entry = NextArenaEntry();
 #if DROVN_BATTLE_MEMORY_FROM_BLOCKS
         T* object = ::new (memory_.TakeForGood(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
-        arena_.push_back(ArenaEntry(object, &DestroyAs<T>));
+        entry = {object, &DestroyAs<T>};
 #else
         T* object = new T(std::forward<A>(args)...);
-        arena_.push_back(ArenaEntry(object, &DeleteAs<T>));
+        entry = {object, &DeleteAs<T>};
 #endif
+        ++arenaChunk_->count;
+        ++spawnedObjects_;
         return *object;
     }
     // Objects spawned so far.
-    std::size_t SpawnedObjectCount() const noexcept { return arena_.size(); }
+    std::size_t SpawnedObjectCount() const noexcept { return spawnedObjects_; }
     // The memory of what the battle objects own (see battle_memory.h).
     BattleMemory* memory() noexcept { return &memory_; }
     // A shared object in the battle's memory, for records that only battle objects hold.
@@ -190,7 +192,20 @@ protected:
     void DestroyBattleObjects() noexcept;
 
 private:
-    using ArenaEntry = std::unique_ptr<void, void (*)(void*)>;
+    struct ArenaEntry {
+        void* object;
+        void (*destroy)(void*);
+    };
+    // The entries live in chunks of the battle's memory, newest chunk first, so that
+    // spawning takes nothing from the heap but the memory's blocks.
+    struct ArenaChunk {
+        static constexpr std::size_t kEntries = 254;
+        ArenaChunk* older;
+        std::size_t count;
+        ArenaEntry entries[kEntries];
+    };
+    // The place of the next entry; counted once its object is made.
+    ArenaEntry& NextArenaEntry();
 
     template <class T>
     static void DeleteAs(void* object) {
@@ -201,7 +216,8 @@ private:
         static_cast<T*>(object)->~T();
     }
 
-    std::vector<ArenaEntry> arena_;
+    ArenaChunk* arenaChunk_ = nullptr;
+    std::size_t spawnedObjects_ = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -33,6 +33,11 @@ void EraseFirst(std::vector<Unit*>& units, const Unit& unit) {
 
 }  // namespace
 
+UnitTracker::UnitTracker() {
+    for (auto& units : activePlayerUnits) units.reserve(128);
+    deathWatcherUnits.reserve(64);
+}
+
 void UnitTracker::Add(Unit& unit) {
     const std::size_t player = PlayerSlot(unit);
     activePlayerUnitCount[player] = Lockstep::Math::WrapAdd32(activePlayerUnitCount[player], 1);

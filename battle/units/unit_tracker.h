@@ -19,7 +19,9 @@ class Unit;
 
 class UnitTracker {
 public:
-    UnitTracker() = default;
+    // The lists have room for a crowded field from the start, so that deploying takes nothing
+    // from the heap.
+    UnitTracker();
     UnitTracker(const UnitTracker&) = delete;
     UnitTracker& operator=(const UnitTracker&) = delete;
 

@@ -64,14 +64,23 @@ bool InAttackSwing(const Unit& unit) {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
-void SortByLife(std::vector<Unit*>& units, bool ascending) {
-    if (ascending) {
-        std::stable_sort(units.begin(), units.end(),
-                         [](const Unit* a, const Unit* b) { return CurrentLife(a) < CurrentLife(b); });
-    } else {
-        std::stable_sort(units.begin(), units.end(),
-                         [](const Unit* a, const Unit* b) { return CurrentLife(a) > CurrentLife(b); });
+// A stable sort in place: the same order as std::stable_sort, without its scratch buffer, so
+// that a bot's decision takes nothing from the heap. The lists are the units on the field.
+template <class Before>
+void StableSortInPlace(std::vector<Unit*>& units, Before before) {
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        Unit* const unit = units[i];
+        std::size_t at = i;
+        for (; at > 0 && before(unit, units[at - 1]); --at) units[at] = units[at - 1];
+        units[at] = unit;
     }
+}
+
+void SortByLife(std::vector<Unit*>& units, bool ascending) {
+    if (ascending)
+        StableSortInPlace(units, [](const Unit* a, const Unit* b) { return CurrentLife(a) < CurrentLife(b); });
+    else
+        StableSortInPlace(units, [](const Unit* a, const Unit* b) { return CurrentLife(a) > CurrentLife(b); });
 }
 
 }  // namespace
@@ -85,8 +94,9 @@ BotBase::BotBase(GameSimulationContext& c, ICommandForwarder& commandForwarder, 
     if (pindex != 0 && pindex != 1) {
         throw ArgumentOutOfRangeException("Bot: player index " + std::to_string(pindex) + " is not 0 or 1");
     }
-    Candidates.reserve(10);
-    Ulmogs.reserve(4);
+    // Room for a crowded field, so that the lists never grow in mid-battle.
+    Candidates.reserve(128);
+    Ulmogs.reserve(32);
 }
 
 void BotBase::Think() {
@@ -467,28 +477,27 @@ BotBase::SpellTarget BotBase::FindBuildingSafeArea(Vector2Fixed /*maximumCastPos
     return {&castle, Vector2Fixed(x, castle.Position.Y)};
 }
 
-std::vector<Unit*> BotBase::CastableOwnCapturePoints(Vector2Fixed maximumCastPosition) const {
-    std::vector<Unit*> points;
+void BotBase::ListCastableOwnCapturePoints(Vector2Fixed maximumCastPosition) {
+    Candidates.clear();
     for (Unit* point : context.battlefield.capturePoints) {
         const auto* effect = point->GetAlwaysUpdateEffect<CapturePointEffect>();
         if (effect == nullptr) throw InvalidOperationException("Bot: a capture point has no capture point effect");
-        if (effect->teamIndex == pindex && UnitInCastableRange(maximumCastPosition, *point)) points.push_back(point);
+        if (effect->teamIndex == pindex && UnitInCastableRange(maximumCastPosition, *point)) Candidates.push_back(point);
     }
-    return points;
 }
 
 BotBase::SpellTarget BotBase::FindSafeCapturePointToEnhance(Vector2Fixed maximumCastPosition) {
-    Candidates = CastableOwnCapturePoints(maximumCastPosition);
+    ListCastableOwnCapturePoints(maximumCastPosition);
     if (Candidates.empty()) return {};
     const int64_t castleY = MyCastle().Position.Y;
-    std::stable_sort(Candidates.begin(), Candidates.end(), [castleY](const Unit* a, const Unit* b) {
+    StableSortInPlace(Candidates, [castleY](const Unit* a, const Unit* b) {
         return std::abs(a->Position.Y - castleY) < std::abs(b->Position.Y - castleY);
     });
     return RandomPick(Candidates, false);
 }
 
 BotBase::SpellTarget BotBase::FindWeakCapturePointToEnhance(Vector2Fixed maximumCastPosition) {
-    Candidates = CastableOwnCapturePoints(maximumCastPosition);
+    ListCastableOwnCapturePoints(maximumCastPosition);
     if (Candidates.empty()) return {};
     SortByLife(Candidates, true);
     return RandomPick(Candidates, false);

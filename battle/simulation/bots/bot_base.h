@@ -135,7 +135,8 @@ private:
     SpellTarget PickOwnUnit(Vector2Fixed maximumCastPosition, LifeBand band, bool ascending);
     // The entry at rng.Next(size) of a list already in order.
     SpellTarget RandomPick(const std::vector<Unit*>& units, bool extrapolate);
-    std::vector<Unit*> CastableOwnCapturePoints(Vector2Fixed maximumCastPosition) const;
+    // Into Candidates, which it clears first.
+    void ListCastableOwnCapturePoints(Vector2Fixed maximumCastPosition);
     // rng.Next(-FieldSpawnMaximumX, FieldSpawnMaximumX).
     int64_t DrawFieldX();
     // +1 for player 0, -1 for player 1.
