@@ -54,6 +54,8 @@ T& Require(const std::unique_ptr<T>& service, const char* name) {
 
 void GameActionExecutor::Initialize(GameSimulationContext& context) {
     gameSimulationContext = &context;
+    // Room for a busy turn's actions, so that queueing them takes nothing from the heap.
+    gameActionList.reserve(16);
     Require(context.lockstepSimulation, "lockstep simulation").AddFrameHandler(*this);
 }
 
