@@ -40,9 +40,9 @@ void BattleMemory::Give(void* piece, std::size_t size, std::size_t alignment) no
     --outstanding_;
     if (!FromClasses(size, alignment)) {
         if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            ::operator delete(piece, size, std::align_val_t(alignment));
+            ::operator delete(piece, std::align_val_t(alignment));
         else
-            ::operator delete(piece, size);
+            ::operator delete(piece);
         return;
     }
     const std::size_t sizeClass = ClassOf(size);

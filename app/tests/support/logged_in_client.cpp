@@ -61,7 +61,7 @@ json ScriptLogin(FakeGameServer& server, const json& login, const json& ping, co
     return answer;
 }
 
-LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) : server_(server) {
+LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) {
     std::random_device entropy;
     dir = std::filesystem::temp_directory_path() / ("drovn-login-" + std::to_string(entropy()) + std::to_string(entropy()));
     std::filesystem::create_directories(dir);

@@ -85,7 +85,6 @@ public:
 
 private:
     void BuildController(Platform::Scene& scene, bool offline, bool withFactory);
-    FakeGameServer& server_;
 };
 
 }  // namespace Quarrystone::Drovn::Game::Testing

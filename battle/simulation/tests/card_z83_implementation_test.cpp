@@ -111,7 +111,8 @@ TEST_F(Z83CardImplementationTest, EachCardGetsTheRecordOfItsKind) {
     auto* rockets = dynamic_cast<SpawnUnitRadiusCardStat*>(cards().GetCardStat(0, 113).get());
     ASSERT_NE(rockets, nullptr);
     EXPECT_EQ(rockets->unitId, 3);
-    EXPECT_EQ(typeid(*cards().GetCardStat(0, 11)), typeid(SpawnUnitCardStat));
+    const auto& rocketsCard = *cards().GetCardStat(0, 11);
+    EXPECT_EQ(typeid(rocketsCard), typeid(SpawnUnitCardStat));
     EXPECT_EQ(cards().GetCardManaCost(106, 0), 4);
     EXPECT_THAT(context().services.unitFactory->requiredUnitVisualizers, ElementsAre(3, kTroopUnit));
 }

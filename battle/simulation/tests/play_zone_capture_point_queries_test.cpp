@@ -14,8 +14,6 @@ namespace {
 using CaptureTesting::CaptureBattle;
 using CaptureTesting::TroopSpec;
 
-constexpr int32_t kNeutral = CapturePointEffect::kNoTeam;
-
 TEST(CapturePointQueryTest, InRangeCountsOnlyThePlayersOwnPoints) {
     CaptureBattle battle;
     auto& context = battle.context();

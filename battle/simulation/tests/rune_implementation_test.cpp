@@ -131,7 +131,8 @@ TEST(RuneCardStats, OnlyTheWireAndTheOutpostShowACard) {
 TEST(RuneSetUp, TheRunesThatSpawnAUnitHaveItLoaded) {
     const std::vector<std::pair<int32_t, int32_t>> cases = {{10, 54}, {11, 61}, {15, 49}};
     for (const auto& [rune, unit] : cases) {
-        Testing::BuiltBattle battle({.editProfiles = [rune](auto& profiles) { profiles[1].ActiveDeck->RuneId = rune; }});
+        Testing::BuiltBattle battle(
+            {.editProfiles = [runeId = rune](auto& profiles) { profiles[1].ActiveDeck->RuneId = runeId; }});
         const auto& required = battle.context.services.unitFactory->requiredUnitVisualizers;
         EXPECT_EQ(std::count(required.begin(), required.end(), unit), 1) << "rune " << rune;
         EXPECT_EQ(std::count(battle.unitVisualizerFactory.loaded.begin(), battle.unitVisualizerFactory.loaded.end(),

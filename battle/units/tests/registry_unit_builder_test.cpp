@@ -132,7 +132,8 @@ TEST(RegistryUnitBuilder, LifeNormalKeepsTheMilliManaValueAndUsesTheLifeHandler)
 
     const UnitStats& stats = *battle.factory.GetUnitStats(kProbeId, 1);
     EXPECT_EQ(stats.lifeStat->milliManaValue, 3500);
-    EXPECT_EQ(typeid(*stats.lifeStat), typeid(LifeStat));
+    const LifeStat& lifeRecord = *stats.lifeStat;
+    EXPECT_EQ(typeid(lifeRecord), typeid(LifeStat));
     ASSERT_NE(dynamic_cast<LifeHandler*>(unit.unitLife), nullptr);
     EXPECT_EQ(unit.unitLife->currentLife(), 42000);
     EXPECT_EQ(static_cast<int64_t>(unit.unitStatsModifier->lifeStat->maxHealth), 42000);
@@ -217,7 +218,8 @@ TEST(RegistryUnitBuilder, DeathNormalIsThePlainHandlerForAnyOtherName) {
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
     Unit& unit = battle.factory.CreateUnit(kProbeId, 0, {0, -30000});
     EXPECT_EQ(typeid(*unit.unitDeath), typeid(DeathHandler));
-    EXPECT_EQ(typeid(*battle.factory.GetUnitStats(kProbeId, 0)->deathStat), typeid(DeathStat));
+    const DeathStat& deathRecord = *battle.factory.GetUnitStats(kProbeId, 0)->deathStat;
+    EXPECT_EQ(typeid(deathRecord), typeid(DeathStat));
 }
 
 TEST(RegistryUnitBuilder, SpawnTriggeredKeepsTheRecordWithTheSpawnedUnitsStats) {
