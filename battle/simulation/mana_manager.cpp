@@ -35,7 +35,6 @@ bool IsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1
 
 int64_t Capped(int64_t milliMana) { return std::min(GameConstants::maximumMilliMana, milliMana); }
 
-// amount per second over one frame, truncated.
 // The first booking whose id is not below actionId. Ids are sent in ascending order, so a
 // new booking goes at the end.
 template <class Bookings>
@@ -44,6 +43,7 @@ auto BookingAtOrAfter(Bookings& bookings, int32_t actionId) {
                             [](const auto& booking, int32_t id) { return booking.first < id; });
 }
 
+// amount per second over one frame, truncated.
 int64_t PerFrame(int64_t amountPerSecond) { return WrapMul(amountPerSecond, kFrameMilliseconds) / 1000; }
 
 }  // namespace
