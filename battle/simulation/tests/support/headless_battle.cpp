@@ -134,22 +134,15 @@ private:
 };
 
 namespace {
-
-// A turn's command with room for the actions of a busy turn, so that sending them allocates
-// nothing.
-std::shared_ptr<ComboCommand> NewTurnCommand() {
-    auto command = std::make_shared<ComboCommand>();
-    command->gameActions.reserve(8);
-    return command;
-}
-
+constexpr std::size_t kTurnActionsRoom = 8;
 }  // namespace
 
 HeadlessBattle::HeadlessBattle(HeadlessBattleOptions options) : options_(std::move(options)) {
     battle_ = std::make_unique<BuiltBattle>(BuiltBattleOptions{
         .seed = options_.seed, .editRuleset = options_.editRuleset, .editProfiles = options_.editProfiles});
     GameSimulationContext& c = context();
-    currentCommand_ = NewTurnCommand();
+    currentCommand_ = turnCommands_.Take();
+    currentCommand_->gameActions.reserve(kTurnActionsRoom);
     // The castles, towers and obstacles are there already.
     result_.unitsCreated =
         c.services.unitTracker->activePlayerUnitCount[0] + c.services.unitTracker->activePlayerUnitCount[1];
@@ -212,16 +205,11 @@ bool HeadlessBattle::RunTurn() {
         c.StartGame();
     }
     auto& manager = static_cast<GameSimulationManager&>(*c.simulationManager);
-    // The last turn's command again once the manager has let go of it, so that a turn
-    // allocates nothing.
-    if (currentCommand_.use_count() == 1) {
-        currentCommand_->gameActions.clear();
-        currentCommand_->NetworkAverage = 0;
-        currentCommand_->RuntimeAverage = 0;
-        currentCommand_->simulationHashValue = 0;
-    } else {
-        currentCommand_ = NewTurnCommand();
-    }
+    // An earlier turn's command again once the manager has let go of it, with room for a
+    // busy turn's actions, so that a turn allocates nothing.
+    currentCommand_.reset();
+    currentCommand_ = turnCommands_.Take();
+    currentCommand_->gameActions.reserve(kTurnActionsRoom);
     manager.OtherPlayerSentCommand(currentCommand_, 1, manager.LockStepTurnID() + 1);
     try {
         manager.ProcessElapsedTime(GameConstants::RelayGameFramesPerLockstepTurn * GameConstants::GameFrameTurnLength);

@@ -28,12 +28,13 @@
 #include <vector>
 
 #include "battle/simulation/tests/support/battle_setup_support.h"
+#include "battle/simulation/turn_commands.h"
+#include "lockstep/simulation/command_recycler.h"
 #include "rules/shared_enums.h"
 
 namespace Quarrystone::Drovn::Game {
 class ICommandForwarder;
 class IBot;
-class ComboCommand;
 }  // namespace Quarrystone::Drovn::Game
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -132,6 +133,7 @@ private:
     HeadlessBattleOptions options_;
     std::unique_ptr<BuiltBattle> battle_;
     HeadlessBattleResult result_;
+    Lockstep::Simulation::CommandRecycler<ComboCommand> turnCommands_;
     std::shared_ptr<ComboCommand> currentCommand_;
     std::array<TurnForwarder*, 2> forwarders_{};
     bool started_ = false;
