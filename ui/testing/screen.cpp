@@ -73,6 +73,11 @@ Screen::~Screen() = default;
 
 Platform::Engine& Screen::engine() noexcept { return headless_ ? headless_->engine() : window_->engine(); }
 
+Platform::HeadlessInput& Screen::script() {
+    if (!input_) throw std::logic_error("the input script is the headless backend's");
+    return *input_;
+}
+
 glm::ivec2 Screen::Size() const noexcept {
     return window_ ? window_->PixelSize() : glm::ivec2(config_.width, config_.height);
 }

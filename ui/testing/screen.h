@@ -91,6 +91,8 @@ public:
     // The backend's own engine (null on the other backend), for what only it offers.
     Platform::HeadlessEngine* headless() noexcept { return headless_.get(); }
     Platform::SdlEngine* window() noexcept { return window_.get(); }
+    // The headless input's script, for a test of exact input frames (headless only).
+    Platform::HeadlessInput& script();
     glm::ivec2 Size() const noexcept;
 
     // `frames` frames of `seconds` each (1/60 s when negative).
