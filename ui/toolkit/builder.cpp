@@ -31,6 +31,9 @@ public:
     void Apply(GameObject& o, const Node& node, const std::string& path) {
         if (node.rect_) Place(Platform::RectOf(o), node);
         for (const Node::StepFn& step : node.steps_) step(o, path);
+        // A rich text's runs take the colour and size it has when its text is set: read the text
+        // again with the node's final settings.
+        if (auto* rich = o.Find<Platform::RichText>()) rich->SetText(std::string(rich->text()));
         if (auto* selectable = o.Find<Platform::Selectable>(); selectable && !selectable->targetGraphic) {
             if (auto* graphic = o.Find<Platform::Graphic>()) selectable->targetGraphic = *graphic;
         }
