@@ -132,6 +132,34 @@ TEST_F(Builder, TheRefsPointAtTheNodesAndThePartsAreWired) {
     EXPECT_EQ(&refs.namePlaceholder->object(), at("Name/Hint"));
 }
 
+TEST_F(Builder, GraphicSettingsApplyInAnyOrder) {
+    struct Refs {
+        Ref<RichText> rules;
+        Ref<Text> title;
+        Ref<Button> ok;
+    };
+    // Settings named before or after the graphic they change; a rich text's runs take the final
+    // colour and size whichever came first.
+    const Refs refs = Build<Refs>(canvas, Node("Panel").Rect().Children(
+                                              Node("Rules").RichText("Read <b>these</b>").FontSize(20).Color({1, 0, 0, 1})
+                                                  .Bind(&Refs::rules),
+                                              Node("Title").Text("Title").Align(TextAnchor::LowerRight).FontSize(31.0f)
+                                                  .Font("DejaVuSans-Bold").Hits(false).Bind(&Refs::title),
+                                              Node("Ok").Button().Image({0, 0, 1, 1}).Bind(&Refs::ok)));
+    ASSERT_EQ(refs.rules->Runs().size(), 2u);
+    for (const RichText::Run& run : refs.rules->Runs()) {
+        EXPECT_EQ(run.size, 20.0f);
+        EXPECT_EQ(run.color, (Color{1, 0, 0, 1}));
+    }
+    EXPECT_TRUE(refs.rules->Runs()[1].bold);
+    EXPECT_EQ(refs.title->fontSize, 31);
+    EXPECT_EQ(refs.title->alignment, TextAnchor::LowerRight);
+    EXPECT_EQ(refs.title->font, "DejaVuSans-Bold");
+    EXPECT_FALSE(refs.title->raycastTarget);
+    // A control named before its graphic still takes it as its target.
+    EXPECT_EQ(refs.ok->targetGraphic.get(), screen.Find("Panel/Ok").Find<Image>());
+}
+
 // A screen whose fields the tree fills, and that checks them when it is first enabled.
 class Panel : public Component {
 public:
