@@ -141,8 +141,8 @@ GameObject& BuildRoot(Platform::Engine& engine, const Node& node, void* refs, st
 }
 
 void BuildOn(GameObject& object, const Node& node, void* refs, std::type_index refsType) {
-    object.SetName(node.name());
-    Builder(refs, refsType).Apply(object, node, node.name());
+    if (!node.name().empty()) object.SetName(node.name());
+    Builder(refs, refsType).Apply(object, node, object.name());
     if (!node.active()) object.SetActive(false);
 }
 

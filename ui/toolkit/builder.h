@@ -274,8 +274,9 @@ S BuildRoot(Platform::Engine& engine, const Node& node) {
 inline Platform::GameObject& BuildRoot(Platform::Engine& engine, const Node& node) {
     return detail::BuildRoot(engine, node, nullptr, typeid(void));
 }
-// The node built on an object that exists, which takes its name: a prefab's root, whose hooks
-// wait for its builder. (On a live object each component's hooks would run as it is added.)
+// The node built on an object that exists, which takes its name (a node named "" keeps the
+// object's): a prefab's root, whose hooks wait for its builder. (On a live object each
+// component's hooks would run as it is added.)
 template <class S>
 S BuildOn(Platform::GameObject& object, const Node& node) {
     S refs{};
