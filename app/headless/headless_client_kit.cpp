@@ -1,11 +1,42 @@
-#include "app/headless_client_templates.h"
+#include "app/headless/headless_client_kit.h"
 
 #include "app/player_model_coordinator.h"
 #include "app/splash.h"
-#include "presentation/headless_templates.h"
-#include "presentation/main_menu.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/headless_templates.h"
+#include "presentation/headless/interface_toolkit.h"
+#include "presentation/headless/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+template <class T>
+Platform::Prefab Single() {
+    return [](Platform::GameObject& root) { root.Add<T>(); };
+}
+
+}  // namespace
+
+ClientKit HeadlessClientKit() {
+    ClientKit kit;
+    kit.mainMenuUI = HeadlessClientMainMenuTemplate();
+    kit.gameplayUI = HeadlessGameplayTemplate();
+    kit.tutorialUI = HeadlessTutorialTemplate();
+    kit.loginUI = [](Platform::GameObject& root) {
+        Platform::GameObject& panel = root.AddChild("Panel");
+        panel.SetActive(false);
+        root.Add<HeadlessLoginUI>().disabler = panel;
+    };
+    kit.spriteManager = Single<HeadlessSpriteManager>();
+    kit.loadingUI = Single<HeadlessLoadingUI>();
+    kit.cameraControl = Single<HeadlessDrovnCameraControl>();
+    kit.trainerControls = Single<HeadlessTrainerControlUI>();
+    kit.replayControls = Single<HeadlessReplayControlUI>();
+    kit.connectionBanner = Single<HeadlessPlayerConnectNotificationUI>();
+    return kit;
+}
 
 Platform::Prefab HeadlessClientMainMenuTemplate() {
     return [](Platform::GameObject& root) {

@@ -1,8 +1,8 @@
-#include "presentation/battle_presentation.h"
+#include "presentation/headless/battle_presentation.h"
 
 #include <string>
 
-#include "presentation/battle_interface.h"
+#include "presentation/headless/battle_interface.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,10 +19,6 @@ std::string VisualText(const IUnitVisualizer* visual) {
 }
 
 }  // namespace
-
-glm::vec3 Vector2FixedEngineExtensions::ToVector3(Lockstep::Math::Vector2Fixed vector) noexcept {
-    return {static_cast<float>(vector.X) / 1000.0f, 0.0f, static_cast<float>(vector.Y) / 1000.0f};
-}
 
 void HeadlessDrovnCameraControl::RegisterGameplayUI(GameplayUI* ui) {
     gameplayUI = ui ? Platform::Ref<GameplayUI>(*ui) : Platform::Ref<GameplayUI>();
