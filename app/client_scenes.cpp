@@ -142,6 +142,11 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             root.Add<GameMaster>(coordinator, false);
         });
     }
+    RegisterBattleScenes(engine);
+}
+
+void RegisterBattleScenes(Platform::Engine& engine) {
+    Platform::Scenes& scenes = engine.scenes();
     scenes.Register(RelayBattleSceneIndex, "BattleRelay", [](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, 2); });
     scenes.Register(TrainerSceneIndex, "TrainerBattle", [](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene);

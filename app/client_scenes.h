@@ -28,6 +28,10 @@ struct ClientSceneOptions {
 // Registers scenes 0 to 4 and the battle entries; the caller boots scene 0.
 void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options);
 
+// Registers the battle scenes 2 to 4 alone and wires the controller's battle entries to their
+// coordinators (part of RegisterClientScenes; for a client whose boot and menu scenes are its own).
+void RegisterBattleScenes(Platform::Engine& engine);
+
 // The boot scene's splash (its loading display and animation) and the network-issue overlay with
 // its two panels, hidden; returns the overlay's waiting panel.
 Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene);
