@@ -17,10 +17,12 @@
 
 #include "app/client_scenes.h"
 #include "app/game_master.h"
+#include "app/headless/headless_client_kit.h"
 #include "app/social_manager.h"
 #include "app/tests/support/logged_in_client.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/tests/support/relay/test_relay.h"
+#include "platform/backends/headless/testing/run_until.h"
 #include "platform/services/recording.h"
 #include "server/tests/support/fake_game_server.h"
 
@@ -72,7 +74,7 @@ public:
                                                   {"PublicProfileID", "pp-1"},
                                                   {"Stats", {{"Wins", won ? 4 : 3}, {"TotalGames", gamesBefore + 1}}},
                                                   {"PlayerProgress", {{"Level", 2}, {"Tier", 1}}}}}}));
-        RegisterBattleScenes(client.engine());
+        RegisterBattleScenes(client.engine(), HeadlessClientKit());
         GameMaster::Services(client.engine()).attribution = &attribution;
         SocialServices& social = SocialServices::Of(client.engine());
         social = {};
@@ -83,10 +85,11 @@ public:
     ~AppInRelayBattle() { SocialServices::Of(client.engine()) = {}; }
 
     // Logs in, builds the interface, makes the social manager and enters the battle on the relay.
-    bool EnterBattle() {
-        if (!client.LogIn() || !client.BuildUI()) return false;
+    ::testing::AssertionResult EnterBattle() {
+        if (auto in = client.LogIn(); !in) return in;
+        if (auto built = client.BuildUI(); !built) return built;
         client.engine().Instantiate([&](Platform::GameObject& root) { social = root.Add<SocialManager>(); });
-        if (!client.RunUntil([&] { return client.master()->ReadyToJoinBattle(); })) return false;
+        if (auto ready = client.RunUntil([&] { return client.master()->ReadyToJoinBattle(); }); !ready) return ready;
         SDD::BattleTokenPayload token;
         token.battleToken = relay.Token("G", "B", "battle-1");
         token.isCancelable = true;
@@ -96,13 +99,13 @@ public:
     }
 
     // Plays to the end: the side that loses gives up (both at once for a draw); then the results.
-    bool PlayToTheEnd(Outcome outcome) {
-        Run([] { return false; }, 40);
+    ::testing::AssertionResult PlayToTheEnd(Outcome outcome) {
+        RunRounds(40);
         BattleRelayGameCoordinator& battle = *coordinator();
         if (outcome != Outcome::Won) {
             turnsHeld = true;   // the opponent's surrender must ride in the same turn
             battle.commandForwarder->PlayerActionSurrender();
-            if (!Run([&] { return !Pending().empty(); })) return false;
+            if (auto sent = Run([&] { return !Pending().empty(); }); !sent) return sent;
         }
         if (outcome != Outcome::Lost) {
             SDD::GameAction surrender;
@@ -127,17 +130,21 @@ public:
         return match ? match->pendingActions : std::vector<SDD::GameAction>{};
     }
 
-    // Rounds of one frame, the relay's poll and a turn every 8 frames while the battle runs.
-    bool Run(const std::function<bool()>& done, int rounds = 20000) {
-        for (int round = 0; round < rounds; ++round) {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            client.eng.Step();
-            relay.Poll();
-            const TestRelay::Match* match = relay.match("G");
-            if (!turnsHeld && ++frames_ % 8 == 0 && match && match->battling && !match->ended) relay.SendTurn("G");
-            if (done()) return true;
+    // One round: a frame, the relay's poll, and a turn every 8 rounds while the battle runs.
+    void Round() {
+        client.eng.Step();
+        relay.Poll();
+        const TestRelay::Match* match = relay.match("G");
+        if (!turnsHeld && ++rounds_ % 8 == 0 && match && match->battling && !match->ended) relay.SendTurn("G");
+    }
+    ::testing::AssertionResult Run(const std::function<bool()>& done, int rounds = 20000) {
+        return Platform::Testing::RunUntil([&] { Round(); }, done, {.maxFrames = rounds, .pause = Pause});
+    }
+    void RunRounds(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            std::this_thread::sleep_for(Pause);
+            Round();
         }
-        return false;
     }
 
     FakeGameServer server;
@@ -150,7 +157,8 @@ public:
     bool turnsHeld = false;
 
 private:
-    int frames_ = 0;
+    static constexpr std::chrono::microseconds Pause{300};
+    int rounds_ = 0;
 };
 
 TEST(RelayBattleResultsTest, OnlyAWinCountsForTheSessionAndOpensTheRatingGate) {
@@ -209,7 +217,7 @@ TEST(RelayBattleResultsTest, TheFourthBattleSendsItsMilestoneToBothSdksOnce) {
                   (std::map<std::string, std::string>{{std::string(Platform::ISocialSdk::DescriptionParameter), "played_4_battles"}}));
         // The reward's record (5 games) is in place now; more frames send nothing more.
         EXPECT_EQ(app.client.pmc()->player->Stats->TotalGames, 5);
-        app.Run([] { return false; }, 100);
+        app.RunRounds(100);
         EXPECT_EQ(app.attribution.events.size(), 1u);
         EXPECT_EQ(app.sdk.appEvents.size(), 1u);
     }
