@@ -74,7 +74,7 @@ struct Tweens::Impl {
         bool hasTarget = false;
         Ref<EngineObject> target;
 
-        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
 
         detail::TweenAccessors accessors;
         glm::vec4 start{0.0f};
@@ -419,7 +419,10 @@ struct Tweens::Impl {
             if (!n.started) return;
             const double to = std::max(0.0, n.position - dt);
             if (!MoveTo(index, to, 0, true, false)) return;
-            if (Node* m = Get(index, generation); m && m->position <= 0) m->playing = false;
+            Node* m = Get(index, generation);
+            if (!m || m->position > 0) return;
+            m->playing = false;
+            if (m->onRewind) m->onRewind();
             return;
         }
         if (!n.delayDone) {
@@ -652,6 +655,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 Tween& Tween::OnKill(std::function<void()> callback) {
     DROVN_TWEEN_NODE(*this);
     node->onKill = std::move(callback);
+    return *this;
+}
+Tween& Tween::OnRewind(std::function<void()> callback) {
+    DROVN_TWEEN_NODE(*this);
+    node->onRewind = std::move(callback);
     return *this;
 }
 

@@ -129,7 +129,8 @@ std::vector<UiDrawItem> UiSystem::DrawList() {
                     auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
                     if (!g || !g->IsActiveAndEnabled()) continue;
                     items.push_back({g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth,
-                                     g->color.a * alpha * g->rendererAlpha, blocks, masks});
+                                     std::clamp(g->color.a, 0.0f, 1.0f) * alpha * g->rendererAlpha, blocks,
+                                     masks});
                 }
             }
             if (masking) masks.push_back(rect);
