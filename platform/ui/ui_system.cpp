@@ -79,8 +79,9 @@ void UiSystem::UpdateRootCanvas(Canvas& canvas) {
 
 void UiSystem::UpdateCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    const std::vector<Ref<Canvas>> canvases = canvases_;
-    for (const auto& ref : canvases) {
+    // A copy, since a layout may add or remove canvases; kept, so that a steady frame allocates nothing.
+    updating_ = canvases_;
+    for (const auto& ref : updating_) {
         Canvas* c = ref.get();
         if (!c || !c->IsActiveAndEnabled() || !c->IsRoot()) continue;
         UpdateRootCanvas(*c);

@@ -104,6 +104,7 @@ private:
     Input input_;
     RenderPump renderPump_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> updating_;   // the canvases being updated this frame
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
     glm::vec2 screen_{1080.0f, 1920.0f};
