@@ -692,7 +692,12 @@ void Tween::Rewind() {
     node->delayDone = false;
     if (node->started) impl.MoveTo(index_, 0, 0, false, false);
     if (!(node = impl.Get(index_, generation_))) return;
-    if (node->kind == Kind::Sequence) node->phys = kBeforeStart;
+    if (node->kind == Kind::Sequence) {
+        // Before the start, so that steps of no length at 0 stand at their start again.
+        if (node->started && !impl.Sweep(index_, kBeforeStart, 0, false)) return;
+        if (!(node = impl.Get(index_, generation_))) return;
+        node->phys = kBeforeStart;
+    }
     node->delayElapsed = 0;
     node->complete = false;
     node->playing = false;

@@ -486,6 +486,21 @@ TEST(TweenRewind, CallbackRunsWhenPlayingBackReachesTheStart) {
     EXPECT_EQ(v, 0.5f);
 }
 
+TEST_F(Tweening, RewindingASequencePutsStepsOfNoLengthBackAtTheirStart) {
+    float v = 0, w = 0;
+    Sequence s = tweens.NewSequence();
+    s.Join(Move(v, 5, 0)).Join(Move(w, 1, 0.2f));
+    s.SetLoops(-1, LoopType::Yoyo);
+    eng.Step(3);
+    EXPECT_EQ(v, 5.0f);
+    s.Rewind();
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(w, 0.0f);
+    s.Play();
+    eng.Step();
+    EXPECT_EQ(v, 5.0f);
+}
+
 TEST_F(Tweening, SequenceCallbacksRunBackwardsAndAgainAfterARewind) {
     std::vector<std::string> calls;
     float v = 0;

@@ -301,5 +301,22 @@ TEST_F(TweenBehaviours, SealPiecesAllMoveUpAndFade) {
     EXPECT_EQ(tweens().ActiveCount(), 0u);
 }
 
+TEST_F(TweenBehaviours, TimesOfZeroEndAtOnceWithoutHanging) {
+    // Cycles of no length, looping without end: each frame stands at the end value.
+    GameObject& a = Element("A", {0, 0});
+    auto& bouncer = a.Add<UIBouncer>();
+    bouncer.bounceTime = 0;
+    Image& image = a.Add<Image>();
+    image.SetAlpha(0.25f);
+    auto& fader = a.Add<UIAlphaTweener>();
+    fader.fadeTime = 0;
+    fader.fadeTarget = 0.5f;
+    eng.Step(3);
+    EXPECT_EQ(a.Find<RectTransform>()->anchoredPosition().y, 20.0f);
+    EXPECT_EQ(image.color.a, 0.75f);
+    bouncer.Reset();
+    EXPECT_EQ(a.Find<RectTransform>()->anchoredPosition().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::View::UserInterface
