@@ -22,7 +22,7 @@
 #include "ui/toolkit/tween_behaviours.h"
 
 using namespace Quarrystone::Platform;
-using namespace Quarrystone::Drovn::Game::View::UserInterface;
+using namespace Quarrystone::Drovn::Game;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ui/toolkit/ui_tweens.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 using namespace Quarrystone::Platform;
 
@@ -31,4 +31,4 @@ void ExpandingMenuUI::Retract() { foldOut_.Retract(); }
 
 void ExpandingMenuUI::Reset() { foldOut_.Reset(); }
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

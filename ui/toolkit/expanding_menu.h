@@ -10,11 +10,11 @@
 #include "platform/ui/rect_transform.h"
 #include "ui/toolkit/fold_out.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 class ExpandingMenuUI : public Platform::Component {
 public:
-    using AnimState = UserInterface::AnimState;
+    using AnimState = Game::AnimState;   // the nested name the battle display reads
 
     // Set in the scene: the rectangle that grows, the group whose alpha fades in.
     Platform::Ref<Platform::RectTransform> expandingContainer;
@@ -46,4 +46,4 @@ private:
     FoldOut foldOut_{*this};
 };
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

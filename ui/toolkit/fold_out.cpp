@@ -2,7 +2,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 using namespace Quarrystone::Platform;
 
@@ -52,8 +52,10 @@ void FoldOut::AnimationDone() {
     case AnimState::Entering:
         state_ = AnimState::Delaying;
         if (onOpened) onOpened();
-        // The callback may have moved the panel on.
-        if (state_ == AnimState::Delaying) wait_ = owner_.StartRoutine(WaitForDelay());
+        // The callback may have moved the panel on; and a routine runs only on an active object
+        // (an inactive panel stays open until toggled or reset).
+        if (state_ == AnimState::Delaying && owner_.object().ActiveInHierarchy())
+            wait_ = owner_.StartRoutine(WaitForDelay());
         break;
     case AnimState::Begin:
     case AnimState::Delaying: break;
@@ -87,4 +89,4 @@ void FoldOut::StopWait() {
     wait_ = {};
 }
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

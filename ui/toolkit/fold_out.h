@@ -19,7 +19,7 @@
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 enum class AnimState : int { Begin = 0, Entering = 1, Delaying = 2, Exiting = 3 };
 
@@ -78,4 +78,4 @@ private:
     bool isOpen_ = false;
 };
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

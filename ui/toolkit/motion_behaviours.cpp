@@ -10,7 +10,7 @@
 
 #include "platform/engine/engine.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 using namespace Quarrystone::Platform;
 
@@ -167,4 +167,4 @@ void FloatingObject::OnFrame() {
     if (useRotate) SetLocalEulerAngles(t, startingRotation + glm::vec3(0, 1, 0) * rotationAngle * s * rotationFrequency);
 }
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -11,7 +11,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 // One short flash of the alpha of an image and its rich text: from `beginningAlpha` to
 // `targetAlpha` and back over `flashDuration`, on a sine half-wave or shaped by `flashCurve`; with
@@ -125,4 +125,4 @@ protected:
 glm::vec3 LocalEulerAngles(const Platform::Transform& transform);
 void SetLocalEulerAngles(Platform::Transform& transform, glm::vec3 degrees);
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -3,7 +3,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "ui/toolkit/ui_tweens.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 using namespace Quarrystone::Platform;
 
@@ -139,4 +139,4 @@ void UISealBreaker::BreakSeal() {
             if (Image* image = rect->object().Find<Image>()) TweenAlpha(tweens, *image, 0.0f, explosionDuration);
 }
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

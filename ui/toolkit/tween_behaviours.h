@@ -20,7 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 // What the five members share.
 class LoopingTweenBehaviour : public Platform::Component {
@@ -170,4 +170,4 @@ public:
     void BreakSeal();
 };
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -1,6 +1,6 @@
 #include "ui/toolkit/ui_tweens.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 using namespace Quarrystone::Platform;
 
@@ -47,4 +47,4 @@ Tween TweenAlpha(Tweens& tweens, CanvasGroup& group, float end, float duration) 
         .SetTarget(group);
 }
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -10,7 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 
 Platform::Tween TweenAnchoredPosition(Platform::Tweens& tweens, Platform::RectTransform& rect, glm::vec2 end,
                                       float duration);
@@ -24,4 +24,4 @@ Platform::Tween TweenColor(Platform::Tweens& tweens, Platform::Graphic& graphic,
 Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::Graphic& graphic, float end, float duration);
 Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::CanvasGroup& group, float end, float duration);
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -9,7 +9,7 @@
 #include "ui/toolkit/tests/support/toolkit_fixture.h"
 #include "ui/toolkit/ui_tweens.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Quarrystone::Platform;
@@ -244,4 +244,4 @@ TEST(FoldOut, APanelWithItsOwnAnimationsWaitsOnGameTime) {
 }
 
 }  // namespace
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -8,7 +8,7 @@
 #include "ui/toolkit/motion_behaviours.h"
 #include "ui/toolkit/tests/support/toolkit_fixture.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Quarrystone::Platform;
@@ -279,4 +279,4 @@ TEST(Floating, BobsSwaysAndJitters) {
 }
 
 }  // namespace
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

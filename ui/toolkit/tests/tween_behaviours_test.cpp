@@ -8,7 +8,7 @@
 #include "ui/toolkit/tests/support/toolkit_fixture.h"
 #include "ui/toolkit/tween_behaviours.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Quarrystone::Platform;
@@ -319,4 +319,4 @@ TEST_F(TweenBehaviours, TimesOfZeroEndAtOnceWithoutHanging) {
 }
 
 }  // namespace
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game

@@ -13,7 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface::Testing {
+namespace Quarrystone::Drovn::Game::Testing {
 
 class Stage {
 public:
@@ -49,4 +49,4 @@ public:
 
 class ToolkitTest : public ::testing::Test, public Stage {};
 
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface::Testing
+}  // namespace Quarrystone::Drovn::Game::Testing

@@ -13,7 +13,7 @@
 #include "ui/toolkit/motion_behaviours.h"
 #include "ui/toolkit/tween_behaviours.h"
 
-namespace Quarrystone::Drovn::Game::View::UserInterface {
+namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Quarrystone::Platform;
@@ -43,9 +43,9 @@ GameObject& Element(GameObject& parent, std::string name, glm::vec2 min, glm::ve
     return o;
 }
 
-class ToolkitWindow : public WindowTest {
+class AnimatedWidgetsWindow : public WindowTest {
 protected:
-    ToolkitWindow() {
+    AnimatedWidgetsWindow() {
         Engine& engine = window->engine();
         GameObject& canvas = engine.Instantiate([this](GameObject& root) {
             root.SetName("Canvas");
@@ -97,7 +97,7 @@ protected:
     UIFlasher* flasher = nullptr;
 };
 
-TEST_F(ToolkitWindow, ClicksOnTheToggleOpenAndCloseTheMenu) {
+TEST_F(AnimatedWidgetsWindow, ClicksOnTheToggleOpenAndCloseTheMenu) {
     window->Step(2);
     Texture shot = window->Screenshot();
     EXPECT_EQ(ContainerWidth(shot), 20);
@@ -122,7 +122,7 @@ TEST_F(ToolkitWindow, ClicksOnTheToggleOpenAndCloseTheMenu) {
     EXPECT_EQ(menu->retractState(), AnimState::Begin);
 }
 
-TEST_F(ToolkitWindow, AFrameMidBounceShowsTheElementMovedAndTheFlashAtItsPeak) {
+TEST_F(AnimatedWidgetsWindow, AFrameMidBounceShowsTheElementMovedAndTheFlashAtItsPeak) {
     window->Step(1);
     Texture shot = window->Screenshot();
     EXPECT_TRUE(Near(PixelAt(shot, 30, 125), Cyan)) << PixelAt(shot, 30, 125);
@@ -142,4 +142,4 @@ TEST_F(ToolkitWindow, AFrameMidBounceShowsTheElementMovedAndTheFlashAtItsPeak) {
 }
 
 }  // namespace
-}  // namespace Quarrystone::Drovn::Game::View::UserInterface
+}  // namespace Quarrystone::Drovn::Game
