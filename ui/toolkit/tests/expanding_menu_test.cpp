@@ -23,7 +23,7 @@ struct MenuStage : Stage {
     explicit MenuStage(float scale = 1) : Stage(kFrame) {
         eng.time().SetScale(scale);
         GameObject& root = eng.engine().Instantiate(
-            [this](GameObject& o) {
+            [](GameObject& o) {
                 o.SetName("Menu");
                 RectOf(o);
                 GameObject& container = o.AddChild("Container");

@@ -47,7 +47,7 @@ class AnimatedWidgetsWindow : public WindowTest {
 protected:
     AnimatedWidgetsWindow() {
         Engine& engine = window->engine();
-        GameObject& canvas = engine.Instantiate([this](GameObject& root) {
+        GameObject& canvas = engine.Instantiate([](GameObject& root) {
             root.SetName("Canvas");
             RectOf(root);
             root.Add<Canvas>();
@@ -100,6 +100,7 @@ protected:
 TEST_F(AnimatedWidgetsWindow, ClicksOnTheToggleOpenAndCloseTheMenu) {
     window->Step(2);
     Texture shot = window->Screenshot();
+    EXPECT_TRUE(Near(PixelAt(shot, 40, 30), Red)) << PixelAt(shot, 40, 30);   // the toggle
     EXPECT_EQ(ContainerWidth(shot), 20);
     EXPECT_TRUE(Near(PixelAt(shot, 90, 45), Yellow)) << PixelAt(shot, 90, 45);   // contents not faded in
 
