@@ -241,6 +241,17 @@ TEST(FoldOut, APanelWithItsOwnAnimationsWaitsOnGameTime) {
     EXPECT_EQ(panel.trace, (std::vector<std::string>{"enter", "opened", "retract", "exit"}));
     panel.foldOut.AnimationDone();
     EXPECT_EQ(panel.foldOut.state(), AnimState::Begin);
+    // Opened while its object is inactive, it stays open: no wait can run there (nor is a
+    // routine refused with a warning).
+    panel.foldOut.Toggle();
+    card.SetActive(false);
+    panel.foldOut.AnimationDone();
+    EXPECT_EQ(panel.foldOut.state(), AnimState::Delaying);
+    EXPECT_FALSE(panel.foldOut.WaitPending());
+    EXPECT_TRUE(s.eng.logs().Lines().empty());
+    panel.foldOut.Reset();
+    EXPECT_EQ(panel.foldOut.state(), AnimState::Begin);
+    EXPECT_FALSE(panel.foldOut.isOpen());
 }
 
 }  // namespace
