@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -43,7 +44,10 @@ struct UiDrawItem {
     int depth = 0;                   // hierarchy order under its root canvas
     float alpha = 1;                 // the colour's alpha × the groups' × rendererAlpha
     bool blocksRaycasts = true;      // the groups above let it take hits
-    std::vector<const RectTransform*> masks;   // the masks that clip it, outermost first
+    // The masks that clip it, outermost first (valid until the draw list is next built).
+    std::span<const RectTransform* const> masks;
+    uint32_t maskBegin = 0;          // where they start in the list's own mask store
+    uint32_t order = 0;              // the place it was found in the walk
 };
 
 class UiSystem final : public IFramePump {
@@ -71,8 +75,13 @@ public:
     float dragThreshold = DefaultDragThreshold;
 
     std::vector<GameObject*> Raycast(glm::vec2 screen);
-    // Every active and enabled graphic on an enabled canvas, back to front.
-    std::vector<UiDrawItem> DrawList();
+    // Every active and enabled graphic on an enabled canvas, back to front, built now. The list
+    // lives in the system and is rebuilt in place: once it has grown to a screen's size, building
+    // it takes nothing from the heap.
+    const std::vector<UiDrawItem>& DrawList();
+    // The list as built in this frame's render phase, after the layout pass: what a renderer
+    // draws (built now when no frame has built it yet).
+    const std::vector<UiDrawItem>& FrameDrawList();
     void ForceUpdateCanvases();
     // Lays out the groups at and below one element now.
     void ForceRebuildLayout(RectTransform& root);
@@ -89,21 +98,32 @@ private:
     friend class Canvas;
     struct RenderPump final : IFramePump {
         UiSystem* owner = nullptr;
-        void Pump() override { owner->UpdateCanvases(); }
+        void Pump() override {
+            owner->UpdateCanvases();
+            owner->BuildDrawList();
+            owner->drawListFrame_ = owner->engine_.time().FrameCount();
+        }
     };
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
     void UpdateCanvases();
+    void BuildDrawList();
     void UpdateRootCanvas(Canvas& canvas);
     void ProcessPointer(int id, glm::vec2 position, bool pressed, bool released);
     void Press(PointerEventData& p, GameObject* over);
     void Release(PointerEventData& p, GameObject* over);
     void Drag(PointerEventData& p);
+    void Hover(PointerEventData& p, GameObject* over);
 
     Engine& engine_;
     Input input_;
     RenderPump renderPump_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> canvasScratch_;
+    std::vector<UiDrawItem> drawList_;
+    std::vector<const RectTransform*> drawMasks_;   // every item's masks, one after another
+    std::vector<const RectTransform*> maskStack_;
+    int64_t drawListFrame_ = -1;                    // the frame whose render phase built it
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
     glm::vec2 screen_{1080.0f, 1920.0f};

@@ -145,7 +145,7 @@ SdlEngine::Impl::Impl(SdlConfig config) {
     }
     UiSystem::Of(*engine);   // the input and the pointer events exist from the first frame
     alertPump.owner = this;
-    engine->AddPump(FramePhase::Events, alertPump);
+    engine->AddPump(FramePhase::Events, alertPump, PumpOrder::Alerts);
     Resize();
     lastCounter = SDL_GetPerformanceCounter();
 }

@@ -341,7 +341,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
 // ---- the interface ---------------------------------------------------------------------------
 
 void SdlPainter::DrawInterface(Engine& engine) {
-    for (const UiDrawItem& item : UiSystem::Of(engine).DrawList()) {
+    for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
         if (item.alpha <= 0.0f) continue;
         // The masks' screen rectangles, intersected.
         SDL_Rect clip{0, 0, width_, height_};
