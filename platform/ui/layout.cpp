@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
+
 namespace Quarrystone::Platform {
 namespace {
 
@@ -42,6 +45,26 @@ int LaidOutCount(GameObject& group) {
     return n;
 }
 
+// What a text asks along an axis: its measured size (across the width it has, for the height).
+float TextPreferred(GameObject& o, RectTransform& rect, int axis, bool& found) {
+    found = false;
+    if (const auto* text = o.Find<Text>(); text && text->Enabled()) {
+        found = true;
+        ITextMetrics& metrics = UiSystem::Of(o.engine()).textMetrics();
+        const float wrap = axis == 1 ? rect.size().x : 0.0f;
+        return MeasureText(metrics, text->font, text->fontSize, false, text->text(), wrap > 0 ? wrap : 0.0f)[axis];
+    }
+    if (auto* rich = o.Find<RichText>(); rich && rich->Enabled()) {
+        found = true;
+        static std::vector<RichTextPiece> pieces;
+        LayoutRichText(*rich, UiSystem::Of(o.engine()).textMetrics(), 1.0f, pieces);
+        float extent = 0;
+        for (const RichTextPiece& p : pieces) extent = std::max(extent, axis == 0 ? p.x + p.width : p.y + p.height);
+        return extent;
+    }
+    return 0.0f;
+}
+
 int CeilDiv(int a, int b) { return b <= 0 ? a : a / b + (a % b > 0 ? 1 : 0); }
 
 Sizes SizesOf(RectTransform& child, int axis, bool controlSize, bool forceExpand) {
@@ -55,6 +78,10 @@ Sizes SizesOf(RectTransform& child, int axis, bool controlSize, bool forceExpand
             min = g->minSize(axis);
             preferred = g->preferredSize(axis);
             flexible = g->flexibleSize(axis);
+        } else {
+            bool text = false;
+            const float measured = TextPreferred(o, child, axis, text);
+            if (text) preferred = measured;
         }
         if (const LayoutElement* e = ElementOf(o)) {
             const float eMin = axis == 0 ? e->minWidth : e->minHeight;

@@ -8,8 +8,9 @@
 // childForceExpand every child counts as flexible (at least 1). Across the row a child takes the
 // inner size clamped between its minimum and (when flexible) the group's size or (else) its
 // preferred size. A child's sizes come from its LayoutElement (an unset value is 0), or, when the
-// child is itself a group, from what its own children ask. A group anchors each child to its
-// top-left corner.
+// child is itself a group, from what its own children ask, or, when it shows a text (Text,
+// RichText), from the text's size as UiSystem::textMetrics measures it (its height at its
+// width). A group anchors each child to its top-left corner.
 //
 // A grid places its children in cells of cellSize, spacing apart, filling rows (startAxis
 // Horizontal) or columns from startCorner: as many per row as fit its width (Flexible), or a

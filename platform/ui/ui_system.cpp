@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -179,6 +181,19 @@ void UiSystem::BuildDrawList() {
     });
     for (UiDrawItem& item : items)
         item.masks = std::span<const RectTransform* const>(drawMasks_.data() + item.maskBegin, item.masks.size());
+}
+
+float UiSystem::PixelsPerUnit(const UiDrawItem& item) {
+    if (!item.rect || !item.canvas) return 1.0f;
+    const auto world = item.rect->WorldCorners();   // lower left, upper left, ...
+    const float height = item.rect->rect().height;
+    if (!(height > 0)) return 1.0f;
+    return glm::length(item.canvas->WorldToScreen(world[1]) - item.canvas->WorldToScreen(world[0])) / height;
+}
+
+void UiSystem::LayOutRichTexts() {
+    for (const UiDrawItem& item : drawList_)
+        if (auto* rich = dynamic_cast<RichText*>(item.graphic)) LayoutRichText(*rich, textMetrics(), PixelsPerUnit(item), pieces_);
 }
 
 std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {

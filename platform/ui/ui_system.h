@@ -25,6 +25,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/events.h"
 #include "platform/ui/input.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -83,6 +84,13 @@ public:
     // draws (built now when no frame has built it yet).
     const std::vector<UiDrawItem>& FrameDrawList();
     void ForceUpdateCanvases();
+
+    // How texts measure: the window's fonts once its backend sets them, else the fixed headless
+    // metrics. The backend keeps what it sets alive, and sets null before it goes.
+    ITextMetrics& textMetrics() noexcept { return metrics_ ? *metrics_ : fixedMetrics_; }
+    void SetTextMetrics(ITextMetrics* metrics) noexcept { metrics_ = metrics; }
+    // Screen pixels per element unit of a drawn item (the size its texts are drawn at).
+    static float PixelsPerUnit(const UiDrawItem& item);
     // Lays out the groups at and below one element now.
     void ForceRebuildLayout(RectTransform& root);
 
@@ -101,6 +109,7 @@ private:
         void Pump() override {
             owner->UpdateCanvases();
             owner->BuildDrawList();
+            owner->LayOutRichTexts();
             owner->drawListFrame_ = owner->engine_.time().FrameCount();
         }
     };
@@ -108,6 +117,7 @@ private:
     void Unregister(Canvas& canvas);
     void UpdateCanvases();
     void BuildDrawList();
+    void LayOutRichTexts();   // the link boxes of every drawn rich text
     void UpdateRootCanvas(Canvas& canvas);
     void ProcessPointer(int id, glm::vec2 position, bool pressed, bool released);
     void Press(PointerEventData& p, GameObject* over);
@@ -124,6 +134,9 @@ private:
     std::vector<const RectTransform*> drawMasks_;   // every item's masks, one after another
     std::vector<const RectTransform*> maskStack_;
     int64_t drawListFrame_ = -1;                    // the frame whose render phase built it
+    std::vector<RichTextPiece> pieces_;
+    FixedTextMetrics fixedMetrics_;
+    ITextMetrics* metrics_ = nullptr;
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
     glm::vec2 screen_{1080.0f, 1920.0f};

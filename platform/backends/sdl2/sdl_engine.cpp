@@ -143,7 +143,9 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         if (mixer->Open()) AudioSystem::Of(*engine).SetOutput(mixer.get());
         else mixer.reset();
     }
-    UiSystem::Of(*engine);   // the input and the pointer events exist from the first frame
+    // The input and the pointer events exist from the first frame; texts measure in the fonts
+    // they are drawn with.
+    UiSystem::Of(*engine).SetTextMetrics(painter.get());
     alertPump.owner = this;
     engine->AddPump(FramePhase::Events, alertPump, PumpOrder::Alerts);
     Resize();
@@ -156,6 +158,7 @@ void SdlEngine::Impl::Release() {
     if (engine) {
         engine->RemovePump(alertPump);
         AudioSystem::Of(*engine).SetOutput(nullptr);
+        UiSystem::Of(*engine).SetTextMetrics(nullptr);
     }
     // The objects go first (their hooks may still play sounds), then what drew and played them.
     engine.reset();

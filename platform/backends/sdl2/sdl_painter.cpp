@@ -392,13 +392,12 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
         return;
     }
     if (auto* rich = dynamic_cast<RichText*>(item.graphic)) {
-        // Runs flow left to right on lines broken at line breaks; each run in its own colour,
-        // size and style. The link boxes are kept in the element's own space for its hits.
-        for (auto& link : rich->Links()) link.boxes.clear();
-        float x = 0, y = 0, lineHeight = 0;
-        std::vector<std::pair<float, float>> lines;   // a run's x extents are not aligned; upper-left only
-        for (const RichText::Run& run : rich->Runs()) {
-            const int pixels = static_cast<int>(std::lround(run.size * scale));
+        // The pieces where the interface's layout put them (the same metrics: these fonts), each
+        // run in its own colour, size and style; the link boxes are the layout's.
+        LayoutRichText(*rich, *this, UiSystem::PixelsPerUnit(item), pieces_);
+        for (const RichTextPiece& piece : pieces_) {
+            const RichText::Run& run = rich->Runs()[piece.run];
+            const int pixels = piece.pixels;
             int style = TTF_STYLE_NORMAL;
             if (run.bold) style |= TTF_STYLE_BOLD;
             if (run.italic) style |= TTF_STYLE_ITALIC;
@@ -406,35 +405,12 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             if (run.strike) style |= TTF_STYLE_STRIKETHROUGH;
             glm::vec4 c = run.color;
             c.a *= item.alpha / std::max(item.graphic->color.a, 1e-6f);
-            std::string_view rest = run.text;
             if (!run.sprite.empty()) {
-                FillRect({box.x + x, box.y + y, static_cast<float>(pixels), static_cast<float>(pixels)}, c);
-                x += static_cast<float>(pixels);
-                lineHeight = std::max(lineHeight, static_cast<float>(pixels));
+                FillRect({box.x + piece.x, box.y + piece.y, piece.width, piece.height}, c);
                 continue;
             }
-            while (true) {
-                const size_t cut = rest.find('\n');
-                const std::string piece(rest.substr(0, cut));
-                if (!piece.empty()) {
-                    const glm::vec2 size = DrawText(piece, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
-                                                    {box.x + x, box.y + y, std::max(0.0f, box.w - x), box.h},
-                                                    TextAnchor::UpperLeft, false);
-                    if (run.link >= 0 && static_cast<size_t>(run.link) < rich->Links().size() && scale > 0) {
-                        // From the SDL box back to the element's space (the pivot at the origin).
-                        const float lx = local.x + x / scale, top = local.y + local.height - y / scale;
-                        rich->Links()[static_cast<size_t>(run.link)].boxes.push_back(
-                            {lx, top - size.y / scale, size.x / scale, size.y / scale});
-                    }
-                    x += size.x;
-                    lineHeight = std::max(lineHeight, size.y);
-                }
-                if (cut == std::string_view::npos) break;
-                rest.remove_prefix(cut + 1);
-                x = 0;
-                y += lineHeight > 0 ? lineHeight : static_cast<float>(pixels);
-                lineHeight = 0;
-            }
+            DrawText(std::string(piece.text), FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
+                     {box.x + piece.x, box.y + piece.y, std::max(0.0f, box.w - piece.x), box.h}, TextAnchor::UpperLeft, false);
         }
         return;
     }
@@ -688,6 +664,21 @@ glm::vec2 SdlPainter::DrawText(const std::string& text, const std::filesystem::p
     SDL_SetTextureAlphaMod(t->texture, c.a);
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
     return {dst.w, dst.h};
+}
+
+float SdlPainter::LineWidth(std::string_view font, int pixels, bool bold, std::string_view line) {
+    if (line.empty()) return 0.0f;
+    TTF_Font* f = Font(FontFile(font, bold), pixels);
+    if (!f) return fixed_.LineWidth(font, pixels, bold, line);
+    measured_.assign(line.substr(0, std::min(line.size(), MaxTextBytes)));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, measured_.c_str(), &w, &h) != 0) return fixed_.LineWidth(font, pixels, bold, line);
+    return static_cast<float>(w);
+}
+
+float SdlPainter::LineHeight(std::string_view font, int pixels, bool bold) {
+    TTF_Font* f = Font(FontFile(font, bold), pixels);
+    return f ? static_cast<float>(TTF_FontHeight(f)) : fixed_.LineHeight(font, pixels, bold);
 }
 
 void SdlPainter::Evict() {

@@ -25,6 +25,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/services/native_alerts.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -33,10 +34,11 @@ class Camera;
 struct DrawCommand;
 struct UiDrawItem;
 
-class SdlPainter {
+// It is also the window's text metrics: texts measure in the fonts they are drawn with.
+class SdlPainter final : public ITextMetrics {
 public:
     SdlPainter(SDL_Renderer* renderer, Logger& log);
-    ~SdlPainter();
+    ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
@@ -53,6 +55,10 @@ public:
         std::string text;
     };
     const std::vector<AlertButton>& AlertButtons() const noexcept { return alertButtons_; }
+
+    // ITextMetrics, through SDL2_ttf (the fixed metrics where a font cannot be opened).
+    float LineWidth(std::string_view font, int pixels, bool bold, std::string_view line) override;
+    float LineHeight(std::string_view font, int pixels, bool bold) override;
 
 private:
     struct CachedTexture {
@@ -99,6 +105,9 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<TextKey, CachedText> texts_;
     std::vector<AlertButton> alertButtons_;
+    std::vector<RichTextPiece> pieces_;
+    std::string measured_;   // the line being measured, with its terminating zero
+    FixedTextMetrics fixed_;
 };
 
 }  // namespace Quarrystone::Platform
