@@ -361,10 +361,12 @@ std::string SdlEngine::RendererName() const {
 
 void SdlEngine::SetTextureSource(std::function<TexturePtr(std::string_view)> source) {
     impl_->painter->textureSource = std::move(source);
+    impl_->painter->SourcesChanged();
 }
 
 void SdlEngine::SetFontSource(std::function<std::filesystem::path(std::string_view)> source) {
     impl_->painter->fontSource = std::move(source);
+    impl_->painter->SourcesChanged();
 }
 
 void SdlEngine::SetAlerts(NativeAlerts* alerts) noexcept {

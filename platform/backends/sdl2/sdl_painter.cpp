@@ -113,7 +113,8 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
 SdlPainter::~SdlPainter() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [file, sizes] : fonts_)
+        for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
 }
 
 void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
@@ -409,7 +410,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
                 FillRect({box.x + piece.x, box.y + piece.y, piece.width, piece.height}, c);
                 continue;
             }
-            DrawText(std::string(piece.text), FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
+            DrawText(piece.text, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
                      {box.x + piece.x, box.y + piece.y, std::max(0.0f, box.w - piece.x), box.h}, TextAnchor::UpperLeft, false);
         }
         return;
@@ -590,52 +591,73 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture) {
     return cached.texture;
 }
 
+void SdlPainter::SourcesChanged() {
+    named_.clear();
+    fontFiles_[0].clear();
+    fontFiles_[1].clear();
+}
+
 SDL_Texture* SdlPainter::TextureNamed(std::string_view name) {
     if (name.empty()) return nullptr;
+    if (auto it = named_.find(name); it != named_.end()) {
+        it->second.usedFrame = frame_;
+        return TextureOf(it->second.texture);
+    }
     TexturePtr t = textureSource ? textureSource(name) : nullptr;
     if (!t && defaultTextures) t = defaultTextures(name);
+    if (t) named_.emplace(std::string(name), NamedTexture{t, frame_});   // a name without one is asked again
     return TextureOf(t);
 }
 
-std::filesystem::path SdlPainter::FontFile(std::string_view name, bool bold) {
+const std::filesystem::path& SdlPainter::FontFile(std::string_view name, bool bold) {
+    auto& files = fontFiles_[bold ? 1 : 0];
+    if (auto it = files.find(name); it != files.end()) return it->second;
     const std::string_view face = bold ? "DejaVuSans-Bold" : "DejaVuSans";
+    std::filesystem::path found;
     for (const auto* source : {&fontSource, &defaultFonts}) {
-        if (!*source) continue;
+        if (!*source || !found.empty()) continue;
         if (!name.empty())
-            if (std::filesystem::path p = (*source)(name); !p.empty()) return p;
+            if (std::filesystem::path p = (*source)(name); !p.empty()) found = std::move(p);
     }
-    if (defaultFonts)
-        if (std::filesystem::path p = defaultFonts(face); !p.empty()) return p;
-    return bold ? DefaultBoldFont : DefaultFont;
+    if (found.empty() && defaultFonts)
+        if (std::filesystem::path p = defaultFonts(face); !p.empty()) found = std::move(p);
+    if (found.empty()) found = bold ? DefaultBoldFont : DefaultFont;
+    return files.emplace(std::string(name), std::move(found)).first->second;
 }
 
 TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
     pixels = std::clamp(pixels, 1, MaxFontPixels);
-    auto key = std::make_pair(file.string(), pixels);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(key.first.c_str(), pixels) : nullptr;
+    const std::string& name = file.native();
+    auto byFile = fonts_.find(std::string_view(name));
+    if (byFile != fonts_.end())
+        if (auto it = byFile->second.find(pixels); it != byFile->second.end()) return it->second;
+    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(name.c_str(), pixels) : nullptr;
     if (!font && !warnedFont_) {
         warnedFont_ = true;
-        log_.Warning("Font " + key.first + " cannot be opened: " + TTF_GetError());
+        log_.Warning("Font " + name + " cannot be opened: " + TTF_GetError());
     }
-    if (font) fonts_.emplace(std::move(key), font);
+    if (font) {
+        if (byFile == fonts_.end()) byFile = fonts_.emplace(name, std::map<int, TTF_Font*>{}).first;
+        byFile->second.emplace(pixels, font);
+    }
     return font;
 }
 
 const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::path& font, int pixels, int style,
-                                                      int wrap, const std::string& text) {
+                                                      int wrap, std::string_view text) {
     if (text.empty() || pixels <= 0) return nullptr;
     size_t keep = std::min(text.size(), MaxTextBytes);
     while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;   // a whole character
-    TextKey key{font.string(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
-    if (auto it = texts_.find(key); it != texts_.end()) {
+    const TextView view{font.native(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
+    if (auto it = texts_.find(view); it != texts_.end()) {
         it->second.usedFrame = frame_;
         return &it->second;
     }
+    TextKey key{std::string(view.font), view.pixels, view.style, view.wrap, std::string(view.text)};
     TTF_Font* f = Font(font, pixels);
     if (!f) return nullptr;
     TTF_SetFontStyle(f, style);
-    const std::string& s = std::get<4>(key);
+    const std::string& s = key.text;
     SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))
                                     : TTF_RenderUTF8_Blended(f, s.c_str(), {255, 255, 255, 255});
     TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
@@ -651,7 +673,7 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
     return &texts_.emplace(std::move(key), t).first->second;
 }
 
-glm::vec2 SdlPainter::DrawText(const std::string& text, const std::filesystem::path& font, int pixels, int style,
+glm::vec2 SdlPainter::DrawText(std::string_view text, const std::filesystem::path& font, int pixels, int style,
                                glm::vec4 color, SDL_FRect box, TextAnchor anchor, bool wrap) {
     const CachedText* t = TextTexture(font, pixels, style, wrap ? static_cast<int>(std::max(box.w, 1.0f)) : 0, text);
     if (!t) return {0, 0};
@@ -690,6 +712,10 @@ void SdlPainter::Evict() {
         } else {
             ++it;
         }
+    }
+    for (auto it = named_.begin(); it != named_.end();) {
+        if (it->second.usedFrame + 1 < frame_) it = named_.erase(it);
+        else ++it;
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
