@@ -14,6 +14,7 @@
 #include "app/battle_entry.h"
 #include "app/client_scenes.h"
 #include "app/game_master.h"
+#include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
@@ -23,7 +24,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
-#include "presentation/call_log.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -312,7 +313,8 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        Game::RegisterClientScenes(engine, scenes);
+        // The screens are the stand-ins until the real ones replace them.
+        Game::RegisterClientScenes(engine, scenes, Game::HeadlessClientKit());
         engine.Boot(0);
 
         auto* headless = dynamic_cast<HeadlessFrontEnd*>(front_.get());
