@@ -23,7 +23,7 @@ list(FILTER DROVN_CLIENT_WINDOW_TESTS INCLUDE REGEX "_window_test\\.cpp$")
 list(FILTER DROVN_CLIENT_TESTS EXCLUDE REGEX "_window_test\\.cpp$")
 if(DROVN_CLIENT_WINDOW_TESTS)
   drovn_test(drovn_client_window_tests SOURCES ${DROVN_CLIENT_WINDOW_TESTS}
-             DEPS drovn_client_tool server_test_support LABELS window)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay LABELS window)
 endif()
 if(DROVN_CLIENT_TESTS)
   drovn_test(drovn_client_tests SOURCES ${DROVN_CLIENT_TESTS}

@@ -26,11 +26,13 @@
 #include "platform/prefs/preferences.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/online_answers.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
 
 using Game::Testing::FakeGameServer;
+using Game::Testing::TestRelay;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -91,6 +93,29 @@ protected:
     FakeGameServer server;
 };
 
+// The threads of this process but SDL's own (its timer thread lives as long as SDL, which stays
+// up for the process's life).
+size_t ThreadCount() {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task"))
+        n += !Testing::ReadFile(entry.path() / "comm").starts_with("SDL");
+    return n;
+}
+std::string ThreadNames() {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) names += Testing::ReadFile(entry.path() / "comm");
+    return names;
+}
+
+void PushWindowEvent(Platform::SdlEngine& window, SDL_WindowEventID event) {
+    // As the window system tells of it.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    e.window.windowID = window.WindowId();
+    SDL_PushEvent(&e);
+}
+
 // The share of the shot's pixels that differ from its most common colour.
 double ShareOffTheCommonest(const Platform::Texture& shot) {
     std::map<uint32_t, size_t> counts;
@@ -147,14 +172,7 @@ TEST_F(ClientWindowTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStart
         bool pushed = false;
         bool focusLost = false;
         bool savedAtFocusLoss = false;
-        const auto push = [](Platform::SdlEngine& window, SDL_WindowEventID event) {
-            // As the window system tells of it.
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = static_cast<Uint8>(event);
-            e.window.windowID = window.WindowId();
-            SDL_PushEvent(&e);
-        };
+        const auto push = PushWindowEvent;
         options.afterWindowFrame = [&](Platform::SdlEngine& window) {
             if (pushed || (c.closeAtBattleFrame >= 0 && BattleFrame(window) < c.closeAtBattleFrame)) return;
             if (c.closeAtBattleFrame >= 0 && !focusLost) {
@@ -199,6 +217,50 @@ TEST_F(ClientWindowTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStart
         EXPECT_EQ(again.summary["reason"], "GameComplete");
     }
     EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAndLeavesNoThreadRunning) {
+    TestRelay::Options relayOptions;
+    relayOptions.scriptedOpponent = true;
+    relayOptions.turnsAhead = 2;
+    relayOptions.gameSeed = 4242;
+    TestRelay relay(relayOptions);
+    const Testing::OnlineRules rules;
+    Testing::AnswerStartUp(server);
+    server.Standing("authenticate", Testing::AnswerPlayer(server, rules, "S1", "p1", 10));
+    Testing::AnswerJoin(server, relay, rules, "S1");
+    server.Standing("getbattleprofile/scripted-opponent",
+                    Game::Testing::Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
+
+    TempFolder data;
+    ClientOptions options = Options(data.path, 5, true);
+    options.offlineServer.reset();
+    options.server = server.ApiBase();
+    options.store = server.FileStoreBase();
+    const size_t threadsBefore = ThreadCount();
+    size_t threadsInBattle = 0;
+    bool pushed = false;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        relay.Poll();
+        if (pushed || BattleFrame(window) < 100) return;
+        pushed = true;
+        threadsInBattle = ThreadCount();
+        PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    };
+    const Outcome closed = Run(options);
+    ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
+    ASSERT_TRUE(pushed) << closed.err << closed.summary.dump() << [&] {
+        std::string seen;
+        for (const auto& r : server.Requests()) seen += r.method + " " + r.path + "\n";
+        return seen;
+    }();
+    EXPECT_EQ(closed.summary["reason"], "Closed");
+    EXPECT_GE(closed.summary["frames"].get<int64_t>(), 100);
+    // The release went out once, before the program let go of its client.
+    EXPECT_EQ(server.RequestsTo("clearsessiontoken/S1").size(), 1u);
+    // The relay connection's I/O thread ran in the battle and is gone with it.
+    EXPECT_GT(threadsInBattle, threadsBefore);
+    EXPECT_EQ(ThreadCount(), threadsBefore) << ThreadNames();
 }
 
 }  // namespace
