@@ -237,6 +237,12 @@ TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAn
     options.offlineServer.reset();
     options.server = server.ApiBase();
     options.store = server.FileStoreBase();
+    {
+        // The display's libraries start threads of their own with the first window and keep
+        // them for the process's life: the count before is taken with them up.
+        Platform::SdlEngine first({.width = 64, .height = 64, .echoLog = false});
+        first.Step(2);
+    }
     const size_t threadsBefore = ThreadCount();
     size_t threadsInBattle = 0;
     bool pushed = false;
