@@ -12,12 +12,17 @@
 #include "app/relay_battle_host.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
+#include "battle/base/game_constants.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/engine_game_log.h"
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "presentation/battle_presentation.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -64,6 +69,38 @@ Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene, const ClientKit& kit
     return scene.CreateRoot("UIFactory").Add<UIFactory>(kit.mainMenuUI, kit.gameplayUI, kit.tutorialUI);
 }
 
+// Until the battle presentation's camera rigs and battlefield art exist, a battle scene shows the
+// battlefield from above: a plain camera over the field's centre, looking straight down with the
+// local player's side at the bottom, and the field as one flat quad of its bounds. The camera rigs
+// of the battle presentation replace both.
+void AddPlaceholderBattlefieldView(Platform::Scene& scene) {
+    const float halfWidth = static_cast<float>(GameConstants::unitBounds.X) / 1000.0f;
+    const float halfLength = static_cast<float>(GameConstants::unitBounds.Y) / 1000.0f;
+
+    Platform::GameObject& cameraObject = scene.CreateRoot("PlaceholderBattleCamera");
+    cameraObject.transform().SetLocalPosition({0.0f, 50.0f, 0.0f});
+    // The camera's +z turned to the ground, its +y toward the far side (+z in the world).
+    cameraObject.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    Platform::Camera& camera = cameraObject.Add<Platform::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = halfLength * 1.05f;   // the whole length and a margin
+    camera.nearClip = 1.0f;
+    camera.farClip = 100.0f;
+    camera.clearColor = {0.12f, 0.14f, 0.12f, 1.0f};
+    camera.isMain = true;
+
+    Platform::GameObject& ground = scene.CreateRoot("PlaceholderGround");
+    auto mesh = std::make_shared<Platform::Mesh>();
+    mesh->name = "ground";
+    mesh->vertices = {{-halfWidth, 0, -halfLength}, {-halfWidth, 0, halfLength}, {halfWidth, 0, halfLength}, {halfWidth, 0, -halfLength}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    ground.Add<Platform::MeshFilter>().mesh = mesh;
+    auto material = std::make_shared<Platform::Material>("Unlit/Color");
+    material->SetColor({0.33f, 0.52f, 0.27f, 1.0f});
+    ground.Add<Platform::MeshRenderer>().SetSharedMaterial(material);
+}
+
 // What every battle scene holds beside its coordinator: the battle's log, the battlefield
 // tracker, a camera control per side the local player may take and the visualizer factories.
 template <typename Coordinator>
@@ -87,6 +124,7 @@ Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit, int cameras
         coordinator.projectileVisualizerFactory = *projectiles;
     if (Platform::GameObject* spells = AddKitRoot(scene, "SpellVisualizerFactory", kit.spellVisualizers))
         coordinator.spellVisualizerFactory = *spells;
+    AddPlaceholderBattlefieldView(scene);
     return coordinator;
 }
 
