@@ -58,6 +58,15 @@ public:
                          const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) = 0;
 
     Platform::Ref<VictoryRewardUI> victoryRewardUI;   // written by the menu
+
+    // The battlefield's click surface (PlayfieldClickSurface) keeps these: a pointer went down on
+    // the battlefield and has not started dragging nor been released (playfieldClickDown); a
+    // pointer went down on it and has not been released (playfieldClick).
+    bool playfieldClickDown = false;
+    bool playfieldClick = false;
+    // The object holding the in-battle interface: active while a battle is bound and its end
+    // screen is not shown.
+    Platform::Ref<Platform::GameObject> inGameDisabler;
 };
 
 // The opponent-left and opponent-returned banner; may be absent.
@@ -96,7 +105,9 @@ public:
     void Initialize(const SharedDataDefinitions::Player& player) override { Record(engine(), "Initialize", player); }
 };
 
-// The menu routine ends after `menuFrames` frames.
+// The menu routine ends after `menuFrames` frames. Its in-game object (when the template gives it
+// one) holds the battlefield's click surface: on with a battle bound, off without one and at the
+// end screen.
 class HeadlessGameplayUI final : public GameplayUI, public StandIn {
 public:
     HeadlessGameplayUI() : StandIn("GameplayUI") {}
@@ -105,7 +116,10 @@ public:
     Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
     void EnableSurrenderButton() override { Record(engine(), "EnableSurrenderButton"); }
     void DisableSurrenderButton() override { Record(engine(), "DisableSurrenderButton"); }
-    void OnContextRemoved() override { Record(engine(), "OnContextRemoved"); }
+    void OnContextRemoved() override {
+        Record(engine(), "OnContextRemoved");
+        if (inGameDisabler) inGameDisabler->SetActive(false);
+    }
     void ResetUI() override { Record(engine(), "ResetUI"); }
     float StartGameGates() override {
         Record(engine(), "StartGameGates");

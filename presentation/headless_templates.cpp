@@ -6,6 +6,7 @@
 #include "presentation/collection.h"
 #include "presentation/interface_toolkit.h"
 #include "presentation/main_menu.h"
+#include "presentation/playfield_click_surface.h"
 #include "presentation/shop.h"
 #include "presentation/tutorial.h"
 
@@ -76,7 +77,11 @@ Platform::Prefab HeadlessMainMenuTemplate() {
 Platform::Prefab HeadlessGameplayTemplate() {
     return [](Platform::GameObject& root) {
         root.SetName("GameplayUI");
-        root.Add<HeadlessGameplayUI>();
+        auto& gameplay = root.Add<HeadlessGameplayUI>();
+        Platform::GameObject& inGame = root.AddChild("InGame");
+        inGame.SetActive(false);
+        gameplay.inGameDisabler = inGame;
+        AddPlayfieldClickSurface(inGame, gameplay);
         Child<HeadlessPlayerConnectNotificationUI>(root, "PlayerConnectNotificationUI");
         Child<HeadlessReplayControlUI>(root, "ReplayControlUI");
         Child<HeadlessTrainerControlUI>(root, "TrainerControlUI");
