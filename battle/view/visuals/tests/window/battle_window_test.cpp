@@ -76,6 +76,7 @@ protected:
         e.wheel.windowID = window->WindowId();
         e.wheel.which = 0;
         e.wheel.y = y;
+        e.wheel.preciseY = static_cast<float>(y);
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         SDL_PushEvent(&e);
     }
