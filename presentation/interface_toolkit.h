@@ -1,7 +1,7 @@
 #pragma once
 // The interface toolkit as the server calls and the controller reach it: the limiter of server
-// buttons, the shared information popup, popup handlers and the sprite manager, with their
-// headless stand-ins.
+// buttons, the shared information popup, popup handlers and the sprite manager
+// (stand-ins: presentation/headless/).
 
 #include <glm/vec4.hpp>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/engine/engine.h"
-#include "presentation/call_log.h"
+#include "platform/engine/instance.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -64,69 +64,6 @@ public:
 
     // The emote set code the emote sprites are taken from.
     virtual void SetCurrentEmoteSet(std::string_view emoteSet) = 0;
-};
-
-// ----- headless stand-ins -----
-
-class HeadlessButtonLimiter final : public ButtonLimiter, public StandIn {
-public:
-    HeadlessButtonLimiter() : StandIn("ButtonLimiter") {}
-    void DisableServerButtons(std::string_view reason) override {
-        disabled = true;
-        Record(engine(), "DisableServerButtons", reason);
-    }
-    void EnableServerButtons() override {
-        disabled = false;
-        Record(engine(), "EnableServerButtons");
-    }
-    bool disabled = false;
-
-protected:
-    void OnCreate() override { RegisterInstance<ButtonLimiter>(*this); }
-};
-
-// Keeps what it shows; a test presses its buttons.
-class HeadlessInfoPopupUI final : public InfoPopupUI, public StandIn {
-public:
-    HeadlessInfoPopupUI() : StandIn("InfoPopupUI") {}
-    void ShowInfo(std::string_view info, std::string_view title, bool noClose, Action primary,
-                  std::optional<std::string> primaryText, Action secondary, std::optional<std::string> secondaryText,
-                  Action tertiary, std::optional<std::string> tertiaryText) override;
-    void Close() override;
-
-    // Runs the button's action (the primary one also closes); false when the button is not shown.
-    bool PressPrimary();
-    bool PressSecondary();
-    bool PressTertiary();
-
-    bool shown = false;
-    std::string info, title;
-    bool noClose = false;
-
-protected:
-    void OnCreate() override { RegisterInstance<InfoPopupUI>(*this); }
-
-private:
-    Action primary_, secondary_, tertiary_;
-};
-
-class HeadlessPopupHandler final : public PopupHandler {
-public:
-    bool IsDisplayed() const override { return displayed; }
-    bool displayed = false;   // the answer, set by the screen or the test
-};
-
-class HeadlessSpriteManager final : public SpriteManager, public StandIn {
-public:
-    HeadlessSpriteManager() : StandIn("SpriteManager") {}
-    void SetCurrentEmoteSet(std::string_view emoteSet) override {
-        currentEmoteSet = emoteSet;
-        Record(engine(), "SetCurrentEmoteSet", emoteSet);
-    }
-    std::string currentEmoteSet;
-
-protected:
-    void OnCreate() override { RegisterInstance<SpriteManager>(*this); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

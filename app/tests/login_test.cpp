@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/splash.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "app/tests/support/logged_in_client.h"
 

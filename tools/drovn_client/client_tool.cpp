@@ -14,14 +14,16 @@
 #include "app/battle_entry.h"
 #include "app/client_scenes.h"
 #include "app/game_master.h"
+#include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/view/visuals/battle_visuals.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
-#include "presentation/call_log.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -41,6 +43,18 @@ constexpr float kFrameSeconds = 0.05f;
 struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The client's kit: the stand-in screens until the real ones replace them, and the battle's
+// visuals (the visualizer factories with the placeholder units, the two camera rigs, the ground).
+Game::ClientKit ClientKitWithVisuals() {
+    Game::ClientKit kit = Game::HeadlessClientKit();
+    kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
+    kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
+    kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
+    kit.cameraControls = {Game::DrovnCameraRig(true), Game::DrovnCameraRig(false)};
+    kit.battlefield = Game::BattlefieldGroundTemplate();
+    return kit;
+}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -159,7 +173,7 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        Game::RegisterClientScenes(engine, scenes);
+        Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals());
         eng_.Boot(0);
 
         std::optional<Summary> summary;

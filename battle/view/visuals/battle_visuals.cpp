@@ -1,6 +1,8 @@
 #include "battle/view/visuals/battle_visuals.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/material.h"
@@ -36,31 +38,49 @@ void AddBattlefieldGround(Platform::GameObject& root, const BattleVisualsLook& l
     }
 }
 
+Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look) {
+    const Platform::Prefab placeholder = PlaceholderUnitTemplate(look.unit);
+    const size_t ids = static_cast<size_t>(std::max(look.unitIds, 1));
+    return [placeholder, ids](Platform::GameObject& root) {
+        UnitVisualizerFactory& units = root.Add<UnitVisualizerFactory>();
+        units.unitVisualizers.assign(ids, placeholder);
+        units.unitVisualizers[0] = nullptr;   // no unit has id 0
+    };
+}
+
+Platform::Prefab NullProjectileVisualizerFactoryTemplate() {
+    return [](Platform::GameObject& root) { root.Add<NullProjectileVisualizerFactory>(); };
+}
+
+Platform::Prefab NullSpellVisualizerFactoryTemplate() {
+    return [](Platform::GameObject& root) { root.Add<NullSpellVisualizerFactory>(); };
+}
+
+Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look) {
+    return [look](Platform::GameObject& root) { AddBattlefieldGround(root, look); };
+}
+
 BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordinator, const BattleVisualsLook& look) {
     BattleVisuals made;
-
     Platform::GameObject& unitObject = scene.CreateRoot("UnitVisualizerFactory");
-    UnitVisualizerFactory& units = unitObject.Add<UnitVisualizerFactory>();
-    const Platform::Prefab placeholder = PlaceholderUnitTemplate(look.unit);
-    units.unitVisualizers.assign(static_cast<size_t>(std::max(look.unitIds, 1)), placeholder);
-    units.unitVisualizers[0] = nullptr;   // no unit has id 0
+    UnitVisualizerFactoryTemplate(look)(unitObject);
     coordinator.unitVisualizerFactory = unitObject;
-    made.units = units;
+    made.units = *unitObject.Find<UnitVisualizerFactory>();
 
     Platform::GameObject& projectileObject = scene.CreateRoot("ProjectileVisualizerFactory");
-    projectileObject.Add<NullProjectileVisualizerFactory>();
+    NullProjectileVisualizerFactoryTemplate()(projectileObject);
     coordinator.projectileVisualizerFactory = projectileObject;
     Platform::GameObject& spellObject = scene.CreateRoot("SpellVisualizerFactory");
-    spellObject.Add<NullSpellVisualizerFactory>();
+    NullSpellVisualizerFactoryTemplate()(spellObject);
     coordinator.spellVisualizerFactory = spellObject;
 
     for (int side = 0; side < 2; ++side) {
-        Platform::GameObject& rig = scene.CreateRoot(side == 0 ? "DrovnCamera0" : "DrovnCamera1");
+        Platform::GameObject& rig = scene.CreateRoot("Camera" + std::to_string(side));
         DrovnCameraRig(side == 0, look.camera)(rig);
         made.cameras[static_cast<size_t>(side)] = Platform::Ref<DrovnCameraControl>(*rig.Find<EngineDrovnCameraControl>());
     }
 
-    AddBattlefieldGround(scene.CreateRoot("Battlefield"), look);
+    BattlefieldGroundTemplate(look)(scene.CreateRoot("Battlefield"));
     return made;
 }
 

@@ -46,8 +46,19 @@ struct BattleVisuals {
     std::array<Platform::Ref<DrovnCameraControl>, 2> cameras;
 };
 
-// Builds the objects as roots of the scene (from its builder) and wires the factory objects into
-// the coordinator. The coordinator's camera controls are the caller's to set from the result.
+// The templates of a battle scene's roots, as the program's kit hands them to the scene assembly:
+// the unit visualizer factory with the placeholder for unit ids 1 ... unitIds - 1 and no effect
+// visuals; the projectile and spell factories that draw nothing; the camera rigs
+// (DrovnCameraRig); the battlefield's ground.
+Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look = {});
+Platform::Prefab NullProjectileVisualizerFactoryTemplate();
+Platform::Prefab NullSpellVisualizerFactoryTemplate();
+Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look = {});
+
+// Builds them as roots of the scene (from its builder: "UnitVisualizerFactory",
+// "ProjectileVisualizerFactory", "SpellVisualizerFactory", "Camera0", "Camera1", "Battlefield") and
+// wires the factory objects into the coordinator, as the scene assembly does with a kit. The
+// coordinator's camera controls are the caller's to set from the result.
 BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordinator, const BattleVisualsLook& look = {});
 
 // The battlefield's ground under root: strips across the field (the painter leaves out a mesh

@@ -281,7 +281,6 @@ Platform::Routine EngineDrovnCameraControl::Shake(float duration, float speed, f
 
 Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look) {
     return [isMain, look](Platform::GameObject& root) {
-        root.SetName(isMain ? "DrovnCamera0" : "DrovnCamera1");
         root.transform().SetLocalPosition({0.0f, 0.0f, isMain ? -20.0f : 22.0f});
         if (!isMain) root.transform().SetLocalRotation(glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0)));
         Platform::GameObject& cameraObject = root.AddChild("Camera");

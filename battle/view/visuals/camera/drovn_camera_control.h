@@ -97,9 +97,10 @@ private:
     bool started_ = false;
 };
 
-// The rig of one battle camera: the root "DrovnCamera<n>" with its control and the child "Camera"
-// with the camera, pitched down toward a point zViewOffset ahead of the rig. Scene data of our
-// own, for a battlefield whose castles stand at z ±70.
+// The rig of one battle camera: the root with its control and the child "Camera" with the camera,
+// pitched down toward a point zViewOffset ahead of the rig; the main one at z -20 looking toward
+// +z, the other at z 22 looking back. Scene data of our own, for a battlefield whose castles
+// stand at z ±70.
 struct CameraRigLook {
     float height = 24;          // of the camera above the rig
     float back = 3;             // behind the rig

@@ -14,8 +14,8 @@
 #include "platform/render/render_world.h"
 #include "platform/ui/headless_input.h"
 #include "platform/ui/ui_system.h"
-#include "presentation/call_log.h"
-#include "presentation/tutorial.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/tutorial.h"
 #include "battle/view/visuals/tests/support/camera_scene.h"
 
 namespace Quarrystone::Drovn::Game {

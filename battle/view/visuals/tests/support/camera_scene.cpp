@@ -1,6 +1,6 @@
 #include "battle/view/visuals/tests/support/camera_scene.h"
 
-#include "presentation/headless_templates.h"
+#include "presentation/headless/headless_templates.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 

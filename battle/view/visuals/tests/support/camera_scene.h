@@ -7,7 +7,7 @@
 
 #include "battle/view/visuals/camera/drovn_camera_control.h"
 #include "platform/engine/engine.h"
-#include "presentation/battle_interface.h"
+#include "presentation/headless/battle_interface.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 

@@ -1,4 +1,4 @@
-#include "presentation/playfield_click_surface.h"
+#include "presentation/headless/playfield_click_surface.h"
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

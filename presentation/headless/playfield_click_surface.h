@@ -1,7 +1,7 @@
 #pragma once
-// The battlefield's click surface of a battle interface: a pointer that goes down on it sets the
-// interface's playfieldClickDown and playfieldClick; the first pointer to start dragging clears
-// playfieldClickDown, its release clears both. The battle cameras read the two flags to tell a
+// The battlefield's click surface of the stand-in battle interface: a pointer that goes down on
+// it sets the interface's playfieldClickDown and playfieldClick; the pointer starting to drag
+// clears playfieldClickDown, its release clears both. The battle cameras read the two flags to tell a
 // press and a hold on the battlefield from one on a button of the interface above it.
 //
 // The template puts it on a full-screen, invisible graphic of an overlay canvas that sorts below
