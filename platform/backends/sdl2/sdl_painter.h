@@ -74,8 +74,9 @@ private:
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
 
-    SDL_Texture* TextureOf(const TexturePtr& texture);
-    SDL_Texture* TextureNamed(std::string_view name);
+    // With grey, the texture in shades of grey (each pixel's luminance; kept beside the plain one).
+    SDL_Texture* TextureOf(const TexturePtr& texture, bool grey = false);
+    SDL_Texture* TextureNamed(std::string_view name, bool grey = false);
     TTF_Font* Font(const std::filesystem::path& file, int pixels);
     std::filesystem::path FontFile(std::string_view name, bool bold);
     // A text rendered in white (tinted when drawn); null when it cannot be.
@@ -95,7 +96,7 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
-    std::map<const Texture*, CachedTexture> textures_;
+    std::map<const Texture*, CachedTexture> textures_, greyTextures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<TextKey, CachedText> texts_;
     std::vector<AlertButton> alertButtons_;
