@@ -196,8 +196,13 @@ void SpriteManager::SetCardArt(int32_t cardId, Platform::Image* cardArt, Platfor
         return m.cardId == cardId && !m.cardMaterial.empty();
     });
     cardArt->material = material != cardMaterials.end() ? material->cardMaterial : std::string();
-    if ((cardId == debugCardOfDay || isCardOfTheDay) && cardOfTheDayBorderPrefab)
-        engine().Instantiate(cardOfTheDayBorderPrefab, &holder.transform());
+    if ((cardId == debugCardOfDay || isCardOfTheDay) && cardOfTheDayBorderPrefab) {
+        Platform::GameObject& frame = engine().Instantiate(cardOfTheDayBorderPrefab, &holder.transform());
+        // Built without a parent, its local position is the anchored position it was built with:
+        // that is where it goes in the card's rectangle.
+        if (auto* rect = frame.Find<Platform::RectTransform>())
+            rect->SetAnchoredPosition(glm::vec2(frame.transform().localPosition()));
+    }
 }
 
 // ----- chests -----
