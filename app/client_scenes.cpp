@@ -50,7 +50,7 @@ void AddMenuServices(Platform::Scene& scene) {
     Platform::GameObject& panel = login.AddChild("Panel");
     panel.SetActive(false);
     login.Add<HeadlessLoginUI>().disabler = panel;
-    scene.CreateRoot("SpriteManager").Add<HeadlessSpriteManager>();
+    BuildSpriteManager(scene.CreateRoot("SpriteManager"));
     scene.CreateRoot("LoadingUI").Add<HeadlessLoadingUI>();
 }
 

@@ -3,6 +3,7 @@
 #include "app/local_rules_loader.h"
 #include "app/network_issue_display.h"
 #include "app/splash.h"
+#include "app/toolkit_hosts.h"
 #include "app/ui_factory.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/json/record.h"
@@ -53,6 +54,7 @@ void GameMaster::OnCreate() {
     eng.log().Info("********* Client Version: " + GameVersion + " *********");
 
     shared.instance = *this;
+    InstallToolkitHosts(eng);
     Platform::GameObject* root = &object();
     while (root->parent()) root = root->parent();
     eng.KeepAcrossLoads(*root);
@@ -404,12 +406,10 @@ void GameMaster::EndQueuedRequest() {
 }
 
 void GameMaster::ServerButtons::DisableServerButtons(std::string_view reason) {
-    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->DisableServerButtons(reason);
+    ButtonLimiter::DisableServerButtons(engine_, reason);
 }
 
-void GameMaster::ServerButtons::EnableServerButtons() {
-    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->EnableServerButtons();
-}
+void GameMaster::ServerButtons::EnableServerButtons() { ButtonLimiter::EnableServerButtons(engine_); }
 
 // ---------------------------------------------------------------------------------------------
 // The login chain

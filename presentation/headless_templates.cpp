@@ -18,6 +18,14 @@ T& Child(Platform::GameObject& parent, std::string name) {
     return parent.AddChild(std::move(name)).Add<T>();
 }
 
+// A popup handler on `screen` that shows its panel by activating it.
+PopupHandler& PanelHandler(Platform::GameObject& screen) {
+    auto& handler = screen.Add<PopupHandler>();
+    handler.disableType = UIDisableType::GameObjectDeactivate;
+    handler.disabler = screen.AddChild("Panel");
+    return handler;
+}
+
 }  // namespace
 
 Platform::Prefab HeadlessMainMenuTemplate() {
@@ -39,7 +47,7 @@ Platform::Prefab HeadlessMainMenuTemplate() {
         menu.infoPanel = Child<HeadlessInfoPanelUI>(root, "InfoPanelUI");
         menu.tierUI = Child<HeadlessTierUI>(root, "TierUI");
         auto& runes = Child<HeadlessRuneSelectionUI>(root, "RuneSelectionUI");
-        runes.popupHandler = runes.object().Add<HeadlessPopupHandler>();
+        runes.popupHandler = PanelHandler(runes.object());
         runes.runeInfoPopup = Child<HeadlessRuneInfoUI>(runes.object(), "RuneInfoUI");
         menu.runeSelectionUI = runes;
         menu.challengeUI = Child<HeadlessChallengesUI>(root, "ChallengesUI");
@@ -61,15 +69,18 @@ Platform::Prefab HeadlessMainMenuTemplate() {
         Child<HeadlessOptionsUI>(root, "OptionsUI");
         Child<HeadlessGPGSUI>(root, "GPGSUI");
         auto& leaderboard = Child<HeadlessLeaderboardUI>(root, "LeaderboardUI");
-        leaderboard.disabler = leaderboard.object().Add<HeadlessPopupHandler>();
+        leaderboard.disabler = PanelHandler(leaderboard.object());
         Child<HeadlessHeaderStatAnimationUI>(root, "HeaderStatAnimationUI");
         Child<HeadlessCardReleasePopup>(root, "CardReleasePopup");
         Child<HeadlessAssociateDeviceUI>(root, "AssociateDeviceUI");
         Child<HeadlessNotEnoughGemsPopup>(root, "NotEnoughGemsPopup");
         Child<HeadlessShopUI>(root, "ShopUI");
         Child<HeadlessInfoPopupUI>(root, "InfoPopupUI");
-        Child<HeadlessButtonLimiter>(root, "ButtonLimiter");
-        Child<HeadlessSpriteManager>(root, "SpriteManager");
+        // A button that starts a server request, switched off while one is pending.
+        auto& serverButton = root.AddChild("ServerButton");
+        serverButton.Add<Platform::Button>();
+        serverButton.Add<ButtonLimiter>();
+        BuildSpriteManager(root.AddChild("SpriteManager"));
     };
 }
 

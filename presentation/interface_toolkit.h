@@ -1,7 +1,8 @@
 #pragma once
-// The interface toolkit as the server calls and the controller reach it: the limiter of server
-// buttons, the shared information popup, popup handlers and the sprite manager, with their
-// headless stand-ins.
+// The interface toolkit as the server calls, the controller and the screens reach it: the
+// components of ui/toolkit themselves (the limiter of server buttons, the information popup,
+// popup handlers, the sprite manager), and the recording stand-in of the information popup that
+// the tests of the server calls and the controller read.
 
 #include <glm/vec4.hpp>
 
@@ -12,6 +13,10 @@
 
 #include "platform/engine/engine.h"
 #include "presentation/call_log.h"
+#include "ui/toolkit/button_limiter.h"
+#include "ui/toolkit/info_popup.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -25,67 +30,9 @@ struct Sprite {
     int height = 0;
 };
 
-// ----- interfaces -----
-
-class ButtonLimiter : public Platform::Component {
-public:
-    static ButtonLimiter* instance(Platform::Engine& engine) { return InstanceOf<ButtonLimiter>(engine); }
-
-    // Every registered server button that is interactable becomes non-interactable, runs its
-    // "uninteractible" action and is remembered; `reason` (the request URL) is not used.
-    virtual void DisableServerButtons(std::string_view reason) = 0;
-    // Every remembered button becomes interactable again and runs its "interactible" action.
-    virtual void EnableServerButtons() = 0;
-};
-
-class InfoPopupUI : public Platform::Component {
-public:
-    using Action = std::function<void()>;
-    static InfoPopupUI* instance(Platform::Engine& engine) { return InstanceOf<InfoPopupUI>(engine); }
-
-    // Shows `info` under `title`. Without noClose the primary button shows (the localized "Ok"
-    // when primaryText is absent) and closes the popup; an absent action means no such button.
-    virtual void ShowInfo(std::string_view info, std::string_view title, bool noClose = false,
-                          Action primary = {}, std::optional<std::string> primaryText = {}, Action secondary = {},
-                          std::optional<std::string> secondaryText = {}, Action tertiary = {},
-                          std::optional<std::string> tertiaryText = {}) = 0;
-    virtual void Close() = 0;
-};
-
-class PopupHandler : public Platform::Component {
-public:
-    // Whether the popup or screen that owns the handler is shown.
-    virtual bool IsDisplayed() const = 0;
-};
-
-class SpriteManager : public Platform::Component {
-public:
-    static SpriteManager* instance(Platform::Engine& engine) { return InstanceOf<SpriteManager>(engine); }
-
-    // The emote set code the emote sprites are taken from.
-    virtual void SetCurrentEmoteSet(std::string_view emoteSet) = 0;
-};
-
 // ----- headless stand-ins -----
 
-class HeadlessButtonLimiter final : public ButtonLimiter, public StandIn {
-public:
-    HeadlessButtonLimiter() : StandIn("ButtonLimiter") {}
-    void DisableServerButtons(std::string_view reason) override {
-        disabled = true;
-        Record(engine(), "DisableServerButtons", reason);
-    }
-    void EnableServerButtons() override {
-        disabled = false;
-        Record(engine(), "EnableServerButtons");
-    }
-    bool disabled = false;
-
-protected:
-    void OnCreate() override { RegisterInstance<ButtonLimiter>(*this); }
-};
-
-// Keeps what it shows; a test presses its buttons.
+// Keeps what it shows and records each call; a test presses its buttons.
 class HeadlessInfoPopupUI final : public InfoPopupUI, public StandIn {
 public:
     HeadlessInfoPopupUI() : StandIn("InfoPopupUI") {}
@@ -103,30 +50,8 @@ public:
     std::string info, title;
     bool noClose = false;
 
-protected:
-    void OnCreate() override { RegisterInstance<InfoPopupUI>(*this); }
-
 private:
     Action primary_, secondary_, tertiary_;
-};
-
-class HeadlessPopupHandler final : public PopupHandler {
-public:
-    bool IsDisplayed() const override { return displayed; }
-    bool displayed = false;   // the answer, set by the screen or the test
-};
-
-class HeadlessSpriteManager final : public SpriteManager, public StandIn {
-public:
-    HeadlessSpriteManager() : StandIn("SpriteManager") {}
-    void SetCurrentEmoteSet(std::string_view emoteSet) override {
-        currentEmoteSet = emoteSet;
-        Record(engine(), "SetCurrentEmoteSet", emoteSet);
-    }
-    std::string currentEmoteSet;
-
-protected:
-    void OnCreate() override { RegisterInstance<SpriteManager>(*this); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

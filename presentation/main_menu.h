@@ -153,7 +153,7 @@ public:
     virtual void GotDeviceLinkError() = 0;
 };
 
-class MainMenuUI : public Platform::Component, public IGameUI {
+class MainMenuUI : public Platform::Component, public IGameUI, public IScrollLock {
 public:
     virtual void RefreshUIs() = 0;
     virtual void RefreshPillState() = 0;
@@ -171,8 +171,8 @@ public:
     virtual void ScrollToBattlePage() = 0;
     virtual void ScrollToClanPage() = 0;
     virtual void ScrollToChallengesPage() = 0;
-    // A set of lock ids; the menu scrolls only while it is empty.
-    virtual void SetScrollLock(bool isLocked, int32_t handlerID) = 0;
+    // A set of lock ids; the menu scrolls only while it is empty (the popups' handlers lock it).
+    void SetScrollLock(bool isLocked, int32_t handlerID) override = 0;
     virtual void ShowFloatingText(std::string_view text, Color color) = 0;
 
     Platform::Ref<InfoPanelUI> infoPanel;

@@ -271,7 +271,7 @@ TEST_F(ClanRequestsTest, TheClanReadCallsBackOnSuccessAndReportsTheRunesHalfWhat
 TEST_F(ClanRequestsTest, TheClanReadOpensTheDonateViewWhenThePlayersHalfIsInAndThePopupShows) {
     HeadlessRuneSelectionUI* runes = static_cast<HeadlessRuneSelectionUI*>(menu->runeSelectionUI.get());
     ASSERT_NE(runes, nullptr);
-    static_cast<HeadlessPopupHandler*>(runes->popupHandler.get())->displayed = true;
+    runes->popupHandler->Show();
     runes->runeInfoPopup->object().SetActive(true);
     clanHost.heldWithPlayerHalf = true;
     server.Standing("clans/getclaninfo/c-1/tok-1", Answer::Json({{"clan", NamedClan("Owls")}}));
