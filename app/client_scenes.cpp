@@ -1,8 +1,11 @@
 #include "app/client_scenes.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "app/battle_entry.h"
 #include "app/game_master.h"
-#include "app/headless_client_templates.h"
 #include "app/local_player_model.h"
 #include "app/local_rules_loader.h"
 #include "app/network_issue_display.h"
@@ -14,11 +17,7 @@
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
-#include "presentation/battle_interface.h"
 #include "presentation/battle_presentation.h"
-#include "presentation/headless_templates.h"
-#include "presentation/interface_toolkit.h"
-#include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -45,31 +44,51 @@ Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene) {
 
 namespace {
 
-void AddMenuServices(Platform::Scene& scene) {
-    Platform::GameObject& login = scene.CreateRoot("LoginUI");
-    Platform::GameObject& panel = login.AddChild("Panel");
-    panel.SetActive(false);
-    login.Add<HeadlessLoginUI>().disabler = panel;
-    BuildSpriteManager(scene.CreateRoot("SpriteManager"));
-    scene.CreateRoot("LoadingUI").Add<HeadlessLoadingUI>();
+using Kit = std::shared_ptr<const ClientKit>;
+
+// A root of the scene built by the kit's template; null when the kit leaves the thing out.
+Platform::GameObject* AddKitRoot(Platform::Scene& scene, std::string name, const Platform::Prefab& make) {
+    if (!make) return nullptr;
+    Platform::GameObject& root = scene.CreateRoot(std::move(name));
+    make(root);
+    return &root;
 }
 
-Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene) {
-    return scene.CreateRoot("UIFactory").Add<UIFactory>(HeadlessClientMainMenuTemplate(), HeadlessGameplayTemplate(),
-                                                         HeadlessTutorialTemplate());
+void AddMenuServices(Platform::Scene& scene, const ClientKit& kit) {
+    AddKitRoot(scene, "LoginUI", kit.loginUI);
+    AddKitRoot(scene, "SpriteManager", kit.spriteManager);
+    AddKitRoot(scene, "LoadingUI", kit.loadingUI);
+    AddKitRoot(scene, "InfoPopupUI", kit.infoPopup);
+    AddKitRoot(scene, "BackButtonProcessor", kit.backButtons);
+}
+
+Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene, const ClientKit& kit) {
+    return scene.CreateRoot("UIFactory").Add<UIFactory>(kit.mainMenuUI, kit.gameplayUI, kit.tutorialUI);
 }
 
 // What every battle scene holds beside its coordinator: the battle's log, the battlefield
-// tracker and a camera control per side the local player may take.
+// tracker, a camera control per side the local player may take and the visualizer factories.
 template <typename Coordinator>
-Coordinator& AddBattle(Platform::Scene& scene, int cameras = 1) {
+Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit, int cameras = 1) {
     Coordinator& coordinator = scene.CreateRoot("GameCoordinator").Add<Coordinator>();
     Platform::GameObject& logObject = scene.CreateRoot("GameLog");
     logObject.Add<EngineGameLog>();
     coordinator.logObject = logObject;
     coordinator.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-    for (int side = 0; side < cameras; ++side)
-        coordinator.sceneCameraControls.emplace_back(scene.CreateRoot("Camera" + std::to_string(side)).Add<HeadlessDrovnCameraControl>());
+    for (int side = 0; side < cameras; ++side) {
+        Platform::GameObject* camera = AddKitRoot(scene, "Camera" + std::to_string(side), kit.cameraControl);
+        if (!camera) continue;
+        if (DrovnCameraControl* control = camera->Find<DrovnCameraControl>())
+            coordinator.sceneCameraControls.emplace_back(*control);
+        else
+            coordinator.engine().log().Error("The kit's camera control template adds no DrovnCameraControl");
+    }
+    if (Platform::GameObject* units = AddKitRoot(scene, "UnitVisualizerFactory", kit.unitVisualizers))
+        coordinator.unitVisualizerFactory = *units;
+    if (Platform::GameObject* projectiles = AddKitRoot(scene, "ProjectileVisualizerFactory", kit.projectileVisualizers))
+        coordinator.projectileVisualizerFactory = *projectiles;
+    if (Platform::GameObject* spells = AddKitRoot(scene, "SpellVisualizerFactory", kit.spellVisualizers))
+        coordinator.spellVisualizerFactory = *spells;
     return coordinator;
 }
 
@@ -110,12 +129,13 @@ void WireLocalBattleEntries(Platform::Engine& engine) {
     };
 }
 
-void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options) {
+void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options, ClientKit clientKit) {
     Platform::Scenes& scenes = engine.scenes();
+    const Kit kit = std::make_shared<const ClientKit>(std::move(clientKit));
     if (options.offline) {
-        scenes.Register(BootSceneIndex, "Boot", [options](Platform::Scene& scene) {
+        scenes.Register(BootSceneIndex, "Boot", [options, kit](Platform::Scene& scene) {
             AddSplashAndOverlay(scene);
-            AddMenuServices(scene);
+            AddMenuServices(scene, *kit);
             auto& local = scene.CreateRoot("LocalRules").Add<LocalRulesLoader>();
             local.localMetaRulesJson = options.localMetaRulesJson;
             local.localBattleRulesJson = options.localBattleRulesJson;
@@ -125,7 +145,7 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             auto& coordinator = root.Add<LocalPlayerModelCoordinator>();
             coordinator.playerId = options.playerId;
             coordinator.playerModelProvider = provider;
-            coordinator.uiFactory = AddFactory(scene);
+            coordinator.uiFactory = AddFactory(scene, *kit);
             root.Add<GameMaster>(coordinator, true);
         });
     } else {
@@ -134,23 +154,24 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             root.Add<GameMaster>(root.Add<PlayerModelCoordinator>(), false);
         });
-        scenes.Register(MenuSceneIndex, "Menu", [](Platform::Scene& scene) {
-            AddMenuServices(scene);
+        scenes.Register(MenuSceneIndex, "Menu", [kit](Platform::Scene& scene) {
+            AddMenuServices(scene, *kit);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             auto& coordinator = root.Add<PlayerModelCoordinator>();
-            coordinator.uiFactory = AddFactory(scene);
+            coordinator.uiFactory = AddFactory(scene, *kit);
             root.Add<GameMaster>(coordinator, false);
         });
     }
-    scenes.Register(RelayBattleSceneIndex, "BattleRelay", [](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, 2); });
-    scenes.Register(TrainerSceneIndex, "TrainerBattle", [](Platform::Scene& scene) {
-        AddBattle<TrainerGameCoordinator>(scene);
-        scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+    scenes.Register(RelayBattleSceneIndex, "BattleRelay",
+                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit, 2); });
+    scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
+        AddBattle<TrainerGameCoordinator>(scene, *kit);
+        AddKitRoot(scene, "TrainerControls", kit->trainerControls);
     });
-    scenes.Register(ReplaySceneIndex, "Replay", [](Platform::Scene& scene) {
-        AddBattle<ReplayGameCoordinator>(scene);
-        scene.CreateRoot("ReplayControls").Add<HeadlessReplayControlUI>();
-        scene.CreateRoot("ConnectionBanner").Add<HeadlessPlayerConnectNotificationUI>();
+    scenes.Register(ReplaySceneIndex, "Replay", [kit](Platform::Scene& scene) {
+        AddBattle<ReplayGameCoordinator>(scene, *kit);
+        AddKitRoot(scene, "ReplayControls", kit->replayControls);
+        AddKitRoot(scene, "ConnectionBanner", kit->connectionBanner);
     });
     WireLocalBattleEntries(engine);
     WireRelayBattleEntries(engine);

@@ -1,7 +1,8 @@
 #pragma once
-// The headless client's scenes, assembled in code with the stand-in screens: the boot scene (0),
-// the menu scene (1), the relay battle (2), the trainer and tutorial battle (3) and the replay
-// (4); and the controller's battle entries wired to the coordinators of those scenes.
+// The client's scenes, assembled in code around the kit the program hands in (app/client_kit.h):
+// the boot scene (0), the menu scene (1), the relay battle (2), the trainer and tutorial battle
+// (3) and the replay (4); and the controller's battle entries wired to the coordinators of those
+// scenes.
 //
 // Offline the boot scene is the menu scene as well: it holds the local rules, the demo record's
 // provider and the offline player model coordinator beside the controller and the interface
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/client_kit.h"
 #include "platform/engine/engine.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -25,8 +27,9 @@ struct ClientSceneOptions {
     std::string localChallengeRulesJson{};
 };
 
-// Registers scenes 0 to 4 and the battle entries; the caller boots scene 0.
-void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options);
+// Registers scenes 0 to 4, built with the kit's screens and visuals, and the battle entries; the
+// caller boots scene 0.
+void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options, ClientKit kit);
 
 // The boot scene's splash (its loading display and animation) and the network-issue overlay with
 // its two panels, hidden; returns the overlay's waiting panel.

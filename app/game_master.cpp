@@ -7,6 +7,7 @@
 #include "app/ui_factory.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/json/record.h"
+#include "ui/toolkit/button_limiter.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_master.h"
-#include "presentation/call_log.h"
+#include "platform/engine/instance.h"
 #include "rules/client_time.h"
 #include "server/social_requests.h"
 

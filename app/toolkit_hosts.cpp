@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/game_master.h"
+#include "presentation/main_menu.h"
 #include "server/web_api_request.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -82,11 +83,29 @@ std::optional<std::string> ControllerSpriteRules::CachedImage(std::string_view u
     return std::string(url);
 }
 
-void InstallToolkitHosts(Platform::Engine& engine) {
-    PopupHandler::SetScrollLockSource(engine, [&engine]() -> IScrollLock* {
-        PlayerModelCoordinator* pmc = Coordinator(engine);
+namespace {
+
+// The main menu's lock set as the popups reach it.
+class MenuScrollLock final : public IScrollLock {
+public:
+    explicit MenuScrollLock(Platform::Engine& engine) : engine_(engine) {}
+    MainMenuUI* Menu() const {
+        PlayerModelCoordinator* pmc = Coordinator(engine_);
         return pmc ? pmc->mainMenu.get() : nullptr;
-    });
+    }
+    void SetScrollLock(bool isLocked, int32_t handlerID) override {
+        if (MainMenuUI* menu = Menu()) menu->SetScrollLock(isLocked, handlerID);
+    }
+
+private:
+    Platform::Engine& engine_;
+};
+
+}  // namespace
+
+void InstallToolkitHosts(Platform::Engine& engine) {
+    auto lock = std::make_shared<MenuScrollLock>(engine);
+    PopupHandler::SetScrollLockSource(engine, [lock]() -> IScrollLock* { return lock->Menu() ? lock.get() : nullptr; });
     SpriteManager::SetRules(engine, std::make_shared<ControllerSpriteRules>(engine));
 }
 

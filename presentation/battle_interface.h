@@ -1,13 +1,13 @@
 #pragma once
 // The battle interface as the coordinators, the controller and the factory reach it: the
 // gameplay interface (root of its template), the opponent's connection banner, the replay and
-// trainer controls and the victory reward screen, with their headless stand-ins.
+// trainer controls and the victory reward screen (stand-ins: presentation/headless/).
 
 #include <cstdint>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/instance.h"
 #include "presentation/battle_presentation.h"
-#include "presentation/call_log.h"
 #include "rules/player.h"
 #include "rules/session_payloads.h"
 
@@ -86,74 +86,6 @@ public:
     static TrainerControlUI* instance(Platform::Engine& engine) { return InstanceOf<TrainerControlUI>(engine); }
     virtual void ActivateTrainerControls() = 0;
     virtual void DisableTrainerControls() = 0;
-};
-
-// ----- headless stand-ins -----
-
-class HeadlessVictoryRewardUI final : public VictoryRewardUI, public StandIn {
-public:
-    HeadlessVictoryRewardUI() : StandIn("VictoryRewardUI") {}
-    void Initialize(const SharedDataDefinitions::Player& player) override { Record(engine(), "Initialize", player); }
-};
-
-// The menu routine ends after `menuFrames` frames.
-class HeadlessGameplayUI final : public GameplayUI, public StandIn {
-public:
-    HeadlessGameplayUI() : StandIn("GameplayUI") {}
-    void InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
-                          GameSimulationContext* gameSimulationContext) override;
-    Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
-    void EnableSurrenderButton() override { Record(engine(), "EnableSurrenderButton"); }
-    void DisableSurrenderButton() override { Record(engine(), "DisableSurrenderButton"); }
-    void OnContextRemoved() override { Record(engine(), "OnContextRemoved"); }
-    void ResetUI() override { Record(engine(), "ResetUI"); }
-    float StartGameGates() override {
-        Record(engine(), "StartGameGates");
-        return gatesSeconds;
-    }
-    void RemoveGameGates() override { Record(engine(), "RemoveGameGates"); }
-    void UpdateManaUI() override { Record(engine(), "UpdateManaUI"); }
-    void ShowEmote(bool fromYou, int32_t emoteIndex) override { Record(engine(), "ShowEmote", fromYou, emoteIndex); }
-    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
-                 const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
-
-    float gatesSeconds = 3.0f;   // the answer of StartGameGates
-    int menuFrames = 0;
-};
-
-class HeadlessPlayerConnectNotificationUI final : public PlayerConnectNotificationUI, public StandIn {
-public:
-    HeadlessPlayerConnectNotificationUI() : StandIn("PlayerConnectNotificationUI") {}
-    void OnOpponentDisconnect() override { Record(engine(), "OnOpponentDisconnect"); }
-    void OnOpponentReconnect() override { Record(engine(), "OnOpponentReconnect"); }
-    void ClearText() override { Record(engine(), "ClearText"); }
-    void BattleStart() override { Record(engine(), "BattleStart"); }
-
-protected:
-    void OnCreate() override { RegisterInstance<PlayerConnectNotificationUI>(*this); }
-};
-
-class HeadlessReplayControlUI final : public ReplayControlUI, public StandIn {
-public:
-    HeadlessReplayControlUI() : StandIn("ReplayControlUI") {}
-    void ActivateReplayControls() override { Record(engine(), "ActivateReplayControls"); }
-    void DisableReplayControls() override {
-        Record(engine(), "DisableReplayControls");
-        engine().time().SetScale(1.0f);
-    }
-
-protected:
-    void OnCreate() override { RegisterInstance<ReplayControlUI>(*this); }
-};
-
-class HeadlessTrainerControlUI final : public TrainerControlUI, public StandIn {
-public:
-    HeadlessTrainerControlUI() : StandIn("TrainerControlUI") {}
-    void ActivateTrainerControls() override { Record(engine(), "ActivateTrainerControls"); }
-    void DisableTrainerControls() override { Record(engine(), "DisableTrainerControls"); }
-
-protected:
-    void OnCreate() override { RegisterInstance<TrainerControlUI>(*this); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

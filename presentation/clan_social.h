@@ -1,7 +1,7 @@
 #pragma once
 // The clan and social screens as the server calls and the player model reach them: the clan
 // browser, the clan hub with its chat, the clan information screen, the shared-replay popup and
-// the clan page, with their headless stand-ins.
+// the clan page (stand-ins: presentation/headless/).
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "presentation/call_log.h"
+#include "platform/engine/instance.h"
 #include "rules/battle_log.h"
 #include "rules/clan.h"
 #include "rules/clan_message.h"
@@ -75,80 +75,6 @@ public:
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;
     Platform::Ref<ClanInfoUI> clanInfo;
-};
-
-// ----- headless stand-ins -----
-
-class HeadlessBrowseClansUI final : public BrowseClansUI, public StandIn {
-public:
-    HeadlessBrowseClansUI() : StandIn("BrowseClansUI") {}
-    void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) override {
-        Record(engine(), "GotClans", clans);
-    }
-};
-
-class HeadlessClanReplayPopupUI final : public ClanReplayPopupUI, public StandIn {
-public:
-    HeadlessClanReplayPopupUI() : StandIn("ClanReplayPopupUI") {}
-    void Show(const SharedDataDefinitions::BattleHeader& header) override { Record(engine(), "Show", header); }
-};
-
-class HeadlessClanHubUI final : public ClanHubUI, public StandIn {
-public:
-    HeadlessClanHubUI() : StandIn("ClanHubUI") {}
-    void SetReadyForMessages(bool isReady) override {
-        readyForNewMessages = isReady;
-        Record(engine(), "SetReadyForMessages", isReady);
-    }
-    void ClearOldMessages() override { Record(engine(), "ClearOldMessages"); }
-    void Hide() override { Record(engine(), "Hide"); }
-    void RefreshRemainingDonations() override { Record(engine(), "RefreshRemainingDonations"); }
-    void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override {
-        Record(engine(), "UpdateOnlineLabel", clanInfo);
-    }
-    void ClanMessageReceived(const Message& message) override { Record(engine(), "ClanMessageReceived", message); }
-    void ClanReplayMessageReceived(const Message& message) override {
-        Record(engine(), "ClanReplayMessageReceived", message);
-    }
-    void DonationSentMessageReceived(const Message& message) override {
-        Record(engine(), "DonationSentMessageReceived", message);
-    }
-    void ClanActivityMessageReceived(const Message& message) override {
-        Record(engine(), "ClanActivityMessageReceived", message);
-    }
-    void JoinFriendlyBattleReceived(const Message& message) override {
-        Record(engine(), "JoinFriendlyBattleReceived", message);
-    }
-    void ClanRuneUpgradeMessageReceived(const Message& message) override {
-        Record(engine(), "ClanRuneUpgradeMessageReceived", message);
-    }
-    void OnFriendlyBattleCancel() override { Record(engine(), "OnFriendlyBattleCancel"); }
-    void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& processedActions) override {
-        Record(engine(), "AnimateDonationRewards", processedActions);
-    }
-    void AnimateDonationReward(std::string_view donationRequestID, int32_t goldReward, int32_t xpReward) override {
-        Record(engine(), "AnimateDonationReward", donationRequestID, goldReward, xpReward);
-    }
-    void SetDonateButtonInteractability(bool isInteractable) override {
-        Record(engine(), "SetDonateButtonInteractability", isInteractable);
-    }
-};
-
-class HeadlessClanInfoUI final : public ClanInfoUI, public StandIn {
-public:
-    HeadlessClanInfoUI() : StandIn("ClanInfoUI") {}
-    void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) override {
-        Record(engine(), "RefreshUI", clanInfoPayload);
-    }
-};
-
-class HeadlessClanUI final : public ClanUI, public StandIn {
-public:
-    HeadlessClanUI() : StandIn("ClanUI") {}
-    void ShowClanBrowser() override { Record(engine(), "ShowClanBrowser"); }
-    void Initialize(PlayerModelCoordinator* pmc) override {
-        Record(engine(), "Initialize", ObjectText(pmc, "PlayerModelCoordinator"));
-    }
 };
 
 }  // namespace Quarrystone::Drovn::Game

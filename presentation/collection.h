@@ -1,12 +1,12 @@
 #pragma once
 // The collection screens as the server calls and the player model reach them: crafting, the
-// deck builder and its two card tabs, the card info panel, the rune screens and the tiers, with
-// their headless stand-ins.
+// deck builder and its two card tabs, the card info panel, the rune screens and the tiers
+// (stand-ins: presentation/headless/).
 
 #include <cstdint>
 
 #include "platform/engine/engine.h"
-#include "presentation/call_log.h"
+#include "platform/engine/instance.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/cards.h"
 #include "rules/clan.h"
@@ -85,68 +85,6 @@ public:
     // The tier list with the tier-up animation when previousTier is below the current tier,
     // else the tier-down animation.
     virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
-};
-
-// ----- headless stand-ins -----
-
-class HeadlessCraftingUI final : public CraftingUI, public StandIn {
-public:
-    HeadlessCraftingUI() : StandIn("CraftingUI") {}
-    void OnWebRequestSuccess(const SharedDataDefinitions::CraftingPayload& payload) override {
-        Record(engine(), "OnWebRequestSuccess", payload);
-    }
-    void OnWebRequestFailed() override { Record(engine(), "OnWebRequestFailed"); }
-};
-
-class HeadlessDeckBuildingSpellTabUI final : public DeckBuildingSpellTabUI, public StandIn {
-public:
-    HeadlessDeckBuildingSpellTabUI() : StandIn("DeckBuildingSpellTabUI") {}
-    void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
-};
-
-class HeadlessDeckBuildingWarriorTabUI final : public DeckBuildingWarriorTabUI, public StandIn {
-public:
-    HeadlessDeckBuildingWarriorTabUI() : StandIn("DeckBuildingWarriorTabUI") {}
-    void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
-};
-
-class HeadlessDeckBuildingUI final : public DeckBuildingUI, public StandIn {
-public:
-    HeadlessDeckBuildingUI() : StandIn("DeckBuildingUI") {}
-    void AnimateDeckChange() override { Record(engine(), "AnimateDeckChange"); }
-    void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
-};
-
-class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
-public:
-    HeadlessInfoPanelUI() : StandIn("InfoPanelUI") {}
-    void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) override {
-        Record(engine(), "ShowUpgrade", xpEarned, cardProgress);
-    }
-};
-
-class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {
-public:
-    HeadlessRuneInfoUI() : StandIn("RuneInfoUI") {}
-    void ShowUpgradeRunePoints() override { Record(engine(), "ShowUpgradeRunePoints"); }
-    void ShowDonateRunePoints() override { Record(engine(), "ShowDonateRunePoints"); }
-    void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override {
-        Record(engine(), "OnClanInfoUpdated", clanInfo);
-    }
-};
-
-class HeadlessRuneSelectionUI final : public RuneSelectionUI, public StandIn {
-public:
-    HeadlessRuneSelectionUI() : StandIn("RuneSelectionUI") {}
-    void RefreshRunes(bool destroyOldEntries) override { Record(engine(), "RefreshRunes", destroyOldEntries); }
-};
-
-class HeadlessTierUI final : public TierUI, public StandIn {
-public:
-    HeadlessTierUI() : StandIn("TierUI") {}
-    void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) override {
-        Record(engine(), "DoTierChangeAnimation", ObjectText(pmc, "PlayerModelCoordinator"), previousTier);
-    }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,24 +1,20 @@
 #pragma once
-// The interface toolkit as the server calls, the controller and the screens reach it: the
-// components of ui/toolkit themselves (the limiter of server buttons, the information popup,
-// popup handlers, the sprite manager), and the recording stand-in of the information popup that
-// the tests of the server calls and the controller read.
+// The interface toolkit as the screens' seams name it. Its components are those of ui/toolkit
+// themselves (the limiter of server buttons with its class-wide passes, the information popup,
+// popup handlers, the sprite manager): the server calls, the controller and the stand-ins include
+// them from there; a seam here holds them only by Ref. The information popup's recording stand-in
+// is in presentation/headless/.
 
 #include <glm/vec4.hpp>
 
-#include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
-
-#include "platform/engine/engine.h"
-#include "presentation/call_log.h"
-#include "ui/toolkit/button_limiter.h"
-#include "ui/toolkit/info_popup.h"
-#include "ui/toolkit/popup_handler.h"
-#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
+
+class ButtonLimiter;   // ui/toolkit/button_limiter.h
+class InfoPopupUI;     // ui/toolkit/info_popup.h
+class PopupHandler;    // ui/toolkit/popup_handler.h
+class SpriteManager;   // ui/toolkit/sprite_manager.h
 
 // A colour, red green blue alpha from 0 to 1.
 using Color = glm::vec4;
@@ -28,30 +24,6 @@ struct Sprite {
     std::string name;
     int width = 0;
     int height = 0;
-};
-
-// ----- headless stand-ins -----
-
-// Keeps what it shows and records each call; a test presses its buttons.
-class HeadlessInfoPopupUI final : public InfoPopupUI, public StandIn {
-public:
-    HeadlessInfoPopupUI() : StandIn("InfoPopupUI") {}
-    void ShowInfo(std::string_view info, std::string_view title, bool noClose, Action primary,
-                  std::optional<std::string> primaryText, Action secondary, std::optional<std::string> secondaryText,
-                  Action tertiary, std::optional<std::string> tertiaryText) override;
-    void Close() override;
-
-    // Runs the button's action (the primary one also closes); false when the button is not shown.
-    bool PressPrimary();
-    bool PressSecondary();
-    bool PressTertiary();
-
-    bool shown = false;
-    std::string info, title;
-    bool noClose = false;
-
-private:
-    Action primary_, secondary_, tertiary_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

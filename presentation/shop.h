@@ -1,7 +1,7 @@
 #pragma once
 // The shop, chest and reward screens as the server calls reach them: the chest popup, the
 // offer panels, the not-enough-gems popup, the shop's pack images, the offer carousel's shared
-// list and the chest unlock popup, with their headless stand-ins.
+// list and the chest unlock popup (stand-ins: presentation/headless/).
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "presentation/call_log.h"
+#include "platform/engine/instance.h"
 #include "rules/chest_rules.h"
 #include "rules/player.h"
 
@@ -79,56 +79,6 @@ class UnlockChestPopup : public Platform::Component {
 public:
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
-};
-
-// ----- headless stand-ins -----
-
-// Records as "OfferSource#<n>".
-class RecordingOfferSource final : public IOfferSource, public StandIn {
-public:
-    RecordingOfferSource(Platform::Engine& engine, std::string name) : StandIn(std::move(name)), engine_(engine) {}
-    void SetPendingPurchase(bool pending) override { Record(engine_, "SetPendingPurchase", pending); }
-    void SetRewardAnimating(bool animating) override { Record(engine_, "SetRewardAnimating", animating); }
-    void FinishSpecialOfferRewardAnimation() override { Record(engine_, "FinishSpecialOfferRewardAnimation"); }
-
-private:
-    Platform::Engine& engine_;
-};
-
-// With nothing to show, QueueRewards tells the offer source at once.
-class HeadlessChestPopupUI final : public ChestPopupUI, public StandIn {
-public:
-    HeadlessChestPopupUI() : StandIn("ChestPopupUI") {}
-    void CloseUI() override { Record(engine(), "CloseUI"); }
-    void Initialize(int32_t chestId, int32_t prestigeTier) override { Record(engine(), "Initialize", chestId, prestigeTier); }
-    void QueueRewards(const Cards& cards, const Chests& chests, const SharedDataDefinitions::Player* player,
-                      IOfferSource* offerSource) override;
-    void ReceiveChestReward(const SharedDataDefinitions::ChestReward& chestReward,
-                            const SharedDataDefinitions::Player* player) override {
-        Record(engine(), "ReceiveChestReward", chestReward, player);
-    }
-};
-
-class HeadlessNotEnoughGemsPopup final : public NotEnoughGemsPopup, public StandIn {
-public:
-    HeadlessNotEnoughGemsPopup() : StandIn("NotEnoughGemsPopup") {}
-    void ShowPopup(PlayerModelCoordinator* coordinator) override {
-        Record(engine(), "ShowPopup", ObjectText(coordinator, "PlayerModelCoordinator"));
-    }
-
-protected:
-    void OnCreate() override { RegisterInstance<NotEnoughGemsPopup>(*this); }
-};
-
-class HeadlessShopUI final : public ShopUI {
-protected:
-    void OnCreate() override { RegisterInstance<ShopUI>(*this); }
-};
-
-class HeadlessUnlockChestPopup final : public UnlockChestPopup, public StandIn {
-public:
-    HeadlessUnlockChestPopup() : StandIn("UnlockChestPopup") {}
-    void Hide() override { Record(engine(), "Hide"); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

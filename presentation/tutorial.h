@@ -1,11 +1,11 @@
 #pragma once
-// The tutorial overlay as the coordinators, the server calls and the player model reach it,
-// with its headless stand-in.
+// The tutorial overlay as the coordinators, the server calls and the player model reach it
+// (its stand-in: presentation/headless/).
 
 #include <cstdint>
 
 #include "platform/engine/engine.h"
-#include "presentation/call_log.h"
+#include "platform/engine/instance.h"
 #include "rules/shared_enums.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -49,26 +49,6 @@ public:
 
     int32_t completedTutorialActions = 0;
     Platform::Ref<Platform::GameObject> clickBlock;   // the full-screen input blocker
-};
-
-// ----- headless stand-in -----
-
-class HeadlessTutorialUI final : public TutorialUI, public StandIn {
-public:
-    HeadlessTutorialUI() : StandIn("TutorialUI") {}
-    void CheckForTutorialFight() override { Record(engine(), "CheckForTutorialFight"); }
-    void Initialize() override { Record(engine(), "Initialize"); }
-    void RegisterPlayerModelCoordinator(PlayerModelCoordinator* coordinator) override {
-        Record(engine(), "RegisterPlayerModelCoordinator", ObjectText(coordinator, "PlayerModelCoordinator"));
-    }
-    void ResetFirstMatchState() override;
-    void ResetSecondMatchState() override;
-    void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) override {
-        Record(engine(), "TriggerTutorialEvent", tutorial, action);
-    }
-
-protected:
-    void OnCreate() override { RegisterInstance<TutorialUI>(*this); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

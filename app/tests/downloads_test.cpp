@@ -12,6 +12,7 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/backends/headless/testing/run_until.h"
 #include "platform/prefs/preferences.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
@@ -59,21 +60,8 @@ protected:
 
     Platform::Engine& engine() { return eng.engine(); }
     GameMaster& master() { return *GameMaster::instance(engine()); }
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            eng.Step();
-        }
-        return true;
-    }
-    void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            eng.Step();
-        }
-    }
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done) { return Platform::Testing::RunUntil(eng, done); }
+    void RunFrames(int frames) { Platform::Testing::RunFrames(eng, frames); }
     std::string Url(std::string_view name) { return server.FileStoreBase() + "chest/" + std::string(name); }
     size_t Fetches(std::string_view name) { return server.RequestsTo("/chest/" + std::string(name)).size(); }
     bool Cached(std::string_view name) {

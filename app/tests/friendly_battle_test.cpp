@@ -10,8 +10,10 @@
 #include "app/battle_entry.h"
 #include "app/tests/support/logged_in_client.h"
 #include "coordinators/tests/support/fake_chat_server.h"
-#include "presentation/battle_interface.h"
-#include "presentation/clan_social.h"
+#include "platform/backends/headless/testing/run_until.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/clan_social.h"
 #include "rules/json/record.h"
 #include "server/challenge_requests.h"
 
@@ -52,17 +54,15 @@ protected:
         BattleEntryPoints::Of(member.engine()) = {};
     }
 
-    // Frames of both clients and pumps of the chat server until `done`; false after 10 s.
-    bool Run(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            challenger.eng.Step();
-            member.eng.Step();
-            chat.Pump();
-        }
-        return true;
+    // Frames of both clients and pumps of the chat server until `done`.
+    ::testing::AssertionResult Run(const std::function<bool()>& done) {
+        return Platform::Testing::RunUntil(
+            [&] {
+                challenger.eng.Step();
+                member.eng.Step();
+                chat.Pump();
+            },
+            done);
     }
     void RunFor(std::chrono::milliseconds span) {
         const auto until = std::chrono::steady_clock::now() + span;

@@ -10,9 +10,10 @@
 
 #include "app/client_scenes.h"
 #include "app/game_master.h"
+#include "app/headless/headless_client_kit.h"
 #include "app/local_player_model.h"
 #include "platform/backends/headless/headless_engine.h"
-#include "presentation/call_log.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
@@ -62,7 +63,8 @@ public:
                                         .playerId = playerId,
                                         .localMetaRulesJson = ReadFile("data/rules/local_meta_rules.json"),
                                         .localBattleRulesJson = ReadFile("data/rules/battle_rules.json"),
-                                        .localChallengeRulesJson = ReadFile("data/rules/local_challenges.json")});
+                                        .localChallengeRulesJson = ReadFile("data/rules/local_challenges.json")},
+                             HeadlessClientKit());
     }
     ~OfflineClient() { GameMaster::Services(engine()) = {}; }
 

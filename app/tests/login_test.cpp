@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "app/splash.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "app/tests/support/logged_in_client.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {

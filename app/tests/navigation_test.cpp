@@ -9,8 +9,8 @@
 #include "app/offer_button.h"
 #include "app/player_model_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
-#include "presentation/call_log.h"
-#include "presentation/headless_templates.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

@@ -7,7 +7,8 @@
 
 #include "app/tests/support/logged_in_client.h"
 #include "coordinators/tests/support/fake_chat_server.h"
-#include "presentation/clan_social.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/clan_social.h"
 #include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -45,7 +46,7 @@ protected:
     PlayerModelCoordinator& pmc() { return *client.pmc(); }
     ClanHubUI& hub() { return *pmc().mainMenu->clanScreen->clanHub; }
     // Frames of the client and pumps of the chat server until `done`.
-    bool Run(const std::function<bool()>& done) {
+    ::testing::AssertionResult Run(const std::function<bool()>& done) {
         return client.RunUntil([&] {
             chat.Pump();
             return done();

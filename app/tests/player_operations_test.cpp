@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/tests/support/logged_in_client.h"
+#include "presentation/headless/call_log.h"
 #include "rules/client_time.h"
 #include "rules/names.h"
 #include "server/card_of_the_day_requests.h"

@@ -11,8 +11,8 @@
 #include "app/player_model_coordinator.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
-#include "presentation/call_log.h"
-#include "presentation/headless_templates.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
 #include "server/tests/support/fake_game_server.h"
 
 namespace Quarrystone::Drovn::Game {

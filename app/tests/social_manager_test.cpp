@@ -8,7 +8,8 @@
 #include "app/social_manager.h"
 #include "app/tests/support/logged_in_client.h"
 #include "platform/services/recording.h"
-#include "presentation/main_menu.h"
+#include "presentation/headless/interface_toolkit.h"
+#include "presentation/headless/main_menu.h"
 #include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "server/social_requests.h"
@@ -58,7 +59,7 @@ protected:
         games.authenticated = true;
         ASSERT_TRUE(games.authentications.AnswerOldest(ServiceResult::Success, ""));
     }
-    bool WaitFor(std::string_view path, size_t count = 1) {
+    ::testing::AssertionResult WaitFor(std::string_view path, size_t count = 1) {
         return client.RunUntil([&] { return server.RequestsTo(path).size() >= count; });
     }
     std::vector<std::string> Calls(std::string_view prefix) { return client.Calls(prefix); }

@@ -11,17 +11,20 @@
 #include <thread>
 
 #include "app/game_master.h"
-#include "app/headless_client_templates.h"
+#include "app/headless/headless_client_kit.h"
 #include "app/local_rules_loader.h"
 #include "app/player_model_coordinator.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/backends/headless/testing/run_until.h"
 #include "platform/services/recording.h"
-#include "presentation/headless_templates.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
 #include "server/startup_requests.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
+#include "ui/toolkit/button_limiter.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -109,23 +112,9 @@ public:
     GameMaster* master() { return GameMaster::instance(engine()); }
     PlayerModelCoordinator* pmc() { return master() ? master()->pmc.get() : nullptr; }
 
-    // Runs frames (a millisecond of real sleep between them) until `done`; false after 10 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            eng.Step();
-        }
-        return true;
-    }
-    void RunFor(std::chrono::milliseconds span) {
-        const auto until = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            eng.Step();
-        }
-    }
+    // Runs frames (a millisecond of real sleep before each) until `done`.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done) { return Platform::Testing::RunUntil(eng, done); }
+    void RunFor(std::chrono::milliseconds span) { Platform::Testing::RunFor(eng, span); }
     size_t LogCount(std::string_view fragment) const {
         size_t n = 0;
         for (const auto& line : eng.logs().Lines()) n += line.text.find(fragment) != std::string::npos;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "presentation/headless/call_log.h"
 #include "server/account_requests.h"
 #include "server/tests/support/player_request_fixture.h"
 

@@ -6,9 +6,13 @@
 
 #include <functional>
 
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/collection.h"
+#include "presentation/headless/interface_toolkit.h"
 #include "rules/json/record.h"
 #include "server/clan_requests.h"
 #include "server/tests/support/player_request_fixture.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {

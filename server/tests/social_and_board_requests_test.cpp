@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "presentation/headless/call_log.h"
 #include "rules/client_time.h"
 #include "server/card_of_the_day_requests.h"
 #include "server/leaderboard_requests.h"

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "presentation/headless/shop.h"
 #include "server/store_requests.h"
 #include "server/tests/support/player_request_fixture.h"
 

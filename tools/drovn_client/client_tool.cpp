@@ -14,6 +14,7 @@
 #include "app/battle_entry.h"
 #include "app/client_scenes.h"
 #include "app/game_master.h"
+#include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
@@ -21,7 +22,7 @@
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
-#include "presentation/call_log.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -159,7 +160,9 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        Game::RegisterClientScenes(engine, scenes);
+        // The screens are the stand-ins until the real ones replace them; the interface toolkit's
+        // own components are in.
+        Game::RegisterClientScenes(engine, scenes, Game::ToolkitClientKit());
         eng_.Boot(0);
 
         std::optional<Summary> summary;

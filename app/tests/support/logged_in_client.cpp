@@ -8,13 +8,14 @@
 #include <thread>
 
 #include "app/client_scenes.h"
-#include "app/headless_client_templates.h"
+#include "app/headless/headless_client_kit.h"
 #include "app/network_issue_display.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
-#include "presentation/headless_templates.h"
-#include "presentation/interface_toolkit.h"
-#include "presentation/main_menu.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
+#include "presentation/headless/interface_toolkit.h"
+#include "presentation/headless/main_menu.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -116,25 +117,13 @@ void LoggedInClient::Boot() {
         splash->reported.Subscribe([this](float f, std::string_view name) { progress.emplace_back(f, name); });
 }
 
-bool LoggedInClient::RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        eng.Step();
-    }
-    return true;
+::testing::AssertionResult LoggedInClient::RunUntil(const std::function<bool()>& done) {
+    return Platform::Testing::RunUntil(eng, done);
 }
 
-void LoggedInClient::RunFor(std::chrono::milliseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        eng.Step();
-    }
-}
+void LoggedInClient::RunFor(std::chrono::milliseconds span) { Platform::Testing::RunFor(eng, span); }
 
-bool LoggedInClient::LogIn() {
+::testing::AssertionResult LoggedInClient::LogIn() {
     Boot();
     return RunUntil([&] {
         GameMaster* gm = master();
@@ -143,8 +132,8 @@ bool LoggedInClient::LogIn() {
     });
 }
 
-bool LoggedInClient::BuildUI() {
-    if (!pmc()) return false;
+::testing::AssertionResult LoggedInClient::BuildUI() {
+    if (!pmc()) return ::testing::AssertionFailure() << "no player model coordinator";
     // The scene flow builds the interface once the menu scene is up; the build ends with the interactible device event, or waits at the name entry after 0.46.
     return RunUntil([&] {
         const std::vector<float> f = Fractions();

@@ -20,6 +20,7 @@
 #include "app/player_model_coordinator.h"
 #include "app/player_model_seams.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/backends/headless/testing/run_until.h"
 #include "platform/services/native_alerts.h"
 #include "server/tests/support/fake_game_server.h"
 
@@ -59,14 +60,14 @@ public:
     GameMaster* master() { return GameMaster::instance(engine()); }
     PlayerModelCoordinator* pmc() { return master() ? master()->pmc.get() : nullptr; }
 
-    // Runs frames (a millisecond of real sleep between them) until `done`; false after 10 s.
-    bool RunUntil(const std::function<bool()>& done);
+    // Runs frames (a millisecond of real sleep before each) until `done`; fails after 10000 frames.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done);
     void RunFor(std::chrono::milliseconds span);
     // Boots, logs in and waits until the menu scene is active.
-    bool LogIn();
+    ::testing::AssertionResult LogIn();
     // The scene flow's call once the menu scene is active, then frames until the build ends (or
     // waits for a name).
-    bool BuildUI();
+    ::testing::AssertionResult BuildUI();
     size_t LogCount(std::string_view fragment) const;
     // The progress fractions reported to the splash, in order.
     std::vector<float> Fractions() const;

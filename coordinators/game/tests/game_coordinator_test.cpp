@@ -22,8 +22,10 @@
 #include "coordinators/game/frame_interpolation.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
-#include "presentation/headless_templates.h"
-#include "presentation/tutorial.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
+#include "presentation/headless/tutorial.h"
 #include "rules/battle_ruleset.h"
 
 namespace Quarrystone::Drovn::Game {

@@ -14,6 +14,9 @@
 #include "coordinators/game/engine_game_log.h"
 #include "coordinators/game/local_game_coordinator.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/call_log.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {

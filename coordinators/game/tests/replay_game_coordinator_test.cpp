@@ -16,6 +16,7 @@
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game::Testing {

@@ -1,3 +1,7 @@
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
+#include "presentation/headless/main_menu.h"
+#include "presentation/headless/tutorial.h"
 #include "server/tests/support/player_request_fixture.h"
 
 #include "rules/json/record.h"
@@ -50,8 +54,8 @@ std::vector<std::string> PlayerRequestTest::CallsSince(size_t mark) {
     return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())), lines.end()};
 }
 
-bool PlayerRequestTest::RunUntilRequests(std::string_view path, size_t count) {
-    const bool seen = RunUntil([&] { return server.RequestsTo(path).size() >= count; });
+::testing::AssertionResult PlayerRequestTest::RunUntilRequests(std::string_view path, size_t count) {
+    ::testing::AssertionResult seen = RunUntil([&] { return server.RequestsTo(path).size() >= count; });
     // The reply's handler runs a few frames after the server answered.
     RunUntil([&] { return !QueuedWebAPIRequest::requestEnroute(engine()); });
     RunFor(std::chrono::milliseconds(20));
@@ -75,7 +79,7 @@ void PlayerRequestTest::ExpectEachRequestSent(const std::vector<RequestCase>& ca
     }
 }
 
-bool PlayerRequestTest::RunUntilCall(std::string_view line) {
+::testing::AssertionResult PlayerRequestTest::RunUntilCall(std::string_view line) {
     return RunUntil([&] { return CallLog::Of(engine()).Contains(line); });
 }
 

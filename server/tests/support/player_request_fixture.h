@@ -13,9 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "presentation/headless_templates.h"
-#include "presentation/main_menu.h"
-#include "presentation/tutorial.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
+#include "presentation/headless/main_menu.h"
+#include "presentation/headless/tutorial.h"
 #include "server/player_requests.h"
 #include "server/tests/support/server_test_fixture.h"
 
@@ -71,12 +72,12 @@ protected:
     // The call log's lines after `mark` (a count taken before).
     std::vector<std::string> CallsSince(size_t mark);
     // Runs until the server saw `count` requests to the path and the engine settled a little.
-    bool RunUntilRequests(std::string_view path, size_t count);
+    ::testing::AssertionResult RunUntilRequests(std::string_view path, size_t count);
     // Sends each case's request, the server answering `reply` on its path, and checks the
     // request's policy and the method and fields that the server saw.
     void ExpectEachRequestSent(const std::vector<RequestCase>& cases, const nlohmann::json& reply);
     // Runs until the call log holds `line`.
-    bool RunUntilCall(std::string_view line);
+    ::testing::AssertionResult RunUntilCall(std::string_view line);
     // Sets the current record from JSON (a Player).
     void SetPlayer(const nlohmann::json& record);
     void SetMeta(const nlohmann::json& rules);

@@ -82,23 +82,11 @@ ServerCallTest::~ServerCallTest() {
     WebAPIRequest::Services(engine()) = {};
 }
 
-bool ServerCallTest::RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        eng.Step();
-    }
-    return true;
+::testing::AssertionResult ServerCallTest::RunUntil(const std::function<bool()>& done) {
+    return Platform::Testing::RunUntil(eng, done);
 }
 
-void ServerCallTest::RunFor(std::chrono::milliseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        eng.Step();
-    }
-}
+void ServerCallTest::RunFor(std::chrono::milliseconds span) { Platform::Testing::RunFor(eng, span); }
 
 std::vector<std::string> ServerCallTest::LogLines(std::string_view fragment) const {
     std::vector<std::string> out;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/backends/headless/testing/run_until.h"
 #include "platform/net/http_client.h"
 #include "platform/services/native_alerts.h"
 #include "server/queued_web_api_request.h"
@@ -91,8 +92,8 @@ protected:
     ~ServerCallTest() override;
 
     Platform::Engine& engine() { return eng.engine(); }
-    // Runs frames (really sleeping a millisecond between them) until `done`; false after 10 s.
-    bool RunUntil(const std::function<bool()>& done);
+    // Runs frames (really sleeping a millisecond before each) until `done`; fails after 10000 frames.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done);
     // Runs frames for a span of real time.
     void RunFor(std::chrono::milliseconds span);
     // The log lines that contain `fragment`.

@@ -7,8 +7,12 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/engine_game_log.h"
-#include "presentation/battle_presentation.h"
-#include "presentation/call_log.h"
+#include "platform/backends/headless/testing/run_until.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/call_log.h"
+#include "presentation/headless/main_menu.h"
+#include "presentation/headless/tutorial.h"
 #include "server/replay_requests.h"
 #include "server/web_api_request.h"
 
@@ -113,11 +117,8 @@ FetchedLog FetchLogFromServer(const std::string& matchGUID, const std::string& b
         fetched.log = std::move(log);
         answered = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!answered && notice.texts.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        fetching.Step();
-    }
+    // The caller reads what came back (or that nothing did).
+    (void)Platform::Testing::RunUntil(fetching, [&] { return answered || !notice.texts.empty(); });
     fetched.floatingTexts = notice.texts;
     fetched.requests = server.Requests();
     fetching.engine().RemovePump(pump);

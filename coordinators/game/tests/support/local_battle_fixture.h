@@ -17,9 +17,9 @@
 #include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
-#include "presentation/battle_interface.h"
-#include "presentation/main_menu.h"
-#include "presentation/tutorial.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/main_menu.h"
+#include "presentation/headless/tutorial.h"
 #include "server/tests/support/fake_game_server.h"
 
 namespace Quarrystone::Drovn::Game::Testing {

@@ -1,4 +1,4 @@
-#include "presentation/battle_interface.h"
+#include "presentation/headless/battle_interface.h"
 
 namespace Quarrystone::Drovn::Game {
 

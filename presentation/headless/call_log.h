@@ -5,8 +5,8 @@
 // Arguments print as: integers and floating point in their shortest decimal form, bools as
 // true/false, text in double quotes, an absent optional or null pointer as null, a present one
 // as its value, a list as [count], an action as action (or null), an enumeration as its number,
-// a RecordText as its text and any other record as {}. Class-wide state of the screens ("instance", shared
-// flags) lives in the engine's Statics, so two applications in one process stay apart.
+// a RecordText as its text and any other record as {}. The log lives in the engine's Statics, so two
+// applications in one process stay apart.
 
 #include <cstdint>
 #include <functional>
@@ -118,26 +118,5 @@ protected:
 private:
     std::string name_;
 };
-
-// The single live instance of a screen class T in one application ("T.instance"): the first
-// copy registers itself; the slot reads null once that copy is destroyed.
-template <class T>
-struct InstanceSlot {
-    Platform::Ref<T> live;
-};
-
-template <class T>
-T* InstanceOf(Platform::Engine& engine) {
-    return engine.Statics<InstanceSlot<T>>().live.get();
-}
-
-// Registers `self` unless another live copy holds the slot; whether it now holds it.
-template <class T>
-bool RegisterInstance(T& self) {
-    auto& slot = self.engine().template Statics<InstanceSlot<T>>();
-    if (slot.live && slot.live.get() != &self) return false;
-    slot.live = Platform::Ref<T>(self);
-    return true;
-}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,4 +1,4 @@
-#include "presentation/interface_toolkit.h"
+#include "presentation/headless/interface_toolkit.h"
 
 namespace Quarrystone::Drovn::Game {
 

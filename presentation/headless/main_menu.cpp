@@ -1,4 +1,4 @@
-#include "presentation/main_menu.h"
+#include "presentation/headless/main_menu.h"
 
 #include <algorithm>
 

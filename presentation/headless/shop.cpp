@@ -1,4 +1,4 @@
-#include "presentation/shop.h"
+#include "presentation/headless/shop.h"
 
 namespace Quarrystone::Drovn::Game {
 

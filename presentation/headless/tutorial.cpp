@@ -1,4 +1,4 @@
-#include "presentation/tutorial.h"
+#include "presentation/headless/tutorial.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_engine.h"
-#include "presentation/battle_interface.h"
-#include "presentation/battle_presentation.h"
-#include "presentation/headless_templates.h"
-#include "presentation/interface_toolkit.h"
-#include "presentation/main_menu.h"
-#include "presentation/shop.h"
-#include "presentation/tutorial.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/headless_templates.h"
+#include "presentation/headless/interface_toolkit.h"
+#include "presentation/headless/main_menu.h"
+#include "presentation/headless/shop.h"
+#include "presentation/headless/tutorial.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

@@ -1,4 +1,4 @@
-#include "presentation/call_log.h"
+#include "presentation/headless/call_log.h"
 
 #include <algorithm>
 #include <charconv>

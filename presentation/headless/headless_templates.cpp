@@ -1,13 +1,16 @@
-#include "presentation/headless_templates.h"
+#include "presentation/headless/headless_templates.h"
 
-#include "presentation/battle_interface.h"
-#include "presentation/battle_presentation.h"
-#include "presentation/clan_social.h"
-#include "presentation/collection.h"
-#include "presentation/interface_toolkit.h"
-#include "presentation/main_menu.h"
-#include "presentation/shop.h"
-#include "presentation/tutorial.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/clan_social.h"
+#include "presentation/headless/collection.h"
+#include "presentation/headless/interface_toolkit.h"
+#include "presentation/headless/main_menu.h"
+#include "presentation/headless/shop.h"
+#include "presentation/headless/tutorial.h"
+#include "ui/toolkit/button_limiter.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -28,8 +31,8 @@ PopupHandler& PanelHandler(Platform::GameObject& screen) {
 
 }  // namespace
 
-Platform::Prefab HeadlessMainMenuTemplate() {
-    return [](Platform::GameObject& root) {
+Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn) {
+    return [infoPopupStandIn](Platform::GameObject& root) {
         root.SetName("MainMenuUI");
         auto& menu = root.Add<HeadlessMainMenuUI>();
 
@@ -75,7 +78,7 @@ Platform::Prefab HeadlessMainMenuTemplate() {
         Child<HeadlessAssociateDeviceUI>(root, "AssociateDeviceUI");
         Child<HeadlessNotEnoughGemsPopup>(root, "NotEnoughGemsPopup");
         Child<HeadlessShopUI>(root, "ShopUI");
-        Child<HeadlessInfoPopupUI>(root, "InfoPopupUI");
+        if (infoPopupStandIn) Child<HeadlessInfoPopupUI>(root, "InfoPopupUI");
         // A button that starts a server request, switched off while one is pending.
         auto& serverButton = root.AddChild("ServerButton");
         serverButton.Add<Platform::Button>();

@@ -1,0 +1,52 @@
+#pragma once
+// The kit: every screen, overlay and visual the client's scenes hold, as the program hands them to
+// the scene assembly (RegisterClientScenes, app/client_scenes.h). The assembly names no concrete
+// screen and no stand-in; it creates a root object of the scene, names it, runs the kit's template
+// on it and wires the interface it finds there to the scene's coordinators. The same kit runs on
+// both backends.
+//
+// Each member is a template (Platform::Prefab: adds the thing's components and children to the
+// root it is given, in the order their hooks should run). A member left empty is left out of the
+// scenes, except the interface factory's three templates, which every client needs.
+//
+// To hand in a new thing: one member below, in the block of the scene that holds it, with a
+// comment naming its root object and the interface the assembly finds on it; one line in
+// app/client_scenes.cpp where that scene is built (AddKitRoot); one line in each kit builder
+// (today app/headless/headless_client_kit.cpp).
+
+#include "platform/engine/game_object.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct ClientKit {
+    // ----- the interface factory (UIFactory) of the menu scene: built once, on first request -----
+    Platform::Prefab mainMenuUI;   // a MainMenuUI (an IGameUI) at its root
+    Platform::Prefab gameplayUI;   // a GameplayUI at its root; serves every battle
+    Platform::Prefab tutorialUI;   // a TutorialUI at its root
+
+    // ----- the menu scene (offline, the boot scene): roots of their own -----
+    Platform::Prefab loginUI;         // root "LoginUI": the LoginUI (LoginUI::instance)
+    Platform::Prefab spriteManager;   // root "SpriteManager": the SpriteManager (SpriteManager::instance)
+    Platform::Prefab loadingUI;       // root "LoadingUI": the pre-battle LoadingUI (LoadingUI::instance)
+    Platform::Prefab infoPopup;       // root "InfoPopupUI": the InfoPopupUI (InfoPopupUI::instance), over the screens
+    Platform::Prefab backButtons;     // root "BackButtonProcessor": the back key to the back stack's top action
+
+    // ----- every battle scene (relay, trainer and tutorial, replay) -----
+    // Root "Camera<side>", one per side the local player may take: a DrovnCameraControl, which
+    // the scene's coordinator drives.
+    Platform::Prefab cameraControl;
+    // Roots the coordinator's factory references point at (GameCoordinator::unitVisualizerFactory
+    // and the others): left empty, the battle runs without visuals.
+    Platform::Prefab unitVisualizers;         // root "UnitVisualizerFactory": an IUnitVisualizerFactory
+    Platform::Prefab projectileVisualizers;   // root "ProjectileVisualizerFactory": an IProjectileVisualizerFactory
+    Platform::Prefab spellVisualizers;        // root "SpellVisualizerFactory": an ISpellVisualizerFactory
+
+    // ----- the trainer and tutorial battle scene -----
+    Platform::Prefab trainerControls;   // root "TrainerControls": the TrainerControlUI
+
+    // ----- the replay scene -----
+    Platform::Prefab replayControls;     // root "ReplayControls": the ReplayControlUI
+    Platform::Prefab connectionBanner;   // root "ConnectionBanner": the PlayerConnectNotificationUI
+};
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,76 @@
+#pragma once
+// The headless stand-ins of presentation/battle_interface.h: each records its calls in the application's
+// call log (presentation/headless/call_log.h), for the tests and the headless client.
+
+#include "presentation/battle_interface.h"
+#include "presentation/headless/call_log.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class HeadlessVictoryRewardUI final : public VictoryRewardUI, public StandIn {
+public:
+    HeadlessVictoryRewardUI() : StandIn("VictoryRewardUI") {}
+    void Initialize(const SharedDataDefinitions::Player& player) override { Record(engine(), "Initialize", player); }
+};
+
+// The menu routine ends after `menuFrames` frames.
+class HeadlessGameplayUI final : public GameplayUI, public StandIn {
+public:
+    HeadlessGameplayUI() : StandIn("GameplayUI") {}
+    void InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
+                          GameSimulationContext* gameSimulationContext) override;
+    Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
+    void EnableSurrenderButton() override { Record(engine(), "EnableSurrenderButton"); }
+    void DisableSurrenderButton() override { Record(engine(), "DisableSurrenderButton"); }
+    void OnContextRemoved() override { Record(engine(), "OnContextRemoved"); }
+    void ResetUI() override { Record(engine(), "ResetUI"); }
+    float StartGameGates() override {
+        Record(engine(), "StartGameGates");
+        return gatesSeconds;
+    }
+    void RemoveGameGates() override { Record(engine(), "RemoveGameGates"); }
+    void UpdateManaUI() override { Record(engine(), "UpdateManaUI"); }
+    void ShowEmote(bool fromYou, int32_t emoteIndex) override { Record(engine(), "ShowEmote", fromYou, emoteIndex); }
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+                 const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
+
+    float gatesSeconds = 3.0f;   // the answer of StartGameGates
+    int menuFrames = 0;
+};
+
+class HeadlessPlayerConnectNotificationUI final : public PlayerConnectNotificationUI, public StandIn {
+public:
+    HeadlessPlayerConnectNotificationUI() : StandIn("PlayerConnectNotificationUI") {}
+    void OnOpponentDisconnect() override { Record(engine(), "OnOpponentDisconnect"); }
+    void OnOpponentReconnect() override { Record(engine(), "OnOpponentReconnect"); }
+    void ClearText() override { Record(engine(), "ClearText"); }
+    void BattleStart() override { Record(engine(), "BattleStart"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<PlayerConnectNotificationUI>(*this); }
+};
+
+class HeadlessReplayControlUI final : public ReplayControlUI, public StandIn {
+public:
+    HeadlessReplayControlUI() : StandIn("ReplayControlUI") {}
+    void ActivateReplayControls() override { Record(engine(), "ActivateReplayControls"); }
+    void DisableReplayControls() override {
+        Record(engine(), "DisableReplayControls");
+        engine().time().SetScale(1.0f);
+    }
+
+protected:
+    void OnCreate() override { RegisterInstance<ReplayControlUI>(*this); }
+};
+
+class HeadlessTrainerControlUI final : public TrainerControlUI, public StandIn {
+public:
+    HeadlessTrainerControlUI() : StandIn("TrainerControlUI") {}
+    void ActivateTrainerControls() override { Record(engine(), "ActivateTrainerControls"); }
+    void DisableTrainerControls() override { Record(engine(), "DisableTrainerControls"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<TrainerControlUI>(*this); }
+};
+
+}  // namespace Quarrystone::Drovn::Game

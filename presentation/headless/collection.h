@@ -1,0 +1,70 @@
+#pragma once
+// The headless stand-ins of presentation/collection.h: each records its calls in the application's
+// call log (presentation/headless/call_log.h), for the tests and the headless client.
+
+#include "presentation/collection.h"
+#include "presentation/headless/call_log.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class HeadlessCraftingUI final : public CraftingUI, public StandIn {
+public:
+    HeadlessCraftingUI() : StandIn("CraftingUI") {}
+    void OnWebRequestSuccess(const SharedDataDefinitions::CraftingPayload& payload) override {
+        Record(engine(), "OnWebRequestSuccess", payload);
+    }
+    void OnWebRequestFailed() override { Record(engine(), "OnWebRequestFailed"); }
+};
+
+class HeadlessDeckBuildingSpellTabUI final : public DeckBuildingSpellTabUI, public StandIn {
+public:
+    HeadlessDeckBuildingSpellTabUI() : StandIn("DeckBuildingSpellTabUI") {}
+    void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+};
+
+class HeadlessDeckBuildingWarriorTabUI final : public DeckBuildingWarriorTabUI, public StandIn {
+public:
+    HeadlessDeckBuildingWarriorTabUI() : StandIn("DeckBuildingWarriorTabUI") {}
+    void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+};
+
+class HeadlessDeckBuildingUI final : public DeckBuildingUI, public StandIn {
+public:
+    HeadlessDeckBuildingUI() : StandIn("DeckBuildingUI") {}
+    void AnimateDeckChange() override { Record(engine(), "AnimateDeckChange"); }
+    void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
+};
+
+class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
+public:
+    HeadlessInfoPanelUI() : StandIn("InfoPanelUI") {}
+    void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) override {
+        Record(engine(), "ShowUpgrade", xpEarned, cardProgress);
+    }
+};
+
+class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {
+public:
+    HeadlessRuneInfoUI() : StandIn("RuneInfoUI") {}
+    void ShowUpgradeRunePoints() override { Record(engine(), "ShowUpgradeRunePoints"); }
+    void ShowDonateRunePoints() override { Record(engine(), "ShowDonateRunePoints"); }
+    void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override {
+        Record(engine(), "OnClanInfoUpdated", clanInfo);
+    }
+};
+
+class HeadlessRuneSelectionUI final : public RuneSelectionUI, public StandIn {
+public:
+    HeadlessRuneSelectionUI() : StandIn("RuneSelectionUI") {}
+    void RefreshRunes(bool destroyOldEntries) override { Record(engine(), "RefreshRunes", destroyOldEntries); }
+};
+
+class HeadlessTierUI final : public TierUI, public StandIn {
+public:
+    HeadlessTierUI() : StandIn("TierUI") {}
+    void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) override {
+        Record(engine(), "DoTierChangeAnimation", ObjectText(pmc, "PlayerModelCoordinator"), previousTier);
+    }
+};
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,28 @@
+#pragma once
+// The headless stand-ins of presentation/tutorial.h: each records its calls in the application's
+// call log (presentation/headless/call_log.h), for the tests and the headless client.
+
+#include "presentation/tutorial.h"
+#include "presentation/headless/call_log.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class HeadlessTutorialUI final : public TutorialUI, public StandIn {
+public:
+    HeadlessTutorialUI() : StandIn("TutorialUI") {}
+    void CheckForTutorialFight() override { Record(engine(), "CheckForTutorialFight"); }
+    void Initialize() override { Record(engine(), "Initialize"); }
+    void RegisterPlayerModelCoordinator(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "RegisterPlayerModelCoordinator", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+    void ResetFirstMatchState() override;
+    void ResetSecondMatchState() override;
+    void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) override {
+        Record(engine(), "TriggerTutorialEvent", tutorial, action);
+    }
+
+protected:
+    void OnCreate() override { RegisterInstance<TutorialUI>(*this); }
+};
+
+}  // namespace Quarrystone::Drovn::Game
