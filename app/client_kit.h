@@ -30,6 +30,8 @@ struct ClientKit {
     Platform::Prefab loginUI;         // root "LoginUI": the LoginUI (LoginUI::instance)
     Platform::Prefab spriteManager;   // root "SpriteManager": the SpriteManager (SpriteManager::instance)
     Platform::Prefab loadingUI;       // root "LoadingUI": the pre-battle LoadingUI (LoadingUI::instance)
+    Platform::Prefab infoPopup;       // root "InfoPopupUI": the InfoPopupUI (InfoPopupUI::instance), over the screens
+    Platform::Prefab backButtons;     // root "BackButtonProcessor": the back key to the back stack's top action
 
     // ----- every battle scene (relay, trainer and tutorial, replay) -----
     // Roots "Camera0" and "Camera1": the DrovnCameraControl of the view of player 0 and of player

@@ -57,6 +57,8 @@ void AddMenuServices(Platform::Scene& scene, const ClientKit& kit) {
     AddKitRoot(scene, "LoginUI", kit.loginUI);
     AddKitRoot(scene, "SpriteManager", kit.spriteManager);
     AddKitRoot(scene, "LoadingUI", kit.loadingUI);
+    AddKitRoot(scene, "InfoPopupUI", kit.infoPopup);
+    AddKitRoot(scene, "BackButtonProcessor", kit.backButtons);
 }
 
 Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene, const ClientKit& kit) {

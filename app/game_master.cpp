@@ -3,9 +3,11 @@
 #include "app/local_rules_loader.h"
 #include "app/network_issue_display.h"
 #include "app/splash.h"
+#include "app/toolkit_hosts.h"
 #include "app/ui_factory.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/json/record.h"
+#include "ui/toolkit/button_limiter.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -53,6 +55,7 @@ void GameMaster::OnCreate() {
     eng.log().Info("********* Client Version: " + GameVersion + " *********");
 
     shared.instance = *this;
+    InstallToolkitHosts(eng);
     Platform::GameObject* root = &object();
     while (root->parent()) root = root->parent();
     eng.KeepAcrossLoads(*root);
@@ -405,12 +408,10 @@ void GameMaster::EndQueuedRequest() {
 }
 
 void GameMaster::ServerButtons::DisableServerButtons(std::string_view reason) {
-    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->DisableServerButtons(reason);
+    ButtonLimiter::DisableServerButtons(engine_, reason);
 }
 
-void GameMaster::ServerButtons::EnableServerButtons() {
-    if (ButtonLimiter* limiter = ButtonLimiter::instance(engine_)) limiter->EnableServerButtons();
-}
+void GameMaster::ServerButtons::EnableServerButtons() { ButtonLimiter::EnableServerButtons(engine_); }
 
 // ---------------------------------------------------------------------------------------------
 // The login chain

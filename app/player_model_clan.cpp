@@ -11,6 +11,7 @@
 #include "server/challenge_requests.h"
 #include "server/clan_requests.h"
 #include "server/session_requests.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/splash.h"
 #include "app/ui_factory.h"
 #include "presentation/interface_toolkit.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

@@ -10,6 +10,7 @@
 #include "rules/client_time.h"
 #include "server/leaderboard_requests.h"
 #include "server/social_requests.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

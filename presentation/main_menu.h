@@ -171,7 +171,7 @@ public:
     virtual void ScrollToBattlePage() = 0;
     virtual void ScrollToClanPage() = 0;
     virtual void ScrollToChallengesPage() = 0;
-    // A set of lock ids; the menu scrolls only while it is empty.
+    // A set of lock ids; the menu scrolls only while it is empty (the popups' handlers lock it).
     virtual void SetScrollLock(bool isLocked, int32_t handlerID) = 0;
     virtual void ShowFloatingText(std::string_view text, Color color) = 0;
 

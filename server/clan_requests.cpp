@@ -8,6 +8,7 @@
 #include "presentation/clan_social.h"
 #include "presentation/collection.h"
 #include "server/account_requests.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "presentation/interface_toolkit.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game {
 

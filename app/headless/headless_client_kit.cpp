@@ -8,6 +8,9 @@
 #include "presentation/headless/interface_toolkit.h"
 #include "presentation/headless/main_menu.h"
 #include "ui/toolkit/builder.h"
+#include "ui/toolkit/info_popup.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -30,7 +33,7 @@ ClientKit HeadlessClientKit() {
     kit.tutorialUI = HeadlessTutorialTemplate();
     kit.loginUI = Toolkit::PrefabOf(
         Node("").With<HeadlessLoginUI>().Children(Node("Panel").Active(false).Bind(&LoginUI::disabler)));
-    kit.spriteManager = Single<HeadlessSpriteManager>();
+    kit.spriteManager = [](Platform::GameObject& root) { BuildSpriteManager(root); };
     kit.loadingUI = Single<HeadlessLoadingUI>();
     for (int32_t side = 0; side < 2; ++side)
         kit.cameraControls[static_cast<size_t>(side)] = [side](Platform::GameObject& root) {
@@ -42,8 +45,16 @@ ClientKit HeadlessClientKit() {
     return kit;
 }
 
-Platform::Prefab HeadlessClientMainMenuTemplate() {
-    return Toolkit::PrefabOf(HeadlessMainMenuTree().Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
+ClientKit ToolkitClientKit() {
+    ClientKit kit = HeadlessClientKit();
+    kit.mainMenuUI = HeadlessClientMainMenuTemplate(false);
+    kit.infoPopup = InfoPopupTemplate();
+    kit.backButtons = Single<BackButtonProcessor>();
+    return kit;
+}
+
+Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn) {
+    return Toolkit::PrefabOf(HeadlessMainMenuTree(infoPopupStandIn).Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
         Platform::Engine& engine = menu.engine();
         menu.registerWithCoordinator = [](PlayerModelCoordinator* coordinator, MainMenuUI& self) {
             if (coordinator) coordinator->mainMenu = self;

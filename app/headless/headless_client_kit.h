@@ -13,8 +13,12 @@
 namespace Quarrystone::Drovn::Game {
 
 ClientKit HeadlessClientKit();
+// The same kit with the interface toolkit's own components where they exist: the information
+// popup (drawn in placeholder art) and the back key in the menu scene; drovn-client's kit.
+ClientKit ToolkitClientKit();
 
-// The headless main menu template joined to the application, as the kit holds it.
-Platform::Prefab HeadlessClientMainMenuTemplate();
+// The headless main menu template joined to the application, as the kit holds it (without the
+// information popup's stand-in when the kit brings the toolkit's own).
+Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn = true);
 
 }  // namespace Quarrystone::Drovn::Game

@@ -10,6 +10,7 @@
 #include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "app/tests/support/logged_in_client.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -61,7 +62,7 @@ TEST(LoginTest, TheInterfaceIsBuiltInItsOrderAndOnlyOnce) {
         << "the menu scene's last steps, then the interface";
     EXPECT_TRUE(Contains(f, 0.56f) && Contains(f, 0.99f)) << "the menu's own building";
     EXPECT_FALSE(SplashLoadingUI::instance(client.engine())->Visible()) << "done with the initial load";
-    EXPECT_EQ(client.Calls("SpriteManager.SetCurrentEmoteSet"), std::vector<std::string>{R"(SpriteManager.SetCurrentEmoteSet("set-2"))"});
+    EXPECT_EQ(SpriteManager::CurrentEmoteSet(client.engine()), "set-2");
     EXPECT_EQ(client.seams.calls, (std::vector<std::string>{"SocialInitialize", "InitializeNotifications"}))
         << "clanless: no clan chat";
     const std::vector<std::string> order = client.Calls("");

@@ -216,13 +216,15 @@ TEST_F(SocialManagerTest, TheProfileAssociatesFriendsLoadAndTheBoardWaitsForEver
     server.Standing("leaderboards/friends/session-1", Answer::Text(R"([{"DisplayName":"Bo"}])"));
     SocialManager& social = Start();
     Platform::ISocialSdk& api = sdk;
-    HeadlessPopupHandler* shown = nullptr;
+    PopupHandler* shown = nullptr;
     client.engine().Instantiate([&](Platform::GameObject& root) {
         auto& board = root.Add<HeadlessLeaderboardUI>();
-        shown = &root.AddChild("Disabler").Add<HeadlessPopupHandler>();
+        shown = &root.AddChild("Disabler").Add<PopupHandler>();
+        shown->disableType = UIDisableType::GameObjectDeactivate;
+        shown->disabler = shown->object().AddChild("Panel");
         board.disabler = Platform::Ref<PopupHandler>(*shown);
     });
-    shown->displayed = true;
+    shown->Show();
     bool connected = false;
     social.connectivityCallbacks.Subscribe([&](bool on) { connected = on; });
     sdk.initialized = true;

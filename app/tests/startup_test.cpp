@@ -24,6 +24,7 @@
 #include "server/startup_requests.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
+#include "ui/toolkit/button_limiter.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -437,13 +438,14 @@ TEST(StartupTest, ASecondControllerHandsOverItsFactoryAndGoes) {
     ASSERT_TRUE(client.RunUntil([&] { return !client.engine().IsRoutineLive(menu); }));
     EXPECT_TRUE(client.pmc()->mainMenu) << "the menu writes itself into the coordinator";
     EXPECT_EQ(client.progress, (Progress{{0.56f, "MainMenu"}, {0.99f, "MainMenu"}}));
+    const auto& limiters = ButtonLimiter::ButtonCollection(client.engine());
+    ASSERT_EQ(limiters.size(), 1u);
+    Platform::Button& serverButton = *limiters[0]->myButton;
+    ASSERT_TRUE(serverButton.interactable);
     std::make_shared<CurrentChallengeRulesWebRequest>(client.engine())->Send(false);
-    const auto limiterLines = [&] { return CallLog::Of(client.engine()).LinesStartingWith("ButtonLimiter."); };
-    ASSERT_TRUE(client.RunUntil([&] { return limiterLines().size() == 2; }));
-    EXPECT_TRUE(limiterLines()[0].starts_with("ButtonLimiter.DisableServerButtons(\"" + server.ApiBase() +
-                                              "currentchallengerules/ch1\")"))
-        << limiterLines()[0];
-    EXPECT_EQ(limiterLines()[1], "ButtonLimiter.EnableServerButtons()");
+    EXPECT_FALSE(serverButton.interactable) << "off while the request is pending";
+    ASSERT_TRUE(client.RunUntil([&] { return serverButton.interactable; }));
+    EXPECT_TRUE(ButtonLimiter::DisabledButtons(client.engine()).empty());
 }
 
 TEST(StartupTest, TheBootDisplaysGoOnceTheMainMenuExists) {

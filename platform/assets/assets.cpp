@@ -319,12 +319,32 @@ TexturePtr PlaceholderAssets::Icon(std::string_view name) {
     });
 }
 
+TexturePtr PlaceholderAssets::Frame(std::string_view name) {
+    const std::string key = "frames/" + std::string(name);
+    return Cached(key, [&] {
+        Raster c(key, kCardWidth, kCardHeight);
+        const Rgba own = NameColor(name);
+        const Rgba dark = Shade(own, 0.6f);
+        const int w = kFrameWidth;
+        c.FillRect(0, 0, kCardWidth, w, dark);
+        c.FillRect(0, kCardHeight - w, kCardWidth, kCardHeight, dark);
+        c.FillRect(0, w, w, kCardHeight - w, dark);
+        c.FillRect(kCardWidth - w, w, kCardWidth, kCardHeight - w, dark);
+        c.FillRect(2, 2, kCardWidth - 2, w - 2, own);
+        c.FillRect(2, kCardHeight - w + 2, kCardWidth - 2, kCardHeight - 2, own);
+        c.FillRect(2, w - 2, w - 2, kCardHeight - w + 2, own);
+        c.FillRect(kCardWidth - w + 2, w - 2, kCardWidth - 2, kCardHeight - w + 2, own);
+        return std::move(c.texture());
+    });
+}
+
 TexturePtr PlaceholderAssets::Load(std::string_view path) {
     const auto slash = path.find('/');
     if (slash == std::string_view::npos) return nullptr;
     const std::string_view kind = path.substr(0, slash);
     std::string_view rest = path.substr(slash + 1);
     if (kind == "icons") return rest.empty() ? nullptr : Icon(rest);
+    if (kind == "frames") return rest.empty() ? nullptr : Frame(rest);
     // <name>/<number>
     const auto last = rest.rfind('/');
     if (last == std::string_view::npos || last == 0) return nullptr;

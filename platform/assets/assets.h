@@ -7,7 +7,7 @@
 // By path, as resources are loaded:
 //   "units/<name>/<side>", "buildings/<name>/<side>", "projectiles/<name>/<side>"   side 0 red,
 //                                                                                  1 blue, 2 neutral
-//   "cards/<name>/<cost>", "icons/<name>"
+//   "cards/<name>/<cost>", "icons/<name>", "frames/<name>"   a frame: a card-sized ring, clear inside
 // Text is set in the DejaVu fonts that Debian installs (fonts-dejavu-core).
 
 #include <filesystem>
@@ -55,6 +55,9 @@ public:
     // A card face; a cost below 0 or above 99 shows no cost.
     TexturePtr Card(std::string_view name, int cost);
     TexturePtr Icon(std::string_view name);
+    // A ring of kFrameWidth pixels round a clear middle, the size of a card face.
+    TexturePtr Frame(std::string_view name);
+    static constexpr int kFrameWidth = 10;
     // Null for a path of no known form.
     TexturePtr Load(std::string_view path);
 

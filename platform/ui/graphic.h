@@ -18,6 +18,12 @@
 
 namespace Quarrystone::Platform {
 
+// Materials of interface graphics that the painter knows by name.
+namespace UiMaterials {
+// The graphic in shades of grey: each pixel of its sprite (or its colour) by its luminance.
+inline constexpr std::string_view Grayscale = "UI/Grayscale";
+}  // namespace UiMaterials
+
 class Graphic : public Component {
 public:
     Color color = Colors::White;

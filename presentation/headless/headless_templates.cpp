@@ -9,6 +9,9 @@
 #include "presentation/headless/playfield_click_surface.h"
 #include "presentation/headless/shop.h"
 #include "presentation/headless/tutorial.h"
+#include "ui/toolkit/button_limiter.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -22,10 +25,15 @@ Node Holding(std::string name) {
     return std::move(Node(std::move(name)).With<T>());
 }
 
+// A popup handler that shows its screen's panel (the child "Panel") by activating it.
+void PanelHandler(Platform::GameObject& screen) {
+    screen.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate;
+}
+
 }  // namespace
 
-Toolkit::Node HeadlessMainMenuTree() {
-    return Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
+Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
+    Node menu = Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
         Holding<HeadlessBattleScreenUI>("BattleScreenUI").Bind(&MainMenuUI::battleScreen).Children(
             Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup)),
         Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI),
@@ -37,7 +45,8 @@ Toolkit::Node HeadlessMainMenuTree() {
         Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel),
         Holding<HeadlessTierUI>("TierUI").Bind(&MainMenuUI::tierUI),
         Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
-            .With<HeadlessPopupHandler>().Bind(&RuneSelectionUI::popupHandler).Children(
+            .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
+                Node("Panel").Bind(&PopupHandler::disabler),
                 Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)),
         Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI),
         Holding<HeadlessClanUI>("ClanUI").Bind(&MainMenuUI::clanScreen).Children(
@@ -51,18 +60,23 @@ Toolkit::Node HeadlessMainMenuTree() {
         Holding<HeadlessNewsUI>("NewsUI"),
         Holding<HeadlessOptionsUI>("OptionsUI"),
         Holding<HeadlessGPGSUI>("GPGSUI"),
-        Holding<HeadlessLeaderboardUI>("LeaderboardUI").With<HeadlessPopupHandler>().Bind(&LeaderboardUI::disabler),
+        Holding<HeadlessLeaderboardUI>("LeaderboardUI").Template(PanelHandler).Bind(&LeaderboardUI::disabler)
+            .Children(Node("Panel").Bind(&PopupHandler::disabler)),
         Holding<HeadlessHeaderStatAnimationUI>("HeaderStatAnimationUI"),
         Holding<HeadlessCardReleasePopup>("CardReleasePopup"),
         Holding<HeadlessAssociateDeviceUI>("AssociateDeviceUI"),
         Holding<HeadlessNotEnoughGemsPopup>("NotEnoughGemsPopup"),
         Holding<HeadlessShopUI>("ShopUI"),
-        Holding<HeadlessInfoPopupUI>("InfoPopupUI"),
-        Holding<HeadlessButtonLimiter>("ButtonLimiter"),
-        Holding<HeadlessSpriteManager>("SpriteManager"));
+        // A button that starts a server request, switched off while one is pending.
+        Node("ServerButton").With<Platform::Button>().With<ButtonLimiter>(),
+        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o); }));
+    if (infoPopupStandIn) menu.Children(Holding<HeadlessInfoPopupUI>("InfoPopupUI"));
+    return menu;
 }
 
-Platform::Prefab HeadlessMainMenuTemplate() { return Toolkit::PrefabOf(HeadlessMainMenuTree()); }
+Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn) {
+    return Toolkit::PrefabOf(HeadlessMainMenuTree(infoPopupStandIn));
+}
 
 Platform::Prefab HeadlessGameplayTemplate() {
     Platform::Prefab tree = Toolkit::PrefabOf(Node("GameplayUI").With<HeadlessGameplayUI>().Children(

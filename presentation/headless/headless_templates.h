@@ -9,8 +9,9 @@
 //                 browser, information), the victory reward screen, and the screens with a
 //                 single instance: loading, login, news, options, games-service buttons,
 //                 leaderboard (with its popup handler), header animations, card release,
-//                 account chooser, not-enough-gems, shop, information popup, button limiter,
-//                 sprite manager.
+//                 account chooser, not-enough-gems, shop, information popup (the stand-in,
+//                 unless the kit brings the toolkit's own), a server button with its limiter,
+//                 the sprite manager.
 //   battle:       root HeadlessGameplayUI; children with its in-game object (inactive, holding
 //                 the battlefield's click surface), the connection banner, the replay and the
 //                 trainer controls.
@@ -25,8 +26,8 @@
 
 namespace Quarrystone::Drovn::Game {
 
-Toolkit::Node HeadlessMainMenuTree();
-Platform::Prefab HeadlessMainMenuTemplate();
+Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn = true);
+Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn = true);
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();
 Platform::Prefab HeadlessPresentationServices();

@@ -1,28 +1,20 @@
 #pragma once
-// The headless stand-ins of presentation/interface_toolkit.h: each records its calls in the application's
-// call log (presentation/headless/call_log.h), for the tests and the headless client.
+// The headless stand-in of the information popup, beside the toolkit's components (the others stand
+// for themselves): it records its calls in the application's call log (presentation/headless/call_log.h),
+// for the tests of the server calls and the controller.
 
-#include "presentation/interface_toolkit.h"
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "presentation/headless/call_log.h"
+#include "presentation/interface_toolkit.h"
+#include "ui/toolkit/button_limiter.h"
+#include "ui/toolkit/info_popup.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
-
-class HeadlessButtonLimiter final : public ButtonLimiter, public StandIn {
-public:
-    HeadlessButtonLimiter() : StandIn("ButtonLimiter") {}
-    void DisableServerButtons(std::string_view reason) override {
-        disabled = true;
-        Record(engine(), "DisableServerButtons", reason);
-    }
-    void EnableServerButtons() override {
-        disabled = false;
-        Record(engine(), "EnableServerButtons");
-    }
-    bool disabled = false;
-
-protected:
-    void OnCreate() override { RegisterInstance<ButtonLimiter>(*this); }
-};
 
 // Keeps what it shows; a test presses its buttons.
 class HeadlessInfoPopupUI final : public InfoPopupUI, public StandIn {
@@ -42,30 +34,8 @@ public:
     std::string info, title;
     bool noClose = false;
 
-protected:
-    void OnCreate() override { RegisterInstance<InfoPopupUI>(*this); }
-
 private:
     Action primary_, secondary_, tertiary_;
-};
-
-class HeadlessPopupHandler final : public PopupHandler {
-public:
-    bool IsDisplayed() const override { return displayed; }
-    bool displayed = false;   // the answer, set by the screen or the test
-};
-
-class HeadlessSpriteManager final : public SpriteManager, public StandIn {
-public:
-    HeadlessSpriteManager() : StandIn("SpriteManager") {}
-    void SetCurrentEmoteSet(std::string_view emoteSet) override {
-        currentEmoteSet = emoteSet;
-        Record(engine(), "SetCurrentEmoteSet", emoteSet);
-    }
-    std::string currentEmoteSet;
-
-protected:
-    void OnCreate() override { RegisterInstance<SpriteManager>(*this); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

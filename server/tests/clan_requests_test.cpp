@@ -12,6 +12,7 @@
 #include "rules/json/record.h"
 #include "server/clan_requests.h"
 #include "server/tests/support/player_request_fixture.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -274,7 +275,7 @@ TEST_F(ClanRequestsTest, TheClanReadCallsBackOnSuccessAndReportsTheRunesHalfWhat
 TEST_F(ClanRequestsTest, TheClanReadOpensTheDonateViewWhenThePlayersHalfIsInAndThePopupShows) {
     HeadlessRuneSelectionUI* runes = static_cast<HeadlessRuneSelectionUI*>(menu->runeSelectionUI.get());
     ASSERT_NE(runes, nullptr);
-    static_cast<HeadlessPopupHandler*>(runes->popupHandler.get())->displayed = true;
+    runes->popupHandler->Show();
     runes->runeInfoPopup->object().SetActive(true);
     clanHost.heldWithPlayerHalf = true;
     server.Standing("clans/getclaninfo/c-1/tok-1", Answer::Json({{"clan", NamedClan("Owls")}}));

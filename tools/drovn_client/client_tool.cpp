@@ -48,10 +48,11 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The client's kit: the stand-in screens until the real ones replace them, and the battle's
+// The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
+// popups, back key and sprite manager, and the battle's
 // visuals (the visualizer factories with the placeholder units, the two camera rigs, the ground).
 Game::ClientKit ClientKitWithVisuals() {
-    Game::ClientKit kit = Game::HeadlessClientKit();
+    Game::ClientKit kit = Game::ToolkitClientKit();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
     kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
@@ -326,7 +327,8 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        // The screens are the stand-ins until the real ones replace them; the battle is drawn.
+        // The screens are the stand-ins until the real ones replace them; the interface toolkit's
+        // own components are in, and the battle is drawn.
         Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals());
         engine.Boot(0);
 

@@ -172,6 +172,11 @@ public:
             std::apply([&o](const auto&... a) { o.Add<T>(a...); }, args);
         });
     }
+    // Runs a template function on the node's object, as a widget that builds itself is made (the
+    // sprite manager's art lists, say).
+    Node& Template(Platform::Prefab prefab) {
+        return Step([prefab = std::move(prefab)](Platform::GameObject& o, const std::string&) { prefab(o); });
+    }
     // Changes the node's component of type T (which an earlier setting or With made).
     template <class T>
     Node& Configure(std::function<void(T&)> configure) {

@@ -86,7 +86,7 @@ LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) {
         Platform::GameObject& panel = login.AddChild("Panel");
         panel.SetActive(false);
         login.Add<HeadlessLoginUI>().disabler = panel;
-        scene.CreateRoot("SpriteManager").Add<HeadlessSpriteManager>();
+        BuildSpriteManager(scene.CreateRoot("SpriteManager"));
         BuildController(scene, false, true);
     });
 }

@@ -93,12 +93,29 @@ TEST(PlaceholderAssets, LoadingByPath) {
         {"units//1", false},            {"cards/Knight/x", false},    {"cards/Knight/3x", false},
         {"sounds/Hit", false},          {"icons/", false},            {"", false},
         {"units/Dark/Knight/1", true},  // a name may hold a slash
+        {"frames/cardOfTheDay", true},  {"frames/", false},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.path);
         EXPECT_EQ(bool(assets.Load(p.path)), p.found);
     }
     EXPECT_EQ(assets.Load("units/Knight/1"), assets.Unit("Knight", 1));
+}
+
+TEST(PlaceholderAssets, AFrameIsARingRoundAClearMiddleTheSizeOfACard) {
+    PlaceholderAssets assets;
+    const TexturePtr frame = assets.Frame("cardOfTheDay");
+    ASSERT_EQ(frame->width, PlaceholderAssets::kCardWidth);
+    ASSERT_EQ(frame->height, PlaceholderAssets::kCardHeight);
+    const int w = PlaceholderAssets::kFrameWidth;
+    for (const auto& [x, y] : {std::pair{w / 2, 80}, {64, w / 2}, {PlaceholderAssets::kCardWidth - 1 - w / 2, 80},
+                               {64, PlaceholderAssets::kCardHeight - 1 - w / 2}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        EXPECT_EQ(At(*frame, x, y).a, 255);   // the ring is opaque
+    }
+    EXPECT_EQ(At(*frame, 64, 80).a, 0);         // the middle is clear
+    EXPECT_EQ(At(*frame, w + 1, w + 1).a, 0);
+    EXPECT_EQ(assets.Load("frames/cardOfTheDay"), frame);
 }
 
 TEST(PlaceholderAssets, FontsComeOnlyFromTheFontFolder) {

@@ -13,7 +13,8 @@ KeyCode KeyFromSdl(SDL_Keycode key) noexcept {
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;   // a phone's back key
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_DELETE: return KeyCode::Delete;
         case SDLK_UP: return KeyCode::UpArrow;

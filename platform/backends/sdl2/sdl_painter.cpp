@@ -20,6 +20,9 @@ namespace Quarrystone::Platform {
 
 namespace {
 
+// The grey of a colour: its luminance by the Rec. 601 weights.
+float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+
 constexpr const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* DefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int MaxFontPixels = 512;
@@ -113,6 +116,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
 SdlPainter::~SdlPainter() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : greyTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [file, sizes] : fonts_)
         for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
 }
@@ -375,6 +379,9 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
     for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = item.canvas->WorldToScreen(world[static_cast<size_t>(i)]);
     glm::vec4 color = item.graphic->color;
     color.a = item.alpha;
+    // The grey material: the colour and the sprite by their luminance.
+    const bool grey = item.graphic->material == UiMaterials::Grayscale;
+    if (grey) color = glm::vec4(glm::vec3(Luminance(color.r, color.g, color.b)), color.a);
     std::array<glm::vec2, 4> uv{glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)};
 
     const Rect local = item.rect->rect();
@@ -418,7 +425,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
 
     SDL_Texture* texture = nullptr;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-        texture = TextureNamed(image->sprite);
+        texture = TextureNamed(image->sprite, grey);
         if (image->type == Image::Type::Filled && image->fillAmount() < 1.0f) {
             const float t = image->fillAmount();
             if (t <= 0.0f) return;
@@ -463,7 +470,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             uv = cu;
         }
     } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-        texture = TextureNamed(raw->texture);
+        texture = TextureNamed(raw->texture, grey);
         const Rect r = raw->uvRect;
         uv = {glm::vec2(r.x, 1 - r.y), glm::vec2(r.x, 1 - (r.y + r.height)), glm::vec2(r.x + r.width, 1 - (r.y + r.height)),
               glm::vec2(r.x + r.width, 1 - r.y)};
@@ -565,11 +572,12 @@ void SdlPainter::FillRect(SDL_FRect r, glm::vec4 color) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture) {
+SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
         return nullptr;
-    CachedTexture& cached = textures_[texture.get()];
+    auto& cache = grey ? greyTextures_ : textures_;
+    CachedTexture& cached = cache[texture.get()];
     if (cached.texture && cached.source.lock() != texture) {   // the address of a texture that is gone
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -579,11 +587,21 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture) {
                                            texture->width, texture->height);
         if (!cached.texture) {
             log_.Warning("Texture " + texture->name + " cannot be made: " + SDL_GetError());
-            textures_.erase(texture.get());
+            cache.erase(texture.get());
             return nullptr;
         }
         // RGBA bytes in memory order are ABGR8888 on a little-endian machine.
-        SDL_UpdateTexture(cached.texture, nullptr, texture->pixels.data(), texture->width * 4);
+        if (grey) {
+            std::vector<uint8_t> pixels = texture->pixels;
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+                const float l = Luminance(pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f);
+                const auto v = static_cast<uint8_t>(std::lround(std::clamp(l, 0.0f, 1.0f) * 255.0f));
+                pixels[i] = pixels[i + 1] = pixels[i + 2] = v;
+            }
+            SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), texture->width * 4);
+        } else {
+            SDL_UpdateTexture(cached.texture, nullptr, texture->pixels.data(), texture->width * 4);
+        }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         cached.source = texture;
     }
@@ -597,16 +615,16 @@ void SdlPainter::SourcesChanged() {
     fontFiles_[1].clear();
 }
 
-SDL_Texture* SdlPainter::TextureNamed(std::string_view name) {
+SDL_Texture* SdlPainter::TextureNamed(std::string_view name, bool grey) {
     if (name.empty()) return nullptr;
     if (auto it = named_.find(name); it != named_.end()) {
         it->second.usedFrame = frame_;
-        return TextureOf(it->second.texture);
+        return TextureOf(it->second.texture, grey);
     }
     TexturePtr t = textureSource ? textureSource(name) : nullptr;
     if (!t && defaultTextures) t = defaultTextures(name);
     if (t) named_.emplace(std::string(name), NamedTexture{t, frame_});   // a name without one is asked again
-    return TextureOf(t);
+    return TextureOf(t, grey);
 }
 
 const std::filesystem::path& SdlPainter::FontFile(std::string_view name, bool bold) {
@@ -717,14 +735,15 @@ void SdlPainter::Evict() {
         if (it->second.usedFrame + 1 < frame_) it = named_.erase(it);
         else ++it;
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+    for (auto* cache : {&textures_, &greyTextures_})
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 }  // namespace Quarrystone::Platform

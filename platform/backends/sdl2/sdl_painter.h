@@ -108,8 +108,9 @@ private:
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
 
-    SDL_Texture* TextureOf(const TexturePtr& texture);
-    SDL_Texture* TextureNamed(std::string_view name);
+    // With grey, the texture in shades of grey (each pixel's luminance; kept beside the plain one).
+    SDL_Texture* TextureOf(const TexturePtr& texture, bool grey = false);
+    SDL_Texture* TextureNamed(std::string_view name, bool grey = false);
     TTF_Font* Font(const std::filesystem::path& file, int pixels);
     const std::filesystem::path& FontFile(std::string_view name, bool bold);
     // A text rendered in white (tinted when drawn); null when it cannot be.
@@ -129,7 +130,7 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
-    std::map<const Texture*, CachedTexture> textures_;
+    std::map<const Texture*, CachedTexture> textures_, greyTextures_;
     std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;   // by file, then size
     std::map<std::string, std::filesystem::path, std::less<>> fontFiles_[2];   // by name, regular and bold
     std::map<std::string, NamedTexture, std::less<>> named_;

@@ -113,7 +113,7 @@ TEST(HeadlessTemplatesTest, TheMainMenuTreeIsWiredAndItsSingleScreensRegistered)
     EXPECT_NE(NotEnoughGemsPopup::instance(e), nullptr);
     EXPECT_NE(ShopUI::instance(e), nullptr);
     EXPECT_NE(InfoPopupUI::instance(e), nullptr);
-    EXPECT_NE(ButtonLimiter::instance(e), nullptr);
+    EXPECT_EQ(ButtonLimiter::ButtonCollection(e).size(), 1u);
     EXPECT_NE(SpriteManager::instance(e), nullptr);
 }
 

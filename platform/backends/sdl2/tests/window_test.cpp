@@ -598,5 +598,24 @@ TEST_F(DemoWindow, TheDebugPanelDrawsOverTheSceneAndKeepsItsClicks) {
     EXPECT_EQ(covered, 1);
 }
 
+TEST_F(DemoWindow, TheGreyMaterialDrawsASpriteAndAColourInShadesOfGrey) {
+    Image& face = *scene->button->object().Find<Image>();
+    face.color = {1, 1, 1, 1};
+    face.sprite = "demo-sprite";
+    face.material = std::string(UiMaterials::Grayscale);
+    Image& swatch = *scene->swatch;
+    swatch.material = face.material;
+    window->Step(30);   // the swatch's tween has ended: blue
+    const Texture shot = window->Screenshot();
+    // Luminance 0.299 r + 0.587 g + 0.114 b: yellow 226, cyan 179, blue 29.
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 60), {226, 226, 226}, 2)) << PixelAt(shot, 60, 60);
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 20), {179, 179, 179}, 2)) << PixelAt(shot, 60, 20);
+    EXPECT_TRUE(Near(PixelAt(shot, 265, 40), {29, 29, 29}, 2)) << PixelAt(shot, 265, 40);
+    // The same sprite elsewhere keeps its colours.
+    face.material.clear();
+    window->Step(1);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 60), Yellow)) << PixelAt(window->Screenshot(), 60, 60);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform::Testing
