@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,12 @@ public:
     virtual void MuteNonCardAudio(float duration) = 0;
     // Refills the name-to-clip lookup from the registered audio lists.
     virtual void RebuildAudioDictionary() = 0;
+    // Plays a named interface sound once on the interface channel.
+    virtual void PlayUISound(const std::string& /*name*/, float /*pitch*/) {}
+    // Cross-fades to the named music clip.
+    virtual void PlayNewMusic(const std::string& /*name*/) {}
+
+    std::string inGameMusic = "InGameMusic";   // the battle's music clip
 };
 
 // The battle camera of one side.
@@ -59,6 +66,18 @@ class DrovnCameraControl : public Platform::Component {
 public:
     virtual void AssignPlayerIndex(int32_t playerIndex) = 0;
     virtual void RegisterGameplayUI(GameplayUI* gameplayUI) = 0;
+    // Pans to a world point; once within a unit of it the landing reticle of the card shows
+    // there.
+    virtual void SetChaseObjectPosition(glm::vec3 /*position*/, int32_t /*cardId*/) {}
+    // One frame's scroll toward the far or the own end of the field (a drag at a screen edge).
+    virtual void ScrollUp() {}
+    virtual void ScrollDown() {}
+
+    // Class-wide: the battle cameras by side (entry 0 and 1), each empty when none.
+    struct Shared {
+        std::array<Platform::Ref<DrovnCameraControl>, 2> drovnCameras;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
     Platform::Ref<Camera> theCamera;
     // The battle interface registered with this camera (read).
