@@ -15,10 +15,6 @@ namespace Quarrystone::Drovn::Game {
 
 namespace SDD = SharedDataDefinitions;
 
-namespace {
-constexpr Platform::Color Grey{0.5f, 0.5f, 0.5f, 1.0f};
-}
-
 // ----- looks -----
 
 void CardUI::LoadCardUI(int32_t card, const SDD::CardRule* rule, GameSimulationContext* gameContext, int32_t player) {
@@ -203,7 +199,7 @@ void CardUI::StartCardDarkenAnim() {
                                  [art](glm::vec4 c) {
                                      if (art) art->SetColor(c);
                                  },
-                                 Grey, hidingAnimDuration)
+                                 glm::vec4(glm::vec3(artColor) * hidingDarkenPercent, artColor.a), hidingAnimDuration)
                   .SetTarget(*this);
 }
 
@@ -217,7 +213,7 @@ void CardUI::StartCardUndarkenAnim() {
                                  [art](glm::vec4 c) {
                                      if (art) art->SetColor(c);
                                  },
-                                 glm::vec4(1.0f), hidingAnimDuration)
+                                 artColor, hidingAnimDuration)
                   .SetTarget(*this);
 }
 
@@ -234,7 +230,7 @@ void CardUI::ResetUI() {
     isHidden = false;
     isStaged = false;
     if (cardArt) {
-        cardArt->SetColor(Platform::Colors::White);
+        cardArt->SetColor(artColor);
         cardArt->material.clear();
     }
     SetTitleVisible(false);

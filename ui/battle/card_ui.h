@@ -80,6 +80,8 @@ public:
     Platform::Ref<GameplayHud> gameUI;
     Platform::Ref<Platform::Text> titleText, manaCostText, levelText;
     Platform::Ref<Platform::Image> cardArt;
+    // The art's own colour: undarkened it shows in it, darkened in it times the grey level.
+    Platform::Color artColor = Platform::Colors::White;
     Platform::Ref<Platform::Image> portraitCooldown;
     Platform::Ref<Platform::GameObject> manaGlow;
     Platform::Ref<Platform::GameObject> cardEffectIcon;

@@ -109,6 +109,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
             card.uiCanvG = group;
             card.borderCanvasGroup = group;
             card.cardArt = art;
+            card.artColor = art.color;
             card.manaCostText = Label(cardObject, "Cost", {0, 1}, {30, -30}, {60, 60});
             card.titleText = Label(cardObject, "Title", {0.5f, 0}, {0, 30}, {200, 50}, 28);
             GameObject& glow = cardObject.AddChild("ManaGlow");
