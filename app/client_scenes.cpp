@@ -127,6 +127,28 @@ void WireLocalBattleEntries(Platform::Engine& engine) {
     };
 }
 
+namespace {
+
+// The battle scenes 2 to 4 and the battle entries.
+void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
+    Platform::Scenes& scenes = engine.scenes();
+    scenes.Register(RelayBattleSceneIndex, "BattleRelay",
+                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit, 2); });
+    scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
+        AddBattle<TrainerGameCoordinator>(scene, *kit);
+        AddKitRoot(scene, "TrainerControls", kit->trainerControls);
+    });
+    scenes.Register(ReplaySceneIndex, "Replay", [kit](Platform::Scene& scene) {
+        AddBattle<ReplayGameCoordinator>(scene, *kit);
+        AddKitRoot(scene, "ReplayControls", kit->replayControls);
+        AddKitRoot(scene, "ConnectionBanner", kit->connectionBanner);
+    });
+    WireLocalBattleEntries(engine);
+    WireRelayBattleEntries(engine);
+}
+
+}  // namespace
+
 void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options, ClientKit clientKit) {
     Platform::Scenes& scenes = engine.scenes();
     const Kit kit = std::make_shared<const ClientKit>(std::move(clientKit));
@@ -160,19 +182,11 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             root.Add<GameMaster>(coordinator, false);
         });
     }
-    scenes.Register(RelayBattleSceneIndex, "BattleRelay",
-                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit, 2); });
-    scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
-        AddBattle<TrainerGameCoordinator>(scene, *kit);
-        AddKitRoot(scene, "TrainerControls", kit->trainerControls);
-    });
-    scenes.Register(ReplaySceneIndex, "Replay", [kit](Platform::Scene& scene) {
-        AddBattle<ReplayGameCoordinator>(scene, *kit);
-        AddKitRoot(scene, "ReplayControls", kit->replayControls);
-        AddKitRoot(scene, "ConnectionBanner", kit->connectionBanner);
-    });
-    WireLocalBattleEntries(engine);
-    WireRelayBattleEntries(engine);
+    RegisterKitBattleScenes(engine, kit);
+}
+
+void RegisterBattleScenes(Platform::Engine& engine, ClientKit kit) {
+    RegisterKitBattleScenes(engine, std::make_shared<const ClientKit>(std::move(kit)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -31,6 +31,11 @@ struct ClientSceneOptions {
 // caller boots scene 0.
 void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& options, ClientKit kit);
 
+// Registers the battle scenes 2 to 4 alone, built with the kit, and wires the controller's battle
+// entries to their coordinators (part of RegisterClientScenes; for a client whose boot and menu
+// scenes are its own).
+void RegisterBattleScenes(Platform::Engine& engine, ClientKit kit);
+
 // The boot scene's splash (its loading display and animation) and the network-issue overlay with
 // its two panels, hidden; returns the overlay's waiting panel.
 Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene);

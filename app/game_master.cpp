@@ -326,13 +326,14 @@ void GameMaster::GotCurrentChallengeRules(SDD::CurrentChallengesPayload challeng
 }
 
 void GameMaster::PlayerLoggedIn(const SDD::Player& player) {
-    // The attribution SDK's start comes with its own request.
     SharedState& shared = Shared(engine());
-    if (shared.sentGotPlayerDeviceEvent) return;
-    shared.sentGotPlayerDeviceEvent = true;
-    SDD::UserData data;
-    data.Player = SDD::PlayerDetails{.PublicProfileID = player.PublicProfileID};
-    std::make_shared<SendDeviceEvent>(engine())->Send("CLIENT_GOT_PLAYER", std::move(data));
+    if (!shared.sentGotPlayerDeviceEvent) {
+        shared.sentGotPlayerDeviceEvent = true;
+        SDD::UserData data;
+        data.Player = SDD::PlayerDetails{.PublicProfileID = player.PublicProfileID};
+        std::make_shared<SendDeviceEvent>(engine())->Send("CLIENT_GOT_PLAYER", std::move(data));
+    }
+    StartAttribution(player);
 }
 
 // ---------------------------------------------------------------------------------------------

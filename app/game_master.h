@@ -89,6 +89,8 @@ public:
         std::optional<SharedDataDefinitions::AttributionData> AttributionData;
         bool AttributionDataChanged = false;
         bool AttributionDataUpdateInProgress = false;
+        // What the upload on its way carries.
+        std::optional<SharedDataDefinitions::AttributionData> AttributionDataSent;
         bool sentStartDeviceEvent = false;
         bool sentGotPlayerDeviceEvent = false;
         bool sentInteractibleDeviceEvent = false;
@@ -234,6 +236,11 @@ public:
     void AttributionDataUpdateEnded(bool accepted) override;
     // Sends the held attribution data once it changed, while the player is in the menu.
     void CheckAttributionUpload();
+    // The install-attribution SDK's conversion answer: install attribution that differs from the
+    // held record replaces it and waits for the upload. Class-wide, so that an answer arriving
+    // after a restart is kept too.
+    static void GotAttributionConversion(Platform::Engine& engine, Platform::ServiceResult result,
+                                         const std::map<std::string, std::string>& fields);
 
     // ----- fields -----
     bool offlineMode = false;
@@ -302,6 +309,9 @@ private:
     Platform::Routine UnloadScene(Platform::Scene& scene);
     Platform::Routine GetChestImage(std::string url);
     Platform::Routine InternetSpeedTest(std::shared_ptr<std::string> sb);
+    // The player's id as the install-attribution SDK's customer id, the package identifier as its
+    // application id, then its start with the conversion callback.
+    void StartAttribution(const SharedDataDefinitions::Player& player);
     void RegisterWithCoordinators(bool live);
     std::optional<SharedDataDefinitions::PlayerProfile> FightProfile() const;
 

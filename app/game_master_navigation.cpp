@@ -164,6 +164,7 @@ void GameMaster::InternetSpeedTestUnitEngine(std::shared_ptr<std::string> sb) {
     StartRoutine(InternetSpeedTest(sb));
     // What the runs have collected so far: the first run's line comes once its GET has ended.
     engine().log().Info(*sb);
+    std::make_shared<WebTraceMessage>(engine())->Send("Connectivity Test (Engine)", *sb);
 }
 
 Platform::Routine GameMaster::InternetSpeedTest(std::shared_ptr<std::string> sb) {

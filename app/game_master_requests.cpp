@@ -72,7 +72,8 @@ void GameMaster::GotDeviceLinkError() {
 void GameMaster::AttributionDataUpdateEnded(bool accepted) {
     SharedState& shared = Shared(engine());
     shared.AttributionDataUpdateInProgress = false;
-    if (accepted) shared.AttributionDataChanged = false;
+    // Attribution that arrived while the upload was on its way still waits for its own.
+    if (accepted && shared.AttributionDataSent == shared.AttributionData) shared.AttributionDataChanged = false;
 }
 
 void GameMaster::CheckAttributionUpload() {
@@ -80,7 +81,46 @@ void GameMaster::CheckAttributionUpload() {
     if (!pmc || !pmc->player || isInBattle || pmc->isReJoiningBattle) return;
     if (!shared.AttributionDataChanged || shared.AttributionDataUpdateInProgress) return;
     shared.AttributionDataUpdateInProgress = true;
+    shared.AttributionDataSent = shared.AttributionData;
     std::make_shared<AttributionDataUpdateWebRequest>(engine())->Send(shared.AttributionData.value_or(SDD::AttributionData{}));
+}
+
+void GameMaster::StartAttribution(const SDD::Player& player) {
+    Platform::IAttribution* attribution = Services(engine()).attribution;
+    if (!attribution) return;
+    attribution->SetCustomerId(player.PublicProfileID.value_or(""));
+    attribution->SetAppId(SocialServices::Of(engine()).applicationId);
+    // The engine lives for the process; the controller may not (a restart replaces it).
+    attribution->Start([eng = &engine()](Platform::ServiceResult result, const std::map<std::string, std::string>& fields) {
+        GotAttributionConversion(*eng, result, fields);
+    });
+}
+
+void GameMaster::GotAttributionConversion(Platform::Engine& engine, Platform::ServiceResult result,
+                                          const std::map<std::string, std::string>& fields) {
+    if (result != Platform::ServiceResult::Success) {
+        engine.log().Info("No install attribution: " + std::string(Platform::ServiceResultName(result)));
+        return;
+    }
+    const auto field = [&](std::string_view name) -> std::optional<std::string> {
+        const auto found = fields.find(std::string(name));
+        if (found == fields.end()) return std::nullopt;
+        return found->second;
+    };
+    using A = Platform::IAttribution;
+    SDD::AttributionData data{.AdGroup = field(A::AdGroupField),
+                              .Campaign = field(A::CampaignField),
+                              .ClickLabel = field(A::ClickLabelField),
+                              .Creative = field(A::CreativeField),
+                              .Network = field(A::NetworkField),
+                              .TrackerName = field(A::TrackerNameField),
+                              .TrackerToken = field(A::TrackerTokenField)};
+    // An answer without a single known field attributes nothing.
+    if (data == SDD::AttributionData{}) return;
+    SharedState& shared = Shared(engine);
+    if (shared.AttributionData == data) return;
+    shared.AttributionData = std::move(data);
+    shared.AttributionDataChanged = true;
 }
 
 std::vector<std::string> GameMaster::SocialFriendIds() const {

@@ -6,6 +6,7 @@
 #include "app/battle_entry.h"
 #include "app/game_master.h"
 #include "app/network_issue_display.h"
+#include "app/social_manager.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "presentation/collection.h"
 #include "presentation/main_menu.h"
@@ -63,10 +64,20 @@ public:
     void AddAllCards() override {
         if (PlayerModelCoordinator* pmc = Pmc()) pmc->AddAllCards();
     }
-    // The games service keeps no count of its own here: nothing to tell.
-    void GameWonThisSession() override {}
-    // The attribution SDK's and games service's events are not reached from this client.
-    void ReportPlayedBattlesMilestone(std::string_view) override {}
+    // The social manager counts the wins of this run for its rating prompt.
+    void GameWonThisSession() override {
+        if (SocialManager* social = SocialManager::instance(engine_)) ++social->GamesWonThisSession;
+    }
+    // The attribution SDK's event with no values and, once the social network's SDK is
+    // initialised, its achievement app event naming the milestone.
+    void ReportPlayedBattlesMilestone(std::string_view eventName) override {
+        if (Platform::IAttribution* attribution = GameMaster::Services(engine_).attribution)
+            attribution->TrackEvent(eventName, {});
+        Platform::ISocialSdk* social = SocialServices::Of(engine_).social;
+        if (social && social->IsInitialized())
+            social->LogAppEvent(Platform::ISocialSdk::AchievementUnlockedEvent,
+                                {{std::string(Platform::ISocialSdk::DescriptionParameter), std::string(eventName)}});
+    }
     bool ClanChestRunning() const override {
         PlayerModelCoordinator* pmc = Pmc();
         GameMaster* master = Master();

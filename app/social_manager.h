@@ -28,7 +28,8 @@ namespace Quarrystone::Drovn::Game {
 struct SocialServices {
     Platform::IGamesService* games = nullptr;
     Platform::ISocialSdk* social = nullptr;
-    // The application's store identifier: its store page is "market://details?id=" + this.
+    // The application's package identifier: its store page is "market://details?id=" + this,
+    // and the install-attribution SDK knows the application by it.
     std::string applicationId = "com.quarrystone.drovn";
     // Cancels the matchmaking of a relay battle being entered (the scene flow's), when any.
     std::function<void()> cancelMatchmaking;
@@ -98,6 +99,12 @@ public:
     void DoRequestPushNotifications() {}
 
     bool isSociallyActive() const;
+    // Always true: achievements are mirrored, the options screen shows the social network and
+    // games-service buttons, and a social platform is there to sign in to.
+    bool shouldReportAchievements() const noexcept { return true; }
+    bool shouldDisplayFacebook() const noexcept { return true; }
+    bool hasSocialPlatform() const noexcept { return true; }
+    bool shouldDisplayGooglePlay() const noexcept { return true; }
 
     Platform::Event<bool> connectivityCallbacks;
     std::optional<SocialUserProfile> myFBProfile;

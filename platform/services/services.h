@@ -85,6 +85,10 @@ struct SocialGraphResult {
 
 class ISocialSdk {
 public:
+    // The SDK's standard app event of an achievement unlocked, and its parameter that names it.
+    static constexpr std::string_view AchievementUnlockedEvent = "achievement_unlocked";
+    static constexpr std::string_view DescriptionParameter = "description";
+
     virtual ~ISocialSdk() = default;
     virtual void Init(std::function<void()> initComplete, std::function<void(bool gameShown)> hideEngine) = 0;
     virtual bool IsInitialized() const = 0;
@@ -137,12 +141,22 @@ struct AttributionSettings {
 
 class IAttribution {
 public:
-    // The install's attribution fields as the SDK names them.
+    // The install's attribution fields as the SDK names them in its conversion answer; a field
+    // the SDK has no value for is absent.
+    static constexpr std::string_view AdGroupField = "adgroup";
+    static constexpr std::string_view CampaignField = "campaign";
+    static constexpr std::string_view ClickLabelField = "click_label";
+    static constexpr std::string_view CreativeField = "creative";
+    static constexpr std::string_view NetworkField = "network";
+    static constexpr std::string_view TrackerNameField = "tracker_name";
+    static constexpr std::string_view TrackerTokenField = "tracker_token";
     using ConversionCallback = std::function<void(ServiceResult, const std::map<std::string, std::string>&)>;
     virtual ~IAttribution() = default;
     virtual void Configure(const AttributionSettings& settings) = 0;
     virtual void SetCustomerId(std::string_view customerId) = 0;
     virtual void SetAppId(std::string_view appId) = 0;
+    // Starts the SDK with the developer key it was configured with; `conversion` answers with the
+    // install's attribution fields once the SDK has them (and again whenever they change).
     virtual void Start(ConversionCallback conversion) = 0;
     virtual void TrackEvent(std::string_view name, const std::map<std::string, std::string>& values) = 0;
 };

@@ -79,8 +79,9 @@ void UiSystem::UpdateRootCanvas(Canvas& canvas) {
 
 void UiSystem::UpdateCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    const std::vector<Ref<Canvas>> canvases = canvases_;
-    for (const auto& ref : canvases) {
+    // A copy, since a layout may add or remove canvases; kept, so that a steady frame allocates nothing.
+    updating_ = canvases_;
+    for (const auto& ref : updating_) {
         Canvas* c = ref.get();
         if (!c || !c->IsActiveAndEnabled() || !c->IsRoot()) continue;
         UpdateRootCanvas(*c);
@@ -129,7 +130,8 @@ std::vector<UiDrawItem> UiSystem::DrawList() {
                     auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
                     if (!g || !g->IsActiveAndEnabled()) continue;
                     items.push_back({g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth,
-                                     g->color.a * alpha * g->rendererAlpha, blocks, masks});
+                                     std::clamp(g->color.a, 0.0f, 1.0f) * alpha * g->rendererAlpha, blocks,
+                                     masks});
                 }
             }
             if (masking) masks.push_back(rect);

@@ -41,7 +41,7 @@ struct UiDrawItem {
     float cameraDepth = 0;
     int sortingOrder = 0;
     int depth = 0;                   // hierarchy order under its root canvas
-    float alpha = 1;                 // the colour's alpha × the groups' × rendererAlpha
+    float alpha = 1;                 // the colour's alpha (saturated at 1) × the groups' × rendererAlpha
     bool blocksRaycasts = true;      // the groups above let it take hits
     std::vector<const RectTransform*> masks;   // the masks that clip it, outermost first
 };
@@ -104,6 +104,7 @@ private:
     Input input_;
     RenderPump renderPump_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> updating_;   // the canvases being updated this frame
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
     glm::vec2 screen_{1080.0f, 1920.0f};

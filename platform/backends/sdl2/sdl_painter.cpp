@@ -405,7 +405,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             if (run.underline) style |= TTF_STYLE_UNDERLINE;
             if (run.strike) style |= TTF_STYLE_STRIKETHROUGH;
             glm::vec4 c = run.color;
-            c.a *= item.alpha / std::max(item.graphic->color.a, 1e-6f);
+            c.a = std::min(c.a, 1.0f) * item.alpha / std::max(std::min(item.graphic->color.a, 1.0f), 1e-6f);
             std::string_view rest = run.text;
             if (!run.sprite.empty()) {
                 FillRect({box.x + x, box.y + y, static_cast<float>(pixels), static_cast<float>(pixels)}, c);
