@@ -226,6 +226,64 @@ TEST_F(HudBattleTest, ATapThatTravelsFartherThanTheTapDistancePlacesNothing) {
     EXPECT_FALSE(hud->fullscreenActivationUI->ActiveSelf());
 }
 
+TEST_F(HudBattleTest, AZoneCardReleasedBeyondTheLineWarnsPansTheCameraAndWithTheOptionOffSendsNothing) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[0];
+    context()->ruleset->GetCardRule(card.cardId)->Bounds = SDD::CardBounds::GroundLimited;
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    MouseTap(CardCentre(0));
+    ASSERT_EQ(hud->DisplayedCardIndex, 0);
+    // The own line is at -45 units for player 0: -30 lies beyond it.
+    MouseTap(ScreenOf({0.0f, 0.0f, -30.0f}));
+    eng.Step(10);
+    EXPECT_TRUE(PlayerActions().empty());
+    EXPECT_EQ(hud->DisplayedCardIndex, 0);   // still staged: the player may place it again
+    ASSERT_TRUE(hud->warning);
+    EXPECT_EQ(hud->warningRadius, hud->SpellWarningRadius(card.cardId));
+    EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("DrovnCameraControl.SetChaseObjectPosition(").size(), 1u);
+    eng.Step(12);   // the warning lasts a second
+    EXPECT_FALSE(hud->warning);
+    // Placed again on the own side, it goes out.
+    MouseTap(ScreenOf({0.0f, 0.0f, -60.0f}));
+    ASSERT_TRUE(WaitForActions(1));
+    EXPECT_EQ(PlayerActions()[0].actionNumber, card.cardId);
+    EXPECT_LE(PlayerActions()[0].actionPositionY, -45000);
+}
+
+TEST_F(HudBattleTest, ThePlayfieldButtonPlacesOnlyAPressOfAtMostAFifthOfASecond) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[1];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    hud->DisplayCard(1);
+    Post(InputEvent::Kind::MouseMove, ScreenOf({1.0f, 0.0f, -58.0f}));
+    eng.Step(1);
+    hud->OnPlayfieldClickDown();
+    eng.Step(5);   // 0.25 s
+    hud->OnPlayfieldClickUp();
+    eng.Step(10);
+    EXPECT_TRUE(PlayerActions().empty());
+    hud->OnPlayfieldClickDown();
+    eng.Step(2);   // 0.1 s
+    hud->OnPlayfieldClickUp();
+    ASSERT_TRUE(WaitForActions(1));
+    EXPECT_EQ(PlayerActions()[0].actionNumber, card.cardId);
+}
+
+TEST_F(HudBattleTest, EachTroopSlotReportsItsTutorialEventsBeforeItsCommand) {
+    withTutorialUI = true;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("TutorialUI.RegisterGameplayUI(").size(), 1u);
+    const size_t expected[4] = {2, 1, 0, 2};
+    for (int slot = 0; slot < 4; ++slot) {
+        CallLog::Of(engine()).Clear();
+        SpawnUnitButton& button = *hud->spawnButtons[slot];
+        button.cooldownReady = true;
+        button.SpawnOnButtonPress();
+        EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("TutorialUI.TriggerTutorialEvent(").size(), expected[slot])
+            << "slot " << slot;
+    }
+}
+
 TEST_F(HudBattleTest, TheFrameRateLabelSkipsAFrameOfNoLength) {
     ASSERT_TRUE(Start());
     hud->Refresh(0.0f);
