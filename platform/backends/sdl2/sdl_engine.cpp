@@ -143,9 +143,11 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         if (mixer->Open()) AudioSystem::Of(*engine).SetOutput(mixer.get());
         else mixer.reset();
     }
-    UiSystem::Of(*engine);   // the input and the pointer events exist from the first frame
+    // The input and the pointer events exist from the first frame; texts measure in the fonts
+    // they are drawn with.
+    UiSystem::Of(*engine).SetTextMetrics(painter.get());
     alertPump.owner = this;
-    engine->AddPump(FramePhase::Events, alertPump);
+    engine->AddPump(FramePhase::Events, alertPump, PumpOrder::Alerts);
     Resize();
     lastCounter = SDL_GetPerformanceCounter();
 }
@@ -156,6 +158,7 @@ void SdlEngine::Impl::Release() {
     if (engine) {
         engine->RemovePump(alertPump);
         AudioSystem::Of(*engine).SetOutput(nullptr);
+        UiSystem::Of(*engine).SetTextMetrics(nullptr);
     }
     // The objects go first (their hooks may still play sounds), then what drew and played them.
     engine.reset();
@@ -358,10 +361,12 @@ std::string SdlEngine::RendererName() const {
 
 void SdlEngine::SetTextureSource(std::function<TexturePtr(std::string_view)> source) {
     impl_->painter->textureSource = std::move(source);
+    impl_->painter->SourcesChanged();
 }
 
 void SdlEngine::SetFontSource(std::function<std::filesystem::path(std::string_view)> source) {
     impl_->painter->fontSource = std::move(source);
+    impl_->painter->SourcesChanged();
 }
 
 void SdlEngine::SetAlerts(NativeAlerts* alerts) noexcept {
