@@ -71,6 +71,12 @@ public:
     virtual void MuteNonCardAudio(float duration) = 0;
     // Refills the name-to-clip lookup from the registered audio lists.
     virtual void RebuildAudioDictionary() = 0;
+    // Plays a named interface sound once on the interface channel.
+    virtual void PlayUISound(const std::string& /*name*/, float /*pitch*/) {}
+    // Cross-fades to the named music clip.
+    virtual void PlayNewMusic(const std::string& /*name*/) {}
+
+    std::string inGameMusic = "InGameMusic";   // the battle's music clip
 };
 
 // A scene component driving one camera; the base does nothing.

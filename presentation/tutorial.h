@@ -10,11 +10,20 @@
 
 namespace Quarrystone::Drovn::Game {
 
+class GameSimulationContext;
+class GameplayUI;
 class PlayerModelCoordinator;
 
 // The steps that server replies and the battle camera report to the tutorial.
 enum class TutorialAction : int32_t {
+    UnitOne = 2,
+    UnitTwo = 3,
+    UnitFour = 4,
     ScrollToBase = 5,
+    StageFireball = 7,
+    PlayFirebomb = 8,
+    StageArtilleryBarrage = 12,
+    PlayArtilleryBarrage = 13,
     ReceiveFirstTutorialChest = 15,
     ReceiveSecondTutorialChest = 16,
     ChestUnlocking = 20,
@@ -47,6 +56,14 @@ public:
     // activeTutorial = TutorialSecondMatch, 35 actions completed.
     virtual void ResetSecondMatchState() = 0;
     virtual void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) = 0;
+    // The battle interface of a starting battle hands itself over.
+    virtual void RegisterGameplayUI(GameplayUI* /*gameplayUI*/, GameSimulationContext* /*context*/) {}
+
+    // The hand stays empty until the tutorial deals it, the clock hidden until it shows it.
+    bool delayCardUI = false;
+    bool delayTimerUI = false;
+    // The tutorial leads the player's hand: drags are never cancelled.
+    bool inBattleHandholdingMode = false;
 
     int32_t completedTutorialActions = 0;
     Platform::Ref<Platform::GameObject> clickBlock;   // the full-screen input blocker

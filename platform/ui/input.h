@@ -76,6 +76,11 @@ public:
 
     bool simulateMouseWithTouches = true;
 
+    // The names the attached game controllers report, in the order they were attached; a
+    // backend or a test's script keeps the list.
+    const std::vector<std::string>& JoystickNames() const noexcept { return joysticks_; }
+    void SetJoystickNames(std::vector<std::string> names) { joysticks_ = std::move(names); }
+
     // From a backend: taken in at the next frame's event phase.
     void Post(InputEvent event) { posted_.push_back(std::move(event)); }
     // From a test's script: one batch per frame, in order (see HeadlessInput).
@@ -97,6 +102,7 @@ private:
     std::string typed_;
     std::vector<InputEvent> posted_;
     std::deque<std::vector<InputEvent>> scripted_;
+    std::vector<std::string> joysticks_;
 };
 
 }  // namespace Quarrystone::Platform

@@ -13,6 +13,8 @@ public:
     void PauseAudio(bool shouldBePaused) override { Record(engine(), "PauseAudio", shouldBePaused); }
     void MuteNonCardAudio(float duration) override { Record(engine(), "MuteNonCardAudio", duration); }
     void RebuildAudioDictionary() override { Record(engine(), "RebuildAudioDictionary"); }
+    void PlayUISound(const std::string& name, float pitch) override { Record(engine(), "PlayUISound", name, pitch); }
+    void PlayNewMusic(const std::string& name) override { Record(engine(), "PlayNewMusic", name); }
 
 protected:
     void OnCreate() override { RegisterInstance<AudioManager>(*this); }
@@ -29,6 +31,12 @@ public:
         if (side >= 0) object().SetActive(playerIndex == side);
     }
     void RegisterGameplayUI(GameplayUI* ui) override;
+    void SetChaseObjectPosition(glm::vec3 position, int32_t cardId, const SharedDataDefinitions::CardRule*,
+                                PositionCallback) override {
+        Record(engine(), "SetChaseObjectPosition", position.x, position.y, position.z, cardId);
+    }
+    void ScrollUp() override { Record(engine(), "ScrollUp"); }
+    void ScrollDown() override { Record(engine(), "ScrollDown"); }
 
     int32_t playerIndex = -1;
     int32_t side = -1;   // -1: on for either

@@ -20,6 +20,10 @@ public:
     void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) override {
         Record(engine(), "TriggerTutorialEvent", tutorial, action);
     }
+    void RegisterGameplayUI(GameplayUI* gameplayUI, GameSimulationContext* context) override {
+        Record(engine(), "RegisterGameplayUI", ObjectText(gameplayUI, "GameplayUI"),
+               ObjectText(context, "GameSimulationContext"));
+    }
 
 protected:
     void OnCreate() override { RegisterInstance<TutorialUI>(*this); }

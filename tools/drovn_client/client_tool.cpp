@@ -49,8 +49,8 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, and the battle's
-// visuals (the visualizer factories with the placeholder units, the two camera rigs, the ground).
+// popups, back key and sprite manager, and the battle's visuals (the visualizer factories with the
+// placeholder units, the two camera rigs, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();

@@ -1,0 +1,657 @@
+#include "ui/battle/gameplay_hud.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <string>
+
+#include "app/game_master.h"
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/command_forwarder.h"
+#include "battle/units/unit.h"
+#include "battle/simulation/deck_dealer.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/rune_factory.h"
+#include "coordinators/game/game_coordinator.h"
+#include "coordinators/game/replay_game_coordinator.h"
+#include "lockstep/simulation/lockstep_simulation.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
+#include "ui/battle/card_ui.h"
+#include "ui/battle/spawn_unit_button.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
+using Lockstep::Math::Vector2Fixed;
+
+namespace {
+
+void Show(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+bool Shown(const Platform::Ref<Platform::GameObject>& object) { return object && object->ActiveSelf(); }
+
+glm::vec3 EnginePoint(Vector2Fixed v) {
+    return {static_cast<float>(v.X) / 1000.0f, 0.0f, static_cast<float>(v.Y) / 1000.0f};
+}
+
+bool ZoneRestricted(SDD::CardBounds bounds) {
+    switch (bounds) {
+        case SDD::CardBounds::TowerLimited:
+        case SDD::CardBounds::GroundLimited:
+        case SDD::CardBounds::AirLimited:
+        case SDD::CardBounds::CapturePoint:
+        case SDD::CardBounds::Bunker:
+        case SDD::CardBounds::FarthestCapturePoint: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void GameplayHud::OnCreate() {}
+
+Platform::Routine GameplayHud::InitializeMenuUI(PlayerModelCoordinator*, Camera*) { co_await Platform::NextFrame(); }
+
+void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraControl* camera,
+                                   GameSimulationContext* simContext) {
+    commandForwarder = forwarder;
+    lastManaCrystalFill.assign(10, -1.0f);
+    gameCamera = camera ? Platform::Ref<DrovnCameraControl>(*camera) : Platform::Ref<DrovnCameraControl>();
+    playingPlayerKBenefitTimeout = playingOpponentKBenefitTimeout = false;
+    playingPlayerRuneTimeout = playingOpponentRuneTimeout = false;
+    context = simContext;
+    playerId = forwarder ? forwarder->commandPlayerId() : 0;
+    DisplayedCardIndex = -1;
+    GameCoordinator* coordinator = GameCoordinator::instance(engine());
+    isReplay = coordinator && dynamic_cast<ReplayGameCoordinator*>(coordinator) != nullptr;
+
+    TutorialUI* tutorial = TutorialUI::instance(engine());
+    if (tutorial) tutorial->RegisterGameplayUI(this, context);
+    if (!(tutorial && tutorial->delayCardUI)) UpdateCardUI();
+    InitializeSpawnButtons();
+    lastRuneFramePlayer = lastRuneFrameOpponent = std::numeric_limits<int64_t>::max();
+    HideLowManaWarning();
+    Show(endGameUI, false);
+    Show(errorPanel, false);
+    Show(inputIcon, false);
+
+    if (context && context->battleServices.deckDealer) {
+        DeckDealer& dealer = *context->battleServices.deckDealer;
+        dealerTokens_[0] = dealer.DeckInitialized.Subscribe([this] { DeckInitialized(); });
+        dealerTokens_[1] = dealer.CardEnteredHand.Subscribe(
+            [this](int32_t p, int32_t card, int32_t index) { CardEnteredHand(p, card, index); });
+        dealerTokens_[2] =
+            dealer.CardPlayed.Subscribe([this](int32_t p, int32_t card, int32_t index) { CardPlayed(p, card, index); });
+        dealerTokens_[3] =
+            dealer.UnitPlayed.Subscribe([this](int32_t p, int32_t card, int32_t index) { UnitPlayed(p, card, index); });
+    }
+    const SDD::MatchRuleset* match =
+        context && context->ruleset && context->ruleset->MatchRuleset ? &*context->ruleset->MatchRuleset : nullptr;
+    kingdomBenefitDuration = match ? match->StartGameEndTime / 1000 : 0;
+
+    // The opponent's header.
+    if (context && (playerId == 0 || playerId == 1) && context->playerProfiles[1 - playerId]) {
+        const SDD::PlayerProfile& opponent = *context->playerProfiles[1 - playerId];
+        if (opponentNameLabel) opponentNameLabel->SetText(opponent.DisplayName.value_or(""));
+        const std::string clan = opponent.ClanName.value_or("");
+        if (opponentClanLabel) opponentClanLabel->SetText(clan);
+        if (opponentLevelLabel) opponentLevelLabel->SetText(std::to_string(opponent.Level + 1));
+        Show(clanBackground, !clan.empty());
+    }
+    if (coordinator) coordinator->gameUI = this;
+
+    const auto deckRune = [&](int32_t side) {
+        if (!context || side < 0 || side > 1 || !context->playerProfiles[side] ||
+            !context->playerProfiles[side]->ActiveDeck)
+            return 0;
+        return context->playerProfiles[side]->ActiveDeck->RuneId;
+    };
+    pRuneId = deckRune(playerId);
+    oRuneId = deckRune(1 - playerId);
+    frontEnemyTowerDown = backEnemyTowerDown = frontOwnTowerDown = backOwnTowerDown = false;
+    Show(emoteButtonGrid, false);
+    const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
+    Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
+    if (context && context->score.gameRunning) RemoveGameGates();
+    Show(dragCancelFrame, false);
+    EndDragSpellReticle();
+    HideCancelDrag();
+    if (context && context->battleServices.runeFactory) {
+        runeToken_ = context->battleServices.runeFactory->RuneActivated.Subscribe(
+            [this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
+    }
+    if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayNewMusic(audio->inGameMusic);
+}
+
+void GameplayHud::OnContextRemoved() {
+    if (!context) return;
+    if (DeckDealer* dealer = context->battleServices.deckDealer.get()) {
+        dealer->DeckInitialized.Unsubscribe(dealerTokens_[0]);
+        dealer->CardEnteredHand.Unsubscribe(dealerTokens_[1]);
+        dealer->CardPlayed.Unsubscribe(dealerTokens_[2]);
+        dealer->UnitPlayed.Unsubscribe(dealerTokens_[3]);
+    }
+    dealerTokens_ = {};
+    // The rune factory goes with the context; its subscription with it.
+    runeToken_ = 0;
+    context = nullptr;
+}
+
+void GameplayHud::ResetUI() {
+    Show(fullscreenActivationUI, false);
+    if (spawnButtonScroll) spawnButtonScroll->SetAnchoredPosition({spawnButtonScroll->anchoredPosition().x, 0.0f});
+    RemoveGameGates();
+    for (const auto& card : cardDisplays) {
+        if (!card) continue;
+        card->KillAllMotionTweens();
+        card->OnPlayAnimInterrupt();
+        card->ResetUI();
+    }
+    DisplayedCardIndex = -1;
+    WaitingForCardToBePlayed = false;
+}
+
+void GameplayHud::EnableSurrenderButton() { Show(surrenderButton, true); }
+void GameplayHud::DisableSurrenderButton() { Show(surrenderButton, false); }
+float GameplayHud::StartGameGates() {
+    Show(gates, true);
+    return gateSequenceDuration;
+}
+void GameplayHud::RemoveGameGates() { Show(gates, false); }
+void GameplayHud::ShowEmote(bool, int32_t) {}
+
+void GameplayHud::EndGame(GameSimulationContext*, bool won, int32_t, const SDD::PlayerBattleRewardPayload*) {
+    Show(endGameUI, true);
+    if (endGameText) endGameText->SetText(won ? "Victory" : "Defeat");
+    Show(inGameDisabler, false);
+}
+
+// ----- the refresh -----
+
+void GameplayHud::OnFrame() { Refresh(engine().time().UnscaledDelta()); }
+
+float GameplayHud::UpdateCumulativeMovingAverageFPS(float newFPS) {
+    ++qty;
+    if (qty > 30) qty = 1;
+    currentAvgFPS += (newFPS - currentAvgFPS) / static_cast<float>(qty);
+    return currentAvgFPS;
+}
+
+void GameplayHud::Refresh(float frameSeconds) {
+    // The frame rate on real frame time: a frame of no length (a paused clock) is no sample.
+    if (fpsText && fpsText->object().ActiveInHierarchy() && frameSeconds > 0.0f) {
+        fpsDeltaTime += (frameSeconds - fpsDeltaTime) * 0.1f;
+        if (fpsDeltaTime > 0.0f) {
+            UpdateCumulativeMovingAverageFPS(1.0f / fpsDeltaTime);
+            const int32_t shown = static_cast<int32_t>(std::floor(currentAvgFPS));
+            if (shown != lastIntFps) {
+                fpsText->SetText(std::to_string(static_cast<int32_t>(std::lround(currentAvgFPS))));
+                lastIntFps = shown;
+            }
+        }
+    }
+    if (!context) {
+        if (Shown(inGameDisabler)) inGameDisabler->SetActive(false);
+        return;
+    }
+    if (inGameDisabler && !inGameDisabler->ActiveSelf()) inGameDisabler->SetActive(true);
+    auto* manager = context->simulationManager;
+    if (manager && manager->badStateDetected() && errorPanel && !errorPanel->ActiveSelf()) {
+        errorPanel->SetActive(true);
+        if (errorText) errorText->SetText(manager->badStateMessage());
+        return;
+    }
+    if (!context->score.gameRunning) return;
+    UpdateManaUI();
+    UpdateCardManaUI();
+    UpdateCooldownRadials();
+    CheckTowers();
+    if (context->playZones.capturePointChanged[0] || context->playZones.capturePointChanged[1] ||
+        context->PlayZoneChanging(playerId))
+        UpdatePlayableZone();
+}
+
+void GameplayHud::CheckTowers() {
+    if (playerId != 0 && playerId != 1) return;
+    const int32_t enemy = 1 - playerId;
+    auto& field = context->battlefield;
+    // A tower the battlefield lacks is passed over.
+    const auto down = [](Unit* tower) { return tower && !tower->Alive; };
+    if (!frontEnemyTowerDown && down(field.foreTowerUnits[enemy])) {
+        frontEnemyTowerDown = true;
+        UpdatePlayableZone();
+    }
+    if (!frontOwnTowerDown && down(field.foreTowerUnits[playerId])) frontOwnTowerDown = true;
+    if (!backEnemyTowerDown && down(field.backTowerUnits[enemy])) {
+        backEnemyTowerDown = true;
+        UpdatePlayableZone();
+    }
+    if (!backOwnTowerDown && down(field.backTowerUnits[playerId])) backOwnTowerDown = true;
+}
+
+void GameplayHud::UpdateManaUI() {
+    if (!context || !context->battleServices.manaManager) return;
+    const float mana = context->battleServices.manaManager->GetPlayerManaFloat(playerId) -
+                       context->battleServices.manaManager->GetPlayerSpentManaFloat(playerId);
+    const int32_t whole = static_cast<int32_t>(std::floor(std::max(mana, 0.0f)));
+    if (currentManaText && (whole != lastmana || currentManaText->text().empty())) {
+        currentManaText->SetText(std::to_string(whole));
+        lastmana = whole;
+    }
+}
+
+void GameplayHud::UpdateCardManaUI() {
+    if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory) return;
+    const ManaManager& mana = *context->battleServices.manaManager;
+    const float available = mana.GetPlayerManaFloat(playerId) - mana.GetPlayerSpentManaFloat(playerId);
+    for (const auto& card : cardDisplays) {
+        if (!card || card->cardId == 0) continue;
+        const int32_t cost = card->GetManaCost();
+        const bool playable = static_cast<float>(cost) <= available;
+        if (playable != card->isPlayable) card->SetIsPlayableVisuals(playable);
+        card->SetPortraitCooldownRadial(playable || cost <= 0 ? 0.0f : 1.0f - available / static_cast<float>(cost));
+    }
+    if (DisplayedCardIndex >= 0 && DisplayedCardIndex < 3 && cardDisplays[DisplayedCardIndex])
+        displayedCardManaReady = cardDisplays[DisplayedCardIndex]->HaveManaForCard();
+}
+
+void GameplayHud::UpdateCooldownRadials() {
+    if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory) return;
+    const ManaManager& mana = *context->battleServices.manaManager;
+    const float available = mana.GetPlayerManaFloat(playerId) - mana.GetPlayerSpentManaFloat(playerId);
+    for (const auto& button : spawnButtons) {
+        if (!button || button->slotIndex < 0) continue;
+        const float cost = static_cast<float>(button->manaCost);
+        button->SetPortraitCooldownRadial(available >= cost || cost <= 0.0f ? 0.0f : 1.0f - available / cost);
+    }
+}
+
+// ----- events of the battle -----
+
+void GameplayHud::DeckInitialized() {
+    InitializeSpawnButtons();
+    UpdateCardUI();
+    for (const auto& card : cardDisplays)
+        if (card) card->SetBasePosition();
+}
+
+void GameplayHud::CardEnteredHand(int32_t playerIndex, int32_t cardId, int32_t index) {
+    if (playerIndex != playerId) return;
+    LoadHandCard(index, cardId);
+}
+
+void GameplayHud::CardPlayed(int32_t playerIndex, int32_t, int32_t index) {
+    if (playerIndex != playerId) return;
+    SetCardPlaying(index);
+    Show(fullscreenActivationUI, false);
+}
+
+void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t) {
+    if (playerIndex == playerId) FlashUnitButton(cardId, true);
+}
+
+void GameplayHud::RuneActivated(int32_t id, int64_t endDisplayFrame) {
+    if (id == playerId) {
+        playingPlayerRuneTimeout = false;
+        lastRuneFramePlayer = endDisplayFrame;
+    } else {
+        playingOpponentRuneTimeout = false;
+        lastRuneFrameOpponent = endDisplayFrame;
+    }
+}
+
+void GameplayHud::LoadHandCard(int32_t slot, int32_t cardId) {
+    if (slot < 0 || slot >= static_cast<int32_t>(cardDisplays.size()) || !cardDisplays[slot]) {
+        engine().log().Warning("GameplayUI: hand slot " + std::to_string(slot) + " is out of range");
+        return;
+    }
+    cardDisplays[slot]->LoadCardUI(cardId, CardRuleOf(cardId), context, playerId);
+}
+
+void GameplayHud::UpdateCardUI() {
+    if (!context || !context->battleServices.deckDealer) return;
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        const int32_t card = context->battleServices.deckDealer->GetCardInSlot(playerId, slot);
+        if (card != 0) LoadHandCard(slot, card);
+    }
+}
+
+void GameplayHud::InitializeSpawnButtons() {
+    if (!context || !context->battleServices.deckDealer) return;
+    for (size_t i = 0; i < spawnButtons.size(); ++i) {
+        if (!spawnButtons[i]) continue;
+        const int32_t slot = static_cast<int32_t>(i);
+        spawnButtons[i]->Initialize(context->battleServices.deckDealer->GetUnitInSlot(playerId, slot), commandForwarder,
+                                    slot, context, this);
+    }
+}
+
+int32_t GameplayHud::GetUnitUIIndex(int32_t unitId) const {
+    int32_t found = -1;
+    for (size_t i = 0; i < spawnButtons.size(); ++i)
+        if (spawnButtons[i] && spawnButtons[i]->unitId == unitId) found = static_cast<int32_t>(i);
+    return found;
+}
+
+void GameplayHud::FlashUnitButton(int32_t unitId, bool spawnSucceeded) {
+    const int32_t index = GetUnitUIIndex(unitId);
+    if (index < 0) return;
+    if (spawnSucceeded) {
+        spawnButtons[index]->SpawnSuccess();
+        PlaySound(unitSpawnSuccessSfx);
+    } else {
+        spawnButtons[index]->SpawnFailed();
+        PlaySound(unitSpawnFailedSfx);
+    }
+}
+
+void GameplayHud::PlaySound(const std::string& name) {
+    if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayUISound(name, 1.0f);
+}
+
+bool GameplayHud::RuneAvailable(bool isPlayerRune) const {
+    if (!context || !context->ruleset || !context->battleServices.runeFactory) return false;
+    const int32_t side = isPlayerRune ? playerId : 1 - playerId;
+    if (side < 0 || side > 1) return false;
+    const int32_t runeId = isPlayerRune ? pRuneId : oRuneId;
+    const SDD::RuneRule* rule = context->ruleset->GetRuneRule(runeId);
+    if (!rule || !context->ruleset->MatchRuleset || !context->lockstepSimulation) return false;
+    const SDD::MatchRuleset& match = *context->ruleset->MatchRuleset;
+    const int32_t fps = context->lockstepSimulation->SimulationFramesPerSecond();
+    if (fps <= 0) return false;
+    const float t = static_cast<float>(context->lockstepSimulation->SimulationFrame()) / static_cast<float>(fps);
+    return static_cast<float>(match.StartRunePlayableTime / 1000) <= t &&
+           t <= static_cast<float>(match.EndRunePlayableTime / 1000) &&
+           !context->battleServices.runeFactory->runePlayed[side];
+}
+
+bool GameplayHud::RuneActive(bool isPlayerRune) const {
+    if (!context || !context->battleServices.runeFactory) return false;
+    const int32_t side = isPlayerRune ? playerId : 1 - playerId;
+    if (side < 0 || side > 1) return false;
+    return context->battleServices.runeFactory->runeActivationMsRemaining[side] > 0;
+}
+
+int32_t GameplayHud::AssociatedPlayerId() const { return commandForwarder ? commandForwarder->commandPlayerId() : -1; }
+
+int32_t GameplayHud::XboxControllerCount() const {
+    int32_t count = 0;
+    for (const std::string& name : Platform::UiSystem::Of(engine()).input().JoystickNames())
+        if (!name.empty() && name.find("XBOX") != std::string::npos) ++count;
+    return count;
+}
+
+const SDD::CardRule* GameplayHud::CardRuleOf(int32_t cardId) const {
+    const SDD::CardRule* rule = context && context->ruleset ? context->ruleset->GetCardRule(cardId) : nullptr;
+    if (!rule) engine().log().Warning("GameplayUI: the ruleset has no card " + std::to_string(cardId));
+    return rule;
+}
+
+// ----- placement -----
+
+void GameplayHud::DisplayCard(int32_t cardIndex) {
+    if (!context || !context->battleServices.cardFactory) return;
+    if (cardIndex < 0 || cardIndex >= 3 || !cardDisplays[cardIndex]) {
+        engine().log().Warning("GameplayUI: no hand card " + std::to_string(cardIndex) + " to stage");
+        return;
+    }
+    TutorialUI* tutorial = TutorialUI::instance(engine());
+    const bool firstMatch = TutorialUI::shared(engine()).activeTutorial == SDD::Tutorial::TutorialFirstMatch;
+    if (XboxControllerCount() >= 2) {
+        Show(fullscreenCardActivationText, false);
+        Show(fullCardActivateText, true);
+    } else {
+        Show(fullCardActivateText, false);
+        Show(fullscreenCardActivationText, !(firstMatch || !tutorial));
+    }
+    Show(fullscreenActivationUI, true);
+    DisplayedCardIndex = cardIndex;
+    SetCardStaging(cardIndex);
+    CardUI& card = *cardDisplays[cardIndex];
+    if (card.cardId == 82) TriggerTutorial(SDD::Tutorial::TutorialFirstMatch, TutorialAction::StageFireball);
+    if (card.cardId == 83) TriggerTutorial(SDD::Tutorial::TutorialSecondMatch, TutorialAction::StageArtilleryBarrage);
+    const bool ext = context->battleServices.cardFactory->CardUsesExtendedPlayZone(card.cardId, playerId);
+    if (ext || card.CardPlayableZoneRestricted()) {
+        UpdatePlayableZone(true, ext);
+        Show(playableZoneObject, true);
+    } else if (card.CardZoneIsWholeField()) {
+        UpdatePlayableZone(false, false);
+        Show(playableZoneObject, true);
+    }
+}
+
+void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
+    if (!context || !context->score.gameRunning) return;
+    if (Shown(emoteButtonGrid)) {
+        SetCardUnstaging(-1);
+        Show(emoteButtonGrid, false);
+    }
+    if (DisplayedCardIndex < 0 || DisplayedCardIndex >= 3 || !cardDisplays[DisplayedCardIndex]) return;
+    CardUI& card = *cardDisplays[DisplayedCardIndex];
+    if (!card.HaveManaForCard()) {
+        ShowLowManaWarning(card.GetManaCost());
+        return;
+    }
+    const glm::vec2 point = screenPosition ? *screenPosition : Platform::UiSystem::Of(engine()).input().MousePosition();
+    // The ray through the point onto the ground (y = 0).
+    Platform::Camera* view = nullptr;
+    if (gameCamera) {
+        if (gameCamera->theCamera) view = gameCamera->theCamera->Find<Platform::Camera>();
+        if (!view) view = gameCamera->object().FindInChildren<Platform::Camera>();
+    }
+    if (!view) return;
+    const Platform::Ray ray = view->ScreenPointToRay(point);
+    const Platform::Plane groundPlane({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    const std::optional<float> along = groundPlane.Raycast(ray);
+    if (!along) return;
+    const int32_t cardId = card.cardId;
+    if (cardId == 82) TriggerTutorial(SDD::Tutorial::TutorialFirstMatch, TutorialAction::PlayFirebomb);
+    if (cardId == 83) TriggerTutorial(SDD::Tutorial::TutorialSecondMatch, TutorialAction::PlayArtilleryBarrage);
+
+    const glm::vec3 hit = ray.At(*along);
+    const Vector2Fixed requested{static_cast<int64_t>(hit.x * 1000.0f), static_cast<int64_t>(hit.z * 1000.0f)};
+    CardFactory& factory = *context->battleServices.cardFactory;
+    const Vector2Fixed pos = factory.RestrictCardToPlayableBounds(cardId, playerId, requested);
+    const SDD::CardRule* rule = card.cardRule;
+    const SDD::CardBounds bounds = rule ? rule->Bounds : SDD::CardBounds::Untargeted;
+    if (!ZoneRestricted(bounds)) {
+        commandForwarder->PlayerActionPlayCard(DisplayedCardIndex, pos);
+        WaitingForCardToBePlayed = false;
+        DisplayedCardIndex = -1;
+        HideLowManaWarning();
+        return;
+    }
+    const bool ext = factory.CardUsesExtendedPlayZone(cardId, playerId);
+    const glm::vec3 marker = hit + glm::vec3(0.0f, 0.5f, 0.0f);
+    bool outside = playerId == 0 ? static_cast<float>(context->GetFieldSpawnMaxY(0, ext)) / 1000.0f < marker.z
+                                 : marker.z < static_cast<float>(context->GetFieldSpawnMaxY(1, ext)) / 1000.0f;
+    bool hideArrows = false;
+    bool warn = false;
+    if (bounds == SDD::CardBounds::CapturePoint && !context->IsCapturePointInRange(playerId, pos, 1000)) {
+        outside = true;
+        hideArrows = true;
+    }
+    if (bounds == SDD::CardBounds::Bunker) {
+        if (!context->IsBunkerInRange(playerId, pos, 1000)) {
+            hideArrows = true;
+            warn = true;
+        }
+    } else if (outside && bounds != SDD::CardBounds::FarthestCapturePoint) {
+        warn = true;
+    }
+    bool play = true;
+    if (warn) {
+        ShowWarning(marker, hideArrows, EnginePoint(pos), SpellWarningRadius(cardId));
+        GameMaster* master = GameMaster::instance(engine());
+        if (!(master && master->isRedZoneTacticsAllowed)) play = false;
+    }
+    if (play) {
+        Show(playableZoneObject, false);
+        commandForwarder->PlayerActionPlayCard(DisplayedCardIndex, pos);
+        WaitingForCardToBePlayed = false;
+    }
+    if (warn || (rule && rule->SpawnsUnit != 0)) {
+        const auto& cameras = DrovnCameraControl::drovnCameras(engine());
+        if ((playerId == 0 || playerId == 1) && cameras[playerId])
+            cameras[playerId]->SetChaseObjectPosition(EnginePoint(pos), cardId, rule, {});
+        if (!warn) DisplayedCardIndex = -1;
+    } else {
+        DisplayedCardIndex = -1;
+    }
+    HideLowManaWarning();
+}
+
+float GameplayHud::SpellWarningRadius(int32_t cardId) const {
+    const SDD::CardRule* rule = CardRuleOf(cardId);
+    float radius = 2.0f;
+    if (!rule || !rule->Stats || !context || (playerId != 0 && playerId != 1)) return radius;
+    std::vector<int32_t> values;
+    if (!rule->Stats->TryGetValue(std::string("spellRadius"), values)) return radius;
+    const auto& profile = context->playerProfiles[playerId];
+    if (!profile || !profile->ActiveDeck || !profile->ActiveDeck->SpellCards) return radius;
+    for (const auto& entry : *profile->ActiveDeck->SpellCards) {
+        if (entry.CardId != cardId) continue;
+        // A level past the stat's list is outside input: the default stays.
+        if (entry.Level < 0 || static_cast<size_t>(entry.Level) >= values.size()) {
+            engine().log().Warning("GameplayUI: card " + std::to_string(cardId) + " has no spellRadius at level " +
+                                   std::to_string(entry.Level));
+            continue;
+        }
+        radius = static_cast<float>(values[static_cast<size_t>(entry.Level)]) / 1000.0f;
+    }
+    return radius;
+}
+
+void GameplayHud::ShowWarning(glm::vec3 marker, bool hideArrows, glm::vec3 target, float radius) {
+    if (warning) engine().Destroy(warning);
+    Platform::GameObject& made = engine().CreateObject("SpellWarning");
+    made.transform().SetPosition(marker);
+    made.transform().SetLocalScale(glm::vec3(radius));
+    if (!hideArrows && glm::distance(marker, target) > 0.1f) {
+        const glm::vec3 look{target.x - marker.x, 0.0f, target.z - marker.z};
+        if (glm::length(look) > 0.0f) made.transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), {0, 1, 0}));
+    }
+    made.AddChild(hideArrows ? "NoArrows" : "Arrows");
+    warning = made;
+    warningRadius = radius;
+    engine().Destroy(made, 1.0f);
+}
+
+void GameplayHud::TriggerTutorial(SDD::Tutorial tutorial, TutorialAction action) {
+    if (TutorialUI* ui = TutorialUI::instance(engine())) ui->TriggerTutorialEvent(tutorial, action);
+}
+
+void GameplayHud::CancelActivationUI() {
+    DisableActivationUI();
+    if (DisplayedCardIndex < 0) return;
+    if (context && context->battleServices.deckDealer) {
+        const int32_t dealt = context->battleServices.deckDealer->GetCardInSlot(playerId, DisplayedCardIndex);
+        int32_t index = -1;
+        if (CardUI* card = GetCardUIFromCard(dealt)) index = card->cardIndex;
+        SetCardUnstaging(index);
+    }
+    DisplayedCardIndex = -1;
+    WaitingForCardToBePlayed = false;
+}
+
+void GameplayHud::DisableActivationUI() {
+    Show(fullscreenActivationUI, false);
+    if (object().ActiveInHierarchy()) StartRoutine(PauseSpawnForAFrame());
+}
+
+Platform::Routine GameplayHud::PauseSpawnForAFrame() {
+    pauseSpawn = true;
+    co_await Platform::NextFrame();
+    pauseSpawn = false;
+}
+
+void GameplayHud::SetCardStaging(int32_t index) {
+    for (int32_t i = 0; i < 3; ++i) {
+        if (!cardDisplays[i]) continue;
+        if (i == index) cardDisplays[i]->StartCardStagingAnimation();
+        else cardDisplays[i]->StartCardHideAnim();
+    }
+    Show(emoteButtonGrid, false);
+}
+
+void GameplayHud::SetCardUnstaging(int32_t index) {
+    Show(playableZoneObject, false);
+    if (index >= 0 && index < 3 && cardDisplays[index]) cardDisplays[index]->StartCardUnstagingAnimation();
+    for (const auto& card : cardDisplays)
+        if (card) card->StartCardUnhideAnim();
+    Show(emoteButtonGrid, false);
+}
+
+void GameplayHud::SetCardPlaying(int32_t index) {
+    for (int32_t i = 0; i < 3; ++i) {
+        if (!cardDisplays[i]) continue;
+        if (i == index) cardDisplays[i]->StartCardPlayingAnimation();
+        else cardDisplays[i]->StartCardUnhideAnim();
+    }
+    Show(emoteButtonGrid, false);
+}
+
+CardUI* GameplayHud::GetCardUIFromCard(int32_t cardId) const {
+    CardUI* found = nullptr;
+    for (const auto& card : cardDisplays)
+        if (card && card->cardId == cardId) found = card.get();
+    return found;
+}
+
+void GameplayHud::UnloadCardUI(int32_t cardId) {
+    for (const auto& card : cardDisplays)
+        if (card && card->cardId == cardId) card->cardId = 0;
+}
+
+void GameplayHud::OnPlayfieldClickDown() { buttonPressStartTime = static_cast<float>(engine().time().Now()); }
+
+void GameplayHud::OnPlayfieldClickUp() {
+    if (static_cast<float>(engine().time().Now()) - buttonPressStartTime <= buttonPressTimeout) PlayfieldClicked();
+    buttonPressStartTime = std::numeric_limits<float>::lowest();
+}
+
+void GameplayHud::SpawnUnitKey(int32_t slotIndex) {
+    if (context && context->score.gameRunning && commandForwarder) commandForwarder->PlayerActionSpawnUnit(slotIndex);
+}
+
+void GameplayHud::PlayRune() {
+    if (!context || !context->ruleset || !commandForwarder || !context->battleServices.manaManager) return;
+    const SDD::RuneRule* rule = context->ruleset->GetRuneRule(pRuneId);
+    if (!rule) return;
+    const float mana = context->battleServices.manaManager->GetPlayerManaFloat(playerId);
+    if (RuneAvailable(true) && mana >= static_cast<float>(rule->ManaCost)) commandForwarder->PlayerActionPlayRune();
+    else if (mana < static_cast<float>(rule->ManaCost)) ShowLowManaWarning(rule->ManaCost);
+}
+
+void GameplayHud::ActivateSurrender() {
+    if (commandForwarder) commandForwarder->PlayerActionSurrender();
+}
+
+void GameplayHud::ShowLowManaWarning(int32_t requiredMana) {
+    Show(lowManaWarning, true);
+    if (lowManaText) lowManaText->SetText(std::to_string(requiredMana));
+}
+void GameplayHud::HideLowManaWarning() { Show(lowManaWarning, false); }
+
+void GameplayHud::UpdatePlayableZone(bool, bool) {
+    // The zone's drawing is the zone display's; here only whether it shows.
+    if (DisplayedCardIndex < 0) return;
+}
+
+void GameplayHud::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t, const SDD::CardRule*) {
+    if (!dragReticle) return;
+    dragReticle->SetActive(true);
+    if (auto* rect = dragReticle->Find<Platform::RectTransform>()) {
+        const glm::vec2 screen = Platform::UiSystem::Of(engine()).ScreenSize();
+        rect->SetAnchoredPosition(screenPosition - screen * 0.5f);
+    }
+}
+void GameplayHud::EndDragSpellReticle() { Show(dragReticle, false); }
+void GameplayHud::ShowCancelDrag() { Show(cancelDragSprite, true); }
+void GameplayHud::HideCancelDrag() { Show(cancelDragSprite, false); }
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,186 @@
+#pragma once
+// The battle display: the heads-up display of one local side, bound to one battle at a time
+// (InitializeGameUI). It reads the battle's context once per rendered frame, follows the deck
+// dealer's and rune factory's events, and turns the player's taps and drags into commands
+// through the side's command forwarder; nothing else flows back into the battle.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lockstep/event.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/graphic.h"
+#include "presentation/battle_interface.h"
+#include "presentation/tutorial.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class CardUI;
+class SpawnUnitButton;
+
+class GameplayHud final : public GameplayUI {
+public:
+    // ----- IGameUI -----
+    void InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
+                          GameSimulationContext* simContext) override;
+    Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
+
+    // ----- the coordinators' and the controller's operations -----
+    void EnableSurrenderButton() override;
+    void DisableSurrenderButton() override;
+    void OnContextRemoved() override;
+    void ResetUI() override;
+    float StartGameGates() override;
+    void RemoveGameGates() override;
+    void UpdateManaUI() override;
+    void ShowEmote(bool fromYou, int32_t emoteIndex) override;
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+                 const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
+
+    // ----- placement and play commands -----
+    void DisplayCard(int32_t cardIndex);
+    // At the screen point given, or at the pointer's position.
+    void PlayfieldClicked(std::optional<glm::vec2> screenPosition = std::nullopt);
+    void CancelActivationUI();
+    void DisableActivationUI();
+    void SetCardStaging(int32_t index);
+    void SetCardUnstaging(int32_t index);
+    void SetCardPlaying(int32_t index);
+    CardUI* GetCardUIFromCard(int32_t cardId) const;
+    void UnloadCardUI(int32_t cardId);
+    void OnPlayfieldClickDown();
+    void OnPlayfieldClickUp();
+    void SpawnUnitKey(int32_t slotIndex);
+    void PlayRune();
+    void ActivateSurrender();
+
+    // ----- the hub -----
+    void UpdateCardUI();
+    void InitializeSpawnButtons();
+    int32_t GetUnitUIIndex(int32_t unitId) const;
+    void FlashUnitButton(int32_t unitId, bool spawnSucceeded);
+    bool RuneAvailable(bool isPlayerRune) const;
+    bool RuneActive(bool isPlayerRune) const;
+    int32_t AssociatedPlayerId() const;
+    // Attached controllers whose name contains "XBOX".
+    int32_t XboxControllerCount() const;
+    void UpdateCardManaUI();
+    void UpdateCooldownRadials();
+    void ShowLowManaWarning(int32_t requiredMana);
+    void HideLowManaWarning();
+    void UpdatePlayableZone(bool showReticle = false, bool useExtendedPlayZone = false);
+    void ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId, const SharedDataDefinitions::CardRule* rule);
+    void EndDragSpellReticle();
+    void ShowCancelDrag();
+    void HideCancelDrag();
+    // Plays a named interface sound at pitch 1 when the game has audio.
+    void PlaySound(const std::string& name);
+    // The running frame-rate average with one more sample.
+    float UpdateCumulativeMovingAverageFPS(float newFPS);
+    // The refresh of one rendered frame (also run by OnFrame).
+    void Refresh(float frameSeconds);
+
+    // A card's rule, or null for an id the ruleset lacks (with a warning).
+    const SharedDataDefinitions::CardRule* CardRuleOf(int32_t cardId) const;
+    // "spellRadius" of the staged card at its level in whole units; 2 without the stat.
+    float SpellWarningRadius(int32_t cardId) const;
+
+    // ----- the battle binding -----
+    GameSimulationContext* context = nullptr;
+    int32_t playerId = 0;
+    ICommandForwarder* commandForwarder = nullptr;
+    Platform::Ref<DrovnCameraControl> gameCamera;
+    bool isReplay = false;
+
+    // ----- state -----
+    int32_t DisplayedCardIndex = -1;
+    bool WaitingForCardToBePlayed = false;
+    bool pauseSpawn = false;
+    bool playfieldClickDown = false, playfieldClickUp = false, playfieldClick = false;
+    float buttonPressTimeout = 0.2f;
+    float buttonPressStartTime = std::numeric_limits<float>::lowest();
+    bool frontEnemyTowerDown = false, backEnemyTowerDown = false, frontOwnTowerDown = false,
+         backOwnTowerDown = false;
+    bool playingPlayerRuneTimeout = false, playingOpponentRuneTimeout = false;
+    bool playingPlayerKBenefitTimeout = false, playingOpponentKBenefitTimeout = false;
+    int64_t lastRuneFramePlayer = std::numeric_limits<int64_t>::max();
+    int64_t lastRuneFrameOpponent = std::numeric_limits<int64_t>::max();
+    int32_t kingdomBenefitDuration = 0;
+    int32_t pRuneId = 0, oRuneId = 0;
+    int32_t lastmana = 0;
+    bool displayedCardManaReady = false;
+    bool dragVisualizerManaReady = false;
+    std::vector<float> lastManaCrystalFill;
+    // The frame-rate average.
+    int32_t qty = 0;
+    float fpsDeltaTime = 0.0f;
+    float currentAvgFPS = 0.0f;
+    int32_t lastIntFps = -1;
+    float unitButtonTweenHeight = -100.0f;
+    float gateSequenceDuration = 3.0f;
+
+    // ----- the scene's references (the template sets them) -----
+    std::array<Platform::Ref<CardUI>, 3> cardDisplays;
+    std::vector<Platform::Ref<SpawnUnitButton>> spawnButtons;
+    Platform::Ref<Platform::RectTransform> mainRect;
+    Platform::Ref<Platform::RectTransform> spawnButtonScroll;
+    Platform::Ref<Platform::GameObject> fullscreenActivationUI;
+    Platform::Ref<Platform::GameObject> fullscreenCardActivationText;
+    Platform::Ref<Platform::GameObject> fullCardActivateText;
+    Platform::Ref<Platform::GameObject> inGameDisabler;
+    Platform::Ref<Platform::GameObject> errorPanel;
+    Platform::Ref<Platform::Text> errorText;
+    Platform::Ref<Platform::Text> fpsText;
+    Platform::Ref<Platform::Text> currentManaText;
+    Platform::Ref<Platform::GameObject> lowManaWarning;
+    Platform::Ref<Platform::Text> lowManaText;
+    Platform::Ref<Platform::GameObject> playableZoneObject;
+    Platform::Ref<Platform::GameObject> emoteButtonGrid;
+    Platform::Ref<Platform::GameObject> dragCancelFrame;
+    Platform::Ref<Platform::GameObject> cancelDragSprite;
+    Platform::Ref<Platform::GameObject> dragReticle;
+    Platform::Ref<Platform::GameObject> gates;
+    Platform::Ref<Platform::GameObject> endGameUI;
+    Platform::Ref<Platform::Text> endGameText;
+    Platform::Ref<Platform::GameObject> surrenderButton;
+    Platform::Ref<Platform::GameObject> inputIcon;
+    Platform::Ref<Platform::Text> opponentNameLabel, opponentClanLabel, opponentLevelLabel;
+    Platform::Ref<Platform::GameObject> clanBackground;
+    // The out-of-zone warning: the last one made, and where it was made, its scale and its
+    // facing (for the tests; the 3-D warning is the battle visuals' to draw).
+    Platform::Ref<Platform::GameObject> warning;
+    float warningRadius = 0.0f;
+
+    std::string playCardSfx = "PlayCard", stageCardSfx = "StageCard", unstageCardSfx = "UnstageCard",
+                discardCardSfx = "DiscardCard", drawCardSfx = "DrawCard", unitSpawnSuccessSfx = "UnitSpawnSuccess",
+                unitSpawnFailedSfx = "UnitSpawnFailed";
+
+protected:
+    void OnCreate() override;
+    void OnFrame() override;
+
+private:
+    void DeckInitialized();
+    void CardEnteredHand(int32_t playerIndex, int32_t cardId, int32_t index);
+    void CardPlayed(int32_t playerIndex, int32_t cardId, int32_t index);
+    void UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t index);
+    void RuneActivated(int32_t id, int64_t endDisplayFrame);
+    void CheckTowers();
+    void ShowWarning(glm::vec3 marker, bool hideArrows, glm::vec3 target, float radius);
+    void TriggerTutorial(SharedDataDefinitions::Tutorial tutorial, TutorialAction action);
+    Platform::Routine PauseSpawnForAFrame();
+    void LoadHandCard(int32_t slot, int32_t cardId);
+
+    std::array<Lockstep::Event<>::Token, 4> dealerTokens_{};
+    Lockstep::Event<>::Token runeToken_ = 0;
+};
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,197 @@
+#include "ui/battle/gameplay_template.h"
+
+#include <string>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+#include "ui/battle/card_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/spawn_unit_button.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+using namespace Platform;
+
+RectTransform& Stretched(GameObject& object) {
+    RectTransform& rect = RectOf(object);
+    rect.Stretch();
+    return rect;
+}
+
+RectTransform& Placed(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    RectTransform& rect = RectOf(object);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+Image& Filled(GameObject& object, Color color, bool takesHits = true) {
+    Image& image = object.Add<Image>();
+    image.color = color;
+    image.raycastTarget = takesHits;
+    return image;
+}
+
+Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+            int fontSize = 40) {
+    GameObject& object = parent.AddChild(name);
+    Placed(object, anchor, {0.5f, 0.5f}, position, size);
+    Text& text = object.Add<Text>();
+    text.fontSize = fontSize;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+}  // namespace
+
+Prefab GameplayTemplate(GameplayLayout layout) {
+    return [layout](GameObject& root) {
+        Stretched(root);
+        Canvas& canvas = root.Add<Canvas>();
+        canvas.sortingOrder = 10;
+        CanvasScaler& scaler = root.Add<CanvasScaler>();
+        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1080, 1920};
+        scaler.matchWidthOrHeight = 1;
+        root.Add<GraphicRaycaster>();
+        GameplayHud& hud = root.Add<GameplayHud>();
+        hud.mainRect = RectOf(root);
+
+        // The battlefield's input layer, under everything else: invisible, but it takes hits.
+        GameObject& playfield = root.AddChild("Playfield");
+        Stretched(playfield);
+        Filled(playfield, Colors::Clear);
+        PlayfieldClickUI& click = playfield.Add<PlayfieldClickUI>();
+        click.gameplayUI = hud;
+        click.maxDisplacement = layout.maxTapDisplacement;
+
+        GameObject& inGame = root.AddChild("InGame");
+        Stretched(inGame);
+        hud.inGameDisabler = inGame;
+
+        // The layer shown while a card is staged: a tint that lets taps through to the field,
+        // and the cancel button.
+        GameObject& activation = inGame.AddChild("Activation");
+        Stretched(activation);
+        Filled(activation, {0, 0, 0, 0.15f}, false);
+        hud.fullscreenActivationUI = activation;
+        GameObject& cancel = activation.AddChild("Cancel");
+        Placed(cancel, {1, 0}, {1, 0}, {-20, layout.handBaseY}, {140, 140});
+        Filled(cancel, {0.8f, 0.1f, 0.1f, 1});
+        cancel.Add<CancelActivationHandler>().gameUI = hud;
+        GameObject& activationText = activation.AddChild("ActivationText");
+        Placed(activationText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 80});
+        hud.fullscreenCardActivationText = activationText;
+        GameObject& activateText = activation.AddChild("ActivateText");
+        Placed(activateText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 80});
+        hud.fullCardActivateText = activateText;
+        activation.SetActive(false);
+
+        // The hand: three cards side by side above the troop buttons.
+        GameObject& hand = inGame.AddChild("Hand");
+        Placed(hand, {0.5f, 0}, {0.5f, 0}, {0, layout.handBaseY}, {3 * layout.cardSpacing, layout.cardHeight});
+        for (int i = 0; i < 3; ++i) {
+            GameObject& cardObject = hand.AddChild("Card" + std::to_string(i));
+            RectTransform& rect = Placed(cardObject, {0.5f, 0}, {0.5f, 0}, {(i - 1) * layout.cardSpacing, 0},
+                                         {layout.cardWidth, layout.cardHeight});
+            CanvasGroup& group = cardObject.Add<CanvasGroup>();
+            Image& art = Filled(cardObject, {0.9f, 0.75f, 0.2f, 1});
+            CardUI& card = cardObject.Add<CardUI>();
+            card.gameUI = hud;
+            card.cardIndex = i;
+            card.uiTrans = rect;
+            card.uiCanvG = group;
+            card.borderCanvasGroup = group;
+            card.cardArt = art;
+            card.artColor = art.color;
+            card.manaCostText = Label(cardObject, "Cost", {0, 1}, {30, -30}, {60, 60});
+            card.titleText = Label(cardObject, "Title", {0.5f, 0}, {0, 30}, {200, 50}, 28);
+            GameObject& glow = cardObject.AddChild("ManaGlow");
+            Placed(glow, {0.5f, 1}, {0.5f, 1}, {0, 0}, {layout.cardWidth, 12});
+            Filled(glow, {0.3f, 0.5f, 1, 1}, false);
+            card.manaGlow = glow;
+            hud.cardDisplays[i] = card;
+        }
+
+        // The four troop buttons along the bottom.
+        GameObject& buttons = inGame.AddChild("SpawnButtons");
+        hud.spawnButtonScroll =
+            Placed(buttons, {0.5f, 0}, {0.5f, 0}, {0, layout.buttonBaseY}, {4 * layout.buttonSpacing, layout.buttonSize});
+        for (int i = 0; i < 4; ++i) {
+            GameObject& buttonObject = buttons.AddChild("Spawn" + std::to_string(i));
+            Placed(buttonObject, {0.5f, 0}, {0.5f, 0}, {(i - 1.5f) * layout.buttonSpacing, 0},
+                   {layout.buttonSize, layout.buttonSize});
+            Image& portrait = Filled(buttonObject, {0.2f, 0.7f, 0.3f, 1});
+            Button& button = buttonObject.Add<Button>();
+            button.targetGraphic = portrait;
+            SpawnUnitButton& spawn = buttonObject.Add<SpawnUnitButton>();
+            spawn.myButton = button;
+            spawn.portrait = portrait;
+            spawn.manaCostText = Label(buttonObject, "Cost", {0, 1}, {25, -25}, {50, 50});
+            GameObject& darken = buttonObject.AddChild("Darken");
+            Stretched(darken);
+            Filled(darken, {0, 0, 0, 0.5f}, false);
+            darken.SetActive(false);
+            spawn.portraitDarken = darken;
+            GameObject& glow = buttonObject.AddChild("ManaGlow");
+            Placed(glow, {0.5f, 1}, {0.5f, 1}, {0, 0}, {layout.buttonSize, 10});
+            Filled(glow, {0.3f, 0.5f, 1, 1}, false);
+            spawn.manaGlow = glow;
+            hud.spawnButtons.emplace_back(spawn);
+        }
+
+        hud.currentManaText = Label(inGame, "Mana", {0, 0}, {80, layout.handBaseY + 40}, {120, 80}, 56);
+        GameObject& lowMana = inGame.AddChild("LowManaWarning");
+        Placed(lowMana, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {600, 100});
+        Filled(lowMana, {0.6f, 0.1f, 0.6f, 0.8f}, false);
+        hud.lowManaText = Label(lowMana, "Required", {0.5f, 0.5f}, {0, 0}, {600, 100});
+        hud.lowManaWarning = lowMana;
+        lowMana.SetActive(false);
+        hud.opponentNameLabel = Label(inGame, "OpponentName", {0.5f, 1}, {0, -60}, {600, 60});
+        hud.opponentClanLabel = Label(inGame, "OpponentClan", {0.5f, 1}, {0, -120}, {600, 50}, 32);
+        hud.opponentLevelLabel = Label(inGame, "OpponentLevel", {0, 1}, {60, -60}, {80, 60});
+
+        GameObject& dragCancel = inGame.AddChild("DragCancelFrame");
+        Placed(dragCancel, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 0.18f * 1920});
+        Filled(dragCancel, {1, 0, 0, 0.1f}, false);
+        dragCancel.SetActive(false);
+        hud.dragCancelFrame = dragCancel;
+        GameObject& cancelMarker = inGame.AddChild("CancelDrag");
+        Placed(cancelMarker, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.09f * 1920}, {120, 120});
+        Filled(cancelMarker, {1, 0, 0, 0.8f}, false);
+        cancelMarker.SetActive(false);
+        hud.cancelDragSprite = cancelMarker;
+        GameObject& reticle = inGame.AddChild("DragReticle");
+        Placed(reticle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+        Filled(reticle, {1, 1, 1, 0.6f}, false);
+        reticle.SetActive(false);
+        hud.dragReticle = reticle;
+
+        GameObject& errorPanel = root.AddChild("ErrorPanel");
+        Placed(errorPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 300});
+        Filled(errorPanel, {0.2f, 0.2f, 0.2f, 0.9f}, false);
+        hud.errorText = Label(errorPanel, "Message", {0.5f, 0.5f}, {0, 0}, {880, 280}, 32);
+        errorPanel.SetActive(false);
+        hud.errorPanel = errorPanel;
+        GameObject& gates = root.AddChild("Gates");
+        Stretched(gates);
+        Filled(gates, {0.35f, 0.25f, 0.15f, 1}, false);
+        gates.SetActive(false);
+        hud.gates = gates;
+        GameObject& endGame = root.AddChild("EndGame");
+        Stretched(endGame);
+        Filled(endGame, {0, 0, 0, 0.7f});
+        hud.endGameText = Label(endGame, "Outcome", {0.5f, 0.5f}, {0, 0}, {800, 120}, 72);
+        endGame.SetActive(false);
+        hud.endGameUI = endGame;
+        hud.fpsText = Label(root, "FPS", {1, 1}, {-60, -30}, {100, 40}, 24);
+    };
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,146 @@
+#include "ui/battle/spawn_unit_button.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <limits>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/command_forwarder.h"
+#include "battle/units/unit.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/tutorial.h"
+#include "ui/battle/gameplay_hud.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
+
+void SpawnUnitButton::OnCreate() {
+    if (myButton) clickToken_ = myButton->onClick.Subscribe([this] { SpawnOnButtonPress(); });
+}
+
+void SpawnUnitButton::OnDestroyed() {
+    if (myButton && clickToken_ != 0) myButton->onClick.Unsubscribe(clickToken_);
+}
+
+void SpawnUnitButton::Initialize(int32_t unit, ICommandForwarder* forwarder, int32_t slot,
+                                 GameSimulationContext* simcontext, GameplayHud* parentUI) {
+    gameplayUI = parentUI ? Platform::Ref<GameplayHud>(*parentUI) : Platform::Ref<GameplayHud>();
+    context = simcontext;
+    commandForwarder = forwarder;
+    unitId = unit;
+    slotIndex = slot;
+    const int32_t player = parentUI ? parentUI->playerId : 0;
+    manaCost = context && context->battleServices.cardFactory
+                   ? context->battleServices.cardFactory->GetCardManaCost(unitId, player)
+                   : 0;
+    if (manaCostText) manaCostText->SetText(std::to_string(manaCost));
+    if (context && context->battleServices.manaManager) {
+        const ManaManager& mana = *context->battleServices.manaManager;
+        const bool affordable =
+            mana.GetPlayerManaFloat(player) - mana.GetPlayerSpentManaFloat(player) >= static_cast<float>(manaCost);
+        if (portrait) portrait->material = affordable ? std::string() : std::string("Grayscale");
+    }
+    if (controllerImage) {
+        const int32_t pads = XboxControllerCount();
+        const int32_t commander = forwarder ? forwarder->commandPlayerId() : 0;
+        controllerImage->SetActive((commander == 0 && pads > 1) || (commander == 1 && pads > 0));
+    }
+    if (portraitDarken) portraitDarken->SetActive(false);
+}
+
+void SpawnUnitButton::SetPortraitCooldownRadial(float percentTimeLeft) {
+    const bool was = cooldownReady;
+    cooldownReady = std::fabs(percentTimeLeft) <= std::numeric_limits<float>::epsilon() * 8.0f;
+    if (was && !cooldownReady) {
+        if (portrait) portrait->material = "Grayscale";
+        if (manaGlow) manaGlow->SetActive(false);
+    } else if (!was && cooldownReady) {
+        if (portrait) portrait->material.clear();
+        if (manaGlow) manaGlow->SetActive(true);
+    }
+    if (percentTimeLeft != lastFillAmount) {
+        lastFillAmount = percentTimeLeft;
+        if (portraitCooldown) portraitCooldown->SetFillAmount(percentTimeLeft);
+    }
+}
+
+void SpawnUnitButton::SpawnOnButtonPress() {
+    if (cooldownReady) {
+        if (TutorialUI* tutorial = TutorialUI::instance(engine())) {
+            using T = SDD::Tutorial;
+            switch (slotIndex) {
+                case 0:
+                    tutorial->TriggerTutorialEvent(T::TutorialFirstMatch, TutorialAction::UnitOne);
+                    tutorial->TriggerTutorialEvent(T::TutorialSecondMatch, TutorialAction::UnitOne);
+                    break;
+                case 1: tutorial->TriggerTutorialEvent(T::TutorialFirstMatch, TutorialAction::UnitTwo); break;
+                case 3:
+                    tutorial->TriggerTutorialEvent(T::TutorialFirstMatch, TutorialAction::UnitFour);
+                    tutorial->TriggerTutorialEvent(T::TutorialSecondMatch, TutorialAction::UnitFour);
+                    break;
+                default: break;
+            }
+        }
+        if (gameplayUI) gameplayUI->HideLowManaWarning();
+        if (commandForwarder && slotIndex >= 0) commandForwarder->PlayerActionSpawnUnit(slotIndex);
+        if (portraitDarken) portraitDarken->SetActive(true);
+        if (gameplayUI) gameplayUI->PlaySound(playedSfx);
+    } else {
+        if (gameplayUI) {
+            gameplayUI->ShowLowManaWarning(manaCost);
+            gameplayUI->PlaySound(failedSfx);
+        }
+    }
+}
+
+void SpawnUnitButton::SpawnSuccess() {
+    if (portraitDarken) portraitDarken->SetActive(false);
+}
+void SpawnUnitButton::SpawnFailed() {
+    if (portraitDarken) portraitDarken->SetActive(false);
+}
+
+void SpawnUnitButton::SetButtonInteractability(bool interactable) {
+    if (myButton) myButton->interactable = interactable;
+}
+
+int32_t SpawnUnitButton::XboxControllerCount() const {
+    int32_t count = 0;
+    for (const std::string& name : Platform::UiSystem::Of(engine()).input().JoystickNames())
+        if (!name.empty() && name.find("XBOX") != std::string::npos) ++count;
+    return count;
+}
+
+// ----- the playfield -----
+
+void PlayfieldClickUI::OnPointerDown(Platform::PointerEventData& e) {
+    startClickPos = e.position;
+    if (!gameplayUI) return;
+    gameplayUI->playfieldClickDown = true;
+    gameplayUI->playfieldClick = true;
+}
+
+void PlayfieldClickUI::OnDrag(Platform::PointerEventData& e) {
+    startClickPos = e.pressPosition;
+    if (!gameplayUI) return;
+    gameplayUI->playfieldClickDown = false;
+    gameplayUI->playfieldClick = true;
+}
+
+void PlayfieldClickUI::OnPointerUp(Platform::PointerEventData& e) {
+    if (gameplayUI && glm::distance(startClickPos, e.position) <= maxDisplacement) gameplayUI->PlayfieldClicked();
+    startClickPos = {0.0f, 0.0f};
+    if (!gameplayUI) return;
+    gameplayUI->playfieldClickDown = false;
+    gameplayUI->playfieldClick = false;
+}
+
+void CancelActivationHandler::OnPointerDown(Platform::PointerEventData&) {
+    if (gameUI) gameUI->CancelActivationUI();
+}
+
+}  // namespace Quarrystone::Drovn::Game

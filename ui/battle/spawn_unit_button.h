@@ -1,0 +1,79 @@
+#pragma once
+// One of the four troop buttons under the hand: a press deploys the troop of its slot when the
+// player can afford it, and otherwise shows the low-mana warning.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/ref.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class GameplayHud;
+class GameSimulationContext;
+class ICommandForwarder;
+
+class SpawnUnitButton final : public Platform::Component {
+public:
+    void Initialize(int32_t unit, ICommandForwarder* forwarder, int32_t slot, GameSimulationContext* simcontext,
+                    GameplayHud* parentUI);
+    void SetPortraitCooldownRadial(float percentTimeLeft);
+    void SpawnOnButtonPress();
+    void SpawnSuccess();
+    void SpawnFailed();
+    void SetButtonInteractability(bool interactable);
+    int32_t XboxControllerCount() const;
+
+    Platform::Ref<Platform::Button> myButton;
+    Platform::Ref<Platform::Text> manaCostText, levelText;
+    Platform::Ref<Platform::Image> portrait;
+    Platform::Ref<Platform::Image> portraitCooldown;
+    Platform::Ref<Platform::GameObject> portraitDarken;
+    Platform::Ref<Platform::GameObject> manaGlow;
+    Platform::Ref<Platform::GameObject> controllerImage;
+    std::string playedSfx = "UnitPlayed", failedSfx = "UnitFailed";
+
+    int32_t unitId = 0;
+    int32_t slotIndex = -1;
+    int32_t manaCost = 0;
+    bool cooldownReady = true;
+    float lastFillAmount = -1.0f;
+    GameSimulationContext* context = nullptr;
+    ICommandForwarder* commandForwarder = nullptr;
+    Platform::Ref<GameplayHud> gameplayUI;
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+private:
+    uint64_t clickToken_ = 0;
+};
+
+// The battlefield's input layer: tells a tap (placed at the pointer) from a drag (the camera
+// scrolls).
+class PlayfieldClickUI final : public Platform::Component,
+                               public Platform::IPointerDownHandler,
+                               public Platform::IPointerUpHandler,
+                               public Platform::IDragHandler {
+public:
+    void OnPointerDown(Platform::PointerEventData& e) override;
+    void OnDrag(Platform::PointerEventData& e) override;
+    void OnPointerUp(Platform::PointerEventData& e) override;
+
+    Platform::Ref<GameplayHud> gameplayUI;
+    // The largest travel in pixels between press and release that is still a tap.
+    float maxDisplacement = 0.025f;
+    glm::vec2 startClickPos{0.0f};
+};
+
+// Closes the staged card when the player presses on it.
+class CancelActivationHandler final : public Platform::Component, public Platform::IPointerDownHandler {
+public:
+    void OnPointerDown(Platform::PointerEventData& e) override;
+    Platform::Ref<GameplayHud> gameUI;
+};
+
+}  // namespace Quarrystone::Drovn::Game

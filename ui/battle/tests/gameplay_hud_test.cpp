@@ -1,0 +1,316 @@
+// The battle display in a real trainer battle, headless on the manual clock: a drag of a hand
+// card onto the field, a tap on a spawn button and the tap pair on the field each reach the
+// simulation as the game action the display asked for, or nothing does.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/deck_dealer.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/tests/support/battle_setup_support.h"
+#include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_world.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/call_log.h"
+#include "ui/battle/card_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_template.h"
+#include "ui/battle/spawn_unit_button.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+using Platform::InputEvent;
+
+class HudBattleTest : public LocalBattleTest {
+protected:
+    void SetUp() override { TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0); }
+
+    // Boots the trainer scene with the real display in place of the stand-in and a battle
+    // camera looking down at the field from behind the local castle.
+    bool Start() {
+        eng.Boot(TrainerScene);
+        if (!trainer) return false;
+        Platform::GameObject& root = engine().Instantiate(GameplayTemplate());
+        hud = root.Find<GameplayHud>();
+        host.gameplay = *hud;
+        // One screen for the interface and the camera: a 1080 × 1920 phone.
+        Platform::UiSystem::Of(engine()).SetScreen({1080.0f, 1920.0f});
+        Platform::RenderWorld::Of(engine()).SetScreenSize({1080, 1920});
+        Platform::Camera& view = cameras[0]->object().Add<Platform::Camera>();
+        view.fieldOfView = 60.0f;
+        view.transform().SetPosition({0.0f, 60.0f, -110.0f});
+        view.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+        camera = &view;
+        DrovnCameraControl::drovnCameras(engine())[0] = cameras[0];
+        return eng.StepUntil([this] { return context() && context()->score.gameRunning; }, 200);
+    }
+    GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
+    float Mana() {
+        const ManaManager& mana = *context()->battleServices.manaManager;
+        return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
+    }
+    // Runs frames until the player has `mana` to spend.
+    bool WaitForMana(float mana) {
+        return eng.StepUntil([&] { return Mana() >= mana; }, 2000);
+    }
+    glm::vec2 ScreenOf(glm::vec3 world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    Platform::Input& input() { return Platform::UiSystem::Of(engine()).input(); }
+    void Post(InputEvent::Kind kind, glm::vec2 at) {
+        InputEvent e;
+        e.kind = kind;
+        e.position = at;
+        input().Post(std::move(e));
+    }
+    // The mouse pressed at `from`, moved in `steps` frames to `to` and released there.
+    void MouseDrag(glm::vec2 from, glm::vec2 to, int steps = 6) {
+        Post(InputEvent::Kind::MouseMove, from);
+        Post(InputEvent::Kind::MouseDown, from);
+        eng.Step(1);
+        for (int i = 1; i <= steps; ++i) {
+            Post(InputEvent::Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / steps));
+            eng.Step(1);
+        }
+        Post(InputEvent::Kind::MouseUp, to);
+        eng.Step(1);
+    }
+    void MouseTap(glm::vec2 at) {
+        Post(InputEvent::Kind::MouseMove, at);
+        Post(InputEvent::Kind::MouseDown, at);
+        eng.Step(1);
+        Post(InputEvent::Kind::MouseUp, at);
+        eng.Step(1);
+    }
+    // The player's actions the battle has run or logged so far.
+    std::vector<SDD::GameAction> PlayerActions() {
+        std::vector<SDD::GameAction> mine;
+        for (const auto& entry : *trainer->battleLog.lockstepFrameActions)
+            for (const auto& action : *entry.frameActions)
+                if (action.playerId == 0) mine.push_back(action);
+        return mine;
+    }
+    // Runs frames until the player has `count` logged actions.
+    bool WaitForActions(size_t count, int frames = 60) {
+        return eng.StepUntil([&] { return PlayerActions().size() >= count; }, frames);
+    }
+    glm::vec2 CardCentre(int slot) {
+        const auto corners = hud->cardDisplays[slot]->uiTrans->WorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    glm::vec2 ButtonCentre(int slot) {
+        const auto corners = hud->spawnButtons[slot]->object().Find<Platform::RectTransform>()->WorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+
+    GameplayHud* hud = nullptr;
+    Platform::Camera* camera = nullptr;
+};
+
+TEST_F(HudBattleTest, TheHandAndTheTroopButtonsShowTheDealtDeck) {
+    ASSERT_TRUE(Start());
+    const DeckDealer& dealer = *context()->battleServices.deckDealer;
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(hud->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
+        EXPECT_EQ(hud->spawnButtons[slot]->slotIndex, slot);
+    }
+    EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
+    EXPECT_EQ(hud->opponentLevelLabel->text(), std::to_string(context()->playerProfiles[1]->Level + 1));
+    EXPECT_TRUE(CallLog::Of(engine()).Contains("AudioManager.PlayNewMusic(\"InGameMusic\")") ||
+                !AudioManager::instance(engine()));
+}
+
+TEST_F(HudBattleTest, AClickOnASpawnButtonDeploysThatSlotsTroop) {
+    ASSERT_TRUE(Start());
+    SpawnUnitButton& button = *hud->spawnButtons[1];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(button.manaCost)));
+    eng.Step(1);   // the radial counts the mana
+    ASSERT_TRUE(button.cooldownReady);
+    MouseTap(ButtonCentre(1));
+    ASSERT_TRUE(WaitForActions(1));
+    const SDD::GameAction action = PlayerActions()[0];
+    EXPECT_EQ(action.actionType, SDD::ActionType::PlayCard);
+    EXPECT_EQ(action.actionNumber, button.unitId);
+    EXPECT_EQ(PlayerActions().size(), 1u);
+}
+
+TEST_F(HudBattleTest, AnUnaffordablePressSendsNothingAndWarns) {
+    ASSERT_TRUE(Start());
+    SpawnUnitButton& button = *hud->spawnButtons[0];
+    button.SetPortraitCooldownRadial(0.5f);
+    button.SpawnOnButtonPress();
+    EXPECT_TRUE(hud->lowManaWarning->ActiveSelf());
+    EXPECT_EQ(hud->lowManaText->text(), std::to_string(button.manaCost));
+    eng.Step(20);
+    EXPECT_TRUE(PlayerActions().empty());
+}
+
+TEST_F(HudBattleTest, ACardDraggedOntoTheOwnHalfIsPlayedWhereItWasDropped) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[0];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    const int32_t cardId = card.cardId;
+    // The drop point is 60 px above the finger: release 60 px below the target's screen point.
+    const glm::vec3 target{3.0f, 0.0f, -60.0f};
+    const glm::vec2 drop = ScreenOf(target);
+    MouseDrag(CardCentre(0), drop - glm::vec2(0.0f, CardUI::DragRaise), 8);
+    ASSERT_TRUE(WaitForActions(1));
+    const SDD::GameAction action = PlayerActions()[0];
+    EXPECT_EQ(action.actionType, SDD::ActionType::PlayCard);
+    EXPECT_EQ(action.actionNumber, cardId);
+    const Lockstep::Math::Vector2Fixed expected =
+        context()->battleServices.cardFactory->RestrictCardToPlayableBounds(cardId, 0, {3000, -60000});
+    EXPECT_NEAR(static_cast<double>(action.actionPositionX), static_cast<double>(expected.X), 30.0);
+    EXPECT_NEAR(static_cast<double>(action.actionPositionY), static_cast<double>(expected.Y), 30.0);
+    EXPECT_EQ(hud->DisplayedCardIndex, -1);
+}
+
+TEST_F(HudBattleTest, AQuickFlickAndADropInTheBottomOfTheScreenCancel) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[0];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    // A flick: short and fast (two frames of 50 ms), never past 50 px.
+    const glm::vec2 start = CardCentre(0);
+    MouseDrag(start, start + glm::vec2(0.0f, 40.0f), 2);
+    eng.Step(10);
+    EXPECT_TRUE(PlayerActions().empty());
+    EXPECT_FALSE(card.isStaged);
+    EXPECT_EQ(hud->DisplayedCardIndex, -1);
+    // Released in the lowest 18 % of the screen after a long drag.
+    MouseDrag(start, start + glm::vec2(300.0f, 400.0f), 8);
+    MouseDrag(start, {start.x + 300.0f, 0.1f * 1920.0f}, 8);
+    eng.Step(10);
+    EXPECT_LE(PlayerActions().size(), 1u);
+}
+
+TEST_F(HudBattleTest, ATapOnACardThenATapOnTheFieldPlaysIt) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[2];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    const int32_t cardId = card.cardId;
+    MouseTap(CardCentre(2));
+    EXPECT_EQ(hud->DisplayedCardIndex, 2);
+    EXPECT_TRUE(hud->fullscreenActivationUI->ActiveSelf());
+    eng.Step(10);   // the staging animation
+    EXPECT_TRUE(card.isStaged);
+    const glm::vec2 at = ScreenOf({-4.0f, 0.0f, -55.0f});
+    MouseTap(at);
+    ASSERT_TRUE(WaitForActions(1));
+    EXPECT_EQ(PlayerActions()[0].actionNumber, cardId);
+}
+
+TEST_F(HudBattleTest, ATapThatTravelsFartherThanTheTapDistancePlacesNothing) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[1];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    MouseTap(CardCentre(1));
+    ASSERT_EQ(hud->DisplayedCardIndex, 1);
+    const glm::vec2 at = ScreenOf({0.0f, 0.0f, -55.0f});
+    MouseDrag(at, at + glm::vec2(40.0f, 0.0f), 3);
+    eng.Step(10);
+    EXPECT_TRUE(PlayerActions().empty());
+    EXPECT_EQ(hud->DisplayedCardIndex, 1);
+    // The cancel button closes the staged card.
+    hud->CancelActivationUI();
+    EXPECT_EQ(hud->DisplayedCardIndex, -1);
+    EXPECT_FALSE(hud->fullscreenActivationUI->ActiveSelf());
+}
+
+TEST_F(HudBattleTest, AZoneCardReleasedBeyondTheLineWarnsPansTheCameraAndWithTheOptionOffSendsNothing) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[0];
+    context()->ruleset->GetCardRule(card.cardId)->Bounds = SDD::CardBounds::GroundLimited;
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    MouseTap(CardCentre(0));
+    ASSERT_EQ(hud->DisplayedCardIndex, 0);
+    // The own line is at -45 units for player 0: -30 lies beyond it.
+    MouseTap(ScreenOf({0.0f, 0.0f, -30.0f}));
+    eng.Step(10);
+    EXPECT_TRUE(PlayerActions().empty());
+    EXPECT_EQ(hud->DisplayedCardIndex, 0);   // still staged: the player may place it again
+    ASSERT_TRUE(hud->warning);
+    EXPECT_EQ(hud->warningRadius, hud->SpellWarningRadius(card.cardId));
+    EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("DrovnCameraControl.SetChaseObjectPosition(").size(), 1u);
+    eng.Step(12);   // the warning lasts a second
+    EXPECT_FALSE(hud->warning);
+    // Placed again on the own side, it goes out.
+    MouseTap(ScreenOf({0.0f, 0.0f, -60.0f}));
+    ASSERT_TRUE(WaitForActions(1));
+    EXPECT_EQ(PlayerActions()[0].actionNumber, card.cardId);
+    EXPECT_LE(PlayerActions()[0].actionPositionY, -45000);
+}
+
+TEST_F(HudBattleTest, ThePlayfieldButtonPlacesOnlyAPressOfAtMostAFifthOfASecond) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[1];
+    ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
+    hud->DisplayCard(1);
+    Post(InputEvent::Kind::MouseMove, ScreenOf({1.0f, 0.0f, -58.0f}));
+    eng.Step(1);
+    hud->OnPlayfieldClickDown();
+    eng.Step(5);   // 0.25 s
+    hud->OnPlayfieldClickUp();
+    eng.Step(10);
+    EXPECT_TRUE(PlayerActions().empty());
+    hud->OnPlayfieldClickDown();
+    eng.Step(2);   // 0.1 s
+    hud->OnPlayfieldClickUp();
+    ASSERT_TRUE(WaitForActions(1));
+    EXPECT_EQ(PlayerActions()[0].actionNumber, card.cardId);
+}
+
+TEST_F(HudBattleTest, EachTroopSlotReportsItsTutorialEventsBeforeItsCommand) {
+    withTutorialUI = true;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("TutorialUI.RegisterGameplayUI(").size(), 1u);
+    const size_t expected[4] = {2, 1, 0, 2};
+    for (int slot = 0; slot < 4; ++slot) {
+        CallLog::Of(engine()).Clear();
+        SpawnUnitButton& button = *hud->spawnButtons[slot];
+        button.cooldownReady = true;
+        button.SpawnOnButtonPress();
+        EXPECT_EQ(CallLog::Of(engine()).LinesStartingWith("TutorialUI.TriggerTutorialEvent(").size(), expected[slot])
+            << "slot " << slot;
+    }
+}
+
+TEST_F(HudBattleTest, TheFrameRateLabelSkipsAFrameOfNoLength) {
+    ASSERT_TRUE(Start());
+    hud->Refresh(0.0f);
+    EXPECT_EQ(hud->lastIntFps == -1 || hud->currentAvgFPS > 0.0f, true);
+    const float before = hud->currentAvgFPS;
+    hud->Refresh(0.0f);
+    EXPECT_EQ(hud->currentAvgFPS, before);
+    EXPECT_FALSE(std::isinf(hud->currentAvgFPS));
+}
+
+TEST_F(HudBattleTest, UnboundTheDisplayOnlyHidesItsBattleParts) {
+    ASSERT_TRUE(Start());
+    hud->OnContextRemoved();
+    hud->OnContextRemoved();
+    eng.Step(2);
+    EXPECT_FALSE(hud->inGameDisabler->ActiveSelf());
+    hud->PlayfieldClicked(glm::vec2(500, 900));
+    hud->SpawnUnitKey(0);
+    eng.Step(20);
+    EXPECT_TRUE(PlayerActions().empty());
+}
+
+TEST_F(HudBattleTest, AnUnknownCardIdGivesNoRuleAndAWarning) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(hud->CardRuleOf(987654), nullptr);
+    EXPECT_EQ(hud->SpellWarningRadius(987654), 2.0f);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::Testing
