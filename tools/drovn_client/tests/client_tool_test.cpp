@@ -80,9 +80,10 @@ TEST(ClientToolTest, TwoOfflineRunsWithOneSeedPlayTheSameBattleAndAskNoServer) {
     ASSERT_EQ(b.code, kClientExitRun) << b.err;
     const nlohmann::json one = nlohmann::json::parse(a.out);
     const nlohmann::json two = nlohmann::json::parse(b.out);
-    for (const char* field : {"winner", "reason", "frames", "destructionPoints", "finalHash", "wallMs"})
+    for (const char* field : {"winner", "localPlayer", "reason", "frames", "destructionPoints", "finalHash", "wallMs"})
         EXPECT_TRUE(one.contains(field)) << field;
     EXPECT_EQ(one["reason"], "GameComplete");
+    EXPECT_EQ(one["localPlayer"], "Player0");  // the trainer battle's own side
     EXPECT_GT(one["frames"].get<int64_t>(), 0);
     EXPECT_EQ(one["finalHash"], two["finalHash"]);
     EXPECT_EQ(one["frames"], two["frames"]);
