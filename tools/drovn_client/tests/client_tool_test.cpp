@@ -114,6 +114,25 @@ TEST(ClientToolTest, ASecondRunOnOneDataFolderPlaysFromTheKeptRecord) {
     EXPECT_EQ(nlohmann::json::parse(a.out)["finalHash"], nlohmann::json::parse(b.out)["finalHash"]);
 }
 
+TEST(ClientToolTest, ARealtimeRunShowsTheBattlesProgressOnStandardError) {
+    FakeGameServer server;
+    TempFolder data;
+    ClientOptions options;
+    options.dataDir = data.path;
+    options.seed = 7;
+    options.autoplay = true;
+    options.realtime = true;
+    options.offlineServer = server.Settings();
+    options.frameLimit = 180;  // nine seconds on the wall clock: the menu, then some seven of battle
+    std::ostringstream out;
+    std::ostringstream err;
+    RunClient(options, out, err);
+    const std::string progress = "drovn-client: battle at 0:05 (frame 100), destruction points ";
+    EXPECT_NE(err.str().find(progress), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("battle at 0:00"), std::string::npos) << err.str();  // not before five seconds
+    EXPECT_EQ(err.str().find(progress), err.str().rfind("drovn-client: battle at"));  // one line so far
+}
+
 TEST(ClientToolTest, BadArgumentsExitTwoWithAMessage) {
     TempFolder data;
     const struct {
