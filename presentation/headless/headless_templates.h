@@ -15,11 +15,16 @@
 //                 the trainer controls.
 //   tutorial:     root HeadlessTutorialUI with its click blocker (inactive).
 //   services:     the audio manager and the battlefield loader.
+//
+// Each is built with the screen builder, the stand-ins' references bound as the tree is built;
+// the main menu's tree is also given as a node, for a user that adds to it.
 
 #include "platform/engine/game_object.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
+Toolkit::Node HeadlessMainMenuTree();
 Platform::Prefab HeadlessMainMenuTemplate();
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();
