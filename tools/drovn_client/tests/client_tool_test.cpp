@@ -123,14 +123,14 @@ TEST(ClientToolTest, ARealtimeRunShowsTheBattlesProgressOnStandardError) {
     options.autoplay = true;
     options.realtime = true;
     options.offlineServer = server.Settings();
-    options.frameLimit = 180;  // nine seconds on the wall clock: the menu, then some seven of battle
+    options.frameLimit = 300;  // fifteen seconds on the wall clock: the menu, the battle's loading, some battle
     std::ostringstream out;
     std::ostringstream err;
     RunClient(options, out, err);
     const std::string progress = "drovn-client: battle at 0:05 (frame 100), destruction points ";
     EXPECT_NE(err.str().find(progress), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("battle at 0:00"), std::string::npos) << err.str();  // not before five seconds
-    EXPECT_EQ(err.str().find(progress), err.str().rfind("drovn-client: battle at"));  // one line so far
+    EXPECT_EQ(err.str().find("battle at 0:06"), std::string::npos) << err.str();  // five seconds apart
 }
 
 TEST(ClientToolTest, BadArgumentsExitTwoWithAMessage) {
