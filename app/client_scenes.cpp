@@ -12,23 +12,17 @@
 #include "app/relay_battle_host.h"
 #include "app/splash.h"
 #include "app/ui_factory.h"
-#include "battle/base/game_constants.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/engine_game_log.h"
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "presentation/battle_presentation.h"
-#include "platform/render/camera.h"
-#include "platform/render/material.h"
-
-#include <glm/gtc/quaternion.hpp>
 
 namespace Quarrystone::Drovn::Game {
 namespace {
 
 namespace SDD = SharedDataDefinitions;
-
 
 }  // namespace
 
@@ -69,49 +63,17 @@ Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene, const ClientKit& kit
     return scene.CreateRoot("UIFactory").Add<UIFactory>(kit.mainMenuUI, kit.gameplayUI, kit.tutorialUI);
 }
 
-// Until the battle presentation's camera rigs and battlefield art exist, a battle scene shows the
-// battlefield from above: a plain camera over the field's centre, looking straight down with the
-// local player's side at the bottom, and the field as one flat quad of its bounds. The camera rigs
-// of the battle presentation replace both.
-void AddPlaceholderBattlefieldView(Platform::Scene& scene) {
-    const float halfWidth = static_cast<float>(GameConstants::unitBounds.X) / 1000.0f;
-    const float halfLength = static_cast<float>(GameConstants::unitBounds.Y) / 1000.0f;
-
-    Platform::GameObject& cameraObject = scene.CreateRoot("PlaceholderBattleCamera");
-    cameraObject.transform().SetLocalPosition({0.0f, 50.0f, 0.0f});
-    // The camera's +z turned to the ground, its +y toward the far side (+z in the world).
-    cameraObject.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
-    Platform::Camera& camera = cameraObject.Add<Platform::Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = halfLength * 1.05f;   // the whole length and a margin
-    camera.nearClip = 1.0f;
-    camera.farClip = 100.0f;
-    camera.clearColor = {0.12f, 0.14f, 0.12f, 1.0f};
-    camera.isMain = true;
-
-    Platform::GameObject& ground = scene.CreateRoot("PlaceholderGround");
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "ground";
-    mesh->vertices = {{-halfWidth, 0, -halfLength}, {-halfWidth, 0, halfLength}, {halfWidth, 0, halfLength}, {halfWidth, 0, -halfLength}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    ground.Add<Platform::MeshFilter>().mesh = mesh;
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->SetColor({0.33f, 0.52f, 0.27f, 1.0f});
-    ground.Add<Platform::MeshRenderer>().SetSharedMaterial(material);
-}
-
 // What every battle scene holds beside its coordinator: the battle's log, the battlefield
-// tracker, a camera control per side the local player may take and the visualizer factories.
+// tracker, the camera controls of both sides, the visualizer factories and the battlefield.
 template <typename Coordinator>
-Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit, int cameras = 1) {
+Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit) {
     Coordinator& coordinator = scene.CreateRoot("GameCoordinator").Add<Coordinator>();
     Platform::GameObject& logObject = scene.CreateRoot("GameLog");
     logObject.Add<EngineGameLog>();
     coordinator.logObject = logObject;
     coordinator.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-    for (int side = 0; side < cameras; ++side) {
-        Platform::GameObject* camera = AddKitRoot(scene, "Camera" + std::to_string(side), kit.cameraControl);
+    for (size_t side = 0; side < kit.cameraControls.size(); ++side) {
+        Platform::GameObject* camera = AddKitRoot(scene, "Camera" + std::to_string(side), kit.cameraControls[side]);
         if (!camera) continue;
         if (DrovnCameraControl* control = camera->Find<DrovnCameraControl>())
             coordinator.sceneCameraControls.emplace_back(*control);
@@ -124,7 +86,7 @@ Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit, int cameras
         coordinator.projectileVisualizerFactory = *projectiles;
     if (Platform::GameObject* spells = AddKitRoot(scene, "SpellVisualizerFactory", kit.spellVisualizers))
         coordinator.spellVisualizerFactory = *spells;
-    AddPlaceholderBattlefieldView(scene);
+    AddKitRoot(scene, "Battlefield", kit.battlefield);
     return coordinator;
 }
 
@@ -171,7 +133,7 @@ namespace {
 void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
     Platform::Scenes& scenes = engine.scenes();
     scenes.Register(RelayBattleSceneIndex, "BattleRelay",
-                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit, 2); });
+                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit); });
     scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene, *kit);
         AddKitRoot(scene, "TrainerControls", kit->trainerControls);

@@ -32,7 +32,10 @@ ClientKit HeadlessClientKit() {
         Node("").With<HeadlessLoginUI>().Children(Node("Panel").Active(false).Bind(&LoginUI::disabler)));
     kit.spriteManager = Single<HeadlessSpriteManager>();
     kit.loadingUI = Single<HeadlessLoadingUI>();
-    kit.cameraControl = Single<HeadlessDrovnCameraControl>();
+    for (int32_t side = 0; side < 2; ++side)
+        kit.cameraControls[static_cast<size_t>(side)] = [side](Platform::GameObject& root) {
+            root.Add<HeadlessDrovnCameraControl>().side = side;
+        };
     kit.trainerControls = Single<HeadlessTrainerControlUI>();
     kit.replayControls = Single<HeadlessReplayControlUI>();
     kit.connectionBanner = Single<HeadlessPlayerConnectNotificationUI>();

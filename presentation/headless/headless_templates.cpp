@@ -6,6 +6,7 @@
 #include "presentation/headless/collection.h"
 #include "presentation/headless/interface_toolkit.h"
 #include "presentation/headless/main_menu.h"
+#include "presentation/headless/playfield_click_surface.h"
 #include "presentation/headless/shop.h"
 #include "presentation/headless/tutorial.h"
 
@@ -64,10 +65,18 @@ Toolkit::Node HeadlessMainMenuTree() {
 Platform::Prefab HeadlessMainMenuTemplate() { return Toolkit::PrefabOf(HeadlessMainMenuTree()); }
 
 Platform::Prefab HeadlessGameplayTemplate() {
-    return Toolkit::PrefabOf(Node("GameplayUI").With<HeadlessGameplayUI>().Children(
+    Platform::Prefab tree = Toolkit::PrefabOf(Node("GameplayUI").With<HeadlessGameplayUI>().Children(
+        Node("InGame").Active(false).Bind(&GameplayUI::inGameDisabler),
         Holding<HeadlessPlayerConnectNotificationUI>("PlayerConnectNotificationUI"),
         Holding<HeadlessReplayControlUI>("ReplayControlUI"),
         Holding<HeadlessTrainerControlUI>("TrainerControlUI")));
+    // The playfield's click surface lies under the in-game object: over the whole screen while a
+    // battle is bound.
+    return [tree](Platform::GameObject& root) {
+        tree(root);
+        auto& gameplay = *root.Find<HeadlessGameplayUI>();
+        AddPlayfieldClickSurface(*gameplay.inGameDisabler, gameplay);
+    };
 }
 
 Platform::Prefab HeadlessTutorialTemplate() {

@@ -11,8 +11,9 @@
 //                 leaderboard (with its popup handler), header animations, card release,
 //                 account chooser, not-enough-gems, shop, information popup, button limiter,
 //                 sprite manager.
-//   battle:       root HeadlessGameplayUI; children with the connection banner, the replay and
-//                 the trainer controls.
+//   battle:       root HeadlessGameplayUI; children with its in-game object (inactive, holding
+//                 the battlefield's click surface), the connection banner, the replay and the
+//                 trainer controls.
 //   tutorial:     root HeadlessTutorialUI with its click blocker (inactive).
 //   services:     the audio manager and the battlefield loader.
 //

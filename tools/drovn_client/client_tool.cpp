@@ -17,6 +17,7 @@
 #include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/view/visuals/battle_visuals.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
@@ -46,6 +47,18 @@ constexpr auto kQuitRequestWait = std::chrono::seconds(2);
 struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The client's kit: the stand-in screens until the real ones replace them, and the battle's
+// visuals (the visualizer factories with the placeholder units, the two camera rigs, the ground).
+Game::ClientKit ClientKitWithVisuals() {
+    Game::ClientKit kit = Game::HeadlessClientKit();
+    kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
+    kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
+    kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
+    kit.cameraControls = {Game::DrovnCameraRig(true), Game::DrovnCameraRig(false)};
+    kit.battlefield = Game::BattlefieldGroundTemplate();
+    return kit;
+}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -318,8 +331,8 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        // The screens are the stand-ins until the real ones replace them.
-        Game::RegisterClientScenes(engine, scenes, Game::HeadlessClientKit());
+        // The screens are the stand-ins until the real ones replace them; the battle is drawn.
+        Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals());
         engine.Boot(0);
 
         auto* headless = dynamic_cast<HeadlessFrontEnd*>(front_.get());
