@@ -116,7 +116,8 @@ TEST(ReplayToolTest, BadArgumentsAndUnreadableFilesEndWithExitTwo) {
     const std::string log = (kCorpus / "run_odd_profiles.json").string();
     const Case cases[] = {
         {{}, "A subcommand is required"},
-        {{"replay"}, "subcommand"},
+        {{"replay"}, "unknown subcommand \"replay\" (bots or check)"},
+        {{"check-all", "x"}, "unknown subcommand \"check-all\""},
         {{"check"}, "log is required"},
         {{"check", log, "--speed", "2"}, "--speed"},
         {{"check", (directory.path() / "absent.json").string()}, "no such file"},

@@ -24,14 +24,50 @@ configure() {
   rm -f "$log"
 }
 
-# build PRESET [TARGET...]: builds the targets (all without any), printing only compiler
-# messages rather than a line per file.
+# build PRESET [TARGET...]: builds the targets (all without any), printing the compiler messages
+# and, at most once a minute, how far the build has come (build steps done of how many), rather
+# than a line per file; a build with nothing to do prints nothing.
 build() {
   local preset=$1
   shift
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" -- --quiet
+  NINJA_STATUS='[ninja %f/%t] ' cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" | build_progress
+  return "${PIPESTATUS[0]}"
+}
+
+# build_progress: filters ninja's output (its status lines prefixed by "[ninja DONE/TOTAL] "):
+# passes every other line, and once a minute says how many steps are done. It waits for lines at
+# most a few seconds at a time, so that a long compile or link still gets its line every minute.
+build_progress() {
+  local line partial="" done_steps=0 total_steps=0 now
+  local next=$((SECONDS + 60))
+  while :; do
+    if IFS= read -r -t 5 line; then
+      line=$partial$line
+      partial=""
+      if [[ $line =~ ^\[ninja\ ([0-9]+)/([0-9]+)\]\  ]]; then
+        done_steps=${BASH_REMATCH[1]}
+        total_steps=${BASH_REMATCH[2]}
+      elif [[ $line != "ninja: no work to do." ]]; then
+        printf '%s\n' "$line"
+      fi
+    elif [ $? -gt 128 ]; then
+      partial+=$line  # timed out: keep what came of the line so far
+    else
+      [ -n "$partial$line" ] && printf '%s\n' "$partial$line"
+      break
+    fi
+    if [ "$SECONDS" -ge "$next" ]; then
+      now=$(date +%H:%M:%S)
+      if [ "$total_steps" -gt 0 ]; then
+        note "[$now] $done_steps of $total_steps build steps done"
+      else
+        note "[$now] building"
+      fi
+      next=$((SECONDS + 60))
+    fi
+  done
 }
 
 # test_count PRESET LABEL: how many tests of the label the configured build holds.

@@ -93,6 +93,7 @@ std::string WithSlash(std::string url) {
 
 struct Summary {
     std::string winner;
+    std::string localPlayer;  // the side this client played, named as the winner is
     std::string reason;
     int64_t frames = 0;
     std::array<int32_t, 2> destructionPoints{};
@@ -117,6 +118,10 @@ std::string DeviceIdOf(const fs::path& dataDir) {
 Summary Summarize(const GameSimulationContext& context) {
     Summary summary;
     summary.winner = std::string(Json::EnumName(context.score.winner).value_or("?"));
+    if (context.networkMessenger) {
+        const int32_t local = context.networkMessenger->localPlayerIndex();
+        summary.localPlayer = local == 0 ? "Player0" : local == 1 ? "Player1" : "?";
+    }
     summary.reason = std::string(Json::EnumName(context.score.gameCompletedReason).value_or("?"));
     summary.frames = context.lockstepSimulation->SimulationFrame();
     summary.destructionPoints = context.score.playerDestructionPoints;
@@ -371,6 +376,7 @@ public:
         nlohmann::ordered_json json;
         if (summary) {
             json = {{"winner", summary->winner},
+                    {"localPlayer", summary->localPlayer},
                     {"reason", summary->reason},
                     {"frames", summary->frames},
                     {"destructionPoints", summary->destructionPoints},
@@ -390,6 +396,22 @@ public:
     }
 
 private:
+    // A paced run's progress on standard error, one line every few seconds of battle.
+    void ShowProgress(const GameSimulationContext& context) {
+        constexpr int64_t kFramesBetweenLines = 100;  // five seconds of battle
+        const int64_t frame = context.lockstepSimulation->SimulationFrame();
+        if (&context != progressOf_) {
+            progressOf_ = &context;
+            nextProgressFrame_ = kFramesBetweenLines;
+        }
+        if (frame < nextProgressFrame_) return;
+        nextProgressFrame_ = frame + kFramesBetweenLines;
+        const int64_t seconds = static_cast<int64_t>(static_cast<double>(frame) * kFrameSeconds);
+        const auto& points = context.score.playerDestructionPoints;
+        err_ << "drovn-client: battle at " << seconds / 60 << ':' << (seconds % 60 < 10 ? "0" : "") << seconds % 60
+             << " (frame " << frame << "), destruction points " << points[0] << " to " << points[1] << '\n';
+    }
+
     // One step of the run's script; true once the run is over and `summary` holds its battle.
     bool Advance(std::optional<Summary>& summary) {
         Platform::Engine& engine = front_->engine();
@@ -424,6 +446,7 @@ private:
                     }
                 if (!context->score.gameComplete) {
                     if (options_.window) battleSoFar_ = Summarize(*context);
+                    if (options_.realtime) ShowProgress(*context);
                     return false;
                 }
                 if (!summary) summary = Summarize(*context);
@@ -452,6 +475,8 @@ private:
     std::unique_ptr<ProgramHttp> http_;
     Phase phase_ = Phase::Menu;
     const GameSimulationContext* bots_ = nullptr;
+    const GameSimulationContext* progressOf_ = nullptr;
+    int64_t nextProgressFrame_ = 0;
     size_t endScreens_ = 0;   // the end screens shown before this battle's
     std::optional<Summary> battleSoFar_;   // window runs: the battle as it stands, for a close
     std::optional<Platform::NativeAlert> lastAlert_;

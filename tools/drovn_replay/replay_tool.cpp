@@ -46,6 +46,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (!reversed.empty()) reversed.pop_back();
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
+        // CLI11 reports a word that is no subcommand as an argument it did not expect; name it.
+        if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && !botsCommand->check_name(args[1]) &&
+            !checkCommand->check_name(args[1])) {
+            err << "drovn-replay: unknown subcommand \"" << Printable(args[1]) << "\" (bots or check)\n";
+            return kExitBadInput;
+        }
         const int code = app.exit(e, out, err);
         return code == 0 ? kExitRun : kExitBadInput;
     }

@@ -53,7 +53,8 @@ TEST(BattleMemory, PiecesOfEverySizeAndAlignmentAreAlignedAndNeverOverlap) {
 }
 
 TEST(BattleMemory, APieceGivenBackServesTheNextRequestOfItsSizeClass) {
-    if (!DROVN_BATTLE_MEMORY_FROM_BLOCKS) GTEST_SKIP() << "every piece is a heap allocation of its own here";
+    if (!DROVN_BATTLE_MEMORY_FROM_BLOCKS) GTEST_SKIP() << "the address sanitizer's build gives every piece a heap allocation of its own, "
+                        "so that the sanitizer sees each one; the size classes are tested in the other builds";
     BattleMemory memory;
     void* first = memory.Take(40, 8);
     memory.Give(first, 40, 8);

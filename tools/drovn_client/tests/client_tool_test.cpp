@@ -80,9 +80,10 @@ TEST(ClientToolTest, TwoOfflineRunsWithOneSeedPlayTheSameBattleAndAskNoServer) {
     ASSERT_EQ(b.code, kClientExitRun) << b.err;
     const nlohmann::json one = nlohmann::json::parse(a.out);
     const nlohmann::json two = nlohmann::json::parse(b.out);
-    for (const char* field : {"winner", "reason", "frames", "destructionPoints", "finalHash", "wallMs"})
+    for (const char* field : {"winner", "localPlayer", "reason", "frames", "destructionPoints", "finalHash", "wallMs"})
         EXPECT_TRUE(one.contains(field)) << field;
     EXPECT_EQ(one["reason"], "GameComplete");
+    EXPECT_EQ(one["localPlayer"], "Player0");  // the trainer battle's own side
     EXPECT_GT(one["frames"].get<int64_t>(), 0);
     EXPECT_EQ(one["finalHash"], two["finalHash"]);
     EXPECT_EQ(one["frames"], two["frames"]);
@@ -111,6 +112,25 @@ TEST(ClientToolTest, ASecondRunOnOneDataFolderPlaysFromTheKeptRecord) {
     ASSERT_EQ(a.code, kClientExitRun) << a.err;
     ASSERT_EQ(b.code, kClientExitRun) << b.err;
     EXPECT_EQ(nlohmann::json::parse(a.out)["finalHash"], nlohmann::json::parse(b.out)["finalHash"]);
+}
+
+TEST(ClientToolTest, ARealtimeRunShowsTheBattlesProgressOnStandardError) {
+    FakeGameServer server;
+    TempFolder data;
+    ClientOptions options;
+    options.dataDir = data.path;
+    options.seed = 7;
+    options.autoplay = true;
+    options.realtime = true;
+    options.offlineServer = server.Settings();
+    options.frameLimit = 300;  // fifteen seconds on the wall clock: the menu, the battle's loading, some battle
+    std::ostringstream out;
+    std::ostringstream err;
+    RunClient(options, out, err);
+    const std::string progress = "drovn-client: battle at 0:05 (frame 100), destruction points ";
+    EXPECT_NE(err.str().find(progress), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("battle at 0:00"), std::string::npos) << err.str();  // not before five seconds
+    EXPECT_EQ(err.str().find("battle at 0:06"), std::string::npos) << err.str();  // five seconds apart
 }
 
 TEST(ClientToolTest, BadArgumentsExitTwoWithAMessage) {

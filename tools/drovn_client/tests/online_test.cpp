@@ -214,6 +214,8 @@ TEST_F(OnlineClientTest, A503RestartsTheClientInsideTheProcessBackToTheMenu) {
     EXPECT_EQ(server.RequestsTo("player/S2/joinbattle/0").size(), 2u);
     EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);
     EXPECT_EQ(json::parse(alice.out())["finalHash"], json::parse(bob.out())["finalHash"]);
+    // One battle, seen from its two sides.
+    EXPECT_NE(json::parse(alice.out())["localPlayer"], json::parse(bob.out())["localPlayer"]);
     NoSanitizerReport(alice);
     NoSanitizerReport(bob);
 }
