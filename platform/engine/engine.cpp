@@ -1,8 +1,12 @@
 #include "platform/engine/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
+#include <map>
 #include <random>
 
 namespace Quarrystone::Platform {
@@ -32,7 +36,75 @@ bool Before(int bandA, int bandB, uint64_t seqA, uint64_t seqB) {
     return bandA != bandB ? bandA < bandB : seqA < seqB;
 }
 
+// The engine of the inert stand-ins: it never runs a frame.
+struct InertBackend final : IEngineBackend {
+    UtcTime DeviceUtcNow() const override { return UtcTime(UtcTicks(0)); }
+    UtcTicks LocalUtcOffset() const override { return UtcTicks(0); }
+    std::chrono::steady_clock::time_point MonotonicNow() const override { return {}; }
+    bool KeyboardVisible() const override { return false; }
+    bool OpenUrl(std::string_view) override { return false; }
+};
+
+struct InertWorld {
+    InertBackend backend;
+    Engine engine{EngineConfig{.seed = 1, .dataPath = {}, .device = {.id = "inert"}}, backend};
+    std::unique_ptr<GameObject> object;
+    std::map<std::type_index, Component*> components;
+};
+
+InertWorld& Inert() {
+    static InertWorld world;
+    return world;
+}
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : name;
+    std::free(plain);
+    return out;
+}
+
 }  // namespace
+
+namespace detail {
+
+void WarnDeadRef(const RefTable* table, const char* type) noexcept {
+    try {
+        const std::string line = "A reference to a " + Demangled(type) +
+                                 " that no longer exists was used: the call does nothing";
+        if (table && table->log()) table->log()->Warning(line);
+        else ConsoleLogSink().Write(LogLevel::Warning, line);
+    } catch (...) {
+    }
+}
+
+GameObject& InertObject() {
+    InertWorld& w = Inert();
+    if (!w.object) {
+        w.object = w.engine.NewObject("(inert)");
+        w.object->destroyed_ = true;
+        w.object->activeSelf_ = false;
+        w.engine.refs_.Release(*w.object);
+    }
+    return *w.object;
+}
+
+Component* InertComponent(std::type_index type, std::unique_ptr<Component> (*make)()) {
+    InertWorld& w = Inert();
+    if (auto it = w.components.find(type); it != w.components.end()) return it->second;
+    GameObject& o = InertObject();
+    auto component = make();
+    Component* c = component.get();
+    c->object_ = &o;
+    c->dead_ = true;
+    c->enabled_ = false;
+    o.components_.push_back(std::move(component));
+    w.components.emplace(type, c);
+    return c;
+}
+
+}  // namespace detail
 
 size_t Engine::NextStaticsId() noexcept {
     static std::atomic<size_t> next{0};
@@ -45,6 +117,7 @@ Engine::Engine(EngineConfig config, IEngineBackend& backend)
       time_(backend),
       application_(*this, backend, std::move(config.device), std::move(config.dataPath)),
       scenes_(*this) {
+    refs_.SetLog(&log_);
     application_.SetDeviceId(application_.device_.id.empty() ? FreshDeviceId() : application_.device_.id);
 }
 
@@ -96,14 +169,24 @@ void Engine::NotifyListeners(Notify&& notify) {
 }
 
 void Engine::RunPumps(FramePhase phase) {
-    bool removed = false;
-    for (size_t i = 0; i < pumps_.size(); ++i) {
-        auto [p, pump] = pumps_[i];
-        if (!pump) {
-            removed = true;
-            continue;
+    if (pumping_ == 0) {
+        std::erase_if(pumps_, [](const PumpEntry& e) { return e.pump == nullptr; });
+        if (!pumpsSorted_) {
+            std::stable_sort(pumps_.begin(), pumps_.end(), [](const PumpEntry& a, const PumpEntry& b) {
+                return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+            });
+            pumpsSorted_ = true;
         }
-        if (p != phase) continue;
+    }
+    ++pumping_;
+    struct PumpingEnd {
+        int& pumping;
+        ~PumpingEnd() { --pumping; }
+    } pumpingEnd{pumping_};
+    for (size_t i = 0; i < pumps_.size(); ++i) {
+        const PumpEntry entry = pumps_[i];
+        IFramePump* pump = entry.pump;
+        if (!pump || entry.phase != phase) continue;
         try {
             pump->Pump();
         } catch (const std::exception& e) {
@@ -112,7 +195,6 @@ void Engine::RunPumps(FramePhase phase) {
             log_.Error("Exception in a frame pump");
         }
     }
-    if (removed) std::erase_if(pumps_, [](const auto& e) { return e.second == nullptr; });
 }
 
 void Engine::Activate(Component& c) {
@@ -262,6 +344,80 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent, bool ke
     return o;
 }
 
+std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& original,
+                                             std::vector<std::pair<EngineObject*, EngineObject*>>& map) {
+    auto copy = NewObject(original.name_);
+    GameObject& o = *copy;
+    map.emplace_back(const_cast<GameObject*>(&original), &o);
+    o.activeSelf_ = original.activeSelf_;
+    o.transform_.localPosition_ = original.transform_.localPosition_;
+    o.transform_.localRotation_ = original.transform_.localRotation_;
+    o.transform_.localScale_ = original.transform_.localScale_;
+    for (const auto& c : original.components_) {
+        if (c->dead_) continue;
+        std::unique_ptr<Component> twin = c->copier_ ? c->copier_(*c) : nullptr;
+        if (!twin) {
+            log_.Warning("Clone of " + original.name_ + ": a component that cannot be copied is left out");
+            continue;
+        }
+        twin->copier_ = c->copier_;
+        Component& t = *twin;
+        Attach(o, std::move(twin));
+        map.emplace_back(c.get(), &t);
+    }
+    for (const auto& child : original.children_) {
+        if (child->destroyed_) continue;
+        auto twin = CopyTree(*child, map);
+        AttachTo(std::move(twin), &o, nullptr);
+    }
+    return copy;
+}
+
+GameObject& Engine::Clone(GameObject& original, Transform* parent, bool keepWorld) {
+    std::vector<std::pair<EngineObject*, EngineObject*>> map;
+    auto copy = CopyTree(original, map);
+    GameObject& o = *copy;
+    // The copies' Refs into the subtree: originals sorted by address for the look-ups.
+    std::sort(map.begin(), map.end());
+    struct Remap final : RefVisitor {
+        const std::vector<std::pair<EngineObject*, EngineObject*>>* map;
+        EngineObject* Map(EngineObject* from) override {
+            const auto it = std::lower_bound(map->begin(), map->end(), std::make_pair(from, static_cast<EngineObject*>(nullptr)));
+            return it != map->end() && it->first == from ? it->second : nullptr;
+        }
+    } remap;
+    remap.map = &map;
+    for (const auto& [from, to] : map)
+        if (auto* c = dynamic_cast<Component*>(to)) {
+            try {
+                c->VisitRefs(remap);
+            } catch (const std::exception& e) {
+                log_.Error("Exception in VisitRefs of " + o.name() + ": " + e.what());
+            }
+        }
+    if (parent && (parent->object().destroyed_ || &parent->object().engine() != this)) {
+        log_.Warning("Clone of " + o.name() + ": the parent is gone; the copy becomes a root");
+        parent = nullptr;
+    }
+    const glm::vec3 position = keepWorld ? original.transform_.Position() : o.transform_.localPosition_;
+    const glm::quat rotation = keepWorld ? original.transform_.Rotation() : o.transform_.localRotation_;
+    const glm::vec3 scale = keepWorld ? original.transform_.LossyScale() : o.transform_.localScale_;
+    const bool parentBuilding = parent && parent->object().building_;
+    AttachTo(std::move(copy), parent ? &parent->object() : nullptr, parent ? nullptr : &scenes_.Active());
+    if (keepWorld) {
+        o.transform_.SetPosition(position);
+        o.transform_.SetRotation(rotation);
+        const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        o.transform_.localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                             ps.z != 0 ? scale.z / ps.z : scale.z);
+    }
+    if (!parentBuilding) {
+        SetLive(o);
+        Propagate(o);
+    }
+    return o;
+}
+
 void Engine::Destroy(GameObject& object, float delay) {
     if (object.destroyQueued_ || object.destroyed_) return;
     if (delay > 0.0f) {
@@ -365,6 +521,7 @@ void Engine::Frame(float unscaledDelta) {
     }
     RunPumps(FramePhase::Events);
     RunPumps(FramePhase::Net);
+    RunPumps(FramePhase::FixedStep);
 
     // Start: those that became active and enabled before this frame and are not being destroyed.
     if (unstarted_ > 0) {
@@ -583,11 +740,14 @@ bool Engine::IsRoutineLive(RoutineId id) const noexcept {
 
 // ---- pumps, listeners, events ----
 
-void Engine::AddPump(FramePhase phase, IFramePump& pump) { pumps_.emplace_back(phase, &pump); }
+void Engine::AddPump(FramePhase phase, IFramePump& pump, int order) {
+    pumps_.push_back({phase, order, &pump});
+    pumpsSorted_ = false;
+}
 
 void Engine::RemovePump(IFramePump& pump) {
     for (auto& entry : pumps_)
-        if (entry.second == &pump) entry.second = nullptr;
+        if (entry.pump == &pump) entry.pump = nullptr;
 }
 
 void Engine::AddLifecycleListener(IAppLifecycleListener& listener) { listeners_.push_back(&listener); }

@@ -2,9 +2,9 @@
 // The engine: one object that holds every service of the layer (no globals). A backend owns it,
 // supplies the device's clocks and calls Frame once per rendered frame. Each frame runs these
 // phases in order:
-//   clocks → events (focus and pause, then the Events pumps) → net pumps → OnStart → OnFrame →
-//   routines → scenes → tween pumps → OnLateFrame → flush (destroys, Load, quit) →
-//   render pumps → OnAfterRender.
+//   clocks → events (focus and pause, then the Events pumps) → net pumps → fixed steps →
+//   OnStart → OnFrame → routines → scenes → tween pumps → OnLateFrame →
+//   flush (destroys, Load, quit) → render pumps → OnAfterRender.
 // Main thread only.
 
 #include <chrono>
@@ -42,11 +42,22 @@ public:
 
 // The phases in which modules outside the engine do their per-frame work.
 enum class FramePhase {
-    Events,   // after focus and pause: input, alert clicks
-    Net,      // the HTTP and socket pumps
-    Tweens,   // after the scene phase
-    Render,   // after the flush, before OnAfterRender
+    Events,      // after focus and pause: input, alert clicks
+    Net,         // the HTTP and socket pumps
+    FixedStep,   // after the net pumps, before OnStart: the physics' fixed steps
+    Tweens,      // after the scene phase
+    Render,      // after the flush, before OnAfterRender
 };
+
+// Where a pump runs within its phase: by this order, then in the order added. The engine's own
+// modules take fixed places, so that which of them a game happens to use first never changes
+// what a frame does.
+namespace PumpOrder {
+inline constexpr int Alerts = -200;    // Events: a button pressed on the window's alert panel
+inline constexpr int Input = -100;     // Events: the interface's input and pointer events
+inline constexpr int Layout = -100;    // Render: canvases, layout groups, then the draw list
+inline constexpr int Default = 0;      // everything else (the HTTP pumps, the world's drawing)
+}  // namespace PumpOrder
 
 class IFramePump {
 public:
@@ -77,6 +88,16 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    // A copy of a live object and its subtree, placed as Instantiate places a prefab's copy
+    // (under `parent` or as a root of the active scene, its local placement kept, or its world
+    // one with keepWorld); then its hooks run. Names, active flags, placements and every
+    // component that can be copied (by its copy constructor; a component that cannot is left
+    // out with a warning) are copied; the copies start as new components do (OnCreate, OnEnabled
+    // now, OnStart next frame), with no routines and no event subscribers. Each component's Refs
+    // (those it reports through VisitRefs) that point into the original subtree point at the
+    // copies; the others are kept.
+    GameObject& Clone(GameObject& original, Transform* parent = nullptr, bool keepWorld = false);
 
     // Loads the first scene at once, before the first frame.
     void Boot(int buildIndex);
@@ -112,10 +133,11 @@ public:
     // Moves a root object to the persistent scene, which no load replaces.
     void KeepAcrossLoads(GameObject& root);
 
-    // Pumps run in their phase in the order added; listeners hear pause, focus and quit after
-    // the components. Either may be added or removed at any time, also from inside a call; remove
-    // one before it is destroyed.
-    void AddPump(FramePhase phase, IFramePump& pump);
+    // Pumps run in their phase by their order (PumpOrder), then in the order added; listeners
+    // hear pause, focus and quit after the components. Either may be added or removed at any time,
+    // also from inside a call (a pump added during its phase runs this frame, placed by order from
+    // the next); remove one before it is destroyed.
+    void AddPump(FramePhase phase, IFramePump& pump, int order = PumpOrder::Default);
     void RemovePump(IFramePump& pump);
     void AddLifecycleListener(IAppLifecycleListener& listener);
     void RemoveLifecycleListener(IAppLifecycleListener& listener);
@@ -138,6 +160,8 @@ private:
     friend class Application;
     friend class RoutineWait;
     friend bool WaitIsOver(Engine&, detail::WaitState&);
+    friend GameObject& detail::InertObject();
+    friend Component* detail::InertComponent(std::type_index, std::unique_ptr<Component> (*)());
 
     struct StaticsBase {
         virtual ~StaticsBase() = default;
@@ -170,6 +194,7 @@ private:
     };
 
     std::unique_ptr<GameObject> NewObject(std::string name);
+    std::unique_ptr<GameObject> CopyTree(const GameObject& original, std::vector<std::pair<EngineObject*, EngineObject*>>& map);
     void Attach(GameObject& object, std::unique_ptr<Component> component);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -221,7 +246,14 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<AppEvent> appEvents_;
-    std::vector<std::pair<FramePhase, IFramePump*>> pumps_;
+    struct PumpEntry {
+        FramePhase phase;
+        int order;
+        IFramePump* pump;
+    };
+    std::vector<PumpEntry> pumps_;
+    bool pumpsSorted_ = true;
+    int pumping_ = 0;
     std::vector<IAppLifecycleListener*> listeners_;
     std::vector<std::unique_ptr<StaticsBase>> statics_;
     bool inFrame_ = false;

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -35,6 +37,11 @@ class Engine;
 class GameObject;
 class Scene;
 
+namespace detail {
+GameObject& InertObject();
+Component* InertComponent(std::type_index type, std::unique_ptr<Component> (*make)());
+}  // namespace detail
+
 // Execution bands: lower bands run first in every phase.
 namespace ExecutionBand {
 inline constexpr int Coordinator = -200;
@@ -42,6 +49,29 @@ inline constexpr int Default = 0;
 inline constexpr int Camera = 100;
 inline constexpr int LateAudio = 1000;
 }  // namespace ExecutionBand
+
+// Hands each of a component's Refs to a copy: Engine::Clone points those that reach into the
+// copied subtree at the copies.
+class RefVisitor {
+public:
+    template <class T>
+    void operator()(Ref<T>& ref) {
+        T* target = ref.get();
+        if (!target) return;
+        EngineObject* mapped = Map(static_cast<EngineObject*>(const_cast<std::remove_const_t<T>*>(target)));
+        if (mapped && mapped != target)
+            if (auto* copy = dynamic_cast<std::remove_const_t<T>*>(mapped)) ref = Ref<T>(*copy);
+    }
+    template <class T>
+    void operator()(std::vector<Ref<T>>& refs) {
+        for (Ref<T>& r : refs) (*this)(r);
+    }
+
+protected:
+    ~RefVisitor() = default;
+    // The copy of an original, or null when it lies outside the copied subtree.
+    virtual EngineObject* Map(EngineObject* original) = 0;
+};
 
 // Builds a prefab's copy under the root it is given: names, placement, children and components.
 // It runs no hooks; they run once the whole copy is built.
@@ -96,6 +126,7 @@ class GameObject final : public EngineObject {
 
 public:
     GameObject(Engine& engine, std::string name, Key);
+    GameObject(const GameObject&) = delete;
     ~GameObject() override;
 
     Engine& engine() const noexcept { return *engine_; }
@@ -122,6 +153,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "Add takes a component type");
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& result = *component;
+        SetCopier<T>(result);
         Attach(std::move(component));
         return result;
     }
@@ -159,9 +191,13 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Scenes;
+    friend GameObject& detail::InertObject();
+    friend Component* detail::InertComponent(std::type_index, std::unique_ptr<Component> (*)());
 
     template <class T>
     static T* Cast(Component& c);
+    template <class T>
+    static void SetCopier(Component& c);
     void Attach(std::unique_ptr<Component> component);
 
     Engine* engine_;
@@ -199,6 +235,13 @@ public:
 
 protected:
     Component() = default;
+    // A copy (Engine::Clone's) keeps only the enabled flag of the engine's state: it is new.
+    Component(const Component& other) noexcept : EngineObject(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+    // Reports every Ref the component holds to objects or components (call the base's too), so
+    // that a clone's Refs into the cloned subtree point at the copies.
+    virtual void VisitRefs(RefVisitor& /*visit*/) {}
 
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
@@ -218,7 +261,10 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    friend Component* detail::InertComponent(std::type_index, std::unique_ptr<Component> (*)());
+    using Copier = std::unique_ptr<Component> (*)(const Component&);
     GameObject* object_ = nullptr;
+    Copier copier_ = nullptr;   // set by Add for a copyable type; null: Clone leaves it out
     uint64_t sequence_ = 0;   // creation order
     int band_ = 0;
     int liveRoutines_ = 0;
@@ -228,6 +274,33 @@ private:
     bool started_ = false;
     bool dead_ = false;
 };
+
+template <class T>
+void GameObject::SetCopier(Component& c) {
+    if constexpr (std::is_copy_constructible_v<T>)
+        c.copier_ = [](const Component& original) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(original));
+        };
+}
+
+namespace detail {
+// The inert stand-ins of dead Refs (see ref.h): a destroyed object of a private engine that
+// belongs to no scene, and one dead component of each type on it.
+GameObject& InertObject();
+Component* InertComponent(std::type_index type, std::unique_ptr<Component> (*make)());
+
+template <class T>
+T* InertOf() {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return &InertObject();
+    } else if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
+                         !std::is_abstract_v<T>) {
+        return static_cast<T*>(InertComponent(typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }));
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace detail
 
 template <class T>
 T* GameObject::Cast(Component& c) {

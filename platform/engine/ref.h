@@ -3,24 +3,42 @@
 // a component holds a Ref to it: the Ref reads null once the engine's end-of-frame flush has
 // destroyed its target, so "does it still exist" is a plain test, and a Ref never dangles.
 // A Ref must not be read after the Engine that made it is gone.
+//
+// Reaching through a dead (or never set) Ref is a harmless mistake, not a crash: `->` and `*`
+// then log one warning for that Ref and hand out the type's inert stand-in, a detached copy that
+// belongs to no scene, runs no hook and is never drawn, so that the call does nothing visible
+// (what it returns is the stand-in's, not meaningful). `get()` and `operator bool` still read
+// null, for the tests of "does it still exist". A type with no default constructor has no
+// stand-in: for it `->` warns and gives null as before.
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Quarrystone::Platform {
 
+class Logger;
 class RefTable;
+
+namespace detail {
+// The inert stand-in of T (game_object.h defines it); null when T has none.
+template <class T>
+T* InertOf();
+// Logs that a dead Ref was used, to its engine's log when known, else to the console.
+void WarnDeadRef(const RefTable* table, const char* type) noexcept;
+}  // namespace detail
 
 // The common base of game objects and components: each holds one slot of its engine's table.
 class EngineObject {
 public:
-    EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;
     virtual ~EngineObject() = default;
 
 protected:
     EngineObject() = default;
+    // A copy is a new object: it gets a slot of its own when its engine binds it.
+    EngineObject(const EngineObject&) noexcept {}
 
 private:
     friend class RefTable;
@@ -32,6 +50,10 @@ private:
 
 class RefTable {
 public:
+    // Where the warnings about dead Refs go.
+    void SetLog(Logger* log) noexcept { log_ = log; }
+    Logger* log() const noexcept { return log_; }
+
     void Bind(EngineObject& object);     // gives the object a live slot
     void Release(EngineObject& object);  // every Ref to it reads null from now on
 
@@ -48,6 +70,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    Logger* log_ = nullptr;
 };
 
 template <class T>
@@ -67,8 +90,9 @@ public:
         return table_ ? static_cast<T*>(table_->Lookup(index_, generation_)) : nullptr;
     }
     explicit operator bool() const noexcept { return get() != nullptr; }
-    T* operator->() const noexcept { return get(); }
-    T& operator*() const noexcept { return *get(); }
+    // The target; through a dead Ref, the type's inert stand-in (one warning per Ref).
+    T* operator->() const noexcept { return Reach(); }
+    T& operator*() const noexcept { return *Reach(); }
 
     void reset() noexcept { *this = Ref(); }
     friend bool operator==(const Ref& a, const Ref& b) noexcept {
@@ -77,9 +101,20 @@ public:
 
 private:
     template <class U> friend class Ref;
+
+    T* Reach() const noexcept {
+        if (T* target = get()) return target;
+        if (!warned_) {
+            warned_ = true;
+            detail::WarnDeadRef(table_, typeid(T).name());
+        }
+        return detail::InertOf<std::remove_const_t<T>>();
+    }
+
     const RefTable* table_ = nullptr;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
+    mutable bool warned_ = false;
 };
 
 }  // namespace Quarrystone::Platform

@@ -61,7 +61,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), layers_(kLayers) {
     layers_[0] = "Default";
     pump_.owner = this;
-    engine_.AddPump(FramePhase::Net, pump_);
+    engine_.AddPump(FramePhase::FixedStep, pump_);
 }
 
 PhysicsWorld::~PhysicsWorld() { engine_.RemovePump(pump_); }

@@ -5,7 +5,7 @@
 // pushes, and come to rest on an optional horizontal ground plane; they do not collide with one
 // another. Sphere and capsule colliders on layers answer overlap queries by layer mask (triggers
 // included). The world steps in fixed steps of 0.02 s of game time before the frame's OnFrame
-// hooks (in the engine's net phase, the slot of a fixed step), at most `maxStepsPerFrame` a frame;
+// hooks (in the engine's fixed-step phase, after the net pumps), at most `maxStepsPerFrame` a frame;
 // step listeners run first in each step, then the bodies move.
 
 #include <glm/gtc/quaternion.hpp>

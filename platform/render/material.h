@@ -156,6 +156,11 @@ public:
     int ForcedLevel() const noexcept { return forced_; }
     int ShownLevel() const noexcept { return levels_.empty() ? -1 : forced_ < 0 ? 0 : forced_; }
 
+protected:
+    void VisitRefs(RefVisitor& visit) override {
+        for (Level& level : levels_) visit(level.renderers);
+    }
+
 private:
     void Show();
     std::vector<Level> levels_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lockstep/event.h"
+#include "platform/engine/event.h"
 
 namespace Quarrystone::Platform {
 
@@ -23,10 +23,10 @@ public:
     virtual ~INativeAlerts() = default;
     virtual void Show(std::string_view title, std::string_view text, std::string_view button1,
                       std::string_view button2 = {}) = 0;
-    Lockstep::Event<const std::string&>& clicked() noexcept { return clicked_; }
+    Event<const std::string&>& clicked() noexcept { return clicked_; }
 
 protected:
-    Lockstep::Event<const std::string&> clicked_;
+    Event<const std::string&> clicked_;
 };
 
 // The alerts of our own presentation: the interface draws Current() and hands a pressed

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lockstep/event.h"
+#include "platform/engine/event.h"
 #include "platform/client_clock.h"
 
 namespace Quarrystone::Platform {
@@ -33,10 +33,10 @@ public:
     virtual void CheckDependencies(DependencyCallback done) = 0;
     // The device's push token, at start and whenever it changes. Never logged: it is the
     // device's address for pushes.
-    Lockstep::Event<const std::string&>& tokenReceived() noexcept { return tokenReceived_; }
+    Event<const std::string&>& tokenReceived() noexcept { return tokenReceived_; }
 
 protected:
-    Lockstep::Event<const std::string&> tokenReceived_;
+    Event<const std::string&> tokenReceived_;
 };
 
 // The phone's scheduler of local notifications.

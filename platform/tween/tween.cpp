@@ -74,7 +74,7 @@ struct Tweens::Impl {
         bool hasTarget = false;
         Ref<EngineObject> target;
 
-        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+        std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
 
         detail::TweenAccessors accessors;
         glm::vec4 start{0.0f};
@@ -419,7 +419,10 @@ struct Tweens::Impl {
             if (!n.started) return;
             const double to = std::max(0.0, n.position - dt);
             if (!MoveTo(index, to, 0, true, false)) return;
-            if (Node* m = Get(index, generation); m && m->position <= 0) m->playing = false;
+            Node* m = Get(index, generation);
+            if (!m || m->position > 0) return;
+            m->playing = false;
+            if (m->onRewind) m->onRewind();
             return;
         }
         if (!n.delayDone) {
@@ -654,6 +657,11 @@ Tween& Tween::OnKill(std::function<void()> callback) {
     node->onKill = std::move(callback);
     return *this;
 }
+Tween& Tween::OnRewind(std::function<void()> callback) {
+    DROVN_TWEEN_NODE(*this);
+    node->onRewind = std::move(callback);
+    return *this;
+}
 
 // Controls act on top-level nodes only: a sequence drives its own steps.
 #define DROVN_TWEEN_CONTROL()                                                        \
@@ -684,7 +692,12 @@ void Tween::Rewind() {
     node->delayDone = false;
     if (node->started) impl.MoveTo(index_, 0, 0, false, false);
     if (!(node = impl.Get(index_, generation_))) return;
-    if (node->kind == Kind::Sequence) node->phys = kBeforeStart;
+    if (node->kind == Kind::Sequence) {
+        // Before the start, so that steps of no length at 0 stand at their start again.
+        if (node->started && !impl.Sweep(index_, kBeforeStart, 0, false)) return;
+        if (!(node = impl.Get(index_, generation_))) return;
+        node->phys = kBeforeStart;
+    }
     node->delayElapsed = 0;
     node->complete = false;
     node->playing = false;

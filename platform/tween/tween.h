@@ -87,6 +87,9 @@ public:
     Tween& OnStepComplete(std::function<void()> callback);  // at the end of each loop
     Tween& OnComplete(std::function<void()> callback);      // at the end of the last loop
     Tween& OnKill(std::function<void()> callback);          // when killed, however
+    // When playing backwards brings it back to its start (a jump there by Goto or Rewind runs
+    // no callback, as every jump).
+    Tween& OnRewind(std::function<void()> callback);
 
     void Play();            // resumes in its direction
     void Pause();

@@ -57,6 +57,7 @@ public:
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
+    void VisitRefs(RefVisitor& visit) override { visit(camera_); }
 
 private:
     friend class UiSystem;

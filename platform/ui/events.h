@@ -10,8 +10,16 @@
 // no drag began, then drag-end. When the drag goes to another object than the press, the pressed
 // object gets its pointer-up as the drag begins (and no click). Every component of the target
 // object that handles the event receives it, in component order, when active and enabled.
+//
+// Hover: when the topmost object under a pointer changes, pointer-exit goes to each object it
+// left (from the one it was over upwards, up to but not including the nearest object over both),
+// then pointer-enter to each object it now lies over, from the new hit upwards to that same
+// object. Hits are looked at when the pointer moves, presses or releases; a lifted finger exits
+// everything it was over. An object destroyed while hovered gets no exit.
 
 #include <glm/vec2.hpp>
+
+#include <vector>
 
 #include "platform/engine/game_object.h"
 
@@ -31,10 +39,21 @@ struct PointerEventData {
     Ref<GameObject> pointerPress;    // the object that took the press
     Ref<GameObject> rawPointerPress; // the object hit at the press
     Ref<GameObject> pointerDrag;     // the object that takes the drag
+    std::vector<Ref<GameObject>> hovered;   // the objects the pointer is over: the hit, then upwards
 
     bool IsPointerMoving() const noexcept { return delta.x != 0.0f || delta.y != 0.0f; }
 };
 
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
 class IPointerDownHandler {
 public:
     virtual ~IPointerDownHandler() = default;

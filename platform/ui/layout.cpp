@@ -1,7 +1,12 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
 
 namespace Quarrystone::Platform {
 namespace {
@@ -10,8 +15,8 @@ struct Sizes {
     float min = 0, preferred = 0, flexible = 0;
 };
 
-HorizontalOrVerticalLayoutGroup* GroupOf(GameObject& o) {
-    auto* g = o.Find<HorizontalOrVerticalLayoutGroup>();
+LayoutGroup* GroupOf(GameObject& o) {
+    auto* g = o.Find<LayoutGroup>();
     return g && g->Enabled() ? g : nullptr;
 }
 
@@ -20,9 +25,9 @@ const LayoutElement* ElementOf(GameObject& o) {
     return e && e->Enabled() ? e : nullptr;
 }
 
-// The children a group lays out.
-std::vector<RectTransform*> LaidOut(GameObject& group) {
-    std::vector<RectTransform*> out;
+// Calls `visit` with each child a group lays out, in order (nothing is allocated).
+template <class Visit>
+void ForEachLaidOut(GameObject& group, Visit&& visit) {
     Transform& t = group.transform();
     for (size_t i = 0; i < t.ChildCount(); ++i) {
         GameObject& child = t.Child(i).object();
@@ -30,10 +35,37 @@ std::vector<RectTransform*> LaidOut(GameObject& group) {
         auto* rect = child.Find<RectTransform>();
         if (!rect) continue;
         if (const LayoutElement* e = ElementOf(child); e && e->ignoreLayout) continue;
-        out.push_back(rect);
+        visit(*rect);
     }
-    return out;
 }
+
+int LaidOutCount(GameObject& group) {
+    int n = 0;
+    ForEachLaidOut(group, [&](RectTransform&) { ++n; });
+    return n;
+}
+
+// What a text asks along an axis: its measured size (across the width it has, for the height).
+float TextPreferred(GameObject& o, RectTransform& rect, int axis, bool& found) {
+    found = false;
+    if (const auto* text = o.Find<Text>(); text && text->Enabled()) {
+        found = true;
+        ITextMetrics& metrics = UiSystem::Of(o.engine()).textMetrics();
+        const float wrap = axis == 1 ? rect.size().x : 0.0f;
+        return MeasureText(metrics, text->font, text->fontSize, false, text->text(), wrap > 0 ? wrap : 0.0f)[axis];
+    }
+    if (auto* rich = o.Find<RichText>(); rich && rich->Enabled()) {
+        found = true;
+        static std::vector<RichTextPiece> pieces;
+        LayoutRichText(*rich, UiSystem::Of(o.engine()).textMetrics(), 1.0f, pieces);
+        float extent = 0;
+        for (const RichTextPiece& p : pieces) extent = std::max(extent, axis == 0 ? p.x + p.width : p.y + p.height);
+        return extent;
+    }
+    return 0.0f;
+}
+
+int CeilDiv(int a, int b) { return b <= 0 ? a : a / b + (a % b > 0 ? 1 : 0); }
 
 Sizes SizesOf(RectTransform& child, int axis, bool controlSize, bool forceExpand) {
     Sizes s;
@@ -46,6 +78,10 @@ Sizes SizesOf(RectTransform& child, int axis, bool controlSize, bool forceExpand
             min = g->minSize(axis);
             preferred = g->preferredSize(axis);
             flexible = g->flexibleSize(axis);
+        } else {
+            bool text = false;
+            const float measured = TextPreferred(o, child, axis, text);
+            if (text) preferred = measured;
         }
         if (const LayoutElement* e = ElementOf(o)) {
             const float eMin = axis == 0 ? e->minWidth : e->minHeight;
@@ -76,7 +112,7 @@ void Place(RectTransform& child, int axis, float position, float size) {
     child.SetAnchoredPosition(anchored);
 }
 
-void Collect(GameObject& o, std::vector<HorizontalOrVerticalLayoutGroup*>& out) {
+void Collect(GameObject& o, std::vector<LayoutGroup*>& out) {
     if (!o.ActiveInHierarchy()) return;
     if (auto* g = GroupOf(o)) out.push_back(g);
     Transform& t = o.transform();
@@ -85,12 +121,12 @@ void Collect(GameObject& o, std::vector<HorizontalOrVerticalLayoutGroup*>& out) 
 
 }  // namespace
 
-float HorizontalOrVerticalLayoutGroup::Alignment(int axis) const {
+float LayoutGroup::Alignment(int axis) const {
     const int a = static_cast<int>(childAlignment);
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
-float HorizontalOrVerticalLayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
+float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
     const float combined = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
     const auto* rect = object().Find<RectTransform>();
     const float available = rect ? rect->size()[axis] : 0.0f;
@@ -104,9 +140,10 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(int axis) {
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     const bool across = vertical_ != (axis == 1);
     Totals t{combined, combined, 0};
-    const auto children = LaidOut(object());
-    for (RectTransform* child : children) {
-        const Sizes s = SizesOf(*child, axis, control, expand);
+    bool any = false;
+    ForEachLaidOut(object(), [&](RectTransform& child) {
+        any = true;
+        const Sizes s = SizesOf(child, axis, control, expand);
         if (across) {
             t.min = std::max(s.min + combined, t.min);
             t.preferred = std::max(s.preferred + combined, t.preferred);
@@ -116,8 +153,8 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(int axis) {
             t.preferred += s.preferred + spacing;
             t.flexible += s.flexible;
         }
-    }
-    if (!across && !children.empty()) {
+    });
+    if (!across && any) {
         t.min -= spacing;
         t.preferred -= spacing;
     }
@@ -134,21 +171,20 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(int axis) {
     const float alignment = Alignment(axis);
     const bool across = vertical_ != (axis == 1);
     const float combined = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
-    const auto children = LaidOut(object());
     if (across) {
         const float inner = size - combined;
-        for (RectTransform* child : children) {
-            const Sizes s = SizesOf(*child, axis, control, expand);
+        ForEachLaidOut(object(), [&](RectTransform& child) {
+            const Sizes s = SizesOf(child, axis, control, expand);
             const float high = s.flexible > 0 ? size : s.preferred;
             const float required = inner < s.min ? s.min : inner > high ? high : inner;
             const float start = StartOffset(axis, required);
             if (control) {
-                Place(*child, axis, start, required);
+                Place(child, axis, start, required);
             } else {
-                const float own = child->sizeDelta()[axis];
-                Place(*child, axis, start + (required - own) * alignment, own);
+                const float own = child.sizeDelta()[axis];
+                Place(child, axis, start + (required - own) * alignment, own);
             }
-        }
+        });
         return;
     }
     const Totals& t = totals_[axis];
@@ -161,27 +197,140 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(int axis) {
     }
     float lerp = 0;
     if (t.min != t.preferred) lerp = std::clamp((size - t.min) / (t.preferred - t.min), 0.0f, 1.0f);
-    for (RectTransform* child : children) {
-        const Sizes s = SizesOf(*child, axis, control, expand);
+    ForEachLaidOut(object(), [&](RectTransform& child) {
+        const Sizes s = SizesOf(child, axis, control, expand);
         float childSize = s.min + (s.preferred - s.min) * lerp;
         childSize += s.flexible * perFlexible;
         if (control) {
-            Place(*child, axis, position, childSize);
+            Place(child, axis, position, childSize);
         } else {
-            const float own = child->sizeDelta()[axis];
-            Place(*child, axis, position + (childSize - own) * alignment, own);
+            const float own = child.sizeDelta()[axis];
+            Place(child, axis, position + (childSize - own) * alignment, own);
         }
         position += childSize + spacing;
+    });
+}
+
+// ---- grid ----
+
+void GridLayoutGroup::CalculateAlong(int axis) {
+    const int n = LaidOutCount(object());
+    const int count = std::max(constraintCount, 1);
+    if (axis == 0) {
+        int minColumns = 1, preferredColumns = 1;
+        if (constraint == Constraint::FixedColumnCount) {
+            minColumns = preferredColumns = count;
+        } else if (constraint == Constraint::FixedRowCount) {
+            minColumns = preferredColumns = CeilDiv(n, count);
+        } else {
+            preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        }
+        const float combined = padding.left + padding.right;
+        const auto width = [&](int columns) {
+            return combined + (cellSize.x + spacing.x) * static_cast<float>(columns) - spacing.x;
+        };
+        totals_[0] = {width(minColumns), std::max(width(minColumns), width(preferredColumns)), 0};
+        return;
+    }
+    int rows = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        rows = CeilDiv(n, count);
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = count;
+    } else {
+        const auto* rect = object().Find<RectTransform>();
+        const float width = rect ? rect->size().x : 0.0f;
+        const float step = cellSize.x + spacing.x;
+        const int columns = step <= 0 ? std::max(n, 1)
+                                      : std::max(1, static_cast<int>(std::floor((width - padding.left - padding.right + spacing.x + 0.001f) / step)));
+        rows = CeilDiv(n, columns);
+    }
+    const float height = padding.top + padding.bottom + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;
+    totals_[1] = {height, height, 0};
+}
+
+void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
+    const int count = std::max(constraintCount, 1);
+    const auto* rect = object().Find<RectTransform>();
+    const glm::vec2 size = rect ? rect->size() : glm::vec2(0.0f);
+    const auto fit = [&](int axis) {
+        const float step = cellSize[axis] + spacing[axis];
+        const float inner = axis == 0 ? size.x - padding.left - padding.right : size.y - padding.top - padding.bottom;
+        if (step <= 0) return INT_MAX;
+        const float cells = std::floor((inner + spacing[axis] + 0.001f) / step);
+        return cells >= static_cast<float>(INT_MAX) ? INT_MAX : std::max(1, static_cast<int>(cells));
+    };
+    if (constraint == Constraint::FixedColumnCount) {
+        columns = count;
+        rows = n > columns ? CeilDiv(n, columns) : 1;
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = count;
+        columns = n > rows ? CeilDiv(n, rows) : 1;
+    } else {
+        columns = fit(0);
+        rows = fit(1);
     }
 }
 
+void GridLayoutGroup::SetChildrenAlong(int axis) {
+    const int n = LaidOutCount(object());
+    if (n == 0) return;
+    int columns = 1, rows = 1;
+    CellCounts(n, columns, rows);
+    const int perMain = std::max(1, startAxis == Axis::Horizontal ? columns : rows);
+    int actualColumns, actualRows;
+    if (startAxis == Axis::Horizontal) {
+        actualColumns = std::clamp(columns, 1, n);
+        actualRows = std::clamp(rows, 1, CeilDiv(n, perMain));
+    } else {
+        actualRows = std::clamp(rows, 1, n);
+        actualColumns = std::clamp(columns, 1, CeilDiv(n, perMain));
+    }
+    const glm::vec2 required{static_cast<float>(actualColumns) * cellSize.x + static_cast<float>(actualColumns - 1) * spacing.x,
+                             static_cast<float>(actualRows) * cellSize.y + static_cast<float>(actualRows - 1) * spacing.y};
+    const glm::vec2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
+    const int corner = static_cast<int>(startCorner);
+    const bool fromRight = corner % 2 == 1, fromBottom = corner / 2 == 1;
+    int i = 0;
+    ForEachLaidOut(object(), [&](RectTransform& child) {
+        int x = startAxis == Axis::Horizontal ? i % perMain : i / perMain;
+        int y = startAxis == Axis::Horizontal ? i / perMain : i % perMain;
+        ++i;
+        if (fromRight) x = actualColumns - 1 - x;
+        if (fromBottom) y = actualRows - 1 - y;
+        // The widths go first; the places wait for the heights, which the rows need.
+        if (axis == 0) {
+            glm::vec2 delta = child.sizeDelta();
+            delta.x = cellSize.x;
+            child.SetSizeDelta(delta);
+            return;
+        }
+        Place(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+        Place(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+    });
+}
+
 void RunLayouts(GameObject& root) {
-    std::vector<HorizontalOrVerticalLayoutGroup*> groups;
+    // One list kept for every pass (main thread only): a steady frame allocates nothing. A layout
+    // run from inside one (a group's change hook) takes a list of its own.
+    static std::vector<LayoutGroup*> kept;
+    static bool running = false;
+    std::vector<LayoutGroup*> own;
+    std::vector<LayoutGroup*>& groups = running ? own : kept;
+    const bool outer = !running;
+    running = true;
+    struct End {
+        bool outer;
+        ~End() {
+            if (outer) running = false;
+        }
+    } end{outer};
+    groups.clear();
     Collect(root, groups);
     if (groups.empty()) return;
     for (int axis = 0; axis < 2; ++axis) {
         for (size_t i = groups.size(); i-- > 0;) groups[i]->CalculateAlong(axis);
-        for (HorizontalOrVerticalLayoutGroup* g : groups) g->SetChildrenAlong(axis);
+        for (LayoutGroup* g : groups) g->SetChildrenAlong(axis);
     }
 }
 

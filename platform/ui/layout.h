@@ -8,8 +8,17 @@
 // childForceExpand every child counts as flexible (at least 1). Across the row a child takes the
 // inner size clamped between its minimum and (when flexible) the group's size or (else) its
 // preferred size. A child's sizes come from its LayoutElement (an unset value is 0), or, when the
-// child is itself a group, from what its own children ask. A group anchors each child to its
-// top-left corner. Groups lay out after every frame's late hooks (nested groups inside out for the
+// child is itself a group, from what its own children ask, or, when it shows a text (Text,
+// RichText), from the text's size as UiSystem::textMetrics measures it (its height at its
+// width). A group anchors each child to its top-left corner.
+//
+// A grid places its children in cells of cellSize, spacing apart, filling rows (startAxis
+// Horizontal) or columns from startCorner: as many per row as fit its width (Flexible), or a
+// fixed count of columns or rows (constraintCount). The block of cells is aligned inside the
+// padding by childAlignment. It asks its parent for the width of its columns (Flexible: at least
+// one, preferably about the square root of the count) and the height of its rows.
+//
+// Groups lay out after every frame's late hooks (nested groups inside out for the
 // sizes, then outside in for the places), or at once through UiSystem::ForceRebuildLayout.
 
 #include "platform/engine/game_object.h"
@@ -31,13 +40,11 @@ public:
     float flexibleWidth = Unset, flexibleHeight = Unset;
 };
 
-class HorizontalOrVerticalLayoutGroup : public Component {
+// What every layout group has: its padding, its alignment and what it asks of its parent.
+class LayoutGroup : public Component {
 public:
     Padding padding;
-    float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
-    bool childControlWidth = false, childControlHeight = false;
-    bool childForceExpandWidth = true, childForceExpandHeight = true;
 
     // What this group asks of its parent along an axis (0 horizontal, 1 vertical), from the last
     // layout pass.
@@ -45,21 +52,35 @@ public:
     float preferredSize(int axis) const noexcept { return totals_[axis].preferred; }
     float flexibleSize(int axis) const noexcept { return totals_[axis].flexible; }
 
-    void CalculateAlong(int axis);
-    void SetChildrenAlong(int axis);
+    // The sizes it asks along an axis (children's first), then its children's places along it.
+    virtual void CalculateAlong(int axis) = 0;
+    virtual void SetChildrenAlong(int axis) = 0;
 
 protected:
-    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
-
-private:
+    LayoutGroup() = default;
     struct Totals {
         float min = 0, preferred = 0, flexible = 0;
     };
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float Alignment(int axis) const;
 
-    bool vertical_;
     Totals totals_[2];
+};
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    bool childControlWidth = false, childControlHeight = false;
+    bool childForceExpandWidth = true, childForceExpandHeight = true;
+
+    void CalculateAlong(int axis) override;
+    void SetChildrenAlong(int axis) override;
+
+protected:
+    explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+
+private:
+    bool vertical_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -70,6 +91,27 @@ public:
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+class GridLayoutGroup : public LayoutGroup {
+public:
+    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+    enum class Axis { Horizontal, Vertical };
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+    Corner startCorner = Corner::UpperLeft;
+    Axis startAxis = Axis::Horizontal;
+    glm::vec2 cellSize{100.0f, 100.0f};
+    glm::vec2 spacing{0.0f, 0.0f};
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;   // columns or rows, at least 1
+
+    void CalculateAlong(int axis) override;
+    void SetChildrenAlong(int axis) override;
+
+private:
+    // Columns and rows of cells for `count` children in the group's present rectangle.
+    void CellCounts(int count, int& columns, int& rows) const;
 };
 
 // Lays out every enabled group at and below `root` (active objects only).

@@ -65,10 +65,13 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
 
 template <class Change>
 void RectTransform::Reshape(Change&& change) {
-    std::vector<RectTransform*> below;
+    // Kept between calls (a change never reshapes again within), so that an element resized every
+    // frame by a tween allocates nothing.
+    thread_local std::vector<RectTransform*> below;
+    thread_local std::vector<glm::vec2> kept;
+    below.clear();
+    kept.clear();
     Descendants(object(), below);
-    std::vector<glm::vec2> kept;
-    kept.reserve(below.size());
     for (RectTransform* r : below) kept.push_back(r->anchoredPosition());
     const glm::vec2 own = anchoredPosition();
     change();

@@ -50,6 +50,10 @@ public:
 protected:
     void OnLateFrame() override;
     void OnDisabled() override;
+    void VisitRefs(RefVisitor& visit) override {
+        visit(content);
+        visit(viewport);
+    }
 
 private:
     struct Bounds {

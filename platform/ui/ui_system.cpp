@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -28,8 +30,8 @@ UiSystem& UiSystem::Of(Engine& engine) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     renderPump_.owner = this;
-    engine_.AddPump(FramePhase::Events, *this);
-    engine_.AddPump(FramePhase::Render, renderPump_);
+    engine_.AddPump(FramePhase::Events, *this, PumpOrder::Input);
+    engine_.AddPump(FramePhase::Render, renderPump_, PumpOrder::Layout);
 }
 
 UiSystem::~UiSystem() {
@@ -79,7 +81,18 @@ void UiSystem::UpdateRootCanvas(Canvas& canvas) {
 
 void UiSystem::UpdateCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    const std::vector<Ref<Canvas>> canvases = canvases_;
+    // A copy, as a canvas's layout may enable another; kept between frames (no allocation).
+    std::vector<Ref<Canvas>> canvases;
+    canvases.swap(canvasScratch_);
+    canvases.assign(canvases_.begin(), canvases_.end());
+    struct GiveBack {
+        std::vector<Ref<Canvas>>& from;
+        std::vector<Ref<Canvas>>& to;
+        ~GiveBack() {
+            from.clear();
+            if (to.capacity() < from.capacity()) to.swap(from);
+        }
+    } giveBack{canvases, canvasScratch_};
     for (const auto& ref : canvases) {
         Canvas* c = ref.get();
         if (!c || !c->IsActiveAndEnabled() || !c->IsRoot()) continue;
@@ -92,8 +105,20 @@ void UiSystem::ForceUpdateCanvases() { UpdateCanvases(); }
 
 void UiSystem::ForceRebuildLayout(RectTransform& root) { RunLayouts(root.object()); }
 
-std::vector<UiDrawItem> UiSystem::DrawList() {
-    std::vector<UiDrawItem> items;
+const std::vector<UiDrawItem>& UiSystem::DrawList() {
+    BuildDrawList();
+    return drawList_;
+}
+
+const std::vector<UiDrawItem>& UiSystem::FrameDrawList() {
+    if (drawListFrame_ < 0) BuildDrawList();
+    return drawList_;
+}
+
+void UiSystem::BuildDrawList() {
+    std::vector<UiDrawItem>& items = drawList_;
+    items.clear();
+    drawMasks_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     for (const auto& ref : canvases_) {
         Canvas* root = ref.get();
@@ -103,7 +128,8 @@ std::vector<UiDrawItem> UiSystem::DrawList() {
         if (!overlay && root->renderMode == RenderMode::WorldSpace && !camera) continue;
         const float cameraDepth = overlay || !camera ? 0.0f : camera->Depth();
         int counter = 0;
-        std::vector<const RectTransform*> masks;
+        std::vector<const RectTransform*>& masks = maskStack_;
+        masks.clear();
         auto visit = [&](auto& self, GameObject& o, Canvas* canvas, float alpha, bool blocks) -> void {
             if (!o.ActiveInHierarchy()) return;
             if (auto* own = o.Find<Canvas>(); own && own != root) {
@@ -128,8 +154,13 @@ std::vector<UiDrawItem> UiSystem::DrawList() {
                 for (size_t i = 0; i < o.ComponentCount(); ++i) {
                     auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
                     if (!g || !g->IsActiveAndEnabled()) continue;
-                    items.push_back({g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth,
-                                     g->color.a * alpha * g->rendererAlpha, blocks, masks});
+                    UiDrawItem item{g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth,
+                                    std::clamp(g->color.a, 0.0f, 1.0f) * alpha * g->rendererAlpha, blocks, {}};
+                    item.maskBegin = static_cast<uint32_t>(drawMasks_.size());
+                    item.order = static_cast<uint32_t>(items.size());
+                    item.masks = std::span<const RectTransform* const>(static_cast<const RectTransform* const*>(nullptr), masks.size());
+                    drawMasks_.insert(drawMasks_.end(), masks.begin(), masks.end());
+                    items.push_back(item);
                 }
             }
             if (masking) masks.push_back(rect);
@@ -139,17 +170,34 @@ std::vector<UiDrawItem> UiSystem::DrawList() {
         };
         visit(visit, root->object(), root, 1.0f, true);
     }
-    std::stable_sort(items.begin(), items.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
+    // The walk's place breaks ties, so the plain sort keeps the order of equals (and, unlike a
+    // stable sort, needs no buffer).
+    std::sort(items.begin(), items.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
         if (a.overlay != b.overlay) return a.overlay < b.overlay;
         if (a.cameraDepth != b.cameraDepth) return a.cameraDepth < b.cameraDepth;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.depth < b.depth;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
     });
-    return items;
+    for (UiDrawItem& item : items)
+        item.masks = std::span<const RectTransform* const>(drawMasks_.data() + item.maskBegin, item.masks.size());
+}
+
+float UiSystem::PixelsPerUnit(const UiDrawItem& item) {
+    if (!item.rect || !item.canvas) return 1.0f;
+    const auto world = item.rect->WorldCorners();   // lower left, upper left, ...
+    const float height = item.rect->rect().height;
+    if (!(height > 0)) return 1.0f;
+    return glm::length(item.canvas->WorldToScreen(world[1]) - item.canvas->WorldToScreen(world[0])) / height;
+}
+
+void UiSystem::LayOutRichTexts() {
+    for (const UiDrawItem& item : drawList_)
+        if (auto* rich = dynamic_cast<RichText*>(item.graphic)) LayoutRichText(*rich, textMetrics(), PixelsPerUnit(item), pieces_);
 }
 
 std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
-    const std::vector<UiDrawItem> items = DrawList();
+    const std::vector<UiDrawItem>& items = DrawList();
     std::vector<GameObject*> out;
     for (size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& item = items[i];
@@ -185,7 +233,10 @@ void UiSystem::Pump() {
             const bool began = t.phase == TouchPhase::Began;
             const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
             ProcessPointer(t.fingerId, t.position, began, ended);
-            if (ended) pointers_.erase(t.fingerId);
+            if (ended) {
+                Hover(pointers_[t.fingerId], nullptr);
+                pointers_.erase(t.fingerId);
+            }
         }
     } else {
         ProcessPointer(-1, input_.MousePosition(), input_.GetMouseButtonDown(0), input_.GetMouseButtonUp(0));
@@ -201,10 +252,36 @@ void UiSystem::ProcessPointer(int id, glm::vec2 position, bool pressed, bool rel
     if (!pressed && !released && !p.pointerPress && !p.pointerDrag && !p.IsPointerMoving() && known) return;
     const std::vector<GameObject*> hits = Raycast(position);
     GameObject* over = hits.empty() ? nullptr : hits.front();
+    Hover(p, over);
     p.pointerEnter = over ? Ref<GameObject>(*over) : Ref<GameObject>();
     if (pressed) Press(p, over);
     if (released) Release(p, over);
     if (!pressed && !released) Drag(p);
+}
+
+void UiSystem::Hover(PointerEventData& p, GameObject* over) {
+    std::erase_if(p.hovered, [](const Ref<GameObject>& r) { return !r; });
+    if (over && !p.hovered.empty() && p.hovered.front().get() == over) return;
+    if (!over && p.hovered.empty()) return;
+    // The nearest object at or above the new hit that the pointer was over already.
+    size_t shared = p.hovered.size();
+    for (GameObject* o = over; o && shared == p.hovered.size(); o = o->parent())
+        for (size_t i = 0; i < p.hovered.size(); ++i)
+            if (p.hovered[i].get() == o) {
+                shared = i;
+                break;
+            }
+    const std::vector<Ref<GameObject>> left(p.hovered.begin(), p.hovered.begin() + static_cast<std::ptrdiff_t>(shared));
+    const GameObject* stop = shared < p.hovered.size() ? p.hovered[shared].get() : nullptr;
+    std::vector<Ref<GameObject>> entered;
+    for (GameObject* o = over; o && o != stop; o = o->parent()) entered.emplace_back(*o);
+    std::vector<Ref<GameObject>> now = entered;
+    now.insert(now.end(), p.hovered.begin() + static_cast<std::ptrdiff_t>(shared), p.hovered.end());
+    p.hovered = std::move(now);
+    for (const Ref<GameObject>& o : left)
+        UiEvents::Execute<IPointerExitHandler>(o.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(p); });
+    for (const Ref<GameObject>& o : entered)
+        UiEvents::Execute<IPointerEnterHandler>(o.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
 }
 
 void UiSystem::Press(PointerEventData& p, GameObject* over) {

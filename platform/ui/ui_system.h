@@ -19,11 +19,13 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/events.h"
 #include "platform/ui/input.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -41,9 +43,12 @@ struct UiDrawItem {
     float cameraDepth = 0;
     int sortingOrder = 0;
     int depth = 0;                   // hierarchy order under its root canvas
-    float alpha = 1;                 // the colour's alpha × the groups' × rendererAlpha
+    float alpha = 1;                 // the colour's alpha (saturated at 1) × the groups' × rendererAlpha
     bool blocksRaycasts = true;      // the groups above let it take hits
-    std::vector<const RectTransform*> masks;   // the masks that clip it, outermost first
+    // The masks that clip it, outermost first (valid until the draw list is next built).
+    std::span<const RectTransform* const> masks;
+    uint32_t maskBegin = 0;          // where they start in the list's own mask store
+    uint32_t order = 0;              // the place it was found in the walk
 };
 
 class UiSystem final : public IFramePump {
@@ -71,9 +76,21 @@ public:
     float dragThreshold = DefaultDragThreshold;
 
     std::vector<GameObject*> Raycast(glm::vec2 screen);
-    // Every active and enabled graphic on an enabled canvas, back to front.
-    std::vector<UiDrawItem> DrawList();
+    // Every active and enabled graphic on an enabled canvas, back to front, built now. The list
+    // lives in the system and is rebuilt in place: once it has grown to a screen's size, building
+    // it takes nothing from the heap.
+    const std::vector<UiDrawItem>& DrawList();
+    // The list as built in this frame's render phase, after the layout pass: what a renderer
+    // draws (built now when no frame has built it yet).
+    const std::vector<UiDrawItem>& FrameDrawList();
     void ForceUpdateCanvases();
+
+    // How texts measure: the window's fonts once its backend sets them, else the fixed headless
+    // metrics. The backend keeps what it sets alive, and sets null before it goes.
+    ITextMetrics& textMetrics() noexcept { return metrics_ ? *metrics_ : fixedMetrics_; }
+    void SetTextMetrics(ITextMetrics* metrics) noexcept { metrics_ = metrics; }
+    // Screen pixels per element unit of a drawn item (the size its texts are drawn at).
+    static float PixelsPerUnit(const UiDrawItem& item);
     // Lays out the groups at and below one element now.
     void ForceRebuildLayout(RectTransform& root);
 
@@ -89,21 +106,37 @@ private:
     friend class Canvas;
     struct RenderPump final : IFramePump {
         UiSystem* owner = nullptr;
-        void Pump() override { owner->UpdateCanvases(); }
+        void Pump() override {
+            owner->UpdateCanvases();
+            owner->BuildDrawList();
+            owner->LayOutRichTexts();
+            owner->drawListFrame_ = owner->engine_.time().FrameCount();
+        }
     };
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
     void UpdateCanvases();
+    void BuildDrawList();
+    void LayOutRichTexts();   // the link boxes of every drawn rich text
     void UpdateRootCanvas(Canvas& canvas);
     void ProcessPointer(int id, glm::vec2 position, bool pressed, bool released);
     void Press(PointerEventData& p, GameObject* over);
     void Release(PointerEventData& p, GameObject* over);
     void Drag(PointerEventData& p);
+    void Hover(PointerEventData& p, GameObject* over);
 
     Engine& engine_;
     Input input_;
     RenderPump renderPump_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> canvasScratch_;
+    std::vector<UiDrawItem> drawList_;
+    std::vector<const RectTransform*> drawMasks_;   // every item's masks, one after another
+    std::vector<const RectTransform*> maskStack_;
+    int64_t drawListFrame_ = -1;                    // the frame whose render phase built it
+    std::vector<RichTextPiece> pieces_;
+    FixedTextMetrics fixedMetrics_;
+    ITextMetrics* metrics_ = nullptr;
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
     glm::vec2 screen_{1080.0f, 1920.0f};

@@ -36,6 +36,7 @@ public:
 
 protected:
     void OnDisabled() override { pressed_ = false; }
+    void VisitRefs(RefVisitor& visit) override { visit(targetGraphic); }
 
 private:
     bool pressed_ = false;
@@ -68,6 +69,11 @@ protected:
     void OnStart() override { ShowGraphic(); }
     void OnDisabled() override;
     void OnDestroyed() override { SetGroup(nullptr); }
+    void VisitRefs(RefVisitor& visit) override {
+        Selectable::VisitRefs(visit);
+        visit(graphic);
+        visit(group_);
+    }
 
 private:
     friend class ToggleGroup;
@@ -80,6 +86,10 @@ private:
 // At most one of its toggles on; with allowSwitchOff off, exactly one once any is.
 class ToggleGroup : public Component {
 public:
+    ToggleGroup() = default;
+    // A copy starts with no toggles: each one joins as it is enabled.
+    ToggleGroup(const ToggleGroup& other) : Component(other), allowSwitchOff(other.allowSwitchOff) {}
+
     bool allowSwitchOff = false;
 
     bool AnyTogglesOn() const;
@@ -125,6 +135,13 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
 
+protected:
+    void VisitRefs(RefVisitor& visit) override {
+        Selectable::VisitRefs(visit);
+        visit(fillRect);
+        visit(handleRect);
+    }
+
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
@@ -162,6 +179,11 @@ public:
 protected:
     void OnFrame() override;
     void OnDisabled() override;
+    void VisitRefs(RefVisitor& visit) override {
+        Selectable::VisitRefs(visit);
+        visit(textComponent);
+        visit(placeholder);
+    }
 
 private:
     void Set(std::string_view text, bool notify);

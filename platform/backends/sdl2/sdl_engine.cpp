@@ -95,6 +95,8 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // The environment's SDL_VIDEODRIVER still wins over this (a hint of normal priority).
+        if (!config.videoDrivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, config.videoDrivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
         IMG_Init(IMG_INIT_PNG);
@@ -143,9 +145,11 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         if (mixer->Open()) AudioSystem::Of(*engine).SetOutput(mixer.get());
         else mixer.reset();
     }
-    UiSystem::Of(*engine);   // the input and the pointer events exist from the first frame
+    // The input and the pointer events exist from the first frame; texts measure in the fonts
+    // they are drawn with.
+    UiSystem::Of(*engine).SetTextMetrics(painter.get());
     alertPump.owner = this;
-    engine->AddPump(FramePhase::Events, alertPump);
+    engine->AddPump(FramePhase::Events, alertPump, PumpOrder::Alerts);
     Resize();
     lastCounter = SDL_GetPerformanceCounter();
 }
@@ -156,6 +160,7 @@ void SdlEngine::Impl::Release() {
     if (engine) {
         engine->RemovePump(alertPump);
         AudioSystem::Of(*engine).SetOutput(nullptr);
+        UiSystem::Of(*engine).SetTextMetrics(nullptr);
     }
     // The objects go first (their hooks may still play sounds), then what drew and played them.
     engine.reset();
@@ -358,10 +363,12 @@ std::string SdlEngine::RendererName() const {
 
 void SdlEngine::SetTextureSource(std::function<TexturePtr(std::string_view)> source) {
     impl_->painter->textureSource = std::move(source);
+    impl_->painter->SourcesChanged();
 }
 
 void SdlEngine::SetFontSource(std::function<std::filesystem::path(std::string_view)> source) {
     impl_->painter->fontSource = std::move(source);
+    impl_->painter->SourcesChanged();
 }
 
 void SdlEngine::SetAlerts(NativeAlerts* alerts) noexcept {

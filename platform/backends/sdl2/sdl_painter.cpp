@@ -113,7 +113,8 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
 SdlPainter::~SdlPainter() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [file, sizes] : fonts_)
+        for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
 }
 
 void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
@@ -341,7 +342,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
 // ---- the interface ---------------------------------------------------------------------------
 
 void SdlPainter::DrawInterface(Engine& engine) {
-    for (const UiDrawItem& item : UiSystem::Of(engine).DrawList()) {
+    for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
         if (item.alpha <= 0.0f) continue;
         // The masks' screen rectangles, intersected.
         SDL_Rect clip{0, 0, width_, height_};
@@ -392,49 +393,25 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
         return;
     }
     if (auto* rich = dynamic_cast<RichText*>(item.graphic)) {
-        // Runs flow left to right on lines broken at line breaks; each run in its own colour,
-        // size and style. The link boxes are kept in the element's own space for its hits.
-        for (auto& link : rich->Links()) link.boxes.clear();
-        float x = 0, y = 0, lineHeight = 0;
-        std::vector<std::pair<float, float>> lines;   // a run's x extents are not aligned; upper-left only
-        for (const RichText::Run& run : rich->Runs()) {
-            const int pixels = static_cast<int>(std::lround(run.size * scale));
+        // The pieces where the interface's layout put them (the same metrics: these fonts), each
+        // run in its own colour, size and style; the link boxes are the layout's.
+        LayoutRichText(*rich, *this, UiSystem::PixelsPerUnit(item), pieces_);
+        for (const RichTextPiece& piece : pieces_) {
+            const RichText::Run& run = rich->Runs()[piece.run];
+            const int pixels = piece.pixels;
             int style = TTF_STYLE_NORMAL;
             if (run.bold) style |= TTF_STYLE_BOLD;
             if (run.italic) style |= TTF_STYLE_ITALIC;
             if (run.underline) style |= TTF_STYLE_UNDERLINE;
             if (run.strike) style |= TTF_STYLE_STRIKETHROUGH;
             glm::vec4 c = run.color;
-            c.a *= item.alpha / std::max(item.graphic->color.a, 1e-6f);
-            std::string_view rest = run.text;
+            c.a = std::min(c.a, 1.0f) * item.alpha / std::max(std::min(item.graphic->color.a, 1.0f), 1e-6f);
             if (!run.sprite.empty()) {
-                FillRect({box.x + x, box.y + y, static_cast<float>(pixels), static_cast<float>(pixels)}, c);
-                x += static_cast<float>(pixels);
-                lineHeight = std::max(lineHeight, static_cast<float>(pixels));
+                FillRect({box.x + piece.x, box.y + piece.y, piece.width, piece.height}, c);
                 continue;
             }
-            while (true) {
-                const size_t cut = rest.find('\n');
-                const std::string piece(rest.substr(0, cut));
-                if (!piece.empty()) {
-                    const glm::vec2 size = DrawText(piece, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
-                                                    {box.x + x, box.y + y, std::max(0.0f, box.w - x), box.h},
-                                                    TextAnchor::UpperLeft, false);
-                    if (run.link >= 0 && static_cast<size_t>(run.link) < rich->Links().size() && scale > 0) {
-                        // From the SDL box back to the element's space (the pivot at the origin).
-                        const float lx = local.x + x / scale, top = local.y + local.height - y / scale;
-                        rich->Links()[static_cast<size_t>(run.link)].boxes.push_back(
-                            {lx, top - size.y / scale, size.x / scale, size.y / scale});
-                    }
-                    x += size.x;
-                    lineHeight = std::max(lineHeight, size.y);
-                }
-                if (cut == std::string_view::npos) break;
-                rest.remove_prefix(cut + 1);
-                x = 0;
-                y += lineHeight > 0 ? lineHeight : static_cast<float>(pixels);
-                lineHeight = 0;
-            }
+            DrawText(piece.text, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
+                     {box.x + piece.x, box.y + piece.y, std::max(0.0f, box.w - piece.x), box.h}, TextAnchor::UpperLeft, false);
         }
         return;
     }
@@ -614,52 +591,73 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture) {
     return cached.texture;
 }
 
+void SdlPainter::SourcesChanged() {
+    named_.clear();
+    fontFiles_[0].clear();
+    fontFiles_[1].clear();
+}
+
 SDL_Texture* SdlPainter::TextureNamed(std::string_view name) {
     if (name.empty()) return nullptr;
+    if (auto it = named_.find(name); it != named_.end()) {
+        it->second.usedFrame = frame_;
+        return TextureOf(it->second.texture);
+    }
     TexturePtr t = textureSource ? textureSource(name) : nullptr;
     if (!t && defaultTextures) t = defaultTextures(name);
+    if (t) named_.emplace(std::string(name), NamedTexture{t, frame_});   // a name without one is asked again
     return TextureOf(t);
 }
 
-std::filesystem::path SdlPainter::FontFile(std::string_view name, bool bold) {
+const std::filesystem::path& SdlPainter::FontFile(std::string_view name, bool bold) {
+    auto& files = fontFiles_[bold ? 1 : 0];
+    if (auto it = files.find(name); it != files.end()) return it->second;
     const std::string_view face = bold ? "DejaVuSans-Bold" : "DejaVuSans";
+    std::filesystem::path found;
     for (const auto* source : {&fontSource, &defaultFonts}) {
-        if (!*source) continue;
+        if (!*source || !found.empty()) continue;
         if (!name.empty())
-            if (std::filesystem::path p = (*source)(name); !p.empty()) return p;
+            if (std::filesystem::path p = (*source)(name); !p.empty()) found = std::move(p);
     }
-    if (defaultFonts)
-        if (std::filesystem::path p = defaultFonts(face); !p.empty()) return p;
-    return bold ? DefaultBoldFont : DefaultFont;
+    if (found.empty() && defaultFonts)
+        if (std::filesystem::path p = defaultFonts(face); !p.empty()) found = std::move(p);
+    if (found.empty()) found = bold ? DefaultBoldFont : DefaultFont;
+    return files.emplace(std::string(name), std::move(found)).first->second;
 }
 
 TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
     pixels = std::clamp(pixels, 1, MaxFontPixels);
-    auto key = std::make_pair(file.string(), pixels);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(key.first.c_str(), pixels) : nullptr;
+    const std::string& name = file.native();
+    auto byFile = fonts_.find(std::string_view(name));
+    if (byFile != fonts_.end())
+        if (auto it = byFile->second.find(pixels); it != byFile->second.end()) return it->second;
+    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(name.c_str(), pixels) : nullptr;
     if (!font && !warnedFont_) {
         warnedFont_ = true;
-        log_.Warning("Font " + key.first + " cannot be opened: " + TTF_GetError());
+        log_.Warning("Font " + name + " cannot be opened: " + TTF_GetError());
     }
-    if (font) fonts_.emplace(std::move(key), font);
+    if (font) {
+        if (byFile == fonts_.end()) byFile = fonts_.emplace(name, std::map<int, TTF_Font*>{}).first;
+        byFile->second.emplace(pixels, font);
+    }
     return font;
 }
 
 const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::path& font, int pixels, int style,
-                                                      int wrap, const std::string& text) {
+                                                      int wrap, std::string_view text) {
     if (text.empty() || pixels <= 0) return nullptr;
     size_t keep = std::min(text.size(), MaxTextBytes);
     while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;   // a whole character
-    TextKey key{font.string(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
-    if (auto it = texts_.find(key); it != texts_.end()) {
+    const TextView view{font.native(), std::clamp(pixels, 1, MaxFontPixels), style, std::max(wrap, 0), text.substr(0, keep)};
+    if (auto it = texts_.find(view); it != texts_.end()) {
         it->second.usedFrame = frame_;
         return &it->second;
     }
+    TextKey key{std::string(view.font), view.pixels, view.style, view.wrap, std::string(view.text)};
     TTF_Font* f = Font(font, pixels);
     if (!f) return nullptr;
     TTF_SetFontStyle(f, style);
-    const std::string& s = std::get<4>(key);
+    const std::string& s = key.text;
     SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))
                                     : TTF_RenderUTF8_Blended(f, s.c_str(), {255, 255, 255, 255});
     TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
@@ -675,7 +673,7 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
     return &texts_.emplace(std::move(key), t).first->second;
 }
 
-glm::vec2 SdlPainter::DrawText(const std::string& text, const std::filesystem::path& font, int pixels, int style,
+glm::vec2 SdlPainter::DrawText(std::string_view text, const std::filesystem::path& font, int pixels, int style,
                                glm::vec4 color, SDL_FRect box, TextAnchor anchor, bool wrap) {
     const CachedText* t = TextTexture(font, pixels, style, wrap ? static_cast<int>(std::max(box.w, 1.0f)) : 0, text);
     if (!t) return {0, 0};
@@ -690,6 +688,21 @@ glm::vec2 SdlPainter::DrawText(const std::string& text, const std::filesystem::p
     return {dst.w, dst.h};
 }
 
+float SdlPainter::LineWidth(std::string_view font, int pixels, bool bold, std::string_view line) {
+    if (line.empty()) return 0.0f;
+    TTF_Font* f = Font(FontFile(font, bold), pixels);
+    if (!f) return fixed_.LineWidth(font, pixels, bold, line);
+    measured_.assign(line.substr(0, std::min(line.size(), MaxTextBytes)));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, measured_.c_str(), &w, &h) != 0) return fixed_.LineWidth(font, pixels, bold, line);
+    return static_cast<float>(w);
+}
+
+float SdlPainter::LineHeight(std::string_view font, int pixels, bool bold) {
+    TTF_Font* f = Font(FontFile(font, bold), pixels);
+    return f ? static_cast<float>(TTF_FontHeight(f)) : fixed_.LineHeight(font, pixels, bold);
+}
+
 void SdlPainter::Evict() {
     // What was not drawn this frame or the last goes; a text shown every frame stays rendered.
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -699,6 +712,10 @@ void SdlPainter::Evict() {
         } else {
             ++it;
         }
+    }
+    for (auto it = named_.begin(); it != named_.end();) {
+        if (it->second.usedFrame + 1 < frame_) it = named_.erase(it);
+        else ++it;
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {

@@ -25,6 +25,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 #include "platform/services/native_alerts.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -33,10 +34,11 @@ class Camera;
 struct DrawCommand;
 struct UiDrawItem;
 
-class SdlPainter {
+// It is also the window's text metrics: texts measure in the fonts they are drawn with.
+class SdlPainter final : public ITextMetrics {
 public:
     SdlPainter(SDL_Renderer* renderer, Logger& log);
-    ~SdlPainter();
+    ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
@@ -44,8 +46,13 @@ public:
     std::function<TexturePtr(std::string_view)> textureSource, defaultTextures;
     std::function<std::filesystem::path(std::string_view)> fontSource, defaultFonts;
 
-    // Everything but the debug panel; the renderer's target is left drawn, not presented.
+    // Everything but the debug panel; the renderer's target is left drawn, not presented. A
+    // steady frame (the same things drawn again) takes nothing from the heap: textures, fonts
+    // and rendered texts are found by name without making a key.
     void Draw(Engine& engine, const NativeAlerts* alerts);
+    // After the sources change: names are looked up anew (a name that once gave a texture keeps
+    // it while it is drawn in every frame).
+    void SourcesChanged();
 
     // The alert's buttons as last drawn, in SDL's window pixels, with their texts.
     struct AlertButton {
@@ -53,6 +60,10 @@ public:
         std::string text;
     };
     const std::vector<AlertButton>& AlertButtons() const noexcept { return alertButtons_; }
+
+    // ITextMetrics, through SDL2_ttf (the fixed metrics where a font cannot be opened).
+    float LineWidth(std::string_view font, int pixels, bool bold, std::string_view line) override;
+    float LineHeight(std::string_view font, int pixels, bool bold) override;
 
 private:
     struct CachedTexture {
@@ -65,7 +76,30 @@ private:
         int width = 0, height = 0;
         uint64_t usedFrame = 0;
     };
-    using TextKey = std::tuple<std::string, int, int, int, std::string>;   // font, size, style, wrap, text
+    struct TextKey {
+        std::string font;
+        int pixels, style, wrap;
+        std::string text;
+    };
+    struct TextView {
+        std::string_view font;
+        int pixels, style, wrap;
+        std::string_view text;
+    };
+    struct TextLess {
+        using is_transparent = void;
+        static TextView View(const TextKey& k) noexcept { return {k.font, k.pixels, k.style, k.wrap, k.text}; }
+        static TextView View(const TextView& v) noexcept { return v; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept {
+            const TextView x = View(a), y = View(b);
+            return std::tie(x.font, x.pixels, x.style, x.wrap, x.text) < std::tie(y.font, y.pixels, y.style, y.wrap, y.text);
+        }
+    };
+    struct NamedTexture {
+        TexturePtr texture;
+        uint64_t usedFrame = 0;
+    };
 
     void DrawWorld(Engine& engine);
     void DrawCamera(Engine& engine, const Camera& camera, bool clear);
@@ -77,12 +111,12 @@ private:
     SDL_Texture* TextureOf(const TexturePtr& texture);
     SDL_Texture* TextureNamed(std::string_view name);
     TTF_Font* Font(const std::filesystem::path& file, int pixels);
-    std::filesystem::path FontFile(std::string_view name, bool bold);
+    const std::filesystem::path& FontFile(std::string_view name, bool bold);
     // A text rendered in white (tinted when drawn); null when it cannot be.
     const CachedText* TextTexture(const std::filesystem::path& font, int pixels, int style, int wrap,
-                                  const std::string& text);
+                                  std::string_view text);
     // Draws a text inside a box (SDL pixels) at an alignment; returns its drawn size.
-    glm::vec2 DrawText(const std::string& text, const std::filesystem::path& font, int pixels, int style,
+    glm::vec2 DrawText(std::string_view text, const std::filesystem::path& font, int pixels, int style,
                        glm::vec4 color, SDL_FRect box, TextAnchor anchor, bool wrap);
     void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, SDL_Texture* texture,
               const std::array<glm::vec2, 4>& uv);
@@ -96,9 +130,14 @@ private:
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
     std::map<const Texture*, CachedTexture> textures_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::map<TextKey, CachedText> texts_;
+    std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;   // by file, then size
+    std::map<std::string, std::filesystem::path, std::less<>> fontFiles_[2];   // by name, regular and bold
+    std::map<std::string, NamedTexture, std::less<>> named_;
+    std::map<TextKey, CachedText, TextLess> texts_;
     std::vector<AlertButton> alertButtons_;
+    std::vector<RichTextPiece> pieces_;
+    std::string measured_;   // the line being measured, with its terminating zero
+    FixedTextMetrics fixed_;
 };
 
 }  // namespace Quarrystone::Platform

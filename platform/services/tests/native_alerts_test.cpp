@@ -46,7 +46,7 @@ TEST_F(AlertsTest, AOneButtonAlertHasNoEmptySecondButton) {
 }
 
 TEST_F(AlertsTest, AHandlerMayUnsubscribeItselfAndOpenTheNextAlert) {
-    Lockstep::Event<const std::string&>::Token token = 0;
+    EventToken token = 0;
     int runs = 0;
     token = alerts.clicked().Subscribe([&](const std::string&) {
         ++runs;

@@ -446,6 +446,61 @@ TEST_F(Tweening, SequenceCompleteThenBackwardsReturnsEverything) {
     EXPECT_EQ(opened, 2);
 }
 
+TEST(TweenRewind, CallbackRunsWhenPlayingBackReachesTheStart) {
+    HeadlessEngine local{{.frameSeconds = 0.125f}};   // exact in binary: the ends are reached exactly
+    Tweens& t = Tweens::Of(local.engine());
+    float v = 0;
+    int rewound = 0, completed = 0;
+    Sequence s = t.NewSequence();
+    s.Append(t.To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f).SetEase(Ease::Linear));
+    s.SetAutoKill(false).OnComplete([&] { ++completed; }).OnRewind([&] { ++rewound; });
+    local.Step(2);
+    s.PlayBackwards();   // from the middle
+    local.Step(1);
+    EXPECT_EQ(v, 0.25f);
+    EXPECT_EQ(rewound, 0);
+    local.Step(1);
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(rewound, 1);
+    local.Step(3);   // resting at the start: once only
+    s.PlayBackwards();
+    local.Step(1);
+    EXPECT_EQ(rewound, 1);
+    // Jumps run no callback, to the end or to the start alike.
+    s.Goto(0.5f);
+    s.Rewind();
+    EXPECT_EQ(rewound, 1);
+    EXPECT_EQ(completed, 0);
+    // Out and back again: one more of each, and the callback may turn it round.
+    s.PlayForward();
+    local.Step(4);
+    EXPECT_EQ(completed, 1);
+    s.OnRewind([&] {
+        ++rewound;
+        s.PlayForward();
+    });
+    s.PlayBackwards();
+    local.Step(4);
+    EXPECT_EQ(rewound, 2);
+    local.Step(2);
+    EXPECT_EQ(v, 0.5f);
+}
+
+TEST_F(Tweening, RewindingASequencePutsStepsOfNoLengthBackAtTheirStart) {
+    float v = 0, w = 0;
+    Sequence s = tweens.NewSequence();
+    s.Join(Move(v, 5, 0)).Join(Move(w, 1, 0.2f));
+    s.SetLoops(-1, LoopType::Yoyo);
+    eng.Step(3);
+    EXPECT_EQ(v, 5.0f);
+    s.Rewind();
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(w, 0.0f);
+    s.Play();
+    eng.Step();
+    EXPECT_EQ(v, 5.0f);
+}
+
 TEST_F(Tweening, SequenceCallbacksRunBackwardsAndAgainAfterARewind) {
     std::vector<std::string> calls;
     float v = 0;

@@ -260,6 +260,18 @@ TEST_F(Hits, TheDrawListRunsBackToFrontWithTheGroupsAlpha) {
     EXPECT_EQ(Top({500, 500}), "Mark");
 }
 
+TEST_F(Hits, AColourAlphaPastOneIsDrawnSaturated) {
+    // An alpha tweened past 1 keeps its stored value; what is drawn stops at opaque, and a group
+    // above still fades it.
+    GameObject& panel = Element(*canvasObject, "Panel", {500, 500}, {400, 400});
+    GameObject& glow = Element(panel, "Glow", {200, 200}, {100, 100});
+    glow.Find<Image>()->SetAlpha(20.0f);
+    EXPECT_FLOAT_EQ(ui.DrawList()[1].alpha, 1.0f);
+    panel.Add<CanvasGroup>().alpha = 0.5f;
+    EXPECT_FLOAT_EQ(ui.DrawList()[1].alpha, 0.5f);
+    EXPECT_EQ(glow.Find<Image>()->color.a, 20.0f);
+}
+
 // Looks down the z axis: screen pixels are world x and y.
 class FlatCamera : public Component, public IUiCamera {
 public:

@@ -1,0 +1,106 @@
+// The engine's shared services in a real window: texts measured in the fonts they are drawn with
+// (a layout sizes a text to its drawn glyphs), and pointer enter and exit from SDL's mouse motion.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_system.h"
+#include "support/window_fixture.h"
+
+namespace Quarrystone::Platform::Testing {
+namespace {
+
+using Gaps = WindowTest;
+
+GameObject& OverlayCanvas(SdlEngine& window) {
+    GameObject& canvas = window.engine().CreateObject("Canvas");
+    RectOf(canvas);
+    canvas.Add<Canvas>();
+    canvas.Add<GraphicRaycaster>();
+    return canvas;
+}
+
+TEST_F(Gaps, ALayoutSizesATextToTheGlyphsTheWindowDraws) {
+    GameObject& canvas = OverlayCanvas(*window);
+    GameObject& row = canvas.AddChild("Row");
+    RectTransform& r = RectOf(row);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({300, 60});
+    r.SetAnchoredPosition({10, 100});   // x 10..310, y 100..160
+    auto& group = row.Add<HorizontalLayoutGroup>();
+    group.childControlWidth = true;
+    group.childForceExpandWidth = false;
+    GameObject& label = row.AddChild("Label");
+    RectOf(label);
+    Text& text = label.Add<Text>();
+    text.fontSize = 32;
+
+    ITextMetrics& metrics = UiSystem::Of(window->engine()).textMetrics();
+    EXPECT_EQ(dynamic_cast<FixedTextMetrics*>(&metrics), nullptr);   // the window's fonts
+    std::vector<float> widths;
+    for (const char* s : {"il", "WWW", "Drovn 1,234", "mmmm"}) {
+        SCOPED_TRACE(s);
+        text.SetText(s);
+        window->Step(2);
+        const float width = label.Find<RectTransform>()->rect().width;
+        EXPECT_NEAR(width, metrics.LineWidth("", 32, false, s), 1e-3);
+        widths.push_back(width);
+        // The white glyphs' horizontal extent on the screen: inside the laid-out box, filling it.
+        const Texture shot = window->Screenshot();
+        int left = Width, right = -1;
+        for (int y = 100; y < 160; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (PixelAt(shot, x, y).r > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left);
+        EXPECT_GE(left, 10);
+        EXPECT_LE(right, 10 + static_cast<int>(width) + 1);
+        EXPECT_GE(right - left + 1, static_cast<int>(width) - 8);   // the glyphs' side bearings at most
+    }
+    EXPECT_LT(widths[0], widths[1]);   // real metrics: "il" is narrower than "WWW"
+    EXPECT_LT(widths[1], widths[2]);
+}
+
+class HoverNote : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    std::vector<std::string>* trace = nullptr;
+    void OnPointerEnter(PointerEventData&) override { trace->push_back(object().name() + " Enter"); }
+    void OnPointerExit(PointerEventData&) override { trace->push_back(object().name() + " Exit"); }
+};
+
+TEST_F(Gaps, TheMouseMovingOverAnImageEntersAndLeavesIt) {
+    GameObject& canvas = OverlayCanvas(*window);
+    GameObject& tile = canvas.AddChild("Tile");
+    RectTransform& r = RectOf(tile);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({100, 100});
+    r.SetAnchoredPosition({50, 50});   // x 50..150, y 50..150
+    tile.Add<Image>();
+    std::vector<std::string> trace;
+    tile.Add<HoverNote>().trace = &trace;
+    window->Step(1);
+    struct Move {
+        int x, y;
+        std::vector<std::string> events;
+    };
+    const Move moves[] = {{20, 20, {}}, {100, 100, {"Tile Enter"}}, {120, 60, {}}, {200, 200, {"Tile Exit"}}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
+        trace.clear();
+        PushMouseMove(m.x, m.y);
+        window->Step(1);
+        EXPECT_EQ(trace, m.events);
+    }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform::Testing
