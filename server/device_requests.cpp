@@ -1,7 +1,6 @@
 #include "server/device_requests.h"
 
-#include <nlohmann/json.hpp>
-
+#include "rules/json/read_document.h"
 #include "rules/json/record.h"
 #include "rules/session_payloads.h"
 #include "server/session_requests.h"
@@ -99,22 +98,28 @@ void UseChinaRouteWebRequest::onRequestFinished(const WebRequest&, const HttpRes
 
 std::string ExtractLocalizedMessage::Extract(std::string_view json, std::string_view language) {
     std::string result;
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (!document.is_object()) return result;
-    const auto list = document.find("message");
-    if (list == document.end() || !list->is_array()) return result;
+    // Read by the records' reader, within its bounds; text that is not JSON gives no message.
+    std::optional<Json::Document> document;
+    try {
+        document = Json::ReadDocument(json, "Localized message");
+    } catch (const std::exception&) {
+        return result;
+    }
+    if (!document) return result;
+    const std::optional<Json::Value> list = Json::FindMember(document->Root(), "message");
+    if (!list || !list->is_array()) return result;
     const std::string wanted = Lower(language);
     // A missing or null value reads as no text; any other non-text value ends the walk.
-    const auto text = [](const nlohmann::json& entry, const char* key, std::string& out) {
-        const auto found = entry.find(key);
-        if (found == entry.end() || found->is_null()) return out.clear(), true;
+    const auto text = [](Json::Value entry, std::string_view key, std::string& out) {
+        const std::optional<Json::Value> found = Json::FindMember(entry, key);
+        if (!found || found->is_null()) return out.clear(), true;
         if (!found->is_string()) return false;
-        out = found->get<std::string>();
+        out = found->string();
         return true;
     };
     std::string entryLanguage;
     std::string entryText;
-    for (const nlohmann::json& entry : *list) {
+    for (const Json::Value entry : *list) {
         if (!entry.is_object() || !text(entry, "language", entryLanguage) || !text(entry, "text", entryText)) break;
         if (entryLanguage == wanted) {
             result = entryText;

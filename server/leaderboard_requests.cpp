@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "presentation/main_menu.h"
+#include "rules/json/read_document.h"
 #include "server/player_requests.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -13,10 +14,17 @@ using Platform::HttpResponse;
 
 namespace {
 
-// The reply's body when it is a non-empty JSON array.
-bool IsRowArray(const HttpResponse* response) {
+// The reply's body when it is a non-empty JSON array, read by the records' reader within its
+// bounds; a body that is not JSON is logged and dropped.
+bool IsRowArray(Engine& engine, const HttpResponse* response) {
     if (!response || response->body.empty()) return false;
-    return nlohmann::json::parse(response->body, nullptr, false).is_array();
+    try {
+        const std::optional<Json::Document> document = Json::ReadDocument(response->body, "Leaderboard rows");
+        return document && document->Root().is_array();
+    } catch (const std::exception& error) {
+        engine.log().Warning(std::string("The leaderboard rows could not be read: ") + error.what());
+        return false;
+    }
 }
 
 std::string FriendsField(Engine& engine) {
@@ -73,7 +81,7 @@ void LeaderboadWebRequest::SendFriendLB(LeaderboardCallback got) {
 }
 
 void LeaderboadWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (!IsRowArray(response)) return;
+    if (!IsRowArray(engine(), response)) return;
     const std::string rows = response->body;
     if (callback) callback(rows, lbView);
     LeaderboardUI* screen = LeaderboardUI::instance(engine());
@@ -98,7 +106,7 @@ void LastSeasonBoardRequest::SendBoard(std::string url, std::string_view method,
 }
 
 void LastSeasonBoardRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (!IsRowArray(response)) return;
+    if (!IsRowArray(engine(), response)) return;
     const std::string rows = response->body;
     if (callback) callback(rows, SDD::LeaderboardView::LastSeason);
     GotRows(rows);

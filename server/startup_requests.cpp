@@ -1,7 +1,6 @@
 #include "server/startup_requests.h"
 
-#include <nlohmann/json.hpp>
-
+#include "rules/json/read_document.h"
 #include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -79,21 +78,34 @@ std::string TokenOf(const PendingLogin& payload) {
 
 }  // namespace
 
-std::string ChooseLocalizedMessage(const nlohmann::json& messages, std::string_view language) {
+std::string ChooseLocalizedMessage(Json::Value messages, std::string_view language) {
     if (!messages.is_array()) return {};
     std::string wanted(language);
     for (char& c : wanted) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    const auto field = [](const nlohmann::json& entry, const char* name) -> std::string {
-        if (!entry.is_object()) return {};
-        const auto found = entry.find(name);
-        return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+    const auto field = [](Json::Value entry, std::string_view name) -> std::string_view {
+        const std::optional<Json::Value> found = Json::FindMember(entry, name);
+        return found && found->is_string() ? found->string() : std::string_view();
     };
-    for (const auto& entry : messages)
-        if (field(entry, "language") == wanted) return field(entry, "text");
-    for (const auto& entry : messages)
-        if (field(entry, "language") == "en" && !field(entry, "text").empty()) return field(entry, "text");
+    for (const Json::Value entry : messages)
+        if (field(entry, "language") == wanted) return std::string(field(entry, "text"));
+    for (const Json::Value entry : messages)
+        if (field(entry, "language") == "en" && !field(entry, "text").empty()) return std::string(field(entry, "text"));
     return {};
 }
+
+namespace {
+
+// The status document's key as text: a string as it stands, a number as written, true, false
+// or null by name. An object or array is no key.
+std::optional<std::string> StatusKey(Json::Value key) {
+    if (key.is_string()) return std::string(key.string());
+    if (key.is_number()) return key.number_text();
+    if (key.is_boolean()) return std::string(key.boolean() ? "true" : "false");
+    if (key.is_null()) return std::string("null");
+    return std::nullopt;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The status document
@@ -108,21 +120,29 @@ void ServerStatusWebRequest::Send(Handler handler) {
 }
 
 void ServerStatusWebRequest::onRequestFinished(const WebRequest& sent, const HttpResponse* response) {
-    const nlohmann::json document = nlohmann::json::parse(response->body, nullptr, false);
-    const bool readable = document.is_object() && document.contains("status") && document["status"].is_string();
-    if (readable && document["status"] == "up") {
-        const auto key = document.find("key");
-        if (key == document.end()) {
-            if (handler_) handler_(false, {}, {});
-        } else {
-            if (handler_) handler_(true, key->is_string() ? key->get<std::string>() : key->dump(), {});
+    // Read by the records' reader, within its bounds; text that is not JSON is unreadable.
+    std::optional<Json::Document> document;
+    try {
+        document = Json::ReadDocument(response->body, "Server status document");
+    } catch (const std::exception& error) {
+        engine().log().Warning(std::string("The server status document could not be read: ") + error.what());
+    }
+    const std::optional<Json::Value> status = document ? Json::FindMember(document->Root(), "status") : std::nullopt;
+    const bool readable = status && status->is_string();
+    if (readable && status->string() == "up") {
+        const std::optional<Json::Value> key = Json::FindMember(document->Root(), "key");
+        const std::optional<std::string> keyText = key ? StatusKey(*key) : std::nullopt;
+        if (handler_) {
+            if (keyText) handler_(true, *keyText, {});
+            else handler_(false, {}, {});
         }
         return;
     }
-    if (readable && document.contains("message") && document["message"].is_array()) {
+    const std::optional<Json::Value> messages = readable ? Json::FindMember(document->Root(), "message") : std::nullopt;
+    if (messages && messages->is_array()) {
         IServerCallHost* host = Services(engine()).host;
         const std::string language = host ? host->LanguageCode() : std::string("en");
-        if (handler_) handler_(false, {}, ChooseLocalizedMessage(document["message"], language));
+        if (handler_) handler_(false, {}, ChooseLocalizedMessage(*messages, language));
         return;
     }
     // Unreadable: sent again while retries last, reported down only after the last.

@@ -18,10 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "rules/battle_ruleset.h"
 #include "rules/challenges.h"
+#include "rules/json/read_document.h"
 #include "rules/meta_ruleset.h"
 #include "rules/player.h"
 #include "rules/session_payloads.h"
@@ -76,7 +75,7 @@ public:
 
 // The localized message of a status document or server message: the text of the entry whose
 // "language" is `language` (lower case), else of the first "en" entry with a text, else empty.
-std::string ChooseLocalizedMessage(const nlohmann::json& messages, std::string_view language);
+std::string ChooseLocalizedMessage(Json::Value messages, std::string_view language);
 
 // ----- the status document -----
 

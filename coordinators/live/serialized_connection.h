@@ -36,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -468,8 +469,18 @@ private:
             }
             const size_t afterPrefix = stream.Position();
             stream.SetPosition(start);
-            // A negative length is the serializer's to refuse.
-            if (length >= 0 && stream.Length() - afterPrefix < static_cast<size_t>(length)) return std::nullopt;
+            // A negative length is the serializer's to refuse. A frame whose prefix and body
+            // would not fit in the receive half can never be completed: it is refused now,
+            // rather than waited for until the relay's silence limit.
+            if (length >= 0) {
+                const size_t frameBytes = (afterPrefix - start) + static_cast<size_t>(length);
+                if (frameBytes > half) {
+                    throw std::length_error("Message of " + std::to_string(frameBytes) +
+                                            " bytes is larger than the receive buffer of " + std::to_string(half) +
+                                            " bytes");
+                }
+                if (stream.Length() - afterPrefix < static_cast<size_t>(length)) return std::nullopt;
+            }
             return serializer->DeserializeWithLengthPrefix(stream);
         }
 

@@ -1,4 +1,5 @@
 #include "rules/json/record.h"
+#include "rules/json/read_document.h"
 
 #include <algorithm>
 #include <charconv>
@@ -328,6 +329,14 @@ std::optional<Document> ParseDocument(std::string_view text, std::string_view ro
 }
 
 }  // namespace detail
+
+std::optional<Value> FindMember(Value object, std::string_view key) {
+    if (!object.is_object()) return std::nullopt;
+    std::optional<Value> found;
+    for (const Value member : object)
+        if (member.key() == key) found = member;
+    return found;
+}
 
 std::string IndentJson(std::string_view compact) {
     std::string out;

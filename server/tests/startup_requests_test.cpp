@@ -211,6 +211,31 @@ TEST_F(StartupRequestsTest, AnUnreadableStatusIsAskedAgainUntilTheRetriesRunOut)
     WebAPIRequest::Services(engine()).host = &host;
 }
 
+TEST_F(StartupRequestsTest, ASixteenMebibyteNestedStatusIsRefusedAndAskedAgain) {
+    // The largest reply the client takes, nested as deep as it goes, and the same depth inside
+    // the status key: refused by the records' reader (whose document holds at most a few bytes
+    // per byte of text), then the next answer is read.
+    const size_t depth = Platform::HttpClient::MaxBodyBytes / 2;
+    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    const std::string nestedKey = R"({"status":"up","key":)" + nested.substr(depth / 2, depth) + "}";
+    server.Sequence(FakeGameServer::StatusPath, {Answer::Text(nested), Answer::Text(nestedKey)});
+    server.Standing(std::string(FakeGameServer::StatusPath), Answer::Text(R"({"status":"up","key":"k2"})"));
+    std::vector<std::tuple<bool, std::string, std::string>> reports;
+    const auto ask = [&] {
+        reports.clear();
+        std::make_shared<ServerStatusWebRequest>(engine())->Send(
+            [&](bool up, const std::string& key, const std::string& message) { reports.emplace_back(up, key, message); });
+        return RunUntil([&] { return !reports.empty(); });
+    };
+    // The nested text is no status document; "up" with a key that is no text or number reads as
+    // up without a key.
+    ASSERT_TRUE(ask());
+    EXPECT_EQ(reports, (std::vector<std::tuple<bool, std::string, std::string>>{{false, "", ""}}));
+    EXPECT_EQ(server.RequestsTo(FakeGameServer::StatusPath).size(), 2u);
+    ASSERT_TRUE(ask());
+    EXPECT_EQ(reports, (std::vector<std::tuple<bool, std::string, std::string>>{{true, "k2", ""}}));
+}
+
 // ----- the version check and the login -----
 
 TEST_F(StartupRequestsTest, TheVersionCheckCarriesVersionPlatformAndPasscodeInItsPath) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -100,10 +101,64 @@ struct Summary {
     uint64_t finalHash = 0;
 };
 
+// The engine log's warnings and errors on the run's error stream, so that a run says what it
+// could not do (a preferences file it could not keep, a reply it could not read). The log has
+// masked every registered secret before a sink sees a line; info lines stay in the log. Lines
+// may come from the network threads: they wait here until the run's thread writes them out.
+class ErrorStreamSink final : public Platform::ILogSink {
+public:
+    void Write(Platform::LogLevel level, std::string_view line) override {
+        if (level == Platform::LogLevel::Info) return;
+        std::lock_guard lock(mutex_);
+        waiting_ += "drovn-client: ";
+        waiting_ += level == Platform::LogLevel::Error ? "error: " : "warning: ";
+        waiting_ += line;
+        waiting_ += '\n';
+    }
+    void FlushTo(std::ostream& err) {
+        std::string lines;
+        {
+            std::lock_guard lock(mutex_);
+            lines.swap(waiting_);
+        }
+        err << lines;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string waiting_;
+};
+
+// Adds the sink to a log for as long as it lives; what is left is written out at the end.
+class LogToErrorStream {
+public:
+    LogToErrorStream(Platform::Logger& log, std::ostream& err)
+        : log_(log), err_(err), sink_(std::make_shared<ErrorStreamSink>()) {
+        log_.AddSink(sink_);
+    }
+    ~LogToErrorStream() {
+        log_.RemoveSink(*sink_);
+        Flush();
+    }
+    LogToErrorStream(const LogToErrorStream&) = delete;
+    LogToErrorStream& operator=(const LogToErrorStream&) = delete;
+
+    // On the run's thread.
+    void Flush() { sink_->FlushTo(err_); }
+
+private:
+    Platform::Logger& log_;
+    std::ostream& err_;
+    std::shared_ptr<ErrorStreamSink> sink_;
+};
+
 // The data folder's device: an identifier made on its first run and kept in its secret store,
-// so that two data folders are two devices to the server.
-std::string DeviceIdOf(const fs::path& dataDir) {
+// so that two data folders are two devices to the server. What the store cannot keep goes to
+// `err`.
+std::string DeviceIdOf(const fs::path& dataDir, std::ostream& err) {
     Platform::Logger log;
+    log.ClearSinks();
+    const LogToErrorStream toErr(log, err);
     Platform::SecretStore secrets(dataDir / "secrets.db", log);
     constexpr std::string_view key = "DeviceIdentifier";
     if (secrets.Has(key)) return secrets.Get(key);
@@ -289,7 +344,8 @@ public:
     ClientRun(const ClientOptions& options, std::ostream& err)
         : options_(options),
           err_(err),
-          front_(MakeFrontEnd(options, DeviceIdOf(options.dataDir))),
+          front_(MakeFrontEnd(options, DeviceIdOf(options.dataDir, err))),
+          errorLog_(front_->engine().log(), err),
           prefs_(std::make_unique<Platform::Preferences>(options.dataDir / "prefs.db", front_->engine().log())),
           secrets_(std::make_unique<Platform::SecretStore>(options.dataDir / "secrets.db", front_->engine().log())),
           prefsLifecycle_(*prefs_),
@@ -342,6 +398,7 @@ public:
         std::optional<Summary> summary;
         bool closed = false;
         for (int64_t frame = 0;; ++frame) {
+            errorLog_.Flush();
             if (headless && headless->shownAlert()) {
                 const Platform::NativeAlert& alert = *headless->shownAlert();
                 err_ << "drovn-client: " << alert.title << ": " << alert.text << '\n';
@@ -469,6 +526,8 @@ private:
     const ClientOptions& options_;
     std::ostream& err_;
     std::unique_ptr<FrontEnd> front_;
+    // Before the stores: what they cannot keep is reported from their first line.
+    LogToErrorStream errorLog_;
     std::unique_ptr<Platform::Preferences> prefs_;
     std::unique_ptr<Platform::SecretStore> secrets_;
     PreferencesLifecycle prefsLifecycle_;

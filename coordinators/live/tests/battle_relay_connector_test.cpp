@@ -576,7 +576,11 @@ TEST_F(ConnectorTest, MalformedFramesFromTheRelayEndTheBattle) {
         {"type 15", TestRelay::FrameOfTypeNumber(15), "Serialization error reading message: Unknown message type 15"},
         {"type 99", TestRelay::FrameOfTypeNumber(99), "Serialization error reading message: Unknown message type 99"},
         {"over-long count", TestRelay::OverlongCountFrame(), "Serialization error reading message: "},
-        {"over 100000 bytes", TestRelay::OversizedFrame(100001), "Zero bytes transferred, connection must have closed"},
+        {"over 100000 bytes", TestRelay::OversizedFrame(100001),
+         "Serialization error reading message: Message of 100001 bytes is larger than the receive buffer of 100000 bytes"},
+        // Refused on its prefix alone, long before the silence limit.
+        {"a length of 2^31 - 1", TestRelay::Bytes{0xFF, 0xFF, 0xFF, 0x7F},
+         "Serialization error reading message: Message of 2147483651 bytes is larger than the receive buffer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

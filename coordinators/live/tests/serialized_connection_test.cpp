@@ -201,9 +201,34 @@ TEST(SerializedConnectionTest, AnOversizeFrameCanNeverComplete) {
     NetworkMessage big;
     big.messageType = Type::Identification;
     big.player0Identification = std::string(100, 'x');
-    h.peer.Write(Frame(big));
+    const Bytes frame = Frame(big);
+    // Only the first bytes: the length alone says that the frame can never fit.
+    h.peer.Write(Bytes(frame.begin(), frame.begin() + 8));
     ASSERT_TRUE(h.PumpUntilEvents(2));
-    EXPECT_THAT(h.events, ElementsAre("made", "error:Zero bytes transferred, connection must have closed"));
+    EXPECT_THAT(h.events, ElementsAre("made", "error:Serialization error reading message: Message of " +
+                                                  std::to_string(frame.size()) +
+                                                  " bytes is larger than the receive buffer of 64 bytes"));
+}
+
+TEST(SerializedConnectionTest, ALengthThatCanNeverFitIsRefusedAtOnce) {
+    // 2^31 - 1 and the first length just over the buffer; the frame that just fits still reads.
+    for (const Bytes& prefix : {Bytes{0xFF, 0xFF, 0xFF, 0x7F}, Bytes{61, 0, 0, 0}}) {
+        Harness h(64);
+        h.ConnectAndAccept();
+        if (HasFatalFailure()) return;
+        h.peer.Write(prefix);
+        ASSERT_TRUE(h.PumpUntilEvents(2));
+        EXPECT_THAT(h.events[1], ::testing::StartsWith("error:Serialization error reading message: Message of "));
+    }
+    Harness h(64);
+    h.ConnectAndAccept();
+    NetworkMessage fits;
+    fits.messageType = Type::Identification;
+    fits.player0Identification = std::string(64 - Frame(fits).size(), 'x');
+    ASSERT_EQ(Frame(fits).size(), 64u);
+    h.peer.Write(Frame(fits));
+    ASSERT_TRUE(h.PumpUntilEvents(2));
+    EXPECT_THAT(h.events, ElementsAre("made", "read:" + std::to_string(static_cast<int>(Type::Identification))));
 }
 
 TEST(SerializedConnectionTest, AMalformedFrameEndsTheConnection) {

@@ -17,9 +17,12 @@ using namespace Quarrystone::Drovn::SharedDataDefinitions;
 
 namespace {
 
-void ExpectHidden(const std::string& text, const std::optional<std::string>& secret) {
-    // Short values may occur elsewhere in the text by chance.
-    if (secret && secret->size() >= 12 && text.find(*secret) != std::string::npos) std::abort();
+// A secret that was set reads back from the log text as the mask, one that was null as null.
+// The masked field itself is checked: a text search would also find a value that happens to
+// equal a member's name, or a short value occurring elsewhere by chance.
+void ExpectMasked(const std::optional<std::string>& secret, const std::optional<std::string>& shown) {
+    if (secret.has_value() != shown.has_value()) std::abort();
+    if (shown && *shown != RedactedSecret) std::abort();
 }
 
 }  // namespace
@@ -37,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!login) return 0;
     const std::string shown = RecordLogText(*login);
-    ExpectHidden(shown, login->sessionToken);
-    ExpectHidden(shown, login->activeBattleToken);
-    if (login->Player) ExpectHidden(shown, login->Player->GcmRegistrationID);
-    if (!Json::ReadJson<LoginPayload>(shown)) std::abort();
+    const std::optional<LoginPayload> back = Json::ReadJson<LoginPayload>(shown);
+    if (!back) std::abort();
+    ExpectMasked(login->sessionToken, back->sessionToken);
+    ExpectMasked(login->activeBattleToken, back->activeBattleToken);
+    if (static_cast<bool>(login->Player) != static_cast<bool>(back->Player)) std::abort();
+    if (login->Player) ExpectMasked(login->Player->GcmRegistrationID, back->Player->GcmRegistrationID);
     return 0;
 }

@@ -10,6 +10,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -131,6 +134,36 @@ TEST(ClientToolTest, ARealtimeRunShowsTheBattlesProgressOnStandardError) {
     EXPECT_NE(err.str().find(progress), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("battle at 0:00"), std::string::npos) << err.str();  // not before five seconds
     EXPECT_EQ(err.str().find("battle at 0:06"), std::string::npos) << err.str();  // five seconds apart
+}
+
+TEST(ClientToolTest, PreferencesThatCannotBeKeptAreNamedOnTheErrorStream) {
+    FakeGameServer server;
+    TempFolder elsewhere;
+    fs::create_directories(elsewhere.path);
+    const fs::path target = elsewhere.path / "not-yours";
+    { std::ofstream(target) << "kept"; }
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a folder", [](const fs::path& prefs) { fs::create_directories(prefs); }},
+        {"a symbolic link", [&](const fs::path& prefs) { fs::create_symlink(target, prefs); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        fs::create_directories(data.path);
+        c.make(data.path / "prefs.db");
+        const Outcome run = Offline(5, true, data.path, server);
+        // The battle is played on preferences that last for this run only, and the run says so.
+        EXPECT_EQ(run.code, kClientExitRun) << run.err;
+        EXPECT_NE(run.err.find("drovn-client: error: Preferences file " + (data.path / "prefs.db").string()),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("its values last for this run only"), std::string::npos) << run.err;
+    }
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 TEST(ClientToolTest, BadArgumentsExitTwoWithAMessage) {
