@@ -1,10 +1,12 @@
 #include "battle/view/visuals/audio_manager.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
 
+#include "battle/view/visuals/audio_clean_up.h"
 #include "platform/prefs/preferences.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
@@ -300,6 +302,19 @@ void AudioManager::OnLateFrame() {
     if (audioRequests_.empty()) return;
     for (const AudioRequest& request : audioRequests_) request.Play();
     audioRequests_.clear();
+}
+
+Platform::GameObject& AudioManager::AddAudioObject(const Platform::Prefab& audio, Platform::Transform& placement) {
+    Platform::GameObject& copy = engine().Instantiate(audio);
+    copy.transform().SetPosition(placement.Position());
+    copy.transform().SetRotation(glm::quat(1, 0, 0, 0));
+    for (size_t i = 0; i < placement.ChildCount(); ++i)
+        if (Platform::Transform& child = placement.Child(i); child.object().name() == "Audio") {
+            copy.transform().SetParent(&child, true);
+            break;
+        }
+    copy.Add<AudioCleanUp>();
+    return copy;
 }
 
 void AddClipsToAudioManager::AddClips() {

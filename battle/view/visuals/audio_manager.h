@@ -136,6 +136,9 @@ public:
     // ----- positional sounds -----
     void Play3DAudio(Platform::AudioSource* source, const Platform::AudioClipPtr& clip);
     const std::vector<AudioRequest>& audioRequests() const noexcept { return audioRequests_; }
+    // A copy of `audio` at the placement's position without rotation (under its child "Audio"
+    // when it has one), with a clean-up component; the copy.
+    Platform::GameObject& AddAudioObject(const Platform::Prefab& audio, Platform::Transform& placement);
 
 protected:
     void OnCreate() override;
