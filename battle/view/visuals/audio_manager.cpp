@@ -55,19 +55,20 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnStart() {
+    // Each source on a child of its own: the engine's audio output tells sources apart by their
+    // object, so a stop of the old music must not stop the interface sounds with it.
     auto make = [&](const char* name, float volume, bool loop, const std::string& group) {
-        AudioSource& source = object().Add<AudioSource>();
+        AudioSource& source = object().AddChild(name).Add<AudioSource>();
         source.volume = volume;
         source.loop = loop;
         source.spatialBlend = 0;
         source.outputGroup = group;
-        (void)name;
         return Platform::Ref<AudioSource>(source);
     };
-    musicAudioSource1 = make("music1", musicVolume, true, musicMixer);
-    musicAudioSource2 = make("music2", musicVolume, true, musicMixer);
-    uiAudioSource = make("ui", sfxVolume, false, {});
-    victoryCheerAudioSource = make("cheer", sfxVolume, false, {});
+    musicAudioSource1 = make("MusicSource1", musicVolume, true, musicMixer);
+    musicAudioSource2 = make("MusicSource2", musicVolume, true, musicMixer);
+    uiAudioSource = make("UISource", sfxVolume, false, {});
+    victoryCheerAudioSource = make("VictoryCheerSource", sfxVolume, false, {});
     if (AudioSource* card = cardAudioSource.get()) card->volume = sfxVolume;
 }
 
