@@ -14,6 +14,8 @@
 // app/client_scenes.cpp where that scene is built (AddKitRoot); one line in each kit builder
 // (today app/headless/headless_client_kit.cpp).
 
+#include <array>
+
 #include "platform/engine/game_object.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -30,9 +32,11 @@ struct ClientKit {
     Platform::Prefab loadingUI;       // root "LoadingUI": the pre-battle LoadingUI (LoadingUI::instance)
 
     // ----- every battle scene (relay, trainer and tutorial, replay) -----
-    // Root "Camera<side>", one per side the local player may take: a DrovnCameraControl, which
-    // the scene's coordinator drives.
-    Platform::Prefab cameraControl;
+    // Roots "Camera0" and "Camera1": the DrovnCameraControl of the view of player 0 and of player
+    // 1, which the scene's coordinator drives (it switches on the one of the local player).
+    std::array<Platform::Prefab, 2> cameraControls;
+    // Root "Battlefield": what the battle is drawn on until the battlefield scenes are loaded.
+    Platform::Prefab battlefield;
     // Roots the coordinator's factory references point at (GameCoordinator::unitVisualizerFactory
     // and the others): left empty, the battle runs without visuals.
     Platform::Prefab unitVisualizers;         // root "UnitVisualizerFactory": an IUnitVisualizerFactory

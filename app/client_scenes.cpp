@@ -24,7 +24,6 @@ namespace {
 
 namespace SDD = SharedDataDefinitions;
 
-
 }  // namespace
 
 Platform::GameObject& AddSplashAndOverlay(Platform::Scene& scene) {
@@ -65,16 +64,16 @@ Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene, const ClientKit& kit
 }
 
 // What every battle scene holds beside its coordinator: the battle's log, the battlefield
-// tracker, a camera control per side the local player may take and the visualizer factories.
+// tracker, the camera controls of both sides, the visualizer factories and the battlefield.
 template <typename Coordinator>
-Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit, int cameras = 1) {
+Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit) {
     Coordinator& coordinator = scene.CreateRoot("GameCoordinator").Add<Coordinator>();
     Platform::GameObject& logObject = scene.CreateRoot("GameLog");
     logObject.Add<EngineGameLog>();
     coordinator.logObject = logObject;
     coordinator.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-    for (int side = 0; side < cameras; ++side) {
-        Platform::GameObject* camera = AddKitRoot(scene, "Camera" + std::to_string(side), kit.cameraControl);
+    for (size_t side = 0; side < kit.cameraControls.size(); ++side) {
+        Platform::GameObject* camera = AddKitRoot(scene, "Camera" + std::to_string(side), kit.cameraControls[side]);
         if (!camera) continue;
         if (DrovnCameraControl* control = camera->Find<DrovnCameraControl>())
             coordinator.sceneCameraControls.emplace_back(*control);
@@ -87,6 +86,7 @@ Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit, int cameras
         coordinator.projectileVisualizerFactory = *projectiles;
     if (Platform::GameObject* spells = AddKitRoot(scene, "SpellVisualizerFactory", kit.spellVisualizers))
         coordinator.spellVisualizerFactory = *spells;
+    AddKitRoot(scene, "Battlefield", kit.battlefield);
     return coordinator;
 }
 
@@ -133,7 +133,7 @@ namespace {
 void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
     Platform::Scenes& scenes = engine.scenes();
     scenes.Register(RelayBattleSceneIndex, "BattleRelay",
-                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit, 2); });
+                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit); });
     scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene, *kit);
         AddKitRoot(scene, "TrainerControls", kit->trainerControls);

@@ -58,6 +58,15 @@ public:
                          const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) = 0;
 
     Platform::Ref<VictoryRewardUI> victoryRewardUI;   // written by the menu
+
+    // The battlefield's click surface keeps these: a pointer went down on the battlefield and has
+    // neither started dragging nor been released (playfieldClickDown); a pointer went down on it
+    // and has not been released (playfieldClick).
+    bool playfieldClickDown = false;
+    bool playfieldClick = false;
+    // The object holding the in-battle interface: active while a battle is bound and its end
+    // screen is not shown.
+    Platform::Ref<Platform::GameObject> inGameDisabler;
 };
 
 // The opponent-left and opponent-returned banner; may be absent.

@@ -5,8 +5,10 @@
 // views (IUnitVisualizer and the rest) are in battle/view; the headless stand-ins in
 // presentation/headless/ implement them by recording every call.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,11 @@
 #include "lockstep/math/vector2_fixed.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/render/camera.h"
+
+namespace Quarrystone::Drovn::SharedDataDefinitions {
+struct CardRule;
+}  // namespace Quarrystone::Drovn::SharedDataDefinitions
 
 namespace Quarrystone::Drovn::Game {
 
@@ -31,13 +38,25 @@ class GameSimulationContext;
 class GameplayUI;
 class NavigationBlocker;
 
-// The engine has no camera type of its own yet: a camera is the object that carries it.
-using Camera = Platform::GameObject;
+using Camera = Platform::Camera;
 
+// Between the simulation's milli-units and the engine's units: the simulation's Y is the engine's
+// z, the engine's y (height) is 0 on the battlefield. Each coordinate is divided (or multiplied)
+// in single precision.
 namespace Vector2FixedEngineExtensions {
-// (X / 1000, 0, Y / 1000) as an engine position.
+// (X / 1000, 0, Y / 1000).
 glm::vec3 ToVector3(Lockstep::Math::Vector2Fixed vector) noexcept;
+// (X / 1000, Y / 1000).
+glm::vec2 ToVector2(Lockstep::Math::Vector2Fixed vector) noexcept;
+// (x × 1000, z × 1000), each truncated toward zero; the height is dropped. A coordinate beyond
+// the 64-bit range (or not a number) gives the nearest end of the range (0 for not a number).
+Lockstep::Math::Vector2Fixed ToVector2Fixed(glm::vec3 vector) noexcept;
 }  // namespace Vector2FixedEngineExtensions
+
+// The side a player's things are drawn in, from the coordinator's team material index of that
+// player: 0 stays 0 (red), any other value is 1 (blue). Every per-side colour, material and
+// effect list is indexed by it.
+constexpr int32_t TeamSide(int32_t teamMaterialIndex) noexcept { return teamMaterialIndex == 0 ? 0 : 1; }
 
 // ----- interfaces -----
 
@@ -54,15 +73,57 @@ public:
     virtual void RebuildAudioDictionary() = 0;
 };
 
-// The battle camera of one side.
-class DrovnCameraControl : public Platform::Component {
+// A scene component driving one camera; the base does nothing.
+class BaseCameraControl : public Platform::Component {
 public:
-    virtual void AssignPlayerIndex(int32_t playerIndex) = 0;
-    virtual void RegisterGameplayUI(GameplayUI* gameplayUI) = 0;
+    // Switches the control on for the view of player playerIndex, off for the other's.
+    virtual void AssignPlayerIndex(int32_t /*playerIndex*/) {}
+    // Shakes the camera for duration seconds; speed sets how fast it wobbles, magnitude how far.
+    virtual void PlayShake(float /*duration*/, float /*speed*/, float /*magnitude*/) {}
 
-    Platform::Ref<Camera> theCamera;
+    Platform::Ref<Camera> theCamera;   // the camera this control drives
+};
+
+// The battle camera of one end of the field, as the coordinators, the battle interface, the menu
+// and the tutorial reach it. Its camera is on only while a battle interface is registered.
+class DrovnCameraControl : public BaseCameraControl {
+public:
+    // Reports that the view has come to a placed card's point: (position, cardId, rule).
+    using PositionCallback = std::function<void(glm::vec3, int32_t, const SharedDataDefinitions::CardRule*)>;
+
+    // Class-wide: slot 0 the main camera's control (the view of player 0), slot 1 the other's;
+    // each is filled when its control first becomes active and is never cleared, so test a slot
+    // for a live control before using it.
+    static std::array<Platform::Ref<DrovnCameraControl>, 2>& drovnCameras(Platform::Engine& engine) {
+        return engine.Statics<CameraSlots>().slots;
+    }
+    // Shakes every live control of the slots whose object is active.
+    static void ShakeCameras(Platform::Engine& engine, float duration, float speed, float magnitude);
+
+    virtual void RegisterGameplayUI(GameplayUI* gameplayUI) = 0;
+    // Player drags and the wheel are ignored while scrolling is disabled.
+    virtual void SetScrollingState(bool /*enabled*/) {}
+    // Edge scrolling of the battle interface (one rendered frame's worth).
+    virtual void ScrollUp() {}
+    virtual void ScrollDown() {}
+    // Eases the view to a fixed depth of the field over duration seconds, then calls onDone.
+    virtual void MoveToPlayerCastle(float /*duration*/, std::function<void()> /*onDone*/) {}
+    virtual void MoveToOpponentCastle(float /*duration*/, std::function<void()> /*onDone*/) {}
+    virtual void MoveToPlayerTowers(float /*duration*/, std::function<void()> /*onDone*/) {}
+    virtual void MoveToOpponentTowers(float /*duration*/, std::function<void()> /*onDone*/) {}
+    virtual void MoveToCenter(float /*duration*/, std::function<void()> /*onDone*/) {}
+    // Brings a battlefield point into view; with a callback, reports once the view is there.
+    virtual void SetChaseObjectPosition(glm::vec3 /*position*/, int32_t /*cardId*/,
+                                        const SharedDataDefinitions::CardRule* /*rule*/,
+                                        PositionCallback /*positionCallback*/) {}
+
     // The battle interface registered with this camera (read).
     Platform::Ref<GameplayUI> gameplayUI;
+
+private:
+    struct CameraSlots {
+        std::array<Platform::Ref<DrovnCameraControl>, 2> slots;
+    };
 };
 
 // Which navigation blockers the battlefield shows.
@@ -83,8 +144,9 @@ public:
     virtual Platform::RoutineId UnloadKingdoms() = 0;
 };
 
-// The unit visualizer factory with its dummy visuals (assets loaded before a battle).
-class UnitVisualizerFactory : public IUnitVisualizerFactory {
+// A unit visualizer factory that also makes template copies to warm before a battle (the relay
+// coordinator's preloading; the battle scene's UnitVisualizerFactory is one).
+class IDummyUnitVisualizerFactory : public IUnitVisualizerFactory {
 public:
     // The visual of a unit without a simulated object, or null when there is none.
     virtual Platform::GameObject* CreateDummyVisualizer(int32_t unitIdentifier) = 0;

@@ -12,8 +12,9 @@ namespace Quarrystone::Drovn::Game {
 
 class PlayerModelCoordinator;
 
-// The steps that server replies report to the tutorial.
+// The steps that server replies and the battle camera report to the tutorial.
 enum class TutorialAction : int32_t {
+    ScrollToBase = 5,
     ReceiveFirstTutorialChest = 15,
     ReceiveSecondTutorialChest = 16,
     ChestUnlocking = 20,

@@ -1,6 +1,6 @@
-# drovn-client: the client run headless with the stand-in screens, offline on the bundled local
-# rules or against a game server. A thin main around the drovn_client_tool library, which the
-# tests drive in-process.
+# drovn-client: the client, headless or in a window on the SDL2 backend (--window), offline on the
+# bundled local rules or against a game server. A thin main around the drovn_client_tool library,
+# which the tests drive in-process.
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 
@@ -8,7 +8,7 @@ add_library(drovn_client_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/cl
 target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
 # The bundled rules are found as drovn-replay finds them: in the source tree first, then in data/
 # beside the program.
-target_link_libraries(drovn_client_tool PUBLIC app app_headless platform_headless
+target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visuals platform_headless platform_sdl2
                       PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
@@ -16,6 +16,15 @@ target_link_libraries(drovn-client PRIVATE drovn_client_tool)
 set_target_properties(drovn-client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 file(GLOB DROVN_CLIENT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/tests/*_test.cpp)
+# The tests that open the client's window (label "window": SDL's dummy driver in the ordinary
+# run, real X11 windows on a virtual display in scripts/test).
+set(DROVN_CLIENT_WINDOW_TESTS ${DROVN_CLIENT_TESTS})
+list(FILTER DROVN_CLIENT_WINDOW_TESTS INCLUDE REGEX "_window_test\\.cpp$")
+list(FILTER DROVN_CLIENT_TESTS EXCLUDE REGEX "_window_test\\.cpp$")
+if(DROVN_CLIENT_WINDOW_TESTS)
+  drovn_test(drovn_client_window_tests SOURCES ${DROVN_CLIENT_WINDOW_TESTS}
+             DEPS drovn_client_tool server_test_support coordinators_test_relay LABELS window)
+endif()
 if(DROVN_CLIENT_TESTS)
   drovn_test(drovn_client_tests SOURCES ${DROVN_CLIENT_TESTS}
              DEPS drovn_client_tool server_test_support coordinators_test_relay)

@@ -7,14 +7,18 @@
 #include "presentation/headless/headless_templates.h"
 #include "presentation/headless/interface_toolkit.h"
 #include "presentation/headless/main_menu.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
+using Toolkit::Node;
+
+// A root carrying one stand-in (the root keeps the name the scene gives it).
 template <class T>
 Platform::Prefab Single() {
-    return [](Platform::GameObject& root) { root.Add<T>(); };
+    return Toolkit::PrefabOf(Node("").With<T>());
 }
 
 }  // namespace
@@ -24,14 +28,14 @@ ClientKit HeadlessClientKit() {
     kit.mainMenuUI = HeadlessClientMainMenuTemplate();
     kit.gameplayUI = HeadlessGameplayTemplate();
     kit.tutorialUI = HeadlessTutorialTemplate();
-    kit.loginUI = [](Platform::GameObject& root) {
-        Platform::GameObject& panel = root.AddChild("Panel");
-        panel.SetActive(false);
-        root.Add<HeadlessLoginUI>().disabler = panel;
-    };
+    kit.loginUI = Toolkit::PrefabOf(
+        Node("").With<HeadlessLoginUI>().Children(Node("Panel").Active(false).Bind(&LoginUI::disabler)));
     kit.spriteManager = Single<HeadlessSpriteManager>();
     kit.loadingUI = Single<HeadlessLoadingUI>();
-    kit.cameraControl = Single<HeadlessDrovnCameraControl>();
+    for (int32_t side = 0; side < 2; ++side)
+        kit.cameraControls[static_cast<size_t>(side)] = [side](Platform::GameObject& root) {
+            root.Add<HeadlessDrovnCameraControl>().side = side;
+        };
     kit.trainerControls = Single<HeadlessTrainerControlUI>();
     kit.replayControls = Single<HeadlessReplayControlUI>();
     kit.connectionBanner = Single<HeadlessPlayerConnectNotificationUI>();
@@ -39,18 +43,15 @@ ClientKit HeadlessClientKit() {
 }
 
 Platform::Prefab HeadlessClientMainMenuTemplate() {
-    return [](Platform::GameObject& root) {
-        HeadlessMainMenuTemplate()(root);
-        auto* menu = root.Find<HeadlessMainMenuUI>();
-        if (!menu) return;
-        Platform::Engine& engine = root.engine();
-        menu->registerWithCoordinator = [](PlayerModelCoordinator* coordinator, MainMenuUI& self) {
+    return Toolkit::PrefabOf(HeadlessMainMenuTree().Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
+        Platform::Engine& engine = menu.engine();
+        menu.registerWithCoordinator = [](PlayerModelCoordinator* coordinator, MainMenuUI& self) {
             if (coordinator) coordinator->mainMenu = self;
         };
-        menu->reportProgress = [&engine](float fraction, std::string_view eventName) {
+        menu.reportProgress = [&engine](float fraction, std::string_view eventName) {
             if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine)) splash->ShowInitialLoad(fraction, eventName);
         };
-    };
+    }));
 }
 
 }  // namespace Quarrystone::Drovn::Game

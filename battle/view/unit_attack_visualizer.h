@@ -23,6 +23,8 @@ public:
     virtual void AttackHitTarget(int32_t attackIndex, IUnitVisualizer* otherUnit) = 0;
     // An attack in progress was broken off before its end.
     virtual void AttackInterrupted(int32_t attackIndex) = 0;
+    // The attack killed otherUnit. The simulation never says so; nothing by default.
+    virtual void AttackKilledEnemy(IUnitVisualizer* /*otherUnit*/) {}
 };
 
 }  // namespace Quarrystone::Drovn::Game

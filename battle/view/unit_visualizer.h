@@ -9,9 +9,15 @@
 
 namespace Quarrystone::Drovn::Game {
 
+class Unit;
+
 class IUnitVisualizer {
 public:
     virtual ~IUnitVisualizer() = default;
+
+    // Binds the visual to its unit, taking the unit's place and heading; the factory calls it on
+    // every visual it makes, before handing it out. Nothing by default.
+    virtual void Init(Unit& /*unit*/) {}
 
     // A per-mille attack-speed change of the unit (positive faster, negative undoing it).
     virtual void HandleAttackSpeedChange(int64_t multiplier) = 0;

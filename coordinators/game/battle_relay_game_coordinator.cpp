@@ -462,7 +462,7 @@ void BattleRelayGameCoordinator::KingdomsLoaded() {
 }
 
 Platform::Routine BattleRelayGameCoordinator::Preload() {
-    auto* units = dynamic_cast<UnitVisualizerFactory*>(UnitVisualizers());
+    auto* units = dynamic_cast<IDummyUnitVisualizerFactory*>(UnitVisualizers());
     auto* spells = dynamic_cast<SpellVisualizerFactory*>(SpellVisualizers());
     if (units && spells && gameSimulationContext && currentBattleRuleset) {
         auto keep = [this](Platform::GameObject* visual) {

@@ -7,6 +7,7 @@ void HeadlessGameplayUI::InitializeGameUI(ICommandForwarder* commandForwarder, D
     Record(engine(), "InitializeGameUI", ObjectText(commandForwarder, "ICommandForwarder"),
            ObjectText(camera, "DrovnCameraControl"),
            ObjectText(gameSimulationContext, "GameSimulationContext"));
+    if (inGameDisabler) inGameDisabler->SetActive(gameSimulationContext != nullptr);
 }
 
 Platform::Routine HeadlessGameplayUI::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) {
@@ -19,6 +20,7 @@ void HeadlessGameplayUI::EndGame(GameSimulationContext* gameSimulationContext, b
                                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) {
     Record(engine(), "EndGame", ObjectText(gameSimulationContext, "GameSimulationContext"), won,
            gameLength, rewardPayload);
+    if (inGameDisabler) inGameDisabler->SetActive(false);
 }
 
 }  // namespace Quarrystone::Drovn::Game

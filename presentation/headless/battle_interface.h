@@ -13,7 +13,9 @@ public:
     void Initialize(const SharedDataDefinitions::Player& player) override { Record(engine(), "Initialize", player); }
 };
 
-// The menu routine ends after `menuFrames` frames.
+// The menu routine ends after `menuFrames` frames. Its in-game object (when the template gives it
+// one) holds the battlefield's click surface: on with a battle bound, off without one and at the
+// end screen.
 class HeadlessGameplayUI final : public GameplayUI, public StandIn {
 public:
     HeadlessGameplayUI() : StandIn("GameplayUI") {}
@@ -22,7 +24,10 @@ public:
     Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
     void EnableSurrenderButton() override { Record(engine(), "EnableSurrenderButton"); }
     void DisableSurrenderButton() override { Record(engine(), "DisableSurrenderButton"); }
-    void OnContextRemoved() override { Record(engine(), "OnContextRemoved"); }
+    void OnContextRemoved() override {
+        Record(engine(), "OnContextRemoved");
+        if (inGameDisabler) inGameDisabler->SetActive(false);
+    }
     void ResetUI() override { Record(engine(), "ResetUI"); }
     float StartGameGates() override {
         Record(engine(), "StartGameGates");

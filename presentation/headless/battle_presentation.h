@@ -21,13 +21,17 @@ protected:
 class HeadlessDrovnCameraControl final : public DrovnCameraControl, public StandIn {
 public:
     HeadlessDrovnCameraControl() : StandIn("DrovnCameraControl") {}
+    // Records the call; a control of a side (0 or 1) is then on only for that side's player, as
+    // the real one is.
     void AssignPlayerIndex(int32_t playerIndex) override {
         this->playerIndex = playerIndex;
         Record(engine(), "AssignPlayerIndex", playerIndex);
+        if (side >= 0) object().SetActive(playerIndex == side);
     }
     void RegisterGameplayUI(GameplayUI* ui) override;
 
     int32_t playerIndex = -1;
+    int32_t side = -1;   // -1: on for either
 };
 
 // Loads in `loadFrames` frames; unloads in `unloadFrames`.
@@ -123,7 +127,7 @@ private:
 
 // Units ("UnitVisualizer#n"), their effects ("UnitEffectVisualizer#n") and projectiles
 // ("ProjectileVisualizer#n"); a dummy visual is an object "Dummy unit <id>" of the active scene.
-class HeadlessUnitVisualizerFactory final : public UnitVisualizerFactory,
+class HeadlessUnitVisualizerFactory final : public IDummyUnitVisualizerFactory,
                                             public IProjectileVisualizerFactory,
                                             public StandIn {
 public:

@@ -6,6 +6,7 @@
 #include "presentation/headless/collection.h"
 #include "presentation/headless/interface_toolkit.h"
 #include "presentation/headless/main_menu.h"
+#include "presentation/headless/playfield_click_surface.h"
 #include "presentation/headless/shop.h"
 #include "presentation/headless/tutorial.h"
 
@@ -13,92 +14,78 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
+using Toolkit::Node;
+
+// A child carrying one stand-in.
 template <class T>
-T& Child(Platform::GameObject& parent, std::string name) {
-    return parent.AddChild(std::move(name)).Add<T>();
+Node Holding(std::string name) {
+    return std::move(Node(std::move(name)).With<T>());
 }
 
 }  // namespace
 
-Platform::Prefab HeadlessMainMenuTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("MainMenuUI");
-        auto& menu = root.Add<HeadlessMainMenuUI>();
-
-        auto& battleScreen = Child<HeadlessBattleScreenUI>(root, "BattleScreenUI");
-        battleScreen.replayPopup = Child<HeadlessReplayUI>(battleScreen.object(), "ReplayUI");
-        menu.battleScreen = battleScreen;
-        menu.chestPopupUI = Child<HeadlessChestPopupUI>(root, "ChestPopupUI");
-        menu.unlockChestPopup = Child<HeadlessUnlockChestPopup>(root, "UnlockChestPopup");
-        menu.craftingUI = Child<HeadlessCraftingUI>(root, "CraftingUI");
-        auto& deckBuilder = Child<HeadlessDeckBuildingUI>(root, "DeckBuildingUI");
-        deckBuilder.spellTabUI = Child<HeadlessDeckBuildingSpellTabUI>(deckBuilder.object(), "DeckBuildingSpellTabUI");
-        deckBuilder.warriorTabUI =
-            Child<HeadlessDeckBuildingWarriorTabUI>(deckBuilder.object(), "DeckBuildingWarriorTabUI");
-        menu.deckBuilder = deckBuilder;
-        menu.infoPanel = Child<HeadlessInfoPanelUI>(root, "InfoPanelUI");
-        menu.tierUI = Child<HeadlessTierUI>(root, "TierUI");
-        auto& runes = Child<HeadlessRuneSelectionUI>(root, "RuneSelectionUI");
-        runes.popupHandler = runes.object().Add<HeadlessPopupHandler>();
-        runes.runeInfoPopup = Child<HeadlessRuneInfoUI>(runes.object(), "RuneInfoUI");
-        menu.runeSelectionUI = runes;
-        menu.challengeUI = Child<HeadlessChallengesUI>(root, "ChallengesUI");
-        auto& clan = Child<HeadlessClanUI>(root, "ClanUI");
-        auto& hub = Child<HeadlessClanHubUI>(clan.object(), "ClanHubUI");
-        hub.replayPopup = Child<HeadlessClanReplayPopupUI>(hub.object(), "ClanReplayPopupUI");
-        clan.clanHub = hub;
-        clan.clanBrowser = Child<HeadlessBrowseClansUI>(clan.object(), "BrowseClansUI");
-        clan.clanInfo = Child<HeadlessClanInfoUI>(clan.object(), "ClanInfoUI");
-        menu.clanScreen = clan;
-        menu.victoryRewardUI = Child<HeadlessVictoryRewardUI>(root, "VictoryRewardUI");
-
-        Child<HeadlessLoadingUI>(root, "LoadingUI");
-        auto& login = Child<HeadlessLoginUI>(root, "LoginUI");
-        auto& loginPanel = login.object().AddChild("LoginPanel");
-        loginPanel.SetActive(false);
-        login.disabler = loginPanel;
-        Child<HeadlessNewsUI>(root, "NewsUI");
-        Child<HeadlessOptionsUI>(root, "OptionsUI");
-        Child<HeadlessGPGSUI>(root, "GPGSUI");
-        auto& leaderboard = Child<HeadlessLeaderboardUI>(root, "LeaderboardUI");
-        leaderboard.disabler = leaderboard.object().Add<HeadlessPopupHandler>();
-        Child<HeadlessHeaderStatAnimationUI>(root, "HeaderStatAnimationUI");
-        Child<HeadlessCardReleasePopup>(root, "CardReleasePopup");
-        Child<HeadlessAssociateDeviceUI>(root, "AssociateDeviceUI");
-        Child<HeadlessNotEnoughGemsPopup>(root, "NotEnoughGemsPopup");
-        Child<HeadlessShopUI>(root, "ShopUI");
-        Child<HeadlessInfoPopupUI>(root, "InfoPopupUI");
-        Child<HeadlessButtonLimiter>(root, "ButtonLimiter");
-        Child<HeadlessSpriteManager>(root, "SpriteManager");
-    };
+Toolkit::Node HeadlessMainMenuTree() {
+    return Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
+        Holding<HeadlessBattleScreenUI>("BattleScreenUI").Bind(&MainMenuUI::battleScreen).Children(
+            Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup)),
+        Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI),
+        Holding<HeadlessUnlockChestPopup>("UnlockChestPopup").Bind(&MainMenuUI::unlockChestPopup),
+        Holding<HeadlessCraftingUI>("CraftingUI").Bind(&MainMenuUI::craftingUI),
+        Holding<HeadlessDeckBuildingUI>("DeckBuildingUI").Bind(&MainMenuUI::deckBuilder).Children(
+            Holding<HeadlessDeckBuildingSpellTabUI>("DeckBuildingSpellTabUI").Bind(&DeckBuildingUI::spellTabUI),
+            Holding<HeadlessDeckBuildingWarriorTabUI>("DeckBuildingWarriorTabUI").Bind(&DeckBuildingUI::warriorTabUI)),
+        Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel),
+        Holding<HeadlessTierUI>("TierUI").Bind(&MainMenuUI::tierUI),
+        Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
+            .With<HeadlessPopupHandler>().Bind(&RuneSelectionUI::popupHandler).Children(
+                Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)),
+        Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI),
+        Holding<HeadlessClanUI>("ClanUI").Bind(&MainMenuUI::clanScreen).Children(
+            Holding<HeadlessClanHubUI>("ClanHubUI").Bind(&ClanUI::clanHub).Children(
+                Holding<HeadlessClanReplayPopupUI>("ClanReplayPopupUI").Bind(&ClanHubUI::replayPopup)),
+            Holding<HeadlessBrowseClansUI>("BrowseClansUI").Bind(&ClanUI::clanBrowser),
+            Holding<HeadlessClanInfoUI>("ClanInfoUI").Bind(&ClanUI::clanInfo)),
+        Holding<HeadlessVictoryRewardUI>("VictoryRewardUI").Bind(&MainMenuUI::victoryRewardUI),
+        Holding<HeadlessLoadingUI>("LoadingUI"),
+        Holding<HeadlessLoginUI>("LoginUI").Children(Node("LoginPanel").Active(false).Bind(&LoginUI::disabler)),
+        Holding<HeadlessNewsUI>("NewsUI"),
+        Holding<HeadlessOptionsUI>("OptionsUI"),
+        Holding<HeadlessGPGSUI>("GPGSUI"),
+        Holding<HeadlessLeaderboardUI>("LeaderboardUI").With<HeadlessPopupHandler>().Bind(&LeaderboardUI::disabler),
+        Holding<HeadlessHeaderStatAnimationUI>("HeaderStatAnimationUI"),
+        Holding<HeadlessCardReleasePopup>("CardReleasePopup"),
+        Holding<HeadlessAssociateDeviceUI>("AssociateDeviceUI"),
+        Holding<HeadlessNotEnoughGemsPopup>("NotEnoughGemsPopup"),
+        Holding<HeadlessShopUI>("ShopUI"),
+        Holding<HeadlessInfoPopupUI>("InfoPopupUI"),
+        Holding<HeadlessButtonLimiter>("ButtonLimiter"),
+        Holding<HeadlessSpriteManager>("SpriteManager"));
 }
 
+Platform::Prefab HeadlessMainMenuTemplate() { return Toolkit::PrefabOf(HeadlessMainMenuTree()); }
+
 Platform::Prefab HeadlessGameplayTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("GameplayUI");
-        root.Add<HeadlessGameplayUI>();
-        Child<HeadlessPlayerConnectNotificationUI>(root, "PlayerConnectNotificationUI");
-        Child<HeadlessReplayControlUI>(root, "ReplayControlUI");
-        Child<HeadlessTrainerControlUI>(root, "TrainerControlUI");
+    Platform::Prefab tree = Toolkit::PrefabOf(Node("GameplayUI").With<HeadlessGameplayUI>().Children(
+        Node("InGame").Active(false).Bind(&GameplayUI::inGameDisabler),
+        Holding<HeadlessPlayerConnectNotificationUI>("PlayerConnectNotificationUI"),
+        Holding<HeadlessReplayControlUI>("ReplayControlUI"),
+        Holding<HeadlessTrainerControlUI>("TrainerControlUI")));
+    // The playfield's click surface lies under the in-game object: over the whole screen while a
+    // battle is bound.
+    return [tree](Platform::GameObject& root) {
+        tree(root);
+        auto& gameplay = *root.Find<HeadlessGameplayUI>();
+        AddPlayfieldClickSurface(*gameplay.inGameDisabler, gameplay);
     };
 }
 
 Platform::Prefab HeadlessTutorialTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("TutorialUI");
-        auto& tutorial = root.Add<HeadlessTutorialUI>();
-        auto& block = root.AddChild("ClickBlock");
-        block.SetActive(false);
-        tutorial.clickBlock = block;
-    };
+    return Toolkit::PrefabOf(Node("TutorialUI").With<HeadlessTutorialUI>().Children(
+        Node("ClickBlock").Active(false).Bind(&TutorialUI::clickBlock)));
 }
 
 Platform::Prefab HeadlessPresentationServices() {
-    return [](Platform::GameObject& root) {
-        root.SetName("PresentationServices");
-        root.Add<HeadlessAudioManager>();
-        root.Add<HeadlessKingdomLoader>();
-    };
+    return Toolkit::PrefabOf(Node("PresentationServices").With<HeadlessAudioManager>().With<HeadlessKingdomLoader>());
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -11,15 +11,21 @@
 //                 leaderboard (with its popup handler), header animations, card release,
 //                 account chooser, not-enough-gems, shop, information popup, button limiter,
 //                 sprite manager.
-//   battle:       root HeadlessGameplayUI; children with the connection banner, the replay and
-//                 the trainer controls.
+//   battle:       root HeadlessGameplayUI; children with its in-game object (inactive, holding
+//                 the battlefield's click surface), the connection banner, the replay and the
+//                 trainer controls.
 //   tutorial:     root HeadlessTutorialUI with its click blocker (inactive).
 //   services:     the audio manager and the battlefield loader.
+//
+// Each is built with the screen builder, the stand-ins' references bound as the tree is built;
+// the main menu's tree is also given as a node, for a user that adds to it.
 
 #include "platform/engine/game_object.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
+Toolkit::Node HeadlessMainMenuTree();
 Platform::Prefab HeadlessMainMenuTemplate();
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();

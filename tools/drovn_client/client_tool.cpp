@@ -17,9 +17,12 @@
 #include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/view/visuals/battle_visuals.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
 #include "presentation/headless/call_log.h"
@@ -37,11 +40,25 @@ using Game::GameSimulationContext;
 namespace {
 
 constexpr float kFrameSeconds = 0.05f;
+// How long a run that has quit waits for the requests still under way (the session's release).
+constexpr auto kQuitRequestWait = std::chrono::seconds(2);
 
 // A run's bad input: the message goes to the error stream and the run exits 2.
 struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The client's kit: the stand-in screens until the real ones replace them, and the battle's
+// visuals (the visualizer factories with the placeholder units, the two camera rigs, the ground).
+Game::ClientKit ClientKitWithVisuals() {
+    Game::ClientKit kit = Game::HeadlessClientKit();
+    kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
+    kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
+    kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
+    kit.cameraControls = {Game::DrovnCameraRig(true), Game::DrovnCameraRig(false)};
+    kit.battlefield = Game::BattlefieldGroundTemplate();
+    return kit;
+}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,28 +133,176 @@ Game::ICommandForwarder* LocalForwarder(GameCoordinator& coordinator) {
 // What the run is waiting for.
 enum class Phase { Menu, Battle, Leaving };
 
+// Where the run happens: the one place that chooses the backend. Headless, frames of 50 ms on
+// the virtual clock, as fast as the machine allows (or paced on the wall clock with --realtime);
+// in the window, frames on the real clock paced to the application's frame rate.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    virtual Platform::Engine& engine() noexcept = 0;
+    // The alerts the application shows.
+    virtual Platform::INativeAlerts& alerts() noexcept = 0;
+    // One frame; false once the application has quit (the window was closed).
+    virtual bool Frame() = 0;
+};
+
+class HeadlessFrontEnd final : public FrontEnd {
+public:
+    HeadlessFrontEnd(const ClientOptions& options, std::string deviceId)
+        : options_(options),
+          eng_({.frameSeconds = kFrameSeconds,
+                .seed = options.seed,
+                .dataPath = options.dataDir,
+                .device = {.id = std::move(deviceId), .model = "Headless", .operatingSystem = "Headless"}}),
+          wallStart_(std::chrono::steady_clock::now()) {}
+
+    Platform::Engine& engine() noexcept override { return eng_.engine(); }
+    Platform::INativeAlerts& alerts() noexcept override { return alerts_; }
+    bool Frame() override {
+        eng_.Step();
+        ++frames_;
+        if (options_.realtime) std::this_thread::sleep_until(wallStart_ + std::chrono::duration<double>(kFrameSeconds * frames_));
+        else if (options_.server) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        return !eng_.application().HasQuit();
+    }
+    const std::optional<Platform::NativeAlert>& shownAlert() const noexcept { return alerts_.shown; }
+
+private:
+    const ClientOptions& options_;
+    Platform::HeadlessEngine eng_;
+    EndingAlerts alerts_;
+    std::chrono::steady_clock::time_point wallStart_;
+    int64_t frames_ = 0;
+};
+
+// The message of a window run without a display; it names the headless form.
+std::string NoWindow(const std::string& why) {
+    return "cannot open a window: " + why + "; the client runs headless without --window";
+}
+
+class WindowFrontEnd final : public FrontEnd {
+public:
+    WindowFrontEnd(const ClientOptions& options, std::string deviceId)
+        : options_(options), window_(Open(options, std::move(deviceId))) {
+        window_->SetAlerts(&alerts_);
+    }
+    ~WindowFrontEnd() override { window_->SetAlerts(nullptr); }
+
+    Platform::Engine& engine() noexcept override { return window_->engine(); }
+    Platform::INativeAlerts& alerts() noexcept override { return alerts_; }
+    bool Frame() override {
+        if (options_.windowFrameSeconds > 0) window_->Step(1, options_.windowFrameSeconds);
+        else window_->RunFrame();
+        const bool open = !window_->application().HasQuit();
+        if (open && options_.afterWindowFrame) options_.afterWindowFrame(*window_);
+        return open;
+    }
+    const Platform::NativeAlerts& drawnAlerts() const noexcept { return alerts_; }
+
+private:
+    static std::unique_ptr<Platform::SdlEngine> Open(const ClientOptions& options, std::string deviceId) {
+        const auto set = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value && *value;
+        };
+        // A driver named by hand (dummy, offscreen, x11 ...) is SDL's to open; otherwise a window
+        // needs a display, and without one SDL is not even asked (it could pick a console driver).
+        if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+            throw BadArguments(NoWindow("no display (DISPLAY and WAYLAND_DISPLAY are unset)"));
+        // Only a window on a display: never one on a console or off screen that nobody sees,
+        // unless SDL_VIDEODRIVER asks for it; and only the displays the environment names.
+        std::string drivers = set("DISPLAY") ? "x11" : "";
+        if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+        try {
+            return std::make_unique<Platform::SdlEngine>(Platform::SdlConfig{
+                .title = "Drovn",
+                .width = options.windowWidth,
+                .height = options.windowHeight,
+                .seed = options.seed,
+                .dataPath = options.dataDir,
+                .device = {.id = std::move(deviceId), .platform = "Android", .model = "Desktop", .operatingSystem = "Linux"},
+                .echoLog = false,
+                .videoDrivers = drivers});
+        } catch (const std::runtime_error& e) {
+            throw BadArguments(NoWindow(e.what()));
+        }
+    }
+
+    const ClientOptions& options_;
+    Platform::NativeAlerts alerts_;
+    std::unique_ptr<Platform::SdlEngine> window_;
+};
+
+// The preferences hear pause, focus and quit from the engine: each one saves, so that a window
+// closed or a program stopped in the middle keeps everything up to that moment.
+class PreferencesLifecycle final : public Platform::IAppLifecycleListener {
+public:
+    explicit PreferencesLifecycle(Platform::Preferences& prefs) : prefs_(prefs) {}
+    void OnAppPause(bool paused) override { prefs_.OnAppPause(paused); }
+    void OnAppFocus(bool focused) override { prefs_.OnAppFocus(focused); }
+    void OnAppQuit() override { prefs_.OnAppQuit(); }
+
+private:
+    Platform::Preferences& prefs_;
+};
+
+// The application's HTTP client, owned by the program so that the requests a quit sends (the
+// session's release) can still go out after the engine's last frame.
+class ProgramHttp final : public Platform::IFramePump {
+public:
+    explicit ProgramHttp(Platform::Engine& engine) : engine_(engine), client_(engine.log()) {
+        engine_.AddPump(Platform::FramePhase::Net, *this);
+    }
+    ~ProgramHttp() override {
+        engine_.RemovePump(*this);
+        client_.Shutdown();
+    }
+    void Pump() override { client_.Pump(); }
+    Platform::HttpClient& client() noexcept { return client_; }
+    // Pumps until no request is under way, at most `limit`.
+    void Drain(std::chrono::steady_clock::duration limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (client_.Pending() > 0 && std::chrono::steady_clock::now() < end) {
+            client_.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    Platform::Engine& engine_;
+    Platform::HttpClient client_;
+};
+
+std::unique_ptr<FrontEnd> MakeFrontEnd(const ClientOptions& options, std::string deviceId) {
+    if (options.window) return std::make_unique<WindowFrontEnd>(options, std::move(deviceId));
+    return std::make_unique<HeadlessFrontEnd>(options, std::move(deviceId));
+}
+
 class ClientRun {
 public:
     ClientRun(const ClientOptions& options, std::ostream& err)
         : options_(options),
           err_(err),
-          eng_({.frameSeconds = kFrameSeconds,
-                .seed = options.seed,
-                .dataPath = options.dataDir,
-                .device = {.id = DeviceIdOf(options.dataDir), .model = "Headless", .operatingSystem = "Headless"}}),
-          prefs_(std::make_unique<Platform::Preferences>(options.dataDir / "prefs.db", eng_.log())),
-          secrets_(std::make_unique<Platform::SecretStore>(options.dataDir / "secrets.db", eng_.log())) {}
+          front_(MakeFrontEnd(options, DeviceIdOf(options.dataDir))),
+          prefs_(std::make_unique<Platform::Preferences>(options.dataDir / "prefs.db", front_->engine().log())),
+          secrets_(std::make_unique<Platform::SecretStore>(options.dataDir / "secrets.db", front_->engine().log())),
+          prefsLifecycle_(*prefs_),
+          http_(std::make_unique<ProgramHttp>(front_->engine())) {
+        front_->engine().AddLifecycleListener(prefsLifecycle_);
+    }
 
     ~ClientRun() {
-        Platform::Engine& engine = eng_.engine();
+        Platform::Engine& engine = front_->engine();
         Game::WebAPIRequest::Services(engine) = {};
         GameMaster::Services(engine) = {};
         Game::BattleEntryPoints::Of(engine) = {};
+        engine.RemoveLifecycleListener(prefsLifecycle_);
+        http_.reset();
     }
 
     int Run(std::ostream& out) {
         const auto wallStart = std::chrono::steady_clock::now();
-        Platform::Engine& engine = eng_.engine();
+        Platform::Engine& engine = front_->engine();
         const bool offline = !options_.server;
         Game::ServerSettings settings = options_.offlineServer.value_or(Game::ServerSettings{});
         if (!offline) {
@@ -146,12 +311,13 @@ public:
         }
         if (!Game::WebAPIRequest::ConfigureServer(engine, settings))
             throw BadArguments("the server addresses must be https, or http to a loopback host");
+        Game::WebAPIRequest::Services(engine).http = &http_->client();
 
         Game::ClientServices& services = GameMaster::Services(engine);
         services = {};
         services.prefs = prefs_.get();
         services.secrets = secrets_.get();
-        services.alerts = &alerts_;
+        services.alerts = &front_->alerts();
         Game::ClientSceneOptions scenes{.offline = offline};
         if (offline) {
             const fs::path data = options_.bundledData.empty() ? BundledDataDirectory() : options_.bundledData;
@@ -160,32 +326,63 @@ public:
             scenes.localBattleRulesJson = ReadText(data / "rules" / "battle_rules.json");
             scenes.localChallengeRulesJson = ReadText(data / "rules" / "local_challenges.json");
         }
-        // The screens are the stand-ins until the real ones replace them.
-        Game::RegisterClientScenes(engine, scenes, Game::HeadlessClientKit());
-        eng_.Boot(0);
+        // The screens are the stand-ins until the real ones replace them; the battle is drawn.
+        Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals());
+        engine.Boot(0);
 
+        auto* headless = dynamic_cast<HeadlessFrontEnd*>(front_.get());
+        auto* window = dynamic_cast<WindowFrontEnd*>(front_.get());
         std::optional<Summary> summary;
+        bool closed = false;
         for (int64_t frame = 0;; ++frame) {
-            if (alerts_.shown) {
-                err_ << "drovn-client: " << alerts_.shown->title << ": " << alerts_.shown->text << '\n';
+            if (headless && headless->shownAlert()) {
+                const Platform::NativeAlert& alert = *headless->shownAlert();
+                err_ << "drovn-client: " << alert.title << ": " << alert.text << '\n';
                 return kClientExitAlert;
+            }
+            if (window) {
+                // A person reads the alert in the window and answers it there; the console hears of it too.
+                const std::optional<Platform::NativeAlert>& alert = window->drawnAlerts().Current();
+                if (alert && (!lastAlert_ || alert->title != lastAlert_->title || alert->text != lastAlert_->text))
+                    err_ << "drovn-client: " << alert->title << ": " << alert->text << '\n';
+                lastAlert_ = alert;
             }
             if (frame > options_.frameLimit) {
                 err_ << "drovn-client: the run did not end within " << options_.frameLimit << " frames\n";
                 return kClientExitAlert;
             }
             if (Advance(summary)) break;
-            eng_.Step();
-            if (options_.realtime) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(kFrameSeconds * (frame + 1)));
-            else if (!offline) std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (!front_->Frame()) {
+                closed = true;
+                break;
+            }
         }
+        // The run ends as the application does when the system ends it: OnAppQuit everywhere
+        // (the session's release online, the preferences saved), every object destroyed with its
+        // connections and their threads. The window's close has done so already.
+        if (!closed) {
+            engine.application().Quit();
+            front_->Frame();
+        }
+        http_->Drain(kQuitRequestWait);
         const auto wall = std::chrono::steady_clock::now() - wallStart;
-        nlohmann::ordered_json json = {{"winner", summary->winner},
-                                       {"reason", summary->reason},
-                                       {"frames", summary->frames},
-                                       {"destructionPoints", summary->destructionPoints},
-                                       {"finalHash", summary->finalHash},
-                                       {"wallMs", std::chrono::duration_cast<std::chrono::milliseconds>(wall).count()}};
+        nlohmann::ordered_json json;
+        if (summary) {
+            json = {{"winner", summary->winner},
+                    {"reason", summary->reason},
+                    {"frames", summary->frames},
+                    {"destructionPoints", summary->destructionPoints},
+                    {"finalHash", summary->finalHash}};
+        } else {
+            // Closed before the battle ended: what the run has, the battle so far if one ran.
+            json["reason"] = "Closed";
+            if (battleSoFar_) {
+                json["frames"] = battleSoFar_->frames;
+                json["destructionPoints"] = battleSoFar_->destructionPoints;
+                json["finalHash"] = battleSoFar_->finalHash;
+            }
+        }
+        json["wallMs"] = std::chrono::duration_cast<std::chrono::milliseconds>(wall).count();
         out << json.dump() << '\n';
         return kClientExitRun;
     }
@@ -193,7 +390,7 @@ public:
 private:
     // One step of the run's script; true once the run is over and `summary` holds its battle.
     bool Advance(std::optional<Summary>& summary) {
-        Platform::Engine& engine = eng_.engine();
+        Platform::Engine& engine = front_->engine();
         GameMaster* master = GameMaster::instance(engine);
         Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
         switch (phase_) {
@@ -223,7 +420,10 @@ private:
                         context->lockstepSimulation->AddPostFrameObserver(bot);
                         bots_ = context;
                     }
-                if (!context->score.gameComplete) return false;
+                if (!context->score.gameComplete) {
+                    if (options_.window) battleSoFar_ = Summarize(*context);
+                    return false;
+                }
                 if (!summary) summary = Summarize(*context);
                 // A relay battle's end screen comes with the match reward from the server.
                 if (dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator) &&
@@ -243,17 +443,20 @@ private:
 
     const ClientOptions& options_;
     std::ostream& err_;
-    Platform::HeadlessEngine eng_;
+    std::unique_ptr<FrontEnd> front_;
     std::unique_ptr<Platform::Preferences> prefs_;
     std::unique_ptr<Platform::SecretStore> secrets_;
-    EndingAlerts alerts_;
+    PreferencesLifecycle prefsLifecycle_;
+    std::unique_ptr<ProgramHttp> http_;
     Phase phase_ = Phase::Menu;
     const GameSimulationContext* bots_ = nullptr;
     size_t endScreens_ = 0;   // the end screens shown before this battle's
+    std::optional<Summary> battleSoFar_;   // window runs: the battle as it stands, for a close
+    std::optional<Platform::NativeAlert> lastAlert_;
 };
 
 int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"The Drovn client run headless: a trainer battle offline, a ranked battle against a server.",
+    CLI::App app{"The Drovn client, headless or in a window: a trainer battle offline, a ranked battle against a server.",
                  "drovn-client"};
     ClientOptions options;
     std::string dataDir;
@@ -263,6 +466,7 @@ int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     app.add_option("--seed", options.seed, "Seed of the engine's general random generator and the bots.");
     app.add_flag("--autoplay", options.autoplay, "A computer opponent plays the local side.");
     app.add_flag("--realtime", options.realtime, "Pace frames on the wall clock.");
+    app.add_flag("--window", options.window, "Play in a window (real time); needs a display.");
     CLI::Option* serverOption = app.add_option("--server", server, "The game server's API base: play online.");
     app.add_option("--store", store, "The file store (default the server's origin).")->needs(serverOption);
     try {

@@ -1,8 +1,8 @@
 #pragma once
-// drovn-client: the phone client run headless, with the stand-in screens, on the engine's
-// virtual clock.
+// drovn-client: the phone client, run headless on the engine's virtual clock or in a window on
+// the SDL2 backend in real time.
 //
-//     drovn-client [--data DIR] [--seed N] [--autoplay] [--realtime] [--server URL [--store URL]]
+//     drovn-client [--window] [--data DIR] [--seed N] [--autoplay] [--realtime] [--server URL [--store URL]]
 //
 // Offline (no --server) it starts on the bundled local rules with demo player 1, enters a
 // trainer fight as the battle page does, plays it to its end, leaves it through the end screen
@@ -12,16 +12,28 @@
 // native alert ends the run (its title and text go to the error stream) or the battle does not
 // end, 2 for bad arguments.
 //
+// With --window the same run happens in a portrait window paced to the application's frame
+// rate: the alerts are drawn and wait for a click, and closing the window quits through the
+// application's quit path and prints what the run has (exit 0). Without a display (DISPLAY and
+// WAYLAND_DISPLAY unset while SDL_VIDEODRIVER names no driver, or SDL cannot open a window) it
+// exits 2 with one line naming the headless form. SDL_VIDEODRIVER=dummy runs the window on SDL's
+// dummy driver: everything is drawn, nothing is shown (tests, machines without a display).
+//
 // The main program is a thin wrapper around RunClientTool, so that tests drive the very same
 // code in-process.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "server/server_paths.h"
+
+namespace Quarrystone::Platform {
+class SdlEngine;
+}
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -46,6 +58,17 @@ struct ClientOptions {
     std::filesystem::path bundledData;
     // Frames after which a run that has not ended is given up (exit 1).
     int64_t frameLimit = 200'000;
+    // In a window on the SDL2 backend, in real time (--window).
+    bool window = false;
+    // The window's size in pixels.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Window runs of tests and benchmarks: frames of this many seconds, drawn and presented
+    // without waiting; 0 runs on the real clock at the application's frame rate.
+    float windowFrameSeconds = 0.0f;
+    // Window runs: called after every frame that drew (tests read pixels back or push the
+    // window system's events there).
+    std::function<void(Platform::SdlEngine&)> afterWindowFrame{};
 };
 
 // args[0] is the program name. Never throws; every failure becomes a message and an exit code.

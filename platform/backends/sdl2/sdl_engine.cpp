@@ -95,6 +95,8 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // The environment's SDL_VIDEODRIVER still wins over this (a hint of normal priority).
+        if (!config.videoDrivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, config.videoDrivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
         IMG_Init(IMG_INIT_PNG);

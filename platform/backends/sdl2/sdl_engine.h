@@ -42,6 +42,9 @@ struct SdlConfig {
     std::filesystem::path dataPath{};
     DeviceInfo device{.platform = "Android", .model = "Desktop", .operatingSystem = "Linux"};
     bool echoLog = true;             // the log also goes to the console
+    // SDL's video drivers to try, in order, comma-separated ("x11,wayland"), when SDL_VIDEODRIVER
+    // names none; empty: SDL's own choice. Read when SDL starts, at the process's first window.
+    std::string videoDrivers{};
 };
 
 class SdlEngine {

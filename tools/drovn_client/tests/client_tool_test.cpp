@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -56,9 +57,10 @@ Outcome Offline(uint64_t seed, bool autoplay, const fs::path& data, const FakeGa
 }
 
 // The program itself, its output and exit code.
-Outcome Program(const std::string& arguments) {
+// `environment` is a command put before the program's (env ...).
+Outcome Program(const std::string& arguments, const std::string& environment = {}) {
     Outcome run;
-    const std::string command = std::string(DROVN_CLIENT_PROGRAM) + " " + arguments + " 2>&1";
+    const std::string command = environment + " timeout 60 " + std::string(DROVN_CLIENT_PROGRAM) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 512> buffer{};
@@ -129,6 +131,27 @@ TEST(ClientToolTest, BadArgumentsExitTwoWithAMessage) {
         EXPECT_EQ(run.code, kClientExitBadArguments);
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("{\"winner\""), std::string::npos);
+    }
+}
+
+TEST(ClientToolTest, AWindowWithoutADisplayExitsTwoWithOneLineNamingTheHeadlessForm) {
+    TempFolder data;
+    const struct {
+        const char* name;
+        std::string environment;
+    } cases[] = {
+        {"no display variable", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+        // A display nobody serves: SDL cannot open its video device. (The X library keeps what
+        // it allocated for a connection that failed: no leak check there.)
+        {"a display nobody serves", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93 ASAN_OPTIONS=detect_leaks=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Program("--window --autoplay --data " + data.path.string(), c.environment);
+        EXPECT_EQ(run.code, kClientExitBadArguments);
+        EXPECT_NE(run.out.find("drovn-client: cannot open a window: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("headless without --window"), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "coordinators/tests/support/relay/test_relay.h"
 #include "server/tests/support/fake_game_server.h"
+#include "tools/drovn_client/tests/support/online_answers.h"
 
 extern char** environ;
 
@@ -28,14 +29,8 @@ using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TestRelay;
 using nlohmann::json;
+using namespace Testing;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct TempFolder {
     TempFolder() {
@@ -93,31 +88,9 @@ private:
     int code_ = -1;
 };
 
-// The record the server holds for a player: the demo decks and cards of the local rules.
-json PlayerRecord(const std::string& profileId, const json& meta) {
-    json cards = json::array();
-    for (const auto& id : meta["StartingHand"]["Cards"]) cards.push_back({{"CardId", id}, {"Level", 0}});
-    json deck = {{"SpellCards", meta["StartingHand"]["SpellCards"]}, {"TroopCards", meta["StartingHand"]["TroopCards"]}};
-    return {{"DisplayName", "Player " + profileId},
-            {"PublicProfileID", profileId},
-            {"currentActiveTutorial", 0},
-            {"Decks", json::array({deck, deck, deck})},
-            {"PlayerProgress", {{"Level", 0}, {"Cards", cards}}},
-            {"Stats", json::object()}};
-}
-
 class OnlineClientTest : public ::testing::Test {
 protected:
-    explicit OnlineClientTest(TestRelay::Options options = Options()) : relay(std::move(options)) {
-        metaText = ReadFile("data/rules/local_meta_rules.json");
-        battleText = ReadFile("data/rules/battle_rules.json");
-        battleVersion = json::parse(battleText)["RulesetVersion"];
-        server.Standing(std::string(FakeGameServer::StatusPath), Answer::Json({{"status", "up"}, {"key", "k"}}));
-        server.Standing("versioncheck3/1.15.76/Android/k", Answer::Json({{"status", 0}}));
-        server.Standing("currentchallengerules/nocache", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
-        server.Standing("currentchallengerules/ch1", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
-        server.Standing("recorddeviceevent", Answer::Json(json::object()));
-    }
+    explicit OnlineClientTest(TestRelay::Options options = Options()) : relay(std::move(options)) { AnswerStartUp(server); }
 
     static TestRelay::Options Options() {
         TestRelay::Options options;
@@ -128,32 +101,10 @@ protected:
 
     // The answers for one logged-in player.
     void Player(const std::string& session, const std::string& profileId, int32_t victoryPoints) {
-        const json meta = json::parse(metaText);
-        logins.push_back(Answer::Json({{"Player", PlayerRecord(profileId, meta)},
-                                       {"sessionToken", session},
-                                       {"LoginResult", "Normal"}}));
-        server.Standing("currentmetarules/" + session + "/nocache", Answer::Json({{"metaRulesJSON", metaText}, {"metaRulesHash", "mh"}}));
-        server.Standing("currentmetarules/" + session + "/mh", Answer::Json({{"metaRulesJSON", ""}, {"metaRulesHash", "mh"}}));
-        server.Standing("currentbattlerules/" + session + "/nocache", Answer::Json({{"battleRulesJSON", battleText}, {"battleRulesHash", "bh"}}));
-        server.Standing("currentbattlerules/" + session + "/bh", Answer::Json({{"battleRulesJSON", ""}, {"battleRulesHash", "bh"}}));
-        server.Standing("player/" + session + "/ping", Answer::Json({{"ServerDateTime", "2030-06-01T12:00:00Z"}}));
-        server.Standing("clearsessiontoken/" + session, Answer::Json(json::object()));
-        server.Standing("player/" + session + "/getmatchreward/B/G",
-                        Answer::Json({{"PlayerWon", victoryPoints > 0}, {"VictoryPoints", victoryPoints}, {"DestructionPoints", 1},
-                                      {"Player", PlayerRecord(profileId, meta)}}));
-        server.Standing("player/" + session + "/battleexperience", Answer::Json(json::object()));
-        server.Standing("getbattleprofile/" + profileId, Answer::Text(ReadFile("data/profiles/blue_commander.json")));
+        logins.push_back(AnswerPlayer(server, rules, session, profileId, victoryPoints));
     }
     void Join(const std::string& session, std::initializer_list<Answer> before = {}) {
-        const std::string path = "player/" + session + "/joinbattle/0";
-        const json token = {{"battleToken", relay.Token("G", "B", battleVersion)}, {"increaseRangeRequestInterval", 15}, {"isCancelable", true}};
-        if (before.size() != 0) server.Sequence(path, before);
-        server.Standing(path, Answer::Json(token));
-        // The client runs its clock faster than the wall's while it waits for the relay to pair
-        // it, so on a busy machine its matchmaking may widen the range (every 15 s of its time)
-        // before the other client has joined: the widened waits keep the same token.
-        const std::string increase = "player/" + session + "/increasematchmaking/" + token["battleToken"].get<std::string>() + "/";
-        for (int range = 2; range <= 40; ++range) server.Standing(increase + std::to_string(range), Answer::Json(token));
+        AnswerJoin(server, relay, rules, session, before);
     }
     void LoginsInOrder() {
         if (logins.empty()) return;
@@ -201,7 +152,7 @@ protected:
 
     FakeGameServer server;
     TestRelay relay;
-    std::string metaText, battleText, battleVersion;
+    OnlineRules rules;
     std::vector<Answer> logins;
     TempFolder folder;
 };
@@ -230,6 +181,9 @@ TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinal
     EXPECT_TRUE(match->hashMismatches.empty());
     EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
     EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);
+    // Each run ended through the application's quit: its session released once.
+    EXPECT_EQ(server.RequestsTo("clearsessiontoken/S1").size(), 1u);
+    EXPECT_EQ(server.RequestsTo("clearsessiontoken/S2").size(), 1u);
     NoSanitizerReport(alice);
     NoSanitizerReport(bob);
 }

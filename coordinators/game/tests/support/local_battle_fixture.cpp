@@ -173,6 +173,10 @@ LocalBattleTest::LocalBattleTest() : eng({.frameSeconds = 0.05f, .seed = 7}) {
         host.menu = menu;
         host.gameplay = scene.CreateRoot("GameplayUI").Add<HeadlessGameplayUI>();
         cameras.clear();
+        if (addVisuals) {
+            addVisuals(scene, coordinator, cameras);
+            return;
+        }
         for (int i = 0; i < cameraCount; ++i)
             cameras.emplace_back(scene.CreateRoot("Camera" + std::to_string(i)).Add<HeadlessDrovnCameraControl>());
     };

@@ -83,6 +83,9 @@ protected:
     TestBattleHost host{eng.engine()};
     bool withTutorialUI = false;
     int cameraCount = 1;
+    // When set, builds the battle scene's visuals in place of the stand-in cameras (and may add
+    // visualizer factories to the coordinator); the cameras it leaves in `cameras` are the scene's.
+    std::function<void(Platform::Scene&, GameCoordinator&, std::vector<Platform::Ref<DrovnCameraControl>>&)> addVisuals;
     Platform::Ref<TrainerGameCoordinator> trainer;
     Platform::Ref<ReplayGameCoordinator> replay;
     std::vector<Platform::Ref<DrovnCameraControl>> cameras;

@@ -14,9 +14,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "support/window_fixture.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Platform::Testing {
 namespace {
+
+using Drovn::Game::Toolkit::BuildRoot;
+using Drovn::Game::Toolkit::Node;
+namespace Anchor = Drovn::Game::Toolkit::Anchor;
 
 constexpr Rgb Green{0, 128, 0};
 constexpr Rgb Red{255, 0, 0};
@@ -262,17 +267,13 @@ TEST_F(DemoWindow, ImagesAreDrawnFromTheirSpritesWithThePlaceholderArtBehind) {
 }
 
 TEST_F(WindowTest, FilledImagesShowTheirShareOfTheirRectangle) {
-    GameObject& canvas = window->engine().CreateObject("Canvas");
-    RectOf(canvas);
-    canvas.Add<Canvas>();
-    GameObject& o = canvas.AddChild("Fill");
-    RectTransform& r = RectOf(o);
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0, 0});
-    r.SetSizeDelta({100, 100});
-    r.SetAnchoredPosition({50, 50});
-    Image& image = o.Add<Image>();
-    image.type = Image::Type::Filled;
+    struct Refs {
+        Ref<Image> image;
+    };
+    const Refs refs = BuildRoot<Refs>(
+        window->engine(), Node("Canvas").Canvas().Children(Node("Fill").Anchor(Anchor::BottomLeft).At({50, 50}).Size({100, 100})
+                                                              .Image().Fill(Image::FillMethod::Radial360, 0, 1).Bind(&Refs::image)));
+    Image& image = *refs.image;
 
     using M = Image::FillMethod;
     struct Case {
@@ -313,18 +314,18 @@ TEST_F(WindowTest, FilledImagesShowTheirShareOfTheirRectangle) {
 }
 
 TEST_F(WindowTest, RichTextRunsAreDrawnInTheirColoursAndTheirLinksTakeHits) {
-    GameObject& canvas = window->engine().CreateObject("Canvas");
-    RectOf(canvas);
-    canvas.Add<Canvas>();
-    GameObject& o = canvas.AddChild("Rules");
-    RectTransform& r = RectOf(o);
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0.5f, 0.5f});
-    r.SetSizeDelta({300, 50});
-    r.SetAnchoredPosition({160, 125});   // x 10..310, y 100..150
-    RichText& text = o.Add<RichText>();
-    text.fontSize = 30;
-    text.SetText("Read the <color=#FF0000><link=\"rules\">rules</link></color> now");
+    struct Refs {
+        Ref<RectTransform> rect;
+        Ref<RichText> text;
+    };
+    const Refs refs = BuildRoot<Refs>(
+        window->engine(),
+        Node("Canvas").Canvas().Children(
+            Node("Rules").Anchor(Anchor::BottomLeft).Pivot(Anchor::Center).At({160, 125}).Size({300, 50})   // x 10..310, y 100..150
+                .RichText("Read the <color=#FF0000><link=\"rules\">rules</link></color> now").FontSize(30)
+                .Bind(&Refs::rect).Bind(&Refs::text)));
+    RectTransform& r = *refs.rect;
+    RichText& text = *refs.text;
     window->Step(1);
 
     ASSERT_EQ(text.Links().size(), 1u);
@@ -577,20 +578,15 @@ TEST_F(DemoWindow, TheDebugPanelDrawsOverTheSceneAndKeepsItsClicks) {
     EXPECT_EQ(PixelAt(shown, 60, 40), PixelAt(hidden, 60, 40));
 
     // A click on the panel does not reach the game below it; hidden, the same click goes through.
-    GameObject& under = window->engine().CreateObject("Under");
-    RectOf(under);
-    Canvas& canvas = under.Add<Canvas>();
-    canvas.sortingOrder = 5;
-    under.Add<GraphicRaycaster>();
-    GameObject& cover = under.AddChild("Cover");
-    RectTransform& r = RectOf(cover);
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0, 0});
-    r.SetSizeDelta({120, 60});
-    r.SetAnchoredPosition({10, Height - 80});
-    cover.Add<Image>().color = {1, 1, 1, 0.01f};
+    struct Refs {
+        Ref<Button> cover;
+    };
+    const Refs refs = BuildRoot<Refs>(
+        window->engine(), Node("Under").Canvas(RenderMode::ScreenSpaceOverlay, 5).Children(
+                              Node("Cover").Anchor(Anchor::BottomLeft).At({10, Height - 80}).Size({120, 60})
+                                  .Image({1, 1, 1, 0.01f}).Button().Bind(&Refs::cover)));
     int covered = 0;
-    cover.Add<Button>().onClick.Subscribe([&] { ++covered; });
+    refs.cover->onClick.Subscribe([&] { ++covered; });
     window->Step(1);
     PushMouseMove(40, Height - 40);
     window->Step(2);

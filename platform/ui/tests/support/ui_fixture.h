@@ -1,6 +1,7 @@
 #pragma once
-// A headless engine with a 1080 × 1920 screen, an overlay canvas that takes pointer hits, scripted
-// input, and a component that writes every pointer event it receives to a trace.
+// A headless engine with a 1080 × 1920 screen, an overlay canvas that takes pointer hits and
+// scripted input (the screen tests' driver, ui/testing), and a component that writes every pointer
+// event it receives to a trace.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "ui/testing/screen.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Platform::Testing {
 
@@ -65,33 +68,24 @@ private:
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        eng.scenes().Register(0, "Boot", [](Scene&) {});
-        eng.Boot(0);
-        ui.SetScreen({1080, 1920});
-        canvasObject = &eng.engine().CreateObject("Canvas");
-        RectOf(*canvasObject);
-        canvas = &canvasObject->Add<Canvas>();
-        canvasObject->Add<GraphicRaycaster>();
-    }
+    UiTest() { canvas = canvasObject->Find<Canvas>(); }
 
     // A child element with an image, placed by its centre in the parent's space (pivot 0.5,
     // anchors at the parent's lower-left corner), so that under the root canvas its centre is at
     // `center` in screen pixels.
     GameObject& Element(GameObject& parent, std::string name, glm::vec2 center, glm::vec2 size, bool image = true) {
-        GameObject& o = parent.AddChild(std::move(name));
-        RectTransform& r = RectOf(o);
-        r.SetAnchors({0, 0}, {0, 0});
-        r.SetSizeDelta(size);
-        r.SetAnchoredPosition(center);
-        if (image) o.Add<Image>();
-        return o;
+        using namespace Drovn::Game::Toolkit;
+        Node element = Node(std::move(name)).Anchor(Anchor::BottomLeft).Pivot(Anchor::Center).At(center).Size(size);
+        if (image) element.Image();
+        return Build(parent, element);
     }
 
-    HeadlessEngine eng;
+    Drovn::Game::ScreenTesting::Screen screen{Drovn::Game::ScreenTesting::Backend::Headless,
+                                             {.width = 1080, .height = 1920, .bootScene = "Boot"}};
+    HeadlessEngine& eng = *screen.headless();
     UiSystem& ui = UiSystem::Of(eng.engine());
-    HeadlessInput input{eng.engine()};
-    GameObject* canvasObject = nullptr;
+    HeadlessInput& input = screen.script();
+    GameObject* canvasObject = &screen.canvas();
     Canvas* canvas = nullptr;
 };
 

@@ -2,9 +2,9 @@
 // The window tests' fixture: an SDL2 engine in a small window with the software renderer (read
 // back pixel for pixel), on the video driver named by SDL_VIDEODRIVER (scripts/test names x11 on
 // its virtual display) and on SDL's dummy driver otherwise; sound on SDL's dummy audio driver
-// unless SDL_AUDIODRIVER names one. And a small demonstration
-// scene of our own that exercises the layer, laid out in a 320 × 240 window (points from the
-// bottom-left corner, y up):
+// unless SDL_AUDIODRIVER names one. The window, its input through SDL's event queue and its pixels
+// are the screen tests' driver (ui/testing). And a small demonstration scene of our own that
+// exercises the layer, laid out in a 320 × 240 window (points from the bottom-left corner, y up):
 //
 //   - a camera clearing to green, looking at a world sprite: a 2 × 2 quad at the origin with an
 //     8 × 8 texture, its upper half yellow and its lower half cyan, 48 pixels square at the centre;
@@ -15,29 +15,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
+#include "ui/testing/screen.h"
 
 namespace Quarrystone::Platform::Testing {
 
-// Pixel colours as 0xRRGGBB.
-struct Rgb {
-    int r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c);
-// The pixel at a point from the bottom-left corner of the shot.
-Rgb PixelAt(const Texture& shot, int x, int y);
-// Each channel within `tolerance`.
-bool Near(Rgb a, Rgb b, int tolerance = 8);
-
-// Selects the drivers (see above); call before the first window opens.
-void UseTestDrivers();
+using Drovn::Game::ScreenTesting::Near;
+using Drovn::Game::ScreenTesting::PixelAt;
+using Drovn::Game::ScreenTesting::Rgb;
+using Drovn::Game::ScreenTesting::UseTestDrivers;
 
 struct DemoScene {
     Ref<Button> button;
@@ -56,14 +46,15 @@ protected:
 
     WindowTest();
 
-    // Pushes SDL's events of a mouse button going down or up at a point from the bottom-left
-    // corner, as the window system would.
-    void PushMouse(bool down, int x, int y);
-    void PushMouseMove(int x, int y);
-    void PushWindowEvent(SDL_WindowEventID event);
-    void Click(int x, int y);   // down, a frame, up, a frame
+    // SDL's events of a mouse button going down or up, or of the mouse moving, at a point from
+    // the bottom-left corner, as the window system would push them.
+    void PushMouse(bool down, int x, int y) { screen.PushMouse(down, {x, y}); }
+    void PushMouseMove(int x, int y) { screen.PushMouseMove({x, y}); }
+    void PushWindowEvent(SDL_WindowEventID event) { screen.PushWindowEvent(event); }
+    void Click(int x, int y) { screen.ClickAt({x, y}); }   // down, a frame, up, a frame
 
-    std::unique_ptr<SdlEngine> window;
+    Drovn::Game::ScreenTesting::Screen screen;
+    SdlEngine* window;
 };
 
 }  // namespace Quarrystone::Platform::Testing

@@ -1,0 +1,87 @@
+#include "battle/view/visuals/battle_visuals.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "coordinators/game/game_coordinator.h"
+#include "platform/render/material.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+constexpr float GroundStrip = 8.0f;   // engine units along the field
+constexpr int GroundQueue = 1000;     // before the units (2000)
+
+}  // namespace
+
+void AddBattlefieldGround(Platform::GameObject& root, const BattleVisualsLook& look) {
+    auto material = std::make_shared<Platform::Material>("Unlit/Color");
+    material->name = "battlefield ground";
+    material->SetColor(look.groundColor);
+    material->renderQueue = GroundQueue;
+    const float w = look.groundHalfWidth;
+    int index = 0;
+    for (float z = -look.groundHalfLength; z < look.groundHalfLength; z += GroundStrip, ++index) {
+        const float z1 = std::min(z + GroundStrip, look.groundHalfLength);
+        auto mesh = std::make_shared<Platform::Mesh>();
+        mesh->name = "ground strip";
+        mesh->vertices = {{-w, 0.0f, z}, {-w, 0.0f, z1}, {w, 0.0f, z1}, {w, 0.0f, z}};
+        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        Platform::GameObject& strip = root.AddChild("Strip" + std::to_string(index));
+        strip.Add<Platform::MeshFilter>().mesh = mesh;
+        Platform::MeshRenderer& renderer = strip.Add<Platform::MeshRenderer>();
+        renderer.SetSharedMaterial(material);
+        renderer.castShadows = false;
+    }
+}
+
+Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look) {
+    const Platform::Prefab placeholder = PlaceholderUnitTemplate(look.unit);
+    const size_t ids = static_cast<size_t>(std::max(look.unitIds, 1));
+    return [placeholder, ids](Platform::GameObject& root) {
+        UnitVisualizerFactory& units = root.Add<UnitVisualizerFactory>();
+        units.unitVisualizers.assign(ids, placeholder);
+        units.unitVisualizers[0] = nullptr;   // no unit has id 0
+    };
+}
+
+Platform::Prefab NullProjectileVisualizerFactoryTemplate() {
+    return [](Platform::GameObject& root) { root.Add<NullProjectileVisualizerFactory>(); };
+}
+
+Platform::Prefab NullSpellVisualizerFactoryTemplate() {
+    return [](Platform::GameObject& root) { root.Add<NullSpellVisualizerFactory>(); };
+}
+
+Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look) {
+    return [look](Platform::GameObject& root) { AddBattlefieldGround(root, look); };
+}
+
+BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordinator, const BattleVisualsLook& look) {
+    BattleVisuals made;
+    Platform::GameObject& unitObject = scene.CreateRoot("UnitVisualizerFactory");
+    UnitVisualizerFactoryTemplate(look)(unitObject);
+    coordinator.unitVisualizerFactory = unitObject;
+    made.units = *unitObject.Find<UnitVisualizerFactory>();
+
+    Platform::GameObject& projectileObject = scene.CreateRoot("ProjectileVisualizerFactory");
+    NullProjectileVisualizerFactoryTemplate()(projectileObject);
+    coordinator.projectileVisualizerFactory = projectileObject;
+    Platform::GameObject& spellObject = scene.CreateRoot("SpellVisualizerFactory");
+    NullSpellVisualizerFactoryTemplate()(spellObject);
+    coordinator.spellVisualizerFactory = spellObject;
+
+    for (int side = 0; side < 2; ++side) {
+        Platform::GameObject& rig = scene.CreateRoot("Camera" + std::to_string(side));
+        DrovnCameraRig(side == 0, look.camera)(rig);
+        made.cameras[static_cast<size_t>(side)] = Platform::Ref<DrovnCameraControl>(*rig.Find<EngineDrovnCameraControl>());
+    }
+
+    BattlefieldGroundTemplate(look)(scene.CreateRoot("Battlefield"));
+    return made;
+}
+
+}  // namespace Quarrystone::Drovn::Game

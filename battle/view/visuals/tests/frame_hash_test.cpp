@@ -1,0 +1,85 @@
+// Presentation never feeds the simulation: a trainer battle against the bot, played once with the
+// battle scene's visuals (factories, placeholder units, camera rigs) and once with none, gives
+// the same frame hash at every turn and the same end.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/units/placeholder_unit_visualizer.h"
+#include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "battle/simulation/tests/support/battle_setup_support.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+struct Played {
+    std::map<int32_t, uint64_t> hashByTurn;   // the frame hash as each turn ended
+    int64_t lastFrame = 0;
+    SharedDataDefinitions::WinningPlayer winner{};
+    size_t visualsSeen = 0;                   // placeholder units alive at once, at most
+};
+
+class TrainerRun final : public Testing::LocalBattleTest {
+public:
+    explicit TrainerRun(bool withVisuals) {
+        if (withVisuals)
+            addVisuals = [](Platform::Scene& scene, GameCoordinator& coordinator,
+                            std::vector<Platform::Ref<DrovnCameraControl>>& cameras) {
+                BattleVisuals visuals = AddBattleVisuals(scene, coordinator);
+                cameras.assign(visuals.cameras.begin(), visuals.cameras.end());
+            };
+    }
+    void TestBody() override {}
+
+    Played Play() {
+        TrainerGameCoordinator::SetupTrainerFight(engine(), Testing::BundledProfiles()[0], 0);
+        Played played;
+        if (!StartTrainer()) return played;
+        TrainerGameCoordinator& coordinator = *trainer;
+        GameSimulationContext& context = *coordinator.gameSimulationContext;
+        // The player sends troops now and then, so that both sides have units on the field.
+        int32_t lastSent = -100;
+        RunToEnd(coordinator, 30000, [&](int64_t) {
+            const int32_t turn = context.simulationManager->LockStepTurnID();
+            played.hashByTurn[turn] = context.lockstepSimulation->frameHashValue();
+            if (turn - lastSent >= 40) {
+                coordinator.playerCommandForwarder->PlayerActionSpawnUnit(turn / 40 % 4);
+                lastSent = turn;
+            }
+            size_t alive = 0;
+            for (size_t i = 0; i < engine().scenes().Active().RootCount(); ++i)
+                if (engine().scenes().Active().Root(i).Find<PlaceholderUnitVisualizer>()) ++alive;
+            played.visualsSeen = std::max(played.visualsSeen, alive);
+        });
+        played.lastFrame = context.lockstepSimulation->SimulationFrame();
+        played.winner = context.score.winner;
+        EXPECT_TRUE(context.score.gameComplete);
+        EXPECT_FALSE(context.simulationManager->badStateDetected()) << context.simulationManager->badStateMessage();
+        return played;
+    }
+};
+
+TEST(VisualsFrameHashTest, ABattleWithTheVisualsHashesAsOneWithout) {
+    TrainerRun bare(false);
+    const Played without = bare.Play();
+    TrainerRun drawn(true);
+    const Played with = drawn.Play();
+
+    EXPECT_EQ(without.visualsSeen, 0u);
+    EXPECT_GT(with.visualsSeen, 6u);   // the castles and towers and the troops of both sides
+    ASSERT_GT(without.hashByTurn.size(), 100u);
+    EXPECT_EQ(with.lastFrame, without.lastFrame);
+    EXPECT_EQ(with.winner, without.winner);
+    ASSERT_EQ(with.hashByTurn.size(), without.hashByTurn.size());
+    for (const auto& [turn, hash] : without.hashByTurn) {
+        const auto found = with.hashByTurn.find(turn);
+        ASSERT_NE(found, with.hashByTurn.end()) << "turn " << turn;
+        ASSERT_EQ(found->second, hash) << "turn " << turn;
+    }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,177 @@
+// The battle's visuals in the SDL2 window: a unit's placeholder drawn where its camera projects
+// it, the view moved by a mouse drag, a finger drag and a wheel step through SDL's event queue
+// (via the battle interface's click surface), and the camera of the other end drawing nothing.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <memory>
+#include <optional>
+
+#include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/tests/support/camera_scene.h"
+#include "battle/view/visuals/tests/support/loose_unit.h"
+#include "battle/view/visuals/units/unit_visualizer_factory.h"
+#include "platform/backends/sdl2/tests/support/window_fixture.h"
+#include "platform/render/render_world.h"
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+using Platform::Testing::Near;
+using Platform::Testing::PixelAt;
+using Platform::Testing::Rgb;
+
+constexpr int BattleScene = 1;
+constexpr Rgb Red{217, 31, 31};     // the placeholder's red side
+constexpr Rgb Blue{31, 89, 242};    // and its blue side
+constexpr Rgb Ground{84, 107, 56};
+
+class BattleWindow : public Platform::Testing::WindowTest {
+protected:
+    BattleWindow() {
+        window->scenes().Register(BattleScene, "Battle", [this](Platform::Scene& scene) {
+            cameras.Build(scene);
+            AddBattlefieldGround(scene.CreateRoot("Battlefield"));
+            factory = scene.CreateRoot("UnitVisualizerFactory").Add<UnitVisualizerFactory>();
+            factory->unitVisualizers = {nullptr, PlaceholderUnitTemplate()};
+        });
+        window->scenes().Load(BattleScene, Platform::LoadMode::Single);
+        window->Step(2);
+        cameras.Bind(0);
+        window->Step(1);
+    }
+
+    // A unit of player at the simulation position, drawn by the placeholder (which stays where
+    // it was made: no battle runs here).
+    Testing::LooseUnit& Spawn(int32_t player, Lockstep::Math::Vector2Fixed at, int64_t radius = 1000) {
+        units.push_back(std::make_unique<Testing::LooseUnit>(player, at, radius));
+        Testing::LooseUnit& made = *units.back();
+        made.unit.unitVisualizer = factory->CreateVisualizer(1, made.unit, player);
+        return made;
+    }
+    glm::ivec2 PixelOf(int side, glm::vec3 world) {
+        const glm::vec3 s = cameras.camera(side).WorldToScreenPoint(world);
+        return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+    }
+    glm::vec3 GroundAt(int side, glm::ivec2 pixel) {
+        return *cameras.camera(side).ScreenPointToGround(glm::vec2(pixel));
+    }
+    float RigZ(int side) { return cameras.control(side).transform().Position().z; }
+    void PushFinger(Uint32 type, glm::ivec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 5;
+        e.tfinger.x = static_cast<float>(at.x) / Width;
+        e.tfinger.y = 1.0f - static_cast<float>(at.y) / Height;
+        e.tfinger.windowID = window->WindowId();
+        SDL_PushEvent(&e);
+    }
+    void PushWheel(int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window->WindowId();
+        e.wheel.which = 0;
+        e.wheel.y = y;
+        e.wheel.preciseY = static_cast<float>(y);
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    }
+    Rgb Shot(glm::ivec2 p) { return PixelAt(window->Screenshot(), p.x, p.y); }
+
+    Testing::CameraScene cameras;
+    Platform::Ref<UnitVisualizerFactory> factory;
+    std::vector<std::unique_ptr<Testing::LooseUnit>> units;
+};
+
+TEST_F(BattleWindow, ASpawnedUnitIsDrawnAtItsProjectedPixel) {
+    Spawn(0, {2000, -8000});
+    Spawn(1, {-3000, 4000});
+    window->Step(1);
+    const Platform::Texture shot = window->Screenshot();
+    const glm::ivec2 red = PixelOf(0, {2.0f, 0.05f, -8.0f});
+    const glm::ivec2 blue = PixelOf(0, {-3.0f, 0.05f, 4.0f});
+    ASSERT_TRUE(red.x > 0 && red.x < Width && red.y > 0 && red.y < Height) << red.x << ", " << red.y;
+    EXPECT_TRUE(Near(PixelAt(shot, red.x, red.y), Red)) << PixelAt(shot, red.x, red.y);
+    EXPECT_TRUE(Near(PixelAt(shot, blue.x, blue.y), Blue)) << PixelAt(shot, blue.x, blue.y);
+    // Beside them the ground.
+    const glm::ivec2 beside = PixelOf(0, {6.0f, 0.0f, -8.0f});
+    EXPECT_TRUE(Near(PixelAt(shot, beside.x, beside.y), Ground)) << PixelAt(shot, beside.x, beside.y);
+}
+
+TEST_F(BattleWindow, AMouseDragMovesTheViewSoThatTheGrabbedPointStaysUnderThePointer) {
+    Spawn(0, {0, -4000});
+    window->Step(1);
+    const glm::ivec2 from{Width / 2, Height / 2};
+    const glm::ivec2 to{Width / 2, Height / 2 + 60};
+    const glm::vec3 grabbed = GroundAt(0, from);
+    const float z = RigZ(0);
+    PushMouseMove(from.x, from.y);
+    PushMouse(true, from.x, from.y);
+    window->Step(1);
+    PushMouseMove(to.x, to.y - 30);
+    window->Step(1);
+    PushMouseMove(to.x, to.y);
+    window->Step(1);
+    // Dragging up the screen pulls the field toward the player: the view goes back along z, so
+    // far that the grabbed ground point is under the pointer again.
+    EXPECT_LT(RigZ(0), z - 1.0f);
+    EXPECT_NEAR(glm::distance(glm::vec2(PixelOf(0, grabbed)), glm::vec2(to)), 0.0f, 2.0f);
+    EXPECT_NEAR(GroundAt(0, to).z, grabbed.z, 0.3f);
+    // The unit is drawn where the moved camera projects it.
+    const glm::ivec2 unit = PixelOf(0, {0.0f, 0.05f, -4.0f});
+    EXPECT_TRUE(Near(Shot(unit), Red)) << Shot(unit);
+    PushMouse(false, to.x, to.y);
+    window->Step(1);
+}
+
+TEST_F(BattleWindow, AFingerDragMovesTheViewAsTheMouseDoes) {
+    const glm::ivec2 from{Width / 2, Height / 2 + 40};
+    const glm::ivec2 to{Width / 2, Height / 2 - 20};
+    const glm::vec3 grabbed = GroundAt(0, from);
+    const float z = RigZ(0);
+    PushFinger(SDL_FINGERDOWN, from);
+    window->Step(1);
+    PushFinger(SDL_FINGERMOTION, {to.x, to.y + 20});
+    window->Step(1);
+    PushFinger(SDL_FINGERMOTION, to);
+    window->Step(1);
+    EXPECT_GT(RigZ(0), z + 1.0f);
+    EXPECT_NEAR(glm::distance(glm::vec2(PixelOf(0, grabbed)), glm::vec2(to)), 0.0f, 2.0f);
+    PushFinger(SDL_FINGERUP, to);
+    window->Step(1);
+}
+
+TEST_F(BattleWindow, AWheelStepMovesTheViewTwoUnits) {
+    Spawn(0, {0, -4000});
+    PushMouseMove(Width / 2, Height / 2);
+    window->Step(1);
+    const float z = RigZ(0);
+    PushWheel(1);
+    window->Step(120);   // two seconds of easing
+    EXPECT_NEAR(RigZ(0), z + 2.0f, 0.01f);
+    const glm::ivec2 unit = PixelOf(0, {0.0f, 0.05f, -4.0f});
+    EXPECT_TRUE(Near(Shot(unit), Red)) << Shot(unit);
+}
+
+TEST_F(BattleWindow, TheCameraOfTheOtherEndDrawsNothing) {
+    // A unit just behind the main camera's view, far up in the other camera's.
+    Spawn(1, {0, -22000}, 500);
+    window->Step(1);
+    EXPECT_EQ(Platform::RenderWorld::Of(window->engine()).Cameras().size(), 1u);
+    const glm::ivec2 seenByOther = PixelOf(1, {0.0f, 0.05f, -22.0f});
+    ASSERT_TRUE(seenByOther.x > 0 && seenByOther.x < Width && seenByOther.y > 0 && seenByOther.y < Height);
+    EXPECT_TRUE(Near(Shot(seenByOther), Ground)) << Shot(seenByOther);
+
+    // The view of player 1: that camera alone draws, the unit with it.
+    cameras.Bind(1);
+    window->Step(1);
+    EXPECT_EQ(Platform::RenderWorld::Of(window->engine()).Cameras().size(), 1u);
+    EXPECT_TRUE(Near(Shot(seenByOther), Blue)) << Shot(seenByOther);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game

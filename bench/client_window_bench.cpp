@@ -1,0 +1,83 @@
+// One frame of drovn-client's window in the offline trainer battle, as a person sees it at 60
+// frames a second: the window's events, the engine's frame (the battle's coordinator, its
+// simulation steps every third frame, the views' interpolation), drawing everything the battle
+// scene holds with SDL's software renderer into a 540 × 960 window, and presenting. The computer
+// plays both sides. The run goes to the battle's 30th second on 50 ms frames, settles for a
+// second, then measures 600 frames of 1/60 s (ten seconds of battle) and closes the window.
+//
+// Reported: CPU time per frame (the main thread's), the wall time, and the heap allocations per
+// frame in that steady state ("allocationsPerFrame"); the label names the video driver's renderer.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "battle/simulation/game_simulation_context.h"
+#include "bench/alloc_counter.h"
+#include "coordinators/game/game_coordinator.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "tools/drovn_client/client_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Quarrystone::Drovn;
+
+constexpr int64_t kMeasureFromBattleFrame = 600;   // 30 s into the battle
+constexpr int kFrames = 600;
+
+int64_t BattleFrame(Quarrystone::Platform::SdlEngine& window) {
+    Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+    Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+    return context && context->lockstepSimulation ? context->lockstepSimulation->SimulationFrame() : -1;
+}
+
+void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+
+    std::random_device entropy;
+    const fs::path data = fs::temp_directory_path() / ("drovn-bench-window-" + std::to_string(entropy()));
+    Tools::ClientOptions options;
+    options.dataDir = data;
+    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
+    options.seed = 7;
+    options.autoplay = true;
+    options.window = true;
+    options.windowFrameSeconds = 0.05f;
+    bool measured = false;
+    options.afterWindowFrame = [&](Quarrystone::Platform::SdlEngine& window) {
+        if (measured || BattleFrame(window) < kMeasureFromBattleFrame) return;
+        measured = true;
+        window.Step(60, 1.0f / 60.0f);
+        const ::Drovn::Bench::AllocationScope allocations;
+        for (auto _ : state) window.Step(1, 1.0f / 60.0f);
+        state.counters["allocationsPerFrame"] =
+            static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+        state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
+                       window.RendererName() + ", " + std::to_string(window.PixelSize().x) + "x" +
+                       std::to_string(window.PixelSize().y));
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = window.WindowId();
+        SDL_PushEvent(&close);
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Tools::RunClient(options, out, err);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
+}
+BENCHMARK(BM_WindowFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,273 @@
+// drovn-client in its window: an offline trainer battle played to its end on the SDL2 backend
+// computes the battle the headless run computes, and draws the battle scene while it runs;
+// closing the window quits through the application's quit path, prints what the run has and
+// leaves a data folder that the next start plays from.
+//
+// The window's frames are 50 ms of game time each, drawn and presented without waiting, so that
+// a battle takes seconds rather than its three minutes. SDL's dummy video driver unless
+// SDL_VIDEODRIVER names one (scripts/test names x11 on its virtual display); the software
+// renderer, whose pixels read back as drawn.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "app/game_master.h"
+#include "coordinators/game/game_coordinator.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "platform/prefs/preferences.h"
+#include "server/tests/support/fake_game_server.h"
+#include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/online_answers.h"
+
+namespace Quarrystone::Drovn::Tools {
+namespace {
+
+using Game::Testing::FakeGameServer;
+using Game::Testing::TestRelay;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct TempFolder {
+    TempFolder() {
+        std::random_device entropy;
+        path = fs::temp_directory_path() / ("drovn-window-" + std::to_string(entropy()) + std::to_string(entropy()));
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+struct Outcome {
+    int code = -1;
+    json summary;
+    std::string err;
+};
+
+class ClientWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+
+    ClientOptions Options(const fs::path& data, uint64_t seed, bool window) const {
+        ClientOptions options;
+        options.dataDir = data;
+        options.seed = seed;
+        options.autoplay = true;
+        options.offlineServer = server.Settings();
+        options.window = window;
+        options.windowFrameSeconds = 0.05f;
+        return options;
+    }
+
+    static Outcome Run(const ClientOptions& options) {
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome run;
+        run.code = RunClient(options, out, err);
+        run.err = err.str();
+        if (!out.str().empty()) run.summary = json::parse(out.str());
+        return run;
+    }
+
+    // The simulation frame of the battle the window's engine runs, or -1 outside a battle.
+    static int64_t BattleFrame(Platform::SdlEngine& window) {
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        return context && context->lockstepSimulation ? context->lockstepSimulation->SimulationFrame() : -1;
+    }
+
+    FakeGameServer server;
+};
+
+// The threads of this process but SDL's own (its timer thread lives as long as SDL, which stays
+// up for the process's life).
+size_t ThreadCount() {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task"))
+        n += !Testing::ReadFile(entry.path() / "comm").starts_with("SDL");
+    return n;
+}
+std::string ThreadNames() {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) names += Testing::ReadFile(entry.path() / "comm");
+    return names;
+}
+
+void PushWindowEvent(Platform::SdlEngine& window, SDL_WindowEventID event) {
+    // As the window system tells of it.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    e.window.windowID = window.WindowId();
+    SDL_PushEvent(&e);
+}
+
+// The share of the shot's pixels that differ from its most common colour.
+double ShareOffTheCommonest(const Platform::Texture& shot) {
+    std::map<uint32_t, size_t> counts;
+    const size_t pixels = static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) ++counts[shot.PixelAt(x, y) | 0xFF];
+    size_t most = 0;
+    for (const auto& [colour, n] : counts) most = std::max(most, n);
+    return pixels == 0 ? 0.0 : static_cast<double>(pixels - most) / static_cast<double>(pixels);
+}
+
+TEST_F(ClientWindowTest, AutoplayPlaysTheTrainerBattleToItsEndAsTheHeadlessRunAndDrawsIt) {
+    TempFolder windowData;
+    TempFolder headlessData;
+    ClientOptions options = Options(windowData.path, 11, true);
+    int shots = 0;
+    double offCommonest = 0;
+    std::string renderer;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        if (shots > 0 || BattleFrame(window) < 200) return;
+        ++shots;
+        renderer = window.RendererName();
+        const Platform::Texture shot = window.Screenshot();
+        EXPECT_EQ(shot.width, 540);
+        EXPECT_EQ(shot.height, 960);
+        offCommonest = ShareOffTheCommonest(shot);
+    };
+    const Outcome inWindow = Run(options);
+    ASSERT_EQ(inWindow.code, kClientExitRun) << inWindow.err;
+    EXPECT_EQ(inWindow.summary["reason"], "GameComplete");
+    EXPECT_GT(inWindow.summary["frames"].get<int64_t>(), 200);
+
+    EXPECT_EQ(renderer, "software");
+    ASSERT_EQ(shots, 1) << "a frame read back mid-battle";
+    EXPECT_GT(offCommonest, 0.05) << "the battle scene, not one clear colour";
+
+    // The window and its real clocks change nothing of the battle: the same seed plays the same.
+    const Outcome headless = Run(Options(headlessData.path, 11, false));
+    ASSERT_EQ(headless.code, kClientExitRun) << headless.err;
+    for (const char* field : {"winner", "reason", "frames", "destructionPoints", "finalHash"})
+        EXPECT_EQ(inWindow.summary[field], headless.summary[field]) << field;
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(ClientWindowTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {
+    const struct Case {
+        const char* name;
+        int64_t closeAtBattleFrame;   // -1: at the first frame drawn
+    } cases[] = {{"before the battle", -1}, {"mid-battle", 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        ClientOptions options = Options(data.path, 5, true);
+        bool pushed = false;
+        bool focusLost = false;
+        bool savedAtFocusLoss = false;
+        const auto push = PushWindowEvent;
+        options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+            if (pushed || (c.closeAtBattleFrame >= 0 && BattleFrame(window) < c.closeAtBattleFrame)) return;
+            if (c.closeAtBattleFrame >= 0 && !focusLost) {
+                // A change not yet saved, then the window loses focus: the preferences save.
+                Game::GameMaster::Services(window.engine()).prefs->SetInt("WindowTestSetting", 7);
+                push(window, SDL_WINDOWEVENT_FOCUS_LOST);
+                focusLost = true;
+                return;
+            }
+            if (focusLost) {
+                Platform::Logger log;
+                Platform::Preferences reader(data.path / "prefs.db", log);
+                savedAtFocusLoss = reader.GetInt("WindowTestSetting", 0) == 7;
+            }
+            pushed = true;
+            push(window, SDL_WINDOWEVENT_CLOSE);
+        };
+        const Outcome closed = Run(options);
+        ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
+        EXPECT_TRUE(pushed);
+        EXPECT_EQ(closed.summary["reason"], "Closed");
+        EXPECT_FALSE(closed.summary.contains("winner"));
+        EXPECT_TRUE(closed.summary.contains("wallMs"));
+        if (c.closeAtBattleFrame >= 0) {
+            // The battle as far as it went.
+            EXPECT_GE(closed.summary["frames"].get<int64_t>(), c.closeAtBattleFrame);
+            EXPECT_TRUE(closed.summary.contains("finalHash"));
+            // The quit saved the preferences: the demo record is there for the next start.
+            Platform::Logger log;
+            Platform::Preferences prefs(data.path / "prefs.db", log);
+            EXPECT_TRUE(prefs.Durable());
+            EXPECT_TRUE(prefs.Has("player_model_1"));
+            EXPECT_EQ(prefs.GetInt("WindowTestSetting", 0), 7);
+            EXPECT_TRUE(savedAtFocusLoss) << "saved when the window lost focus";
+        } else {
+            EXPECT_FALSE(closed.summary.contains("frames"));
+        }
+
+        // A second start on the same data folder plays its battle to its end.
+        const Outcome again = Run(Options(data.path, 5, true));
+        ASSERT_EQ(again.code, kClientExitRun) << again.err;
+        EXPECT_EQ(again.summary["reason"], "GameComplete");
+    }
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAndLeavesNoThreadRunning) {
+    TestRelay::Options relayOptions;
+    relayOptions.scriptedOpponent = true;
+    relayOptions.turnsAhead = 2;
+    relayOptions.gameSeed = 4242;
+    TestRelay relay(relayOptions);
+    const Testing::OnlineRules rules;
+    Testing::AnswerStartUp(server);
+    server.Standing("authenticate", Testing::AnswerPlayer(server, rules, "S1", "p1", 10));
+    Testing::AnswerJoin(server, relay, rules, "S1");
+    server.Standing("getbattleprofile/scripted-opponent",
+                    Game::Testing::Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
+
+    TempFolder data;
+    ClientOptions options = Options(data.path, 5, true);
+    options.offlineServer.reset();
+    options.server = server.ApiBase();
+    options.store = server.FileStoreBase();
+    {
+        // The display's libraries start threads of their own with the first window and keep
+        // them for the process's life: the count before is taken with them up.
+        Platform::SdlEngine first({.width = 64, .height = 64, .echoLog = false});
+        first.Step(2);
+    }
+    const size_t threadsBefore = ThreadCount();
+    size_t threadsInBattle = 0;
+    bool pushed = false;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        relay.Poll();
+        if (pushed || BattleFrame(window) < 100) return;
+        pushed = true;
+        threadsInBattle = ThreadCount();
+        PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    };
+    const Outcome closed = Run(options);
+    ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
+    ASSERT_TRUE(pushed) << closed.err << closed.summary.dump() << [&] {
+        std::string seen;
+        for (const auto& r : server.Requests()) seen += r.method + " " + r.path + "\n";
+        return seen;
+    }();
+    EXPECT_EQ(closed.summary["reason"], "Closed");
+    EXPECT_GE(closed.summary["frames"].get<int64_t>(), 100);
+    // The release went out once, before the program let go of its client.
+    EXPECT_EQ(server.RequestsTo("clearsessiontoken/S1").size(), 1u);
+    // The relay connection's I/O thread ran in the battle and is gone with it.
+    EXPECT_GT(threadsInBattle, threadsBefore);
+    EXPECT_EQ(ThreadCount(), threadsBefore) << ThreadNames();
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools

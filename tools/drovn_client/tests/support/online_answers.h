@@ -1,0 +1,100 @@
+#pragma once
+// The fake game server's answers for drovn-client online, shared by the tests of the headless
+// processes and of the window: the start-up documents, one logged-in player's rules, ping, session
+// release, match reward and battle profile, and a ranked join with the test relay's token.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "coordinators/tests/support/relay/test_relay.h"
+#include "server/tests/support/fake_game_server.h"
+
+namespace Quarrystone::Drovn::Tools::Testing {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The record the server holds for a player: the demo decks and cards of the local rules.
+inline nlohmann::json PlayerRecord(const std::string& profileId, const nlohmann::json& meta) {
+    using nlohmann::json;
+    json cards = json::array();
+    for (const auto& id : meta["StartingHand"]["Cards"]) cards.push_back({{"CardId", id}, {"Level", 0}});
+    json deck = {{"SpellCards", meta["StartingHand"]["SpellCards"]}, {"TroopCards", meta["StartingHand"]["TroopCards"]}};
+    return {{"DisplayName", "Player " + profileId},
+            {"PublicProfileID", profileId},
+            {"currentActiveTutorial", 0},
+            {"Decks", json::array({deck, deck, deck})},
+            {"PlayerProgress", {{"Level", 0}, {"Cards", cards}}},
+            {"Stats", json::object()}};
+}
+
+// The bundled rules as the server hands them out. Read from the repository root (the tests' own
+// working folder).
+struct OnlineRules {
+    OnlineRules()
+        : metaText(ReadFile("data/rules/local_meta_rules.json")),
+          battleText(ReadFile("data/rules/battle_rules.json")),
+          battleVersion(nlohmann::json::parse(battleText)["RulesetVersion"]) {}
+    std::string metaText, battleText, battleVersion;
+};
+
+// The documents every start asks for before a login.
+inline void AnswerStartUp(Game::Testing::FakeGameServer& server) {
+    using Game::Testing::Answer;
+    using nlohmann::json;
+    server.Standing(std::string(Game::Testing::FakeGameServer::StatusPath), Answer::Json({{"status", "up"}, {"key", "k"}}));
+    server.Standing("versioncheck3/1.15.76/Android/k", Answer::Json({{"status", 0}}));
+    server.Standing("currentchallengerules/nocache", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
+    server.Standing("currentchallengerules/ch1", Answer::Json({{"challengeRulesHash", "ch1"}, {"Challenges", json::array()}}));
+    server.Standing("recorddeviceevent", Answer::Json(json::object()));
+}
+
+// The answers for one logged-in player; returns the answer of its login.
+inline Game::Testing::Answer AnswerPlayer(Game::Testing::FakeGameServer& server, const OnlineRules& rules,
+                                          const std::string& session, const std::string& profileId,
+                                          int32_t victoryPoints) {
+    using Game::Testing::Answer;
+    using nlohmann::json;
+    const json meta = json::parse(rules.metaText);
+    server.Standing("currentmetarules/" + session + "/nocache", Answer::Json({{"metaRulesJSON", rules.metaText}, {"metaRulesHash", "mh"}}));
+    server.Standing("currentmetarules/" + session + "/mh", Answer::Json({{"metaRulesJSON", ""}, {"metaRulesHash", "mh"}}));
+    server.Standing("currentbattlerules/" + session + "/nocache", Answer::Json({{"battleRulesJSON", rules.battleText}, {"battleRulesHash", "bh"}}));
+    server.Standing("currentbattlerules/" + session + "/bh", Answer::Json({{"battleRulesJSON", ""}, {"battleRulesHash", "bh"}}));
+    server.Standing("player/" + session + "/ping", Answer::Json({{"ServerDateTime", "2030-06-01T12:00:00Z"}}));
+    server.Standing("clearsessiontoken/" + session, Answer::Json(json::object()));
+    server.Standing("player/" + session + "/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", victoryPoints > 0}, {"VictoryPoints", victoryPoints}, {"DestructionPoints", 1},
+                                  {"Player", PlayerRecord(profileId, meta)}}));
+    server.Standing("player/" + session + "/battleexperience", Answer::Json(json::object()));
+    server.Standing("getbattleprofile/" + profileId, Answer::Text(ReadFile("data/profiles/blue_commander.json")));
+    return Answer::Json({{"Player", PlayerRecord(profileId, meta)}, {"sessionToken", session}, {"LoginResult", "Normal"}});
+}
+
+// A ranked join of the session answered with the relay's token for match "G", after the answers
+// `before`.
+inline void AnswerJoin(Game::Testing::FakeGameServer& server, Game::Testing::TestRelay& relay, const OnlineRules& rules,
+                       const std::string& session, std::initializer_list<Game::Testing::Answer> before = {}) {
+    using Game::Testing::Answer;
+    const std::string path = "player/" + session + "/joinbattle/0";
+    const nlohmann::json token = {{"battleToken", relay.Token("G", "B", rules.battleVersion)},
+                                  {"increaseRangeRequestInterval", 15},
+                                  {"isCancelable", true}};
+    if (before.size() != 0) server.Sequence(path, before);
+    server.Standing(path, Answer::Json(token));
+    // The client runs its clock faster than the wall's while it waits for the relay to pair it,
+    // so on a busy machine its matchmaking may widen the range (every 15 s of its time) before
+    // the other client has joined: the widened waits keep the same token.
+    const std::string increase = "player/" + session + "/increasematchmaking/" + token["battleToken"].get<std::string>() + "/";
+    for (int range = 2; range <= 40; ++range) server.Standing(increase + std::to_string(range), Answer::Json(token));
+}
+
+}  // namespace Quarrystone::Drovn::Tools::Testing

@@ -1,0 +1,290 @@
+#pragma once
+// One way to build a screen: a tree of nodes described as a value, built in one call, that hands
+// back typed Refs to the nodes the screen uses. No screen wires its references by hand or looks a
+// node up by name at run time.
+//
+//   struct ShopRefs { Ref<Button> buy; Ref<Text> price; };
+//   constexpr struct { glm::vec2 buySize{300, 120}, buyAt{0, 40}; Color buyColour{0.2f, 0.6f, 0.2f, 1}; } N;
+//
+//   ShopRefs refs = Toolkit::Build<ShopRefs>(canvas,
+//       Node("Shop").Stretch().Children(
+//           Node("Buy").Anchor(Anchor::Bottom).At(N.buyAt).Size(N.buySize).Image(N.buyColour).Button()
+//               .Bind(&ShopRefs::buy)
+//               .Children(Node("Price").Stretch().Text("120").FontSize(40).Bind(&ShopRefs::price))));
+//
+// A node is an object: its name, its placement (a node given any placement, graphic or control
+// gets a RectTransform; one given none is a plain object), its components in the order named,
+// its children. Placement: Anchor(p) puts both anchors and the pivot at p (a fraction of the
+// parent's rectangle, y up: Anchor::BottomLeft is (0, 0)); At is the anchored position, Size the
+// size delta; Stretch fills the parent inside insets. Graphic settings (Color, FontSize, Sprite ...)
+// apply to the node's graphic and controls take the node's graphic as their target graphic.
+//
+// The parts of a control are nodes below it marked with a role: a toggle's check mark, a
+// slider's fill and handle, a scroll area's viewport and content, an input field's text and
+// placeholder; each goes to the nearest control above it that has that part. A toggle joins the
+// toggle group of the nearest node above it that has one.
+//
+// Bind(&S::member) hands the node (a Ref<GameObject>), its RectTransform or a component of the
+// bound type on the node to a member:
+//   - of the struct the build returns, when S is a plain struct (Build<S>);
+//   - of the component S at or above the node, when S is a component (a screen's own fields,
+//     as the editor would fill them: Node("Hub").With<ClanHubUI>().Bind(&ClanUI::clanHub)).
+// A member of type std::vector<Ref<T>> collects every node bound to it, in tree order.
+//
+// A build makes the whole tree inactive, sets everything, wires the parts and the bindings, and
+// only then activates it: every component's hooks run once the tree is whole, parents first, as
+// for a prefab's copy. A fault in the description (a setting for a graphic the node lacks, a part
+// with no control above it, a binding with nothing of its type on the node) throws
+// std::logic_error naming the node's path, and the half-built tree is destroyed.
+
+#include <glm/vec2.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/widgets.h"
+
+namespace Quarrystone::Drovn::Game::Toolkit {
+
+// Fractions of the parent's rectangle, y up.
+namespace Anchor {
+inline constexpr glm::vec2 BottomLeft{0.0f, 0.0f};
+inline constexpr glm::vec2 Bottom{0.5f, 0.0f};
+inline constexpr glm::vec2 BottomRight{1.0f, 0.0f};
+inline constexpr glm::vec2 Left{0.0f, 0.5f};
+inline constexpr glm::vec2 Center{0.5f, 0.5f};
+inline constexpr glm::vec2 Right{1.0f, 0.5f};
+inline constexpr glm::vec2 TopLeft{0.0f, 1.0f};
+inline constexpr glm::vec2 Top{0.5f, 1.0f};
+inline constexpr glm::vec2 TopRight{1.0f, 1.0f};
+}  // namespace Anchor
+
+// The parts of a control (see above).
+enum class Role { None, CheckMark, SliderFill, SliderHandle, Viewport, Content, InputText, Placeholder };
+
+class Node;
+
+namespace detail {
+class Builder;
+Platform::GameObject& BuildChild(Platform::GameObject& parent, const Node& node, void* refs, std::type_index refsType);
+Platform::GameObject& BuildRoot(Platform::Engine& engine, const Node& node, void* refs, std::type_index refsType);
+void BuildOn(Platform::GameObject& object, const Node& node, void* refs, std::type_index refsType);
+std::string TypeName(const std::type_info& type);
+
+template <class T>
+Platform::Ref<T> Resolve(Platform::GameObject& object, const std::string& path) {
+    if constexpr (std::is_same_v<T, Platform::GameObject>) {
+        return Platform::Ref<T>(object);
+    } else {
+        T* found = object.Find<T>();
+        if (!found) throw std::logic_error(path + ": nothing of the bound type " + TypeName(typeid(T)) + " on the node");
+        return Platform::Ref<T>(*found);
+    }
+}
+}  // namespace detail
+
+class Node {
+public:
+    explicit Node(std::string name);
+
+    // Placement (any of them gives the node a RectTransform). Unset parts keep the engine's
+    // defaults: anchors and pivot at the centre, a size of 100 × 100 at the anchors.
+    Node& Anchor(glm::vec2 point);                  // both anchors and the pivot
+    Node& Anchors(glm::vec2 min, glm::vec2 max);    // the anchors only
+    Node& Pivot(glm::vec2 pivot);
+    Node& At(glm::vec2 anchoredPosition);
+    Node& Size(glm::vec2 sizeDelta);
+    // Anchors at the parent's corners, the edges `insets` inside the parent's.
+    Node& Stretch(Platform::Padding insets = {});
+    // The edges from the anchors: lower-left corner at `min`, upper-right at `max`.
+    Node& Offsets(glm::vec2 min, glm::vec2 max);
+    Node& Rect();                                   // a RectTransform with the defaults
+    Node& Active(bool active);
+
+    // Graphics: at most one per node.
+    Node& Image(Platform::Color color = Platform::Colors::White);
+    Node& RawImage(std::string texture, Platform::Color color = Platform::Colors::White);
+    Node& Text(std::string_view text);
+    Node& RichText(std::string_view text);
+    // Settings of the node's graphic.
+    Node& Color(Platform::Color color);
+    Node& Hits(bool raycastTarget);                 // whether it takes pointer hits
+    Node& Material(std::string name);
+    Node& Sprite(std::string name);                 // images
+    Node& Fill(Platform::Image::FillMethod method, int origin, float amount);   // images
+    Node& PreserveAspect(bool preserve = true);     // images
+    Node& Font(std::string name);                   // texts
+    Node& FontSize(float size);                     // texts (a plain text takes whole sizes)
+    Node& Align(Platform::TextAnchor alignment);    // texts
+
+    // Controls; the target graphic is the node's own graphic.
+    Node& Button();
+    Node& Toggle(bool on = false);
+    Node& ToggleGroup(bool allowSwitchOff = false);
+    Node& Slider(float min, float max, float value, bool wholeNumbers = false,
+                 Platform::Slider::Direction direction = Platform::Slider::Direction::LeftToRight);
+    Node& ScrollArea(bool horizontal, bool vertical,
+                     Platform::ScrollRect::MovementType movement = Platform::ScrollRect::MovementType::Elastic);
+    Node& InputField(Platform::InputField::LineType lineType = Platform::InputField::LineType::SingleLine,
+                     int characterLimit = 0);
+    Node& Interactable(bool interactable);
+    // This node is a part of the nearest control above it.
+    Node& Part(Role role);
+
+    // Layout groups and the sizes they read. A grid group and text sizes measured by the
+    // engine's text metrics join here once the engine has them; until then With<T>() adds any
+    // group and Preferred() sizes a text.
+    Node& Row(float spacing = 0, Platform::Padding padding = {});
+    Node& Column(float spacing = 0, Platform::Padding padding = {});
+    Node& ChildAlign(Platform::TextAnchor alignment);
+    Node& ControlChildSize(bool width, bool height);
+    Node& ExpandChildren(bool width, bool height);
+    Node& MinSize(float width, float height);       // LayoutElement::Unset leaves one unset
+    Node& Preferred(float width, float height);
+    Node& Flexible(float width, float height);
+    Node& IgnoreLayout(bool ignore = true);
+
+    // Canvases (with a raycaster), groups, masks.
+    Node& Canvas(Platform::RenderMode mode = Platform::RenderMode::ScreenSpaceOverlay, int sortingOrder = 0);
+    Node& Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight);
+    Node& Group(float alpha = 1.0f, bool interactable = true, bool blocksRaycasts = true);
+    Node& Mask();
+
+    // Any component, made with these arguments (copied into the description).
+    template <class T, class... A>
+    Node& With(A... args) {
+        static_assert(std::is_base_of_v<Platform::Component, T>, "With takes a component type");
+        return Step([args = std::make_tuple(std::move(args)...)](Platform::GameObject& o, const std::string&) {
+            std::apply([&o](const auto&... a) { o.Add<T>(a...); }, args);
+        });
+    }
+    // Changes the node's component of type T (which an earlier setting or With made).
+    template <class T>
+    Node& Configure(std::function<void(T&)> configure) {
+        return Step([configure = std::move(configure)](Platform::GameObject& o, const std::string& path) {
+            T* c = o.Find<T>();
+            if (!c) throw std::logic_error(path + ": Configure of " + detail::TypeName(typeid(T)) + ", which the node lacks");
+            configure(*c);
+        });
+    }
+
+    template <class S, class T>
+    Node& Bind(Platform::Ref<T> S::*member) {
+        return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
+            Target<S>(refs, o, path).*member = detail::Resolve<T>(o, path);
+        });
+    }
+    template <class S, class T>
+    Node& Bind(std::vector<Platform::Ref<T>> S::*member) {
+        return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
+            (Target<S>(refs, o, path).*member).push_back(detail::Resolve<T>(o, path));
+        });
+    }
+
+    template <class... N>
+        requires(std::is_same_v<std::remove_cvref_t<N>, Node> && ...)
+    Node& Children(N&&... nodes) {
+        (children_.emplace_back(std::forward<N>(nodes)), ...);
+        return *this;
+    }
+    Node& Children(std::vector<Node> nodes);
+
+    const std::string& name() const noexcept { return name_; }
+    bool active() const noexcept { return active_; }
+
+private:
+    friend class detail::Builder;
+    using StepFn = std::function<void(Platform::GameObject&, const std::string& path)>;
+    struct Binding {
+        std::type_index owner;   // the struct bound into; typeid(void) for a component at or above
+        std::function<void(void* refs, Platform::GameObject&, const std::string& path)> apply;
+    };
+
+    template <class S>
+    static S& Target(void* refs, Platform::GameObject& o, const std::string& path) {
+        if constexpr (std::is_base_of_v<Platform::Component, S>) {
+            S* owner = o.FindInParents<S>();
+            if (!owner) {
+                throw std::logic_error(path + ": bound to a member of " + detail::TypeName(typeid(S)) +
+                                       ", which no node at or above it has");
+            }
+            return *owner;
+        } else {
+            return *static_cast<S*>(refs);   // the build has checked the struct's type
+        }
+    }
+    template <class S, class F>
+    Node& AddBinding(F&& apply) {
+        const std::type_index owner =
+            std::is_base_of_v<Platform::Component, S> ? std::type_index(typeid(void)) : std::type_index(typeid(S));
+        binds_.push_back({owner, std::forward<F>(apply)});
+        return *this;
+    }
+    Node& Step(StepFn step);
+    Node& OnGraphic(const char* setting, std::function<void(Platform::Graphic&)> change);
+    template <class G>
+    Node& OnGraphicOf(const char* setting, std::function<void(G&)> change);
+    Node& OnLayoutElement(std::function<void(Platform::LayoutElement&)> change);
+    Node& OnLayoutGroup(const char* setting, std::function<void(Platform::HorizontalOrVerticalLayoutGroup&)> change);
+
+    std::string name_;
+    bool active_ = true;
+    bool rect_ = false;
+    bool anchors_ = false, pivot_ = false, position_ = false, size_ = false, offsets_ = false;
+    glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivotValue_{0.5f}, positionValue_{0.0f}, sizeValue_{100.0f};
+    glm::vec2 offsetMin_{0.0f}, offsetMax_{0.0f};
+    Role role_ = Role::None;
+    std::vector<StepFn> steps_;
+    std::vector<Binding> binds_;
+    std::vector<Node> children_;
+};
+
+// A new child of `parent` built from the node; the struct of Refs it bound.
+template <class S>
+S Build(Platform::GameObject& parent, const Node& node) {
+    S refs{};
+    detail::BuildChild(parent, node, &refs, typeid(S));
+    return refs;
+}
+// The same without a struct: the new child.
+inline Platform::GameObject& Build(Platform::GameObject& parent, const Node& node) {
+    return detail::BuildChild(parent, node, nullptr, typeid(void));
+}
+// A new root object of the active scene built from the node.
+template <class S>
+S BuildRoot(Platform::Engine& engine, const Node& node) {
+    S refs{};
+    detail::BuildRoot(engine, node, &refs, typeid(S));
+    return refs;
+}
+inline Platform::GameObject& BuildRoot(Platform::Engine& engine, const Node& node) {
+    return detail::BuildRoot(engine, node, nullptr, typeid(void));
+}
+// The node built on an object that exists, which takes its name (a node named "" keeps the
+// object's): a prefab's root, whose hooks wait for its builder. (On a live object each
+// component's hooks would run as it is added.)
+template <class S>
+S BuildOn(Platform::GameObject& object, const Node& node) {
+    S refs{};
+    detail::BuildOn(object, node, &refs, typeid(S));
+    return refs;
+}
+inline void BuildOn(Platform::GameObject& object, const Node& node) { detail::BuildOn(object, node, nullptr, typeid(void)); }
+// A prefab that builds the node on its root (for Engine::Instantiate and the interface factory).
+Platform::Prefab PrefabOf(Node node);
+
+}  // namespace Quarrystone::Drovn::Game::Toolkit
