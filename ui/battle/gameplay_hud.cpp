@@ -440,7 +440,7 @@ void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     // The ray through the point onto the ground (y = 0).
     Platform::Camera* view = nullptr;
     if (gameCamera) {
-        if (gameCamera->theCamera) view = gameCamera->theCamera->Find<Platform::Camera>();
+        view = gameCamera->theCamera.get();
         if (!view) view = gameCamera->object().FindInChildren<Platform::Camera>();
     }
     if (!view) return;

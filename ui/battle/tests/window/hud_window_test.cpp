@@ -33,12 +33,8 @@ class HudWindowTest : public Platform::Testing::WindowTest {
 protected:
     static constexpr int W = 540, H = 960;
 
-    HudWindowTest() {
-        // A phone-shaped window instead of the fixture's small one.
-        window.reset();
-        window = std::make_unique<Platform::SdlEngine>(Platform::SdlConfig{
-            .title = "Drovn battle display", .width = W, .height = H, .softwareRenderer = true, .audio = false,
-            .seed = 7, .echoLog = false});
+    // A phone-shaped window instead of the fixture's small one.
+    HudWindowTest() : WindowTest({.width = W, .height = H, .seed = 7, .title = "Drovn battle display", .audio = false}) {
         host = std::make_unique<TestBattleHost>(engine());
         host->rules = BundledRuleset();
         host->meta = TestMetaRules();

@@ -89,9 +89,9 @@ std::unique_ptr<DemoScene> BuildDemoScene(SdlEngine& window) {
     return scene;
 }
 
-WindowTest::WindowTest()
-    : screen(Drovn::Game::ScreenTesting::Backend::Window,
-             {.width = Width, .height = Height, .title = "Drovn window test", .bootScene = "Demo"}),
-      window(screen.window()) {}
+WindowTest::WindowTest() : WindowTest({.width = Width, .height = Height, .title = "Drovn window test", .bootScene = "Demo"}) {}
+
+WindowTest::WindowTest(Drovn::Game::ScreenTesting::ScreenConfig config)
+    : screen(Drovn::Game::ScreenTesting::Backend::Window, std::move(config)), window(screen.window()) {}
 
 }  // namespace Quarrystone::Platform::Testing

@@ -45,6 +45,8 @@ protected:
     static constexpr int Height = 240;
 
     WindowTest();
+    // A window of another size, seed or title than the fixture's own.
+    explicit WindowTest(Drovn::Game::ScreenTesting::ScreenConfig config);
 
     // SDL's events of a mouse button going down or up, or of the mouse moving, at a point from
     // the bottom-left corner, as the window system would push them.
