@@ -341,7 +341,9 @@ TEST_F(CameraTest, ThePlacementReportComesWhenTheRigIsWithinOneUnit) {
     while (reports.size() == 1 && frames < 200) {
         eng.Step();
         ++frames;
-        if (reports.size() == 1) EXPECT_GT(std::abs(ChaseZ(0) - RigZ(0)), 1.0f);
+        if (reports.size() == 1) {
+            EXPECT_GT(std::abs(ChaseZ(0) - RigZ(0)), 1.0f);
+        }
     }
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_GT(frames, 1);
