@@ -95,9 +95,9 @@ public:
     // component that can be copied (by its copy constructor; a component that cannot is left
     // out with a warning) are copied; the copies start as new components do (OnCreate, OnEnabled
     // now, OnStart next frame), with no routines and no event subscribers. Each component's Refs
-    // (those it reports through VisitRefs) that point into the original subtree point at the
+    // (those it reports through VisitRefs) that point into the copied subtree point at the
     // copies; the others are kept.
-    GameObject& Clone(GameObject& original, Transform* parent = nullptr, bool keepWorld = false);
+    GameObject& Clone(GameObject& source, Transform* parent = nullptr, bool keepWorld = false);
 
     // Loads the first scene at once, before the first frame.
     void Boot(int buildIndex);
@@ -194,7 +194,7 @@ private:
     };
 
     std::unique_ptr<GameObject> NewObject(std::string name);
-    std::unique_ptr<GameObject> CopyTree(const GameObject& original, std::vector<std::pair<EngineObject*, EngineObject*>>& map);
+    std::unique_ptr<GameObject> CopyTree(const GameObject& source, std::vector<std::pair<EngineObject*, EngineObject*>>& map);
     void Attach(GameObject& object, std::unique_ptr<Component> component);
     void Activate(Component& c);
     void Deactivate(Component& c);

@@ -99,7 +99,7 @@ TEST_F(Clones, RefsIntoTheSubtreePointAtTheCopiesAndTheOthersStay) {
         ASSERT_EQ(twin->list.size(), 2u);
         EXPECT_EQ(twin->list[0].get(), twinArt.Find<Probe>());   // inside: the copy
         EXPECT_EQ(twin->list[1].get(), &outsideProbe);           // outside: kept
-        // The original is untouched.
+        // The copied tree is untouched.
         EXPECT_EQ(link.object.get(), c.object);
         EXPECT_EQ(link.list[0].get(), &artProbe);
         eng.engine().Destroy(copy);

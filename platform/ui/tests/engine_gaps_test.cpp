@@ -215,10 +215,10 @@ TEST_F(Gaps, ACloneOfAControlDrivesItsOwnGraphics) {
     EXPECT_EQ(twinToggle.group(), copy.Find<ToggleGroup>());
     EXPECT_EQ(copy.Find<ToggleGroup>()->ActiveToggles().size(), 0u);   // none on: but it is a member
     twinToggle.SetIsOn(true);
-    EXPECT_FALSE(toggle.isOn());   // the original's group is not the copy's
+    EXPECT_FALSE(toggle.isOn());   // the source's group is not the copy's
     ASSERT_EQ(copy.Find<ToggleGroup>()->ActiveToggles().size(), 1u);
     EXPECT_EQ(group.ActiveToggles().size(), 0u);
-    // The copy has no subscribers of its own: a click on it reaches nothing of the original's.
+    // The copy has no subscribers of its own: a click on it reaches nothing of the source's.
     EXPECT_EQ(twin.onClick.Count(), 0u);
     RectOf(copy).SetAnchoredPosition({800, 800});
     eng.Step();
