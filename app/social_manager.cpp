@@ -20,10 +20,10 @@ using Platform::ServiceResult;
 
 constexpr int64_t TicksPerDay = int64_t{864'000'000'000};
 
-GameMaster* Master(Platform::Engine& engine) { return GameMaster::instance(engine); }
+GameMaster* SocialMaster(Platform::Engine& engine) { return GameMaster::instance(engine); }
 
 PlayerModelCoordinator* Coordinator(Platform::Engine& engine) {
-    GameMaster* master = Master(engine);
+    GameMaster* master = SocialMaster(engine);
     return master ? master->pmc.get() : nullptr;
 }
 
@@ -377,7 +377,7 @@ void SocialManager::AssociateDeviceUsingSocialID(std::string_view platform) {
     Platform::Engine& eng = engine();
     const std::string id = SocialIdFor(platform);
     std::make_shared<LinkDeviceSocialWebRequest>(eng)->Send(platform, id, [&eng] {
-        GameMaster* master = Master(eng);
+        GameMaster* master = SocialMaster(eng);
         if (InfoPopupUI* popup = InfoPopupUI::instance(eng); popup && master) {
             const std::string text = master->LocalizedText("AlreadyLoggedIn");
             const std::string title = master->LocalizedText("AlreadyLoggedInTitle");
@@ -409,7 +409,7 @@ void SocialManager::SyncAchievements() {
     Platform::Ref<SocialManager> self(*this);
     games->LoadAchievements([self](ServiceResult, const std::vector<Platform::GamesAchievement>& achievements) {
         SocialManager* m = self.get();
-        GameMaster* master = m ? Master(m->engine()) : nullptr;
+        GameMaster* master = m ? SocialMaster(m->engine()) : nullptr;
         if (!master || !master->MetaRuleset || !master->MetaRuleset->AchievementRules) return;
         for (const Platform::GamesAchievement& achievement : achievements) {
             if (achievement.completed) continue;
@@ -434,7 +434,7 @@ bool SocialManager::AchievementCompleteOnPlatform(std::string_view platformID) {
 void SocialManager::ReportAcheivementToSocialPlatform(SDD::AchievementId achievementId, int32_t increment) {
     Platform::Engine& eng = engine();
     Platform::IGamesService* games = SocialServices::Of(eng).games;
-    GameMaster* master = Master(eng);
+    GameMaster* master = SocialMaster(eng);
     if (!sociallyAuthenticated || !games || !master || !master->MetaRuleset) return;
     const SDD::AchievementRule* rule = master->MetaRuleset->GetAchievementRule(achievementId);
     if (!rule || !rule->GooglePlayID) return;
@@ -458,7 +458,7 @@ void SocialManager::OnMainMenuLoaded() {
     Platform::Engine& eng = engine();
     Platform::Logger& log = eng.log();
     const SDD::Player* player = CurrentPlayer(eng);
-    GameMaster* master = Master(eng);
+    GameMaster* master = SocialMaster(eng);
     if (!player || !player->Stats || !player->PlayerProgress || !master) return;
     const SDD::PlayerStats& stats = *player->Stats;
     if (stats.Wins == 1) {
@@ -498,7 +498,7 @@ void SocialManager::OnMainMenuLoaded() {
 void SocialManager::DoAppRating() {
     if (!isReadyForRatingPrompt) return;
     isReadyForRatingPrompt = false;
-    GameMaster* master = Master(engine());
+    GameMaster* master = SocialMaster(engine());
     if (!master) return;
     Platform::Ref<SocialManager> self(*this);
     master->ShowNativeAlert(
@@ -521,7 +521,7 @@ void SocialManager::AppRateLater() {
 }
 
 std::string SocialManager::Localized(std::string_view key, std::string_view english) const {
-    GameMaster* master = Master(const_cast<SocialManager*>(this)->engine());
+    GameMaster* master = SocialMaster(const_cast<SocialManager*>(this)->engine());
     std::string text = master ? master->LocalizedText(key) : std::string();
     return text.empty() ? std::string(english) : text;
 }

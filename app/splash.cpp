@@ -15,17 +15,17 @@ struct SplashStatics {
     Platform::Ref<BootErrorCanvas> bootErrors;
 };
 
-SplashStatics& Statics(Platform::Engine& engine) { return engine.Statics<SplashStatics>(); }
+SplashStatics& SplashStaticsOf(Platform::Engine& engine) { return engine.Statics<SplashStatics>(); }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The loading bar
 
-SplashLoadingUI* SplashLoadingUI::instance(Platform::Engine& engine) { return Statics(engine).loading.get(); }
+SplashLoadingUI* SplashLoadingUI::instance(Platform::Engine& engine) { return SplashStaticsOf(engine).loading.get(); }
 
 void SplashLoadingUI::OnCreate() {
-    SplashStatics& statics = Statics(engine());
+    SplashStatics& statics = SplashStaticsOf(engine());
     if (statics.loading && statics.loading.get() != this) {
         engine().Destroy(object());
         return;
@@ -72,9 +72,9 @@ void SplashLoadingUI::OnFrame() {
 // ---------------------------------------------------------------------------------------------
 // The logo
 
-SplashAnimation* SplashAnimation::instance(Platform::Engine& engine) { return Statics(engine).animation.get(); }
+SplashAnimation* SplashAnimation::instance(Platform::Engine& engine) { return SplashStaticsOf(engine).animation.get(); }
 
-void SplashAnimation::OnCreate() { Statics(engine()).animation = *this; }
+void SplashAnimation::OnCreate() { SplashStaticsOf(engine()).animation = *this; }
 
 void SplashAnimation::OnStart() {
     if (GameMaster::Shared(engine()).hasAlreadyStartedUp) {
@@ -111,10 +111,10 @@ void SplashAnimation::Hide() {
 // ---------------------------------------------------------------------------------------------
 // The boot error panels
 
-BootErrorCanvas* BootErrorCanvas::instance(Platform::Engine& engine) { return Statics(engine).bootErrors.get(); }
+BootErrorCanvas* BootErrorCanvas::instance(Platform::Engine& engine) { return SplashStaticsOf(engine).bootErrors.get(); }
 
 void BootErrorCanvas::OnCreate() {
-    Statics(engine()).bootErrors = *this;
+    SplashStaticsOf(engine()).bootErrors = *this;
     HidePanels();
 }
 

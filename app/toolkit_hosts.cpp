@@ -22,7 +22,7 @@ const SharedDataDefinitions::MetaRuleset* MetaRules(Platform::Engine& engine) {
     return master && master->MetaRuleset ? &*master->MetaRuleset : nullptr;
 }
 
-PlayerModelCoordinator* Coordinator(Platform::Engine& engine) {
+PlayerModelCoordinator* HostCoordinator(Platform::Engine& engine) {
     GameMaster* master = GameMaster::instance(engine);
     return master ? master->pmc.get() : nullptr;
 }
@@ -46,13 +46,13 @@ bool ControllerSpriteRules::IsUniversalCard(int32_t cardId) const {
 }
 
 std::optional<int32_t> ControllerSpriteRules::CardOfTheDay() const {
-    const PlayerModelCoordinator* pmc = Coordinator(engine_);
+    const PlayerModelCoordinator* pmc = HostCoordinator(engine_);
     if (!pmc || !pmc->cardOfTheDayInfo) return std::nullopt;
     return pmc->cardOfTheDayInfo->CardOfTheDay;
 }
 
 int32_t ControllerSpriteRules::PlayerDisplayLevel() const {
-    const PlayerModelCoordinator* pmc = Coordinator(engine_);
+    const PlayerModelCoordinator* pmc = HostCoordinator(engine_);
     return pmc && pmc->player ? pmc->player->DisplayLevel() : 0;
 }
 
@@ -90,7 +90,7 @@ class MenuScrollLock final : public IScrollLock {
 public:
     explicit MenuScrollLock(Platform::Engine& engine) : engine_(engine) {}
     MainMenuUI* Menu() const {
-        PlayerModelCoordinator* pmc = Coordinator(engine_);
+        PlayerModelCoordinator* pmc = HostCoordinator(engine_);
         return pmc ? pmc->mainMenu.get() : nullptr;
     }
     void SetScrollLock(bool isLocked, int32_t handlerID) override {

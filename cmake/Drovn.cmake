@@ -45,6 +45,8 @@ endfunction()
 #   library NAME; tests/*_test.cpp form NAME_tests (carrying TEST_LABELS, e.g. "threads" for
 #   the thread-sanitizer run), and tests/*_determinism_test.cpp form
 #   NAME_determinism_tests, labelled "determinism" so that the optimised build runs them too.
+#   tests/support/*.cpp form the library NAME_test_support that both link, and that the tests
+#   of other folders link to reuse these helpers.
 #   A subfolder with a CMakeLists.txt of its own is a library of its own and is left out.
 function(drovn_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
@@ -69,12 +71,19 @@ function(drovn_subsystem name)
   if(golden)
     list(REMOVE_ITEM tests ${golden})
   endif()
+  set(support_library "")
+  if(support AND DROVN_TESTS AND (tests OR golden))
+    # Compiled once for both test programs and for the tests of other folders that link it.
+    set(support_library ${name}_test_support)
+    drovn_library(${support_library} SOURCES ${support}
+                  DEPS ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock)
+  endif()
   if(tests)
-    drovn_test(${name}_tests SOURCES ${tests} ${support} DEPS ${name} ${ARG_TEST_DEPS}
+    drovn_test(${name}_tests SOURCES ${tests} DEPS ${name} ${support_library} ${ARG_TEST_DEPS}
                LABELS ${ARG_TEST_LABELS})
   endif()
   if(golden)
-    drovn_test(${name}_determinism_tests SOURCES ${golden} ${support} DEPS ${name} ${ARG_TEST_DEPS}
+    drovn_test(${name}_determinism_tests SOURCES ${golden} DEPS ${name} ${support_library} ${ARG_TEST_DEPS}
                LABELS determinism)
   endif()
 endfunction()
@@ -157,4 +166,112 @@ function(drovn_check_subdirs)
       message(FATAL_ERROR "${dir}/ has a CMakeLists.txt but is not in DROVN_SUBDIRS (CMakeLists.txt)")
     endif()
   endforeach()
+endfunction()
+
+# drovn_unity_builds(): compiles the C++ sources of every target of the project in batches, each
+# batch one translation unit that includes its files (a unity build): the headers are parsed and
+# the templates they share are instantiated and compiled once per batch rather than once per file,
+# which is most of a sanitized compile. Called once, after every folder is added, so that it sees
+# every target and every source added to one; new files join a batch at the next configure (the
+# sources are globbed with CONFIGURE_DEPENDS). Each batch includes its files by paths relative to
+# the batch file, so that two copies of the tree at different places (worktrees, clones) produce
+# the same batch files and share the compiler cache. Files of one batch share a translation unit:
+# two of them must not define the same name in an anonymous namespace or as static (the compiler
+# says so); rename one. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
+# edited file); DROVN_UNITY_BATCH is how many files a batch holds at most.
+option(DROVN_UNITY "Compile the sources in batches (unity builds)" ON)
+set(DROVN_UNITY_BATCH 8 CACHE STRING "How many source files a unity batch holds at most")
+set_property(GLOBAL PROPERTY DROVN_NO_UNITY_TARGETS "")
+
+# drovn_no_unity(TARGET...): these targets compile every file on its own.
+function(drovn_no_unity)
+  set_property(GLOBAL APPEND PROPERTY DROVN_NO_UNITY_TARGETS ${ARGN})
+endfunction()
+
+function(_drovn_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _drovn_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(drovn_unity_builds)
+  if(NOT DROVN_UNITY)
+    return()
+  endif()
+  get_property(excluded GLOBAL PROPERTY DROVN_NO_UNITY_TARGETS)
+  _drovn_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR target IN_LIST excluded)
+      continue()
+    endif()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${source_dir}" NORMALIZE ours)
+    if(NOT ours)
+      continue()  # GoogleTest built from its sources
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(batched "")
+    set(kept "")
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE file)
+        list(APPEND batched ${file})
+      else()
+        list(APPEND kept ${source})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES batched)
+    list(LENGTH batched count)
+    if(count LESS 2)
+      continue()
+    endif()
+    list(SORT batched)
+    set(unity_dir ${CMAKE_BINARY_DIR}/unity/${target})
+    set(units "")
+    set(index 0)
+    set(content "")
+    set(in_batch 0)
+    foreach(file IN LISTS batched)
+      file(RELATIVE_PATH relative ${unity_dir} ${file})
+      string(APPEND content "#include \"${relative}\"\n")
+      math(EXPR in_batch "${in_batch} + 1")
+      if(in_batch EQUAL DROVN_UNITY_BATCH)
+        _drovn_write_unit(${unity_dir} ${index} "${content}" unit)
+        list(APPEND units ${unit})
+        math(EXPR index "${index} + 1")
+        set(content "")
+        set(in_batch 0)
+      endif()
+    endforeach()
+    if(in_batch GREATER 0)
+      _drovn_write_unit(${unity_dir} ${index} "${content}" unit)
+      list(APPEND units ${unit})
+    endif()
+    set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${units})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ takes every file after the first of a batch for a header, and warns of a class that
+      # holds a type of the file's anonymous namespace as it would in a header.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endforeach()
+endfunction()
+
+# Writes one batch file, leaving it untouched when its text is the same (no rebuild).
+function(_drovn_write_unit dir index content out)
+  set(unit ${dir}/unity_${index}.cpp)
+  set(text "// Generated by drovn_unity_builds (cmake/Drovn.cmake): one translation unit of these files.\n${content}")
+  if(EXISTS ${unit})
+    file(READ ${unit} old)
+    if(old STREQUAL text)
+      set(${out} ${unit} PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+  file(WRITE ${unit} "${text}")
+  set(${out} ${unit} PARENT_SCOPE)
 endfunction()

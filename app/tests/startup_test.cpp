@@ -35,7 +35,7 @@ using Testing::Answer;
 using Testing::FakeGameServer;
 using Progress = std::vector<std::pair<float, std::string>>;
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadStartupFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -43,7 +43,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 const std::string& BattleRulesText() {
-    static const std::string text = ReadFile("data/rules/battle_rules.json");
+    static const std::string text = ReadStartupFile("data/rules/battle_rules.json");
     return text;
 }
 

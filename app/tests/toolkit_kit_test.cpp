@@ -22,7 +22,7 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string ReadKitFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -42,9 +42,9 @@ protected:
         services.alerts = &alerts;
         RegisterClientScenes(engine(), {.offline = true,
                                         .playerId = 1,
-                                        .localMetaRulesJson = ReadFile("data/rules/local_meta_rules.json"),
-                                        .localBattleRulesJson = ReadFile("data/rules/battle_rules.json"),
-                                        .localChallengeRulesJson = ReadFile("data/rules/local_challenges.json")},
+                                        .localMetaRulesJson = ReadKitFile("data/rules/local_meta_rules.json"),
+                                        .localBattleRulesJson = ReadKitFile("data/rules/battle_rules.json"),
+                                        .localChallengeRulesJson = ReadKitFile("data/rules/local_challenges.json")},
                              ToolkitClientKit());
     }
     ~ToolkitKit() override {

@@ -20,10 +20,10 @@ struct CoordinatorStatics {
     IGameCoordinatorHost* host = nullptr;
 };
 
-CoordinatorStatics& Statics(Platform::Engine& engine) { return engine.Statics<CoordinatorStatics>(); }
+CoordinatorStatics& CoordinatorStaticsOf(Platform::Engine& engine) { return engine.Statics<CoordinatorStatics>(); }
 
 // Seconds as the log shows them: the shortest text that reads back as the same float.
-std::string SecondsText(double seconds) {
+std::string LoadingSecondsText(double seconds) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, static_cast<float>(seconds)).ptr;
     return std::string(text, end);
@@ -31,19 +31,19 @@ std::string SecondsText(double seconds) {
 
 }  // namespace
 
-GameCoordinator* GameCoordinator::instance(Platform::Engine& engine) { return Statics(engine).live.get(); }
+GameCoordinator* GameCoordinator::instance(Platform::Engine& engine) { return CoordinatorStaticsOf(engine).live.get(); }
 
-IGameCoordinatorHost*& GameCoordinator::Host(Platform::Engine& engine) { return Statics(engine).host; }
+IGameCoordinatorHost*& GameCoordinator::Host(Platform::Engine& engine) { return CoordinatorStaticsOf(engine).host; }
 
 void GameCoordinator::OnCreate() {
-    Statics(engine()).live = Platform::Ref<GameCoordinator>(*this);
+    CoordinatorStaticsOf(engine()).live = Platform::Ref<GameCoordinator>(*this);
     log_ = logObject ? logObject->Find<Lockstep::Simulation::ILog>() : nullptr;
     gameTimeMultiplier = 1.0f;
 }
 
 void GameCoordinator::OnDestroyed() {
     // A newer coordinator may have taken the slot already.
-    CoordinatorStatics& statics = Statics(engine());
+    CoordinatorStatics& statics = CoordinatorStaticsOf(engine());
     if (statics.live.get() == this) statics.live.reset();
 }
 
@@ -155,7 +155,7 @@ Platform::Routine GameCoordinator::Unloading() {
     if (KingdomLoader* loader = kingdomLoader.get()) co_await Platform::WaitFor(loader->UnloadKingdoms());
     if (IGameCoordinatorHost* host = Host(engine())) {
         host->GoBackToMenuScene();
-        engine().log().Info("**Loading Main Menu: " + SecondsText(engine().time().Now()));
+        engine().log().Info("**Loading Main Menu: " + LoadingSecondsText(engine().time().Now()));
     }
 }
 

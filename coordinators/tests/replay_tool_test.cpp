@@ -29,13 +29,13 @@ using ::testing::Not;
 const fs::path kCorpus = "coordinators/tests/corpus";
 const char* kGuid = "0b7e4a52-2c5d-4f6e-9a1b-3c4d5e6f7a8b";
 
-struct ToolRun {
+struct ReplayToolRun {
     int exitCode;
     std::string out;
     std::string err;
 };
 
-ToolRun Tool(std::vector<std::string> args) {
+ReplayToolRun Tool(std::vector<std::string> args) {
     args.insert(args.begin(), "drovn-replay");
     std::ostringstream out;
     std::ostringstream err;
@@ -44,7 +44,7 @@ ToolRun Tool(std::vector<std::string> args) {
 }
 
 // The summary's fields, or a failure when the output is not one JSON object with all of them.
-nlohmann::json Summary(const ToolRun& run) {
+nlohmann::json Summary(const ReplayToolRun& run) {
     nlohmann::json summary = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_TRUE(summary.is_object()) << run.out;
     if (!summary.is_object()) return {};
@@ -75,7 +75,7 @@ TEST(ReplayToolCorpusTest, BrokenAndHostileLogsAreRejectedOrRunToTheirEnd) {
 
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
-        const ToolRun run = Tool({"check", file.string()});
+        const ReplayToolRun run = Tool({"check", file.string()});
         const std::string name = file.filename().string();
         if (name.starts_with("reject_")) {
             EXPECT_EQ(run.exitCode, 2) << run.err;
@@ -100,7 +100,7 @@ TEST(ReplayToolCorpusTest, AFileLargerThanTheReadLimitIsNotRead) {
         out << '{';
     }
     fs::resize_file(huge, kMaximumInputFileBytes + 1);  // sparse: costs no disk
-    const ToolRun run = Tool({"check", huge.string()});
+    const ReplayToolRun run = Tool({"check", huge.string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.err, HasSubstr("larger than"));
 }
@@ -131,7 +131,7 @@ TEST(ReplayToolTest, BadArgumentsAndUnreadableFilesEndWithExitTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const ToolRun run = Tool(c.args);
+        const ReplayToolRun run = Tool(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_EQ(run.out, "");
@@ -147,7 +147,7 @@ TEST(ReplayToolTest, ALogForAnotherRulesetEndsWithExitOneAndTheReason) {
     const fs::path log = directory.path() / "other.json";
     std::ofstream(log) << text;
 
-    const ToolRun run = Tool({"check", log.string()});
+    const ReplayToolRun run = Tool({"check", log.string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err,
                 HasSubstr("Log file asked for battle ruleset version battle-7, but provided ruleset version is battle-1"));
@@ -155,7 +155,7 @@ TEST(ReplayToolTest, ALogForAnotherRulesetEndsWithExitOneAndTheReason) {
 }
 
 TEST(ReplayToolTest, HelpIsNoError) {
-    const ToolRun run = Tool({"--help"});
+    const ReplayToolRun run = Tool({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_THAT(run.out, HasSubstr("bots"));
     EXPECT_THAT(run.out, HasSubstr("check"));
@@ -170,7 +170,7 @@ TEST(ReplayToolTest, ABotBattleOnFixedSeedsRepeatsAndItsReplayReproducesItFrameB
     const std::vector<std::string> bots = {"bots", "--seed", "9", "--bot-seed", "40", "--guid", kGuid, "--hash-log"};
     const std::string hashLog = std::string("ReplayHashLog_") + kGuid + ".txt";
 
-    ToolRun played;
+    ReplayToolRun played;
     {
         WorkingDirectory in(first.path());
         played = Tool(bots);
@@ -188,7 +188,7 @@ TEST(ReplayToolTest, ABotBattleOnFixedSeedsRepeatsAndItsReplayReproducesItFrameB
     EXPECT_EQ(ReadFile(second.path() / "again.json"), ReadFile(first.path() / logName));
     EXPECT_EQ(ReadFile(second.path() / hashLog), ReadFile(first.path() / hashLog));
 
-    ToolRun checked;
+    ReplayToolRun checked;
     {
         WorkingDirectory in(replay.path());
         checked = Tool({"check", (first.path() / logName).string(), "--hash-log"});

@@ -22,9 +22,9 @@ namespace {
 namespace SDD = SharedDataDefinitions;
 using nlohmann::json;
 
-class Session final : public ISessionHost {
+class RecordingSession final : public ISessionHost {
 public:
-    explicit Session(Journal& journal) : journal_(journal) {}
+    explicit RecordingSession(Journal& journal) : journal_(journal) {}
     std::string SessionToken() const override { return "T"; }
     std::string ChallengesHash() const override { return {}; }
     void GotServerPing(const SDD::ServerPingPayload&) override {}
@@ -107,7 +107,7 @@ protected:
         return out;
     }
 
-    Session session{journal};
+    RecordingSession session{journal};
     BattleHost battle{journal};
     std::shared_ptr<Requester> requester = std::make_shared<Requester>(journal);
 };

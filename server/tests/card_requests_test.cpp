@@ -108,7 +108,7 @@ TEST_F(SwapRetryTest, DuringATutorialTheSwapIsRetriedUnderTheOverlay) {
 TEST_F(SwapRetryTest, OutsideATutorialTheUnansweredSwapIsDropped) { Check(SDD::Tutorial::None, 1, {}); }
 
 // After a success, a refusal and an error reply: what the stand-ins and the coordinator heard.
-struct ReplyCase {
+struct CardReplyCase {
     std::string name;
     std::string path;
     std::function<void(Platform::Engine&)> send;
@@ -122,7 +122,7 @@ TEST_F(CardRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
     const json refusedCraft = {{"Succeeded", false}, {"ErrorMessage", "NotEnoughDust"}, {"Player", NamedPlayer("x")}};
     host.localized["NotEnoughDust"] = "Not enough dust";
     host.localized["GenericProblemHeader"] = "Problem";
-    const std::vector<ReplyCase> cases = {
+    const std::vector<CardReplyCase> cases = {
         {"switch", "player/tok-1/switchdeck/2", [](auto& e) { std::make_shared<SwitchDeckWebRequest>(e)->Send(2); },
          Answer::Json(NamedPlayer("switched")), {"PMC.RefreshRemotePlayer(\"switched\")"}},
         {"craft succeeds", "player/tok-1/performcrafting",
@@ -175,7 +175,7 @@ TEST_F(CardRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
         {"draft picks", "player/tok-1/draftselection", [](auto& e) { std::make_shared<ApplyDraftChoices>(e)->Send({{0}}); },
          Answer::Json({{"Player", NamedPlayer("drafted")}}), {"PMC.RefreshRemotePlayer(\"drafted\")"}},
     };
-    for (const ReplyCase& c : cases) {
+    for (const CardReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetPlayer();
         server.Standing(c.path, c.answer);

@@ -85,7 +85,7 @@ TEST_F(StoreRequestsTest, TheRunePopupsFlagIsSetBeforeTheRecordIsInstalled) {
 }
 
 // One reply: what ran at once, and what ran once the header's fly-in ended.
-struct ReplyCase {
+struct StoreReplyCase {
     std::string name;
     std::string path;
     std::function<void(Platform::Engine&)> send;
@@ -99,7 +99,7 @@ TEST_F(StoreRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
     IOfferSource* source = &offer;
     const json chest = {{"Succeeded", true}, {"Reward", {{"Gold", 3}}}, {"Player", NamedPlayer("chest")},
                         {"achievementPayloads", json::array()}};
-    const std::vector<ReplyCase> cases = {
+    const std::vector<StoreReplyCase> cases = {
         {"rank award of gold and a chest", "player/tok-1/collectrunerankaward/1",
          [](auto& e) { std::make_shared<CollectRuneRankAwardWebRequest>(e)->Send(SDD::RuneRank::RankOne); },
          Answer::Json({{"GoldAwarded", 50}, {"ChestPayloads", {{{"ChestId", 4}}}}, {"Player", NamedPlayer("ranked")},
@@ -161,7 +161,7 @@ TEST_F(StoreRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
           "MainMenuUI.AddHeaderStats(0, 20, 0, 0, 0, action)", "PMC.RefreshRemotePlayer(\"offer\")", "PMC.ReportAchievements(null)"},
          {"MainMenuUI.SetScrollLock(false, -100)", "ChestPopupUI.QueueRewards([2], null, {}, {IOfferSource})"}},
     };
-    for (const ReplyCase& c : cases) {
+    for (const StoreReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetPlayer(NamedPlayer("old"));
         server.Standing(c.path, c.answer);

@@ -15,7 +15,7 @@ struct SpriteManagerState {
     std::shared_ptr<const SpriteRules> rules;
 };
 
-SpriteManagerState& State(Platform::Engine& engine) { return engine.Statics<SpriteManagerState>(); }
+SpriteManagerState& SpriteState(Platform::Engine& engine) { return engine.Statics<SpriteManagerState>(); }
 
 const std::string& Placeholder() {
     static const std::string placeholder(SpriteManager::PlaceholderSprite);
@@ -33,17 +33,17 @@ void CollectBorders(Platform::GameObject& object, std::vector<Platform::Ref<Plat
 
 }  // namespace
 
-SpriteManager* SpriteManager::instance(Platform::Engine& engine) { return State(engine).instance.get(); }
+SpriteManager* SpriteManager::instance(Platform::Engine& engine) { return SpriteState(engine).instance.get(); }
 
 void SpriteManager::SetRules(Platform::Engine& engine, std::shared_ptr<const SpriteRules> rules) {
-    State(engine).rules = std::move(rules);
+    SpriteState(engine).rules = std::move(rules);
 }
 
-const SpriteRules* SpriteManager::Rules(Platform::Engine& engine) { return State(engine).rules.get(); }
+const SpriteRules* SpriteManager::Rules(Platform::Engine& engine) { return SpriteState(engine).rules.get(); }
 
-const std::string& SpriteManager::CurrentEmoteSet(Platform::Engine& engine) { return State(engine).currentEmoteSet; }
+const std::string& SpriteManager::CurrentEmoteSet(Platform::Engine& engine) { return SpriteState(engine).currentEmoteSet; }
 
-void SpriteManager::OnCreate() { State(engine()).instance = Platform::Ref<SpriteManager>(*this); }
+void SpriteManager::OnCreate() { SpriteState(engine()).instance = Platform::Ref<SpriteManager>(*this); }
 
 // ----- lookups -----
 
@@ -84,7 +84,7 @@ const std::vector<SpriteManager::Sprite>& SpriteManager::currentEmotes() const {
     return emotes;
 }
 
-void SpriteManager::SetCurrentEmoteSet(std::string_view emoteSet) { State(engine()).currentEmoteSet = emoteSet; }
+void SpriteManager::SetCurrentEmoteSet(std::string_view emoteSet) { SpriteState(engine()).currentEmoteSet = emoteSet; }
 
 const SpriteManager::Sprite& SpriteManager::GetButtonSprite(int32_t id) const {
     return SpriteAt(buttonSprites, id, "buttonSprites");

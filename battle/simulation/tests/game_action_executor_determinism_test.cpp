@@ -27,10 +27,10 @@ using Testing::TestBattle;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr int kTurns = 4;
+constexpr int kExecutorTurns = 4;
 constexpr int kFramesPerTurn = 8;
 
-constexpr uint64_t kGolden[kTurns] = {
+constexpr uint64_t kExecutorGolden[kExecutorTurns] = {
     0x3A3A22985C79F62Dull,
     0xA20FB4404DF6F63Dull,
     0x3E007F01E4D3008Dull,
@@ -103,7 +103,7 @@ BattleRun RunBattle(bool withUntrusted) {
     });
 
     context.StartGame();
-    for (int turn = 0; turn < kTurns; ++turn) {
+    for (int turn = 0; turn < kExecutorTurns; ++turn) {
         // Processed after frame 8 (turn + 1); its actions target the next turn's frames.
         const int32_t frame = kFramesPerTurn * (turn + 1);
         auto command = std::make_shared<ComboCommand>();
@@ -112,7 +112,7 @@ BattleRun RunBattle(bool withUntrusted) {
             for (const GameAction& action : UntrustedActions(frame)) command->gameActions.push_back(action);
         battle.manager.OtherPlayerSentCommand(command, 1, turn + 1);
     }
-    for (int i = 0; i < 2 * kTurns; ++i) battle.manager.ProcessElapsedTime(200);
+    for (int i = 0; i < 2 * kExecutorTurns; ++i) battle.manager.ProcessElapsedTime(200);
 
     for (const auto& confirmation : battle.messenger.confirmations) run.turnHashes.push_back(confirmation.simulationHashValue);
     run.warnings = battle.log.warnings;
@@ -126,8 +126,8 @@ TEST(GameActionExecutorDeterminismTest, UntrustedActionsAreDroppedAlikeOnEveryRu
     const BattleRun second = RunBattle(true);
 
     EXPECT_FALSE(first.badState);
-    EXPECT_EQ(first.frames, kTurns * kFramesPerTurn);
-    ASSERT_EQ(first.turnHashes.size(), static_cast<std::size_t>(kTurns));
+    EXPECT_EQ(first.frames, kExecutorTurns * kFramesPerTurn);
+    ASSERT_EQ(first.turnHashes.size(), static_cast<std::size_t>(kExecutorTurns));
     EXPECT_EQ(first.turnHashes, second.turnHashes);
     EXPECT_EQ(first.warnings, second.warnings);
     EXPECT_EQ(first.emotes, second.emotes);
@@ -139,8 +139,8 @@ TEST(GameActionExecutorDeterminismTest, UntrustedActionsAreDroppedAlikeOnEveryRu
         if (warning.find(" dropped: ") != std::string::npos) ++dropped;
         if (warning.rfind("Game Action scheduled for simulation frame ", 0) == 0) ++late;
     }
-    EXPECT_EQ(dropped, 13 * (kTurns - 1));
-    EXPECT_EQ(late, 2 * (kTurns - 1));
+    EXPECT_EQ(dropped, 13 * (kExecutorTurns - 1));
+    EXPECT_EQ(late, 2 * (kExecutorTurns - 1));
 }
 
 TEST(GameActionExecutorDeterminismTest, DroppedActionsLeaveTheHashOfTheBattleWithoutThem) {
@@ -149,7 +149,7 @@ TEST(GameActionExecutorDeterminismTest, DroppedActionsLeaveTheHashOfTheBattleWit
     EXPECT_THAT(clean.warnings, IsEmpty());
     EXPECT_EQ(untrusted.turnHashes, clean.turnHashes);
     EXPECT_EQ(untrusted.emotes, clean.emotes);
-    EXPECT_THAT(clean.turnHashes, ElementsAreArray(kGolden));
+    EXPECT_THAT(clean.turnHashes, ElementsAreArray(kExecutorGolden));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using Platform::AudioSource;
 
 // Equal within about one millionth of the larger, as the volume checks compare.
-bool Approximately(float a, float b) noexcept {
+bool VolumesClose(float a, float b) noexcept {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-45f * 8);
 }
 
@@ -180,7 +180,7 @@ void AudioManager::UpdateMusicFade() {
 
 void AudioManager::KeepMusicVolume() {
     for (AudioSource* s : {musicAudioSource1.get(), musicAudioSource2.get()})
-        if (s && s->IsPlaying() && !Approximately(s->volume, musicVolume)) {
+        if (s && s->IsPlaying() && !VolumesClose(s->volume, musicVolume)) {
             s->volume = musicVolume;
             return;
         }

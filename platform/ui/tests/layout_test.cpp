@@ -6,19 +6,19 @@ namespace Quarrystone::Platform {
 namespace {
 
 // A child's box from its parent's top-left corner: left, top (downwards), width, height.
-struct Box {
+struct LayoutBox {
     float left, top, width, height;
 };
 
-Box BoxOf(const RectTransform& child) {
+LayoutBox LayoutBoxOf(const RectTransform& child) {
     const Rect parent = child.parentRect();
     const Rect own = child.rect();
     const glm::vec3 p = child.transform().localPosition();
     return {p.x + own.x - parent.x, parent.y + parent.height - (p.y + own.y + own.height), own.width, own.height};
 }
 
-void ExpectBox(const RectTransform& r, Box expected, const std::string& what) {
-    const Box b = BoxOf(r);
+void ExpectLayoutBox(const RectTransform& r, LayoutBox expected, const std::string& what) {
+    const LayoutBox b = LayoutBoxOf(r);
     EXPECT_NEAR(b.left, expected.left, 1e-3) << what;
     EXPECT_NEAR(b.top, expected.top, 1e-3) << what;
     EXPECT_NEAR(b.width, expected.width, 1e-3) << what;
@@ -61,29 +61,29 @@ TEST_F(Layouts, AnchorsPivotsAndOffsets) {
     r.SetSizeDelta({-20, -40});
     r.SetAnchoredPosition({0, 0});
     EXPECT_EQ(r.rect(), (Rect{-530, -940, 1060, 1880}));
-    ExpectBox(r, {10, 20, 1060, 1880}, "stretched with margins");
+    ExpectLayoutBox(r, {10, 20, 1060, 1880}, "stretched with margins");
 
     r.SetOffsetMin({10, 20});
     r.SetOffsetMax({-30, -40});
-    ExpectBox(r, {10, 40, 1040, 1860}, "offsets");
+    ExpectLayoutBox(r, {10, 40, 1040, 1860}, "offsets");
     EXPECT_EQ(r.offsetMin(), glm::vec2(10, 20));
     EXPECT_EQ(r.offsetMax(), glm::vec2(-30, -40));
 
     r.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 15, 100);
     EXPECT_EQ(r.anchorMin().x, 0);
     EXPECT_EQ(r.anchorMax().x, 0);
-    EXPECT_NEAR(BoxOf(r).left, 15, 1e-4);
-    EXPECT_NEAR(BoxOf(r).width, 100, 1e-4);
+    EXPECT_NEAR(LayoutBoxOf(r).left, 15, 1e-4);
+    EXPECT_NEAR(LayoutBoxOf(r).width, 100, 1e-4);
     r.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 5, 50);
-    EXPECT_NEAR(BoxOf(r).top, 5, 1e-4);
-    EXPECT_NEAR(BoxOf(r).height, 50, 1e-4);
+    EXPECT_NEAR(LayoutBoxOf(r).top, 5, 1e-4);
+    EXPECT_NEAR(LayoutBoxOf(r).height, 50, 1e-4);
 
     // A pivot change keeps the anchored position: the rectangle moves round its pivot.
     r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     r.SetSizeDelta({200, 100});
     r.SetAnchoredPosition({0, 0});
     r.SetPivot({0, 0});
-    ExpectBox(r, {540, 860, 200, 100}, "pivot at the lower left");
+    ExpectLayoutBox(r, {540, 860, 200, 100}, "pivot at the lower left");
     r.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
     EXPECT_EQ(r.size(), glm::vec2(300, 100));
 }
@@ -149,7 +149,7 @@ TEST_F(Groups, HorizontalRowsAgainstHandComputedBoxes) {
     struct Case {
         const char* name;
         std::function<void()> setUp;
-        Box boxes[3];
+        LayoutBox boxes[3];
     };
     const Case cases[] = {
         {"preferred sizes, packed left", [] {}, {{10, 5, 100, 90}, {120, 5, 50, 90}, {180, 5, 80, 90}}},
@@ -190,7 +190,7 @@ TEST_F(Groups, HorizontalRowsAgainstHandComputedBoxes) {
     for (const auto& c : cases) {
         c.setUp();
         ui.ForceRebuildLayout(*g.object().Find<RectTransform>());
-        for (size_t i = 0; i < 3; ++i) ExpectBox(*kids[i], c.boxes[i], std::string(c.name) + " child " + std::to_string(i));
+        for (size_t i = 0; i < 3; ++i) ExpectLayoutBox(*kids[i], c.boxes[i], std::string(c.name) + " child " + std::to_string(i));
     }
 }
 
@@ -210,8 +210,8 @@ TEST_F(Groups, ATooSmallRowGivesEachChildBetweenItsMinimumAndPreferred) {
     float left = 10;
     for (size_t i = 0; i < 3; ++i) {
         const float width = mins[i] + (preferred[i] - mins[i]) * t;
-        EXPECT_NEAR(BoxOf(*kids[i]).left, left, 1e-3) << i;
-        EXPECT_NEAR(BoxOf(*kids[i]).width, width, 1e-3) << i;
+        EXPECT_NEAR(LayoutBoxOf(*kids[i]).left, left, 1e-3) << i;
+        EXPECT_NEAR(LayoutBoxOf(*kids[i]).width, width, 1e-3) << i;
         left += width + 10;
     }
     EXPECT_NEAR(left - 10 + 20, 200, 1e-3);   // exactly fills the row
@@ -243,11 +243,11 @@ TEST_F(Groups, ColumnsSkipInactiveAndIgnoredChildrenAndNestedGroupsReportTheirSi
         cell.Add<LayoutElement>().preferredHeight = h;
     }
     eng.Step();   // groups lay out in the frame's render phase
-    ExpectBox(*kids[0], {250, 10, 50, 100}, "first");
-    ExpectBox(*kids[3], {250, 115, 50, 60}, "the row, 50 + its padding of 10, right after the first");
+    ExpectLayoutBox(*kids[0], {250, 10, 50, 100}, "first");
+    ExpectLayoutBox(*kids[3], {250, 115, 50, 60}, "the row, 50 + its padding of 10, right after the first");
     EXPECT_NEAR(inner.preferredSize(1), 60, 1e-4);
     EXPECT_NEAR(g.preferredSize(1), 10 + 100 + 5 + 60, 1e-4);
-    EXPECT_EQ(BoxOf(*kids[1]).height, 50);   // ignored: left as it was
+    EXPECT_EQ(LayoutBoxOf(*kids[1]).height, 50);   // ignored: left as it was
 }
 
 }  // namespace

@@ -32,13 +32,13 @@ using nlohmann::json;
 using namespace Testing;
 namespace fs = std::filesystem;
 
-struct TempFolder {
-    TempFolder() {
+struct OnlineTempFolder {
+    OnlineTempFolder() {
         std::random_device entropy;
         path = fs::temp_directory_path() / ("drovn-online-" + std::to_string(entropy()) + std::to_string(entropy()));
         fs::create_directories(path);
     }
-    ~TempFolder() {
+    ~OnlineTempFolder() {
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
@@ -154,7 +154,7 @@ protected:
     TestRelay relay;
     OnlineRules rules;
     std::vector<Answer> logins;
-    TempFolder folder;
+    OnlineTempFolder folder;
 };
 
 TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinalHash) {

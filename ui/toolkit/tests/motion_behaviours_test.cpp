@@ -14,7 +14,7 @@ namespace {
 using namespace Quarrystone::Platform;
 using Testing::Stage;
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kMotionTolerance = 1e-3f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Frames of 1/32 s: a flash of the default 0.125 s is four frames.
@@ -38,8 +38,8 @@ TEST(FlasherCases, ASineFlashRisesToItsPeakAtHalfTimeAndRests) {
     const float expected[] = {std::sin(kPi / 4), 1.0f, std::sin(3 * kPi / 4)};
     for (float a : expected) {
         s.eng.Step();
-        EXPECT_NEAR(img.color.a, a, kTolerance);
-        EXPECT_NEAR(label.color.a, a, kTolerance);
+        EXPECT_NEAR(img.color.a, a, kMotionTolerance);
+        EXPECT_NEAR(label.color.a, a, kMotionTolerance);
     }
     s.eng.Step();
     EXPECT_EQ(img.color.a, 0.0f);
@@ -90,7 +90,7 @@ TEST(FlasherCases, CurveDimmingLoopingAndNoLength) {
         }
         for (float a : c.expected) {
             s.eng.Step();
-            EXPECT_NEAR(img.color.a, a, kTolerance);
+            EXPECT_NEAR(img.color.a, a, kMotionTolerance);
             EXPECT_TRUE(std::isfinite(img.color.a));
         }
         EXPECT_EQ(f.isFlashing(), c.flashingAfter);
@@ -109,7 +109,7 @@ TEST(FlasherCases, ResetDuringAFlashLetsTheRoutineRunOn) {
     EXPECT_EQ(img.color.a, 0.0f);
     EXPECT_FALSE(f.isFlashing());
     s.eng.Step();
-    EXPECT_NEAR(img.color.a, 0.5f, kTolerance);   // the first flash writes on
+    EXPECT_NEAR(img.color.a, 0.5f, kMotionTolerance);   // the first flash writes on
     f.Flash();                                     // a second one beside it
     EXPECT_EQ(s.eng.engine().LiveRoutineCount(), 2u);
     s.eng.Step(2);
@@ -166,10 +166,10 @@ TEST(Fader, FadesAfterItsDelayAndWritesNoFinalValue) {
     EXPECT_EQ(group.alpha, 1.0f);
     EXPECT_EQ(img.color.a, 1.0f);
     s.StepTo(2.25);
-    EXPECT_NEAR(group.alpha, 0.5f, kTolerance);
-    EXPECT_NEAR(img.color.a, 0.5f, kTolerance);
+    EXPECT_NEAR(group.alpha, 0.5f, kMotionTolerance);
+    EXPECT_NEAR(img.color.a, 0.5f, kMotionTolerance);
     s.StepTo(5);
-    EXPECT_NEAR(group.alpha, 0.125f, kTolerance);   // the last frame before the time ran out
+    EXPECT_NEAR(group.alpha, 0.125f, kMotionTolerance);   // the last frame before the time ran out
     EXPECT_EQ(s.eng.engine().LiveRoutineCount(), 0u);
 }
 
@@ -196,7 +196,7 @@ TEST(FadeInOut, BreathesOnGameTime) {
     for (int k = 1; k <= 8; ++k) {
         s.eng.Step();
         const double t = 0.25 * k;
-        EXPECT_NEAR(img.color.a, 0.5 + 0.5 * std::sin(t / std::numbers::pi * 10), kTolerance);
+        EXPECT_NEAR(img.color.a, 0.5 + 0.5 * std::sin(t / std::numbers::pi * 10), kMotionTolerance);
     }
     EXPECT_EQ(img.color.g, 1.0f);
     s.eng.time().SetScale(0);
@@ -213,18 +213,18 @@ TEST(Rotators, TurnAtTheirRates) {
     GameObject& object = s.eng.engine().CreateObject("Prop");
     object.Add<TransformRotator>().rotationSpeed = {0, 40, 20};
     s.eng.Step(2);   // half a second
-    EXPECT_NEAR(LocalEulerAngles(spinner.transform()).z, 45, kTolerance);
+    EXPECT_NEAR(LocalEulerAngles(spinner.transform()).z, 45, kMotionTolerance);
     const glm::vec3 e = LocalEulerAngles(object.transform());
-    EXPECT_NEAR(e.x, 0, kTolerance);
-    EXPECT_NEAR(e.y, 20, kTolerance);
-    EXPECT_NEAR(e.z, 10, kTolerance);
+    EXPECT_NEAR(e.x, 0, kMotionTolerance);
+    EXPECT_NEAR(e.y, 20, kMotionTolerance);
+    EXPECT_NEAR(e.z, 10, kMotionTolerance);
     // The z turn is about the element's own axis: a point on its x axis goes round in its plane.
     const glm::vec3 p = spinner.transform().localRotation() * glm::vec3(1, 0, 0);
-    EXPECT_NEAR(p.x, std::sqrt(0.5f), kTolerance);
-    EXPECT_NEAR(p.y, std::sqrt(0.5f), kTolerance);
+    EXPECT_NEAR(p.x, std::sqrt(0.5f), kMotionTolerance);
+    EXPECT_NEAR(p.y, std::sqrt(0.5f), kMotionTolerance);
     s.eng.time().SetScale(0);
     s.eng.Step(4);
-    EXPECT_NEAR(LocalEulerAngles(spinner.transform()).z, 45, kTolerance);
+    EXPECT_NEAR(LocalEulerAngles(spinner.transform()).z, 45, kMotionTolerance);
 }
 
 TEST(Floating, BobsSwaysAndJitters) {
@@ -252,7 +252,7 @@ TEST(Floating, BobsSwaysAndJitters) {
         });
         FloatingObject& f = *o.Find<FloatingObject>();
         EXPECT_EQ(f.startingPosition, glm::vec3(1, 2, 3));
-        EXPECT_NEAR(f.startingRotation.y, 30, kTolerance);
+        EXPECT_NEAR(f.startingRotation.y, 30, kMotionTolerance);
         EXPECT_GE(f.timeOffset, 0.0f);
         EXPECT_LE(f.timeOffset, 1.5707964f);
         for (int k = 1; k <= 12; ++k) {
@@ -260,12 +260,12 @@ TEST(Floating, BobsSwaysAndJitters) {
             const float sine = std::sin(0.25f * k + f.timeOffset);
             const glm::vec3 p = o.transform().localPosition();
             if (c.height) {
-                EXPECT_NEAR(p.y, 2 + 0.5f * sine * c.frequency, kTolerance);
+                EXPECT_NEAR(p.y, 2 + 0.5f * sine * c.frequency, kMotionTolerance);
                 EXPECT_EQ(p.x, 1.0f);
             } else {
                 EXPECT_LE(glm::length(p - glm::vec3(1, 2, 3)), 0.1f + 1e-5f);
             }
-            EXPECT_NEAR(LocalEulerAngles(o.transform()).y, 30 + 10 * sine, kTolerance);
+            EXPECT_NEAR(LocalEulerAngles(o.transform()).y, 30 + 10 * sine, kMotionTolerance);
         }
         if (!c.height) {
             EXPECT_NE(o.transform().localPosition(), glm::vec3(1, 2, 3));

@@ -15,7 +15,7 @@ using namespace Quarrystone::Platform;
 using Testing::Stage;
 using Testing::ToolkitTest;
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kTweenTolerance = 1e-3f;
 
 class TweenBehaviours : public ToolkitTest {};
 
@@ -104,7 +104,7 @@ TEST_F(TweenBehaviours, EachMemberAtChosenTimes) {
         const auto value = c.make(element);
         for (const auto& [seconds, expected] : c.expected) {
             stage.StepTo(seconds);
-            EXPECT_NEAR(value(), expected, kTolerance) << "at " << seconds << " s";
+            EXPECT_NEAR(value(), expected, kTweenTolerance) << "at " << seconds << " s";
         }
     }
 }
@@ -123,7 +123,7 @@ TEST_F(TweenBehaviours, ScriptEnabledWaitsForPlayAndResetSnapsBack) {
     bouncer.Play();
     EXPECT_TRUE(bouncer.playing());
     StepTo(1.5);
-    EXPECT_NEAR(rect.anchoredPosition().y, 110, kTolerance);
+    EXPECT_NEAR(rect.anchoredPosition().y, 110, kTweenTolerance);
     // Mid-bounce, Reset puts it back where it began and it stays there.
     bouncer.Reset();
     EXPECT_EQ(rect.anchoredPosition().y, 100.0f);
@@ -133,9 +133,9 @@ TEST_F(TweenBehaviours, ScriptEnabledWaitsForPlayAndResetSnapsBack) {
     // Played again, it starts over from the same place (relative moves do not drift).
     bouncer.Play();
     StepTo(4);
-    EXPECT_NEAR(rect.anchoredPosition().y, 120, kTolerance);
+    EXPECT_NEAR(rect.anchoredPosition().y, 120, kTweenTolerance);
     StepTo(5);
-    EXPECT_NEAR(rect.anchoredPosition().y, 100, kTolerance);
+    EXPECT_NEAR(rect.anchoredPosition().y, 100, kTweenTolerance);
 }
 
 TEST_F(TweenBehaviours, RealTimeByDefaultGameTimeOnRequest) {
@@ -145,12 +145,12 @@ TEST_F(TweenBehaviours, RealTimeByDefaultGameTimeOnRequest) {
     b.Add<UIBouncer>().timeScaleIndependant = false;
     eng.time().SetScale(0);   // before the first frame: every frame runs at scale 0
     StepTo(0.5);
-    EXPECT_NEAR(a.Find<RectTransform>()->anchoredPosition().y, 10, kTolerance);
+    EXPECT_NEAR(a.Find<RectTransform>()->anchoredPosition().y, 10, kTweenTolerance);
     EXPECT_EQ(b.Find<RectTransform>()->anchoredPosition().y, 0.0f);
     eng.time().SetScale(0.5f);
     StepTo(1);
-    EXPECT_NEAR(a.Find<RectTransform>()->anchoredPosition().y, 20, kTolerance);
-    EXPECT_NEAR(b.Find<RectTransform>()->anchoredPosition().y, 5, kTolerance);
+    EXPECT_NEAR(a.Find<RectTransform>()->anchoredPosition().y, 20, kTweenTolerance);
+    EXPECT_NEAR(b.Find<RectTransform>()->anchoredPosition().y, 5, kTweenTolerance);
 }
 
 TEST_F(TweenBehaviours, InitializationDelayIsGameTime) {
@@ -181,7 +181,7 @@ TEST_F(TweenBehaviours, InitializationDelayIsGameTime) {
             stage.StepTo(2.5);   // the wait began in the first frame, at 0.125 s
         }
         EXPECT_TRUE(bouncer.playing());
-        EXPECT_NEAR(rect.anchoredPosition().y, 10, kTolerance);
+        EXPECT_NEAR(rect.anchoredPosition().y, 10, kTweenTolerance);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(TweenBehaviours, ResetDuringTheWaitDoesNotCancelIt) {
     StepTo(1.25);
     EXPECT_TRUE(scaler.playing());
     StepTo(1.625);
-    EXPECT_NEAR(element.transform().localScale().x, 2, kTolerance);   // started at 1.25, not twice as fast
+    EXPECT_NEAR(element.transform().localScale().x, 2, kTweenTolerance);   // started at 1.25, not twice as fast
 }
 
 TEST_F(TweenBehaviours, AlphaPastOneIsStoredAndDrawnSaturated) {
@@ -211,9 +211,9 @@ TEST_F(TweenBehaviours, AlphaPastOneIsStoredAndDrawnSaturated) {
     image.SetAlpha(0);
     element.Add<UIAlphaTweener>();   // + 20 over 1 s
     stage.eng.Step(2);
-    EXPECT_NEAR(image.color.a, 1.0f, kTolerance);   // opaque after a twentieth of the time
+    EXPECT_NEAR(image.color.a, 1.0f, kTweenTolerance);   // opaque after a twentieth of the time
     stage.StepTo(0.5);
-    EXPECT_NEAR(image.color.a, 10.0f, kTolerance);
+    EXPECT_NEAR(image.color.a, 10.0f, kTweenTolerance);
     const auto items = UiSystem::Of(stage.eng.engine()).DrawList();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].alpha, 1.0f);
@@ -255,18 +255,18 @@ TEST_F(TweenBehaviours, PulserRestsPulsesAndRestsTwiceAsLong) {
     StepTo(3);
     EXPECT_EQ(scale(), 1.0f);
     StepTo(3.5);
-    EXPECT_NEAR(scale(), 1 + 0.5f * 0.75f, kTolerance);   // the library's default ease, OutQuad
-    EXPECT_NEAR(image.color.r, 0.75f, kTolerance);
+    EXPECT_NEAR(scale(), 1 + 0.5f * 0.75f, kTweenTolerance);   // the library's default ease, OutQuad
+    EXPECT_NEAR(image.color.r, 0.75f, kTweenTolerance);
     StepTo(4);
-    EXPECT_NEAR(scale(), 1.5f, kTolerance);
-    EXPECT_NEAR(image.color.r, 1.0f, kTolerance);
+    EXPECT_NEAR(scale(), 1.5f, kTweenTolerance);
+    EXPECT_NEAR(image.color.r, 1.0f, kTweenTolerance);
     StepTo(5);
-    EXPECT_NEAR(scale(), 1.0f, kTolerance);
-    EXPECT_NEAR(image.color.r, 0.0f, kTolerance);
+    EXPECT_NEAR(scale(), 1.0f, kTweenTolerance);
+    EXPECT_NEAR(image.color.r, 0.0f, kTweenTolerance);
     StepTo(11);
-    EXPECT_NEAR(scale(), 1.0f, kTolerance);
+    EXPECT_NEAR(scale(), 1.0f, kTweenTolerance);
     StepTo(12);
-    EXPECT_NEAR(scale(), 1.5f, kTolerance);
+    EXPECT_NEAR(scale(), 1.5f, kTweenTolerance);
     // Game time: a time scale of 0 holds it.
     eng.time().SetScale(0);
     eng.Step();
@@ -293,9 +293,9 @@ TEST_F(TweenBehaviours, SealPiecesAllMoveUpAndFade) {
     StepTo(0.5);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR((*slots[i])->anchoredPosition().x, places[i].x, kTolerance);
-        EXPECT_NEAR((*slots[i])->anchoredPosition().y, places[i].y + 100, kTolerance);
-        EXPECT_NEAR(images[i]->color.a, 0, kTolerance);
+        EXPECT_NEAR((*slots[i])->anchoredPosition().x, places[i].x, kTweenTolerance);
+        EXPECT_NEAR((*slots[i])->anchoredPosition().y, places[i].y + 100, kTweenTolerance);
+        EXPECT_NEAR(images[i]->color.a, 0, kTweenTolerance);
     }
     EXPECT_EQ(images[3]->color.a, 1.0f);
     EXPECT_EQ(tweens().ActiveCount(), 0u);

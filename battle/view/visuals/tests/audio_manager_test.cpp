@@ -19,7 +19,7 @@ using Platform::AudioClipPtr;
 using Platform::AudioSource;
 using Kind = Platform::AudioRecord::Kind;
 
-AudioClipPtr Clip(std::string name, float seconds = 0.5f) {
+AudioClipPtr TestClip(std::string name, float seconds = 0.5f) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->length = seconds;
@@ -66,8 +66,8 @@ protected:
     Platform::HeadlessEngine eng{{.frameSeconds = 0.1f}};
     std::filesystem::path dir = FreshPath();
     std::unique_ptr<Platform::Preferences> prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
-    AudioClipPtr menu = Clip("menu-loop", 30), battle = Clip("battle-loop", 30), click = Clip("click", 0.1f),
-                 cheer = Clip("cheer", 3), other = Clip("click-2", 0.1f);
+    AudioClipPtr menu = TestClip("menu-loop", 30), battle = TestClip("battle-loop", 30), click = TestClip("click", 0.1f),
+                 cheer = TestClip("cheer", 3), other = TestClip("click-2", 0.1f);
 };
 
 TEST_F(Audio, StoredVolumesAreReadAndClampedAtCreation) {
@@ -116,7 +116,7 @@ TEST_F(Audio, DictionaryKeepsTheFirstClipAndLogsEachFault) {
 
     // A scene's clips: a name taken by another clip keeps the first; the same clip again and a
     // missing clip are quiet; an empty name is an error.
-    auto boom = Clip("boom");
+    auto boom = TestClip("boom");
     m.AddClipsToDictionary({{"Boom", boom}, {"Click", other}, {"Click", click}, {"Silent", nullptr}, {"", boom}});
     EXPECT_EQ(m.FindAudioClipByName("Boom"), boom);
     EXPECT_EQ(m.FindAudioClipByName("Click"), click);
@@ -217,7 +217,7 @@ TEST_F(Audio, ACardSoundDucksEverythingElseAndASecondRestartsFromWhereItStands) 
     AudioManager& m = Make(0.8f, 0.6f);
     m.PlayNewMusic("Menu");
     eng.Step(30);   // the music at its volume
-    m.PlayCardAudio(Clip("card", 2));
+    m.PlayCardAudio(TestClip("card", 2));
     EXPECT_EQ(m.cardAudioSource->OneShotsPlaying(), 1u);
     eng.Step(5);    // 0.5 s of the 1 s descent
     EXPECT_NEAR(m.sfxVolume, 0.8f - 0.5f * 0.6f, 1e-4);
@@ -226,7 +226,7 @@ TEST_F(Audio, ACardSoundDucksEverythingElseAndASecondRestartsFromWhereItStands) 
     EXPECT_FLOAT_EQ(m.cardAudioSource->volume, 0.8f);   // never ducked
     EXPECT_FLOAT_EQ(m.victoryCheerAudioSource->volume, 0.8f);
 
-    m.PlayCardAudio(Clip("card-2", 2));   // from 0.5 toward 0.2 again over 1 s
+    m.PlayCardAudio(TestClip("card-2", 2));   // from 0.5 toward 0.2 again over 1 s
     eng.Step(5);
     EXPECT_NEAR(m.sfxVolume, 0.5f - 0.5f * 0.3f, 1e-4);
     eng.Step(5);
@@ -239,7 +239,7 @@ TEST_F(Audio, ACardSoundDucksEverythingElseAndASecondRestartsFromWhereItStands) 
     EXPECT_NEAR(m.musicAudioSource1->volume, 0.6f, 1e-4);
 
     // Without the duck only the card sound plays.
-    m.PlayCardAudio(Clip("card-3", 2), false);
+    m.PlayCardAudio(TestClip("card-3", 2), false);
     eng.Step(5);
     EXPECT_FLOAT_EQ(m.sfxVolume, 0.8f);
     m.PlayCardAudio(nullptr);
@@ -250,7 +250,7 @@ TEST_F(Audio, PauseLeavesTheMusicAndSpeedSetsThePitch) {
     AudioManager& m = Make();
     m.PlayNewMusic("Menu");
     // Only a sounding source can be paused.
-    m.PlayCardAudio(Clip("card", 5), false);
+    m.PlayCardAudio(TestClip("card", 5), false);
     m.PlayUISound("Click", true);
     m.PlayVictoryCheer();
     m.PauseAudio(true);
@@ -295,7 +295,7 @@ protected:
         for (const auto& r : m.audioRequests()) out.emplace_back(r.Clip->name, r.distanceToCamera);
         return out;
     }
-    AudioClipPtr a = Clip("A"), b = Clip("B");
+    AudioClipPtr a = TestClip("A"), b = TestClip("B");
 };
 
 TEST_F(Positional, TheQueueKeepsTheNearestOfEachClip) {

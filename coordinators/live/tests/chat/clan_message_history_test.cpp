@@ -14,7 +14,7 @@ namespace {
 using SharedDataDefinitions::ClanMessage;
 using SharedDataDefinitions::ClanMessageType;
 
-ClanMessage Message(std::optional<std::string> id, ClanMessageType type = ClanMessageType::Chat,
+ClanMessage HistoryMessage(std::optional<std::string> id, ClanMessageType type = ClanMessageType::Chat,
                     const std::string& text = "") {
     ClanMessage m;
     m.id = std::move(id);
@@ -35,12 +35,12 @@ std::vector<std::string> Walked(const ClanMessageHistory& history) {
 TEST(ClanMessageHistoryTest, KeepsTheLast75InArrivalOrder) {
     ClanMessageHistory history;
     EXPECT_TRUE(Walked(history).empty());
-    for (int i = 1; i <= 75; ++i) history.AddMessage(Message("m" + std::to_string(i)));
+    for (int i = 1; i <= 75; ++i) history.AddMessage(HistoryMessage("m" + std::to_string(i)));
     std::vector<std::string> seen = Walked(history);
     ASSERT_EQ(seen.size(), 75u);
     EXPECT_EQ(seen.front(), "m1=");
     EXPECT_EQ(seen.back(), "m75=");
-    history.AddMessage(Message("m76"));
+    history.AddMessage(HistoryMessage("m76"));
     seen = Walked(history);
     ASSERT_EQ(seen.size(), 75u);
     EXPECT_EQ(seen.front(), "m2=");
@@ -55,17 +55,17 @@ TEST(ClanMessageHistoryTest, AKnownIdIsReplacedInPlaceWithoutATrim) {
     };
     const Case cases[] = {
         {"same id in the middle",
-         {Message("a", ClanMessageType::Chat, "1"), Message("b", ClanMessageType::Chat, "2"),
-          Message("c", ClanMessageType::Chat, "3"), Message("b", ClanMessageType::DonationRequest, "new")},
+         {HistoryMessage("a", ClanMessageType::Chat, "1"), HistoryMessage("b", ClanMessageType::Chat, "2"),
+          HistoryMessage("c", ClanMessageType::Chat, "3"), HistoryMessage("b", ClanMessageType::DonationRequest, "new")},
          {"a=1", "b=new", "c=3"}},
         {"two messages without an id are the same message",
-         {Message(std::nullopt, ClanMessageType::Chat, "1"), Message("x", ClanMessageType::Chat, "2"),
-          Message(std::nullopt, ClanMessageType::RuneUpgraded, "3")},
+         {HistoryMessage(std::nullopt, ClanMessageType::Chat, "1"), HistoryMessage("x", ClanMessageType::Chat, "2"),
+          HistoryMessage(std::nullopt, ClanMessageType::RuneUpgraded, "3")},
          {"<null>=3", "x=2"}},
         {"an empty id is not a missing one",
-         {Message(std::nullopt, ClanMessageType::Chat, "1"), Message("", ClanMessageType::Chat, "2")},
+         {HistoryMessage(std::nullopt, ClanMessageType::Chat, "1"), HistoryMessage("", ClanMessageType::Chat, "2")},
          {"<null>=1", "=2"}},
-        {"ids compare exactly", {Message("A"), Message("a")}, {"A=", "a="}},
+        {"ids compare exactly", {HistoryMessage("A"), HistoryMessage("a")}, {"A=", "a="}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,8 +76,8 @@ TEST(ClanMessageHistoryTest, AKnownIdIsReplacedInPlaceWithoutATrim) {
 
     // At the limit, a replacement trims nothing.
     ClanMessageHistory full;
-    for (int i = 1; i <= 75; ++i) full.AddMessage(Message("m" + std::to_string(i)));
-    full.AddMessage(Message("m1", ClanMessageType::Chat, "edited"));
+    for (int i = 1; i <= 75; ++i) full.AddMessage(HistoryMessage("m" + std::to_string(i)));
+    full.AddMessage(HistoryMessage("m1", ClanMessageType::Chat, "edited"));
     const std::vector<std::string> seen = Walked(full);
     ASSERT_EQ(seen.size(), 75u);
     EXPECT_EQ(seen.front(), "m1=edited");
@@ -86,21 +86,21 @@ TEST(ClanMessageHistoryTest, AKnownIdIsReplacedInPlaceWithoutATrim) {
 TEST(ClanMessageHistoryTest, OnlyThePersistentTypesEnter) {
     ClanMessageHistory history;
     for (int32_t type = 0; type <= 25; ++type) {
-        history.AddMessage(Message("t" + std::to_string(type), static_cast<ClanMessageType>(type)));
+        history.AddMessage(HistoryMessage("t" + std::to_string(type), static_cast<ClanMessageType>(type)));
     }
     EXPECT_EQ(Walked(history), (std::vector<std::string>{"t0=", "t1=", "t2=", "t3=", "t22="}));
 }
 
 TEST(ClanMessageHistoryTest, AWalkReadsTheCountAtEveryStepAndCannotBeRestarted) {
     ClanMessageHistory history;
-    history.AddMessage(Message("a"));
-    history.AddMessage(Message("b"));
+    history.AddMessage(HistoryMessage("a"));
+    history.AddMessage(HistoryMessage("b"));
     ClanMessageHistory::Walk walk = history.GetMessageHistory();
     std::vector<std::string> seen;
     for (const ClanMessage& m : walk) {
         seen.push_back(*m.id);
         // A message added while the walk runs is still reached.
-        if (*m.id == "a") history.AddMessage(Message("c"));
+        if (*m.id == "a") history.AddMessage(HistoryMessage("c"));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_THROW(walk.begin(), InvalidOperationException);
@@ -108,11 +108,11 @@ TEST(ClanMessageHistoryTest, AWalkReadsTheCountAtEveryStepAndCannotBeRestarted) 
     // A trim during the walk shifts the positions under it: the message after the current one
     // moves to the current position and is skipped.
     ClanMessageHistory full;
-    for (int i = 1; i <= 75; ++i) full.AddMessage(Message("m" + std::to_string(i)));
+    for (int i = 1; i <= 75; ++i) full.AddMessage(HistoryMessage("m" + std::to_string(i)));
     seen.clear();
     for (const ClanMessage& m : full.GetMessageHistory()) {
         seen.push_back(*m.id);
-        if (*m.id == "m1") full.AddMessage(Message("m76"));
+        if (*m.id == "m1") full.AddMessage(HistoryMessage("m76"));
     }
     ASSERT_EQ(seen.size(), 75u);
     EXPECT_EQ(seen[0], "m1");

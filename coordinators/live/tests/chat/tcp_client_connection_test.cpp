@@ -28,7 +28,7 @@ using ::testing::IsEmpty;
 using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
 
-ClanMessage Line(const std::string& id) {
+ClanMessage ChatLine(const std::string& id) {
     ClanMessage m;
     m.id = id;
     m.MessageText = "text of " + id;
@@ -36,21 +36,21 @@ ClanMessage Line(const std::string& id) {
 }
 
 Bytes Frame(const ClanMessage& m) { return ClanChatBinarySerializer().SerializeWithLengthPrefix(m); }
-Bytes Prefixed(const std::string& body) {
+Bytes LengthPrefixed(const std::string& body) {
     const auto n = static_cast<uint32_t>(body.size());
     Bytes bytes = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
                    static_cast<uint8_t>(n >> 24)};
     bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
 }
-Bytes Join(std::initializer_list<Bytes> parts) {
+Bytes JoinBytes(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 // A chat line whose frame takes exactly `total` bytes.
-Bytes FrameOfSize(size_t total) {
-    ClanMessage m = Line("big");
+Bytes ChatFrameOfSize(size_t total) {
+    ClanMessage m = ChatLine("big");
     m.MessageText = "";
     const size_t base = Frame(m).size();
     m.MessageText = std::string(total - base, 'x');
@@ -154,7 +154,7 @@ TEST(TcpClientConnectionTest, AConnectToAStalledListenerGivesUpAtItsTimeOut) {
 TEST(TcpClientConnectionTest, ConnectAndWriteDoNothingOutsideTheirStates) {
     LoopbackPeer peer;
     Harness h(peer.port());
-    h.connection->WriteMessage(Line("early"));
+    h.connection->WriteMessage(ChatLine("early"));
     h.connection->ProcessMessages();
     EXPECT_THAT(h.Take(), IsEmpty());
 
@@ -167,10 +167,10 @@ TEST(TcpClientConnectionTest, ConnectAndWriteDoNothingOutsideTheirStates) {
     ASSERT_TRUE(peer.Accept());
 
     // A decoding failure ends the connection; a write after it goes nowhere.
-    peer.Write(Prefixed("{"));
+    peer.Write(LengthPrefixed("{"));
     ASSERT_TRUE(h.PollUntil("failed"));
     h.Take();
-    h.connection->WriteMessage(Line("late"));
+    h.connection->WriteMessage(ChatLine("late"));
     h.connection->ProcessMessages();
     EXPECT_THAT(h.Take(), IsEmpty());
     // Neither the early nor the late record reached the peer.
@@ -184,7 +184,7 @@ TEST(TcpClientConnectionTest, FramesInPiecesAcrossPollsAreRaisedOnceWhole) {
     ASSERT_TRUE(peer.Accept());
     h.Take();
 
-    const Bytes a = Frame(Line("a"));
+    const Bytes a = Frame(ChatLine("a"));
     // The prefix split in two, then the body.
     peer.Write(Bytes(a.begin(), a.begin() + 2));
     h.PollAWhile();
@@ -196,8 +196,8 @@ TEST(TcpClientConnectionTest, FramesInPiecesAcrossPollsAreRaisedOnceWhole) {
     EXPECT_THAT(h.Take(), ElementsAre("read:a"));
 
     // Several frames at once, a zero-length one among them, and the start of another.
-    const Bytes d = Frame(Line("d"));
-    peer.Write(Join({Frame(Line("b")), {0, 0, 0, 0}, Frame(Line("c")), Bytes(d.begin(), d.begin() + 20)}));
+    const Bytes d = Frame(ChatLine("d"));
+    peer.Write(JoinBytes({Frame(ChatLine("b")), {0, 0, 0, 0}, Frame(ChatLine("c")), Bytes(d.begin(), d.begin() + 20)}));
     ASSERT_TRUE(h.PollUntil("read:c"));
     EXPECT_THAT(h.Take(), ElementsAre("read:b", "read:-", "read:c"));
     peer.Write(Bytes(d.begin() + 20, d.end()));
@@ -214,9 +214,9 @@ TEST(TcpClientConnectionTest, BadInputEndsTheConnectionAfterTheFramesBeforeIt) {
     };
     const Case cases[] = {
         // Would never fit in the 4096-byte buffer: ends at once instead of waiting forever.
-        {"a frame of 5000 bytes", FrameOfSize(5000), "Message of 5000 bytes is larger than the receive buffer of 4096 bytes"},
-        {"a frame of 4097 bytes", FrameOfSize(4097), "Message of 4097 bytes is larger than the receive buffer of 4096 bytes"},
-        {"not JSON", Prefixed("hello"), "Serialization error reading message: ClanMessage: malformed JSON"},
+        {"a frame of 5000 bytes", ChatFrameOfSize(5000), "Message of 5000 bytes is larger than the receive buffer of 4096 bytes"},
+        {"a frame of 4097 bytes", ChatFrameOfSize(4097), "Message of 4097 bytes is larger than the receive buffer of 4096 bytes"},
+        {"not JSON", LengthPrefixed("hello"), "Serialization error reading message: ClanMessage: malformed JSON"},
         {"a negative length", {0, 0, 0, 0x80}, "Serialization error reading message: Negative frame length -2147483648"},
     };
     for (const Case& c : cases) {
@@ -226,7 +226,7 @@ TEST(TcpClientConnectionTest, BadInputEndsTheConnectionAfterTheFramesBeforeIt) {
         ASSERT_TRUE(h.connection->Connect());
         ASSERT_TRUE(peer.Accept());
         h.Take();
-        peer.Write(Join({Frame(Line("first")), c.bytes, Frame(Line("never"))}));
+        peer.Write(JoinBytes({Frame(ChatLine("first")), c.bytes, Frame(ChatLine("never"))}));
         ASSERT_TRUE(h.PollUntil("failed"));
         const std::vector<std::string> events = h.Take();
         ASSERT_EQ(events.size(), 3u) << testing::PrintToString(events);
@@ -242,7 +242,7 @@ TEST(TcpClientConnectionTest, BadInputEndsTheConnectionAfterTheFramesBeforeIt) {
     ASSERT_TRUE(h.connection->Connect());
     ASSERT_TRUE(peer.Accept());
     h.Take();
-    peer.Write(FrameOfSize(4096));
+    peer.Write(ChatFrameOfSize(4096));
     ASSERT_TRUE(h.PollUntil("read:"));
     EXPECT_THAT(h.Take(), ElementsAre("read:big"));
 }
@@ -253,7 +253,7 @@ TEST(TcpClientConnectionTest, APeerThatClosesIsNoticedAfterItsLastFrames) {
     ASSERT_TRUE(h.connection->Connect());
     ASSERT_TRUE(peer.Accept());
     h.Take();
-    peer.Write(Join({Frame(Line("a")), Frame(Line("b"))}));
+    peer.Write(JoinBytes({Frame(ChatLine("a")), Frame(ChatLine("b"))}));
     peer.Close();
     ASSERT_TRUE(h.PollUntil("failed"));
     EXPECT_THAT(h.Take(), ElementsAre("read:a", "read:b", "failed"));
@@ -273,7 +273,7 @@ TEST(TcpClientConnectionTest, ASendThatWouldBlockKeepsItsBytesForTheNextWrite) {
     peer.ShrinkReceiveBuffer();
 
     // Nobody reads: the socket's buffers fill until a send takes only part of a frame or none.
-    const ClanMessage line = Line("0123456789");
+    const ClanMessage line = ChatLine("0123456789");
     const Bytes frame = Frame(line);
     size_t written = 0;
     while (h.connection->pendingSendBytes() == 0 && written < 100'000) {
@@ -312,11 +312,11 @@ TEST(TcpClientConnectionTest, ShutdownSendEndsTheStreamWhileReceivingGoesOn) {
     h.connection->ShutdownSend();  // no socket yet: nothing
     ASSERT_TRUE(h.connection->Connect());
     ASSERT_TRUE(peer.Accept());
-    h.connection->WriteMessage(Line("last"));
+    h.connection->WriteMessage(ChatLine("last"));
     h.connection->ShutdownSend();
-    const Bytes last = Frame(Line("last"));
+    const Bytes last = Frame(ChatLine("last"));
     EXPECT_EQ(peer.Read(last.size() + 1, 2s), last);  // the frame, then the end of the stream
-    peer.Write(Frame(Line("reply")));
+    peer.Write(Frame(ChatLine("reply")));
     ASSERT_TRUE(h.PollUntil("read:"));
     EXPECT_THAT(h.Take(), ElementsAre("log:Attempting to connect to 127.0.0.1 on port " + std::to_string(peer.port()),
                                       "made", "read:reply"));
