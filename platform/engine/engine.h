@@ -223,7 +223,9 @@ private:
     template <class Notify>
     void NotifyListeners(Notify&& notify);
 
-    IEngineBackend& backend_;
+    // Held for the engine's life though nothing reads it yet (clang says so once every member of
+    // the class is compiled in one unit).
+    [[maybe_unused]] IEngineBackend& backend_;
     Logger log_;
     RefTable refs_;
     Random random_;
