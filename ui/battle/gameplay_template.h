@@ -14,6 +14,7 @@ struct GameplayLayout {
     float buttonSize = 170;
     float buttonSpacing = 200;
     float buttonBaseY = 20;
+    float manaBarWidth = 700;        // the ten crystals, centred above the hand
     // A tap may travel this far between press and release (the default 0.025 px makes every tap
     // a drag).
     float maxTapDisplacement = 12;
