@@ -128,6 +128,22 @@ void CardPlayableZone::HideBunkerHighights() {
     for (const auto& h : bunkerHighlights) ShowOwner(h, false);
 }
 
+void CardPlayableZone::ForgetBattle() {
+    for (auto* list : {&capturePointHighlights, &bunkerHighlights, &baseHighlights}) {
+        for (const auto& highlight : *list)
+            if (highlight) {
+                Platform::GameObject* root = &highlight->object();
+                while (root->parent() && root->parent() != &object()) root = root->parent();
+                engine().Destroy(*root);
+            }
+        list->clear();
+    }
+    capturePoints.clear();
+    bunkers.clear();
+    bases.clear();
+    capturePointsBuilt = bunkersBuilt = basesBuilt = false;
+}
+
 Platform::Ref<CapturePointHighlight> CardPlayableZone::MakeHighlight() {
     if (!capturePointHighlight) return {};
     Platform::GameObject& made = engine().Instantiate(capturePointHighlight, &transform(), true);

@@ -54,6 +54,9 @@ public:
     void HighlightBunkers(int32_t playerIndex, GameSimulationContext& context, bool isPlayable);
     void HideCapturePointHighights();
     void HideBunkerHighights();
+    // Drops the lists and their highlights, to be built again on the next battle's first use: the
+    // lists point at that battle's units.
+    void ForgetBattle();
 
     Platform::Ref<GroundRect> blueSide, redSide, wholeMap;
     Platform::Ref<Platform::Renderer> wholeMapBorder, wholeMapFill;

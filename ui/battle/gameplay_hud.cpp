@@ -123,6 +123,8 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     if (context && context->score.gameRunning) RemoveGameGates();
     Show(dragCancelFrame, false);
     if (castleDamageFrame) castleDamageFrame->SetEnabled(false);
+    // A zone kept from an earlier battle lists that battle's units.
+    if (playableZone) playableZone->ForgetBattle();
     EndDragSpellReticle();
     HideCancelDrag();
     if (context && context->battleServices.runeFactory) {

@@ -479,6 +479,14 @@ TEST_F(ManaZoneTest, TowerAndCastleHighlightsOnlyForTheOwnersLiveBuildings) {
     zone.HighlightBunkers(0, *context(), true);
     zone.HighlightOwnedCapturePoints(0, *context(), true);
     EXPECT_EQ(CountUnder<CapturePointHighlight>(*hud->playableZoneObject), made);
+    // The next battle's set-up drops the lists (they point at this battle's units) and their rings.
+    hud->InitializeGameUI(hud->commandForwarder, cameras[0].get(), context());
+    EXPECT_TRUE(zone.bunkers.empty());
+    EXPECT_TRUE(zone.capturePointHighlights.empty());
+    eng.Step(1);
+    EXPECT_EQ(CountUnder<CapturePointHighlight>(*hud->playableZoneObject), 0u);
+    zone.HighlightBunkers(0, *context(), true);
+    EXPECT_EQ(zone.bunkerHighlights.size(), 4u);
 }
 
 TEST_F(ManaZoneTest, ThePreviewFollowsAChangingZoneAndFadesOutAfterTheDelay) {
