@@ -5,11 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "bench/alloc_counter.h"
+#include "rules/battle_ruleset.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_template.h"
@@ -36,7 +39,7 @@ struct Display {
         hud->InitializeGameUI(&forwarder, nullptr, &battle.context);
         eng.Step(2);
         battle.context.ruleset->GetCardRule(hud->cardDisplays[0]->cardId)->Bounds =
-            SharedDataDefinitions::CardBounds::GroundLimited;
+            Quarrystone::Drovn::SharedDataDefinitions::CardBounds::GroundLimited;
         hud->DisplayCard(0);
         eng.Step(2);
     }
@@ -54,8 +57,17 @@ struct Display {
     GameplayHud* hud = nullptr;
 };
 
+// The staged card's zone and the preview exist, or the frame measures nothing.
+bool Staged(const Display& display, benchmark::State& state) {
+    if (display.hud->DisplayedCardIndex == 0 && display.hud->playableZoneObject && display.hud->playableZonePreview)
+        return true;
+    state.SkipWithError("no zone card staged");
+    return false;
+}
+
 void BM_ManaAndZoneRefreshNothingChanged(benchmark::State& state) {
     Display display;
+    if (!Staged(display, state)) return;
     display.battle.context.battleServices.manaManager->currentPlayerMilliMana[0] = 6400;
     display.Frame();
     display.Frame();
@@ -72,6 +84,7 @@ BENCHMARK(BM_ManaAndZoneRefreshNothingChanged);
 
 void BM_ManaAndZoneRefreshManaRising(benchmark::State& state) {
     Display display;
+    if (!Staged(display, state)) return;
     int64_t& milli = display.battle.context.battleServices.manaManager->currentPlayerMilliMana[0];
     for (auto _ : state) {
         milli = (milli + 37) % 10001;
