@@ -51,13 +51,13 @@ Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::
     return text;
 }
 
-// The mana bar along the left of the hand: ten crystals (a lit frame behind a filling crystal), the
+// The mana bar above the hand, clear of a staged card: ten crystals (a lit frame behind a filling crystal), the
 // count, the full bar with its shine, the speed-boost marker and the low-mana warning with its red
 // border over the crystals.
 void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layout) {
     GameObject& bar = parent.AddChild("ManaBar");
     RectTransform& barRect =
-        Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, layout.handBaseY + layout.cardHeight + 20}, {layout.manaBarWidth, 70});
+        Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, layout.manaBarBaseY}, {layout.manaBarWidth, 70});
     Filled(bar, {0.08f, 0.08f, 0.12f, 1}, false);
     const float slot = layout.manaBarWidth / 10.0f;
     for (int i = 0; i < 10; ++i) {
@@ -93,7 +93,7 @@ void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layo
     GameObject& count = parent.AddChild("ManaCount");
     hud.manaTotalContainer =
         Placed(count, {0.5f, 0}, {0.5f, 0.5f},
-               {-layout.manaBarWidth / 2 - 60, layout.handBaseY + layout.cardHeight + 55}, {100, 100});
+               {-layout.manaBarWidth / 2 - 60, layout.manaBarBaseY + 35}, {100, 100});
     Filled(count, {0.35f, 0.1f, 0.6f, 1}, false);
     hud.currentManaText = Label(count, "Mana", {0.5f, 0.5f}, {0, 0}, {100, 100}, 56);
     hud.currentManaText->SetText("0");
@@ -118,7 +118,7 @@ void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layo
     hud.lowManaBorderGroup = borderGroup;
 
     GameObject& warning = parent.AddChild("LowManaWarning");
-    Placed(warning, {0.5f, 0}, {0.5f, 0}, {0, layout.handBaseY + layout.cardHeight + 110}, {600, 90});
+    Placed(warning, {0.5f, 0}, {0.5f, 0}, {0, layout.manaBarBaseY + 90}, {600, 90});
     Filled(warning, {0.6f, 0.1f, 0.2f, 0.85f}, false);
     CanvasGroup& warningGroup = warning.Add<CanvasGroup>();
     warningGroup.alpha = 0;
