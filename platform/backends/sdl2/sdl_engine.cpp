@@ -151,6 +151,7 @@ SdlEngine::Impl::Impl(SdlConfig config) {
     alertPump.owner = this;
     engine->AddPump(FramePhase::Events, alertPump, PumpOrder::Alerts);
     Resize();
+    UiSystem::Of(*engine).SetSafeArea(config.safeArea);
     lastCounter = SDL_GetPerformanceCounter();
 }
 

@@ -26,6 +26,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
 
@@ -45,6 +46,10 @@ struct SdlConfig {
     // SDL's video drivers to try, in order, comma-separated ("x11,wayland"), when SDL_VIDEODRIVER
     // names none; empty: SDL's own choice. Read when SDL starts, at the process's first window.
     std::string videoDrivers{};
+    // The screen's safe area in the window's pixels, from its bottom-left corner (y up), as a
+    // phone with a notch or rounded corners reports it (UiSystem::SafeArea); set once at start.
+    // Empty: the whole window.
+    Rect safeArea{};
 };
 
 class SdlEngine {
