@@ -246,7 +246,6 @@ private:
     std::vector<uint32_t> freeRoutines_;
     size_t liveRoutines_ = 0;
 
-    std::vector<GameObject*> propagated_;   // Propagate's changed objects, nested calls above
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;

@@ -119,12 +119,12 @@ bool VirtualListScroller::CanHaveRow(int32_t index) {
                                std::to_string(entryPrefabs.size()) + " row templates");
         return false;
     }
+    // A template that cannot make rows was named in the log when that was found out.
+    MakePools();
+    if (brokenTemplates_[static_cast<size_t>(t)]) return false;
     if (!entryPrefabs[static_cast<size_t>(t)]) {
+        brokenTemplates_[static_cast<size_t>(t)] = true;
         ReportBadEntry(*e, "its row template " + std::to_string(t) + " is empty");
-        return false;
-    }
-    if (static_cast<size_t>(t) < brokenTemplates_.size() && brokenTemplates_[static_cast<size_t>(t)]) {
-        ReportBadEntry(*e, "its row template " + std::to_string(t) + " makes no VirtualListEntry at its root");
         return false;
     }
     return true;
@@ -239,6 +239,7 @@ VirtualListEntry* VirtualListScroller::GenerateNewEntryUI(int32_t dataIndex, int
     };
 
     RowPool& pool = disabledPrefabs[static_cast<size_t>(t)];
+    std::erase_if(pool, [](const Platform::Ref<VirtualListEntry>& r) { return !r || r->object().IsDestroyed(); });
     int32_t& counter = disabledInsertionsThisFrame[static_cast<size_t>(t)];
     VirtualListEntry* row = nullptr;
     if (pool.empty()) {

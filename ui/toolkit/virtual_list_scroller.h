@@ -21,7 +21,8 @@
 // The scroller shares ownership of the caller's list, so that it can never dangle and the caller's
 // later changes (new records, records switched off in place) are what the next refresh sees. An
 // entry whose template index names no template, or whose template makes no VirtualListEntry at
-// its root, gets no row (its space stays empty) and an error in the log, once per entry and list.
+// its root, gets no row (its space stays empty) and an error in the log: once per entry for a bad
+// index, once per template for a template that cannot make rows (until the next Initialize).
 // A null record counts as a disabled one.
 
 #include <algorithm>
