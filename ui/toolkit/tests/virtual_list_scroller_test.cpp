@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,26 @@ protected:
 
     ListView view;
 };
+
+// ---- records ----
+
+TEST(VirtualEntryData, EachRecordGetsAnIdOfItsOwnAndACopyKeepsIt) {
+    std::vector<EntryId> ids;
+    for (int i = 0; i < 1000; ++i) ids.push_back(VirtualEntryData().id);
+    std::sort(ids.begin(), ids.end(), [](const EntryId& a, const EntryId& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    });
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    const LabelEntry record(7, 50.0f);
+    EXPECT_TRUE(record.enabled);
+    const LabelEntry copy = record;
+    EXPECT_EQ(copy.id, record.id);
+    const std::string text = record.id.ToString();
+    ASSERT_EQ(text.size(), 36u);
+    EXPECT_EQ(text[8], '-');
+    EXPECT_EQ(text[14], '4');   // a random identifier's version
+    EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos);
+}
 
 // ---- measures and the window ----
 
