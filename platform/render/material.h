@@ -111,6 +111,8 @@ public:
     void SetMaterials(std::vector<MaterialPtr> materials);
 
     int sortingOrder = 0;
+    // The sorting layer the renderer draws in ("Default", or "Effects" for the battle's effects).
+    std::string sortingLayerName = "Default";
     bool castShadows = true;
 
 private:
