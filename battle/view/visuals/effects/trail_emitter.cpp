@@ -101,6 +101,9 @@ void TrailEmitter::BuildPool() {
     Platform::GameObject& source = streak->object();
     for (size_t i = 0; i < count; ++i) {
         Platform::GameObject& copy = engine().Clone(source, &transform(), false);
+        // A streak of the pool is live even when the template was hidden already (a copy of an
+        // emitter that had started).
+        copy.SetActive(true);
         copy.transform().SetPosition(transform().Position());
         copy.transform().SetRotation(transform().Rotation());
         TrailEmitterTrail* made = copy.Find<TrailEmitterTrail>();

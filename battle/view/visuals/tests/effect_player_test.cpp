@@ -142,6 +142,36 @@ TEST_F(Player, PlayOnStartPlaysOnceThePartsHaveStarted) {
     EXPECT_TRUE(e.emitterActive);
 }
 
+// Visualizers copy effect templates: a copy's player drives the copy's own parts, and the copy's
+// emitter builds its pool from its own streak (here that of an emitter that had started: hidden,
+// yet its copies fly).
+TEST_F(Player, ACopiedEffectPlaysItsOwnParts) {
+    Platform::GameObject& copy = eng.engine().Clone(player->object());
+    eng.Step();
+    auto* copied = copy.Find<EffectPlayer>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->trailEmitters.size(), 1u);
+    copied->targetTransform = target;
+    copied->Play();
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_FALSE(emitter->emitterActive);
+    EXPECT_FALSE(targeted->isVisible);
+    EXPECT_TRUE(copied->particleSystems[0]->IsPlaying());
+    EXPECT_TRUE(copied->textureScrollers[0]->scrolling);
+    TrailEmitter& e = *copied->trailEmitters[0];
+    EXPECT_TRUE(e.emitterActive);
+    ASSERT_EQ(e.trails.size(), 4u);
+    for (const auto& t : e.trails) EXPECT_EQ(t->parentEmitter.get(), &e);
+    EXPECT_EQ(&e.trailTemplate->object().transform().parent()->object(), &copy);
+    EXPECT_TRUE(copied->targetedLineRenderers[0]->isVisible);
+    const TargetedLineRenderer& line = *copied->targetedLineRenderers[0];
+    EXPECT_EQ(&line.object().transform().parent()->object(), &copy);
+    EXPECT_EQ(&line.lineRenderer->object(), &line.object());
+    eng.Step(2);
+    for (const auto& t : e.trails) EXPECT_TRUE(t->object().ActiveInHierarchy());
+    EXPECT_GT(e.trails[0]->lifeProgress, 0.0f);   // flying
+}
+
 TEST_F(Player, EmptyAndAbsentPartsAreSkipped) {
     auto& p = eng.engine().CreateObject("Empty").Add<EffectPlayer>();
     p.particleSystems = {Platform::Ref<Platform::ParticleSystem>()};
