@@ -1,8 +1,10 @@
-// Fast-forwarding a particle system (Simulate) and the emission's rate multiplier.
+// What the effect components use of the render state: fast-forwarding a particle system
+// (Simulate), the emission's rate multiplier, sorting layers and the materials of a copied renderer.
 
 #include <gtest/gtest.h>
 
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
@@ -87,6 +89,25 @@ TEST_F(Simulating, RenderersStartOnTheDefaultSortingLayer) {
     mesh.sortingLayerName = "Effects";
     GameObject& copy = eng.engine().Clone(o);
     EXPECT_EQ(copy.Find<MeshRenderer>()->sortingLayerName, "Effects");
+}
+
+// A copy of a renderer that had made its own materials makes its own again: recolouring the copy
+// leaves the original as it was.
+TEST_F(Simulating, ACopiedRendererColoursItsOwnMaterials) {
+    GameObject& o = eng.engine().CreateObject("Line");
+    auto& line = o.Add<LineRenderer>();
+    auto shared = std::make_shared<Material>();
+    shared->SetColor({1, 0, 0, 1});
+    line.SetSharedMaterial(shared);
+    line.material()->SetColor({0, 1, 0, 1});
+    GameObject& copy = eng.engine().Clone(o);
+    auto& copied = *copy.Find<LineRenderer>();
+    EXPECT_EQ(copied.sharedMaterial()->color(), glm::vec4(0, 1, 0, 1));   // as the original looked
+    copied.material()->SetColor({0, 0, 1, 1});
+    EXPECT_NE(copied.material(), line.material());
+    EXPECT_EQ(line.material()->color(), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(shared->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(copied.material(), copied.material());   // copied once only
 }
 
 }  // namespace
