@@ -1,5 +1,7 @@
 #include "platform/backends/sdl2/sdl_painter.h"
 
+#include "platform/backends/sdl2/uv_scroll.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -299,6 +301,11 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             }
             // A mesh reaching behind the near plane is left out rather than drawn inside out.
             if (!visible || m.triangles.empty()) continue;
+            // A scrolled texture ("_Offset") repeats along u: drawn in pieces.
+            if (const float scroll = ScrollOffsetOf(material.get()); scroll != 0 && texture) {
+                DrawScrolled(texture, vertices, m.triangles, scroll);
+                continue;
+            }
             // A sprite (a quad of one colour) goes through the rectangle path when it stands
             // upright on the screen.
             static constexpr int QuadTriangles[6] = {0, 1, 2, 0, 2, 3};
@@ -323,13 +330,15 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             std::vector<glm::vec3> points = line->WorldPositions();
             if (line->loop && points.size() > 2) points.push_back(points.front());
             const MaterialPtr material = line->sharedMaterial();
-            ribbon(points, line->startWidth, line->endWidth, line->startColor, line->endColor,
-                   material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f));
+            ribbon(points, line->startWidth * line->widthMultiplier, line->endWidth * line->widthMultiplier, line->startColor,
+                   line->endColor, MaterialTint(material.get()));
         } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
             std::vector<glm::vec3> points;
             for (int i = 0; i < trail->PositionCount(); ++i) points.push_back(trail->GetPosition(i));
             if (!points.empty()) points.push_back(o.transform().Position());
-            ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor, glm::vec4(1.0f));
+            // Tinted by its material's "_Color", as a line is (a streak fades through it).
+            ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor,
+                   MaterialTint(trail->sharedMaterial().get()));
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
             // Particles are kept as counts, not places: a live system shows as one soft square of
             // its start size and colour at its origin.
@@ -341,6 +350,26 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+float SdlPainter::ScrollOffsetOf(const Material* material) noexcept {
+    if (!material || !material->HasProperty(MaterialProperty::Offset)) return 0.0f;
+    const float offset = material->GetFloat(MaterialProperty::Offset);
+    return std::isfinite(offset) ? offset : 0.0f;
+}
+
+glm::vec4 SdlPainter::MaterialTint(const Material* material) noexcept {
+    return material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f);
+}
+
+void SdlPainter::DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& triangles,
+                              float offset) {
+    scrolledVertices_.clear();
+    scrolledIndices_.clear();
+    ScrollTrianglesAlongU(vertices, triangles, offset, scrolledVertices_, scrolledIndices_);
+    if (!scrolledIndices_.empty())
+        SDL_RenderGeometry(renderer_, texture, scrolledVertices_.data(), static_cast<int>(scrolledVertices_.size()),
+                           scrolledIndices_.data(), static_cast<int>(scrolledIndices_.size()));
 }
 
 // ---- the interface ---------------------------------------------------------------------------

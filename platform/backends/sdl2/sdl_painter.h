@@ -31,6 +31,7 @@
 namespace Quarrystone::Platform {
 
 class Camera;
+class Material;
 struct DrawCommand;
 struct UiDrawItem;
 
@@ -102,6 +103,12 @@ private:
     };
 
     void DrawWorld(Engine& engine);
+    // The material rules of the effects: "_Color" tints lines, trails and meshes; "_Offset"
+    // scrolls a mesh's texture along u (0 when the material has none).
+    static glm::vec4 MaterialTint(const Material* material) noexcept;
+    static float ScrollOffsetOf(const Material* material) noexcept;
+    void DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& triangles,
+                      float offset);
     void DrawCamera(Engine& engine, const Camera& camera, bool clear);
     void DrawCommandOf(const DrawCommand& command, const Camera* camera);
     void DrawInterface(Engine& engine);
@@ -138,6 +145,8 @@ private:
     std::vector<AlertButton> alertButtons_;
     std::vector<RichTextPiece> pieces_;
     std::string measured_;   // the line being measured, with its terminating zero
+    std::vector<SDL_Vertex> scrolledVertices_;   // a scrolled mesh's pieces, kept between frames
+    std::vector<int> scrolledIndices_;
     FixedTextMetrics fixed_;
 };
 
