@@ -118,7 +118,7 @@ public:
 private:
     // Whether shared_ holds this renderer's own copies. A copy of the renderer (Engine::Clone's)
     // starts without: its first material() makes copies of its own, so that colouring the copy
-    // leaves the original alone.
+    // leaves its source alone.
     struct OwnFlag {
         bool value = false;
         OwnFlag() = default;

@@ -92,7 +92,7 @@ TEST_F(Simulating, RenderersStartOnTheDefaultSortingLayer) {
 }
 
 // A copy of a renderer that had made its own materials makes its own again: recolouring the copy
-// leaves the original as it was.
+// leaves its source as it was.
 TEST_F(Simulating, ACopiedRendererColoursItsOwnMaterials) {
     GameObject& o = eng.engine().CreateObject("Line");
     auto& line = o.Add<LineRenderer>();
@@ -102,7 +102,7 @@ TEST_F(Simulating, ACopiedRendererColoursItsOwnMaterials) {
     line.material()->SetColor({0, 1, 0, 1});
     GameObject& copy = eng.engine().Clone(o);
     auto& copied = *copy.Find<LineRenderer>();
-    EXPECT_EQ(copied.sharedMaterial()->color(), glm::vec4(0, 1, 0, 1));   // as the original looked
+    EXPECT_EQ(copied.sharedMaterial()->color(), glm::vec4(0, 1, 0, 1));   // as the source looked
     copied.material()->SetColor({0, 0, 1, 1});
     EXPECT_NE(copied.material(), line.material());
     EXPECT_EQ(line.material()->color(), glm::vec4(0, 1, 0, 1));
