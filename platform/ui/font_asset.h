@@ -19,9 +19,9 @@ namespace Quarrystone::Platform {
 class Engine;
 
 struct FontAsset {
-    std::string name;
-    std::string face;   // a font by name, as the painter finds fonts (empty: the default face)
-    std::vector<std::shared_ptr<FontAsset>> fallbackFontAssetTable;
+    std::string name{};
+    std::string face{};   // a font by name, as the painter finds fonts (empty: the default face)
+    std::vector<std::shared_ptr<FontAsset>> fallbackFontAssetTable{};
 };
 
 class FontAssets {
