@@ -89,6 +89,9 @@ public:
     // Font files by the Text's font name, asked before the DejaVu faces by name ("DejaVuSans-Bold");
     // neither answering: DejaVu Sans (bold for bold runs).
     void SetFontSource(std::function<std::filesystem::path(std::string_view name)> source);
+    // Opens the links the engine's URL opener lets through in place of the desktop's (tests record
+    // them); empty: the desktop's again.
+    void SetUrlOpener(std::function<bool(std::string_view url)> opener);
     // The alerts drawn over everything; clicks on their buttons reach them in the event phase.
     void SetAlerts(NativeAlerts* alerts) noexcept;
 
