@@ -92,7 +92,7 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
     made.transform().SetAsFirstSibling();
     made.transform().SetLocalScale(glm::vec3(1.0f));
     const Platform::Ref<Platform::GameObject> medal(made);
-    MedalEffectHolder* parts = made.FindInChildren<MedalEffectHolder>(true);
+    MedalBunkerEffect* parts = made.FindInChildren<MedalBunkerEffect>(true);
     if (!parts || !PlaceOverField(made, *mainRect, HudSupport::ViewOf(gameCamera), worldPosition)) {
         engine().Destroy(made);
         return;
@@ -126,7 +126,7 @@ void GameplayHud::ShowMedalEffect(glm::vec3 worldPosition, bool isBlue) {
     Platform::Tween shrink = Platform::TweenLocalScale(Platform::Tweens::Of(engine()), made.transform(),
                                                        glm::vec3(0.5f), duration)
                                  .SetEase(Platform::Ease::InQuint);
-    const Platform::Ref<MedalEffectHolder> holder(*parts);
+    const Platform::Ref<MedalBunkerEffect> holder(*parts);
     Platform::Sequence flight = Platform::Tweens::Of(engine()).NewSequence();
     flight.SetDelay(0.2f);
     flight.SetTarget(made);
@@ -238,7 +238,7 @@ Platform::Prefab MedalEffectTemplate(glm::vec4 color) {
         Platform::Image& image = root.Add<Platform::Image>();
         image.color = color;
         image.raycastTarget = false;
-        MedalEffectHolder& holder = root.Add<MedalEffectHolder>();
+        MedalBunkerEffect& holder = root.Add<MedalBunkerEffect>();
         holder.image = image;
         holder.primaryStartEffect = Effect(root, "Start", color, false, 0.3f);
         holder.secondaryStartEffect = Effect(root, "Start2", color, false, 0.3f);

@@ -15,18 +15,14 @@
 #include "platform/engine/ref.h"
 #include "platform/render/particles.h"
 #include "platform/ui/graphic.h"
+#include "ui/toolkit/text_effects.h"
 
 namespace Quarrystone::Drovn::Game {
 
 inline constexpr float FlightUnit = 100.0f;
 
-// The medal's parts: its image and particle effects, set by its template. (A holder of the
-// battle display's own until the interface toolkit's medal effect holder lands.)
-class MedalEffectHolder final : public Platform::Component {
-public:
-    Platform::Ref<Platform::ParticleSystem> primaryStartEffect, secondaryStartEffect, trailEffect, endEffect;
-    Platform::Ref<Platform::Image> image;
-};
+// The medal's parts are the interface toolkit's holder (its image and particle effects).
+using MedalBunkerEffect = View::UserInterface::MedalBunkerEffect;
 
 // Placeholder templates: a medal of a side's colour, a small cyan spark.
 Platform::Prefab MedalEffectTemplate(glm::vec4 color);

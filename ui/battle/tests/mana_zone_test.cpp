@@ -301,7 +301,7 @@ TEST_F(ManaZoneTest, AMedalFliesForAsLongAsItsHeightBelowTheTargetAndGoesOnTopLa
         const std::optional<glm::vec3> ground = camera->ScreenPointToGround(screen);
         ASSERT_TRUE(ground);
         hud->ShowMedalEffect(*ground, true);
-        MedalEffectHolder* medal = Main().FindInChildren<MedalEffectHolder>();
+        MedalBunkerEffect* medal = Main().FindInChildren<MedalBunkerEffect>();
         ASSERT_NE(medal, nullptr);
         Platform::Ref<Platform::GameObject> object(medal->object());
         EXPECT_EQ(object->transform().SiblingIndex(), 0u);
@@ -340,14 +340,14 @@ TEST_F(ManaZoneTest, AFallenTowerFliesOneMedalButNoneInTheFirstTutorialMatch) {
     tower->Alive = false;
     hud->Refresh(0.016f);
     EXPECT_TRUE(hud->frontEnemyTowerDown);
-    EXPECT_EQ(CountUnder<MedalEffectHolder>(Main()), 0u);
+    EXPECT_EQ(CountUnder<MedalBunkerEffect>(Main()), 0u);
     TutorialUI::shared(engine()).activeTutorial = SDD::Tutorial::None;
     Unit* own = context()->battlefield.backTowerUnits[0];
     own->Alive = false;
     hud->Refresh(0.016f);
     hud->Refresh(0.016f);
     EXPECT_TRUE(hud->backOwnTowerDown);
-    EXPECT_EQ(CountUnder<MedalEffectHolder>(Main()), 1u);
+    EXPECT_EQ(CountUnder<MedalBunkerEffect>(Main()), 1u);
     tower->Alive = own->Alive = true;
 }
 
