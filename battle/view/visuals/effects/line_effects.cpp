@@ -8,7 +8,7 @@
 namespace Quarrystone::Drovn::Game::Visuals {
 
 namespace {
-constexpr std::string_view EffectsLayer = "Effects";
+constexpr std::string_view LineEffectsLayer = "Effects";
 constexpr float AheadDistance = 0.1f;          // of a line with neither a target nor a fixed end
 constexpr float ParticleWarmUp = 0.01f;        // end-point particles start this far in
 constexpr float ScrollPhaseRange = 3.0f;       // "_ScrollTimeOffset" is drawn in 0..3
@@ -138,7 +138,7 @@ void CollapsingTrail::StartCollapse(glm::vec3 end) {
     endPoint = end;
     if (auto* line = object().Find<Platform::LineRenderer>()) {
         lineRenderer = *line;
-        line->sortingLayerName = EffectsLayer;
+        line->sortingLayerName = LineEffectsLayer;
         // Shown for this collapse (the last one left it off).
         line->SetEnabled(true);
     } else {

@@ -10,7 +10,7 @@
 namespace Quarrystone::Drovn::Game::Visuals {
 
 namespace {
-constexpr std::string_view EffectsLayer = "Effects";
+constexpr std::string_view TrailEffectsLayer = "Effects";
 }
 
 // ---- the streak ------------------------------------------------------------------------------
@@ -28,7 +28,7 @@ void TrailEmitterTrail::Initialize(TrailEmitter& parent) {
         return;
     }
     trailRenderer = *renderer;
-    renderer->sortingLayerName = EffectsLayer;
+    renderer->sortingLayerName = TrailEffectsLayer;
     trailTransform = renderer->object();
     const Platform::Material* material = renderer->material();
     trailBaseColor = material ? material->color() : glm::vec4(1.0f);

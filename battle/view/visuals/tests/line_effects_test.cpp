@@ -18,7 +18,7 @@ namespace {
 
 using Testing::AddTargetedLine;
 
-constexpr float Frame = 0.125f;
+constexpr float kLineFrame = 0.125f;
 constexpr glm::vec4 Orange{1.0f, 0.5f, 0.0f, 0.8f};
 
 void ExpectNear(glm::vec3 a, glm::vec3 b, float tolerance = 1e-5f) { EXPECT_LE(glm::length(a - b), tolerance) << a.x << "," << a.y << "," << a.z; }
@@ -46,7 +46,7 @@ protected:
     }
     glm::vec4 Colour(TargetedLineRenderer& l) { return l.lineRenderer->material()->color(); }
 
-    Platform::HeadlessEngine eng{{.frameSeconds = Frame}};
+    Platform::HeadlessEngine eng{{.frameSeconds = kLineFrame}};
     Platform::GameObject& root = eng.engine().CreateObject("Effect");
     Platform::GameObject& target = eng.engine().CreateObject("Target");
 };
@@ -130,10 +130,10 @@ TEST_F(Lines, TheColourFollowsTheFadeCurveAndTheLineStopsAfterItsLifetime) {
     EXPECT_EQ(l.startColor, Orange);
     EXPECT_EQ(l.fadeColor, glm::vec4(1, 0.5f, 0, 0));
     l.Play();   // the fade's first step runs at once: this frame's time
-    EXPECT_NEAR(Colour(l).a, 0.8f * (1 - Frame), 1e-5f);
+    EXPECT_NEAR(Colour(l).a, 0.8f * (1 - kLineFrame), 1e-5f);
     for (int frame = 2; frame <= 8; ++frame) {
         eng.Step();
-        EXPECT_NEAR(Colour(l).a, 0.8f * std::max(0.0f, 1 - frame * Frame), 1e-5f) << frame;
+        EXPECT_NEAR(Colour(l).a, 0.8f * std::max(0.0f, 1 - frame * kLineFrame), 1e-5f) << frame;
         EXPECT_EQ(glm::vec3(Colour(l)), glm::vec3(1, 0.5f, 0));
         EXPECT_TRUE(l.isVisible) << frame;
     }

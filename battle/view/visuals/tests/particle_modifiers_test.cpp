@@ -15,9 +15,9 @@
 namespace Quarrystone::Drovn::Game::Visuals {
 namespace {
 
-constexpr float Frame = 0.125f;
+constexpr float kParticleFrame = 0.125f;
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float tolerance = 1e-4f) {
+void ExpectParticleNear(glm::vec3 a, glm::vec3 b, float tolerance = 1e-4f) {
     EXPECT_LE(glm::length(a - b), tolerance) << a.x << "," << a.y << "," << a.z;
 }
 
@@ -36,7 +36,7 @@ public:
     }
 
 protected:
-    Platform::HeadlessEngine eng{{.frameSeconds = Frame}};
+    Platform::HeadlessEngine eng{{.frameSeconds = kParticleFrame}};
 };
 
 TEST_F(Effects, AModifiersSystemNoLongerPlaysByItself) {
@@ -195,7 +195,7 @@ TEST_F(Sinking, TheDelayAndTheSink) {
         SinkAfterDelay& sink = Sinker(1);
         sink.BeginSinkAfterDelay(c.argument);
         EXPECT_EQ(sink.destroyDelay, c.delay);
-        const int delayFrames = static_cast<int>(c.delay / Frame);
+        const int delayFrames = static_cast<int>(c.delay / kParticleFrame);
         eng.Step(delayFrames - 1);
         EXPECT_FALSE(body->isKinematic);
         EXPECT_TRUE(sink.stopOnSink->IsEmitting());
@@ -205,7 +205,7 @@ TEST_F(Sinking, TheDelayAndTheSink) {
         EXPECT_TRUE(body->isKinematic);
         EXPECT_EQ(sink.rb.get(), body.get());
         EXPECT_FALSE(sink.stopOnSink->IsEmitting());
-        EXPECT_NEAR(object->transform().Position().y, -2 * Frame, 1e-4f);
+        EXPECT_NEAR(object->transform().Position().y, -2 * kParticleFrame, 1e-4f);
         eng.Step(3);  // half a second of sinking at 2 a second, into the ground that held the body up
         EXPECT_NEAR(object->transform().Position().y, -1, 1e-4f);
         ASSERT_TRUE(object);
@@ -287,11 +287,11 @@ TEST_F(Effects, LookAtTransformFacesItsTarget) {
     target.transform().SetPosition({-3, 0, 0});
     look.targetTransform = target;
     eng.Step();
-    ExpectNear(o.transform().Rotation() * glm::vec3(0, 0, 1), {-1, 0, 0});
-    ExpectNear(o.transform().Rotation() * glm::vec3(0, 1, 0), {0, 1, 0});
+    ExpectParticleNear(o.transform().Rotation() * glm::vec3(0, 0, 1), {-1, 0, 0});
+    ExpectParticleNear(o.transform().Rotation() * glm::vec3(0, 1, 0), {0, 1, 0});
     target.transform().SetPosition({0, 5, 0});   // straight up: still a valid turn
     eng.Step();
-    ExpectNear(o.transform().Rotation() * glm::vec3(0, 0, 1), {0, 1, 0});
+    ExpectParticleNear(o.transform().Rotation() * glm::vec3(0, 0, 1), {0, 1, 0});
 }
 
 }  // namespace

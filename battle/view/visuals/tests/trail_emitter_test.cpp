@@ -18,7 +18,7 @@ namespace {
 using Testing::AddTrailEmitter;
 
 // Frames of 1/8 s: every wait and lifetime below is a whole number of frames, exactly.
-constexpr float Frame = 0.125f;
+constexpr float kTrailFrame = 0.125f;
 
 class Trails : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
         return made;
     }
 
-    Platform::HeadlessEngine eng{{.frameSeconds = Frame}};
+    Platform::HeadlessEngine eng{{.frameSeconds = kTrailFrame}};
 };
 
 TEST_F(Trails, ThePoolIsBuiltOnceUnderTheEmitterAndTheTemplateGoesOff) {
@@ -220,11 +220,11 @@ TEST_F(Trails, AFlightMovesFadesAndEndsOnTheFirstFramePastItsLifetime) {
         EXPECT_TRUE(t.trailRenderer->Enabled());
         for (int frame = 1; frame <= 5; ++frame) {
             eng.Step();
-            const float along = std::min(frame * Frame / 0.5f, 1.0f);
+            const float along = std::min(frame * kTrailFrame / 0.5f, 1.0f);
             const glm::vec3 expected = outward ? emit * along : emit * (1 - along);
             EXPECT_NEAR(glm::length(point.localPosition() - expected), 0, 1e-5f) << frame;
             const glm::vec4 c = t.trailRenderer->material()->color();
-            EXPECT_NEAR(c.a, 0.8f * std::max(0.0f, 1 - frame * Frame / 0.5f), 1e-4f) << frame;
+            EXPECT_NEAR(c.a, 0.8f * std::max(0.0f, 1 - frame * kTrailFrame / 0.5f), 1e-4f) << frame;
             EXPECT_NEAR(c.r, 1.0f, 1e-6f);
             EXPECT_TRUE(t.active) << frame;
         }

@@ -24,11 +24,11 @@ using Drovn::Game::Toolkit::Node;
 namespace Anchor = Drovn::Game::Toolkit::Anchor;
 
 constexpr Rgb Green{0, 128, 0};
-constexpr Rgb Red{255, 0, 0};
+constexpr Rgb WindowRed{255, 0, 0};
 constexpr Rgb Yellow{255, 255, 0};
 constexpr Rgb Cyan{0, 255, 255};
-constexpr Rgb Blue{0, 0, 255};
-constexpr Rgb Black{0, 0, 0};
+constexpr Rgb WindowBlue{0, 0, 255};
+constexpr Rgb WindowBlack{0, 0, 0};
 
 class DemoWindow : public WindowTest {
 protected:
@@ -54,10 +54,10 @@ TEST_F(DemoWindow, ScreenshotShowsTheWorldTheCanvasAndTheFinishedTween) {
         {"sprite, upper texel row", 160, 132, Yellow},
         {"sprite, lower texel row", 160, 108, Cyan},
         {"just outside the sprite's right edge", 186, 120, Green},
-        {"button's face", 60, 40, Red},
-        {"button's face, corner", 12, 12, Red},
+        {"button's face", 60, 40, WindowRed},
+        {"button's face, corner", 12, 12, WindowRed},
         {"just outside the button", 112, 40, Green},
-        {"swatch, after its tween", 265, 40, Blue},
+        {"swatch, after its tween", 265, 40, WindowBlue},
     };
     for (const Probe& p : probes) EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.expected)) << p.what << ": " << PixelAt(shot, p.x, p.y);
 }
@@ -85,7 +85,7 @@ TEST_F(DemoWindow, TheTweenIsDrawnWhereItStands) {
     const Rgb half = PixelAt(window->Screenshot(), 265, 40);
     EXPECT_TRUE(Near(half, {0, 0, 128}, 4)) << half;
     window->Step(2, 0.05f);
-    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 265, 40), Blue)) << PixelAt(window->Screenshot(), 265, 40);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 265, 40), WindowBlue)) << PixelAt(window->Screenshot(), 265, 40);
 }
 
 TEST_F(DemoWindow, TheTextIsDrawnInsideItsBoxInItsColour) {
@@ -229,7 +229,7 @@ TEST_F(DemoWindow, AResizedWindowResizesTheScreenAndKeepsTheBottomLeftOrigin) {
     ASSERT_EQ(shot.height, 300);
     // The button is anchored at the lower left: the same pixels from the bottom; the sprite stays
     // at the centre (now 200, 150), 30 pixels a unit.
-    EXPECT_TRUE(Near(PixelAt(shot, 60, 40), Red)) << PixelAt(shot, 60, 40);
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 40), WindowRed)) << PixelAt(shot, 60, 40);
     EXPECT_TRUE(Near(PixelAt(shot, 200, 165), Yellow)) << PixelAt(shot, 200, 165);
     EXPECT_TRUE(Near(PixelAt(shot, 200, 135), Cyan)) << PixelAt(shot, 200, 135);
     EXPECT_TRUE(Near(PixelAt(shot, 200, 185), Green)) << PixelAt(shot, 200, 185);
@@ -249,7 +249,7 @@ TEST_F(DemoWindow, ImagesAreDrawnFromTheirSpritesWithThePlaceholderArtBehind) {
     // Tinted by the image's colour.
     face.color = {1, 0, 0, 1};
     window->Step(1);
-    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 60), Red)) << PixelAt(window->Screenshot(), 60, 60);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 60), WindowRed)) << PixelAt(window->Screenshot(), 60, 60);
 
     face.color = {1, 1, 1, 1};
     face.sprite = "icons/sword";
@@ -309,7 +309,7 @@ TEST_F(WindowTest, FilledImagesShowTheirShareOfTheirRectangle) {
         const Texture shot = window->Screenshot();
         const auto at = [&](glm::vec2 u) { return PixelAt(shot, 50 + static_cast<int>(u.x * 100), 50 + static_cast<int>(u.y * 100)); };
         for (glm::vec2 u : c.filled) EXPECT_TRUE(Near(at(u), {255, 255, 255})) << c.what << " at " << u.x << ", " << u.y;
-        for (glm::vec2 u : c.empty) EXPECT_TRUE(Near(at(u), Black)) << c.what << " at " << u.x << ", " << u.y;
+        for (glm::vec2 u : c.empty) EXPECT_TRUE(Near(at(u), WindowBlack)) << c.what << " at " << u.x << ", " << u.y;
     }
 }
 

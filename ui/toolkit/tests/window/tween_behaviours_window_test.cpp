@@ -23,9 +23,9 @@ using Platform::Testing::Rgb;
 using Platform::Testing::WindowTest;
 
 constexpr Rgb Black{0, 0, 0};
-constexpr Rgb Red{255, 0, 0};
+constexpr Rgb TweenRed{255, 0, 0};
 constexpr Rgb Yellow{255, 255, 0};
-constexpr Rgb White{255, 255, 255};
+constexpr Rgb TweenWhite{255, 255, 255};
 constexpr Rgb Cyan{0, 255, 255};
 constexpr Rgb Magenta{255, 0, 255};
 
@@ -100,7 +100,7 @@ protected:
 TEST_F(AnimatedWidgetsWindow, ClicksOnTheToggleOpenAndCloseTheMenu) {
     window->Step(2);
     Texture shot = window->Screenshot();
-    EXPECT_TRUE(Near(PixelAt(shot, 40, 30), Red)) << PixelAt(shot, 40, 30);   // the toggle
+    EXPECT_TRUE(Near(PixelAt(shot, 40, 30), TweenRed)) << PixelAt(shot, 40, 30);   // the toggle
     EXPECT_EQ(ContainerWidth(shot), 20);
     EXPECT_TRUE(Near(PixelAt(shot, 90, 45), Yellow)) << PixelAt(shot, 90, 45);   // contents not faded in
 
@@ -109,7 +109,7 @@ TEST_F(AnimatedWidgetsWindow, ClicksOnTheToggleOpenAndCloseTheMenu) {
     window->Step(60);   // a second: open, contents faded in
     shot = window->Screenshot();
     EXPECT_NEAR(ContainerWidth(shot), 200, 1);
-    EXPECT_TRUE(Near(PixelAt(shot, 270, 45), White)) << PixelAt(shot, 270, 45);
+    EXPECT_TRUE(Near(PixelAt(shot, 270, 45), TweenWhite)) << PixelAt(shot, 270, 45);
     EXPECT_TRUE(Near(PixelAt(shot, 285, 15), Black)) << PixelAt(shot, 285, 15);
     EXPECT_EQ(menu->retractState(), AnimState::Delaying);
 

@@ -30,7 +30,7 @@ constexpr struct {
     Rgb background{26, 26, 26};   // the viewport's own grey, between the rows
 } N;
 
-Rgb ToRgb(Color c) {
+Rgb ListToRgb(Color c) {
     const auto channel = [](float v) { return static_cast<int>(std::lround(v * 255)); };
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
@@ -67,7 +67,7 @@ protected:
             const int entry = EntryAt(static_cast<float>(y) + 0.5f);
             // Keep away from the rows' edges, where a pixel's centre may fall either way.
             if (entry != EntryAt(static_cast<float>(y) - 1.5f) || entry != EntryAt(static_cast<float>(y) + 2.5f)) continue;
-            const Rgb expected = entry < 0 ? N.background : ToRgb(Testing::LabelColour(entry));
+            const Rgb expected = entry < 0 ? N.background : ListToRgb(Testing::LabelColour(entry));
             EXPECT_TRUE(Near(PixelAt(shot, 160, y), expected, 4)) << when << ": y " << y << " entry " << entry << " "
                                                                   << PixelAt(shot, 160, y);
             rowsSeen += entry >= 0;
