@@ -49,7 +49,7 @@ void ImmediateDraw::Vertex(glm::vec3 position) {
 
 void ImmediateDraw::End() { open_ = false; }
 
-void ImmediateDraw::DrawTexture(glm::vec4 pixelRect, TexturePtr texture) {
+void ImmediateDraw::DrawTexture(glm::vec4 pixelRect, TexturePtr texture, glm::vec4 tint) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::ScreenTexture;
     c.projection = projection_;
@@ -57,6 +57,7 @@ void ImmediateDraw::DrawTexture(glm::vec4 pixelRect, TexturePtr texture) {
     c.material = material_;
     c.texture = std::move(texture);
     c.rect = pixelRect;
+    c.tint = tint;
     commands_.push_back(std::move(c));
 }
 
