@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -86,7 +87,9 @@ public:
     // The whole texture, without borders, into the rectangle (see DrawCommand::rect), tinted.
     void DrawTexture(glm::vec4 pixelRect, TexturePtr texture, glm::vec4 tint = glm::vec4(1.0f));
 
-    const std::vector<DrawCommand>& Commands() const noexcept { return commands_; }
+    // This frame's commands. Their storage is kept from frame to frame, so that a steady frame's
+    // drawing takes nothing from the heap.
+    std::span<const DrawCommand> Commands() const noexcept { return {commands_.data(), count_}; }
     void Clear() noexcept;
 
 private:
@@ -98,7 +101,9 @@ private:
     glm::vec4 color_{1.0f};
     glm::vec2 uv_{0.0f};
     bool open_ = false;
+    DrawCommand& Next();   // the next command, reused when an earlier frame made one
     std::vector<DrawCommand> commands_;
+    size_t count_ = 0;
 };
 
 class RenderWorld {

@@ -72,7 +72,7 @@ protected:
         CameraHealthBars::shared(engine()).setting = &setting;
     }
     Platform::Engine& engine() { return eng.engine(); }
-    const std::vector<DrawCommand>& Commands() { return Platform::RenderWorld::Of(engine()).draw().Commands(); }
+    std::span<const DrawCommand> Commands() { return Platform::RenderWorld::Of(engine()).draw().Commands(); }
     const DrawCommand* BarBatch() {
         for (const DrawCommand& c : Commands())
             if (c.kind == DrawCommand::Kind::Triangles && c.material == CameraHealthBars::shared(engine()).lineMaterial.get())
