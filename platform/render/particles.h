@@ -54,7 +54,8 @@ public:
     // direction (the engine's random source) and falls by gravityModifier × 9.81 per second².
     bool moveParticles = false;
     float gravityModifier = 0.0f;
-    // Collision with the horizontal planes y = each listed object's world height (the ground): a
+    // Collision with the horizontal planes y = each listed object's world height (the ground; the
+    // first eight active ones): a
     // particle that crosses one going down hits it there, loses collisionLifetimeLoss of its
     // start lifetime (1: it dies) and bounces back with collisionBounce of its vertical speed.
     // After each step the components on this object that are IParticleCollisionHandlers hear of
