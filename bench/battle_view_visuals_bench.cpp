@@ -47,7 +47,7 @@ void BM_FourHundredHealthBarsAFrame(benchmark::State& state) {
     eye.Add<CameraHealthBars>();
     eng.engine().CreateObject("Units").Add<Registrants>();
     eng.Step(5);   // the list grown to 800, the drawing's storage at its size
-    AllocationScope scope;
+    Drovn::Bench::AllocationScope scope;
     for (auto _ : state) eng.Step(1);
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(scope.Count()), benchmark::Counter::kAvgIterations);
     state.counters["vertices"] =
@@ -68,7 +68,7 @@ void BM_ADecalIntoAPoolOf256(benchmark::State& state) {
     eng.Step(1);
     for (int i = 0; i < kDecals; ++i) decals.AddDecal({static_cast<float>(i % 16), 0, static_cast<float>(i / 16)}, 1.0f);
     int i = 0;
-    AllocationScope scope;
+    Drovn::Bench::AllocationScope scope;
     for (auto _ : state) {
         decals.AddDecal({static_cast<float>(i % 16), 0, static_cast<float>(i / 16 % 16)}, 1.5f);
         ++i;
