@@ -372,5 +372,50 @@ TEST_F(HudBattleTest, BoundAgainToARunningBattleTheGatesAreOpen) {
     for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
 }
 
+// A troop button's looks on change: the punch of its radial when the troop becomes affordable,
+// the landing flashes, and the tutorial's pulse on real time.
+TEST_F(HudBattleTest, ATroopButtonPunchesWhenAffordableFlashesOnLandingAndPulsesForTheTutorial) {
+    ASSERT_TRUE(Start());
+    hud->SetEnabled(false);   // the button hears only this test
+    SpawnUnitButton& button = *hud->spawnButtons[3];
+    Platform::Transform& radial = *button.portraitCooldown->transform().parent();
+    button.SetPortraitCooldownRadial(0.5f);
+    eng.Step(1);
+    EXPECT_EQ(radial.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(button.portraitCooldown->fillAmount(), 0.5f);
+    button.SetPortraitCooldownRadial(0.0f);
+    eng.Step(1);
+    EXPECT_NE(radial.localScale(), glm::vec3(1.0f)) << "0.05 s into the punch";
+    eng.Step(4);
+    EXPECT_EQ(radial.localScale(), glm::vec3(1.0f)) << "the punch ends where it began";
+    button.SetPortraitCooldownRadial(0.0f);   // still affordable: no second punch
+    eng.Step(1);
+    EXPECT_EQ(radial.localScale(), glm::vec3(1.0f));
+
+    // A landing flashes its own flasher; the darkening goes.
+    button.portraitDarken->SetActive(true);
+    hud->FlashUnitButton(button.unitId, true);
+    EXPECT_TRUE(button.successFlash->isFlashing());
+    EXPECT_FALSE(button.failFlash->isFlashing());
+    EXPECT_FALSE(button.portraitDarken->ActiveSelf());
+    hud->FlashUnitButton(button.unitId, false);
+    EXPECT_TRUE(button.failFlash->isFlashing());
+
+    // The tutorial's pulse runs on real time, also while the game stands still.
+    engine().time().SetScale(0.0f);
+    button.StartTutorialHighlight();
+    EXPECT_EQ(button.tutorialHighlight->alpha, 0.0f);
+    eng.Step(10);   // half a second
+    EXPECT_NEAR(button.tutorialHighlight->alpha, 0.5f, 0.01f);
+    eng.Step(5);    // back down, in-cubic
+    EXPECT_GT(button.tutorialHighlight->alpha, 0.0f);
+    EXPECT_LT(button.tutorialHighlight->alpha, 0.5f);
+    button.StopTutorialHighlight();
+    EXPECT_EQ(button.tutorialHighlight->alpha, 0.0f);
+    eng.Step(5);
+    EXPECT_EQ(button.tutorialHighlight->alpha, 0.0f);
+    engine().time().SetScale(1.0f);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing
