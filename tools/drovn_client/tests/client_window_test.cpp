@@ -321,6 +321,33 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
 }
 
+// Played by hand and left alone at its end, the battle's outcome shows for three seconds (60
+// frames of 50 ms) before the run leaves through the end screen.
+TEST_F(ClientWindowTest, PlayedByHandTheOutcomeShowsForThreeSecondsBeforeTheRunLeaves) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 4, true);
+    options.autoplay = false;
+    bool gaveUp = false;
+    int framesShown = 0;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
+        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        if (!gaveUp && hud && context && context->score.gameRunning) {
+            hud->ActivateSurrender();
+            gaveUp = true;
+        }
+        if (hud && hud->EndGameShown() && context) ++framesShown;
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_TRUE(gaveUp);
+    EXPECT_EQ(run.summary["winner"], "Player1");
+    EXPECT_GE(framesShown, 59);
+    EXPECT_LE(framesShown, 62);
+}
+
 TEST_F(ClientWindowTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {
     const struct Case {
         const char* name;
