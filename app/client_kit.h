@@ -32,6 +32,10 @@ struct ClientKit {
     Platform::Prefab loadingUI;       // root "LoadingUI": the pre-battle LoadingUI (LoadingUI::instance)
     Platform::Prefab infoPopup;       // root "InfoPopupUI": the InfoPopupUI (InfoPopupUI::instance), over the screens
     Platform::Prefab backButtons;     // root "BackButtonProcessor": the back key to the back stack's top action
+    // Root "AudioManager": the AudioManager (AudioManager::instance) with its named clips, kept
+    // across loads; made only where no manager lives yet (the boot scene, or a menu scene that
+    // comes before any).
+    Platform::Prefab audioManager;
 
     // ----- every battle scene (relay, trainer and tutorial, replay) -----
     // Roots "Camera0" and "Camera1": the DrovnCameraControl of the view of player 0 and of player

@@ -53,7 +53,15 @@ Platform::GameObject* AddKitRoot(Platform::Scene& scene, std::string name, const
     return &root;
 }
 
-void AddMenuServices(Platform::Scene& scene, const ClientKit& kit) {
+// The sound hub lives from the first scene that makes it to the end of the run: a later scene
+// (the menu after a restart) finds it there and makes none.
+void AddAudioManager(Platform::Engine& engine, Platform::Scene& scene, const ClientKit& kit) {
+    if (AudioManager::instance(engine)) return;
+    if (Platform::GameObject* audio = AddKitRoot(scene, "AudioManager", kit.audioManager)) engine.KeepAcrossLoads(*audio);
+}
+
+void AddMenuServices(Platform::Engine& engine, Platform::Scene& scene, const ClientKit& kit) {
+    AddAudioManager(engine, scene, kit);
     AddKitRoot(scene, "LoginUI", kit.loginUI);
     AddKitRoot(scene, "SpriteManager", kit.spriteManager);
     AddKitRoot(scene, "LoadingUI", kit.loadingUI);
@@ -155,9 +163,9 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
     Platform::Scenes& scenes = engine.scenes();
     const Kit kit = std::make_shared<const ClientKit>(std::move(clientKit));
     if (options.offline) {
-        scenes.Register(BootSceneIndex, "Boot", [options, kit](Platform::Scene& scene) {
+        scenes.Register(BootSceneIndex, "Boot", [eng = &engine, options, kit](Platform::Scene& scene) {
             AddSplashAndOverlay(scene);
-            AddMenuServices(scene, *kit);
+            AddMenuServices(*eng, scene, *kit);
             auto& local = scene.CreateRoot("LocalRules").Add<LocalRulesLoader>();
             local.localMetaRulesJson = options.localMetaRulesJson;
             local.localBattleRulesJson = options.localBattleRulesJson;
@@ -171,13 +179,14 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
             root.Add<GameMaster>(coordinator, true);
         });
     } else {
-        scenes.Register(BootSceneIndex, "Boot", [](Platform::Scene& scene) {
+        scenes.Register(BootSceneIndex, "Boot", [eng = &engine, kit](Platform::Scene& scene) {
             AddSplashAndOverlay(scene);
+            AddAudioManager(*eng, scene, *kit);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             root.Add<GameMaster>(root.Add<PlayerModelCoordinator>(), false);
         });
-        scenes.Register(MenuSceneIndex, "Menu", [kit](Platform::Scene& scene) {
-            AddMenuServices(scene, *kit);
+        scenes.Register(MenuSceneIndex, "Menu", [eng = &engine, kit](Platform::Scene& scene) {
+            AddMenuServices(*eng, scene, *kit);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             auto& coordinator = root.Add<PlayerModelCoordinator>();
             coordinator.uiFactory = AddFactory(scene, *kit);

@@ -35,6 +35,7 @@ ClientKit HeadlessClientKit() {
         Node("").With<HeadlessLoginUI>().Children(Node("Panel").Active(false).Bind(&LoginUI::disabler)));
     kit.spriteManager = [](Platform::GameObject& root) { BuildSpriteManager(root); };
     kit.loadingUI = Single<HeadlessLoadingUI>();
+    kit.audioManager = Single<HeadlessAudioManager>();
     for (int32_t side = 0; side < 2; ++side)
         kit.cameraControls[static_cast<size_t>(side)] = [side](Platform::GameObject& root) {
             root.Add<HeadlessDrovnCameraControl>().side = side;

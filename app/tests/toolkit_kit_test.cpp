@@ -14,6 +14,7 @@
 #include "app/headless/headless_client_kit.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/ui/headless_input.h"
+#include "presentation/headless/battle_presentation.h"
 #include "presentation/headless/interface_toolkit.h"
 #include "presentation/headless/main_menu.h"
 #include "ui/toolkit/info_popup.h"
@@ -86,6 +87,26 @@ TEST_F(ToolkitKit, TheMenuSceneHoldsTheToolkitsOwnComponents) {
     eng.Step(2);
     EXPECT_FALSE(popup->disabler->IsDisplayed());
     EXPECT_FALSE(menu.ScrollLocked());
+}
+
+TEST_F(ToolkitKit, TheBootScenesAudioManagerIsKeptAcrossLoadsAndMadeOnce) {
+    eng.Boot(0);
+    ASSERT_TRUE(eng.StepUntil([&] { return Menu() != nullptr; }, 200));
+    AudioManager* audio = AudioManager::instance(engine());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->object().name(), "AudioManager");
+    EXPECT_EQ(audio->object().scene(), &engine().scenes().Persistent());
+
+    // A restart loads the boot scene again: it finds the manager and makes no second one.
+    const Platform::Ref<AudioManager> first = *audio;
+    GameMaster::instance(engine())->TryARestart();
+    ASSERT_TRUE(eng.StepUntil([&] { return Menu() != nullptr && GameMaster::instance(engine())->okToLoadBattle; }, 400));
+    EXPECT_TRUE(first);
+    EXPECT_EQ(AudioManager::instance(engine()), first.get());
+    size_t roots = 0;
+    for (Platform::Scene* scene : {&engine().scenes().Active(), &engine().scenes().Persistent()})
+        for (size_t i = 0; i < scene->RootCount(); ++i) roots += scene->Root(i).name() == "AudioManager";
+    EXPECT_EQ(roots, 1u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/view/visuals/audio_template.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
@@ -26,10 +27,11 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
-#include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -43,6 +45,9 @@ namespace {
 constexpr float kFrameSeconds = 0.05f;
 // How long a run that has quit waits for the requests still under way (the session's release).
 constexpr auto kQuitRequestWait = std::chrono::seconds(2);
+// How long a person playing in the window sees the end screen before the run leaves the battle
+// through it (real seconds).
+constexpr double kEndScreenSeconds = 3.0;
 
 // A run's bad input: the message goes to the error stream and the run exits 2.
 struct BadArguments : std::runtime_error {
@@ -50,14 +55,19 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, and the battle's visuals (the visualizer factories with the
-// placeholder units, the two camera rigs, the ground).
+// popups, back key and sprite manager, the battle display (the hand, the troop buttons, placement
+// by mouse and touch), the sound hub with its placeholder tones, and the battle's visuals (the
+// visualizer factories with the placeholder units, the two camera rigs carrying the listener,
+// the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
+    kit.gameplayUI = Game::GameplayTemplate();
+    kit.audioManager = Game::Visuals::AudioManagerTemplate();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
     kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
-    kit.cameraControls = {Game::DrovnCameraRig(true), Game::DrovnCameraRig(false)};
+    kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
+                          Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
     kit.battlefield = Game::BattlefieldGroundTemplate();
     return kit;
 }
@@ -481,7 +491,6 @@ private:
                 // The battle page's entries: a trainer fight offline, a ranked battle online.
                 if (!pmc || !pmc->player || !pmc->mainMenu || !master->okToLoadBattle) return false;
                 if (options_.server) {
-                    endScreens_ = Game::CallLog::Of(engine).LinesStartingWith("GameplayUI.EndGame").size();
                     master->LoadBattleRelayScene(false, nullptr);
                 } else {
                     pmc->PlayAppropriateTrainer();
@@ -492,8 +501,10 @@ private:
                 GameCoordinator* coordinator = GameCoordinator::instance(engine);
                 GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
                 if (!context) {
+                    // Over and left through its end screen: on the way back to the menu.
+                    if (summary) phase_ = Phase::Leaving;
                     // A battle that could not be built goes back to the menu on its own.
-                    if (master && master->okToLoadBattle && !coordinator) phase_ = Phase::Menu;
+                    else if (master && master->okToLoadBattle && !coordinator) phase_ = Phase::Menu;
                     return false;
                 }
                 if (options_.autoplay && bots_ != context)
@@ -508,13 +519,19 @@ private:
                     if (options_.realtime) ShowProgress(*context);
                     return false;
                 }
-                if (!summary) summary = Summarize(*context);
-                // A relay battle's end screen comes with the match reward from the server.
-                if (dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator) &&
-                    Game::CallLog::Of(engine).LinesStartingWith("GameplayUI.EndGame").size() <= endScreens_)
+                if (!summary) {
+                    summary = Summarize(*context);
+                    endedAt_ = engine.time().UnscaledNow();
+                }
+                // The end screen comes at once in a local battle, with the match reward from the
+                // server in a relay battle; the run leaves through it.
+                const auto* hud = pmc ? dynamic_cast<const Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
+                const bool endScreen = hud ? hud->EndGameShown()
+                                           : !dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator);
+                if (!endScreen) return false;
+                // A person in the window reads the outcome before the run presses the button.
+                if (options_.window && !options_.autoplay && engine.time().UnscaledNow() - endedAt_ < kEndScreenSeconds)
                     return false;
-                // The end screen's button.
-                endScreens_ = Game::CallLog::Of(engine).LinesStartingWith("GameplayUI.EndGame").size();
                 coordinator->LeaveBattle();
                 phase_ = Phase::Leaving;
                 return false;
@@ -538,7 +555,7 @@ private:
     const GameSimulationContext* bots_ = nullptr;
     const GameSimulationContext* progressOf_ = nullptr;
     int64_t nextProgressFrame_ = 0;
-    size_t endScreens_ = 0;   // the end screens shown before this battle's
+    double endedAt_ = 0;   // the real time at which the battle was over
     std::optional<Summary> battleSoFar_;   // window runs: the battle as it stands, for a close
     std::optional<Platform::NativeAlert> lastAlert_;
 };

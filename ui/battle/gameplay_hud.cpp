@@ -177,6 +177,8 @@ void GameplayHud::EndGame(GameSimulationContext*, bool won, int32_t, const SDD::
     Show(inGameDisabler, false);
 }
 
+bool GameplayHud::EndGameShown() const { return Shown(endGameUI); }
+
 // ----- the refresh -----
 
 void GameplayHud::OnFrame() { Refresh(engine().time().UnscaledDelta()); }

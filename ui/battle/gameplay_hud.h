@@ -49,6 +49,8 @@ public:
     void ShowEmote(bool fromYou, int32_t emoteIndex) override;
     void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
+    // The end-of-battle screen is up (EndGame showed it, the next battle's set-up hides it).
+    bool EndGameShown() const;
 
     // ----- placement and play commands -----
     void DisplayCard(int32_t cardIndex);

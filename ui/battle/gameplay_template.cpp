@@ -11,6 +11,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/toolkit/motion_behaviours.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -222,6 +223,30 @@ Prefab GameplayTemplate(GameplayLayout layout) {
             Placed(glow, {0.5f, 1}, {0.5f, 1}, {0, 0}, {layout.buttonSize, 10});
             Filled(glow, {0.3f, 0.5f, 1, 1}, false);
             spawn.manaGlow = glow;
+            // The radial of the missing mana, on a holder of its own that takes the punch when
+            // the troop becomes affordable; the landing flashes; the tutorial's frame.
+            GameObject& radial = buttonObject.AddChild("Radial");
+            Stretched(radial);
+            GameObject& cooldown = radial.AddChild("Cooldown");
+            Stretched(cooldown);
+            Image& fill = Filled(cooldown, {0, 0, 0, 0.45f}, false);
+            fill.type = Image::Type::Filled;
+            fill.SetFillAmount(0);
+            spawn.portraitCooldown = fill;
+            for (const bool success : {true, false}) {
+                GameObject& flash = buttonObject.AddChild(success ? "SuccessFlash" : "FailFlash");
+                Stretched(flash);
+                Filled(flash, success ? Color{1, 1, 1, 0} : Color{1, 0.1f, 0.1f, 0}, false);
+                UIFlasher& flasher = flash.Add<UIFlasher>();
+                flasher.targetAlpha = 0.8f;
+                (success ? spawn.successFlash : spawn.failFlash) = flasher;
+            }
+            GameObject& highlight = buttonObject.AddChild("TutorialHighlight");
+            Stretched(highlight);
+            Filled(highlight, {1, 0.9f, 0.3f, 1}, false);
+            CanvasGroup& pulse = highlight.Add<CanvasGroup>();
+            pulse.alpha = 0;
+            spawn.tutorialHighlight = pulse;
             hud.spawnButtons.emplace_back(spawn);
         }
 

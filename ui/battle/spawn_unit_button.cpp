@@ -10,6 +10,7 @@
 #include "battle/units/unit.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
@@ -50,6 +51,8 @@ void SpawnUnitButton::Initialize(int32_t unit, ICommandForwarder* forwarder, int
         controllerImage->SetActive((commander == 0 && pads > 1) || (commander == 1 && pads > 0));
     }
     if (portraitDarken) portraitDarken->SetActive(false);
+    for (UIFlasher* flash : {successFlash.get(), failFlash.get()})
+        if (flash) flash->Reset();
 }
 
 void SpawnUnitButton::SetPortraitCooldownRadial(float percentTimeLeft) {
@@ -59,6 +62,11 @@ void SpawnUnitButton::SetPortraitCooldownRadial(float percentTimeLeft) {
         if (portrait) portrait->material = "Grayscale";
         if (manaGlow) manaGlow->SetActive(false);
     } else if (!was && cooldownReady) {
+        if (portraitCooldown)
+            if (Platform::Transform* parent = portraitCooldown->transform().parent())
+                Platform::PunchLocalScale(Platform::Tweens::Of(engine()), *parent, glm::vec3(manaPopTweenSize),
+                                          manaPopTweenDuration, 10, 1.0f)
+                    .SetTarget(parent->object());
         if (portrait) portrait->material.clear();
         if (manaGlow) manaGlow->SetActive(true);
     }
@@ -98,10 +106,35 @@ void SpawnUnitButton::SpawnOnButtonPress() {
 }
 
 void SpawnUnitButton::SpawnSuccess() {
+    if (successFlash) successFlash->Flash();
     if (portraitDarken) portraitDarken->SetActive(false);
 }
 void SpawnUnitButton::SpawnFailed() {
+    if (failFlash) failFlash->Flash();
     if (portraitDarken) portraitDarken->SetActive(false);
+}
+
+void SpawnUnitButton::StartTutorialHighlight() {
+    highlightPulse.Kill();
+    Platform::CanvasGroup* group = tutorialHighlight.get();
+    if (!group) return;
+    group->SetAlpha(0.0f);
+    const Platform::Ref<Platform::CanvasGroup> ref = *group;
+    highlightPulse = Platform::Tweens::Of(engine())
+                         .To<float>([ref] { return ref ? ref->alpha : 0.0f; },
+                                    [ref](float a) {
+                                        if (Platform::CanvasGroup* g = ref.get()) g->SetAlpha(a);
+                                    },
+                                    0.5f, 0.5f)
+                         .SetEase(Platform::Ease::InCubic)
+                         .SetLoops(-1, Platform::LoopType::Yoyo)
+                         .SetUnscaled()
+                         .SetTarget(*group);
+}
+
+void SpawnUnitButton::StopTutorialHighlight() {
+    highlightPulse.Kill();
+    if (tutorialHighlight) tutorialHighlight->SetAlpha(0.0f);
 }
 
 void SpawnUnitButton::SetButtonInteractability(bool interactable) {

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "platform/engine/ref.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
+#include "ui/toolkit/motion_behaviours.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -25,6 +28,10 @@ public:
     void SpawnFailed();
     void SetButtonInteractability(bool interactable);
     int32_t XboxControllerCount() const;
+    // The tutorial's pulse of the highlight frame: its alpha from 0 to 0.5 and back over 0.5 s,
+    // in-cubic, on real time, until stopped (then 0).
+    void StartTutorialHighlight();
+    void StopTutorialHighlight();
 
     Platform::Ref<Platform::Button> myButton;
     Platform::Ref<Platform::Text> manaCostText, levelText;
@@ -34,6 +41,12 @@ public:
     Platform::Ref<Platform::GameObject> manaGlow;
     Platform::Ref<Platform::GameObject> controllerImage;
     std::string playedSfx = "UnitPlayed", failedSfx = "UnitFailed";
+    // The landing flashes, and the tutorial's frame.
+    Platform::Ref<UIFlasher> successFlash, failFlash;
+    Platform::Ref<Platform::CanvasGroup> tutorialHighlight;
+    Platform::Tween highlightPulse;
+    // The punch of the radial's parent when the troop becomes affordable.
+    float manaPopTweenSize = 0.15f, manaPopTweenDuration = 0.15f;
 
     int32_t unitId = 0;
     int32_t slotIndex = -1;

@@ -133,7 +133,7 @@ void AudioManager::RefreshMusicVol() {
         if (s) s->volume = musicVolume;
 }
 
-void AudioManager::PlayNewMusic(std::string_view musicName) {
+void AudioManager::PlayNewMusic(const std::string& musicName) {
     AudioSource* one = musicAudioSource1.get();
     AudioSource* two = musicAudioSource2.get();
     if (!one || !two) return;
@@ -188,7 +188,7 @@ void AudioManager::KeepMusicVolume() {
 
 // ----- 2D sounds -----
 
-void AudioManager::PlayUISound(std::string_view name, float pitch) {
+void AudioManager::PlayUISound(const std::string& name, float pitch) {
     Platform::AudioClipPtr clip = FindAudioClipByName(name);
     AudioSource* ui = uiAudioSource.get();
     if (!clip || !ui) return;

@@ -91,7 +91,8 @@ public:
     bool ByPass3DAudioOptimizations = false;
     float crossfadeLength = 1.0f;
     std::string musicMixer = "Music";
-    std::string mainMenuMusic, inGameMusic, victoryMusic, defeatMusic, victoryCheer;
+    // The battle's music is the seam's `inGameMusic` (the battle display plays it through the seam).
+    std::string mainMenuMusic, victoryMusic, defeatMusic, victoryCheer;
     bool use3DSound = true;
     float minDistance = 5, maxDistance = 500, spread = 180, dopplerEffect = 1;
     float cardMuteLevel = 0.25f;
@@ -120,10 +121,10 @@ public:
     // ----- volumes and music -----
     void RefreshSFXVol();
     void RefreshMusicVol();
-    void PlayNewMusic(std::string_view musicName);
+    void PlayNewMusic(const std::string& musicName) override;
 
     // ----- 2D sounds -----
-    void PlayUISound(std::string_view name, float pitch);
+    void PlayUISound(const std::string& name, float pitch) override;
     void PlayUISound(std::string_view name, bool playIfPlaying);
     void PlayCardAudio(const Platform::AudioClipPtr& clip, bool muteNonCardAudio = true);
     void MuteNonCardAudio(float duration) override;

@@ -20,13 +20,19 @@
 #include <sstream>
 
 #include "app/game_master.h"
-#include "coordinators/game/game_coordinator.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "coordinators/game/game_coordinator.h"
+#include "coordinators/game/trainer_game_coordinator.h"
+#include "platform/audio/audio.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/prefs/preferences.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
+#include "ui/battle/card_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -158,6 +164,188 @@ TEST_F(ClientWindowTest, AutoplayPlaysTheTrainerBattleToItsEndAsTheHeadlessRunAn
     for (const char* field : {"winner", "reason", "frames", "destructionPoints", "finalHash"})
         EXPECT_EQ(inWindow.summary[field], headless.summary[field]) << field;
     EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// SDL's events of the left mouse button or of the mouse moving at a point of the window from its
+// bottom-left corner, as the window system pushes them.
+void PushMouse(Platform::SdlEngine& window, Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(at.x);
+    const int y = window.PixelSize().y - static_cast<int>(at.y);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = window.WindowId();
+        e.motion.state = 0;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.windowID = window.WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+glm::vec2 Centre(Platform::RectTransform& rect) {
+    const auto c = rect.WorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// Played by hand in the window: the battle display is drawn, a click on a troop button and a drag
+// of a hand card each reach the battle as the player's action, with their sounds and the battle's
+// music; once the battle is over (the player gives up) and its end screen is up, leaving through
+// it ends the run with the battle's summary.
+TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughItsEndScreen) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 9, true);
+    options.autoplay = false;
+    enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left } step = Step::Wait;
+    int frames = 0;
+    glm::vec2 from{}, to{};
+    int32_t unitId = 0, cardId = 0;
+    size_t actions = 0;
+    std::vector<std::string> sounds;
+    bool drawn = false;
+    std::vector<SharedDataDefinitions::GameAction> played;
+    std::vector<const Game::GameSimulationContext*> battles;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Platform::Engine& engine = window.engine();
+        auto* trainer = dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(engine));
+        Game::GameMaster* master = Game::GameMaster::instance(engine);
+        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+        Game::GameSimulationContext* context = trainer ? trainer->gameSimulationContext.get() : nullptr;
+        if (context && (battles.empty() || battles.back() != context)) battles.push_back(context);
+        if (trainer && context && context == battles.front()) {
+            played.clear();
+            for (const auto& entry : *trainer->battleLog.lockstepFrameActions)
+                for (const auto& action : *entry.frameActions)
+                    if (action.playerId == 0) played.push_back(action);
+        }
+        const auto mana = [&] {
+            const Game::ManaManager& m = *context->battleServices.manaManager;
+            return m.GetPlayerManaFloat(0) - m.GetPlayerSpentManaFloat(0);
+        };
+        ++frames;
+        switch (step) {
+            case Step::Wait: {
+                if (!hud || !context || !context->score.gameRunning) return;
+                Game::SpawnUnitButton& button = *hud->spawnButtons[0];
+                if (mana() < static_cast<float>(button.manaCost) || !button.cooldownReady) return;
+                // The troop buttons are drawn in the placeholder green.
+                const Platform::Texture shot = window.Screenshot();
+                from = Centre(*button.object().Find<Platform::RectTransform>());
+                const uint32_t pixel = shot.PixelAt(static_cast<int>(from.x), shot.height - 1 - static_cast<int>(from.y + 20));
+                drawn = ((pixel >> 16) & 0xFF) > ((pixel >> 24) & 0xFF);
+                unitId = button.unitId;
+                PushMouse(window, SDL_MOUSEMOTION, from);
+                step = Step::Press;
+                return;
+            }
+            case Step::Press:
+                PushMouse(window, SDL_MOUSEBUTTONDOWN, from);
+                step = Step::Release;
+                return;
+            case Step::Release:
+                PushMouse(window, SDL_MOUSEBUTTONUP, from);
+                step = Step::Drag;
+                return;
+            case Step::Drag: {
+                if (played.empty()) return;
+                Game::CardUI& card = *hud->cardDisplays[1];
+                if (mana() < static_cast<float>(card.GetManaCost())) return;
+                cardId = card.cardId;
+                from = Centre(*card.uiTrans);
+                to = {from.x + 20.0f, from.y + 300.0f};
+                PushMouse(window, SDL_MOUSEMOTION, from);
+                PushMouse(window, SDL_MOUSEBUTTONDOWN, from);
+                frames = 0;
+                step = Step::Dragged;
+                return;
+            }
+            case Step::Dragged:
+                if (frames <= 8) {
+                    SDL_Event e{};
+                    const glm::vec2 at = from + (to - from) * (static_cast<float>(frames) / 8.0f);
+                    e.type = SDL_MOUSEMOTION;
+                    e.motion.windowID = window.WindowId();
+                    e.motion.state = SDL_BUTTON_LMASK;
+                    e.motion.x = static_cast<int>(at.x);
+                    e.motion.y = window.PixelSize().y - static_cast<int>(at.y);
+                    SDL_PushEvent(&e);
+                    return;
+                }
+                if (frames == 9) PushMouse(window, SDL_MOUSEBUTTONUP, to);
+                if (played.size() < 2) return;
+                actions = played.size();
+                hud->ActivateSurrender();
+                step = Step::GiveUp;
+                return;
+            case Step::GiveUp:
+                if (!context || !context->score.gameComplete || !hud->EndGameShown()) return;
+                frames = 0;
+                step = Step::EndScreen;
+                return;
+            case Step::EndScreen:
+                // The end screen's close, a second after it came up (before the run's own).
+                if (frames < 20) return;
+                for (const std::string& clip : Platform::AudioSystem::Of(engine).recorder().Clips(
+                         Platform::AudioRecord::Kind::OneShot))
+                    sounds.push_back(clip);
+                for (const std::string& clip :
+                     Platform::AudioSystem::Of(engine).recorder().Clips(Platform::AudioRecord::Kind::Play))
+                    sounds.push_back(clip);
+                trainer->LeaveBattle();
+                step = Step::Left;
+                return;
+            case Step::Left:
+                return;
+        }
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_EQ(step, Step::Left);
+    EXPECT_EQ(battles.size(), 1u) << "left through its end screen, the battle ends the run";
+    EXPECT_TRUE(drawn);
+    ASSERT_GE(actions, 2u);
+    ASSERT_GT(played.size(), actions);
+    EXPECT_EQ(played[0].actionType, SharedDataDefinitions::ActionType::PlayCard);
+    EXPECT_EQ(played[0].actionNumber, unitId);
+    EXPECT_EQ(played[1].actionNumber, cardId);
+    EXPECT_EQ(played.back().actionType, SharedDataDefinitions::ActionType::Surrender);
+    EXPECT_EQ(run.summary["reason"], "GameComplete");
+    EXPECT_EQ(run.summary["winner"], "Player1");
+    for (const char* sound : {"InGameMusic", "UnitSpawnSuccess", "PlayCard"})
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
+}
+
+// Played by hand and left alone at its end, the battle's outcome shows for three seconds (60
+// frames of 50 ms) before the run leaves through the end screen.
+TEST_F(ClientWindowTest, PlayedByHandTheOutcomeShowsForThreeSecondsBeforeTheRunLeaves) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 4, true);
+    options.autoplay = false;
+    bool gaveUp = false;
+    int framesShown = 0;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
+        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        if (!gaveUp && hud && context && context->score.gameRunning) {
+            hud->ActivateSurrender();
+            gaveUp = true;
+        }
+        if (hud && hud->EndGameShown() && context) ++framesShown;
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_TRUE(gaveUp);
+    EXPECT_EQ(run.summary["winner"], "Player1");
+    EXPECT_GE(framesShown, 59);
+    EXPECT_LE(framesShown, 62);
 }
 
 TEST_F(ClientWindowTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {

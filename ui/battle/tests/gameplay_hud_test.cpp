@@ -313,5 +313,110 @@ TEST_F(HudBattleTest, AnUnknownCardIdGivesNoRuleAndAWarning) {
     EXPECT_EQ(hud->SpellWarningRadius(987654), 2.0f);
 }
 
+// The set-up's steps as the presentation's stand-ins hear them, in a real trainer battle from its
+// scene's load to its start: the tutorial's registration first, the hand as the dealer dealt it
+// (unless the tutorial holds it back), the battle's music last, all between the coordinator's
+// camera assignment and its own registration of the display.
+class HudSetUpTest : public HudBattleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HudSetUpTest, TheSetUpRunsItsStepsInOrderInARealTrainerBattle) {
+    const bool delayCardUI = GetParam();
+    withTutorialUI = true;
+    eng.Boot(TrainerScene);
+    ASSERT_TRUE(trainer);
+    engine().CreateObject("Audio").Add<HeadlessAudioManager>();
+    TutorialUI::instance(engine())->delayCardUI = delayCardUI;
+    hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
+    host.gameplay = *hud;
+    ASSERT_TRUE(eng.StepUntil([this] { return context() && context()->score.gameRunning; }, 200));
+
+    std::vector<std::string> expected = {"DrovnCameraControl.AssignPlayerIndex(0)",
+                                         "TutorialUI.RegisterGameplayUI({GameplayUI}, {GameSimulationContext})"};
+    if (!delayCardUI) expected.insert(expected.end(), 3, "AudioManager.PlayUISound(\"DrawCard\", 1)");
+    for (const char* line : {"AudioManager.PlayNewMusic(\"InGameMusic\")", "DrovnCameraControl.RegisterGameplayUI({GameplayUI})",
+                             "TrainerControlUI.ActivateTrainerControls()"})
+        expected.emplace_back(line);
+    std::vector<std::string> heard;
+    for (const std::string& line : CallLog::Of(engine()).Lines())
+        for (const char* prefix : {"DrovnCameraControl.", "TutorialUI.RegisterGameplayUI", "AudioManager.", "TrainerControlUI."})
+            if (line.starts_with(prefix)) heard.push_back(line);
+    EXPECT_EQ(heard, expected);
+
+    // What the steps left behind.
+    const DeckDealer& dealer = *context()->battleServices.deckDealer;
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(hud->cardDisplays[slot]->cardId, delayCardUI ? 0 : dealer.GetCardInSlot(0, slot)) << slot;
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(hud->spawnButtons[slot]->unitId, dealer.GetUnitInSlot(0, slot));
+    EXPECT_EQ(trainer->gameUI, static_cast<IGameUI*>(hud));
+    EXPECT_FALSE(hud->EndGameShown());
+    EXPECT_FALSE(hud->errorPanel->ActiveSelf());
+    EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
+    EXPECT_EQ(hud->lastRuneFramePlayer, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(hud->kingdomBenefitDuration, context()->ruleset->MatchRuleset->StartGameEndTime / 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheHand, HudSetUpTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "HeldBack" : "Dealt"; });
+
+// Bound again to a battle that already runs (a rejoin), the display starts with the gates open
+// and its hand as dealt.
+TEST_F(HudBattleTest, BoundAgainToARunningBattleTheGatesAreOpen) {
+    ASSERT_TRUE(Start());
+    hud->StartGameGates();
+    ASSERT_TRUE(hud->gates->ActiveSelf());
+    hud->OnContextRemoved();
+    hud->InitializeGameUI(trainer->playerCommandForwarder, cameras[0].get(), context());
+    EXPECT_FALSE(hud->gates->ActiveSelf());
+    eng.Step(2);
+    EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
+    const DeckDealer& dealer = *context()->battleServices.deckDealer;
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(hud->cardDisplays[slot]->cardId, dealer.GetCardInSlot(0, slot));
+}
+
+// A troop button's looks on change: the punch of its radial when the troop becomes affordable,
+// the landing flashes, and the tutorial's pulse on real time.
+TEST_F(HudBattleTest, ATroopButtonPunchesWhenAffordableFlashesOnLandingAndPulsesForTheTutorial) {
+    ASSERT_TRUE(Start());
+    hud->SetEnabled(false);   // the button hears only this test
+    SpawnUnitButton& button = *hud->spawnButtons[3];
+    Platform::Transform& radial = *button.portraitCooldown->transform().parent();
+    button.SetPortraitCooldownRadial(0.5f);
+    eng.Step(1);
+    EXPECT_EQ(radial.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(button.portraitCooldown->fillAmount(), 0.5f);
+    button.SetPortraitCooldownRadial(0.0f);
+    eng.Step(1);
+    EXPECT_NE(radial.localScale(), glm::vec3(1.0f)) << "0.05 s into the punch";
+    eng.Step(4);
+    EXPECT_EQ(radial.localScale(), glm::vec3(1.0f)) << "the punch ends where it began";
+    button.SetPortraitCooldownRadial(0.0f);   // still affordable: no second punch
+    eng.Step(1);
+    EXPECT_EQ(radial.localScale(), glm::vec3(1.0f));
+
+    // A landing flashes its own flasher; the darkening goes.
+    button.portraitDarken->SetActive(true);
+    hud->FlashUnitButton(button.unitId, true);
+    EXPECT_TRUE(button.successFlash->isFlashing());
+    EXPECT_FALSE(button.failFlash->isFlashing());
+    EXPECT_FALSE(button.portraitDarken->ActiveSelf());
+    hud->FlashUnitButton(button.unitId, false);
+    EXPECT_TRUE(button.failFlash->isFlashing());
+
+    // The tutorial's pulse runs on real time, also while the game stands still.
+    engine().time().SetScale(0.0f);
+    button.StartTutorialHighlight();
+    EXPECT_EQ(button.tutorialHighlight->alpha, 0.0f);
+    eng.Step(10);   // half a second
+    EXPECT_NEAR(button.tutorialHighlight->alpha, 0.5f, 0.01f);
+    eng.Step(5);    // back down, in-cubic
+    EXPECT_GT(button.tutorialHighlight->alpha, 0.0f);
+    EXPECT_LT(button.tutorialHighlight->alpha, 0.5f);
+    button.StopTutorialHighlight();
+    EXPECT_EQ(button.tutorialHighlight->alpha, 0.0f);
+    eng.Step(5);
+    EXPECT_EQ(button.tutorialHighlight->alpha, 0.0f);
+    engine().time().SetScale(1.0f);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing

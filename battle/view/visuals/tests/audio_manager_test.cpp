@@ -358,5 +358,21 @@ TEST_F(Audio, TheListenerFollowsItsPositioner) {
     EXPECT_EQ(listener.transform().Position(), glm::vec3(4, 5, 6));
 }
 
+// The battle display and the coordinators reach the manager through the presentation's seam: its
+// music and interface sounds are the manager's own.
+TEST_F(Audio, TheSeamsMusicAndInterfaceSoundsAreTheManagers) {
+    AudioManager& m = Make();
+    Game::AudioManager& seam = m;
+    seam.PlayUISound(std::string("Click"), 1.25f);
+    EXPECT_EQ(m.uiAudioSource->OneShotsPlaying(), 1u);
+    EXPECT_FLOAT_EQ(m.uiAudioSource->pitch, 1.25f);
+    seam.PlayNewMusic(std::string("Battle"));
+    ASSERT_TRUE(m.musicAudioSource1->clip);
+    EXPECT_EQ(m.musicAudioSource1->clip->name, "battle-loop");
+    EXPECT_TRUE(m.switchMusicClip);
+    // The battle's music name is the seam's, "InGameMusic" unless the scene says otherwise.
+    EXPECT_EQ(seam.inGameMusic, "InGameMusic");
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Visuals
