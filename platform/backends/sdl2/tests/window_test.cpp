@@ -23,10 +23,10 @@ using Drovn::Game::Toolkit::BuildRoot;
 using Drovn::Game::Toolkit::Node;
 namespace Anchor = Drovn::Game::Toolkit::Anchor;
 
-constexpr Rgb Green{0, 128, 0};
+constexpr Rgb WindowGreen{0, 128, 0};
 constexpr Rgb WindowRed{255, 0, 0};
-constexpr Rgb Yellow{255, 255, 0};
-constexpr Rgb Cyan{0, 255, 255};
+constexpr Rgb WindowYellow{255, 255, 0};
+constexpr Rgb WindowCyan{0, 255, 255};
 constexpr Rgb WindowBlue{0, 0, 255};
 constexpr Rgb WindowBlack{0, 0, 0};
 
@@ -49,14 +49,14 @@ TEST_F(DemoWindow, ScreenshotShowsTheWorldTheCanvasAndTheFinishedTween) {
         Rgb expected;
     };
     const Probe probes[] = {
-        {"camera's clear colour, upper right", 300, 150, Green},
-        {"camera's clear colour, lower middle", 160, 5, Green},
-        {"sprite, upper texel row", 160, 132, Yellow},
-        {"sprite, lower texel row", 160, 108, Cyan},
-        {"just outside the sprite's right edge", 186, 120, Green},
+        {"camera's clear colour, upper right", 300, 150, WindowGreen},
+        {"camera's clear colour, lower middle", 160, 5, WindowGreen},
+        {"sprite, upper texel row", 160, 132, WindowYellow},
+        {"sprite, lower texel row", 160, 108, WindowCyan},
+        {"just outside the sprite's right edge", 186, 120, WindowGreen},
         {"button's face", 60, 40, WindowRed},
         {"button's face, corner", 12, 12, WindowRed},
-        {"just outside the button", 112, 40, Green},
+        {"just outside the button", 112, 40, WindowGreen},
         {"swatch, after its tween", 265, 40, WindowBlue},
     };
     for (const Probe& p : probes) EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.expected)) << p.what << ": " << PixelAt(shot, p.x, p.y);
@@ -72,10 +72,10 @@ TEST_F(DemoWindow, ATurnedSpriteIsDrawnTurned) {
     sprite->transform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
     window->Step(1);
     const Texture shot = window->Screenshot();
-    EXPECT_TRUE(Near(PixelAt(shot, 160, 150), Yellow)) << PixelAt(shot, 160, 150);
-    EXPECT_TRUE(Near(PixelAt(shot, 160, 90), Cyan)) << PixelAt(shot, 160, 90);
+    EXPECT_TRUE(Near(PixelAt(shot, 160, 150), WindowYellow)) << PixelAt(shot, 160, 150);
+    EXPECT_TRUE(Near(PixelAt(shot, 160, 90), WindowCyan)) << PixelAt(shot, 160, 90);
     for (glm::ivec2 p : {glm::ivec2(181, 141), glm::ivec2(139, 141), glm::ivec2(181, 99), glm::ivec2(139, 99)})
-        EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), Green)) << p.x << ", " << p.y << ": " << PixelAt(shot, p.x, p.y);
+        EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), WindowGreen)) << p.x << ", " << p.y << ": " << PixelAt(shot, p.x, p.y);
 }
 
 TEST_F(DemoWindow, TheTweenIsDrawnWhereItStands) {
@@ -104,8 +104,8 @@ TEST_F(DemoWindow, TheTextIsDrawnInsideItsBoxInItsColour) {
     EXPECT_GT(white, 300);
     EXPECT_EQ(other, 0);
     // Nothing of it spills below the box or beyond the text's end.
-    for (int x = 10; x < 310; ++x) EXPECT_TRUE(Near(PixelAt(shot, x, 175), Green)) << "x " << x;
-    for (int y = 180; y < 230; ++y) EXPECT_TRUE(Near(PixelAt(shot, 212, y), Green)) << "y " << y;
+    for (int x = 10; x < 310; ++x) EXPECT_TRUE(Near(PixelAt(shot, x, 175), WindowGreen)) << "x " << x;
+    for (int y = 180; y < 230; ++y) EXPECT_TRUE(Near(PixelAt(shot, 212, y), WindowGreen)) << "y " << y;
 
     // In another colour the same pixels are covered, the glyphs' cores in that colour.
     scene->text->color = {1, 1, 0, 1};
@@ -114,8 +114,8 @@ TEST_F(DemoWindow, TheTextIsDrawnInsideItsBoxInItsColour) {
     int moved = 0, yellowCores = 0;
     for (int y = 180; y < 230; ++y)
         for (int x = 10; x < 210; ++x) {
-            moved += Near(PixelAt(shot, x, y), Green, 0) != Near(PixelAt(yellow, x, y), Green, 0);
-            yellowCores += Near(PixelAt(shot, x, y), {255, 255, 255}, 0) && Near(PixelAt(yellow, x, y), Yellow, 0);
+            moved += Near(PixelAt(shot, x, y), WindowGreen, 0) != Near(PixelAt(yellow, x, y), WindowGreen, 0);
+            yellowCores += Near(PixelAt(shot, x, y), {255, 255, 255}, 0) && Near(PixelAt(yellow, x, y), WindowYellow, 0);
         }
     EXPECT_EQ(moved, 0);
     EXPECT_GT(yellowCores, 300);
@@ -230,9 +230,9 @@ TEST_F(DemoWindow, AResizedWindowResizesTheScreenAndKeepsTheBottomLeftOrigin) {
     // The button is anchored at the lower left: the same pixels from the bottom; the sprite stays
     // at the centre (now 200, 150), 30 pixels a unit.
     EXPECT_TRUE(Near(PixelAt(shot, 60, 40), WindowRed)) << PixelAt(shot, 60, 40);
-    EXPECT_TRUE(Near(PixelAt(shot, 200, 165), Yellow)) << PixelAt(shot, 200, 165);
-    EXPECT_TRUE(Near(PixelAt(shot, 200, 135), Cyan)) << PixelAt(shot, 200, 135);
-    EXPECT_TRUE(Near(PixelAt(shot, 200, 185), Green)) << PixelAt(shot, 200, 185);
+    EXPECT_TRUE(Near(PixelAt(shot, 200, 165), WindowYellow)) << PixelAt(shot, 200, 165);
+    EXPECT_TRUE(Near(PixelAt(shot, 200, 135), WindowCyan)) << PixelAt(shot, 200, 135);
+    EXPECT_TRUE(Near(PixelAt(shot, 200, 185), WindowGreen)) << PixelAt(shot, 200, 185);
     Click(60, 40);
     EXPECT_EQ(scene->clicks, 1);
 }
@@ -244,8 +244,8 @@ TEST_F(DemoWindow, ImagesAreDrawnFromTheirSpritesWithThePlaceholderArtBehind) {
     face.sprite = "demo-sprite";
     window->Step(1);
     Texture shot = window->Screenshot();
-    EXPECT_TRUE(Near(PixelAt(shot, 60, 60), Yellow)) << PixelAt(shot, 60, 60);
-    EXPECT_TRUE(Near(PixelAt(shot, 60, 20), Cyan)) << PixelAt(shot, 60, 20);
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 60), WindowYellow)) << PixelAt(shot, 60, 60);
+    EXPECT_TRUE(Near(PixelAt(shot, 60, 20), WindowCyan)) << PixelAt(shot, 60, 20);
     // Tinted by the image's colour.
     face.color = {1, 0, 0, 1};
     window->Step(1);
@@ -389,12 +389,12 @@ TEST_F(DemoWindow, DrawingAfterRenderShowsForItsFrameOnly) {
     // The world triangle through the camera, 24 pixels a unit about the centre: its corners at
     // (232, 96), (232, 144) and (280, 96).
     EXPECT_TRUE(Near(PixelAt(shot, 238, 102), {255, 255, 255})) << PixelAt(shot, 238, 102);
-    EXPECT_TRUE(Near(PixelAt(shot, 270, 135), Green)) << PixelAt(shot, 270, 135);
-    EXPECT_TRUE(Near(PixelAt(shot, 228, 100), Green)) << PixelAt(shot, 228, 100);
+    EXPECT_TRUE(Near(PixelAt(shot, 270, 135), WindowGreen)) << PixelAt(shot, 270, 135);
+    EXPECT_TRUE(Near(PixelAt(shot, 228, 100), WindowGreen)) << PixelAt(shot, 228, 100);
     probe.on = false;
     window->Step(1);
     shot = window->Screenshot();
-    EXPECT_TRUE(Near(PixelAt(shot, 275, 175), Green)) << PixelAt(shot, 275, 175);
+    EXPECT_TRUE(Near(PixelAt(shot, 275, 175), WindowGreen)) << PixelAt(shot, 275, 175);
 }
 
 // Writes the application events it receives.
@@ -614,7 +614,7 @@ TEST_F(DemoWindow, TheGreyMaterialDrawsASpriteAndAColourInShadesOfGrey) {
     // The same sprite elsewhere keeps its colours.
     face.material.clear();
     window->Step(1);
-    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 60), Yellow)) << PixelAt(window->Screenshot(), 60, 60);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 60, 60), WindowYellow)) << PixelAt(window->Screenshot(), 60, 60);
 }
 
 }  // namespace
