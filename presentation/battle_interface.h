@@ -53,8 +53,8 @@ public:
     virtual void UpdateManaUI() = 0;
     // An emote bubble on the own (fromYou) or the opponent's side.
     virtual void ShowEmote(bool fromYou, int32_t emoteIndex) = 0;
-    // The end-of-battle screen; rewardPayload may be absent.
-    virtual void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+    // The end-of-battle screen; gameLength in seconds of battle time; rewardPayload may be absent.
+    virtual void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                          const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) = 0;
 
     Platform::Ref<VictoryRewardUI> victoryRewardUI;   // written by the menu

@@ -36,7 +36,7 @@ public:
     void RemoveGameGates() override { Record(engine(), "RemoveGameGates"); }
     void UpdateManaUI() override { Record(engine(), "UpdateManaUI"); }
     void ShowEmote(bool fromYou, int32_t emoteIndex) override { Record(engine(), "ShowEmote", fromYou, emoteIndex); }
-    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
 
     float gatesSeconds = 3.0f;   // the answer of StartGameGates

@@ -164,7 +164,7 @@ float GameplayHud::StartGameGates() {
 void GameplayHud::RemoveGameGates() { Show(gates, false); }
 void GameplayHud::ShowEmote(bool, int32_t) {}
 
-void GameplayHud::EndGame(GameSimulationContext*, bool won, int32_t, const SDD::PlayerBattleRewardPayload*) {
+void GameplayHud::EndGame(GameSimulationContext*, bool won, float, const SDD::PlayerBattleRewardPayload*) {
     Show(endGameUI, true);
     if (endGameText) endGameText->SetText(won ? "Victory" : "Defeat");
     Show(inGameDisabler, false);

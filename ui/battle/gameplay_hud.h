@@ -42,7 +42,7 @@ public:
     void RemoveGameGates() override;
     void UpdateManaUI() override;
     void ShowEmote(bool fromYou, int32_t emoteIndex) override;
-    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
 
     // ----- placement and play commands -----
