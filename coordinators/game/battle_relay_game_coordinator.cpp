@@ -174,7 +174,7 @@ Lockstep::Simulation::ILog& BattleRelayGameCoordinator::log() {
 }
 
 double BattleRelayGameCoordinator::RealTime() const { return engine().time().RealSinceStart(); }
-double BattleRelayGameCoordinator::UnscaledTime() const { return engine().time().UnscaledNow(); }
+double BattleRelayGameCoordinator::WallTime() const { return engine().time().WallSinceStart(); }
 IRelayBattleHost* BattleRelayGameCoordinator::Host() const { return RelayHost(engine()); }
 
 void BattleRelayGameCoordinator::WeirdState(std::string_view operation) {
@@ -253,7 +253,7 @@ void BattleRelayGameCoordinator::MarkWaitForBattleStartTime() {
     if (state != State::ConnectingToRelay && state != State::ReconnectingToRelay)
         return WeirdState("MarkWaitForBattleStartTime");
     state = State::WaitingForOpponent;
-    nextBattleStartTimeout = UnscaledTime() + matchMakingIncreaseRangeTimeout;
+    nextBattleStartTimeout = WallTime() + matchMakingIncreaseRangeTimeout;
     if (cancelling) SendCancel();
 }
 
@@ -267,10 +267,10 @@ void BattleRelayGameCoordinator::SetPlayerIds(const std::vector<std::string>& id
 // Matchmaking
 
 void BattleRelayGameCoordinator::WaitForOpponent() {
-    if (UnscaledTime() <= nextBattleStartTimeout) return;
+    if (WallTime() <= nextBattleStartTimeout) return;
     if (matchingRequestFailed) return RestartJoin();
     ++currentMatchMakingRange;
-    nextBattleStartTimeout = UnscaledTime() + matchCompleteOrFailTimeout;
+    nextBattleStartTimeout = WallTime() + matchCompleteOrFailTimeout;
     std::make_shared<IncreaseMatchmakingWebRequest>(engine())->Send(link_, currentBattleToken, currentMatchMakingRange);
 }
 
@@ -297,7 +297,7 @@ void BattleRelayGameCoordinator::HandleIncreaseMatchMakingResponse(bool success,
 void BattleRelayGameCoordinator::ForceMaximumMatchMakingRange() {
     if (state != State::WaitingForOpponent) return;
     currentMatchMakingRange = 1000;
-    nextBattleStartTimeout = UnscaledTime() + matchCompleteOrFailTimeout;
+    nextBattleStartTimeout = WallTime() + matchCompleteOrFailTimeout;
     std::make_shared<IncreaseMatchmakingWebRequest>(engine())->Send(link_, currentBattleToken, currentMatchMakingRange);
 }
 
@@ -848,7 +848,7 @@ void BattleRelayGameCoordinator::OnBattleCompleted() {
     std::make_shared<ReportBattleExperience>(engine())->Send(battleExperience);
 
     state = State::HandlingBattleResults;
-    gotBattleResultsTimeLimit = UnscaledTime() + battleResultsTimeout;
+    gotBattleResultsTimeLimit = WallTime() + battleResultsTimeout;
     HideNetworkIssue();
     if (AudioManager* audio = AudioManager::instance(engine())) audio->MuteNonCardAudio(3600);
     GameCoordinator::OnBattleCompleted();
@@ -872,7 +872,7 @@ void BattleRelayGameCoordinator::OnBattleCompleted() {
 }
 
 void BattleRelayGameCoordinator::ResultsDeadline() {
-    const double now = UnscaledTime();
+    const double now = WallTime();
     if (now > gotBattleResultsTimeLimit + battleResultsGiveUpAfterDeadline) {
         // The relay keeps the link up but never declares the results: ask for them anyway.
         engine().log().Warning("The relay declared no results; asking the game server for them");

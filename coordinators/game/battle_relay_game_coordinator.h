@@ -226,7 +226,9 @@ private:
     using SubscriberList = std::shared_ptr<const Subscribers>;
 
     double RealTime() const;
-    double UnscaledTime() const;
+    // The matchmaking wait and the results deadline are limits on the server and the relay,
+    // which live in real time: they count the engine's wall clock, whatever the frame pacing.
+    double WallTime() const;
     IRelayBattleHost* Host() const;
     // Logs "Game coordinator got <operation> in weird state <state>" and leaves.
     void WeirdState(std::string_view operation);

@@ -60,10 +60,10 @@ std::string_view CommandName(const Lockstep::Simulation::LockstepCommand* comman
 }  // namespace
 
 BattleRelayConnector::BattleRelayConnector(const Platform::Time& time)
-    : UDPHeartbeat_(time),
-      lastRelayMessageStopwatch_(time),
-      lastSentHeartbeatStopwatch_(time),
-      responseTimingStopwatch_(time) {}
+    : UDPHeartbeat_(time, Platform::Stopwatch::Clock::Wall),
+      lastRelayMessageStopwatch_(time, Platform::Stopwatch::Clock::Wall),
+      lastSentHeartbeatStopwatch_(time, Platform::Stopwatch::Clock::Wall),
+      responseTimingStopwatch_(time, Platform::Stopwatch::Clock::Wall) {}
 
 BattleRelayConnector::~BattleRelayConnector() {
     DropTransport(true);

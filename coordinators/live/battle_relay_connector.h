@@ -9,8 +9,8 @@
 //
 // Threads: main thread only. The transport's I/O threads never call the connector; their
 // results arrive through the transport's ProcessMessages inside Process. UDP is polled without
-// blocking. Its stopwatches read the engine's monotonic clock, so a headless test drives real
-// sockets in virtual time.
+// blocking. Its stopwatches read the engine's wall clock, so a headless test drives real sockets
+// in virtual time, and a headless run against a real relay still counts its limits in real time.
 //
 // The battle secret and the UDP starter that carries it never reach a log line.
 
@@ -86,7 +86,8 @@ public:
     // flooding sender cannot hold a frame.
     static constexpr int maximumDatagramsPerProcess = 64;
 
-    // The stopwatches run on `time`'s monotonic clock, which must outlive the connector.
+    // The stopwatches time the relay, so they run on `time`'s wall clock; `time` must outlive
+    // the connector.
     explicit BattleRelayConnector(const Platform::Time& time);
     ~BattleRelayConnector() override;
     BattleRelayConnector(const BattleRelayConnector&) = delete;

@@ -31,7 +31,7 @@ SharedDataDefinitions::ClanMessage HeartBeat() {
 }  // namespace
 
 ClanChatConnector::ClanChatConnector(const Platform::Time& time)
-    : heartbeatTimer_(time), sinceFailure_(time) {}
+    : heartbeatTimer_(time, Platform::Stopwatch::Clock::Wall), sinceFailure_(time, Platform::Stopwatch::Clock::Wall) {}
 
 ClanChatConnector::~ClanChatConnector() { Destroy(); }
 

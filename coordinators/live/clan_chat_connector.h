@@ -72,7 +72,7 @@ public:
     // Every address of a host, in order; an empty list with a text when the lookup failed.
     using Resolver = std::function<Platform::ResolvedHost(const std::string& host)>;
 
-    // The heartbeat and reconnect waits run on the engine's monotonic clock.
+    // The heartbeat and reconnect waits time the chat server: they run on the engine's wall clock.
     explicit ClanChatConnector(const Platform::Time& time);
     ~ClanChatConnector();
     ClanChatConnector(const ClanChatConnector&) = delete;

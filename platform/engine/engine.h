@@ -35,6 +35,10 @@ public:
     virtual UtcTime DeviceUtcNow() const = 0;
     virtual UtcTicks LocalUtcOffset() const = 0;
     virtual std::chrono::steady_clock::time_point MonotonicNow() const = 0;
+    // The clock the world outside lives on, read by the limits that guard against a silent peer
+    // or server: the monotonic clock, unless a backend runs frames faster than real time while
+    // it talks to real peers (a headless online run).
+    virtual std::chrono::steady_clock::time_point WallNow() const { return MonotonicNow(); }
     virtual bool KeyboardVisible() const = 0;
     // Hands an already checked link to the platform; false when nothing could open it.
     virtual bool OpenUrl(std::string_view url) = 0;

@@ -6,7 +6,8 @@
 
 namespace Quarrystone::Platform {
 
-Time::Time(IEngineBackend& backend) : backend_(backend), start_(backend.MonotonicNow()) {}
+Time::Time(IEngineBackend& backend)
+    : backend_(backend), start_(backend.MonotonicNow()), wallStart_(backend.WallNow()) {}
 
 double Time::RealSinceStart() const {
     return std::chrono::duration<double>(backend_.MonotonicNow() - start_).count();
@@ -34,6 +35,11 @@ LocalTime Time::LocalNow() const {
 }
 
 std::chrono::steady_clock::time_point Time::MonotonicNow() const { return backend_.MonotonicNow(); }
+std::chrono::steady_clock::time_point Time::WallNow() const { return backend_.WallNow(); }
+
+double Time::WallSinceStart() const {
+    return std::chrono::duration<double>(backend_.WallNow() - wallStart_).count();
+}
 
 ServerSyncedClock Time::MakeClientClock() const {
     IEngineBackend* backend = &backend_;
@@ -41,15 +47,19 @@ ServerSyncedClock Time::MakeClientClock() const {
                              [backend] { return backend->MonotonicNow(); });
 }
 
+std::chrono::steady_clock::time_point Stopwatch::Now() const {
+    return clock_ == Clock::Wall ? time_->WallNow() : time_->MonotonicNow();
+}
+
 void Stopwatch::Start() {
     if (running_) return;
     running_ = true;
-    startedAt_ = time_->MonotonicNow();
+    startedAt_ = Now();
 }
 
 void Stopwatch::Stop() {
     if (!running_) return;
-    total_ += time_->MonotonicNow() - startedAt_;
+    total_ += Now() - startedAt_;
     running_ = false;
 }
 
@@ -65,7 +75,7 @@ void Stopwatch::Restart() {
 
 std::chrono::nanoseconds Stopwatch::Elapsed() const {
     auto elapsed = total_;
-    if (running_) elapsed += time_->MonotonicNow() - startedAt_;
+    if (running_) elapsed += Now() - startedAt_;
     return elapsed;
 }
 

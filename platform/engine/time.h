@@ -36,6 +36,10 @@ public:
     UtcTime DeviceUtcNow() const;
     LocalTime LocalNow() const;
     std::chrono::steady_clock::time_point MonotonicNow() const;
+    // The backend's wall clock (IEngineBackend::WallNow): what a time limit on a peer reads.
+    std::chrono::steady_clock::time_point WallNow() const;
+    // Seconds on the wall clock since the engine started.
+    double WallSinceStart() const;
     // A client clock on this engine's device and monotonic clocks, starting as the device's time.
     ServerSyncedClock MakeClientClock() const;
 
@@ -45,6 +49,7 @@ private:
 
     IEngineBackend& backend_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point wallStart_;
     float delta_ = 0.0f;
     float unscaledDelta_ = 0.0f;
     double now_ = 0.0;
@@ -54,10 +59,12 @@ private:
 };
 
 // Measures elapsed real time on an engine's monotonic clock, like a hand stopwatch: it adds up
-// the time between each Start and Stop.
+// the time between each Start and Stop. A stopwatch that times a peer or a server runs on the
+// wall clock instead (Time::WallNow).
 class Stopwatch {
 public:
-    explicit Stopwatch(const Time& time) noexcept : time_(&time) {}
+    enum class Clock { Monotonic, Wall };
+    explicit Stopwatch(const Time& time, Clock clock = Clock::Monotonic) noexcept : time_(&time), clock_(clock) {}
 
     void Start();
     void Stop();
@@ -68,7 +75,10 @@ public:
     int64_t ElapsedMilliseconds() const;
 
 private:
+    std::chrono::steady_clock::time_point Now() const;
+
     const Time* time_;
+    Clock clock_;
     std::chrono::nanoseconds total_{0};
     std::chrono::steady_clock::time_point startedAt_{};
     bool running_ = false;

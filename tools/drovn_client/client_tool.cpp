@@ -214,7 +214,9 @@ public:
           eng_({.frameSeconds = kFrameSeconds,
                 .seed = options.seed,
                 .dataPath = options.dataDir,
-                .device = {.id = std::move(deviceId), .model = "Headless", .operatingSystem = "Headless"}}),
+                .device = {.id = std::move(deviceId), .model = "Headless", .operatingSystem = "Headless"},
+                // Online, the relay and the server live in real time: their limits count it.
+                .realWallClock = options.server.has_value()}),
           wallStart_(std::chrono::steady_clock::now()) {}
 
     Platform::Engine& engine() noexcept override { return eng_.engine(); }

@@ -13,6 +13,7 @@ HeadlessEngine::HeadlessEngine(HeadlessConfig config)
     : frameSeconds_(config.frameSeconds), recorder_(std::make_shared<RecordingLogSink>()) {
     backend_.start = config.startUtc;
     backend_.offset = config.localOffset;
+    backend_.realWall = config.realWallClock;
     engine_ = std::make_unique<Engine>(
         EngineConfig{.seed = config.seed, .dataPath = std::move(config.dataPath), .device = std::move(config.device)},
         backend_);

@@ -12,7 +12,8 @@
 //   eng.SetFocus(false);         // delivered in the next frame's event phase
 //
 // Real time passes only through Step (each frame's length passes before the frame runs) and
-// AdvanceRealtime. Every log line is kept in `logs()`; none goes to the console unless asked.
+// AdvanceRealtime; so does the wall clock, unless the config puts it on the machine's clock.
+// Every log line is kept in `logs()`; none goes to the console unless asked.
 
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,10 @@ struct HeadlessConfig {
     UtcTicks localOffset = std::chrono::hours(1);
     DeviceInfo device = {.id = "headless-device-0001"};
     bool echoLog = false;             // also write the log to the console
+    // The wall clock (Time::WallNow) is the machine's monotonic clock rather than the virtual
+    // one: a run against real peers whose frames outrun real time, so that the limits on a
+    // silent peer still count real seconds.
+    bool realWallClock = false;
 };
 
 class HeadlessEngine {
@@ -79,6 +84,7 @@ private:
         std::chrono::nanoseconds elapsed{};
         UtcTicks offset{};
         bool keyboard = false;
+        bool realWall = false;
         std::vector<std::string> opened;
 
         UtcTime DeviceUtcNow() const override {
@@ -87,6 +93,9 @@ private:
         UtcTicks LocalUtcOffset() const override { return offset; }
         std::chrono::steady_clock::time_point MonotonicNow() const override {
             return std::chrono::steady_clock::time_point(std::chrono::hours(1) + elapsed);
+        }
+        std::chrono::steady_clock::time_point WallNow() const override {
+            return realWall ? std::chrono::steady_clock::now() : MonotonicNow();
         }
         bool KeyboardVisible() const override { return keyboard; }
         bool OpenUrl(std::string_view url) override {

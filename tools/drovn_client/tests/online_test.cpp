@@ -220,5 +220,73 @@ TEST_F(OnlineClientTest, A503RestartsTheClientInsideTheProcessBackToTheMenu) {
     NoSanitizerReport(bob);
 }
 
+// A slow network: everything the relay sends arrives a second late. The clients run their frames
+// far faster than real time, but the relay's silence limit and the heartbeats count real seconds,
+// so neither client takes the late turns for a dead relay and redials.
+class SlowRelayTest : public OnlineClientTest {
+protected:
+    SlowRelayTest() : OnlineClientTest(SlowOptions()) {}
+    static TestRelay::Options SlowOptions() {
+        TestRelay::Options options = Options();
+        options.latency = std::chrono::seconds(1);
+        // Turns a second in flight: enough of them ahead that the battle goes on meanwhile.
+        options.turnsAhead = 40;
+        return options;
+    }
+};
+
+TEST_F(SlowRelayTest, TurnsASecondLateStillGiveAWholeBattleWithoutAReconnect) {
+    Player("S1", "p1", 10);
+    Player("S2", "p2", 0);
+    LoginsInOrder();
+    Join("S1");
+    Join("S2");
+    ClientProcess alice(folder.path, "alice", server);
+    ClientProcess bob(folder.path, "bob", server);
+    ASSERT_TRUE(RunUntilEnded({&alice, &bob}, std::chrono::seconds(240))) << alice.err() << bob.err();
+    ASSERT_EQ(alice.code(), 0) << alice.err() << Seen();
+    ASSERT_EQ(bob.code(), 0) << bob.err();
+    EXPECT_EQ(json::parse(alice.out())["finalHash"], json::parse(bob.out())["finalHash"]);
+    // One connection each, never closed by a client before the battle's end.
+    EXPECT_EQ(relay.ClientCount(), 2u);
+    EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
+    EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);
+    NoSanitizerReport(alice);
+    NoSanitizerReport(bob);
+}
+
+TEST_F(OnlineClientTest, AClientWaitingFiveSecondsForItsOpponentNeitherRedialsNorWidensItsRange) {
+    Player("S1", "p1", 10);
+    Player("S2", "p2", 0);
+    LoginsInOrder();
+    Join("S1");
+    Join("S2");
+    ClientProcess alice(folder.path, "alice", server);
+    // Alice waits at the relay, alone, for five seconds of real time.
+    const auto identified = [&] { return relay.ClientCount() > 0 && relay.client(0).identified; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!identified() && std::chrono::steady_clock::now() < deadline) {
+        relay.Poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(identified()) << alice.err();
+    const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < waited) {
+        relay.Poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    EXPECT_EQ(relay.ClientCount(), 1u) << "alice redialled while she waited";
+    ClientProcess bob(folder.path, "bob", server);
+    ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
+    EXPECT_EQ(alice.code(), 0) << alice.err() << Seen();
+    EXPECT_EQ(bob.code(), 0) << bob.err();
+    EXPECT_EQ(relay.ClientCount(), 2u);
+    // Her range widens every 15 s of real time: not once in those five seconds.
+    for (const auto& request : server.Requests())
+        EXPECT_EQ(request.path.find("increasematchmaking"), std::string::npos) << request.path;
+    NoSanitizerReport(alice);
+    NoSanitizerReport(bob);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Tools

@@ -81,8 +81,14 @@ void TestRelay::Poll() {
         if (clients_[i]->seen.connected) Read(*clients_[i]);
     }
     ReadUdp();
+    const auto now = std::chrono::steady_clock::now();
     for (auto& c : clients_) {
-        if (c->seen.connected) Write(*c);
+        if (!c->seen.connected) continue;
+        while (!c->late.empty() && c->late.front().first <= now) {
+            c->out.insert(c->out.end(), c->late.front().second.begin(), c->late.front().second.end());
+            c->late.pop_front();
+        }
+        Write(*c);
     }
 }
 
@@ -513,13 +519,17 @@ void TestRelay::Send(int client, const NetworkMessage& message) { SendRaw(client
 void TestRelay::SendRaw(int client, const Bytes& bytes) {
     Connection* c = Find(client);
     if (c == nullptr || c->silent) return;
+    if (options_.latency.count() > 0) {
+        c->late.emplace_back(std::chrono::steady_clock::now() + options_.latency, bytes);
+        return;
+    }
     c->out.insert(c->out.end(), bytes.begin(), bytes.end());
     Write(*c);
 }
 
 void TestRelay::SendUdp(int client, const Bytes& datagram) {
     Connection* c = Find(client);
-    if (c == nullptr || c->silent || dropUdp_ || !udp_.is_open()) return;
+    if (c == nullptr || c->silent || dropUdp_ || !udp_.is_open() || options_.latency.count() > 0) return;
     std::error_code error;
     const auto to = c->socket.remote_endpoint(error);
     if (error) return;

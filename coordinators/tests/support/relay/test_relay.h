@@ -75,6 +75,9 @@ public:
         bool acknowledgeActions = true;
         bool answerKeepAlive = true;
         bool sendUdpCopies = true;
+        // What goes to a client over TCP leaves this much later on the machine's clock, in
+        // order (a slow network); no datagram is sent while it is set.
+        std::chrono::milliseconds latency{0};
     };
 
     // What the relay saw of one TCP client, in accept order.
@@ -180,6 +183,7 @@ private:
         std::deque<uint8_t> out;
         bool silent = false;
         bool byteByByte = false;
+        std::deque<std::pair<std::chrono::steady_clock::time_point, Bytes>> late;  // Options::latency
         explicit Connection(asio::ip::tcp::socket s) : socket(std::move(s)) {}
     };
 

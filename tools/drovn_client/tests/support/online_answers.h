@@ -90,9 +90,8 @@ inline void AnswerJoin(Game::Testing::FakeGameServer& server, Game::Testing::Tes
                                   {"isCancelable", true}};
     if (before.size() != 0) server.Sequence(path, before);
     server.Standing(path, Answer::Json(token));
-    // The client runs its clock faster than the wall's while it waits for the relay to pair it,
-    // so on a busy machine its matchmaking may widen the range (every 15 s of its time) before
-    // the other client has joined: the widened waits keep the same token.
+    // On a busy machine the client's matchmaking may widen the range (every 15 s of real time)
+    // before the other client has joined: the widened waits keep the same token.
     const std::string increase = "player/" + session + "/increasematchmaking/" + token["battleToken"].get<std::string>() + "/";
     for (int range = 2; range <= 40; ++range) server.Standing(increase + std::to_string(range), Answer::Json(token));
 }
