@@ -69,9 +69,9 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
     const float bannerX = l.bannerWidth / 2 + 40;
     Node playerNames = Banner(l, true, l.bannerColor);
     playerNames.Bind(&S::playerNameContainer);
+    // Each banner slides to x 0 of its side's place.
     Node playerInfo = Node("PlayerInfo")
                           .Anchor(Anchor::Center)
-                          .At({-bannerX, l.bannerY})
                           .Size({l.bannerWidth, l.bannerHeight})
                           .Bind(&S::playerInfoContainer)
                           .Children(std::move(playerNames),
@@ -83,7 +83,6 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                                            &S::playerCastle, &S::playerCastleEffect));
     Node opponentInfo = Node("OpponentInfo")
                             .Anchor(Anchor::Center)
-                            .At({bannerX, l.bannerY})
                             .Size({l.bannerWidth, l.bannerHeight})
                             .Bind(&S::opponentInfoContainer)
                             .Children(Banner(l, false, l.opponentBannerColor),
@@ -178,8 +177,18 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                                   .At({0, l.outcomeStartY})
                                   .Size({1080, 600})
                                   .Bind(&S::outcomeContainer)
-                                  .Children(std::move(outcome), std::move(surrendered), std::move(playerInfo),
-                                            std::move(opponentInfo), std::move(victoryPoints)),
+                                  .Children(std::move(outcome), std::move(surrendered),
+                                            Node("PlayerSide")
+                                                .Anchor(Anchor::Center)
+                                                .At({-bannerX, l.bannerY})
+                                                .Size({l.bannerWidth, l.bannerHeight})
+                                                .Children(std::move(playerInfo)),
+                                            Node("OpponentSide")
+                                                .Anchor(Anchor::Center)
+                                                .At({bannerX, l.bannerY})
+                                                .Size({l.bannerWidth, l.bannerHeight})
+                                                .Children(std::move(opponentInfo)),
+                                            std::move(victoryPoints)),
                               std::move(chestRow), std::move(goldRow),
                               Node("EmoteDimmer").Stretch().Image({0, 0, 0, 0.3f}).Hits(false).Active(false).Bind(
                                   &S::emoteDimmer),

@@ -184,6 +184,8 @@ void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gam
     if (battleClock) battleClock->EndGame(simContext, won, gameLength, rewardPayload);
 }
 
+bool GameplayHud::EndGameShown() const { return Shown(endGameUI); }
+
 void GameplayHud::RestartGameClick() {
     ResetEndGame();
     if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();

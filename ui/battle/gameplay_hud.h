@@ -45,6 +45,8 @@ public:
     void ShowEmote(bool fromYou, int32_t emoteIndex) override;
     void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
+    // The end-of-battle screen is up (EndGame showed it, the next battle's set-up hides it).
+    bool EndGameShown() const;
 
     // ----- the clock, the gates and the end of the battle (battle_clock.*, end_game_ui.*) -----
     // Leaves the battle (the end screen's exit).

@@ -203,6 +203,61 @@ TEST_F(ClockTest, TheTimerBlinksRedAndWhiteAndStaysWhiteAfterwards) {
     EXPECT_EQ(clock->gameTime->color, white);
 }
 
+// A rune display that keeps what the clock asked of it.
+class RecordingRuneDisplay final : public RuneDisplay {
+public:
+    bool IsActivated() const override { return activated; }
+    void SetActivated(bool value) override {
+        activated = value;
+        calls.push_back(value ? "SetActivated(true)" : "SetActivated(false)");
+    }
+    void StartTimeoutFade(float seconds, bool withArrows) override {
+        calls.push_back("StartTimeoutFade(" + std::to_string(static_cast<int>(seconds)) + (withArrows ? ", arrows)" : ")"));
+    }
+    void Disable() override {
+        calls.push_back("Disable()");
+        object().SetActive(false);
+    }
+    void ShowRuneEntrance() override { calls.push_back("ShowRuneEntrance()"); }
+    bool activated = false;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ClockTest, TheRuneDisplaysFadeBeforeTheWindowEndsAndGoAfterIt) {
+    match().StartRunePlayableTime = 10000;
+    match().EndRunePlayableTime = 60000;
+    match().EndGameStartTime = 200000;
+    auto& mine = engine().CreateObject("PlayerRune").Add<RecordingRuneDisplay>();
+    auto& theirs = engine().CreateObject("OpponentRune").Add<RecordingRuneDisplay>();
+    clock->playerRune = mine;
+    clock->opponentRune = theirs;
+    Bind();
+    // Before the window the displays go.
+    EXPECT_EQ(mine.calls, (std::vector<std::string>{"Disable()"}));
+    for (RecordingRuneDisplay* rune : {&mine, &theirs}) {
+        rune->object().SetActive(true);
+        rune->calls.clear();
+    }
+    ToFrame(20 * 45);   // 45 s: inside the window, no fade yet
+    Tick();
+    EXPECT_TRUE(mine.calls.empty());
+    ToFrame(20 * 51);   // within kingdomBenefitTimeoutDuration of the window's end: one fade each
+    Tick();
+    Tick();
+    EXPECT_EQ(mine.calls, (std::vector<std::string>{"StartTimeoutFade(10, arrows)"}));
+    EXPECT_EQ(theirs.calls, (std::vector<std::string>{"StartTimeoutFade(10)"}));
+    ToFrame(20 * 61);   // past the window: the displays go
+    Tick();
+    EXPECT_EQ(mine.calls.back(), "Disable()");
+    EXPECT_EQ(theirs.calls.back(), "Disable()");
+    // An activation that is over (no rune runs in this battle) ends the display.
+    mine.object().SetActive(true);
+    mine.activated = true;
+    mine.calls.clear();
+    Tick();
+    EXPECT_EQ(mine.calls, (std::vector<std::string>{"SetActivated(false)", "Disable()"}));
+}
+
 // ----- the time bar -----
 
 TEST_F(ClockTest, TheBarFillsOverWholeSecondsThenOverTheOvertime) {
