@@ -93,6 +93,10 @@ void BattleClock::BindBattle(GameSimulationContext* context) {
     if (object().ActiveInHierarchy()) StartRoutine(CheckGameTime());
 }
 
+void BattleClock::ContextRemoved() {
+    if (gameplayTimerUI) gameplayTimerUI->context = nullptr;
+}
+
 // ----- the clock routine -----
 
 Platform::Routine BattleClock::CheckGameTime() {

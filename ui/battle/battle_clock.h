@@ -58,6 +58,8 @@ public:
     // The set-up's share (the battle is bound): bar, banners, clock colour, the gates closed or
     // gone, the clock routine begun.
     void BindBattle(GameSimulationContext* context);
+    // The battle's context is going: the time bar lets go of it too.
+    void ContextRemoved();
 
     Platform::Ref<GameplayHud> hub;
 

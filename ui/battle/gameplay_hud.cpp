@@ -147,6 +147,8 @@ void GameplayHud::OnContextRemoved() {
     dealerTokens_ = {};
     // The rune factory goes with the context; its subscription with it.
     runeToken_ = 0;
+    // The time bar reads the context each frame: it must not outlive it.
+    if (battleClock) battleClock->ContextRemoved();
     context = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,16 @@ TEST_F(ClockTest, TheBarFillsOverWholeSecondsThenOverTheOvertime) {
     eng.Step(6, 0.05f);
     EXPECT_FALSE(bar.tweenActive);
     EXPECT_EQ(bar.currentTimeSlider->fillRect->object().Find<Platform::Image>()->color, bar.overtimeBarColor);
+}
+
+TEST_F(ClockTest, TheBarLetsGoOfARemovedContext) {
+    auto other = std::make_unique<TestBattle>();
+    hud->InitializeGameUI(nullptr, nullptr, &other->context);
+    eng.Step(2);
+    hud->OnContextRemoved();
+    other.reset();   // the coordinator frees the battle after the frame
+    eng.Step(3);     // (the sanitizer reports a read of the freed context)
+    EXPECT_EQ(clock->gameplayTimerUI->context, nullptr);
 }
 
 TEST_F(ClockTest, LimitsBelowASecondLeaveTheBarFull) {
