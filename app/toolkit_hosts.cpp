@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "app/game_master.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "coordinators/game/game_coordinator.h"
+#include "presentation/battle_presentation.h"
 #include "presentation/main_menu.h"
 #include "server/web_api_request.h"
+#include "ui/toolkit/behaviour_host.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -101,9 +105,36 @@ private:
     Platform::Engine& engine_;
 };
 
+// The controller's notifications, the coordinator's battle and the audio manager, looked up at
+// every call.
+class ControllerBehaviourHost final : public BehaviourHost {
+public:
+    explicit ControllerBehaviourHost(Platform::Engine& engine) : engine_(engine) {}
+
+    std::optional<Controller> ApplicationController() override {
+        GameMaster* master = GameMaster::instance(engine_);
+        if (!master) return std::nullopt;
+        return Controller{Platform::Ref<Platform::Component>(*master), &master->menuSceneActivated,
+                          &master->menuSceneDeactivated};
+    }
+    Battle BattleState() override {
+        const GameCoordinator* coordinator = GameCoordinator::instance(engine_);
+        if (!coordinator || !coordinator->gameSimulationContext) return Battle::None;
+        const auto& score = coordinator->gameSimulationContext->score;
+        return score.gameRunning || score.gameComplete ? Battle::Started : Battle::Waiting;
+    }
+    void PlayUISound(std::string_view name, float pitch) override {
+        if (AudioManager* audio = AudioManager::instance(engine_)) audio->PlayUISound(std::string(name), pitch);
+    }
+
+private:
+    Platform::Engine& engine_;
+};
+
 }  // namespace
 
 void InstallToolkitHosts(Platform::Engine& engine) {
+    BehaviourHost::Set(engine, std::make_shared<ControllerBehaviourHost>(engine));
     auto lock = std::make_shared<MenuScrollLock>(engine);
     PopupHandler::SetScrollLockSource(engine, [lock]() -> IScrollLock* { return lock->Menu() ? lock.get() : nullptr; });
     SpriteManager::SetRules(engine, std::make_shared<ControllerSpriteRules>(engine));

@@ -28,7 +28,8 @@ private:
     Platform::Engine& engine_;
 };
 
-// Gives the popups the main menu's scroll lock and the sprite manager the controller's rules.
+// Gives the popups the main menu's scroll lock, the sprite manager the controller's rules and the
+// small behaviours the controller, the battle coordinator and the audio manager.
 void InstallToolkitHosts(Platform::Engine& engine);
 
 }  // namespace Quarrystone::Drovn::Game

@@ -7,8 +7,9 @@
 // 250 agents evenly on a circle of radius 200 (200000) each head for the antipodal point,
 // neighbour distance 15 (15000) with at most the 10 nearest neighbours, time horizon 10 s,
 // radius 1.5 (1500), maximum speed 2 (2000 per s), preferred speed 1, steps of 0.25 s (250 ms).
-// One iteration plays the whole crossing (kCircleSteps steps, by when every agent has
-// arrived); a step is what a float ORCA step does: file the agents in a grid of
+// One iteration plays the whole crossing, as a float library's circle example runs until every
+// agent is at its goal: kCircleSteps steps (every agent has arrived by then; at step 2400 most
+// were still crossing); a step is what a float ORCA step does: file the agents in a grid of
 // neighbour-distance cells, gather each agent's nearest neighbours through its sorted capped
 // insertion, compute every new velocity, move. Reports microseconds per agent-step, the
 // figure to set beside a float implementation's, and the agents that reached their goal.
@@ -103,7 +104,7 @@ constexpr int64_t kCircleAgentRadius = 1500;
 constexpr int32_t kCircleMaxSpeed = 2000;
 constexpr int64_t kCirclePreferredSpeed = 1000;
 constexpr int64_t kCircleStepMs = 250;
-constexpr int kCircleSteps = 2400;
+constexpr int kCircleSteps = 4000;
 // Cells of one neighbour distance over the circle and a margin.
 constexpr int64_t kCircleCell = kCircleNeighborDistance;
 constexpr int64_t kCircleHalfField = kCircleRadius + 4 * kCircleCell;

@@ -6,10 +6,14 @@
 // - both together with 100 pulsers and 50 expanding menus that open, wait and close.
 // allocs_per_frame shows that a steady frame allocates nothing; a menu's opening allocates one
 // thing, the frame of its retract wait's routine (menu_openings_per_frame gives the rate).
+// And the eight-direction outline: 200 outlined texts whose meshes are read as the painter reads
+// them each frame, steady (no rebuild) and with every text changed each iteration (200 rebuilds
+// of 54 vertices); allocs_per_iteration shows that a rebuild reuses the outline's one list.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "platform/backends/headless/headless_engine.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/rect_transform.h"
 #include "ui/toolkit/expanding_menu.h"
 #include "ui/toolkit/motion_behaviours.h"
+#include "ui/toolkit/text_effects.h"
 #include "ui/toolkit/tween_behaviours.h"
 
 using namespace Quarrystone::Platform;
@@ -190,6 +195,40 @@ void BM_FrameAllTogetherWithPulsersAndMenus(benchmark::State& state) {
     Run(state, s);
 }
 BENCHMARK(BM_FrameAllTogetherWithPulsersAndMenus);
+
+void RunOutlines(benchmark::State& state, bool change) {
+    Stage s;
+    std::vector<Text*> texts;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = s.Element(i);
+        Text& t = o.Add<Text>();
+        t.SetText("Gold");
+        o.Add<Quarrystone::Drovn::ImprovedOutline>();
+        texts.push_back(&t);
+    }
+    FixedTextMetrics metrics;
+    const char* words[] = {"Gold", "Gems", "Wins"};
+    size_t vertices = 0;
+    for (Text* t : texts) vertices += t->Mesh(metrics).size();   // every list at its working size
+    int n = 0;
+    Drovn::Bench::AllocationScope scope;
+    for (auto _ : state) {
+        ++n;
+        for (Text* t : texts) {
+            if (change) t->SetText(words[n % 3]);
+            benchmark::DoNotOptimize(t->Mesh(metrics).data());
+        }
+    }
+    state.counters["allocs_per_iteration"] =
+        benchmark::Counter(static_cast<double>(scope.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+
+void BM_200OutlinedTextsSteady(benchmark::State& state) { RunOutlines(state, false); }
+BENCHMARK(BM_200OutlinedTextsSteady);
+
+void BM_200OutlinedTextsRebuilt(benchmark::State& state) { RunOutlines(state, true); }
+BENCHMARK(BM_200OutlinedTextsRebuilt);
 
 }  // namespace
 

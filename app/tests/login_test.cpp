@@ -115,6 +115,8 @@ TEST(LoginTest, ANewPlayerWaitsForANameAndABattleTokenRejoins) {
         client.progress.clear();
         client.eng.Step(10);
         if (c.waitsForName) {
+            // The name entry comes once the server's replies are in (the machine may be busy).
+            ASSERT_TRUE(client.RunUntil([&] { return !client.Calls("LoginUI.").empty(); }));
             EXPECT_EQ(client.Fractions(), (std::vector<float>{0.4f, 0.45f, 0.46f}));
             EXPECT_EQ(client.Calls("LoginUI."), std::vector<std::string>{"LoginUI.Show()"});
             EXPECT_FALSE(SplashLoadingUI::instance(client.engine())->Visible()) << "the splash canvas gives way";

@@ -191,7 +191,11 @@ TEST_F(SocialManagerTest, TakingTheOtherAccountLinksTheDeviceAndRestartsOnOk) {
         EXPECT_EQ(sent.fields, (std::vector<std::pair<std::string, std::string>>{
                                    {"deviceID", "device-1"}, {"platform", "Android"}, {"osVersion", "OS 1"},
                                    {"deviceModel", "M1"}, {"socialID", "gp-1"}}));
-        local.RunFor(std::chrono::milliseconds(100));
+        // The reply's effect, when it has one, is awaited (the machine may be busy); a reply
+        // that changes nothing is given 100 ms to show that it does not.
+        if (c.restarts) ASSERT_TRUE(local.RunUntil([&] { return local.LogCount("Social linking success") > 0; }));
+        else if (c.popups > 0) ASSERT_TRUE(local.RunUntil([&] { return popup && popup->shown; }));
+        else local.RunFor(std::chrono::milliseconds(100));
         EXPECT_EQ(local.LogCount("Social linking success"), c.restarts ? 1u : 0u);
         EXPECT_EQ(popup && popup->shown ? 1u : 0u, c.popups);
         SocialServices::Of(local.engine()) = {};

@@ -259,7 +259,12 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
 }
 
 void Engine::Propagate(GameObject& root) {
-    std::vector<GameObject*> changed;
+    // The changed objects go on a stack kept between calls, so that switching an object on or off
+    // takes nothing from the heap once the stack has grown; a hook that switches other objects
+    // (of this engine or another on the thread) stacks its own above this call's and takes them
+    // off again before this call goes on.
+    thread_local std::vector<GameObject*> propagated;
+    const size_t begin = propagated.size();
     // Pass 1: every object whose state changes gets its new state (those going inactive lose their
     // routines at once); pass 2: their components' hooks, parents first.
     auto recompute = [&](auto& self, GameObject& o) -> void {
@@ -269,11 +274,18 @@ void Engine::Propagate(GameObject& root) {
         o.activeInHierarchy_ = want;
         if (!want)
             for (auto& c : o.components_) StopRoutines(*c);
-        changed.push_back(&o);
+        propagated.push_back(&o);
         for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
     };
+    struct Unstack {
+        std::vector<GameObject*>& stack;
+        size_t begin;
+        ~Unstack() { stack.resize(begin); }
+    } unstack{propagated, begin};
     recompute(recompute, root);
-    for (GameObject* o : changed) {
+    const size_t end = propagated.size();
+    for (size_t k = begin; k < end; ++k) {
+        GameObject* o = propagated[k];
         const bool active = o->activeInHierarchy_;
         for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_ == active; ++i) {
             Component& c = *o->components_[i];

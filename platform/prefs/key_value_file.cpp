@@ -55,8 +55,9 @@ bool RestrictToOwner(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-KeyValueFile::KeyValueFile(std::filesystem::path path, Logger& log, std::string_view what, bool ownerOnly)
-    : path_(std::move(path)), log_(log), what_(what), ownerOnly_(ownerOnly) {
+KeyValueFile::KeyValueFile(std::filesystem::path path, Logger& log, std::string_view what, bool ownerOnly,
+                           Durability durability)
+    : path_(std::move(path)), log_(log), what_(what), ownerOnly_(ownerOnly), durability_(durability) {
     std::string error;
     OpenResult result = TryOpen(error);
     if (result == OpenResult::Unreadable) {
@@ -88,6 +89,9 @@ KeyValueFile::OpenResult KeyValueFile::TryOpen(std::string& error) {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     if (ownerOnly_ && !RestrictToOwner(path_, error)) return OpenResult::Unavailable;
+    // A new file holds nothing yet: it is set up without syncing, since a set-up cut short is
+    // unreadable and simply started afresh at the next open.
+    const bool fresh = std::filesystem::file_size(path_, ec) == 0 || ec;
 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
@@ -99,11 +103,21 @@ KeyValueFile::OpenResult KeyValueFile::TryOpen(std::string& error) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
-    // Each commit is durable before it returns: the log is synced at every commit.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+    // In the write-ahead log a commit is in the operating system's hands when it returns, so a
+    // killed process keeps it; FULL also syncs the log at every commit, against the loss of power.
+    const char* level = durability_ == Durability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    for (const char* sql : {fresh ? "PRAGMA synchronous=OFF" : level, "PRAGMA journal_mode=WAL",
                             "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, "
                             "type INTEGER NOT NULL, value) WITHOUT ROWID"}) {
         if ((rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    }
+    if (fresh) {
+        if ((rc = sqlite3_exec(db_, level, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+        // A file whose first commit is to survive the loss of power needs its header on the disk
+        // first: a log beside an empty file is thrown away when the file is opened.
+        if (durability_ == Durability::PowerLoss &&
+            (rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc);
     }
 
     sqlite3_stmt* stmt = nullptr;

@@ -27,11 +27,21 @@ using StoredMap = std::map<std::string, StoredValue, std::less<>>;
 // A value to store, or nullopt to delete the key.
 using ChangeMap = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
+// What a commit survives once Write has returned.
+enum class Durability {
+    // The loss of power too: the log is synced at every commit.
+    PowerLoss,
+    // A killed process, not the loss of power, which may take the last commits back (the log
+    // is synced only when it is copied into the file).
+    ProcessKill,
+};
+
 class KeyValueFile {
 public:
     // `what` names the store in log lines. `ownerOnly` makes the file and its journals
     // readable and writable by the owner alone (mode 0600).
-    KeyValueFile(std::filesystem::path path, Logger& log, std::string_view what, bool ownerOnly);
+    KeyValueFile(std::filesystem::path path, Logger& log, std::string_view what, bool ownerOnly,
+                 Durability durability);
     ~KeyValueFile();
     KeyValueFile(const KeyValueFile&) = delete;
     KeyValueFile& operator=(const KeyValueFile&) = delete;
@@ -59,6 +69,7 @@ private:
     Logger& log_;
     std::string what_;
     bool ownerOnly_;
+    Durability durability_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

@@ -3,7 +3,7 @@
 namespace Quarrystone::Platform {
 
 Preferences::Preferences(std::filesystem::path path, Logger& log)
-    : file_(std::move(path), log, "Preferences", false), values_(file_.TakeLoaded()) {}
+    : file_(std::move(path), log, "Preferences", false, Detail::Durability::ProcessKill), values_(file_.TakeLoaded()) {}
 
 Preferences::~Preferences() { Save(); }
 

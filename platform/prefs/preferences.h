@@ -2,8 +2,9 @@
 // The application's preferences: typed values under text keys, kept in a SQLite file.
 //
 // A Set lands in memory and is read back at once; Save() commits every change since the last
-// save in one durable transaction, so a process killed at any moment keeps everything up to
-// its last Save and never a half-written value. The engine saves on pause, focus loss and
+// save in one transaction, so a process killed at any moment keeps everything up to its last
+// Save and never a half-written value. The loss of power may take the last saves back: they are
+// settings, and syncing every save to the disk cost the start-up most of its time. The engine saves on pause, focus loss and
 // quit through the OnApp* hooks. A Get of a key that holds another type returns the default.
 // Main thread only.
 

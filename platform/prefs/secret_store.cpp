@@ -7,7 +7,7 @@
 namespace Quarrystone::Platform {
 
 SecretStore::SecretStore(std::filesystem::path path, Logger& log)
-    : file_(std::move(path), log, "Secret store", true), log_(log), values_(file_.TakeLoaded()) {
+    : file_(std::move(path), log, "Secret store", true, Detail::Durability::PowerLoss), log_(log), values_(file_.TakeLoaded()) {
     for (auto it = values_.begin(); it != values_.end();) {
         if (const auto* s = std::get_if<std::string>(&it->second)) {
             log_.redactor().Register(*s);

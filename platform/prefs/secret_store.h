@@ -1,7 +1,8 @@
 #pragma once
 // The secrets of the device: the session token, the current battle and its secret, the device
 // id. They live in a file of their own that only its owner may read (mode 0600), every Set is
-// committed at once, and every value, as soon as it is loaded or set, is registered with the
+// committed at once and synced to the disk (losing the device id would lose the account made
+// with it), and every value, as soon as it is loaded or set, is registered with the
 // log's redactor so that it never reaches a log sink in clear. Values are never printed.
 // Main thread only.
 

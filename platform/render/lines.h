@@ -16,6 +16,7 @@ public:
     bool loop = false;
     float startWidth = 1.0f;
     float endWidth = 1.0f;
+    float widthMultiplier = 1.0f;   // scales both widths
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
 

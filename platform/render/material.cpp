@@ -70,14 +70,14 @@ void Material::CopyPropertiesFrom(const Material& other) {
 
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
     shared_ = std::move(materials);
-    own_ = false;
+    own_.value = false;
 }
 
 const std::vector<MaterialPtr>& Renderer::materials() {
-    if (!own_) {
+    if (!own_.value) {
         for (MaterialPtr& m : shared_)
             if (m) m = std::make_shared<Material>(*m);
-        own_ = true;
+        own_.value = true;
     }
     return shared_;
 }
@@ -89,7 +89,7 @@ Material* Renderer::material() {
 
 void Renderer::SetMaterials(std::vector<MaterialPtr> materials) {
     shared_ = std::move(materials);
-    own_ = true;
+    own_.value = true;
 }
 
 bool Mesh::IsValid() const noexcept {

@@ -111,11 +111,25 @@ public:
     void SetMaterials(std::vector<MaterialPtr> materials);
 
     int sortingOrder = 0;
+    // The sorting layer the renderer draws in ("Default", or "Effects" for the battle's effects).
+    std::string sortingLayerName = "Default";
     bool castShadows = true;
 
 private:
+    // Whether shared_ holds this renderer's own copies. A copy of the renderer (Engine::Clone's)
+    // starts without: its first material() makes copies of its own, so that colouring the copy
+    // leaves its source alone.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) noexcept {}
+        OwnFlag& operator=(const OwnFlag&) noexcept {
+            value = false;
+            return *this;
+        }
+    };
     std::vector<MaterialPtr> shared_;
-    bool own_ = false;
+    OwnFlag own_;
 };
 
 class MeshRenderer final : public Renderer {};

@@ -39,14 +39,28 @@ void ParticleSystem::Play(bool withChildren) {
             return;
         }
         if (ps.playing_ && !ps.stopping_) return;
-        ps.playing_ = true;
-        ps.stopping_ = false;
-        ps.time_ = 0;
-        ps.delayLeft_ = std::max(ps.startDelay, 0.0f);
-        ps.owed_ = 0;
-        ps.nextBurst_ = 0;
-        ps.emitted_ = 0;
-        ps.ages_.reserve(static_cast<size_t>(ps.maxParticles_));
+        ps.Restart();
+    });
+}
+
+void ParticleSystem::Restart() {
+    playing_ = true;
+    stopping_ = false;
+    time_ = 0;
+    delayLeft_ = std::max(startDelay, 0.0f);
+    owed_ = 0;
+    nextBurst_ = 0;
+    emitted_ = 0;
+    ages_.reserve(static_cast<size_t>(maxParticles_));
+}
+
+void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
+    ForTree(withChildren, [seconds, restart](ParticleSystem& ps) {
+        if (restart) ps.ages_.clear();
+        if (restart || !ps.playing_) ps.Restart();
+        ps.paused_ = false;
+        if (std::isfinite(seconds)) ps.Advance(seconds);
+        ps.paused_ = true;
     });
 }
 
@@ -94,10 +108,10 @@ void ParticleSystem::OnStart() {
 
 void ParticleSystem::OnFrame() {
     const Platform::Time& t = engine().time();
-    Simulate((useUnscaledTime ? t.UnscaledDelta() : t.Delta()) * std::max(simulationSpeed, 0.0f));
+    Advance((useUnscaledTime ? t.UnscaledDelta() : t.Delta()) * std::max(simulationSpeed, 0.0f));
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSystem::Advance(float dt) {
     if (paused_ || !(dt > 0)) return;
     // Age and drop the particles that die.
     for (size_t i = 0; i < ages_.size();) {

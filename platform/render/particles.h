@@ -44,6 +44,16 @@ public:
     void Clear(bool withChildren = true);
     // Emits `count` particles at once (as far as the maximum allows), playing or not.
     void Emit(int count);
+    // Fast-forwards by `seconds` of game time, from a fresh start (particles cleared, the cycle at
+    // its beginning, the start delay ahead) with `restart` or from where it is without, and then
+    // holds the system paused there: Play goes on from that point. A system not playing starts
+    // afresh either way.
+    void Simulate(float seconds, bool withChildren = true, bool restart = true);
+
+    // The emission's rate-over-time multiplier. The rate here is one constant, so the multiplier
+    // is that constant: setting it sets the particles per second.
+    float RateOverTimeMultiplier() const noexcept { return rateOverTime; }
+    void SetRateOverTimeMultiplier(float multiplier) noexcept { rateOverTime = multiplier; }
 
     bool IsPlaying() const noexcept { return playing_; }
     bool IsPaused() const noexcept { return paused_; }
@@ -63,7 +73,8 @@ protected:
 private:
     template <class F>
     void ForTree(bool withChildren, F&& f);
-    void Simulate(float dt);
+    void Advance(float dt);
+    void Restart();
     void Spawn(int count);
 
     std::vector<float> ages_;   // remaining lifetimes

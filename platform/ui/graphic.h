@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/texture.h"
+#include "platform/ui/mesh.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -35,6 +38,12 @@ public:
     // Keeps the colour, changes its alpha.
     void SetAlpha(float a) noexcept { color.a = a; }
     RectTransform* rectTransform() const { return object().Find<RectTransform>(); }
+
+    // Asks for the mesh to be built anew before it is next drawn (see mesh.h).
+    void SetVerticesDirty() noexcept { verticesDirty_ = true; }
+
+protected:
+    bool verticesDirty_ = true;
 };
 
 class Image : public Graphic {
@@ -62,6 +71,8 @@ private:
 class RawImage : public Graphic {
 public:
     std::string texture;
+    // A texture made at run time, drawn in place of the named one while it is set.
+    TexturePtr runtimeTexture;
     Rect uvRect{0, 0, 1, 1};
 };
 
@@ -75,8 +86,31 @@ public:
     const std::string& text() const noexcept { return text_; }
     void SetText(std::string_view text) { text_ = std::string(text); }
 
+    // Whether a component on the object changes the text's mesh (the painter then draws the mesh).
+    bool HasMeshModifiers() const;
+    // The text's triangles in its own space (see mesh.h), measured with `metrics` at
+    // `pixelsPerUnit` screen pixels per element unit: one quad (two triangles, lower-left, upper-left,
+    // upper-right, then upper-right, lower-right, lower-left) over the text's block, its lines broken
+    // at line breaks and at the rectangle's width as MeasureText breaks them and placed in the
+    // rectangle at the alignment, with uv0 over the whole of the block's drawn image and the text's
+    // colour; then every mesh modifier on the object has changed it. An empty text has no
+    // triangles. Rebuilt only when what it shows has changed or SetVerticesDirty asked for it, so a
+    // steady text takes nothing from the heap.
+    const std::vector<UiVertex>& Mesh(ITextMetrics& metrics, float pixelsPerUnit = 1.0f);
+
 private:
+    void BuildMesh(ITextMetrics& metrics, float pixelsPerUnit, Rect rect);
     std::string text_;
+    std::vector<UiVertex> mesh_;
+    struct MeshKey {
+        std::string text, font;
+        int fontSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        Color color{0.0f};
+        Rect rect{};
+        float pixelsPerUnit = 0;
+        const ITextMetrics* metrics = nullptr;
+    } meshKey_;
 };
 
 // Text with markup. Tags read: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=name> ... </color>,

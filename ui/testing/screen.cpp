@@ -54,6 +54,7 @@ Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config
         // The window's size, so that layouts and points agree with the window's.
         Platform::UiSystem::Of(engine()).SetScreen({static_cast<float>(config_.width), static_cast<float>(config_.height)});
         Platform::RenderWorld::Of(engine()).SetScreenSize({config_.width, config_.height});
+        Platform::UiSystem::Of(engine()).SetSafeArea(config_.safeArea);
         input_ = std::make_unique<Platform::HeadlessInput>(engine());
     } else {
         UseTestDrivers();
@@ -63,7 +64,8 @@ Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config
                                                                             .softwareRenderer = true,
                                                                             .audio = config_.audio,
                                                                             .seed = config_.seed,
-                                                                            .echoLog = false});
+                                                                            .echoLog = false,
+                                                                            .safeArea = config_.safeArea});
         window_->scenes().Register(0, config_.bootScene, empty);
         window_->Boot(0);
     }

@@ -76,6 +76,7 @@ struct ScreenConfig {
     std::string title = "Drovn screen test";
     bool audio = true;                    // the window's mixer (on SDL's dummy audio driver in tests)
     std::string bootScene = "Screen";     // scene 0, empty, booted at once
+    Platform::Rect safeArea{};            // the screen's safe area in pixels (empty: the whole screen)
 };
 
 class Screen {

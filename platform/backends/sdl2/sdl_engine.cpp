@@ -17,6 +17,7 @@
 #include "platform/debugpanel/debug_panel.h"
 #include "platform/render/render_world.h"
 #include "platform/services/native_alerts.h"
+#include "platform/ui/font_asset.h"
 #include "platform/ui/ui_system.h"
 
 namespace Quarrystone::Platform {
@@ -38,9 +39,13 @@ public:
     std::chrono::steady_clock::time_point MonotonicNow() const override { return std::chrono::steady_clock::now(); }
     bool KeyboardVisible() const override { return SDL_IsScreenKeyboardShown(window) == SDL_TRUE; }
     // The engine has already checked the link (https, market and mailto only).
-    bool OpenUrl(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+    bool OpenUrl(std::string_view url) override {
+        if (urlOpener) return urlOpener(url);
+        return SDL_OpenURL(std::string(url).c_str()) == 0;
+    }
 
     SDL_Window* window = nullptr;
+    std::function<bool(std::string_view)> urlOpener;
 };
 
 bool sdlStarted = false;
@@ -136,6 +141,7 @@ SdlEngine::Impl::Impl(SdlConfig config) {
     painter = std::make_unique<SdlPainter>(renderer, engine->log());
     Engine* e = engine.get();
     painter->defaultTextures = [e](std::string_view name) { return PlaceholderAssets::Of(*e).Load(name); };
+    painter->fontAssets = &FontAssets::Of(*e);
     painter->defaultFonts = [e](std::string_view face) {
         return PlaceholderAssets::Of(*e).FontFile(face).value_or(std::filesystem::path());
     };
@@ -151,6 +157,7 @@ SdlEngine::Impl::Impl(SdlConfig config) {
     alertPump.owner = this;
     engine->AddPump(FramePhase::Events, alertPump, PumpOrder::Alerts);
     Resize();
+    UiSystem::Of(*engine).SetSafeArea(config.safeArea);
     lastCounter = SDL_GetPerformanceCounter();
 }
 
@@ -365,6 +372,8 @@ void SdlEngine::SetTextureSource(std::function<TexturePtr(std::string_view)> sou
     impl_->painter->textureSource = std::move(source);
     impl_->painter->SourcesChanged();
 }
+
+void SdlEngine::SetUrlOpener(std::function<bool(std::string_view url)> opener) { impl_->backend.urlOpener = std::move(opener); }
 
 void SdlEngine::SetFontSource(std::function<std::filesystem::path(std::string_view)> source) {
     impl_->painter->fontSource = std::move(source);

@@ -26,6 +26,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
 
@@ -45,6 +46,10 @@ struct SdlConfig {
     // SDL's video drivers to try, in order, comma-separated ("x11,wayland"), when SDL_VIDEODRIVER
     // names none; empty: SDL's own choice. Read when SDL starts, at the process's first window.
     std::string videoDrivers{};
+    // The screen's safe area in the window's pixels, from its bottom-left corner (y up), as a
+    // phone with a notch or rounded corners reports it (UiSystem::SafeArea); set once at start.
+    // Empty: the whole window.
+    Rect safeArea{};
 };
 
 class SdlEngine {
@@ -84,6 +89,9 @@ public:
     // Font files by the Text's font name, asked before the DejaVu faces by name ("DejaVuSans-Bold");
     // neither answering: DejaVu Sans (bold for bold runs).
     void SetFontSource(std::function<std::filesystem::path(std::string_view name)> source);
+    // Opens the links the engine's URL opener lets through in place of the desktop's (tests record
+    // them); empty: the desktop's again.
+    void SetUrlOpener(std::function<bool(std::string_view url)> opener);
     // The alerts drawn over everything; clicks on their buttons reach them in the event phase.
     void SetAlerts(NativeAlerts* alerts) noexcept;
 

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl2/sdl_painter.h"
 
+#include "platform/backends/sdl2/uv_scroll.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,6 +15,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/render_world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/font_asset.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
@@ -299,6 +302,11 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             }
             // A mesh reaching behind the near plane is left out rather than drawn inside out.
             if (!visible || m.triangles.empty()) continue;
+            // A scrolled texture ("_Offset") repeats along u: drawn in pieces.
+            if (const float scroll = ScrollOffsetOf(material.get()); scroll != 0 && texture) {
+                DrawScrolled(texture, vertices, m.triangles, scroll);
+                continue;
+            }
             // A sprite (a quad of one colour) goes through the rectangle path when it stands
             // upright on the screen.
             static constexpr int QuadTriangles[6] = {0, 1, 2, 0, 2, 3};
@@ -323,13 +331,15 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             std::vector<glm::vec3> points = line->WorldPositions();
             if (line->loop && points.size() > 2) points.push_back(points.front());
             const MaterialPtr material = line->sharedMaterial();
-            ribbon(points, line->startWidth, line->endWidth, line->startColor, line->endColor,
-                   material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f));
+            ribbon(points, line->startWidth * line->widthMultiplier, line->endWidth * line->widthMultiplier, line->startColor,
+                   line->endColor, MaterialTint(material.get()));
         } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
             std::vector<glm::vec3> points;
             for (int i = 0; i < trail->PositionCount(); ++i) points.push_back(trail->GetPosition(i));
             if (!points.empty()) points.push_back(o.transform().Position());
-            ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor, glm::vec4(1.0f));
+            // Tinted by its material's "_Color", as a line is (a streak fades through it).
+            ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor,
+                   MaterialTint(trail->sharedMaterial().get()));
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
             // Particles are kept as counts, not places: a live system shows as one soft square of
             // its start size and colour at its origin.
@@ -341,6 +351,26 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+float SdlPainter::ScrollOffsetOf(const Material* material) noexcept {
+    if (!material || !material->HasProperty(MaterialProperty::Offset)) return 0.0f;
+    const float offset = material->GetFloat(MaterialProperty::Offset);
+    return std::isfinite(offset) ? offset : 0.0f;
+}
+
+glm::vec4 SdlPainter::MaterialTint(const Material* material) noexcept {
+    return material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f);
+}
+
+void SdlPainter::DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& triangles,
+                              float offset) {
+    scrolledVertices_.clear();
+    scrolledIndices_.clear();
+    ScrollTrianglesAlongU(vertices, triangles, offset, scrolledVertices_, scrolledIndices_);
+    if (!scrolledIndices_.empty())
+        SDL_RenderGeometry(renderer_, texture, scrolledVertices_.data(), static_cast<int>(scrolledVertices_.size()),
+                           scrolledIndices_.data(), static_cast<int>(scrolledIndices_.size()));
 }
 
 // ---- the interface ---------------------------------------------------------------------------
@@ -394,8 +424,12 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
     }
     const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
 
-    if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+    if (auto* text = dynamic_cast<Text*>(item.graphic)) {
         const int pixels = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+        if (text->HasMeshModifiers()) {
+            DrawTextMesh(*text, item, s, scale > 0 ? scale : 1.0f, pixels, box);
+            return;
+        }
         DrawText(text->text(), FontFile(text->font, false), pixels, TTF_STYLE_NORMAL, color, box, text->alignment, true);
         return;
     }
@@ -417,8 +451,17 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
                 FillRect({box.x + piece.x, box.y + piece.y, piece.width, piece.height}, c);
                 continue;
             }
-            DrawText(piece.text, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c,
-                     {box.x + piece.x, box.y + piece.y, std::max(0.0f, box.w - piece.x), box.h}, TextAnchor::UpperLeft, false);
+            const SDL_FRect at{box.x + piece.x, box.y + piece.y, std::max(0.0f, box.w - piece.x), box.h};
+            if (FaceChain(rich->font)) {
+                // Each stretch in the first face of the font's chain that has its characters.
+                float x = at.x;
+                ForEachFaceRun(run.bold, pixels, piece.text, [&](const std::filesystem::path& face, std::string_view part) {
+                    x += DrawText(part, face, pixels, style & ~TTF_STYLE_BOLD, c, {x, at.y, std::max(0.0f, at.x + at.w - x), at.h},
+                                  TextAnchor::UpperLeft, false).x;
+                });
+                continue;
+            }
+            DrawText(piece.text, FontFile(rich->font, run.bold), pixels, style & ~TTF_STYLE_BOLD, c, at, TextAnchor::UpperLeft, false);
         }
         return;
     }
@@ -470,7 +513,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
             uv = cu;
         }
     } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-        texture = TextureNamed(raw->texture, grey);
+        texture = raw->runtimeTexture ? TextureOf(raw->runtimeTexture, grey) : TextureNamed(raw->texture, grey);
         const Rect r = raw->uvRect;
         uv = {glm::vec2(r.x, 1 - r.y), glm::vec2(r.x, 1 - (r.y + r.height)), glm::vec2(r.x + r.width, 1 - (r.y + r.height)),
               glm::vec2(r.x + r.width, 1 - r.y)};
@@ -603,6 +646,9 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
             SDL_UpdateTexture(cached.texture, nullptr, texture->pixels.data(), texture->width * 4);
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        // The renderer reads inside the edges (clamped) whatever the wrap; the filter it follows.
+        SDL_SetTextureScaleMode(cached.texture,
+                                texture->filter == Texture::Filter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         cached.source = texture;
     }
     cached.usedFrame = frame_;
@@ -708,6 +754,17 @@ glm::vec2 SdlPainter::DrawText(std::string_view text, const std::filesystem::pat
 
 float SdlPainter::LineWidth(std::string_view font, int pixels, bool bold, std::string_view line) {
     if (line.empty()) return 0.0f;
+    if (FaceChain(font)) {
+        float width = 0;
+        ForEachFaceRun(bold, pixels, line, [&](const std::filesystem::path& face, std::string_view part) {
+            TTF_Font* f = Font(face, pixels);
+            measured_.assign(part.substr(0, std::min(part.size(), MaxTextBytes)));
+            int w = 0, h = 0;
+            if (f && TTF_SizeUTF8(f, measured_.c_str(), &w, &h) == 0) width += static_cast<float>(w);
+            else width += fixed_.LineWidth(font, pixels, bold, part);
+        });
+        return width;
+    }
     TTF_Font* f = Font(FontFile(font, bold), pixels);
     if (!f) return fixed_.LineWidth(font, pixels, bold, line);
     measured_.assign(line.substr(0, std::min(line.size(), MaxTextBytes)));
@@ -719,6 +776,86 @@ float SdlPainter::LineWidth(std::string_view font, int pixels, bool bold, std::s
 float SdlPainter::LineHeight(std::string_view font, int pixels, bool bold) {
     TTF_Font* f = Font(FontFile(font, bold), pixels);
     return f ? static_cast<float>(TTF_FontHeight(f)) : fixed_.LineHeight(font, pixels, bold);
+}
+
+// ---- font assets and text meshes ---------------------------------------------------------------
+
+namespace {
+
+// The code point at the start of a UTF-8 text and its length in bytes (a broken sequence reads as
+// one byte of U+FFFD).
+std::pair<uint32_t, size_t> DecodeUtf8(std::string_view s) noexcept {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || n > s.size()) return {0xFFFD, 1};
+    if (n == 1) return {c, 1};
+    uint32_t cp = c & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return {0xFFFD, 1};
+        cp = cp << 6 | (b(i) & 0x3F);
+    }
+    return {cp, n};
+}
+
+}  // namespace
+
+bool SdlPainter::FaceChain(std::string_view font) {
+    chain_.clear();
+    if (fontAssets) fontAssets->Chain(font, chain_);
+    return !chain_.empty();
+}
+
+template <class Visit>
+void SdlPainter::ForEachFaceRun(bool bold, int pixels, std::string_view text, Visit&& visit) {
+    // The faces of the chain FaceChain found, opened at this size.
+    chainFonts_.clear();
+    for (const FontAsset* asset : chain_) {
+        const std::filesystem::path& file = FontFile(asset->face, bold);
+        chainFonts_.push_back({&file, Font(file, pixels)});
+    }
+    const auto faceOf = [&](uint32_t cp) -> size_t {
+        for (size_t i = 0; i < chainFonts_.size(); ++i)
+            if (chainFonts_[i].second && TTF_GlyphIsProvided32(chainFonts_[i].second, cp)) return i;
+        return 0;   // no face has it: the asset's own draws its missing-glyph box
+    };
+    size_t start = 0, face = 0;
+    for (size_t at = 0; at < text.size();) {
+        const auto [cp, length] = DecodeUtf8(text.substr(at));
+        const size_t f = (cp == ' ' || cp == '\t') && at > start ? face : faceOf(cp);   // blanks stay with their stretch
+        if (at > start && f != face) {
+            visit(*chainFonts_[face].first, text.substr(start, at - start));
+            start = at;
+        }
+        face = f;
+        at += length;
+    }
+    if (start < text.size()) visit(*chainFonts_[face].first, text.substr(start));
+}
+
+void SdlPainter::DrawTextMesh(Text& text, const UiDrawItem& item, const std::array<glm::vec2, 4>& corners, float scale,
+                              int pixels, SDL_FRect box) {
+    const std::vector<UiVertex>& mesh = text.Mesh(*this, scale);
+    if (mesh.empty()) return;
+    const CachedText* t = TextTexture(FontFile(text.font, false), pixels, TTF_STYLE_NORMAL,
+                                      static_cast<int>(std::max(box.w, 1.0f)), text.text());
+    if (!t) return;
+    // From the element's own space to the screen through its corners (lower left, upper left,
+    // upper right, lower right); the groups' alpha on top of each vertex's own.
+    const Rect r = item.rect->rect();
+    const float groups = item.alpha / std::max(std::min(item.graphic->color.a, 1.0f), 1e-6f);
+    meshVertices_.clear();
+    for (const UiVertex& v : mesh) {
+        const float u = r.width != 0 ? (v.position.x - r.x) / r.width : 0.0f;
+        const float w = r.height != 0 ? (v.position.y - r.y) / r.height : 0.0f;
+        const glm::vec2 screen = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * w;
+        const float a = std::clamp(static_cast<float>(v.color.a) * groups, 0.0f, 255.0f);
+        meshVertices_.push_back({ToSdl(screen), {v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(a))},
+                                 {v.uv0.x, 1.0f - v.uv0.y}});
+    }
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, 255);
+    SDL_RenderGeometry(renderer_, t->texture, meshVertices_.data(), static_cast<int>(meshVertices_.size() / 3 * 3), nullptr, 0);
 }
 
 void SdlPainter::Evict() {

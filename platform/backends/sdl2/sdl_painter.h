@@ -31,7 +31,11 @@
 namespace Quarrystone::Platform {
 
 class Camera;
+class FontAssets;
+class Material;
+class Text;
 struct DrawCommand;
+struct FontAsset;
 struct UiDrawItem;
 
 // It is also the window's text metrics: texts measure in the fonts they are drawn with.
@@ -45,6 +49,8 @@ public:
     // Asked first; then the defaults (the placeholder art and the DejaVu faces by name).
     std::function<TexturePtr(std::string_view)> textureSource, defaultTextures;
     std::function<std::filesystem::path(std::string_view)> fontSource, defaultFonts;
+    // The font assets a rich text's font may name (their faces and fallbacks); null: none.
+    const FontAssets* fontAssets = nullptr;
 
     // Everything but the debug panel; the renderer's target is left drawn, not presented. A
     // steady frame (the same things drawn again) takes nothing from the heap: textures, fonts
@@ -102,6 +108,12 @@ private:
     };
 
     void DrawWorld(Engine& engine);
+    // The material rules of the effects: "_Color" tints lines, trails and meshes; "_Offset"
+    // scrolls a mesh's texture along u (0 when the material has none).
+    static glm::vec4 MaterialTint(const Material* material) noexcept;
+    static float ScrollOffsetOf(const Material* material) noexcept;
+    void DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& triangles,
+                      float offset);
     void DrawCamera(Engine& engine, const Camera& camera, bool clear);
     void DrawCommandOf(const DrawCommand& command, const Camera* camera);
     void DrawInterface(Engine& engine);
@@ -119,6 +131,15 @@ private:
     // Draws a text inside a box (SDL pixels) at an alignment; returns its drawn size.
     glm::vec2 DrawText(std::string_view text, const std::filesystem::path& font, int pixels, int style,
                        glm::vec4 color, SDL_FRect box, TextAnchor anchor, bool wrap);
+    // A text through its mesh (after its modifiers): its rendered image on the mesh's triangles.
+    void DrawTextMesh(Text& text, const UiDrawItem& item, const std::array<glm::vec2, 4>& corners, float scale,
+                      int pixels, SDL_FRect box);
+    // Whether the font names a font asset; its chain of assets is then in chain_.
+    bool FaceChain(std::string_view font);
+    // Splits a text into stretches each drawn in the first face of chain_ that has its characters
+    // (the first face where none has one) and calls visit(face file, stretch) for each, in order.
+    template <class Visit>
+    void ForEachFaceRun(bool bold, int pixels, std::string_view text, Visit&& visit);
     void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, SDL_Texture* texture,
               const std::array<glm::vec2, 4>& uv);
     void FillRect(SDL_FRect r, glm::vec4 color);
@@ -137,7 +158,12 @@ private:
     std::map<TextKey, CachedText, TextLess> texts_;
     std::vector<AlertButton> alertButtons_;
     std::vector<RichTextPiece> pieces_;
+    std::vector<const FontAsset*> chain_;
+    std::vector<std::pair<const std::filesystem::path*, TTF_Font*>> chainFonts_;
+    std::vector<SDL_Vertex> meshVertices_;
     std::string measured_;   // the line being measured, with its terminating zero
+    std::vector<SDL_Vertex> scrolledVertices_;   // a scrolled mesh's pieces, kept between frames
+    std::vector<int> scrolledIndices_;
     FixedTextMetrics fixed_;
 };
 

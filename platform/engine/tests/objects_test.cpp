@@ -333,5 +333,31 @@ TEST_F(Objects, AFailingPrefabLeavesNothingBehind) {
     EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(Objects, AHookThatSwitchesOtherObjectsLetsTheSwitchInProgressFinish) {
+    GameObject& a = eng.engine().CreateObject("A");
+    a.SetActive(false);
+    auto& script = a.Add<Scripted>();
+    a.Add<Probe>(trace, "A");
+    a.AddChild("a").Add<Probe>(trace, "a");
+    GameObject& b = eng.engine().CreateObject("B");
+    b.SetActive(false);
+    b.Add<Probe>(trace, "B");
+    b.AddChild("b").Add<Probe>(trace, "b");
+    GameObject& c = eng.engine().CreateObject("C");
+    c.Add<Probe>(trace, "C");
+    c.AddChild("c").Add<Probe>(trace, "c");
+    script.onCreate = [&](Scripted&) {
+        b.SetActive(true);
+        c.SetActive(false);
+    };
+    trace.clear();
+    a.SetActive(true);
+    EXPECT_EQ(trace, (Trace{"B OnCreate", "B OnEnabled", "b OnCreate", "b OnEnabled", "C OnDisabled", "c OnDisabled",
+                            "A OnCreate", "A OnEnabled", "a OnCreate", "a OnEnabled"}));
+    trace.clear();
+    a.SetActive(false);
+    EXPECT_EQ(trace, (Trace{"A OnDisabled", "a OnDisabled"}));
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

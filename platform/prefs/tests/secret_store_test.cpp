@@ -59,6 +59,20 @@ TEST_F(SecretStoreTest, EverySetIsCommittedBeforeItReturns) {
     EXPECT_EQ(reader.Get(SecretKeys::SessionToken, "none"), "none");
 }
 
+// A set-up cut short leaves an empty file, perhaps with a log of nothing useful beside it: the
+// next open starts afresh and keeps what is set then.
+TEST_F(SecretStoreTest, ASetUpCutShortStartsAfresh) {
+    { std::ofstream(path, std::ios::binary); }
+    { std::ofstream(path.string() + "-wal", std::ios::binary) << "not a log"; }
+    {
+        SecretStore secrets(path, log);
+        ASSERT_TRUE(secrets.Durable());
+        ASSERT_TRUE(secrets.Set("CurrentBattle", "token"));
+    }
+    SecretStore secrets(path, log);
+    EXPECT_EQ(secrets.Get("CurrentBattle"), "token");
+}
+
 TEST_F(SecretStoreTest, StoredValuesAreRedactedFromTheLogOnceLoadedAndOnceSet) {
     { SecretStore(path, log).Set(SecretKeys::SessionToken, "stored-token:42"); }
     Logger fresh;   // a new run: nothing registered until the store loads

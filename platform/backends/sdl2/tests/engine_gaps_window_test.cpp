@@ -102,5 +102,22 @@ TEST_F(Gaps, TheMouseMovingOverAnImageEntersAndLeavesIt) {
     }
 }
 
+// A notch the desktop lacks: the window's start setting is the interface's safe area.
+class NotchedWindow : public WindowTest {
+protected:
+    NotchedWindow() : WindowTest({.width = Width, .height = Height, .safeArea = {0, 12, 320, 204}}) {}
+};
+
+TEST_F(NotchedWindow, AWindowStartedWithASafeAreaReportsIt) {
+    window->Step(1);
+    EXPECT_EQ(UiSystem::Of(window->engine()).SafeArea(), (Rect{0, 12, 320, 204}));
+    EXPECT_EQ(UiSystem::Of(window->engine()).ScreenSize(), glm::vec2(Width, Height));
+}
+
+TEST_F(Gaps, AWindowStartedWithoutASafeAreaReportsTheWholeWindow) {
+    window->Step(1);
+    EXPECT_EQ(UiSystem::Of(window->engine()).SafeArea(), (Rect{0, 0, Width, Height}));
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform::Testing

@@ -1,0 +1,1 @@
+drovn_benchmark(bench_platform_prefs SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/platform_prefs_bench.cpp DEPS platform_prefs)
