@@ -14,6 +14,7 @@
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/text/localization.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
 #include "presentation/headless/battle_interface.h"
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/tutorial.h"
@@ -202,6 +203,17 @@ TEST_F(ClockTest, TheTimerBlinksRedAndWhiteAndStaysWhiteAfterwards) {
     EXPECT_EQ(clock->gameTime->color, white);
     eng.Step(40, 0.05f);
     EXPECT_EQ(clock->gameTime->color, white);
+}
+
+TEST_F(ClockTest, TheSurrenderButtonTurnsOffAndOnWithoutGoing) {
+    Platform::GameObject& surrender = engine().CreateObject("Surrender");
+    Platform::Button& button = surrender.Add<Platform::Button>();
+    hud->surrenderButton = surrender;
+    hud->DisableSurrenderButton();
+    EXPECT_FALSE(button.interactable);
+    EXPECT_TRUE(surrender.ActiveSelf());
+    hud->EnableSurrenderButton();
+    EXPECT_TRUE(button.interactable);
 }
 
 // A rune display that keeps what the clock asked of it.
