@@ -72,6 +72,8 @@ public:
     // The end-of-battle screen; gameLength in seconds of battle time; rewardPayload may be absent.
     virtual void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                          const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) = 0;
+    // A castle has taken damage (from its visual); the display flashes for its own side only.
+    virtual void CastleDamaged(int32_t /*damagedPlayerId*/) {}
 
     Platform::Ref<VictoryRewardUI> victoryRewardUI;   // written by the menu
 

@@ -1,7 +1,12 @@
 #include "presentation/battle_presentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "platform/render/material.h"
+#include "presentation/battle_interface.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -35,6 +40,45 @@ Lockstep::Math::Vector2Fixed Vector2FixedEngineExtensions::ToVector2Fixed(glm::v
 void DrovnCameraControl::ShakeCameras(Platform::Engine& engine, float duration, float speed, float magnitude) {
     for (const Platform::Ref<DrovnCameraControl>& slot : drovnCameras(engine))
         if (slot && slot->object().ActiveSelf()) slot->PlayShake(duration, speed, magnitude);
+}
+
+namespace {
+
+void Tint(Platform::GameObject& object, glm::vec4 color) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* renderer = dynamic_cast<Platform::Renderer*>(&object.ComponentAt(i));
+        if (!renderer) continue;
+        for (const Platform::MaterialPtr& material : renderer->materials()) {
+            if (!material) continue;
+            material->SetColor(glm::vec4(glm::vec3(color), material->color().a));
+        }
+    }
+    for (size_t i = 0; i < object.transform().ChildCount(); ++i) Tint(object.transform().Child(i).object(), color);
+}
+
+}  // namespace
+
+void CapturePointHighlight::SetColor(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= colors.size()) {
+        engine().log().Warning("CapturePointHighlight: no colour " + std::to_string(index));
+        return;
+    }
+    colorIndex = index;
+    Tint(object(), colors[static_cast<size_t>(index)]);
+}
+
+void ReportCastleDamaged(Platform::Engine& engine, int32_t damagedPlayerIndex) {
+    std::array<GameplayUI*, 2> told{nullptr, nullptr};
+    size_t count = 0;
+    for (const Platform::Ref<DrovnCameraControl>& slot : DrovnCameraControl::drovnCameras(engine)) {
+        if (!slot || !slot->gameplayUI) continue;
+        GameplayUI* ui = slot->gameplayUI.get();
+        if (std::find(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(count), ui) !=
+            told.begin() + static_cast<std::ptrdiff_t>(count))
+            continue;
+        told[count++] = ui;
+        ui->CastleDamaged(damagedPlayerIndex);
+    }
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -27,6 +27,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
 #include "platform/render/camera.h"
+#include "platform/render/particles.h"
 
 namespace Quarrystone::Drovn::SharedDataDefinitions {
 struct CardRule;
@@ -163,6 +164,39 @@ public:
 class SpellVisualizerFactory : public ISpellVisualizerFactory {
 public:
     virtual Platform::GameObject* CreateDummyVisualizer(int32_t cardId) = 0;
+    // The visual of a spell card for aiming (its target reticle's radius), or null when the card
+    // has none.
+    virtual ISpellVisualizer* GetSpellVisualizer(int32_t /*cardId*/) { return nullptr; }
 };
+
+// The ring laid on a capture point, castle or tower while a card that may land there is staged.
+// SetColor tints every renderer below it with colors[colorIndex], keeping each one's alpha; an
+// index outside the list is refused with a warning. colorIndex keeps the last one set (-1: none).
+class CapturePointHighlight : public Platform::Component {
+public:
+    virtual void SetColor(int32_t index);
+
+    std::vector<glm::vec4> colors;
+    int32_t colorIndex = -1;
+};
+
+// What a mana-boost spark is made of: its particle effects, set by its template.
+class ManaBoostEffect : public Platform::Component {
+public:
+    Platform::Ref<Platform::ParticleSystem> primaryStartEffect;
+    Platform::Ref<Platform::ParticleSystem> trailEffect;
+    Platform::Ref<Platform::ParticleSystem> endEffect;
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override {
+        visit(primaryStartEffect);
+        visit(trailEffect);
+        visit(endEffect);
+    }
+};
+
+// What a castle's visual reports when its castle takes damage: every battle display registered
+// with a battle camera hears it once (each flashes only for its own side).
+void ReportCastleDamaged(Platform::Engine& engine, int32_t damagedPlayerIndex);
 
 }  // namespace Quarrystone::Drovn::Game

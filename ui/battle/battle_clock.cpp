@@ -363,6 +363,8 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
                               const SDD::PlayerBattleRewardPayload* rewardPayload) {
     if (!hub) return;
     GameplayHud& display = *hub;
+    // The castle's damage flash goes fully transparent.
+    if (display.castleDamageFrame) display.castleDamageFrame->color.a = 0.0f;
     Show(display.inGameDisabler, false);
     display.DisplayedCardIndex = -1;
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayVictoryCheer();

@@ -20,6 +20,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "ui/battle/card_playable_zone.h"
+#include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/spawn_unit_button.h"
 
@@ -75,6 +77,8 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     if (!(tutorial && tutorial->delayCardUI)) UpdateCardUI();
     InitializeSpawnButtons();
     lastRuneFramePlayer = lastRuneFrameOpponent = std::numeric_limits<int64_t>::max();
+    if (manaFullShine1) manaFullShineStartPos = manaFullShine1->anchoredPosition();
+    HideManaFull();
     HideLowManaWarning();
     // A new end screen for each battle, under the root at its place among the layers.
     if (endGameUI) engine().Destroy(endGameUI);
@@ -127,6 +131,9 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
     if (battleClock) battleClock->BindBattle(context);
     Show(dragCancelFrame, false);
+    if (castleDamageFrame) castleDamageFrame->SetEnabled(false);
+    // A zone kept from an earlier battle lists that battle's units.
+    if (playableZone) playableZone->ForgetBattle();
     EndDragSpellReticle();
     HideCancelDrag();
     if (context && context->battleServices.runeFactory) {
@@ -248,6 +255,7 @@ void GameplayHud::Refresh(float frameSeconds) {
     if (context->playZones.capturePointChanged[0] || context->playZones.capturePointChanged[1] ||
         context->PlayZoneChanging(playerId))
         UpdatePlayableZone();
+    UpdatePlayableZonePreview();
 }
 
 void GameplayHud::CheckTowers() {
@@ -258,50 +266,21 @@ void GameplayHud::CheckTowers() {
     const auto down = [](Unit* tower) { return tower && !tower->Alive; };
     if (!frontEnemyTowerDown && down(field.foreTowerUnits[enemy])) {
         frontEnemyTowerDown = true;
+        ShowMedalEffect(EnginePoint(field.foreTowerUnits[enemy]->Position), true);
         UpdatePlayableZone();
     }
-    if (!frontOwnTowerDown && down(field.foreTowerUnits[playerId])) frontOwnTowerDown = true;
+    if (!frontOwnTowerDown && down(field.foreTowerUnits[playerId])) {
+        frontOwnTowerDown = true;
+        ShowMedalEffect(EnginePoint(field.foreTowerUnits[playerId]->Position), false);
+    }
     if (!backEnemyTowerDown && down(field.backTowerUnits[enemy])) {
         backEnemyTowerDown = true;
+        ShowMedalEffect(EnginePoint(field.backTowerUnits[enemy]->Position), true);
         UpdatePlayableZone();
     }
-    if (!backOwnTowerDown && down(field.backTowerUnits[playerId])) backOwnTowerDown = true;
-}
-
-void GameplayHud::UpdateManaUI() {
-    if (!context || !context->battleServices.manaManager) return;
-    const float mana = context->battleServices.manaManager->GetPlayerManaFloat(playerId) -
-                       context->battleServices.manaManager->GetPlayerSpentManaFloat(playerId);
-    const int32_t whole = static_cast<int32_t>(std::floor(std::max(mana, 0.0f)));
-    if (currentManaText && (whole != lastmana || currentManaText->text().empty())) {
-        currentManaText->SetText(std::to_string(whole));
-        lastmana = whole;
-    }
-}
-
-void GameplayHud::UpdateCardManaUI() {
-    if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory) return;
-    const ManaManager& mana = *context->battleServices.manaManager;
-    const float available = mana.GetPlayerManaFloat(playerId) - mana.GetPlayerSpentManaFloat(playerId);
-    for (const auto& card : cardDisplays) {
-        if (!card || card->cardId == 0) continue;
-        const int32_t cost = card->GetManaCost();
-        const bool playable = static_cast<float>(cost) <= available;
-        if (playable != card->isPlayable) card->SetIsPlayableVisuals(playable);
-        card->SetPortraitCooldownRadial(playable || cost <= 0 ? 0.0f : 1.0f - available / static_cast<float>(cost));
-    }
-    if (DisplayedCardIndex >= 0 && DisplayedCardIndex < 3 && cardDisplays[DisplayedCardIndex])
-        displayedCardManaReady = cardDisplays[DisplayedCardIndex]->HaveManaForCard();
-}
-
-void GameplayHud::UpdateCooldownRadials() {
-    if (!context || !context->battleServices.manaManager || !context->battleServices.cardFactory) return;
-    const ManaManager& mana = *context->battleServices.manaManager;
-    const float available = mana.GetPlayerManaFloat(playerId) - mana.GetPlayerSpentManaFloat(playerId);
-    for (const auto& button : spawnButtons) {
-        if (!button || button->slotIndex < 0) continue;
-        const float cost = static_cast<float>(button->manaCost);
-        button->SetPortraitCooldownRadial(available >= cost || cost <= 0.0f ? 0.0f : 1.0f - available / cost);
+    if (!backOwnTowerDown && down(field.backTowerUnits[playerId])) {
+        backOwnTowerDown = true;
+        ShowMedalEffect(EnginePoint(field.backTowerUnits[playerId]->Position), false);
     }
 }
 
@@ -453,9 +432,20 @@ void GameplayHud::DisplayCard(int32_t cardIndex) {
     if (ext || card.CardPlayableZoneRestricted()) {
         UpdatePlayableZone(true, ext);
         Show(playableZoneObject, true);
+        if (playableZone) {
+            if (card.CardRestrictedToCapturePoints())
+                playableZone->HighlightOwnedCapturePoints(playerId, *context, displayedCardManaReady);
+            else if (card.CardRestrictedToFarthestCapturePoint())
+                playableZone->HighlightFarthestOwnedCapturePoint(playerId, *context, displayedCardManaReady);
+            else if (card.CardRestrictedToBunkers())
+                playableZone->HighlightBunkers(playerId, *context, displayedCardManaReady);
+            else
+                playableZone->TurnOnZoneRestriction();
+        }
     } else if (card.CardZoneIsWholeField()) {
         UpdatePlayableZone(false, false);
         Show(playableZoneObject, true);
+        if (playableZone) playableZone->TurnOnWholeMap(dragVisualizerManaReady);
     }
 }
 
@@ -497,6 +487,7 @@ void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
         commandForwarder->PlayerActionPlayCard(DisplayedCardIndex, pos);
         WaitingForCardToBePlayed = false;
         DisplayedCardIndex = -1;
+        ShowSpellReticle(hit, cardId, rule);
         HideLowManaWarning();
         return;
     }
@@ -531,46 +522,32 @@ void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     }
     if (warn || (rule && rule->SpawnsUnit != 0)) {
         const auto& cameras = DrovnCameraControl::drovnCameras(engine());
+        Platform::Ref<GameplayHud> self(*this);
         if ((playerId == 0 || playerId == 1) && cameras[playerId])
-            cameras[playerId]->SetChaseObjectPosition(EnginePoint(pos), cardId, rule, {});
+            cameras[playerId]->SetChaseObjectPosition(
+                EnginePoint(pos), cardId, rule, [self](glm::vec3 at, int32_t id, const SDD::CardRule* arrived) {
+                    if (self) self->ShowSpellReticle(at, id, arrived);
+                });
         if (!warn) DisplayedCardIndex = -1;
     } else {
+        ShowSpellReticle(hit, cardId, rule);
         DisplayedCardIndex = -1;
     }
     HideLowManaWarning();
 }
 
-float GameplayHud::SpellWarningRadius(int32_t cardId) const {
-    const SDD::CardRule* rule = CardRuleOf(cardId);
-    float radius = 2.0f;
-    if (!rule || !rule->Stats || !context || (playerId != 0 && playerId != 1)) return radius;
-    std::vector<int32_t> values;
-    if (!rule->Stats->TryGetValue(std::string("spellRadius"), values)) return radius;
-    const auto& profile = context->playerProfiles[playerId];
-    if (!profile || !profile->ActiveDeck || !profile->ActiveDeck->SpellCards) return radius;
-    for (const auto& entry : *profile->ActiveDeck->SpellCards) {
-        if (entry.CardId != cardId) continue;
-        // A level past the stat's list is outside input: the default stays.
-        if (entry.Level < 0 || static_cast<size_t>(entry.Level) >= values.size()) {
-            engine().log().Warning("GameplayUI: card " + std::to_string(cardId) + " has no spellRadius at level " +
-                                   std::to_string(entry.Level));
-            continue;
-        }
-        radius = static_cast<float>(values[static_cast<size_t>(entry.Level)]) / 1000.0f;
-    }
-    return radius;
-}
-
 void GameplayHud::ShowWarning(glm::vec3 marker, bool hideArrows, glm::vec3 target, float radius) {
     if (warning) engine().Destroy(warning);
-    Platform::GameObject& made = engine().CreateObject("SpellWarning");
+    Platform::GameObject& made =
+        spellWarning ? engine().Instantiate(spellWarning, nullptr, true) : engine().CreateObject("SpellWarning");
     made.transform().SetPosition(marker);
     made.transform().SetLocalScale(glm::vec3(radius));
     if (!hideArrows && glm::distance(marker, target) > 0.1f) {
         const glm::vec3 look{target.x - marker.x, 0.0f, target.z - marker.z};
         if (glm::length(look) > 0.0f) made.transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), {0, 1, 0}));
     }
-    made.AddChild(hideArrows ? "NoArrows" : "Arrows");
+    if (hideArrows)
+        if (CardDragWarning* arrows = made.FindInChildren<CardDragWarning>(true)) arrows->HideArrows();
     warning = made;
     warningRadius = radius;
     engine().Destroy(made, 1.0f);
@@ -665,28 +642,5 @@ void GameplayHud::PlayRune() {
 void GameplayHud::ActivateSurrender() {
     if (commandForwarder) commandForwarder->PlayerActionSurrender();
 }
-
-void GameplayHud::ShowLowManaWarning(int32_t requiredMana) {
-    Show(lowManaWarning, true);
-    if (lowManaText) lowManaText->SetText(std::to_string(requiredMana));
-}
-void GameplayHud::HideLowManaWarning() { Show(lowManaWarning, false); }
-
-void GameplayHud::UpdatePlayableZone(bool, bool) {
-    // The zone's drawing is the zone display's; here only whether it shows.
-    if (DisplayedCardIndex < 0) return;
-}
-
-void GameplayHud::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t, const SDD::CardRule*) {
-    if (!dragReticle) return;
-    dragReticle->SetActive(true);
-    if (auto* rect = dragReticle->Find<Platform::RectTransform>()) {
-        const glm::vec2 screen = Platform::UiSystem::Of(engine()).ScreenSize();
-        rect->SetAnchoredPosition(screenPosition - screen * 0.5f);
-    }
-}
-void GameplayHud::EndDragSpellReticle() { Show(dragReticle, false); }
-void GameplayHud::ShowCancelDrag() { Show(cancelDragSprite, true); }
-void GameplayHud::HideCancelDrag() { Show(cancelDragSprite, false); }
 
 }  // namespace Quarrystone::Drovn::Game

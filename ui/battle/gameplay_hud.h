@@ -16,6 +16,8 @@
 
 #include "lockstep/event.h"
 #include "platform/engine/ref.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "presentation/battle_interface.h"
 #include "presentation/tutorial.h"
@@ -24,6 +26,9 @@
 
 namespace Quarrystone::Drovn::Game {
 
+class CardDragReticle;
+class CardPlayableZone;
+class CardPlayableZonePreview;
 class CardUI;
 class SpawnUnitButton;
 
@@ -87,11 +92,35 @@ public:
     void UpdateCooldownRadials();
     void ShowLowManaWarning(int32_t requiredMana);
     void HideLowManaWarning();
-    void UpdatePlayableZone(bool showReticle = false, bool useExtendedPlayZone = false);
+    void ShowManaFull();
+    void HideManaFull();
+    void StartManaPopTween();
+    // Slots 1 to 10; only a changed fill is written.
+    void SetManaCrystalFill(int32_t manaSlot, float fillAmount);
+
+    // ----- the placement zone and reticles (placement_zone.cpp) -----
+    // With a card staged: the zone for it, its reticle's warning included.
+    void UpdatePlayableZone();
+    void UpdatePlayableZone(bool showReticle, bool useExtendedPlayZone);
+    void UpdatePlayableZonePreview();
     void ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId, const SharedDataDefinitions::CardRule* rule);
+    void UpdateDragReticleWarning();
+    void DestroyDragReticleWarning();
     void EndDragSpellReticle();
+    // The landing reticle at a battlefield point; gone after a second.
+    void ShowSpellReticle(glm::vec3 position, int32_t cardId, const SharedDataDefinitions::CardRule* rule);
     void ShowCancelDrag();
     void HideCancelDrag();
+    // The reticle's radius in engine units: the card's "spellRadius" (else half its "rectWidth")
+    // at the level of the local deck's card, else the spell visual's, else 2.
+    float ReticleRadius(int32_t cardId, const SharedDataDefinitions::CardRule* rule) const;
+
+    // ----- the flights and the castle flash (hud_flights.cpp) -----
+    void ShowMedalEffect(glm::vec3 worldPosition, bool isBlue);
+    void ShowManaBoostEffect(glm::vec3 worldPosition, const Platform::Ref<Platform::RectTransform>& boostTarget);
+    // After secondsDelay of game time the object becomes its parent's last child (drawn on top).
+    Platform::Routine BringObjectToTop(Platform::Ref<Platform::GameObject> target, float secondsDelay);
+    void CastleDamaged(int32_t damagedPlayerId) override;
     // Plays a named interface sound at pitch 1 when the game has audio.
     void PlaySound(const std::string& name);
     // The running frame-rate average with one more sample.
@@ -101,7 +130,7 @@ public:
 
     // A card's rule, or null for an id the ruleset lacks (with a warning).
     const SharedDataDefinitions::CardRule* CardRuleOf(int32_t cardId) const;
-    // "spellRadius" of the staged card at its level in whole units; 2 without the stat.
+    // The reticle radius of a card by id (ReticleRadius with the ruleset's rule).
     float SpellWarningRadius(int32_t cardId) const;
 
     // ----- the battle binding -----
@@ -150,13 +179,10 @@ public:
     Platform::Ref<Platform::Text> errorText;
     Platform::Ref<Platform::Text> fpsText;
     Platform::Ref<Platform::Text> currentManaText;
-    Platform::Ref<Platform::GameObject> lowManaWarning;
-    Platform::Ref<Platform::Text> lowManaText;
     Platform::Ref<Platform::GameObject> playableZoneObject;
     Platform::Ref<Platform::GameObject> emoteButtonGrid;
     Platform::Ref<Platform::GameObject> dragCancelFrame;
     Platform::Ref<Platform::GameObject> cancelDragSprite;
-    Platform::Ref<Platform::GameObject> dragReticle;
     Platform::Ref<BattleClock> battleClock;
     // The end screen: its template, and the object of the copy made for the battle (it carries an
     // EndGameUI).
@@ -170,6 +196,38 @@ public:
     // facing (for the tests; the 3-D warning is the battle visuals' to draw).
     Platform::Ref<Platform::GameObject> warning;
     float warningRadius = 0.0f;
+
+    // ----- the mana display -----
+    std::array<Platform::Ref<Platform::GameObject>, 10> filledManaSlots;
+    std::array<Platform::Ref<Platform::Image>, 10> manaCrystalFill;
+    Platform::Ref<Platform::GameObject> manaFullCrystal, manaFullBar, manaSpeedBoost;
+    Platform::Ref<Platform::RectTransform> manaFullShine1, manaTotalContainer, lowManaBorderRect;
+    Platform::Ref<Platform::CanvasGroup> lowManaWarning, lowManaBorderGroup;
+    glm::vec2 manaFullShineStartPos{0.0f};
+    Platform::Tween manaFullShine1Tween, manaPopTween, lowManaWarningFadeIn, lowManaWarningFadeOut,
+        lowManaBorderTween;
+    float manaPopTweenSize = -100.0f;   // the template sets the real punch
+    float manaPopTweenDuration = 0.25f;
+    // The simulation frame whose pending mana boosts have flown (they stay listed until the next
+    // frame begins; -1: none yet).
+    int64_t manaBoostsFlownFrame = -1;
+
+    // ----- the placement zone and reticles: templates and what was made from them -----
+    Platform::Prefab spellPlayableZone, playableZonePreviewTemplate, redSpellDrag, blueSpellDrag, spellWarning,
+        redSpellWindup, blueSpellWindup;
+    Platform::Ref<CardPlayableZone> playableZone;
+    Platform::Ref<CardPlayableZonePreview> playableZonePreview;
+    Platform::Ref<CardDragReticle> dragReticle;
+    Platform::Ref<Platform::GameObject> go;   // the last landing reticle
+
+    // ----- the flights and the castle flash -----
+    Platform::Prefab manaBoostSmall, medalBlueEffect, medalRedEffect;
+    Platform::Ref<Platform::RectTransform> blueMedalTarget, redMedalTarget;
+    Platform::Ref<Platform::Image> castleDamageFrame;
+    float castleDamageTweenDuration = 0.2f;
+    float castleDamageTweenAlpha = 0.5f;
+    Platform::Tween castleDamageTween;
+    bool scheduleTweenRestart = false;
 
     std::string playCardSfx = "PlayCard", stageCardSfx = "StageCard", unstageCardSfx = "UnstageCard",
                 discardCardSfx = "DiscardCard", drawCardSfx = "DrawCard", unitSpawnSuccessSfx = "UnitSpawnSuccess",

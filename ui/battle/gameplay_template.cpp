@@ -6,10 +6,13 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "ui/battle/battle_clock.h"
+#include "ui/battle/card_playable_zone.h"
+#include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/end_game_template.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
+#include "ui/battle/hud_flights.h"
 #include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -140,6 +143,82 @@ void BuildClock(GameObject& root, BattleClock& clock) {
     gates.SetActive(false);
 }
 
+// The mana bar above the hand, clear of a staged card: ten crystals (a lit frame behind a filling crystal), the
+// count, the full bar with its shine, the speed-boost marker and the low-mana warning with its red
+// border over the crystals.
+void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layout) {
+    GameObject& bar = parent.AddChild("ManaBar");
+    RectTransform& barRect =
+        Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, layout.manaBarBaseY}, {layout.manaBarWidth, 70});
+    Filled(bar, {0.08f, 0.08f, 0.12f, 1}, false);
+    const float slot = layout.manaBarWidth / 10.0f;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& lit = bar.AddChild("Slot" + std::to_string(i + 1));
+        Placed(lit, {0, 0.5f}, {0.5f, 0.5f}, {slot * (static_cast<float>(i) + 0.5f), 0}, {slot - 6, 60});
+        Filled(lit, {0.55f, 0.2f, 0.9f, 1}, false);
+        lit.SetActive(false);
+        hud.filledManaSlots[static_cast<size_t>(i)] = lit;
+        GameObject& crystal = bar.AddChild("Crystal" + std::to_string(i + 1));
+        Placed(crystal, {0, 0.5f}, {0.5f, 0.5f}, {slot * (static_cast<float>(i) + 0.5f), 0}, {slot - 22, 44});
+        Image& fill = Filled(crystal, {0.65f, 0.65f, 0.65f, 1}, false);
+        fill.type = Image::Type::Filled;
+        fill.fillMethod = Image::FillMethod::Vertical;
+        fill.fillOrigin = 0;
+        fill.SetFillAmount(0.0f);
+        hud.manaCrystalFill[static_cast<size_t>(i)] = fill;
+    }
+    GameObject& fullBar = bar.AddChild("ManaFullBar");
+    RectTransform& fullRect = Stretched(fullBar);
+    Filled(fullBar, {0.6f, 0.3f, 1, 0.25f}, false);
+    fullBar.SetActive(false);
+    hud.manaFullBar = fullBar;
+    GameObject& shine = fullBar.AddChild("Shine");
+    hud.manaFullShine1 = Placed(shine, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 70});
+    Filled(shine, {1, 1, 1, 0.5f}, false);
+    (void)fullRect;
+    GameObject& fullCrystal = bar.AddChild("ManaFullCrystal");
+    Placed(fullCrystal, {1, 0.5f}, {0.5f, 0.5f}, {40, 0}, {60, 60});
+    Filled(fullCrystal, {0.85f, 0.6f, 1, 1}, false);
+    fullCrystal.SetActive(false);
+    hud.manaFullCrystal = fullCrystal;
+
+    GameObject& count = parent.AddChild("ManaCount");
+    hud.manaTotalContainer =
+        Placed(count, {0.5f, 0}, {0.5f, 0.5f},
+               {-layout.manaBarWidth / 2 - 60, layout.manaBarBaseY + 35}, {100, 100});
+    Filled(count, {0.35f, 0.1f, 0.6f, 1}, false);
+    hud.currentManaText = Label(count, "Mana", {0.5f, 0.5f}, {0, 0}, {100, 100}, 56);
+    hud.currentManaText->SetText("0");
+    hud.manaPopTweenSize = 0.2f;
+    GameObject& speed = count.AddChild("SpeedBoost");
+    Placed(speed, {0.5f, 1}, {0.5f, 0}, {0, 4}, {60, 16});
+    Filled(speed, {1, 0.85f, 0.2f, 1}, false);
+    speed.SetActive(false);
+    hud.manaSpeedBoost = speed;
+
+    GameObject& border = bar.AddChild("LowManaBorder");
+    RectTransform& borderRect = RectOf(border);
+    borderRect.SetAnchors({0, 0}, {1, 1});
+    borderRect.SetPivot({0, 0.5f});
+    borderRect.SetSizeDelta({0, 0});
+    borderRect.SetAnchoredPosition({0, 0});
+    Filled(border, {1, 0.1f, 0.1f, 0.6f}, false);
+    hud.lowManaBorderRect = borderRect;
+    CanvasGroup& borderGroup = border.Add<CanvasGroup>();
+    borderGroup.alpha = 0;
+    borderGroup.blocksRaycasts = false;
+    hud.lowManaBorderGroup = borderGroup;
+
+    GameObject& warning = parent.AddChild("LowManaWarning");
+    Placed(warning, {0.5f, 0}, {0.5f, 0}, {0, layout.manaBarBaseY + 90}, {600, 90});
+    Filled(warning, {0.6f, 0.1f, 0.2f, 0.85f}, false);
+    CanvasGroup& warningGroup = warning.Add<CanvasGroup>();
+    warningGroup.alpha = 0;
+    warningGroup.blocksRaycasts = false;
+    hud.lowManaWarning = warningGroup;
+    (void)barRect;
+}
+
 }  // namespace
 
 Prefab GameplayTemplate(GameplayLayout layout) {
@@ -238,13 +317,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
             hud.spawnButtons.emplace_back(spawn);
         }
 
-        hud.currentManaText = Label(inGame, "Mana", {0, 0}, {80, layout.handBaseY + 40}, {120, 80}, 56);
-        GameObject& lowMana = inGame.AddChild("LowManaWarning");
-        Placed(lowMana, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {600, 100});
-        Filled(lowMana, {0.6f, 0.1f, 0.6f, 0.8f}, false);
-        hud.lowManaText = Label(lowMana, "Required", {0.5f, 0.5f}, {0, 0}, {600, 100});
-        hud.lowManaWarning = lowMana;
-        lowMana.SetActive(false);
+        AddManaBar(inGame, hud, layout);
         hud.opponentNameLabel = Label(inGame, "OpponentName", {0.5f, 1}, {0, -60}, {600, 60});
         hud.opponentClanLabel = Label(inGame, "OpponentClan", {0.5f, 1}, {0, -120}, {600, 50}, 32);
         hud.opponentLevelLabel = Label(inGame, "OpponentLevel", {0, 1}, {60, -60}, {80, 60});
@@ -259,11 +332,31 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         Filled(cancelMarker, {1, 0, 0, 0.8f}, false);
         cancelMarker.SetActive(false);
         hud.cancelDragSprite = cancelMarker;
-        GameObject& reticle = inGame.AddChild("DragReticle");
-        Placed(reticle, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-        Filled(reticle, {1, 1, 1, 0.6f}, false);
-        reticle.SetActive(false);
-        hud.dragReticle = reticle;
+
+        // The medals' targets beside the opponent's header (blue: the local side's score, red: the
+        // opponent's), and the red frame that flashes when the own castle is hit.
+        GameObject& blueTarget = inGame.AddChild("BlueMedalTarget");
+        hud.blueMedalTarget = Placed(blueTarget, {1, 1}, {0.5f, 0.5f}, {-80, -160}, {60, 60});
+        GameObject& redTarget = inGame.AddChild("RedMedalTarget");
+        hud.redMedalTarget = Placed(redTarget, {0, 1}, {0.5f, 0.5f}, {80, -160}, {60, 60});
+        GameObject& damage = inGame.AddChild("CastleDamageFrame");
+        Stretched(damage);
+        Image& frame = Filled(damage, {1, 0, 0, 0}, false);
+        frame.SetEnabled(false);
+        hud.castleDamageFrame = frame;
+
+        // The battlefield's placement visuals and the flights.
+        const PlacementLook look;
+        hud.spellPlayableZone = CardPlayableZoneTemplate(look);
+        hud.playableZonePreviewTemplate = CardPlayableZonePreviewTemplate(look);
+        hud.blueSpellDrag = CardDragReticleTemplate(look.readyReticle);
+        hud.redSpellDrag = CardDragReticleTemplate(look.notReadyReticle);
+        hud.spellWarning = CardDragWarningTemplate(look);
+        hud.blueSpellWindup = SpellWindupTemplate(look.readyReticle);
+        hud.redSpellWindup = SpellWindupTemplate(look.notReadyReticle);
+        hud.manaBoostSmall = ManaBoostEffectTemplate();
+        hud.medalBlueEffect = MedalEffectTemplate({0.3f, 0.55f, 1.0f, 1.0f});
+        hud.medalRedEffect = MedalEffectTemplate({1.0f, 0.3f, 0.25f, 1.0f});
 
         GameObject& errorPanel = root.AddChild("ErrorPanel");
         Placed(errorPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 300});

@@ -14,6 +14,8 @@ struct GameplayLayout {
     float buttonSize = 170;
     float buttonSpacing = 200;
     float buttonBaseY = 20;
+    float manaBarWidth = 700;        // the ten crystals, centred above the hand
+    float manaBarBaseY = 740;        // above a staged card (raised by three quarters of its height)
     // A tap may travel this far between press and release (the default 0.025 px makes every tap
     // a drag).
     float maxTapDisplacement = 12;

@@ -149,8 +149,9 @@ TEST_F(HudBattleTest, AnUnaffordablePressSendsNothingAndWarns) {
     SpawnUnitButton& button = *hud->spawnButtons[0];
     button.SetPortraitCooldownRadial(0.5f);
     button.SpawnOnButtonPress();
-    EXPECT_TRUE(hud->lowManaWarning->ActiveSelf());
-    EXPECT_EQ(hud->lowManaText->text(), std::to_string(button.manaCost));
+    // The red border spans the crystals up to the cost and fades in.
+    EXPECT_FLOAT_EQ(hud->lowManaBorderRect->anchorMax().x, static_cast<float>(button.manaCost) * 0.1f);
+    EXPECT_TRUE(hud->lowManaBorderTween.IsActive());
     eng.Step(20);
     EXPECT_TRUE(PlayerActions().empty());
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The flights of the battle display's heads-up display: a medal from a fallen tower to the side
+// that scored it and mana-boost sparks from a pickup to the owner's mana bar or name. Both are
+// interface elements copied under the display's main rectangle, placed over the battlefield point
+// they start from, and destroyed after their end effect. (The flight operations and the castle
+// damage flash are GameplayHud's, in hud_flights.cpp.)
+//
+// Flight coordinates: the canvas's world points relative to the main rectangle's centre, in
+// flight units of FlightUnit canvas units (about a fifth of a portrait screen's width), so that a
+// medal's duration of |Δy| / 5 seconds and its path's thresholds read in units of that size.
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/render/particles.h"
+#include "platform/ui/graphic.h"
+#include "ui/toolkit/text_effects.h"
+
+namespace Quarrystone::Drovn::Game {
+
+inline constexpr float FlightUnit = 100.0f;
+
+// The medal's parts are the interface toolkit's holder (its image and particle effects).
+using MedalBunkerEffect = View::UserInterface::MedalBunkerEffect;
+
+// Placeholder templates: a medal of a side's colour, a small cyan spark.
+Platform::Prefab MedalEffectTemplate(glm::vec4 color);
+Platform::Prefab ManaBoostEffectTemplate();
+
+}  // namespace Quarrystone::Drovn::Game

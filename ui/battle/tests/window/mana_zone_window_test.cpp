@@ -1,0 +1,220 @@
+// The battle display's mana bar and placement visuals in a real SDL2 window, in a trainer battle:
+// the crystals and count read back against the mana, a staged zone card's own band drawn blue and
+// the enemy band red, the drag reticle under a mouse drag through SDL's event queue, and the red
+// frame of a castle hit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/tests/support/battle_setup_support.h"
+#include "coordinators/game/engine_game_log.h"
+#include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "platform/backends/sdl2/tests/support/window_fixture.h"
+#include "platform/render/camera.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/main_menu.h"
+#include "ui/battle/card_reticles.h"
+#include "ui/battle/card_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_template.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+using Platform::Testing::Rgb;
+
+class ManaZoneWindowTest : public Platform::Testing::WindowTest {
+protected:
+    static constexpr int W = 540, H = 960;
+
+    ManaZoneWindowTest()
+        : WindowTest({.width = W, .height = H, .seed = 11, .title = "Drovn mana and zone", .audio = false}) {
+        host = std::make_unique<TestBattleHost>(engine());
+        host->rules = BundledRuleset();
+        host->meta = TestMetaRules();
+        host->player.emplace();
+        GameCoordinator::Host(engine()) = host.get();
+        LocalBattleHost(engine()) = host.get();
+        window->scenes().Register(3, "TrainerBattle", [this](Platform::Scene& scene) {
+            TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
+            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
+            logObject.Add<EngineGameLog>();
+            made.logObject = logObject;
+            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
+            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
+            menu.victoryRewardUI = scene.CreateRoot("VictoryReward").Add<HeadlessVictoryRewardUI>();
+            host->menu = menu;
+            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
+            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
+            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
+            view.isMain = true;
+            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
+            cameraRoot.transform().SetPosition({0.0f, 60.0f, -110.0f});
+            cameraRoot.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+            camera = &view;
+            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
+            DrovnCameraControl::drovnCameras(engine())[0] = control;
+            scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+            trainer = made;
+        });
+        TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0);
+    }
+    ~ManaZoneWindowTest() override {
+        GameCoordinator::Host(engine()) = nullptr;
+        LocalBattleHost(engine()) = nullptr;
+    }
+
+    Platform::Engine& engine() { return window->engine(); }
+    GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
+
+    bool Start() {
+        window->Boot(3);
+        if (!trainer) return false;
+        hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
+        host->gameplay = *hud;
+        for (int i = 0; i < 800; ++i) {
+            if (context() && context()->score.gameRunning) return true;
+            window->Step(1, 0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        return false;
+    }
+    float Mana() {
+        const ManaManager& mana = *context()->battleServices.manaManager;
+        return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            window->Step(1, 0.05f);
+        }
+        return done();
+    }
+    glm::ivec2 Centre(const Platform::RectTransform& rect) {
+        const auto c = rect.WorldCorners();
+        return {static_cast<int>((c[0].x + c[2].x) / 2), static_cast<int>((c[0].y + c[2].y) / 2)};
+    }
+    glm::ivec2 ScreenOf(glm::vec3 world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    }
+    // Whether some pixel within `reach` of (x, y) passes the test.
+    template <class Test>
+    bool Near(const Platform::Texture& shot, glm::ivec2 at, int reach, Test&& test) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int x = at.x + dx, y = at.y + dy;
+                if (x < 0 || y < 0 || x >= W || y >= H) continue;
+                if (test(Platform::Testing::PixelAt(shot, x, y))) return true;
+            }
+        return false;
+    }
+
+    std::unique_ptr<TestBattleHost> host;
+    Platform::Ref<TrainerGameCoordinator> trainer;
+    GameplayHud* hud = nullptr;
+    Platform::Camera* camera = nullptr;
+};
+
+TEST_F(ManaZoneWindowTest, TheCrystalsAndTheCountShowTheMana) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepUntil([&] { return Mana() >= 3.2f && Mana() < 8.0f; }, 3000));
+    window->Step(1, 0.05f);
+    const int shown = static_cast<int>(std::floor(Mana()));
+    const Platform::Texture shot = window->Screenshot();
+    EXPECT_EQ(hud->currentManaText->text(), std::to_string(shown));
+    // A full crystal is white over its lit frame; an empty one shows the bar's dark back.
+    for (int i = 0; i < 10; ++i) {
+        const glm::ivec2 at = Centre(*hud->manaCrystalFill[static_cast<size_t>(i)]->rectTransform());
+        const Rgb pixel = Platform::Testing::PixelAt(shot, at.x, at.y);
+        if (i < shown) {
+            EXPECT_GT(pixel.r, 200) << "crystal " << i + 1 << ' ' << pixel;
+            EXPECT_GT(pixel.g, 200) << "crystal " << i + 1 << ' ' << pixel;
+        } else if (i > shown) {
+            EXPECT_LT(pixel.r, 60) << "crystal " << i + 1 << ' ' << pixel;
+            EXPECT_LT(pixel.g, 60) << "crystal " << i + 1 << ' ' << pixel;
+        }
+        // The lit frame shows around the crystals below the count only.
+        const glm::ivec2 frame = Centre(Platform::RectOf(*hud->filledManaSlots[static_cast<size_t>(i)]));
+        const Rgb edge = Platform::Testing::PixelAt(shot, frame.x, frame.y + 13);   // above the crystal, inside the frame
+        if (i < shown) EXPECT_GT(edge.b, edge.g + 60) << "frame " << i + 1 << ' ' << edge;
+        else EXPECT_LT(edge.b, 60) << "frame " << i + 1 << ' ' << edge;
+    }
+}
+
+TEST_F(ManaZoneWindowTest, AStagedZoneCardDrawsTheOwnBandBlueAndTheEnemyBandRed) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[0];
+    context()->ruleset->GetCardRule(card.cardId)->Bounds = SDD::CardBounds::GroundLimited;
+    const glm::ivec2 own = ScreenOf({0.0f, 0.5f, -52.0f});
+    const glm::ivec2 enemy = ScreenOf({0.0f, 0.5f, -30.0f});
+    const Rgb ownBefore = Platform::Testing::PixelAt(window->Screenshot(), own.x, own.y);
+    hud->DisplayCard(0);
+    window->Step(2, 0.05f);
+    const Platform::Texture shot = window->Screenshot();
+    const Rgb ownPixel = Platform::Testing::PixelAt(shot, own.x, own.y);
+    const Rgb enemyPixel = Platform::Testing::PixelAt(shot, enemy.x, enemy.y);
+    EXPECT_GT(ownPixel.b, ownPixel.r + 40) << ownPixel;
+    EXPECT_GT(ownPixel.b, ownBefore.b + 40) << ownPixel << " before " << ownBefore;
+    EXPECT_GT(enemyPixel.r, enemyPixel.b + 40) << enemyPixel;
+    hud->CancelActivationUI();
+    window->Step(2, 0.05f);
+    const Rgb ownAfter = Platform::Testing::PixelAt(window->Screenshot(), own.x, own.y);
+    EXPECT_LT(ownAfter.b, ownPixel.b - 40) << ownAfter;
+}
+
+TEST_F(ManaZoneWindowTest, AMouseDragShowsTheReticleAboveThePointer) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[1];
+    ASSERT_TRUE(StepUntil([&] { return Mana() > static_cast<float>(card.GetManaCost()) + 0.5f; }, 3000));
+    const glm::ivec2 from = Centre(*card.uiTrans);
+    const glm::vec3 spot{2.0f, 0.0f, -55.0f};
+    const glm::ivec2 drop = ScreenOf(spot);
+    const glm::ivec2 to{drop.x, drop.y - static_cast<int>(CardUI::DragRaise)};
+    PushMouseMove(from.x, from.y);
+    window->Step(1, 0.05f);
+    PushMouse(true, from.x, from.y);
+    window->Step(1, 0.05f);
+    for (int i = 1; i <= 8; ++i) {
+        PushMouseMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+        window->Step(1, 0.05f);
+    }
+    window->Step(1, 0.05f);
+    ASSERT_TRUE(hud->dragReticle);
+    const glm::vec3 at = hud->dragReticle->transform().Position();
+    EXPECT_NEAR(at.x, spot.x, 1.0f);
+    EXPECT_NEAR(at.z, spot.z, 1.0f);
+    // The ring (blue: the card is affordable) is drawn around the raised point, not the pointer.
+    const float radius = hud->dragReticle->transform().localScale().x;
+    const glm::ivec2 ring = ScreenOf({at.x + radius, 0.5f, at.z});
+    const Platform::Texture shot = window->Screenshot();
+    EXPECT_TRUE(Near(shot, ring, 3, [](Rgb p) { return p.b > 180 && p.b > p.r + 80; }))
+        << Platform::Testing::PixelAt(shot, ring.x, ring.y);
+    PushMouse(false, to.x, to.y);
+    window->Step(2, 0.05f);
+    EXPECT_FALSE(hud->dragReticle);
+}
+
+TEST_F(ManaZoneWindowTest, ACastleHitTintsTheScreensFrameRed) {
+    ASSERT_TRUE(Start());
+    const glm::ivec2 corner{W - 20, H / 2};
+    const Rgb before = Platform::Testing::PixelAt(window->Screenshot(), corner.x, corner.y);
+    ReportCastleDamaged(engine(), 0);
+    window->Step(4, 0.05f);   // 0.2 s: at the flash's peak
+    const Rgb hit = Platform::Testing::PixelAt(window->Screenshot(), corner.x, corner.y);
+    EXPECT_GT(hit.r, before.r + 60) << hit << " before " << before;
+    window->Step(10, 0.05f);
+    const Rgb after = Platform::Testing::PixelAt(window->Screenshot(), corner.x, corner.y);
+    EXPECT_LT(after.r, before.r + 10) << after;
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::Testing
