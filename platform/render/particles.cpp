@@ -4,16 +4,29 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/random.h"
 
 namespace Quarrystone::Platform {
 namespace {
 constexpr int kParticleLimit = 100'000;
+
+// A uniformly random unit vector.
+glm::vec3 RandomDirection(Random& random) {
+    const float z = random.Range(-1.0f, 1.0f);
+    const float a = random.Range(0.0f, 6.2831853f);
+    const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+    return {r * std::cos(a), r * std::sin(a), z};
 }
+}  // namespace
 
 void ParticleSystem::SetMaxParticles(int count) {
     maxParticles_ = std::clamp(count, 0, kParticleLimit);
-    if (static_cast<int>(ages_.size()) > maxParticles_) ages_.resize(static_cast<size_t>(maxParticles_));
+    if (static_cast<int>(ages_.size()) > maxParticles_) {
+        ages_.resize(static_cast<size_t>(maxParticles_));
+        data_.resize(static_cast<size_t>(maxParticles_));
+    }
     ages_.reserve(static_cast<size_t>(maxParticles_));
+    data_.reserve(static_cast<size_t>(maxParticles_));
 }
 
 template <class F>
@@ -52,11 +65,15 @@ void ParticleSystem::Restart() {
     nextBurst_ = 0;
     emitted_ = 0;
     ages_.reserve(static_cast<size_t>(maxParticles_));
+    data_.reserve(static_cast<size_t>(maxParticles_));
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     ForTree(withChildren, [seconds, restart](ParticleSystem& ps) {
-        if (restart) ps.ages_.clear();
+        if (restart) {
+            ps.ages_.clear();
+            ps.data_.clear();
+        }
         if (restart || !ps.playing_) ps.Restart();
         ps.paused_ = false;
         if (std::isfinite(seconds)) ps.Advance(seconds);
@@ -75,6 +92,7 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
         ps.paused_ = false;
         if (behavior == StopBehavior::StopEmittingAndClear) {
             ps.ages_.clear();
+            ps.data_.clear();
             ps.playing_ = false;
             ps.stopping_ = false;
             return;
@@ -88,7 +106,10 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForTree(withChildren, [](ParticleSystem& ps) { ps.ages_.clear(); });
+    ForTree(withChildren, [](ParticleSystem& ps) {
+        ps.ages_.clear();
+        ps.data_.clear();
+    });
 }
 
 void ParticleSystem::Emit(int count) { Spawn(count); }
@@ -96,11 +117,24 @@ void ParticleSystem::Emit(int count) { Spawn(count); }
 void ParticleSystem::Spawn(int count) {
     const int room = maxParticles_ - static_cast<int>(ages_.size());
     const int n = std::clamp(count, 0, std::max(room, 0));
-    for (int i = 0; i < n; ++i) ages_.push_back(startLifetime);
+    const glm::vec3 at = transform().Position();
+    for (int i = 0; i < n; ++i) {
+        ages_.push_back(startLifetime);
+        Particle p;
+        p.position = at;
+        p.startSize = startSize;
+        p.startColor = startColor;
+        p.startLifetime = startLifetime;
+        if (moveParticles) p.velocity = RandomDirection(engine().random()) * startSpeed;
+        data_.push_back(p);
+    }
     emitted_ += n;
 }
 
-void ParticleSystem::OnCreate() { ages_.reserve(static_cast<size_t>(maxParticles_)); }
+void ParticleSystem::OnCreate() {
+    ages_.reserve(static_cast<size_t>(maxParticles_));
+    data_.reserve(static_cast<size_t>(maxParticles_));
+}
 
 void ParticleSystem::OnStart() {
     if (playOnAwake && !playing_) Play(false);
@@ -109,6 +143,7 @@ void ParticleSystem::OnStart() {
 void ParticleSystem::OnFrame() {
     const Platform::Time& t = engine().time();
     Advance((useUnscaledTime ? t.UnscaledDelta() : t.Delta()) * std::max(simulationSpeed, 0.0f));
+    TellCollisions();
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -116,13 +151,10 @@ void ParticleSystem::Advance(float dt) {
     // Age and drop the particles that die.
     for (size_t i = 0; i < ages_.size();) {
         ages_[i] -= dt;
-        if (ages_[i] <= 0) {
-            ages_[i] = ages_.back();
-            ages_.pop_back();
-        } else {
-            ++i;
-        }
+        if (ages_[i] <= 0) RemoveParticle(i);
+        else ++i;
     }
+    Move(dt);
     if (!playing_) return;
     if (stopping_) {
         if (ages_.empty()) {

@@ -2,9 +2,17 @@
 // Particle systems as state: playing, emitting and the count of live particles follow the
 // emission settings on game time; nothing is drawn here. Play, Stop and Clear act on the
 // systems below by default, as a particle effect made of several systems expects.
+//
+// Each particle also has a place, a velocity, a rotation, a size and a colour: it is born at the
+// system's world position with the start values, may move (moveParticles, gravityModifier) and
+// hit horizontal planes (collisionEnabled), and may be read and written one by one
+// (GetParticles, SetParticles). The render mode says how a backend draws them: the whole system
+// as one cloud at its position (the default), or one quad per particle.
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <span>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -34,6 +42,51 @@ public:
     bool emissionEnabled = true;
     float rateOverTime = 10.0f;   // particles per second
     std::vector<Burst> bursts;
+
+    // Drawing.
+    enum class RenderMode {
+        Cloud,                 // one soft square of the start size and colour at the system's position
+        Billboard,             // a square facing the camera per particle, turned by its rotation
+        HorizontalBillboard,   // a square lying flat per particle, turned about the vertical
+    };
+    RenderMode renderMode = RenderMode::Cloud;
+    // Movement: when on, a particle leaves its birth place at startSpeed in a uniformly random
+    // direction (the engine's random source) and falls by gravityModifier × 9.81 per second².
+    bool moveParticles = false;
+    float gravityModifier = 0.0f;
+    // Collision with the horizontal planes y = each listed object's world height (the ground; the
+    // first eight active ones): a
+    // particle that crosses one going down hits it there, loses collisionLifetimeLoss of its
+    // start lifetime (1: it dies) and bounces back with collisionBounce of its vertical speed.
+    // After each step the components on this object that are IParticleCollisionHandlers hear of
+    // each plane hit, and read the step's hits on it through GetCollisionEvents.
+    bool collisionEnabled = false;
+    std::vector<Ref<GameObject>> collisionPlanes;
+    float collisionLifetimeLoss = 1.0f;
+    float collisionBounce = 0.0f;
+
+    struct Particle {
+        glm::vec3 position{0.0f};   // in the world
+        glm::vec3 velocity{0.0f};
+        float rotation = 0.0f;      // degrees
+        float startSize = 1.0f;
+        glm::vec4 startColor{1.0f};
+        float remainingLifetime = 0.0f;   // a particle written with none left dies
+        float startLifetime = 0.0f;
+    };
+    struct CollisionEvent {
+        glm::vec3 intersection{0.0f};
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        glm::vec3 velocity{0.0f};   // at the hit, before the bounce
+    };
+
+    // Copies the live particles into `out` (as many as fit); how many were copied.
+    int GetParticles(std::span<Particle> out) const;
+    // The live particles become these (as many as the maximum allows; those without remaining
+    // lifetime are dropped).
+    void SetParticles(std::span<const Particle> particles);
+    // The last step's hits on the plane of `plane` into `out` (replacing its contents); how many.
+    int GetCollisionEvents(const GameObject& plane, std::vector<CollisionEvent>& out) const;
 
     void SetMaxParticles(int count);   // at most 100,000
     int MaxParticles() const noexcept { return maxParticles_; }
@@ -76,8 +129,18 @@ private:
     void Advance(float dt);
     void Restart();
     void Spawn(int count);
+    // Movement and collisions of one step (particle_motion.cpp).
+    void Move(float dt);
+    void RemoveParticle(size_t index);
+    void TellCollisions();
 
     std::vector<float> ages_;   // remaining lifetimes
+    std::vector<Particle> data_;   // the rest of each particle, beside its age (its lifetime unused)
+    struct Hit {
+        GameObject* plane;
+        CollisionEvent event;
+    };
+    std::vector<Hit> hits_;        // of the last step
     int maxParticles_ = 1000;
     float time_ = 0;
     float delayLeft_ = 0;
@@ -87,6 +150,13 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool stopping_ = false;     // stopped emitting, particles still live
+};
+
+// A component beside a particle system that hears of its particles' hits (see collisionEnabled).
+class IParticleCollisionHandler {
+public:
+    virtual ~IParticleCollisionHandler() = default;
+    virtual void OnParticleCollision(GameObject& plane) = 0;
 };
 
 }  // namespace Quarrystone::Platform

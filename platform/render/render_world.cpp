@@ -32,36 +32,42 @@ void ImmediateDraw::PopMatrix() {
     stack_.pop_back();
 }
 
-void ImmediateDraw::Begin(DrawCommand::Kind kind) {
-    DrawCommand c;
-    c.kind = kind;
+DrawCommand& ImmediateDraw::Next() {
+    if (count_ == commands_.size()) commands_.emplace_back();
+    DrawCommand& c = commands_[count_++];
+    c.vertices.clear();   // its capacity stays
+    c.texture.reset();
+    c.rect = glm::vec4(0.0f);
+    c.tint = glm::vec4(1.0f);
     c.projection = projection_;
     c.camera = camera_;
     c.material = material_;
-    commands_.push_back(std::move(c));
+    return c;
+}
+
+void ImmediateDraw::Begin(DrawCommand::Kind kind) {
+    Next().kind = kind;
     open_ = true;
 }
 
 void ImmediateDraw::Vertex(glm::vec3 position) {
     if (!open_) return;   // a vertex outside Begin/End is dropped, as a graphics API would
-    commands_.back().vertices.push_back({position, color_, uv_});
+    commands_[count_ - 1].vertices.push_back({position, color_, uv_});
 }
 
 void ImmediateDraw::End() { open_ = false; }
 
-void ImmediateDraw::DrawTexture(glm::vec4 pixelRect, TexturePtr texture) {
-    DrawCommand c;
+void ImmediateDraw::DrawTexture(glm::vec4 pixelRect, TexturePtr texture, glm::vec4 tint) {
+    DrawCommand& c = Next();
     c.kind = DrawCommand::Kind::ScreenTexture;
-    c.projection = projection_;
-    c.camera = camera_;
-    c.material = material_;
     c.texture = std::move(texture);
     c.rect = pixelRect;
-    commands_.push_back(std::move(c));
+    c.tint = tint;
 }
 
 void ImmediateDraw::Clear() noexcept {
-    commands_.clear();
+    for (size_t i = 0; i < count_; ++i) commands_[i].texture.reset();
+    count_ = 0;
     stack_.clear();
     open_ = false;
     projection_ = DrawCommand::Projection::World;

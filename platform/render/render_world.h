@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +55,13 @@ struct DrawCommand {
     const Camera* camera = nullptr;
     const Material* material = nullptr;
     TexturePtr texture;                     // ScreenTexture
-    glm::vec4 rect{0.0f};                   // ScreenTexture: x, y, width, height in pixels
+    // ScreenTexture: x, y, width, height in the projection's units (pixels, or 0..1 of the screen
+    // in the orthographic one). As in screen-space GUI drawing, the texture's top row lies at the
+    // y edge and its bottom row at y + height, its left column at x and its right at x + width:
+    // either size may be negative, which mirrors the picture. In the pixel projection (y up) an
+    // upright picture has its y at the top and a negative height.
+    glm::vec4 rect{0.0f};
+    glm::vec4 tint{1.0f};                   // ScreenTexture: multiplies the texture's colours
     struct Vertex {
         glm::vec3 position;
         glm::vec4 color;
@@ -77,9 +84,12 @@ public:
     void TexCoord(glm::vec2 uv) noexcept { uv_ = uv; }
     void Vertex(glm::vec3 position);
     void End();
-    void DrawTexture(glm::vec4 pixelRect, TexturePtr texture);
+    // The whole texture, without borders, into the rectangle (see DrawCommand::rect), tinted.
+    void DrawTexture(glm::vec4 pixelRect, TexturePtr texture, glm::vec4 tint = glm::vec4(1.0f));
 
-    const std::vector<DrawCommand>& Commands() const noexcept { return commands_; }
+    // This frame's commands. Their storage is kept from frame to frame, so that a steady frame's
+    // drawing takes nothing from the heap.
+    std::span<const DrawCommand> Commands() const noexcept { return {commands_.data(), count_}; }
     void Clear() noexcept;
 
 private:
@@ -91,7 +101,9 @@ private:
     glm::vec4 color_{1.0f};
     glm::vec2 uv_{0.0f};
     bool open_ = false;
+    DrawCommand& Next();   // the next command, reused when an earlier frame made one
     std::vector<DrawCommand> commands_;
+    size_t count_ = 0;
 };
 
 class RenderWorld {
@@ -117,6 +129,7 @@ public:
     ImmediateDraw& draw() noexcept { return draw_; }
     // The camera whose drawing is being recorded (set by the backend around OnAfterRender).
     void SetDrawingCamera(const Camera* camera) noexcept { draw_.camera_ = camera; }
+    const Camera* DrawingCamera() const noexcept { return draw_.camera_; }
 
 private:
     friend class Camera;

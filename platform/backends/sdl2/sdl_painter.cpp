@@ -174,10 +174,7 @@ void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera)
     const glm::vec4 tint = material && material->HasProperty(MaterialProperty::Color) ? material->color() : glm::vec4(1.0f);
     SDL_Texture* texture = material ? TextureOf(material->mainTexture()) : nullptr;
     if (command.kind == DrawCommand::Kind::ScreenTexture) {
-        SDL_Texture* t = TextureOf(command.texture);
-        const glm::vec4 r = command.rect;   // from the bottom left
-        const SDL_FRect dst{r.x, h - r.y - r.w, r.z, r.w};
-        if (t) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        DrawScreenTexture(command);
         return;
     }
     std::vector<SDL_Vertex> v;
@@ -341,9 +338,13 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor,
                    MaterialTint(trail->sharedMaterial().get()));
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
-            // Particles are kept as counts, not places: a live system shows as one soft square of
-            // its start size and colour at its origin.
+            // A cloud shows as one soft square of its start size and colour at its origin; the
+            // other modes one quad per particle.
             if (particles->ParticleCount() == 0) continue;
+            if (particles->renderMode != ParticleSystem::RenderMode::Cloud) {
+                DrawParticleQuads(*particles, camera);
+                continue;
+            }
             glm::vec2 s;
             if (!project(o.transform().Position(), s)) continue;
             const float half = std::max(1.0f, particles->startSize * PixelsPerUnit(camera, item.depth) / 2);
@@ -351,6 +352,66 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The texture's top row at the rectangle's y edge, its bottom row at y + height (either size may
+// be negative: a mirrored picture); the corners in screen pixels from the bottom left.
+void SdlPainter::DrawScreenTexture(const DrawCommand& command) {
+    SDL_Texture* texture = TextureOf(command.texture);
+    if (!texture) return;
+    glm::vec4 r = command.rect;
+    if (command.projection == DrawCommand::Projection::Orthographic)
+        r *= glm::vec4(static_cast<float>(width_), static_cast<float>(height_), static_cast<float>(width_), static_cast<float>(height_));
+    if (!(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w)) || r.z == 0 || r.w == 0) return;
+    const float x0 = std::min(r.x, r.x + r.z), x1 = std::max(r.x, r.x + r.z);
+    const float y0 = std::min(r.y, r.y + r.w), y1 = std::max(r.y, r.y + r.w);
+    const float uLeft = r.z >= 0 ? 0.0f : 1.0f, vTop = r.w >= 0 ? 1.0f : 0.0f;   // of the corners x0 and y1
+    Quad({glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}, command.tint, texture,
+         {glm::vec2(uLeft, 1 - vTop), glm::vec2(uLeft, vTop), glm::vec2(1 - uLeft, vTop), glm::vec2(1 - uLeft, 1 - vTop)});
+}
+
+// One quad per live particle, in its colour and size, turned by its rotation: facing the camera
+// (billboard) or lying flat, turned about the vertical (horizontal billboard). A quad reaching
+// behind the camera is left out. All of a system's quads go in one batch.
+void SdlPainter::DrawParticleQuads(const ParticleSystem& particles, const Camera& camera) {
+    particleScratch_.resize(static_cast<size_t>(particles.ParticleCount()));
+    const int n = particles.GetParticles(particleScratch_);
+    quadVertices_.clear();
+    quadIndices_.clear();
+    const auto visible = [&](glm::vec3 s) { return s.z >= camera.nearClip && s.z <= camera.farClip; };
+    for (int i = 0; i < n; ++i) {
+        const ParticleSystem::Particle& p = particleScratch_[static_cast<size_t>(i)];
+        const float half = p.startSize / 2;
+        if (!(half > 0)) continue;
+        const float r = glm::radians(p.rotation), c = std::cos(r), sn = std::sin(r);
+        std::array<glm::vec2, 4> corners;
+        bool shown = true;
+        if (particles.renderMode == ParticleSystem::RenderMode::HorizontalBillboard) {
+            // Turned clockwise seen from above, as a heading about the vertical turns.
+            const glm::vec3 right = glm::vec3(c, 0, -sn) * half, forward = glm::vec3(sn, 0, c) * half;
+            const glm::vec3 world[4] = {p.position - right - forward, p.position - right + forward,
+                                        p.position + right + forward, p.position + right - forward};
+            for (size_t k = 0; k < 4; ++k) {
+                const glm::vec3 s = camera.WorldToScreenPoint(world[k]);
+                shown = shown && visible(s);
+                corners[k] = {s.x, s.y};
+            }
+        } else {
+            const glm::vec3 s = camera.WorldToScreenPoint(p.position);
+            shown = visible(s);
+            const float h = std::max(0.5f, half * PixelsPerUnit(camera, s.z));
+            const glm::vec2 centre{s.x, s.y}, x = glm::vec2(c, sn) * h, y = glm::vec2(-sn, c) * h;
+            corners = {centre - x - y, centre - x + y, centre + x + y, centre + x - y};
+        }
+        if (!shown) continue;
+        const SDL_Color color = ToColor(p.startColor);
+        const int base = static_cast<int>(quadVertices_.size());
+        for (const glm::vec2& k : corners) quadVertices_.push_back({ToSdl(k), color, {0, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(base + k);
+    }
+    if (!quadIndices_.empty())
+        SDL_RenderGeometry(renderer_, nullptr, quadVertices_.data(), static_cast<int>(quadVertices_.size()),
+                           quadIndices_.data(), static_cast<int>(quadIndices_.size()));
 }
 
 float SdlPainter::ScrollOffsetOf(const Material* material) noexcept {

@@ -23,6 +23,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/render/particles.h"
 #include "platform/render/texture.h"
 #include "platform/services/native_alerts.h"
 #include "platform/ui/text_metrics.h"
@@ -116,6 +117,8 @@ private:
                       float offset);
     void DrawCamera(Engine& engine, const Camera& camera, bool clear);
     void DrawCommandOf(const DrawCommand& command, const Camera* camera);
+    void DrawScreenTexture(const DrawCommand& command);
+    void DrawParticleQuads(const ParticleSystem& particles, const Camera& camera);
     void DrawInterface(Engine& engine);
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
@@ -158,6 +161,9 @@ private:
     std::map<TextKey, CachedText, TextLess> texts_;
     std::vector<AlertButton> alertButtons_;
     std::vector<RichTextPiece> pieces_;
+    std::vector<ParticleSystem::Particle> particleScratch_;
+    std::vector<SDL_Vertex> quadVertices_;
+    std::vector<int> quadIndices_;
     std::vector<const FontAsset*> chain_;
     std::vector<std::pair<const std::filesystem::path*, TTF_Font*>> chainFonts_;
     std::vector<SDL_Vertex> meshVertices_;

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "battle/view/visuals/health/camera_health_bars.h"
 #include "platform/render/noise.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
@@ -290,6 +291,13 @@ Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look) {
         camera.fieldOfView = look.fieldOfView;
         camera.clearColor = look.clearColor;
         camera.isMain = true;   // only one of the two is on in a battle
+        auto& bars = cameraObject.Add<Visuals::CameraHealthBars>();
+        bars.hbSizeWarrior = look.healthBarWarrior;
+        bars.hbSizeUlmog = look.healthBarUlmog;
+        bars.hbSizeTower = look.healthBarTower;
+        bars.hbSizeCastle = look.healthBarCastle;
+        bars.color0 = look.healthBarSide0;
+        bars.color1 = look.healthBarSide1;
         auto& control = root.Add<EngineDrovnCameraControl>();
         control.theCamera = camera;
         control.cameraTransform = cameraObject;

@@ -109,7 +109,14 @@ struct CameraRigLook {
     glm::vec4 clearColor{0.08f, 0.1f, 0.12f, 1.0f};
     // The main camera's box (the other's is its mirror along z).
     float boundsX = 10, boundsZMin = -80, boundsZMax = 50;
+    // The health bars drawn after the camera renders: per bar type (warrior, heavy, tower,
+    // castle) the width and height as fractions of the screen and the plate's border; the fill
+    // colours of side 0 (red) and of the other side (blue).
+    glm::vec3 healthBarWarrior{0.04f, 0.008f, 0.002f}, healthBarUlmog{0.06f, 0.01f, 0.002f},
+        healthBarTower{0.08f, 0.012f, 0.002f}, healthBarCastle{0.12f, 0.014f, 0.002f};
+    glm::vec4 healthBarSide0{0.9f, 0.2f, 0.2f, 1.0f}, healthBarSide1{0.25f, 0.55f, 1.0f, 1.0f};
 };
+// The rig: its control on the root, the camera (with the health bars) on the child "Camera".
 Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/units/components/unit_life.h"
+#include "battle/units/stats/unit_stats.h"
+#include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
+#include "battle/view/visuals/health/camera_health_bars.h"
 #include "coordinators/game/game_coordinator.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -42,7 +46,20 @@ void PlaceholderUnitVisualizer::ShowSide(int32_t playerIndex) {
     if (Platform::Renderer* renderer = unitTeamRenderer()) renderer->SetSharedMaterial(sideMaterials_[static_cast<size_t>(side_)]);
 }
 
-void PlaceholderUnitVisualizer::OnFrame() { Follow(); }
+void PlaceholderUnitVisualizer::OnFrame() {
+    Follow();
+    RegisterHealthBar();
+}
+
+void PlaceholderUnitVisualizer::RegisterHealthBar() {
+    // Once in play, its bar for this frame: none for the bramble (35) and the landmine (48).
+    if (!unit_ || !unit_->doAvoidance || !unit_->unitLife) return;
+    const int32_t unitId = unit_->unitStatsModifier && unit_->unitStatsModifier->unitStats ? unit_->unitStatsModifier->unitStats->unitId : 0;
+    const auto type = unitId == 35 || unitId == 48 ? Visuals::HealthBarType::None : Visuals::HealthBarType::Warrior;
+    Visuals::CameraHealthBars::AddHealthBar(engine(), Component::transform().Position(),
+                                            static_cast<float>(unit_->unitLife->currentLifeFraction()) / 1000.0f, side_, type,
+                                            static_cast<float>(unit_->unitLife->currentArmorFraction()) / 1000.0f, unit_, false);
+}
 
 void PlaceholderUnitVisualizer::Follow() {
     if (!unit_) return;

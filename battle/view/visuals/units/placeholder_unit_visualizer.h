@@ -1,7 +1,8 @@
 #pragma once
 // The unit visual of our own placeholder art, until the unit visualizers proper: a flat square in
 // the colour of the unit's side, as wide as the unit (at least minimumSize), lying just above the
-// ground and following the unit's interpolated position and heading every rendered frame. It goes
+// ground and following the unit's interpolated position and heading every rendered frame, where
+// it also registers the unit's health bar once the unit is in play. It goes
 // at the unit's death or unspawn; a copy bound to no unit (a warm-up dummy) stays where it is.
 
 #include <glm/vec4.hpp>
@@ -89,6 +90,7 @@ protected:
 
 private:
     void Follow();
+    void RegisterHealthBar();
     void ShowSide(int32_t playerIndex);
     void Remove();
 

@@ -1,0 +1,151 @@
+#include "battle/view/visuals/destruction/destructible_object.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/view/visuals/audio_manager.h"
+#include "battle/view/visuals/destruction/physics_debris.h"
+#include "platform/render/particles.h"
+
+namespace Quarrystone::Drovn::Game::Visuals {
+
+namespace {
+
+// Every T on the object and below it (active objects only), parents first.
+template <class T>
+void Collect(Platform::GameObject& root, std::vector<Platform::Ref<T>>& out) {
+    std::vector<Platform::Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        Platform::Transform* t = stack.back();
+        stack.pop_back();
+        Platform::GameObject& o = t->object();
+        if (!o.ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            if (auto* found = dynamic_cast<T*>(&o.ComponentAt(i))) out.emplace_back(*found);
+        for (size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->Child(i));
+    }
+}
+
+// The main duration of the effect on a copy (0 without one).
+float EffectDuration(Platform::GameObject& effect) {
+    const auto* ps = effect.FindInChildren<Platform::ParticleSystem>(true);
+    return ps ? ps->duration : 0.0f;
+}
+
+}  // namespace
+
+void DestructibleObject::OnStart() {
+    Collect(object(), builtInDebris);
+    Collect(object(), debrisGenerators);
+    Collect(object(), lodColliders);
+    if (auto* group = object().Find<Platform::LodGroup>()) lodGroup = *group;
+    if (lodGroup) {
+        lods = lodGroup->Levels();
+        lodGroup->ForceLevel(0);
+        currentDamageLevel = 0;
+        const int n = static_cast<int>(lods.size());
+        for (const auto& piece : builtInDebris)
+            if (piece && (piece->activationDamageLevel < 0 || piece->activationDamageLevel >= n)) piece->activationDamageLevel = n - 1;
+        for (const auto& generator : debrisGenerators)
+            if (generator && (generator->activationDamageLevel < 0 || generator->activationDamageLevel >= n))
+                generator->activationDamageLevel = n - 1;
+    }
+    if (isSmallDestructible) {
+        if (lodGroup) currentDamageLevel = 1;   // the first hit shows the destruction
+        Platform::GameObject& trigger = engine().CreateObject("DestructibleTrigger");
+        auto& sphere = trigger.Add<Platform::SphereCollider>();
+        sphere.radius = static_cast<float>(radius) / 1000.0f;
+        sphere.isTrigger = true;
+        sphere.layer = std::max(Platform::PhysicsWorld::Of(engine()).NameToLayer("Destructible"), 0);
+        const glm::vec3 at = transform().Position();
+        trigger.transform().SetPosition({at.x, 0.4f, at.z});
+        trigger.transform().SetParent(&transform(), true);
+        triggerCollider = sphere;
+    }
+}
+
+int DestructibleObject::LevelOf(const std::vector<Platform::LodGroup::Level>& levels, float damagePercent) {
+    const int n = static_cast<int>(levels.size());
+    for (int i = n - 1; i >= 1; --i) {
+        const bool below = levels[static_cast<size_t>(i - 1)].threshold > damagePercent;
+        if (below && (i == n - 1 || levels[static_cast<size_t>(i)].threshold <= damagePercent)) return i;
+    }
+    return 0;
+}
+
+void DestructibleObject::DisplayDamage(float damagePercent) {
+    if (!lodGroup) return;
+    const int level = LevelOf(lods, damagePercent);
+    if (level == currentDamageLevel) return;
+    const int old = currentDamageLevel;
+    currentDamageLevel = level;
+    lodGroup->ForceLevel(level);
+    UpdateLODColliders(level);
+    if (level > old) {
+        ActivatePhysicsDebris(level, transform().Position(), defaultHitForce);
+    } else {
+        // Healed: the generators above the new level may fire again.
+        for (const auto& generator : debrisGenerators)
+            if (generator && generator->activationDamageLevel > level) generator->mustBeReset = false;
+    }
+    StopDamageEffect();
+    if (level > old && level < static_cast<int>(damageEffectTemplates.size()) && damageEffectTemplates[static_cast<size_t>(level)]) {
+        Platform::GameObject& effect = engine().Instantiate(damageEffectTemplates[static_cast<size_t>(level)], &transform());
+        effect.transform().SetPosition(transform().Position());
+        effect.transform().SetRotation(transform().Rotation());
+        damageEffect = effect;
+    }
+}
+
+void DestructibleObject::StopDamageEffect() {
+    if (!damageEffect) return;
+    Platform::GameObject& effect = *damageEffect;
+    if (auto* ps = effect.FindInChildren<Platform::ParticleSystem>(true)) ps->Stop();
+    engine().Destroy(effect, EffectDuration(effect));
+    damageEffect = {};
+}
+
+void DestructibleObject::UpdateLODColliders(int lodIndex) {
+    for (const auto& lod : lodColliders) {
+        if (!lod) continue;
+        if (auto* collider = lod->object().Find<Platform::Collider>()) collider->SetEnabled(lod->maxLod >= lodIndex);
+    }
+}
+
+void DestructibleObject::ActivatePhysicsDebris(int damageLevel, glm::vec3 hitPosition, float hitForce) {
+    for (const auto& piece : builtInDebris) {
+        if (!piece || piece->activationDamageLevel > damageLevel || piece->activated()) continue;
+        piece->Activate();
+        const glm::vec3 away = piece->GetCenterOfMass() - hitPosition;
+        const float length = glm::length(away);
+        const glm::vec3 direction = length > 0 ? away / length : glm::vec3(0.0f);
+        if (Platform::Rigidbody* body = piece->rigidBody())
+            body->AddForceAtPosition(direction * hitForce, piece->GetActivationForcePosition(), Platform::ForceMode::Impulse);
+    }
+    for (const auto& generator : debrisGenerators)
+        if (generator && generator->activationDamageLevel <= damageLevel) generator->GenerateDebris();
+}
+
+void DestructibleObject::DisplayDeath() { DisplayDeath(transform().Position(), defaultHitForce); }
+
+void DestructibleObject::DisplayDeath(glm::vec3 hitPosition, float hitForce) {
+    if (currentDamageLevel == 0) return;
+    currentDamageLevel = 0;
+    if (lodGroup) {
+        const int last = static_cast<int>(lods.size()) - 1;
+        lodGroup->ForceLevel(last);
+        UpdateLODColliders(last);
+        ActivatePhysicsDebris(last, hitPosition, hitForce);
+    }
+    if (destructionEffectTemplate) {
+        Platform::Transform* parent = destructionEffectPositioner ? &destructionEffectPositioner->transform() : &transform();
+        Platform::GameObject& effect = engine().Instantiate(destructionEffectTemplate, parent);
+        effect.transform().SetLocalPosition(glm::vec3(0.0f));
+        effect.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        if (destroyEffectWhenDone) engine().Destroy(effect, EffectDuration(effect));
+    }
+    if (audioSource && destructionAudioClip)
+        if (AudioManager* audio = AudioManager::instance(engine())) audio->Play3DAudio(audioSource.get(), destructionAudioClip);
+}
+
+}  // namespace Quarrystone::Drovn::Game::Visuals
