@@ -19,6 +19,7 @@
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
@@ -79,8 +80,16 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     if (manaFullShine1) manaFullShineStartPos = manaFullShine1->anchoredPosition();
     HideManaFull();
     HideLowManaWarning();
-    Show(endGameUI, false);
-    Show(errorPanel, false);
+    // A new end screen for each battle, under the root at its place among the layers.
+    if (endGameUI) engine().Destroy(endGameUI);
+    endGameUI = {};
+    if (endGameUITemplate && mainRect) {
+        Platform::GameObject& screen = engine().Instantiate(endGameUITemplate, &mainRect->transform(), false);
+        screen.transform().SetLocalScale({1, 1, 1});
+        screen.transform().SetSiblingIndex(2);
+        endGameUI = screen;
+    }
+    ResetEndGame();
     Show(inputIcon, false);
 
     if (context && context->battleServices.deckDealer) {
@@ -120,7 +129,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     Show(emoteButtonGrid, false);
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
     Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
-    if (context && context->score.gameRunning) RemoveGameGates();
+    if (battleClock) battleClock->BindBattle(context);
     Show(dragCancelFrame, false);
     if (castleDamageFrame) castleDamageFrame->SetEnabled(false);
     // A zone kept from an earlier battle lists that battle's units.
@@ -145,6 +154,8 @@ void GameplayHud::OnContextRemoved() {
     dealerTokens_ = {};
     // The rune factory goes with the context; its subscription with it.
     runeToken_ = 0;
+    // The time bar reads the context each frame: it must not outlive it.
+    if (battleClock) battleClock->ContextRemoved();
     context = nullptr;
 }
 
@@ -160,24 +171,46 @@ void GameplayHud::ResetUI() {
     }
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
+    if (battleClock) Show(battleClock->timerDisplay, true);
 }
 
-void GameplayHud::EnableSurrenderButton() { Show(surrenderButton, true); }
-void GameplayHud::DisableSurrenderButton() { Show(surrenderButton, false); }
-float GameplayHud::StartGameGates() {
-    Show(gates, true);
-    return gateSequenceDuration;
+void GameplayHud::EnableSurrenderButton() {
+    if (surrenderButton)
+        if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = true;
 }
-void GameplayHud::RemoveGameGates() { Show(gates, false); }
+void GameplayHud::DisableSurrenderButton() {
+    if (surrenderButton)
+        if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = false;
+}
+float GameplayHud::StartGameGates() { return battleClock ? battleClock->StartGameGates() : 0.0f; }
+void GameplayHud::RemoveGameGates() {
+    if (battleClock) battleClock->RemoveGameGates();
+}
 void GameplayHud::ShowEmote(bool, int32_t) {}
 
-void GameplayHud::EndGame(GameSimulationContext*, bool won, int32_t, const SDD::PlayerBattleRewardPayload*) {
-    Show(endGameUI, true);
-    if (endGameText) endGameText->SetText(won ? "Victory" : "Defeat");
-    Show(inGameDisabler, false);
+void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gameLength,
+                          const SDD::PlayerBattleRewardPayload* rewardPayload) {
+    if (battleClock) battleClock->EndGame(simContext, won, gameLength, rewardPayload);
 }
 
 bool GameplayHud::EndGameShown() const { return Shown(endGameUI); }
+
+void GameplayHud::RestartGameClick() {
+    ResetEndGame();
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();
+}
+
+void GameplayHud::ResetEndGame() {
+    Show(endGameUI, false);
+    Show(errorPanel, false);
+}
+
+void GameplayHud::StartTimerBlinking() {
+    if (battleClock) battleClock->StartTimerBlinking();
+}
+void GameplayHud::EndTimerBlinking() {
+    if (battleClock) battleClock->EndTimerBlinking();
+}
 
 // ----- the refresh -----
 
