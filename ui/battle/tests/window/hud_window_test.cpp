@@ -1,7 +1,7 @@
 // The battle display in a real SDL2 window, in a trainer battle: the hand and the troop buttons
 // drawn in placeholder art where the template puts them, and a mouse click on a troop button and
-// a mouse drag of a hand card onto the field, both through SDL's event queue, reaching the
-// simulation as the player's game actions.
+// a mouse drag of a hand card onto the field, and a finger's tap on a card then on the field, all
+// through SDL's event queue, reaching the simulation as the player's game actions.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,21 @@ protected:
         return {static_cast<int>((c[0].x + c[2].x) / 2), static_cast<int>((c[0].y + c[2].y) / 2)};
     }
 
+    // A finger's press and lift at one window pixel (from the bottom left), a frame apart.
+    void FingerTap(glm::ivec2 at) {
+        for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 77;
+            e.tfinger.x = static_cast<float>(at.x) / W;
+            e.tfinger.y = 1.0f - static_cast<float>(at.y) / H;   // SDL's fingers are normalised from the top
+            e.tfinger.windowID = window->WindowId();
+            SDL_PushEvent(&e);
+            window->Step(1, 0.05f);
+        }
+    }
+
     std::unique_ptr<TestBattleHost> host;
     Platform::Ref<TrainerGameCoordinator> trainer;
     GameplayHud* hud = nullptr;
@@ -159,6 +174,21 @@ TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
     window->Step(1, 0.05f);
     ASSERT_TRUE(StepUntil([&] { return PlayerActions().size() >= 2; }, 60));
     EXPECT_EQ(PlayerActions()[1].actionNumber, cardId);
+}
+
+TEST_F(HudWindowTest, AFingersTapOnACardThenOnTheFieldPlaysItThere) {
+    ASSERT_TRUE(Start());
+    CardUI& card = *hud->cardDisplays[2];
+    const int32_t cardId = card.cardId;
+    ASSERT_TRUE(StepUntil([&] { return Mana() >= static_cast<float>(card.GetManaCost()); }, 3000));
+    FingerTap(Centre(*card.uiTrans));
+    EXPECT_EQ(hud->DisplayedCardIndex, 2);
+    window->Step(10, 0.05f);   // the staging animation
+    ASSERT_TRUE(card.isStaged);
+    const glm::vec3 field = camera->WorldToScreenPoint({-4.0f, 0.0f, -55.0f});
+    FingerTap({static_cast<int>(field.x), static_cast<int>(field.y)});
+    ASSERT_TRUE(StepUntil([&] { return !PlayerActions().empty(); }, 60));
+    EXPECT_EQ(PlayerActions()[0].actionNumber, cardId);
 }
 
 }  // namespace
