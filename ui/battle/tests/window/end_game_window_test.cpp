@@ -5,23 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "battle/simulation/game_simulation_context.h"
-#include "battle/simulation/tests/support/battle_setup_support.h"
-#include "coordinators/game/engine_game_log.h"
-#include "coordinators/game/tests/support/local_battle_fixture.h"
-#include "platform/backends/sdl2/tests/support/window_fixture.h"
-#include "platform/render/camera.h"
-#include "presentation/headless/battle_interface.h"
-#include "presentation/headless/battle_presentation.h"
 #include "presentation/headless/call_log.h"
-#include "presentation/headless/main_menu.h"
 #include "ui/battle/battle_clock.h"
 #include "ui/battle/end_game_ui.h"
-#include "ui/battle/gameplay_hud.h"
-#include "ui/battle/gameplay_template.h"
+#include "ui/battle/tests/window/support/trainer_battle_window.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -44,75 +31,21 @@ private:
     Platform::Engine& engine_;
 };
 
-class EndGameWindowTest : public Platform::Testing::WindowTest {
+class EndGameWindowTest : public TrainerBattleWindowTest {
 protected:
-    static constexpr int W = 540, H = 960;
-
-    EndGameWindowTest()
-        : WindowTest({.width = W, .height = H, .seed = 11, .title = "Drovn end of battle", .audio = false}) {
-        host = std::make_unique<TestBattleHost>(engine());
-        host->rules = BundledRuleset();
-        host->meta = TestMetaRules();
-        host->player.emplace();
+    EndGameWindowTest() : TrainerBattleWindowTest(11, "Drovn end of battle") {
         menuHost = std::make_unique<MenuReturningHost>(*host, engine());
         GameCoordinator::Host(engine()) = menuHost.get();
-        LocalBattleHost(engine()) = host.get();
         window->scenes().Register(1, "Menu", [](Platform::Scene& scene) {
             Platform::Camera& view = scene.CreateRoot("MenuCamera").Add<Platform::Camera>();
             view.isMain = true;
             view.clearColor = {0.1f, 0.1f, 0.4f, 1.0f};
         });
-        window->scenes().Register(3, "TrainerBattle", [this](Platform::Scene& scene) {
-            TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
-            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
-            logObject.Add<EngineGameLog>();
-            made.logObject = logObject;
-            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
-            Platform::GameObject& reward = scene.CreateRoot("VictoryReward");
-            menu.victoryRewardUI = reward.Add<HeadlessVictoryRewardUI>();
-            reward.SetActive(false);   // hidden until the end screen hands over to it
-            host->menu = menu;
-            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
-            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
-            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
-            view.isMain = true;
-            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
-            cameraRoot.transform().SetPosition({0.0f, 60.0f, -110.0f});
-            cameraRoot.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
-            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
-            DrovnCameraControl::drovnCameras(engine())[0] = control;
-            scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
-            trainer = made;
-        });
-        TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0);
-    }
-    ~EndGameWindowTest() override {
-        GameCoordinator::Host(engine()) = nullptr;
-        LocalBattleHost(engine()) = nullptr;
     }
 
-    Platform::Engine& engine() { return window->engine(); }
-    GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
-    // Frames of 50 ms at about the pace of real time (the trainer's gate wait counts real time).
-    bool StepUntil(const std::function<bool()>& done, int frames, bool paced = false) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            window->Step(1, 0.05f);
-            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        return done();
-    }
-    glm::ivec2 Centre(Platform::RectTransform& rect) {
-        const auto c = rect.WorldCorners();
-        return {static_cast<int>((c[0].x + c[2].x) / 2), static_cast<int>((c[0].y + c[2].y) / 2)};
-    }
     Rgb Pixel(int x, int y) { return Platform::Testing::PixelAt(window->Screenshot(), x, y); }
 
-    std::unique_ptr<TestBattleHost> host;
     std::unique_ptr<MenuReturningHost> menuHost;
-    Platform::Ref<TrainerGameCoordinator> trainer;
-    GameplayHud* hud = nullptr;
 };
 
 TEST_F(EndGameWindowTest, TheGatesOpenAndTheEndScreenLeavesForTheMenu) {

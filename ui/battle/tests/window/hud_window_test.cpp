@@ -5,23 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "battle/simulation/game_simulation_context.h"
-#include "battle/simulation/mana_manager.h"
-#include "battle/simulation/tests/support/battle_setup_support.h"
-#include "coordinators/game/engine_game_log.h"
-#include "coordinators/game/tests/support/local_battle_fixture.h"
-#include "platform/backends/sdl2/tests/support/window_fixture.h"
-#include "platform/render/camera.h"
-#include "presentation/headless/battle_interface.h"
-#include "presentation/headless/battle_presentation.h"
-#include "presentation/headless/main_menu.h"
 #include "ui/battle/card_ui.h"
-#include "ui/battle/gameplay_hud.h"
-#include "ui/battle/gameplay_template.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/battle/tests/window/support/trainer_battle_window.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -29,86 +15,9 @@ namespace {
 namespace SDD = SharedDataDefinitions;
 using Platform::Testing::Rgb;
 
-class HudWindowTest : public Platform::Testing::WindowTest {
+class HudWindowTest : public TrainerBattleWindowTest {
 protected:
-    static constexpr int W = 540, H = 960;
-
-    // A phone-shaped window instead of the fixture's small one.
-    HudWindowTest() : WindowTest({.width = W, .height = H, .seed = 7, .title = "Drovn battle display", .audio = false}) {
-        host = std::make_unique<TestBattleHost>(engine());
-        host->rules = BundledRuleset();
-        host->meta = TestMetaRules();
-        host->player.emplace();
-        GameCoordinator::Host(engine()) = host.get();
-        LocalBattleHost(engine()) = host.get();
-        window->scenes().Register(3, "TrainerBattle", [this](Platform::Scene& scene) {
-            TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
-            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
-            logObject.Add<EngineGameLog>();
-            made.logObject = logObject;
-            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
-            menu.victoryRewardUI = scene.CreateRoot("VictoryReward").Add<HeadlessVictoryRewardUI>();
-            host->menu = menu;
-            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
-            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
-            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
-            view.isMain = true;
-            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
-            cameraRoot.transform().SetPosition({0.0f, 60.0f, -110.0f});
-            cameraRoot.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
-            camera = &view;
-            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
-            DrovnCameraControl::drovnCameras(engine())[0] = control;
-            scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
-            trainer = made;
-        });
-        TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0);
-    }
-    ~HudWindowTest() override {
-        GameCoordinator::Host(engine()) = nullptr;
-        LocalBattleHost(engine()) = nullptr;
-    }
-
-    Platform::Engine& engine() { return window->engine(); }
-    GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
-
-    bool Start() {
-        window->Boot(3);
-        if (!trainer) return false;
-        hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
-        host->gameplay = *hud;
-        // The trainer's gates open after 4.8 s of the device's real time.
-        for (int i = 0; i < 800; ++i) {
-            if (context() && context()->score.gameRunning) return true;
-            window->Step(1, 0.05f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        return false;
-    }
-    float Mana() {
-        const ManaManager& mana = *context()->battleServices.manaManager;
-        return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            window->Step(1, 0.05f);
-        }
-        return done();
-    }
-    std::vector<SDD::GameAction> PlayerActions() {
-        std::vector<SDD::GameAction> mine;
-        for (const auto& entry : *trainer->battleLog.lockstepFrameActions)
-            for (const auto& action : *entry.frameActions)
-                if (action.playerId == 0) mine.push_back(action);
-        return mine;
-    }
-    // The centre of an element in window pixels from the bottom left.
-    glm::ivec2 Centre(Platform::RectTransform& rect) {
-        const auto c = rect.WorldCorners();
-        return {static_cast<int>((c[0].x + c[2].x) / 2), static_cast<int>((c[0].y + c[2].y) / 2)};
-    }
+    HudWindowTest() : TrainerBattleWindowTest(7, "Drovn battle display") {}
 
     // A finger's press and lift at one window pixel (from the bottom left), a frame apart.
     void FingerTap(glm::ivec2 at) {
@@ -124,11 +33,6 @@ protected:
             window->Step(1, 0.05f);
         }
     }
-
-    std::unique_ptr<TestBattleHost> host;
-    Platform::Ref<TrainerGameCoordinator> trainer;
-    GameplayHud* hud = nullptr;
-    Platform::Camera* camera = nullptr;
 };
 
 TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
