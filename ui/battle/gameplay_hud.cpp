@@ -23,6 +23,7 @@
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -39,18 +40,6 @@ bool Shown(const Platform::Ref<Platform::GameObject>& object) { return object &&
 
 glm::vec3 EnginePoint(Vector2Fixed v) {
     return {static_cast<float>(v.X) / 1000.0f, 0.0f, static_cast<float>(v.Y) / 1000.0f};
-}
-
-bool ZoneRestricted(SDD::CardBounds bounds) {
-    switch (bounds) {
-        case SDD::CardBounds::TowerLimited:
-        case SDD::CardBounds::GroundLimited:
-        case SDD::CardBounds::AirLimited:
-        case SDD::CardBounds::CapturePoint:
-        case SDD::CardBounds::Bunker:
-        case SDD::CardBounds::FarthestCapturePoint: return true;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -483,7 +472,7 @@ void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     const Vector2Fixed pos = factory.RestrictCardToPlayableBounds(cardId, playerId, requested);
     const SDD::CardRule* rule = card.cardRule;
     const SDD::CardBounds bounds = rule ? rule->Bounds : SDD::CardBounds::Untargeted;
-    if (!ZoneRestricted(bounds)) {
+    if (!HudSupport::ZoneRestricted(bounds)) {
         commandForwarder->PlayerActionPlayCard(DisplayedCardIndex, pos);
         WaitingForCardToBePlayed = false;
         DisplayedCardIndex = -1;
