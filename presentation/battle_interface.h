@@ -31,11 +31,27 @@ public:
     virtual Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) = 0;
 };
 
+// The end-of-battle screen as the victory reward animation reaches it.
+class IEndGameUI {
+public:
+    virtual ~IEndGameUI() = default;
+    // Leaves the battle (the animation calls it once it has finished).
+    virtual void ExitBattle() = 0;
+};
+
 class VictoryRewardUI : public Platform::Component {
 public:
     virtual void Initialize(const SharedDataDefinitions::Player& player) = 0;
+    // Shows the overlay.
+    virtual void ShowUI() = 0;
+    // Flies the won shields and chest from the end screen into the menu, then leaves the battle
+    // through endGameUI.ExitBattle().
+    virtual void AnimateEndGame(IEndGameUI& endGameUI, int32_t playerObjectivesComplete, int32_t chestId) = 0;
     // The coming result is one of a clan friendly battle.
     bool inFriendlyBattle = false;
+    // The outcome the end screen was opened with.
+    bool victory = false;
+    bool defeat = false;
 };
 
 class GameplayUI : public Platform::Component, public IGameUI {
@@ -53,8 +69,8 @@ public:
     virtual void UpdateManaUI() = 0;
     // An emote bubble on the own (fromYou) or the opponent's side.
     virtual void ShowEmote(bool fromYou, int32_t emoteIndex) = 0;
-    // The end-of-battle screen; rewardPayload may be absent.
-    virtual void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+    // The end-of-battle screen; gameLength in seconds of battle time; rewardPayload may be absent.
+    virtual void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                          const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) = 0;
     // A castle has taken damage (from its visual); the display flashes for its own side only.
     virtual void CastleDamaged(int32_t /*damagedPlayerId*/) {}

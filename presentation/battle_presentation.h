@@ -76,6 +76,8 @@ public:
     virtual void PlayUISound(const std::string& /*name*/, float /*pitch*/) {}
     // Cross-fades to the named music clip.
     virtual void PlayNewMusic(const std::string& /*name*/) {}
+    // The crowd's cheer at a battle's end, whatever its outcome.
+    virtual void PlayVictoryCheer() {}
 
     std::string inGameMusic = "InGameMusic";   // the battle's music clip
 };

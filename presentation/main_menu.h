@@ -75,6 +75,16 @@ public:
     virtual void ShowChallengeSelectionScreen() = 0;
 };
 
+// The challenge progress track's class-wide slot: the one-time challenge reward that the battle's
+// end screen hands over for the track to give out (null when none waits).
+class ChallengeProgressUI {
+public:
+    struct Shared {
+        std::shared_ptr<const SharedDataDefinitions::GenericRewardPayload> pendingOneTimeReward;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+};
+
 // The options screen's games-service buttons.
 class GPGSUI : public Platform::Component {
 public:

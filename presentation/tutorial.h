@@ -30,6 +30,7 @@ enum class TutorialAction : int32_t {
     ChestOpened = 21,
     CardSwapped = 22,
     CardPurchased = 24,
+    MatchComplete = 26,
     ReceivedTutorialGems = 27,
 };
 
@@ -58,6 +59,8 @@ public:
     virtual void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) = 0;
     // The battle interface of a starting battle hands itself over.
     virtual void RegisterGameplayUI(GameplayUI* /*gameplayUI*/, GameSimulationContext* /*context*/) {}
+    // Removes every tutorial overlay (the battle's end screen calls it).
+    virtual void DisableTutorial() {}
 
     // The hand stays empty until the tutorial deals it, the clock hidden until it shows it.
     bool delayCardUI = false;

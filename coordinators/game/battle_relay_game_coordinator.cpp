@@ -920,10 +920,10 @@ void BattleRelayGameCoordinator::BattleResultsFromServer(const SDD::PlayerBattle
     if (ClientWonBattle() && host) host->GameWonThisSession();
     if (GameplayUI* ui = LocalGameplayUI()) {
         GameSimulationContext* context = gameSimulationContext.get();
-        int32_t seconds = 0;
+        float seconds = 0.0f;
         if (context && context->lockstepSimulation && context->lockstepSimulation->SimulationFramesPerSecond() != 0)
-            seconds = static_cast<int32_t>(static_cast<float>(context->lockstepSimulation->SimulationFrame()) /
-                                           static_cast<float>(context->lockstepSimulation->SimulationFramesPerSecond()));
+            seconds = static_cast<float>(context->lockstepSimulation->SimulationFrame()) /
+                      static_cast<float>(context->lockstepSimulation->SimulationFramesPerSecond());
         ui->EndGame(context, payload.PlayerWon, seconds, &payload);
     }
     const SDD::Player* player = host ? host->CurrentPlayer() : nullptr;

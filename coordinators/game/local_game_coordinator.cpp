@@ -137,7 +137,7 @@ void LocalGameCoordinator::OnBattleCompleted() {
         DrovnCameraControl* camera = sceneUIFactory ? sceneUIFactory->CameraControl(i) : nullptr;
         screens[i] = camera ? camera->gameplayUI.get() : nullptr;
         if (screens[i] != nullptr)
-            screens[i]->EndGame(context, winner == static_cast<int>(i), static_cast<int32_t>(seconds), &payloads[i]);
+            screens[i]->EndGame(context, winner == static_cast<int>(i), static_cast<float>(seconds), &payloads[i]);
     }
     for (GameplayUI* screen : screens)
         if (screen != nullptr) screen->OnContextRemoved();

@@ -288,7 +288,7 @@ void ReplayGameCoordinator::DisplayBattleCompleted(GameSimulationContext& contex
     const double seconds = static_cast<double>(context.lockstepSimulation->SimulationFrame()) /
                            context.lockstepSimulation->SimulationFramesPerSecond();
     if (GameplayUI* ui = InterfaceOf(shared(engine()).viewpointPlayerIndex))
-        ui->EndGame(&context, won, static_cast<int32_t>(seconds), &rewardPayload);
+        ui->EndGame(&context, won, static_cast<float>(seconds), &rewardPayload);
 }
 
 void ReplayGameCoordinator::OnShowPlayerEmote(int32_t playerIndex, int32_t emoteIndex) {

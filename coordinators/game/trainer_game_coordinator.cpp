@@ -293,7 +293,7 @@ void TrainerGameCoordinator::DisplayBattleCompleted(GameSimulationContext& conte
     const int32_t camera = playerCommandForwarder ? playerCommandForwarder->commandPlayerId() : 0;
     if (camera < 0 || static_cast<size_t>(camera) >= sceneCameraControls.size() || !sceneCameraControls[camera]) return;
     if (GameplayUI* ui = sceneCameraControls[camera]->gameplayUI.get())
-        ui->EndGame(&context, won, static_cast<int32_t>(seconds), &rewardPayload);
+        ui->EndGame(&context, won, static_cast<float>(seconds), &rewardPayload);
 }
 
 void TrainerGameCoordinator::OnShowPlayerEmote(int32_t playerIndex, int32_t emoteIndex) {

@@ -16,7 +16,7 @@ Platform::Routine HeadlessGameplayUI::InitializeMenuUI(PlayerModelCoordinator* c
     for (int i = 0; i < menuFrames; ++i) co_await Platform::NextFrame();
 }
 
-void HeadlessGameplayUI::EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+void HeadlessGameplayUI::EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) {
     Record(engine(), "EndGame", ObjectText(gameSimulationContext, "GameSimulationContext"), won,
            gameLength, rewardPayload);

@@ -11,6 +11,16 @@ class HeadlessVictoryRewardUI final : public VictoryRewardUI, public StandIn {
 public:
     HeadlessVictoryRewardUI() : StandIn("VictoryRewardUI") {}
     void Initialize(const SharedDataDefinitions::Player& player) override { Record(engine(), "Initialize", player); }
+    void ShowUI() override {
+        Record(engine(), "ShowUI");
+        object().SetActive(true);
+    }
+    // Nothing to fly: the battle is left at once and the overlay hidden again.
+    void AnimateEndGame(IEndGameUI& endGameUI, int32_t playerObjectivesComplete, int32_t chestId) override {
+        Record(engine(), "AnimateEndGame", playerObjectivesComplete, chestId);
+        object().SetActive(false);
+        endGameUI.ExitBattle();
+    }
 };
 
 // The menu routine ends after `menuFrames` frames. Its in-game object (when the template gives it
@@ -36,7 +46,7 @@ public:
     void RemoveGameGates() override { Record(engine(), "RemoveGameGates"); }
     void UpdateManaUI() override { Record(engine(), "UpdateManaUI"); }
     void ShowEmote(bool fromYou, int32_t emoteIndex) override { Record(engine(), "ShowEmote", fromYou, emoteIndex); }
-    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
 
     float gatesSeconds = 3.0f;   // the answer of StartGameGates

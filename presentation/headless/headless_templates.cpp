@@ -54,7 +54,7 @@ Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
                 Holding<HeadlessClanReplayPopupUI>("ClanReplayPopupUI").Bind(&ClanHubUI::replayPopup)),
             Holding<HeadlessBrowseClansUI>("BrowseClansUI").Bind(&ClanUI::clanBrowser),
             Holding<HeadlessClanInfoUI>("ClanInfoUI").Bind(&ClanUI::clanInfo)),
-        Holding<HeadlessVictoryRewardUI>("VictoryRewardUI").Bind(&MainMenuUI::victoryRewardUI),
+        Holding<HeadlessVictoryRewardUI>("VictoryRewardUI").Active(false).Bind(&MainMenuUI::victoryRewardUI),
         Holding<HeadlessLoadingUI>("LoadingUI"),
         Holding<HeadlessLoginUI>("LoginUI").Children(Node("LoginPanel").Active(false).Bind(&LoginUI::disabler)),
         Holding<HeadlessNewsUI>("NewsUI"),

@@ -20,6 +20,7 @@ public:
     void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action) override {
         Record(engine(), "TriggerTutorialEvent", tutorial, action);
     }
+    void DisableTutorial() override { Record(engine(), "DisableTutorial"); }
     void RegisterGameplayUI(GameplayUI* gameplayUI, GameSimulationContext* context) override {
         Record(engine(), "RegisterGameplayUI", ObjectText(gameplayUI, "GameplayUI"),
                ObjectText(context, "GameSimulationContext"));

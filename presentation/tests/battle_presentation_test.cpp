@@ -54,7 +54,7 @@ public:
     void RemoveGameGates() override {}
     void UpdateManaUI() override {}
     void ShowEmote(bool, int32_t) override {}
-    void EndGame(GameSimulationContext*, bool, int32_t, const SharedDataDefinitions::PlayerBattleRewardPayload*) override {}
+    void EndGame(GameSimulationContext*, bool, float, const SharedDataDefinitions::PlayerBattleRewardPayload*) override {}
     void CastleDamaged(int32_t damagedPlayerId) override { hits.push_back(damagedPlayerId); }
     std::vector<int32_t> hits;
 };

@@ -23,6 +23,20 @@ Platform::LineRenderer& Polyline(Platform::GameObject& object, std::vector<glm::
     return line;
 }
 
+// A one-off burst of `count` particles at the start of a `duration` s system.
+Platform::ParticleSystem& AddBurst(Platform::GameObject& object, float duration, float lifetime, float size,
+                                   glm::vec4 color, int count) {
+    Platform::ParticleSystem& particles = object.Add<Platform::ParticleSystem>();
+    particles.loop = false;
+    particles.duration = duration;
+    particles.startLifetime = lifetime;
+    particles.startSize = size;
+    particles.startColor = color;
+    particles.rateOverTime = 0.0f;
+    particles.bursts = {{0.0f, count}};
+    return particles;
+}
+
 }  // namespace
 
 void CardDragWarning::HideArrows() {
@@ -40,14 +54,7 @@ Platform::Prefab CardDragReticleTemplate(glm::vec4 color) {
         CardDragReticle& reticle = root.Add<CardDragReticle>();
         Platform::GameObject& ring = root.AddChild("MainReticle");
         AddGroundRing(ring, 1.0f, color, 0.15f);
-        Platform::ParticleSystem& particles = ring.Add<Platform::ParticleSystem>();
-        particles.loop = false;
-        particles.duration = 0.5f;
-        particles.startLifetime = 0.4f;
-        particles.startSize = 0.6f;
-        particles.startColor = color;
-        particles.rateOverTime = 0.0f;
-        particles.bursts = {{0.0f, 8}};
+        Platform::ParticleSystem& particles = AddBurst(ring, 0.5f, 0.4f, 0.6f, color, 8);
         reticle.mainReticle = ring;
         reticle.mainReticleParticles = particles;
         Platform::GameObject& arrow = root.AddChild("Arrow");
@@ -76,14 +83,7 @@ Platform::Prefab CardDragWarningTemplate(PlacementLook look) {
 Platform::Prefab SpellWindupTemplate(glm::vec4 color) {
     return [color](Platform::GameObject& root) {
         AddGroundRing(root, 1.0f, color, 0.2f);
-        Platform::ParticleSystem& particles = root.Add<Platform::ParticleSystem>();
-        particles.loop = false;
-        particles.duration = 1.0f;
-        particles.startLifetime = 0.6f;
-        particles.startSize = 0.8f;
-        particles.startColor = color;
-        particles.rateOverTime = 0.0f;
-        particles.bursts = {{0.0f, 12}};
+        AddBurst(root, 1.0f, 0.6f, 0.8f, color, 12);
     };
 }
 

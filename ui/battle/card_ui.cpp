@@ -10,6 +10,7 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_support.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -64,16 +65,7 @@ bool CardUI::HaveManaForCard() const {
 
 bool CardUI::CardSpawnsUnit() const { return cardRule && cardRule->SpawnsUnit != 0; }
 bool CardUI::CardPlayableZoneRestricted() const {
-    if (!cardRule) return false;
-    switch (cardRule->Bounds) {
-        case SDD::CardBounds::TowerLimited:
-        case SDD::CardBounds::GroundLimited:
-        case SDD::CardBounds::AirLimited:
-        case SDD::CardBounds::CapturePoint:
-        case SDD::CardBounds::Bunker:
-        case SDD::CardBounds::FarthestCapturePoint: return true;
-        default: return false;
-    }
+    return cardRule && HudSupport::ZoneRestricted(cardRule->Bounds);
 }
 bool CardUI::CardRestrictedToCapturePoints() const { return cardRule && cardRule->Bounds == SDD::CardBounds::CapturePoint; }
 bool CardUI::CardRestrictedToFarthestCapturePoint() const {

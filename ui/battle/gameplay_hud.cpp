@@ -19,9 +19,11 @@
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -38,18 +40,6 @@ bool Shown(const Platform::Ref<Platform::GameObject>& object) { return object &&
 
 glm::vec3 EnginePoint(Vector2Fixed v) {
     return {static_cast<float>(v.X) / 1000.0f, 0.0f, static_cast<float>(v.Y) / 1000.0f};
-}
-
-bool ZoneRestricted(SDD::CardBounds bounds) {
-    switch (bounds) {
-        case SDD::CardBounds::TowerLimited:
-        case SDD::CardBounds::GroundLimited:
-        case SDD::CardBounds::AirLimited:
-        case SDD::CardBounds::CapturePoint:
-        case SDD::CardBounds::Bunker:
-        case SDD::CardBounds::FarthestCapturePoint: return true;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -79,8 +69,16 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     if (manaFullShine1) manaFullShineStartPos = manaFullShine1->anchoredPosition();
     HideManaFull();
     HideLowManaWarning();
-    Show(endGameUI, false);
-    Show(errorPanel, false);
+    // A new end screen for each battle, under the root at its place among the layers.
+    if (endGameUI) engine().Destroy(endGameUI);
+    endGameUI = {};
+    if (endGameUITemplate && mainRect) {
+        Platform::GameObject& screen = engine().Instantiate(endGameUITemplate, &mainRect->transform(), false);
+        screen.transform().SetLocalScale({1, 1, 1});
+        screen.transform().SetSiblingIndex(2);
+        endGameUI = screen;
+    }
+    ResetEndGame();
     Show(inputIcon, false);
 
     if (context && context->battleServices.deckDealer) {
@@ -120,7 +118,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     Show(emoteButtonGrid, false);
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
     Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
-    if (context && context->score.gameRunning) RemoveGameGates();
+    if (battleClock) battleClock->BindBattle(context);
     Show(dragCancelFrame, false);
     if (castleDamageFrame) castleDamageFrame->SetEnabled(false);
     // A zone kept from an earlier battle lists that battle's units.
@@ -145,6 +143,8 @@ void GameplayHud::OnContextRemoved() {
     dealerTokens_ = {};
     // The rune factory goes with the context; its subscription with it.
     runeToken_ = 0;
+    // The time bar reads the context each frame: it must not outlive it.
+    if (battleClock) battleClock->ContextRemoved();
     context = nullptr;
 }
 
@@ -160,24 +160,46 @@ void GameplayHud::ResetUI() {
     }
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
+    if (battleClock) Show(battleClock->timerDisplay, true);
 }
 
-void GameplayHud::EnableSurrenderButton() { Show(surrenderButton, true); }
-void GameplayHud::DisableSurrenderButton() { Show(surrenderButton, false); }
-float GameplayHud::StartGameGates() {
-    Show(gates, true);
-    return gateSequenceDuration;
+void GameplayHud::EnableSurrenderButton() {
+    if (surrenderButton)
+        if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = true;
 }
-void GameplayHud::RemoveGameGates() { Show(gates, false); }
+void GameplayHud::DisableSurrenderButton() {
+    if (surrenderButton)
+        if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = false;
+}
+float GameplayHud::StartGameGates() { return battleClock ? battleClock->StartGameGates() : 0.0f; }
+void GameplayHud::RemoveGameGates() {
+    if (battleClock) battleClock->RemoveGameGates();
+}
 void GameplayHud::ShowEmote(bool, int32_t) {}
 
-void GameplayHud::EndGame(GameSimulationContext*, bool won, int32_t, const SDD::PlayerBattleRewardPayload*) {
-    Show(endGameUI, true);
-    if (endGameText) endGameText->SetText(won ? "Victory" : "Defeat");
-    Show(inGameDisabler, false);
+void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gameLength,
+                          const SDD::PlayerBattleRewardPayload* rewardPayload) {
+    if (battleClock) battleClock->EndGame(simContext, won, gameLength, rewardPayload);
 }
 
 bool GameplayHud::EndGameShown() const { return Shown(endGameUI); }
+
+void GameplayHud::RestartGameClick() {
+    ResetEndGame();
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->LeaveBattle();
+}
+
+void GameplayHud::ResetEndGame() {
+    Show(endGameUI, false);
+    Show(errorPanel, false);
+}
+
+void GameplayHud::StartTimerBlinking() {
+    if (battleClock) battleClock->StartTimerBlinking();
+}
+void GameplayHud::EndTimerBlinking() {
+    if (battleClock) battleClock->EndTimerBlinking();
+}
 
 // ----- the refresh -----
 
@@ -450,7 +472,7 @@ void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     const Vector2Fixed pos = factory.RestrictCardToPlayableBounds(cardId, playerId, requested);
     const SDD::CardRule* rule = card.cardRule;
     const SDD::CardBounds bounds = rule ? rule->Bounds : SDD::CardBounds::Untargeted;
-    if (!ZoneRestricted(bounds)) {
+    if (!HudSupport::ZoneRestricted(bounds)) {
         commandForwarder->PlayerActionPlayCard(DisplayedCardIndex, pos);
         WaitingForCardToBePlayed = false;
         DisplayedCardIndex = -1;

@@ -22,6 +22,7 @@
 #include "presentation/battle_interface.h"
 #include "presentation/tutorial.h"
 #include "rules/battle_ruleset.h"
+#include "ui/battle/battle_clock.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -47,10 +48,18 @@ public:
     void RemoveGameGates() override;
     void UpdateManaUI() override;
     void ShowEmote(bool fromYou, int32_t emoteIndex) override;
-    void EndGame(GameSimulationContext* gameSimulationContext, bool won, int32_t gameLength,
+    void EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
     // The end-of-battle screen is up (EndGame showed it, the next battle's set-up hides it).
     bool EndGameShown() const;
+
+    // ----- the clock, the gates and the end of the battle (battle_clock.*, end_game_ui.*) -----
+    // Leaves the battle (the end screen's exit).
+    void RestartGameClick();
+    // Hides the end screen and the bad-state panel.
+    void ResetEndGame();
+    void StartTimerBlinking();
+    void EndTimerBlinking();
 
     // ----- placement and play commands -----
     void DisplayCard(int32_t cardIndex);
@@ -156,7 +165,6 @@ public:
     float currentAvgFPS = 0.0f;
     int32_t lastIntFps = -1;
     float unitButtonTweenHeight = -100.0f;
-    float gateSequenceDuration = 3.0f;
 
     // ----- the scene's references (the template sets them) -----
     std::array<Platform::Ref<CardUI>, 3> cardDisplays;
@@ -175,9 +183,11 @@ public:
     Platform::Ref<Platform::GameObject> emoteButtonGrid;
     Platform::Ref<Platform::GameObject> dragCancelFrame;
     Platform::Ref<Platform::GameObject> cancelDragSprite;
-    Platform::Ref<Platform::GameObject> gates;
+    Platform::Ref<BattleClock> battleClock;
+    // The end screen: its template, and the object of the copy made for the battle (it carries an
+    // EndGameUI).
+    Platform::Prefab endGameUITemplate;
     Platform::Ref<Platform::GameObject> endGameUI;
-    Platform::Ref<Platform::Text> endGameText;
     Platform::Ref<Platform::GameObject> surrenderButton;
     Platform::Ref<Platform::GameObject> inputIcon;
     Platform::Ref<Platform::Text> opponentNameLabel, opponentClanLabel, opponentLevelLabel;

@@ -5,10 +5,13 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
+#include "ui/battle/battle_clock.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/end_game_template.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/motion_behaviours.h"
@@ -50,6 +53,95 @@ Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::
     text.alignment = TextAnchor::MiddleCenter;
     text.raycastTarget = false;
     return text;
+}
+
+// A bar of the time display: a slider over the whole rectangle with its fill (shown or not) and a
+// marker handle.
+Slider& TimeBar(GameObject& parent, const std::string& name, bool fill, Color color) {
+    GameObject& object = parent.AddChild(name);
+    Stretched(object);
+    Slider& slider = object.Add<Slider>();
+    slider.interactable = false;
+    if (fill) {
+        GameObject& fillObject = object.AddChild("Fill");
+        Stretched(fillObject);
+        Filled(fillObject, color, false);
+        slider.fillRect = RectOf(fillObject);
+    } else {
+        GameObject& handle = object.AddChild("Handle");
+        Placed(handle, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 34});
+        Filled(handle, color, false);
+        slider.handleRect = RectOf(handle);
+    }
+    return slider;
+}
+
+// A phase banner across the screen: its group, the phase label that fades in and the label that
+// pops in first and goes.
+void Banner(GameObject& parent, const std::string& name, const std::string& phase, const std::string& first,
+            Color color, Ref<CanvasGroup>& banner, Ref<CanvasGroup>& phaseLabel, Ref<RectTransform>& firstLabel,
+            Ref<Text>* firstText) {
+    GameObject& object = parent.AddChild(name);
+    Placed(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 350}, {1080, 200});
+    Filled(object, color, false);
+    banner = object.Add<CanvasGroup>();
+    banner->blocksRaycasts = false;
+    banner->SetAlpha(0);
+    Text& phaseText = Label(object, "Phase", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    phaseText.SetText(phase);
+    phaseLabel = phaseText.object().Add<CanvasGroup>();
+    phaseLabel->SetAlpha(0);
+    Text& firstTextLabel = Label(object, "First", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 64);
+    firstTextLabel.SetText(first);
+    firstLabel = RectOf(firstTextLabel.object());
+    if (firstText) *firstText = firstTextLabel;
+}
+
+// The clock with its time bar, the phase banners and the opening gates.
+void BuildClock(GameObject& root, BattleClock& clock) {
+    GameObject& banners = root.AddChild("Banners");
+    Stretched(banners);
+    Banner(banners, "SpeedUp", "SPEED UP", "", {0.15f, 0.3f, 0.7f, 0.85f}, clock.speedUpBanner, clock.speedUpLabel,
+           clock.timeRemainingLabel, &clock.timeRemainingText);
+    Banner(banners, "Overtime", "SUDDEN DEATH", "OVERTIME", {0.7f, 0.15f, 0.1f, 0.85f}, clock.overtimeBanner,
+           clock.suddenDeathLabel, clock.overtimeLabel, nullptr);
+
+    GameObject& timer = root.AddChild("Timer");
+    Placed(timer, {1, 1}, {1, 1}, {-20, -20}, {260, 120});
+    Filled(timer, {0, 0, 0, 0.45f}, false);
+    clock.timerDisplay = timer;
+    clock.gameTime = Label(timer, "Clock", {0.5f, 1}, {0, -40}, {260, 70}, 56);
+    GameObject& bar = timer.AddChild("Bar");
+    Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, 15}, {230, 30});
+    Filled(bar, {0.15f, 0.15f, 0.15f, 1}, false);
+    GameplayTimerUI& timerUI = bar.Add<GameplayTimerUI>();
+    timerUI.currentTimeSlider = TimeBar(bar, "Elapsed", true, timerUI.defaultBarColor);
+    timerUI.startGameEndTimeSlider = TimeBar(bar, "StartPhaseEnd", false, {1, 1, 1, 1});
+    timerUI.endGameStartTimeSlider = TimeBar(bar, "EndPhaseStart", false, {1, 1, 1, 1});
+    clock.gameplayTimerUI = timerUI;
+
+    GameObject& gates = root.AddChild("Gates");
+    Stretched(gates);
+    clock.gates = gates;
+    GameObject& left = gates.AddChild("LeftGate");
+    RectTransform& leftRect = RectOf(left);
+    leftRect.SetAnchors({0, 0}, {0.5f, 1});
+    leftRect.SetSizeDelta({0, 0});
+    Filled(left, {0.35f, 0.25f, 0.15f, 1}, false);
+    clock.leftGate = leftRect;
+    GameObject& right = gates.AddChild("RightGate");
+    RectTransform& rightRect = RectOf(right);
+    rightRect.SetAnchors({0.5f, 0}, {1, 1});
+    rightRect.SetSizeDelta({0, 0});
+    Filled(right, {0.3f, 0.21f, 0.12f, 1}, false);
+    clock.rightGate = rightRect;
+    GameObject& glow = gates.AddChild("GetReadyGlow");
+    Placed(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 260});
+    clock.getReadyGlow = Filled(glow, clock.getReadyGlowColor, false);
+    glow.SetActive(false);
+    clock.getReadyText = Label(gates, "GetReady", {0.5f, 0.5f}, {0, 0}, {1000, 200}, 110);
+    clock.countDownText = Label(gates, "CountDown", {0.5f, 0.5f}, {0, 0}, {400, 300}, 200);
+    gates.SetActive(false);
 }
 
 // The mana bar above the hand, clear of a staged card: ten crystals (a lit frame behind a filling crystal), the
@@ -297,17 +389,11 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         hud.errorText = Label(errorPanel, "Message", {0.5f, 0.5f}, {0, 0}, {880, 280}, 32);
         errorPanel.SetActive(false);
         hud.errorPanel = errorPanel;
-        GameObject& gates = root.AddChild("Gates");
-        Stretched(gates);
-        Filled(gates, {0.35f, 0.25f, 0.15f, 1}, false);
-        gates.SetActive(false);
-        hud.gates = gates;
-        GameObject& endGame = root.AddChild("EndGame");
-        Stretched(endGame);
-        Filled(endGame, {0, 0, 0, 0.7f});
-        hud.endGameText = Label(endGame, "Outcome", {0.5f, 0.5f}, {0, 0}, {800, 120}, 72);
-        endGame.SetActive(false);
-        hud.endGameUI = endGame;
+        BattleClock& clock = root.Add<BattleClock>();
+        clock.hub = hud;
+        hud.battleClock = clock;
+        hud.endGameUITemplate = EndGameTemplate();
+        BuildClock(root, clock);
         hud.fpsText = Label(root, "FPS", {1, 1}, {-60, -30}, {100, 40}, 24);
     };
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/ref.h"
 #include "platform/render/camera.h"
 #include "presentation/battle_presentation.h"
+#include "rules/shared_enums.h"
 
 namespace Quarrystone::Drovn::Game::HudSupport {
 
@@ -18,6 +19,20 @@ inline Platform::Camera* ViewOf(const Platform::Ref<DrovnCameraControl>& control
     if (!control) return nullptr;
     if (Platform::Camera* view = control->theCamera.get()) return view;
     return control->object().FindInChildren<Platform::Camera>();
+}
+
+// Whether a card of these bounds may land only in its playable zone.
+inline bool ZoneRestricted(SharedDataDefinitions::CardBounds bounds) {
+    using SharedDataDefinitions::CardBounds;
+    switch (bounds) {
+        case CardBounds::TowerLimited:
+        case CardBounds::GroundLimited:
+        case CardBounds::AirLimited:
+        case CardBounds::CapturePoint:
+        case CardBounds::Bunker:
+        case CardBounds::FarthestCapturePoint: return true;
+        default: return false;
+    }
 }
 
 }  // namespace Quarrystone::Drovn::Game::HudSupport

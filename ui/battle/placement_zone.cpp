@@ -34,18 +34,6 @@ constexpr float Height = 0.5f;
 
 const glm::quat TurnedAround = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
 
-bool ZoneRestricted(SDD::CardBounds bounds) {
-    switch (bounds) {
-        case SDD::CardBounds::TowerLimited:
-        case SDD::CardBounds::GroundLimited:
-        case SDD::CardBounds::AirLimited:
-        case SDD::CardBounds::CapturePoint:
-        case SDD::CardBounds::Bunker:
-        case SDD::CardBounds::FarthestCapturePoint: return true;
-        default: return false;
-    }
-}
-
 // The stat's value at the level of each of the local deck's spell cards of this id (the last one
 // wins), as engine units times `factor`; `fallback` when no card of the deck has it at its level.
 float StatAtDeckLevel(const GameplayHud& hud, int32_t cardId, const std::vector<int32_t>& values, float factor,
@@ -259,7 +247,7 @@ void GameplayHud::UpdateDragReticleWarning() {
         outside = !context->IsBunkerInRange(playerId, pos, 1000);
         if (outside) hideArrows = true;
     }
-    if (outside && (ZoneRestricted(bounds) || ext)) {
+    if (outside && (HudSupport::ZoneRestricted(bounds) || ext)) {
         if (reticle.warning) return;
         if (!spellWarning) return;
         Platform::GameObject& made = engine().Instantiate(spellWarning, &reticle.transform(), false);

@@ -128,7 +128,7 @@ public:
     void PlayUISound(std::string_view name, bool playIfPlaying);
     void PlayCardAudio(const Platform::AudioClipPtr& clip, bool muteNonCardAudio = true);
     void MuteNonCardAudio(float duration) override;
-    void PlayVictoryCheer();
+    void PlayVictoryCheer() override;
 
     // ----- pause and speed -----
     void PauseAudio(bool shouldBePaused) override;

@@ -255,8 +255,9 @@ TEST_F(RelayBattleTest, TwoClientsPlayAWholeBattleWithEqualHashesEveryTurn) {
         // The end-of-battle screen on the local side's interface, with the length from frames.
         const auto ends = client->StandInCalls("GameplayUI.EndGame");
         ASSERT_EQ(ends.size(), 1u);
-        const int64_t seconds = (*client)->gameSimulationContext->lockstepSimulation->SimulationFrame() / 20;
-        EXPECT_THAT(ends[0], HasSubstr(", " + std::to_string(seconds) + ", "));
+        const float seconds =
+            static_cast<float>((*client)->gameSimulationContext->lockstepSimulation->SimulationFrame()) / 20.0f;
+        EXPECT_THAT(ends[0], HasSubstr(", " + detail::FloatText(seconds) + ", "));
         EXPECT_EQ(client->Count("ReportAchievements"), 1);
         // The secret never reaches a log line.
         const std::string secret = client->secrets.Get(Platform::SecretKeys::CurrentBattleSecret);

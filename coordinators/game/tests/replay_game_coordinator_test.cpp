@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,7 +94,12 @@ TEST_F(ReplayTest, ARecordedSurrenderEndsTheBattleInItsTurnAndTheViewersSideSees
     EXPECT_EQ(context.score.winner, SDD::WinningPlayer::Player1);
     // The surrender ran at the end of turn 3 (frames 25 to 32).
     EXPECT_LE(context.lockstepSimulation->SimulationFrame(), 34);
-    EXPECT_EQ(Calls("GameplayUI.EndGame("), (std::vector<std::string>{"GameplayUI.EndGame({GameSimulationContext}, true, 1, {})"}));
+    // The length in seconds of battle time, not cut to whole seconds.
+    const float length = static_cast<float>(static_cast<double>(context.lockstepSimulation->SimulationFrame()) / 20);
+    EXPECT_NE(length, std::floor(length));
+    EXPECT_EQ(Calls("GameplayUI.EndGame("),
+              (std::vector<std::string>{"GameplayUI.EndGame({GameSimulationContext}, true, " + Game::detail::FloatText(length) +
+                                        ", {})"}));
 }
 
 struct BannerStep {

@@ -106,6 +106,14 @@ protected:
     void Join(const std::string& session, std::initializer_list<Answer> before = {}) {
         AnswerJoin(server, relay, rules, session, before);
     }
+    // Two players, S1 then S2, log in and join the same match.
+    void TwoPlayersJoin() {
+        Player("S1", "p1", 10);
+        Player("S2", "p2", 0);
+        LoginsInOrder();
+        Join("S1");
+        Join("S2");
+    }
     void LoginsInOrder() {
         if (logins.empty()) return;
         // A later login (after a restart) is the first player's again.
@@ -158,11 +166,7 @@ protected:
 };
 
 TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinalHash) {
-    Player("S1", "p1", 10);
-    Player("S2", "p2", 0);
-    LoginsInOrder();
-    Join("S1");
-    Join("S2");
+    TwoPlayersJoin();
     ClientProcess alice(folder.path, "alice", server);
     ClientProcess bob(folder.path, "bob", server);
     ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
@@ -236,11 +240,7 @@ protected:
 };
 
 TEST_F(SlowRelayTest, TurnsASecondLateStillGiveAWholeBattleWithoutAReconnect) {
-    Player("S1", "p1", 10);
-    Player("S2", "p2", 0);
-    LoginsInOrder();
-    Join("S1");
-    Join("S2");
+    TwoPlayersJoin();
     ClientProcess alice(folder.path, "alice", server);
     ClientProcess bob(folder.path, "bob", server);
     ASSERT_TRUE(RunUntilEnded({&alice, &bob}, std::chrono::seconds(240))) << alice.err() << bob.err();
@@ -256,11 +256,7 @@ TEST_F(SlowRelayTest, TurnsASecondLateStillGiveAWholeBattleWithoutAReconnect) {
 }
 
 TEST_F(OnlineClientTest, AClientWaitingFiveSecondsForItsOpponentNeitherRedialsNorWidensItsRange) {
-    Player("S1", "p1", 10);
-    Player("S2", "p2", 0);
-    LoginsInOrder();
-    Join("S1");
-    Join("S2");
+    TwoPlayersJoin();
     ClientProcess alice(folder.path, "alice", server);
     // Alice waits at the relay, alone, for five seconds of real time.
     const auto identified = [&] { return relay.ClientCount() > 0 && relay.client(0).identified; };

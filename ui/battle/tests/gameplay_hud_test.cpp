@@ -333,8 +333,9 @@ TEST_P(HudSetUpTest, TheSetUpRunsItsStepsInOrderInARealTrainerBattle) {
     std::vector<std::string> expected = {"DrovnCameraControl.AssignPlayerIndex(0)",
                                          "TutorialUI.RegisterGameplayUI({GameplayUI}, {GameSimulationContext})"};
     if (!delayCardUI) expected.insert(expected.end(), 3, "AudioManager.PlayUISound(\"DrawCard\", 1)");
+    // The coordinator starts the gates (their routine sounds at once), then the trainer's controls.
     for (const char* line : {"AudioManager.PlayNewMusic(\"InGameMusic\")", "DrovnCameraControl.RegisterGameplayUI({GameplayUI})",
-                             "TrainerControlUI.ActivateTrainerControls()"})
+                             "AudioManager.PlayUISound(\"Gates\", 1)", "TrainerControlUI.ActivateTrainerControls()"})
         expected.emplace_back(line);
     std::vector<std::string> heard;
     for (const std::string& line : CallLog::Of(engine()).Lines())
@@ -362,11 +363,10 @@ INSTANTIATE_TEST_SUITE_P(TheHand, HudSetUpTest, ::testing::Values(false, true),
 // and its hand as dealt.
 TEST_F(HudBattleTest, BoundAgainToARunningBattleTheGatesAreOpen) {
     ASSERT_TRUE(Start());
-    hud->StartGameGates();
-    ASSERT_TRUE(hud->gates->ActiveSelf());
+    hud->battleClock->gates->SetActive(true);   // left closed by the battle before
     hud->OnContextRemoved();
     hud->InitializeGameUI(trainer->playerCommandForwarder, cameras[0].get(), context());
-    EXPECT_FALSE(hud->gates->ActiveSelf());
+    EXPECT_FALSE(hud->battleClock->gates->ActiveSelf());
     eng.Step(2);
     EXPECT_TRUE(hud->inGameDisabler->ActiveSelf());
     const DeckDealer& dealer = *context()->battleServices.deckDealer;

@@ -6,24 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <thread>
-
-#include "battle/simulation/game_simulation_context.h"
-#include "battle/simulation/mana_manager.h"
-#include "battle/simulation/tests/support/battle_setup_support.h"
-#include "coordinators/game/engine_game_log.h"
-#include "coordinators/game/tests/support/local_battle_fixture.h"
-#include "platform/backends/sdl2/tests/support/window_fixture.h"
-#include "platform/render/camera.h"
-#include "presentation/headless/battle_interface.h"
-#include "presentation/headless/battle_presentation.h"
-#include "presentation/headless/main_menu.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
-#include "ui/battle/gameplay_hud.h"
-#include "ui/battle/gameplay_template.h"
+#include "ui/battle/tests/window/support/trainer_battle_window.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -31,81 +16,10 @@ namespace {
 namespace SDD = SharedDataDefinitions;
 using Platform::Testing::Rgb;
 
-class ManaZoneWindowTest : public Platform::Testing::WindowTest {
+class ManaZoneWindowTest : public TrainerBattleWindowTest {
 protected:
-    static constexpr int W = 540, H = 960;
+    ManaZoneWindowTest() : TrainerBattleWindowTest(11, "Drovn mana and zone") {}
 
-    ManaZoneWindowTest()
-        : WindowTest({.width = W, .height = H, .seed = 11, .title = "Drovn mana and zone", .audio = false}) {
-        host = std::make_unique<TestBattleHost>(engine());
-        host->rules = BundledRuleset();
-        host->meta = TestMetaRules();
-        host->player.emplace();
-        GameCoordinator::Host(engine()) = host.get();
-        LocalBattleHost(engine()) = host.get();
-        window->scenes().Register(3, "TrainerBattle", [this](Platform::Scene& scene) {
-            TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
-            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
-            logObject.Add<EngineGameLog>();
-            made.logObject = logObject;
-            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
-            menu.victoryRewardUI = scene.CreateRoot("VictoryReward").Add<HeadlessVictoryRewardUI>();
-            host->menu = menu;
-            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
-            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
-            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
-            view.isMain = true;
-            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
-            cameraRoot.transform().SetPosition({0.0f, 60.0f, -110.0f});
-            cameraRoot.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
-            camera = &view;
-            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
-            DrovnCameraControl::drovnCameras(engine())[0] = control;
-            scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
-            trainer = made;
-        });
-        TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0);
-    }
-    ~ManaZoneWindowTest() override {
-        GameCoordinator::Host(engine()) = nullptr;
-        LocalBattleHost(engine()) = nullptr;
-    }
-
-    Platform::Engine& engine() { return window->engine(); }
-    GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
-
-    bool Start() {
-        window->Boot(3);
-        if (!trainer) return false;
-        hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
-        host->gameplay = *hud;
-        for (int i = 0; i < 800; ++i) {
-            if (context() && context()->score.gameRunning) return true;
-            window->Step(1, 0.05f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        return false;
-    }
-    float Mana() {
-        const ManaManager& mana = *context()->battleServices.manaManager;
-        return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            window->Step(1, 0.05f);
-        }
-        return done();
-    }
-    glm::ivec2 Centre(const Platform::RectTransform& rect) {
-        const auto c = rect.WorldCorners();
-        return {static_cast<int>((c[0].x + c[2].x) / 2), static_cast<int>((c[0].y + c[2].y) / 2)};
-    }
-    glm::ivec2 ScreenOf(glm::vec3 world) {
-        const glm::vec3 p = camera->WorldToScreenPoint(world);
-        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-    }
     // Whether some pixel within `reach` of (x, y) passes the test.
     template <class Test>
     bool Near(const Platform::Texture& shot, glm::ivec2 at, int reach, Test&& test) {
@@ -117,11 +31,6 @@ protected:
             }
         return false;
     }
-
-    std::unique_ptr<TestBattleHost> host;
-    Platform::Ref<TrainerGameCoordinator> trainer;
-    GameplayHud* hud = nullptr;
-    Platform::Camera* camera = nullptr;
 };
 
 TEST_F(ManaZoneWindowTest, TheCrystalsAndTheCountShowTheMana) {

@@ -1,0 +1,199 @@
+#include "ui/battle/end_game_template.h"
+
+#include "ui/battle/end_game_ui.h"
+#include "ui/toolkit/builder.h"
+#include "ui/toolkit/chest_ui.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using Platform::Color;
+using S = EndGameUI;
+
+Node Label(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color = Platform::Colors::White,
+           std::string_view text = "") {
+    Node node(std::move(name));
+    node.Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color).Align(
+        Platform::TextAnchor::MiddleCenter);
+    node.Hits(false);
+    return node;
+}
+
+Node Shield(std::string name, glm::vec2 at, float size, Color color, Platform::Ref<Platform::CanvasGroup> S::*group,
+            Platform::Ref<Platform::ParticleSystem> S::*effect) {
+    return Node(std::move(name))
+        .Anchor(Anchor::Center)
+        .At(at)
+        .Size({size, size})
+        .Image(color)
+        .Hits(false)
+        .Group(0, false, false)
+        .Bind(group)
+        .Children(Node("Effect").With<Platform::ParticleSystem>().Bind(effect));
+}
+
+// A player's banner: the plate with name and clan, the clan badge and the flag.
+Node Banner(const EndGameLayout& l, bool player, Color color) {
+    Node plate = Node(player ? "PlayerNamePlate" : "OpponentNamePlate")
+                     .Anchor(Anchor::Center)
+                     .Size({l.bannerWidth, l.bannerHeight})
+                     .Image(color)
+                     .Hits(false);
+    plate.Bind(player ? &S::playerNamePlate : &S::opponentNamePlate);
+    Node name = Label("Name", {0, 30}, {l.bannerWidth - 20, 60}, 40);
+    name.Bind(player ? &S::playerNameLabel : &S::opponentNameLabel);
+    Node clan = Label("Clan", {0, -35}, {l.bannerWidth - 20, 50}, 30);
+    clan.Bind(player ? &S::playerClanLabel : &S::opponentClanLabel);
+    Node badge = Node("ClanBackground").Anchor(Anchor::Left).At({-40, 0}).Size({70, 70}).Image({0.3f, 0.3f, 0.3f, 1}).Hits(false);
+    badge.Bind(player ? &S::playerClanBackground : &S::opponentClanBackground);
+    Node border = Node("ClanBorder").Stretch().Image({1, 1, 1, 0.3f}).Hits(false);
+    border.Bind(player ? &S::playerClanBorder : &S::opponentClanBorder);
+    Node icon = Node("ClanIcon").Anchor(Anchor::Center).Size({40, 40}).Image({1, 1, 1, 0.8f}).Hits(false);
+    icon.Bind(player ? &S::playerClanIcon : &S::opponentClanIcon);
+    badge.Children(std::move(border), std::move(icon));
+    plate.Children(std::move(name), std::move(clan), std::move(badge));
+    Node flag = Node("Flag").Anchor(Anchor::Left).At({-l.bannerWidth / 2 - 50, 0}).Size({90, 60}).Image().Hits(false).Active(false);
+    flag.Bind(player ? &S::playerFlag : &S::opponentFlag);
+    return Node(player ? "PlayerNameContainer" : "OpponentNameContainer")
+        .Anchor(Anchor::Center)
+        .Size({l.bannerWidth, l.bannerHeight})
+        .Children(std::move(plate), std::move(flag));
+}
+
+}  // namespace
+
+Platform::Prefab EndGameTemplate(EndGameLayout l) {
+    const float bannerX = l.bannerWidth / 2 + 40;
+    Node playerNames = Banner(l, true, l.bannerColor);
+    playerNames.Bind(&S::playerNameContainer);
+    // Each banner slides to x 0 of its side's place.
+    Node playerInfo = Node("PlayerInfo")
+                          .Anchor(Anchor::Center)
+                          .Size({l.bannerWidth, l.bannerHeight})
+                          .Bind(&S::playerInfoContainer)
+                          .Children(std::move(playerNames),
+                                    Shield("TowerLeft", {-l.shieldSize, l.shieldsY}, l.shieldSize, l.shieldColor,
+                                           &S::playerTowerLeft, &S::playerTowerLeftEffect),
+                                    Shield("TowerRight", {0, l.shieldsY}, l.shieldSize, l.shieldColor,
+                                           &S::playerTowerRight, &S::playerTowerRightEffect),
+                                    Shield("Castle", {0, l.shieldsY}, l.shieldSize * 1.3f, l.shieldColor,
+                                           &S::playerCastle, &S::playerCastleEffect));
+    Node opponentInfo = Node("OpponentInfo")
+                            .Anchor(Anchor::Center)
+                            .Size({l.bannerWidth, l.bannerHeight})
+                            .Bind(&S::opponentInfoContainer)
+                            .Children(Banner(l, false, l.opponentBannerColor),
+                                      Shield("TowerLeft", {-l.shieldSize, l.shieldsY}, l.shieldSize,
+                                             l.opponentShieldColor, &S::opponentTowerLeft, &S::opponentTowerLeftEffect),
+                                      Shield("TowerRight", {0, l.shieldsY}, l.shieldSize, l.opponentShieldColor,
+                                             &S::opponentTowerRight, &S::opponentTowerRightEffect),
+                                      Shield("Castle", {0, l.shieldsY}, l.shieldSize * 1.3f, l.opponentShieldColor,
+                                             &S::opponentCastle, &S::opponentCastleEffect));
+    Node outcome = Label("Outcome", {0, 260}, {900, 140}, 96);
+    outcome.Group(1, false, false).Bind(&S::outcomeLabel);
+    Node surrendered = Label("Surrendered", {0, 150}, {900, 70}, 40, {1, 0.85f, 0.4f, 1});
+    surrendered.Group(1, false, false).Active(false).Bind(&S::surrenderedLabel);
+    Node victoryPoints = Node("VictoryPoints")
+                             .Anchor(Anchor::Center)
+                             .At({0, 130})
+                             .Size({300, 90})
+                             .Image({0, 0, 0, 0.5f})
+                             .Hits(false)
+                             .Group(0, false, false)
+                             .Bind(&S::victoryPointsRect)
+                             .Bind(&S::victoryPointsGroup)
+                             .Children(Label("Points", {0, 0}, {300, 90}, 56).Bind(&S::victoryPointsLabel));
+
+    Node chestRow =
+        Node("ChestReward")
+            .Anchor(Anchor::Center)
+            .At({-220, l.rowY})
+            .Size({400, l.rowHeight})
+            .Group(0, false, false)
+            .Bind(&S::chestRewardGroup)
+            .Children(Node("Chest")
+                          .Anchor(Anchor::Left)
+                          .At({70, 0})
+                          .Size({120, 120})
+                          .Image(l.chestColor)
+                          .Hits(false)
+                          .With<ChestUI>()
+                          .Bind(&S::chestUI),
+                      Label("ChestName", {60, 0}, {260, 60}, 34).Bind(&S::chestLabel),
+                      Node("SlotsFull")
+                          .Stretch()
+                          .Image({0.5f, 0.1f, 0.1f, 0.8f})
+                          .Hits(false)
+                          .Group(1, false, false)
+                          .Active(false)
+                          .Bind(&S::chestWarning)
+                          .Children(Label("Text", {0, 0}, {380, 60}, 30, Platform::Colors::White, "Chest slots full")));
+    Node goldRow =
+        Node("GoldReward")
+            .Anchor(Anchor::Center)
+            .At({220, l.rowY})
+            .Size({400, l.rowHeight})
+            .Group(0, false, false)
+            .Bind(&S::goldRewardGroup)
+            .Children(Node("Amount")
+                          .Stretch()
+                          .Bind(&S::goldRewardContainer)
+                          .Children(Node("Gold")
+                                        .Anchor(Anchor::Left)
+                                        .At({70, 0})
+                                        .Size({100, 100})
+                                        .Image(l.goldColor)
+                                        .Hits(false)
+                                        .Bind(&S::goldImage),
+                                    Label("Value", {60, 0}, {200, 70}, 48, l.goldColor).Bind(&S::goldRewardAmount)),
+                      Node("Cap")
+                          .Stretch()
+                          .Active(false)
+                          .Bind(&S::goldRewardCapObject)
+                          .Children(Label("Text", {0, 0}, {390, 120}, 28).Bind(&S::goldRewardCapText)));
+
+    Node close = Node("Close")
+                     .Anchor(Anchor::Bottom)
+                     .At({0, l.closeY})
+                     .Size({l.closeWidth, l.closeHeight})
+                     .Image(l.closeColor)
+                     .Button()
+                     .Group(0, true, true)
+                     .Active(false)
+                     .Bind(&S::closeButtonGroup)
+                     .Bind(&S::closeButton)
+                     .Children(Label("Text", {0, 0}, {l.closeWidth, l.closeHeight}, 48, Platform::Colors::White, "OK"));
+
+    Node root = Node("")
+                    .Stretch()
+                    .With<EndGameUI>()
+                    .Configure<EndGameUI>([l](EndGameUI& screen) { screen.outcomeContainerStartY = l.outcomeStartY; })
+                    .Children(Node("Background").Stretch().Image({0, 0, 0, 0}).Bind(&S::background),
+                              Node("OutcomeContainer")
+                                  .Anchor(Anchor::Center)
+                                  .At({0, l.outcomeStartY})
+                                  .Size({1080, 600})
+                                  .Bind(&S::outcomeContainer)
+                                  .Children(std::move(outcome), std::move(surrendered),
+                                            Node("PlayerSide")
+                                                .Anchor(Anchor::Center)
+                                                .At({-bannerX, l.bannerY})
+                                                .Size({l.bannerWidth, l.bannerHeight})
+                                                .Children(std::move(playerInfo)),
+                                            Node("OpponentSide")
+                                                .Anchor(Anchor::Center)
+                                                .At({bannerX, l.bannerY})
+                                                .Size({l.bannerWidth, l.bannerHeight})
+                                                .Children(std::move(opponentInfo)),
+                                            std::move(victoryPoints)),
+                              std::move(chestRow), std::move(goldRow),
+                              Node("EmoteDimmer").Stretch().Image({0, 0, 0, 0.3f}).Hits(false).Active(false).Bind(
+                                  &S::emoteDimmer),
+                              std::move(close));
+    return Toolkit::PrefabOf(std::move(root));
+}
+
+}  // namespace Quarrystone::Drovn::Game

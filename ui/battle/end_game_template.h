@@ -1,0 +1,24 @@
+#pragma once
+// The end-of-battle screen's template: its object tree in placeholder art, laid out on the battle
+// display's 1080 × 1920 canvas (it is made under the display's root).
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/ui_types.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct EndGameLayout {
+    float outcomeStartY = 300;          // the outcome container's anchored y at the start
+    float bannerWidth = 440, bannerHeight = 160, bannerY = -40;
+    float shieldSize = 110, shieldsY = -250;
+    float rowY = -560, rowHeight = 150;
+    float closeY = 160, closeWidth = 420, closeHeight = 150;
+    Platform::Color shieldColor{0.25f, 0.45f, 0.95f, 1}, opponentShieldColor{0.9f, 0.25f, 0.2f, 1};
+    Platform::Color bannerColor{0.2f, 0.3f, 0.6f, 1}, opponentBannerColor{0.55f, 0.2f, 0.2f, 1};
+    Platform::Color chestColor{0.6f, 0.35f, 0.15f, 1}, goldColor{0.95f, 0.8f, 0.2f, 1};
+    Platform::Color closeColor{0.2f, 0.7f, 0.3f, 1};
+};
+
+Platform::Prefab EndGameTemplate(EndGameLayout layout = {});
+
+}  // namespace Quarrystone::Drovn::Game

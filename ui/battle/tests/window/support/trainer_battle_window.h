@@ -1,0 +1,123 @@
+#pragma once
+// A trainer battle in a phone-shaped SDL2 window, for the battle display's window tests: the
+// trainer's scene (build index 3) with its coordinator, log, stand-in menu, a hidden reward overlay
+// and a main camera looking down on the field; Start boots it, makes the display from its template
+// and waits, at about the pace of real time, until the battle runs.
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/mana_manager.h"
+#include "battle/simulation/tests/support/battle_setup_support.h"
+#include "coordinators/game/engine_game_log.h"
+#include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "platform/backends/sdl2/tests/support/window_fixture.h"
+#include "platform/render/camera.h"
+#include "presentation/headless/battle_interface.h"
+#include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/main_menu.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_template.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+
+class TrainerBattleWindowTest : public Platform::Testing::WindowTest {
+protected:
+    static constexpr int W = 540, H = 960;
+
+    TrainerBattleWindowTest(uint64_t seed, const char* title)
+        : WindowTest({.width = W, .height = H, .seed = seed, .title = title, .audio = false}) {
+        host = std::make_unique<TestBattleHost>(engine());
+        host->rules = BundledRuleset();
+        host->meta = TestMetaRules();
+        host->player.emplace();
+        GameCoordinator::Host(engine()) = host.get();
+        LocalBattleHost(engine()) = host.get();
+        window->scenes().Register(3, "TrainerBattle", [this](Platform::Scene& scene) {
+            TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
+            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
+            logObject.Add<EngineGameLog>();
+            made.logObject = logObject;
+            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
+            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
+            Platform::GameObject& reward = scene.CreateRoot("VictoryReward");
+            menu.victoryRewardUI = reward.Add<HeadlessVictoryRewardUI>();
+            reward.SetActive(false);   // hidden until the end screen hands over to it
+            host->menu = menu;
+            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
+            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
+            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
+            view.isMain = true;
+            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
+            cameraRoot.transform().SetPosition({0.0f, 60.0f, -110.0f});
+            cameraRoot.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+            camera = &view;
+            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
+            DrovnCameraControl::drovnCameras(engine())[0] = control;
+            scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+            trainer = made;
+        });
+        TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0);
+    }
+    ~TrainerBattleWindowTest() override {
+        GameCoordinator::Host(engine()) = nullptr;
+        LocalBattleHost(engine()) = nullptr;
+    }
+
+    Platform::Engine& engine() { return window->engine(); }
+    GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
+
+    // Boots the battle, makes the display and waits until the battle runs (the trainer's gates
+    // open after 4.8 s of the device's real time).
+    bool Start() {
+        window->Boot(3);
+        if (!trainer) return false;
+        hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
+        host->gameplay = *hud;
+        return StepUntil([&] { return context() && context()->score.gameRunning; }, 800, true);
+    }
+    // The local player's mana less what is spent but not yet taken.
+    float Mana() {
+        const ManaManager& mana = *context()->battleServices.manaManager;
+        return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
+    }
+    // Frames of 50 ms until `done`, at most `frames`; `paced` sleeps 15 ms after each, for what
+    // counts the device's real time.
+    bool StepUntil(const std::function<bool()>& done, int frames, bool paced = false) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            window->Step(1, 0.05f);
+            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        return done();
+    }
+    // The centre of an element in window pixels from the bottom left.
+    static glm::ivec2 Centre(const Platform::RectTransform& rect) {
+        const auto c = rect.WorldCorners();
+        return {static_cast<int>((c[0].x + c[2].x) / 2), static_cast<int>((c[0].y + c[2].y) / 2)};
+    }
+    // A point of the field in window pixels.
+    glm::ivec2 ScreenOf(glm::vec3 world) const {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    }
+    // The local player's game actions in the battle's log, in order.
+    std::vector<SharedDataDefinitions::GameAction> PlayerActions() const {
+        std::vector<SharedDataDefinitions::GameAction> mine;
+        for (const auto& entry : *trainer->battleLog.lockstepFrameActions)
+            for (const auto& action : *entry.frameActions)
+                if (action.playerId == 0) mine.push_back(action);
+        return mine;
+    }
+
+    std::unique_ptr<TestBattleHost> host;
+    Platform::Ref<TrainerGameCoordinator> trainer;
+    GameplayHud* hud = nullptr;
+    Platform::Camera* camera = nullptr;
+};
+
+}  // namespace Quarrystone::Drovn::Game::Testing
