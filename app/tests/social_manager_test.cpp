@@ -176,6 +176,9 @@ TEST_F(SocialManagerTest, TakingTheOtherAccountLinksTheDeviceAndRestartsOnOk) {
         services.games = &games;
         services.social = &sdk;
         ASSERT_TRUE(local.LogIn());
+        // The interface build makes the menu's own popup box; the box below must come after it
+        // to be the one the client shows.
+        ASSERT_TRUE(local.BuildUI());
         SocialManager* social = nullptr;
         HeadlessInfoPopupUI* popup = nullptr;
         local.engine().Instantiate([&](Platform::GameObject& root) {
