@@ -64,7 +64,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
-    kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
+    kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
