@@ -100,7 +100,9 @@ const Platform::Prefab* ProjectileVisualizerFactory::GetProjectileTemplate(int32
         case 67: chosen = &mortarSoldierProjectile; break;
         case 78: chosen = &bunkerRocketProjectile; break;
         case -85: chosen = blue ? &rifleGrenadeProjectile_Allies : &rifleGrenadeProjectile_Axis; break;
-        default: return nullptr;
+        // A unit outside the table draws with the fallback, without an error: the battle rules
+        // may bring shooters the table does not know.
+        default: return fallbackVisualizerTemplate ? &fallbackVisualizerTemplate : nullptr;
     }
     if (*chosen) return chosen;
     engine().log().Error("Couldn't find projectile prefab for " + std::to_string(unitIdentifier));

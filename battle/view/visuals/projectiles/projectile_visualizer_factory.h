@@ -11,8 +11,8 @@
 // loaded (InitializePools); towers, castles and the heavy shots get theirs at their first shot.
 //
 // Shots nothing can draw are answered with null (the projectile then skips every call on its
-// visual), each reason logged once per pool key: a key with no template (outside the table, or an
-// empty template with no fallback), and a firing unit owned by neither player.
+// visual), each reason logged once per pool key: a key with no template (an empty template, or a
+// key outside the table, with no fallback either), and a firing unit owned by neither player.
 
 #include <cstdint>
 #include <map>
@@ -66,7 +66,7 @@ public:
     // Doubles an existing pool of player 0 or 1.
     void IncrementPool(int32_t unitIdentifier, int32_t playerIndex);
     // The template for a pool key (the side's where the table says so), the fallback when the
-    // chosen one is empty (logged), null for a key outside the table.
+    // chosen one is empty (logged) and, quietly, for a key outside the table; null without one.
     const Platform::Prefab* GetProjectileTemplate(int32_t unitIdentifier, int32_t playerIndex);
 
     // The lists of player 0 or 1 (null for any other index).

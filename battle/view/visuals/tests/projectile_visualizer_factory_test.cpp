@@ -168,6 +168,9 @@ TEST_F(ProjectileFactoryTest, AnEmptyTemplateFallsBackWithItsErrorAndWithoutFall
     bool exact = false;
     for (const auto& line : eng.logs().Lines()) exact = exact || line.text == "Couldn't find projectile prefab for 52";
     EXPECT_TRUE(exact);
+    // A unit the table does not know draws with the fallback too, without an error.
+    EXPECT_EQ(PictureOf(shots.Fire(shots.AddUnit(10, 0, {0, 0}), target).projectileVisualizer), "projectiles/BulletSmall/2");
+    EXPECT_EQ(Errors("10"), 0u);
 
     shots.factory->howitzerProjectile = nullptr;
     shots.factory->fallbackVisualizerTemplate = nullptr;
