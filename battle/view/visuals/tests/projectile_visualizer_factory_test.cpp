@@ -264,11 +264,9 @@ protected:
             root.SetName("Rifleman");
             root.Add<Noted>();
         });
-        std::vector<std::string> paths(86);
-        paths[49] = "units/Rifleman";
-        paths[50] = "units/RocketLauncher";   // nothing registered there
-        Platform::GameObject& o = eng.engine().CreateObject("UnitVisualizerFactory");
-        units = o.Add<ResourceLoadingUnitVisualizerFactory>(std::move(paths), std::move(registry));
+        // Every unit at "units/<name>"; only the rifleman is registered.
+        Platform::GameObject& o = eng.engine().Instantiate(ResourceLoadingUnitVisualizerFactoryTemplate(std::move(registry)));
+        units = *o.Find<ResourceLoadingUnitVisualizerFactory>();
     }
 
     class Noted final : public Platform::Component, public NullUnitVisualizer {
@@ -305,7 +303,8 @@ TEST_F(ResourceLoadingTest, TheTwoErrorsReadAsTheyStandAndAnswerNull) {
     };
     const Case cases[] = {
         {50, "Tried to load the resource for Unit RocketLauncher, but got a null resource, the path was \"units/RocketLauncher\""},
-        {17, "Tried to load the resource for Unit ShieldKnight, but got a null resource, the path was \"\""},
+        {17, "Tried to load the resource for Unit ShieldKnight, but got a null resource, the path was \"units/ShieldKnight\""},
+        {0, "Tried to load the resource for Unit None, but got a null resource, the path was \"\""},
         {200, "Tried to load the resource for Unit 200, but got a null resource, the path was \"\""},
     };
     for (const Case& c : cases) {

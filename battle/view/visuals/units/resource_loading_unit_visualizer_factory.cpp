@@ -88,6 +88,20 @@ IUnitVisualizer* ResourceLoadingUnitVisualizerFactory::CreateVisualizer(int32_t 
     return visualizer;
 }
 
+std::vector<std::string> DefaultUnitTemplatePaths() {
+    const auto& names = SharedDataDefinitions::Names::UnitNames;
+    std::vector<std::string> paths(names.size());
+    for (size_t id = 1; id < names.size(); ++id) paths[id] = "units/" + std::string(names[id]);
+    return paths;
+}
+
+Platform::Prefab ResourceLoadingUnitVisualizerFactoryTemplate(std::shared_ptr<const UnitTemplateRegistry> registry,
+                                                              std::vector<std::string> paths) {
+    return [registry = std::move(registry), paths = std::move(paths)](Platform::GameObject& root) {
+        root.Add<ResourceLoadingUnitVisualizerFactory>(paths, registry);
+    };
+}
+
 IUnitEffectVisualizer* ResourceLoadingUnitVisualizerFactory::CreateEffectVisualizer(int32_t effectIdentifier, Unit& unit) {
     if (effectIdentifier < 0 || static_cast<size_t>(effectIdentifier) >= unitEffectVisualizers.size()) {
         engine().log().Error("ResourceLoadingUnitVisualizerFactory.CreateEffectVisualizer: no unit effect id " +

@@ -76,4 +76,12 @@ private:
     std::shared_ptr<const UnitTemplateRegistry> registry_;
 };
 
+// "units/<name>" for each unit id of the shared unit name table ("" for id 0, no unit): where the
+// unit visuals register their templates.
+std::vector<std::string> DefaultUnitTemplatePaths();
+
+// Root "UnitVisualizerFactory": the resource-loading factory over the registry, with the paths.
+Platform::Prefab ResourceLoadingUnitVisualizerFactoryTemplate(std::shared_ptr<const UnitTemplateRegistry> registry,
+                                                              std::vector<std::string> paths = DefaultUnitTemplatePaths());
+
 }  // namespace Quarrystone::Drovn::Game
