@@ -32,7 +32,7 @@ namespace {
 // "{0}", "{1}", ... of a localized text filled from ready-made texts, in one walk; "{{" and "}}"
 // stand for braces, a format after the index ("{0:N0}") is dropped with it, and a place with no
 // argument stays as written.
-std::string FillPlaces(const std::string& text, const std::vector<std::string>& arguments) {
+std::string FillRuneTextPlaces(const std::string& text, const std::vector<std::string>& arguments) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -63,11 +63,11 @@ std::string FillPlaces(const std::string& text, const std::vector<std::string>& 
     return out;
 }
 
-void Stop(const Platform::Ref<Platform::ParticleSystem>& effect) {
+void StopRuneEffect(const Platform::Ref<Platform::ParticleSystem>& effect) {
     if (effect) effect->Stop();
 }
 
-Platform::Tween ImageFill(Tweens& tweens, Platform::Image& image, float end, float duration) {
+Platform::Tween TweenRuneFill(Tweens& tweens, Platform::Image& image, float end, float duration) {
     Platform::Ref<Platform::Image> target(image);
     return tweens
         .To<float>([target] { return target ? target->fillAmount() : 0.0f; },
@@ -203,7 +203,7 @@ void RuneActivationUI::Initialize(GameplayHud* hub, int32_t runeId, const SDD::B
                 [ruleset] { return ruleset; },
                 [eng](const std::string& key, const std::vector<std::string>& arguments) {
                     const std::string& text = Platform::Localization::Of(*eng).Get(key);
-                    return FillPlaces(text.empty() ? key : text, arguments);
+                    return FillRuneTextPlaces(text.empty() ? key : text, arguments);
                 }});
             try {
                 description = texts.GetRuneDescription(runeId, runeLevel);
@@ -221,7 +221,7 @@ void RuneActivationUI::Initialize(GameplayHud* hub, int32_t runeId, const SDD::B
     if (iconBackground) iconBackground->color = rankColor;
     if (benefitIcon) benefitIcon->color = rankColor;
 
-    Stop(activatedBackgroundEffect);
+    StopRuneEffect(activatedBackgroundEffect);
     for (const auto* effect : {&activatedBackgroundEffect, &selectionEffect, &timeoutEffect})
         if (*effect) SetParticleStartColors((*effect)->object(), rankColor);
     for (const auto& image : timeoutRankColorImages)
@@ -360,7 +360,7 @@ void RuneActivationUI::StartTimeoutFade(float timeoutDuration, bool showArrows) 
     }
     if (timeoutSliderFill) {
         timeoutSliderFill->SetFillAmount(1.0f);
-        timeoutSequence.Join(ImageFill(tweens, *timeoutSliderFill, 0.0f, timeoutDuration).SetEase(Ease::Linear));
+        timeoutSequence.Join(TweenRuneFill(tweens, *timeoutSliderFill, 0.0f, timeoutDuration).SetEase(Ease::Linear));
     }
     if (timeoutSliderGroup) {
         Platform::CanvasGroup& group = *timeoutSliderGroup;
@@ -422,7 +422,7 @@ void RuneActivationUI::Disable() {
     foldOut_.KillSequence(/*complete=*/true);
     timeoutFade.Kill(true);
     StopAllRoutines();
-    Stop(activatedBackgroundEffect);
+    StopRuneEffect(activatedBackgroundEffect);
     Show(activatedShine, false);
     if (descriptionCanvG) descriptionCanvG->SetAlpha(0.0f);
     if (descriptionContainer && startingSizeDelta != glm::vec2(0.0f)) descriptionContainer->SetSizeDelta(startingSizeDelta);
@@ -465,7 +465,7 @@ void RuneActivationUI::ActivateEffectImmediate() {
 }
 
 void RuneActivationUI::DeactivateEffect() {
-    Stop(activatedBackgroundEffect);
+    StopRuneEffect(activatedBackgroundEffect);
     Show(activatedShine, false);
     isActivated = false;
 }
@@ -496,7 +496,7 @@ void RuneActivationUI::PlayActivationSequence() {
     KillPulse();
     timeoutSequence.Kill();
     if (timeoutSliderGroup) timeoutSliderGroup->SetAlpha(0.0f);
-    Stop(timeoutEffect);
+    StopRuneEffect(timeoutEffect);
     if (timeoutArrows) timeoutArrows->SetAlpha(0.0f);
     if (!contentRoot) return;
 

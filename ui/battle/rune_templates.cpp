@@ -16,7 +16,7 @@ namespace {
 
 using namespace Platform;
 
-RectTransform& PlaceIn(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+RectTransform& RunePlace(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
     RectTransform& rect = RectOf(object);
     rect.SetAnchors(anchor, anchor);
     rect.SetPivot(pivot);
@@ -25,21 +25,21 @@ RectTransform& PlaceIn(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, gl
     return rect;
 }
 
-RectTransform& Centred(GameObject& object, glm::vec2 position, glm::vec2 size) {
-    return PlaceIn(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+RectTransform& RuneCentred(GameObject& object, glm::vec2 position, glm::vec2 size) {
+    return RunePlace(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 }
 
-Image& Paint(GameObject& object, Color color, bool takesHits = false) {
+Image& RunePaint(GameObject& object, Color color, bool takesHits = false) {
     Image& image = object.Add<Image>();
     image.color = color;
     image.raycastTarget = takesHits;
     return image;
 }
 
-Text& Caption(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+Text& RuneCaption(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
               glm::vec2 size, int fontSize, TextAnchor alignment) {
     GameObject& object = parent.AddChild(name);
-    PlaceIn(object, anchor, pivot, position, size);
+    RunePlace(object, anchor, pivot, position, size);
     Text& text = object.Add<Text>();
     text.fontSize = fontSize;
     text.alignment = alignment;
@@ -48,7 +48,7 @@ Text& Caption(GameObject& parent, const std::string& name, glm::vec2 anchor, glm
 }
 
 // A particle effect of the button's: still until played, in the colour the button gives it.
-ParticleSystem& Effect(GameObject& parent, const char* name, bool loop, float duration, int burst) {
+ParticleSystem& RuneEffect(GameObject& parent, const char* name, bool loop, float duration, int burst) {
     ParticleSystem& effect = parent.AddChild(name).Add<ParticleSystem>();
     effect.playOnAwake = false;
     effect.loop = loop;
@@ -60,7 +60,7 @@ ParticleSystem& Effect(GameObject& parent, const char* name, bool loop, float du
     return effect;
 }
 
-Prefab BurstTemplate(const char* name, float duration, int burst) {
+Prefab RuneBurstTemplate(const char* name, float duration, int burst) {
     return [name, duration, burst](GameObject& root) {
         root.SetName(name);
         RectOf(root).SetSizeDelta({0, 0});
@@ -84,14 +84,14 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     RuneActivationUI& rune = root.Add<RuneActivationUI>();
 
     GameObject& content = root.AddChild("Content");
-    rune.contentRoot = Centred(content, {0, 0}, {size, size});
+    rune.contentRoot = RuneCentred(content, {0, 0}, {size, size});
     rune.contentGroup = content.Add<CanvasGroup>();
 
     // The description panel behind the disc, growing away from the screen's edge.
     GameObject& panel = content.AddChild("Description");
     rune.descriptionContainer =
-        PlaceIn(panel, {0.5f, 0.5f}, {opensLeft ? 1.0f : 0.0f, 0.5f}, {0, 0}, {look.panelClosedWidth, look.panelHeight});
-    Paint(panel, look.panel);
+        RunePlace(panel, {0.5f, 0.5f}, {opensLeft ? 1.0f : 0.0f, 0.5f}, {0, 0}, {look.panelClosedWidth, look.panelHeight});
+    RunePaint(panel, look.panel);
     CanvasGroup& panelGroup = panel.Add<CanvasGroup>();
     panelGroup.alpha = 0;
     rune.descriptionCanvG = panelGroup;
@@ -100,22 +100,19 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     const glm::vec2 textPivot{opensLeft ? 0.0f : 1.0f, 0.5f};
     const float textWidth = look.openDistance - size / 2 - 20;
     const float useWidth = opponents ? 0.0f : 110.0f;
-    rune.runeName = Caption(panel, "Name", {opensLeft ? 0.0f : 1.0f, 1}, {textPivot.x, 1}, {-side * 10, -6},
-                            {textWidth - useWidth, 40}, 30, TextAnchor::MiddleLeft);
-    rune.runeName->object().SetActive(false);
-    Text& description = Caption(panel, "Text", textAnchor, textPivot, {-side * 10, -18},
+    Text& description = RuneCaption(panel, "Text", textAnchor, textPivot, {-side * 10, -18},
                                 {textWidth - useWidth, look.panelHeight - 60}, 24, TextAnchor::UpperLeft);
     rune.benefitDescription = description;
     rune.runeBenefitText = description;
     if (!opponents) {
         GameObject& use = panel.AddChild("Use");
-        PlaceIn(use, textAnchor, textPivot, {-side * 10, 0}, {useWidth - 10, 90});
-        Image& useImage = Paint(use, look.useColor, true);
+        RunePlace(use, textAnchor, textPivot, {-side * 10, 0}, {useWidth - 10, 90});
+        Image& useImage = RunePaint(use, look.useColor, true);
         Button& button = use.Add<Button>();
         button.targetGraphic = useImage;
         rune.usePressButton = button;
         rune.useButton = use;
-        Text& caption = Caption(panel, "UseText", textAnchor, textPivot, {-side * 10, 0}, {useWidth - 10, 90}, 30,
+        Text& caption = RuneCaption(panel, "UseText", textAnchor, textPivot, {-side * 10, 0}, {useWidth - 10, 90}, 30,
                                 TextAnchor::MiddleCenter);
         caption.SetText("USE");
         rune.useText = caption.object();
@@ -123,92 +120,99 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
         caption.object().SetActive(false);
     }
 
+    // The name over the open panel's top line; not part of the panel, since it stays up while the
+    // button flies with its panel hidden.
+    rune.runeName = RuneCaption(content, "Name", {0.5f, 0.5f}, {opensLeft ? 1.0f : 0.0f, 1},
+                                {side * (size / 2 + 10), look.panelHeight / 2 - 6}, {textWidth - useWidth, 40}, 30,
+                                TextAnchor::MiddleLeft);
+    rune.runeName->object().SetActive(false);
+
     // The disc in the rank's colour with the icon on it; a tap opens the panel.
     GameObject& disc = content.AddChild("Disc");
-    Centred(disc, {0, 0}, {size * 0.8f, size * 0.8f});
-    Image& discImage = Paint(disc, opponents ? look.opponentDisc : look.localDisc, true);
+    RuneCentred(disc, {0, 0}, {size * 0.8f, size * 0.8f});
+    Image& discImage = RunePaint(disc, opponents ? look.opponentDisc : look.localDisc, true);
     rune.iconBackground = discImage;
     Button& toggle = disc.Add<Button>();
     toggle.targetGraphic = discImage;
     rune.toggleButton = toggle;
     GameObject& icon = content.AddChild("Icon");
-    Centred(icon, {0, 0}, {look.iconSize, look.iconSize});
-    rune.benefitIcon = Paint(icon, Colors::White);
+    RuneCentred(icon, {0, 0}, {look.iconSize, look.iconSize});
+    rune.benefitIcon = RunePaint(icon, Colors::White);
     rune.benefitIcon->preserveAspect = true;
 
     // One mark per level on an arc above the disc, each turned about the button's centre.
     for (int i = 0; i < look.marks; ++i) {
         GameObject& blip = content.AddChild("Blip" + std::to_string(i));
-        Centred(blip, {0, 0}, {0, 0});
+        RuneCentred(blip, {0, 0}, {0, 0});
         GameObject& mark = blip.AddChild("Mark");
-        Centred(mark, {0, look.markRadius}, {look.markSize, look.markSize});
-        Paint(mark, look.mark);
+        RuneCentred(mark, {0, look.markRadius}, {look.markSize, look.markSize});
+        RunePaint(mark, look.mark);
         GameObject& centre = mark.AddChild("Centre");
-        Centred(centre, {0, 0}, {look.markCentreSize, look.markCentreSize});
-        Paint(centre, look.markCentre);
+        RuneCentred(centre, {0, 0}, {look.markCentreSize, look.markCentreSize});
+        RunePaint(centre, look.markCentre);
         rune.blips.emplace_back(blip);
         rune.blipCenters.emplace_back(centre);
     }
 
     // The shine and the looping background while the rune's effect runs.
     GameObject& shine = content.AddChild("Shine");
-    Centred(shine, {0, 0}, {size * 1.2f, size * 1.2f});
+    RuneCentred(shine, {0, 0}, {size * 1.2f, size * 1.2f});
     RawImage& shineImage = shine.Add<RawImage>();
     shineImage.color = look.shine;
     shineImage.raycastTarget = false;
     shine.SetActive(false);
     rune.activatedShine = shine;
-    rune.activatedBackgroundEffect = Effect(content, "BackgroundEffect", true, 1.0f, 0);
-    rune.selectionEffect = Effect(content, "SelectionEffect", false, 0.4f, 10);
-    rune.entranceEffect = BurstTemplate("EntranceEffect", 0.6f, 12);
-    rune.activationEffectTemplate = BurstTemplate("ActivationEffect", 0.8f, 20);
+    rune.activatedBackgroundEffect = RuneEffect(content, "BackgroundEffect", true, 1.0f, 0);
+    rune.selectionEffect = RuneEffect(content, "SelectionEffect", false, 0.4f, 10);
+    rune.entranceEffect = RuneBurstTemplate("EntranceEffect", 0.6f, 12);
+    rune.activationEffectTemplate = RuneBurstTemplate("ActivationEffect", 0.8f, 20);
 
     // The mana display below the disc: the mana crystal, the radial of the missing mana over it,
     // the glow while affordable and the cost.
     GameObject& mana = content.AddChild("ManaDisplay");
-    Centred(mana, {0, -size * 0.42f}, {look.manaSize, look.manaSize});
+    RuneCentred(mana, {0, -size * 0.42f}, {look.manaSize, look.manaSize});
     GameObject& glow = mana.AddChild("Glow");
-    Centred(glow, {0, 0}, {look.manaSize + 14, look.manaSize + 14});
-    Paint(glow, look.manaGlow);
+    RuneCentred(glow, {0, 0}, {look.manaSize + 14, look.manaSize + 14});
+    RunePaint(glow, look.manaGlow);
     glow.SetActive(false);
     rune.manaGlow = glow;
     GameObject& portrait = mana.AddChild("Portrait");
-    Centred(portrait, {0, 0}, {look.manaSize, look.manaSize});
-    rune.portrait = Paint(portrait, look.mana);
+    RuneCentred(portrait, {0, 0}, {look.manaSize, look.manaSize});
+    rune.portrait = RunePaint(portrait, look.mana);
     GameObject& cooldown = mana.AddChild("Cooldown");
-    Centred(cooldown, {0, 0}, {look.manaSize, look.manaSize});
-    Image& radial = Paint(cooldown, look.manaMissing);
+    RuneCentred(cooldown, {0, 0}, {look.manaSize, look.manaSize});
+    Image& radial = RunePaint(cooldown, look.manaMissing);
     radial.type = Image::Type::Filled;
     radial.fillMethod = Image::FillMethod::Radial360;
     radial.SetFillAmount(0);
     rune.portraitCooldown = radial;
     GameObject& costHolder = mana.AddChild("CostHolder");
-    Centred(costHolder, {0, 0}, {look.manaSize, look.manaSize});
-    rune.manaCostText = Caption(costHolder, "Cost", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+    RuneCentred(costHolder, {0, 0}, {look.manaSize, look.manaSize});
+    rune.manaCostText = RuneCaption(costHolder, "Cost", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                 {look.manaSize, look.manaSize}, 36, TextAnchor::MiddleCenter);
 
     // The countdown bar under the button (the arrows beside it on the local button only).
     GameObject& bar = content.AddChild("Timeout");
     const float barY = -size / 2 - look.timeoutBarGap - look.timeoutBarSize.y / 2;
-    Centred(bar, {0, barY}, look.timeoutBarSize);
-    rune.timeoutRankColorImages.emplace_back(Paint(bar, look.barBack));
+    RuneCentred(bar, {0, barY}, look.timeoutBarSize);
+    rune.timeoutRankColorImages.emplace_back(RunePaint(bar, look.barBack));
     CanvasGroup& barGroup = bar.Add<CanvasGroup>();
     barGroup.alpha = 0;
     barGroup.blocksRaycasts = false;
     rune.timeoutSliderGroup = barGroup;
     GameObject& fill = bar.AddChild("Fill");
     RectOf(fill).Stretch();
-    Image& fillImage = Paint(fill, Colors::White);
+    Image& fillImage = RunePaint(fill, Colors::White);
     fillImage.type = Image::Type::Filled;
     fillImage.fillMethod = Image::FillMethod::Horizontal;
     fillImage.fillOrigin = 0;
     rune.timeoutSliderFill = fillImage;
     rune.timeoutRankColorImages.emplace_back(fillImage);
-    rune.timeoutEffect = Effect(bar, "TimeoutEffect", true, 0.5f, 0);
+    rune.timeoutEffect = RuneEffect(bar, "TimeoutEffect", true, 0.5f, 0);
     if (!opponents) {
         GameObject& arrows = content.AddChild("TimeoutArrows");
-        Centred(arrows, {side * (look.timeoutBarSize.x / 2 + 24), barY}, {28, 28});
-        Paint(arrows, Colors::White);
+        RuneCentred(arrows, {side * (look.timeoutBarSize.x / 2 + 24), barY}, {28, 28});
+        RunePaint(arrows, Colors::White);
         CanvasGroup& arrowGroup = arrows.Add<CanvasGroup>();
         arrowGroup.alpha = 0;
         arrowGroup.blocksRaycasts = false;
@@ -240,21 +244,21 @@ KingdomBenefitUI& BuildKingdomBenefit(GameObject& root, const KingdomBenefitLook
     RectOf(root).SetSizeDelta({look.iconSize, look.iconSize});
     KingdomBenefitUI& panel = root.Add<KingdomBenefitUI>();
     GameObject& description = root.AddChild("Description");
-    panel.descriptionContainer = PlaceIn(description, {0.5f, 0.5f}, {opensRight ? 0.0f : 1.0f, 0.5f}, {0, 0},
+    panel.descriptionContainer = RunePlace(description, {0.5f, 0.5f}, {opensRight ? 0.0f : 1.0f, 0.5f}, {0, 0},
                                          {look.panelClosedWidth, look.panelHeight});
-    Paint(description, look.panel);
+    RunePaint(description, look.panel);
     CanvasGroup& group = description.Add<CanvasGroup>();
     group.alpha = 0;
     panel.descriptionCanvG = group;
     const float textWidth = look.openDistance - look.iconSize / 2 - 20;
-    Text& text = Caption(description, "Text", {opensRight ? 1.0f : 0.0f, 0.5f}, {opensRight ? 1.0f : 0.0f, 0.5f},
+    Text& text = RuneCaption(description, "Text", {opensRight ? 1.0f : 0.0f, 0.5f}, {opensRight ? 1.0f : 0.0f, 0.5f},
                          {opensRight ? -10.0f : 10.0f, 0}, {textWidth, look.panelHeight - 20}, 26,
                          TextAnchor::MiddleLeft);
     panel.benefitDescription = text;
     panel.kingdomBenefitText = text;
     GameObject& icon = root.AddChild("Icon");
     RectOf(icon).Stretch();
-    Image& iconImage = Paint(icon, look.icon, true);
+    Image& iconImage = RunePaint(icon, look.icon, true);
     iconImage.preserveAspect = true;
     panel.benefitIcon = iconImage;
     Button& button = icon.Add<Button>();
@@ -275,13 +279,13 @@ void BuildBattleRunePanels(GameObject& parent, GameplayHud& hud, BattleClock& cl
                            const BattleRunePanelsLayout& layout, const RuneButtonLook& runeLook,
                            const KingdomBenefitLook& kingdomLook) {
     GameObject& target = parent.AddChild("RuneFlightTarget");
-    RectTransform& targetRect = Centred(target, layout.flightTargetAt, {10, 10});
+    RectTransform& targetRect = RuneCentred(target, layout.flightTargetAt, {10, 10});
 
     GameObject& mine = parent.AddChild("PlayerRune");
-    PlaceIn(mine, {0, 0}, {0.5f, 0.5f}, layout.playerRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
+    RunePlace(mine, {0, 0}, {0.5f, 0.5f}, layout.playerRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
     RuneActivationUI& playerRune = BuildRuneButton(mine, runeLook, false, false, &targetRect);
     GameObject& theirs = parent.AddChild("OpponentRune");
-    PlaceIn(theirs, {0, 1}, {0.5f, 0.5f}, layout.opponentRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
+    RunePlace(theirs, {0, 1}, {0.5f, 0.5f}, layout.opponentRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
     RuneActivationUI& opponentRune = BuildRuneButton(theirs, runeLook, true, false, &targetRect);
     hud.playerRune = playerRune;
     hud.opponentRune = opponentRune;
@@ -289,10 +293,10 @@ void BuildBattleRunePanels(GameObject& parent, GameplayHud& hud, BattleClock& cl
     clock.opponentRune = Ref<RuneDisplay>(opponentRune);
 
     GameObject& myKingdom = parent.AddChild("PlayerKingdomBenefit");
-    PlaceIn(myKingdom, {1, 0}, {0.5f, 0.5f}, layout.playerKingdomAt, {kingdomLook.iconSize, kingdomLook.iconSize});
+    RunePlace(myKingdom, {1, 0}, {0.5f, 0.5f}, layout.playerKingdomAt, {kingdomLook.iconSize, kingdomLook.iconSize});
     hud.playerKingdomBenefit = BuildKingdomBenefit(myKingdom, kingdomLook, false);
     GameObject& theirKingdom = parent.AddChild("OpponentKingdomBenefit");
-    PlaceIn(theirKingdom, {1, 1}, {0.5f, 0.5f}, layout.opponentKingdomAt,
+    RunePlace(theirKingdom, {1, 1}, {0.5f, 0.5f}, layout.opponentKingdomAt,
             {kingdomLook.iconSize, kingdomLook.iconSize});
     hud.opponentKingdomBenefit = BuildKingdomBenefit(theirKingdom, kingdomLook, false);
     myKingdom.SetActive(false);
