@@ -143,6 +143,14 @@ TEST_F(RuneHubTest, UsingTheRuneWithEnoughManaPlaysItAndTheButtonFliesWhenItFire
     EXPECT_FALSE(rune.portraitCooldown->object().parent()->ActiveSelf());
     EXPECT_TRUE(rune.activateSequence.IsActive());
     EXPECT_TRUE(eng.StepUntil([&] { return rune.activatedShine->ActiveSelf(); }, 40));
+    // Bound again while the effect runs (a rejoin): shown at once with its shine.
+    ASSERT_GT(context()->battleServices.runeFactory->runeActivationMsRemaining[0], 0);
+    hud->OnContextRemoved();
+    hud->InitializeGameUI(trainer->playerCommandForwarder, nullptr, context());
+    EXPECT_TRUE(rune.object().ActiveSelf());
+    EXPECT_TRUE(rune.isActivated);
+    EXPECT_TRUE(rune.activatedShine->ActiveSelf());
+    EXPECT_FLOAT_EQ(rune.contentRoot->transform().localScale().x, 1.0f);
     // Opened now, the panel has no use button.
     ASSERT_TRUE(eng.StepUntil([&] { return !rune.activateSequence.IsActive(); }, 60));
     rune.ToggleDisplay();
