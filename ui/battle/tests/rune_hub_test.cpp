@@ -158,6 +158,34 @@ TEST_F(RuneHubTest, UsingTheRuneWithEnoughManaPlaysItAndTheButtonFliesWhenItFire
     EXPECT_FALSE(rune.useButton->ActiveSelf());
 }
 
+TEST_F(RuneHubTest, TheClockBringsTheButtonInWithTheWindowCountsItDownAndTakesItOut) {
+    SDD::MatchRuleset& match = *host.rules->MatchRuleset;
+    match.StartRunePlayableTime = 12000;
+    match.EndRunePlayableTime = 25000;
+    ASSERT_TRUE(Start());
+    RuneActivationUI& rune = *hud->playerRune;
+    EXPECT_FALSE(rune.object().ActiveSelf());
+    const auto at = [&](int64_t seconds) {
+        return eng.StepUntil([&] { return context()->lockstepSimulation->SimulationFrame() > seconds * 20 + 20; }, 1200);
+    };
+    ASSERT_TRUE(at(12));
+    EXPECT_TRUE(rune.object().ActiveSelf());
+    EXPECT_TRUE(CallLog::Of(engine()).Contains("AudioManager.PlayUISound(\"RuneAvailable\", 1)") ||
+                !AudioManager::instance(engine()));
+    eng.Step(20);
+    EXPECT_FLOAT_EQ(rune.contentRoot->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(rune.timeoutSliderGroup->alpha, 0.0f);
+    // Within ten seconds of the window's end: the countdown with its arrows.
+    ASSERT_TRUE(at(16));
+    EXPECT_GT(rune.timeoutSliderGroup->alpha, 0.0f);
+    EXPECT_GT(rune.timeoutArrows->alpha, 0.0f);
+    EXPECT_LT(rune.timeoutSliderFill->fillAmount(), 1.0f);
+    // Past it, unused: the button shrinks away.
+    ASSERT_TRUE(at(26));
+    eng.Step(10);
+    EXPECT_FALSE(rune.object().ActiveSelf());
+}
+
 TEST_F(RuneHubTest, TheKingdomPanelsTakeEachSidesKingdomAndGoWhenARunningBattleIsBoundAgain) {
     ASSERT_TRUE(Start());
     KingdomBenefitUI& mine = *hud->playerKingdomBenefit;
