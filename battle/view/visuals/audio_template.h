@@ -16,8 +16,9 @@ struct AudioManagerLook {
     // Interface sounds: the hand cards, the troop buttons and the battle display's own.
     std::vector<std::string> interfaceSounds = {"PlayCard",  "StageCard",        "UnstageCard",     "DiscardCard",
                                                 "DrawCard",  "UnitSpawnSuccess", "UnitSpawnFailed", "UnitPlayed",
-                                                "UnitFailed", "ProjectileHit", "ShellExplode", "GrenadeThrow",
-                                                "GrenadeExplode"};
+                                                "UnitFailed", "RuneAvailable", "RuneActivationStart",
+                                                "RuneActivationHit", "ProjectileHit", "ShellExplode",
+                                                "GrenadeThrow", "GrenadeExplode"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";
