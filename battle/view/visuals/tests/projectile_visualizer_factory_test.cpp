@@ -11,6 +11,7 @@
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "battle/units/kits/at_gunner.h"
 #include "battle/units/kits/tank_attacks.h"
+#include "battle/view/visuals/audio_template.h"
 #include "battle/view/visuals/tests/support/shot_scene.h"
 #include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
 #include "platform/backends/headless/headless_engine.h"
@@ -322,6 +323,20 @@ TEST_F(ResourceLoadingTest, TheTwoErrorsReadAsTheyStandAndAnswerNull) {
     ShotUnit& rifle = shots.AddUnit(49, 0, {0, 0});
     EXPECT_EQ(units->CreateVisualizer(49, rifle.unit, 0), nullptr);
     EXPECT_EQ(eng.logs().Lines().back().text, "Tried to intantiate a unit of type 49, but no visualizer was preloaded for that unit");
+}
+
+// Every sound the templates play is a clip of the audio manager's list, so that it is there by name.
+TEST(ProjectileSoundsTest, EveryTemplatesSoundIsInTheAudioManagersList) {
+    const Visuals::AudioManagerLook audio;
+    const auto listed = [&audio](const std::string& name) {
+        return std::find(audio.interfaceSounds.begin(), audio.interfaceSounds.end(), name) != audio.interfaceSounds.end();
+    };
+    for (const std::string& name : ProjectileSoundNames()) EXPECT_TRUE(listed(name)) << name;
+    const ProjectileLooks looks;
+    for (const ProjectileLook* look : {&looks.redKingdomTower, &looks.blueKingdomTower, &looks.kingdomCastle, &looks.redSniper,
+                                       &looks.blueSniper, &looks.bulletSmall, &looks.rocket, &looks.bunkerRocket, &looks.tank,
+                                       &looks.howitzer, &looks.mortarSoldier, &looks.rifleGrenadeAxis, &looks.rifleGrenadeAllies})
+        EXPECT_TRUE(listed(look->explodeSound)) << look->name;
 }
 
 }  // namespace
