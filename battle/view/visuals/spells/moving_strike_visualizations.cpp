@@ -21,17 +21,17 @@ using Vector2FixedEngineExtensions::ToVector3;
 
 // Half the distance the strike's centre covers in one wave: the product in milli-units truncated
 // to whole milli-units first, as the simulation does, then halved in engine units.
-float HalfPath(int32_t duration, int32_t speed) {
+float HalfSweepPath(int32_t duration, int32_t speed) {
     const int64_t distance = static_cast<int64_t>(duration) * static_cast<int64_t>(speed) / 1000;
     return static_cast<float>(distance) / 1000.0f * 0.5f;
 }
 
 // The first animation component strictly below the effect: its aircraft.
-Platform::ClipAnimation* AircraftOf(Platform::GameObject& effect) {
+Platform::ClipAnimation* SweepAircraftOf(Platform::GameObject& effect) {
     return FindInDescendants<Platform::ClipAnimation>(effect);
 }
 
-void PlayFirstClip(Platform::ClipAnimation& animation) {
+void PlaySweepClip(Platform::ClipAnimation& animation) {
     if (!animation.States().empty()) animation.Play(animation.States().front().name);
 }
 
@@ -52,7 +52,7 @@ bool SweepVisualization::StartWave(Vector2Fixed origin, glm::vec3 direction, flo
     const glm::vec3 at = ToVector3(origin);
     Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, at);
     Platform::ParticleSystem* particles = effect.Find<Platform::ParticleSystem>();
-    if (!particles || !AircraftOf(effect)) {
+    if (!particles || !SweepAircraftOf(effect)) {
         engine().log().Error(object().name() +
                              ": the wave's effect needs a particle system at its root and an animated aircraft "
                              "below it; the wave is not drawn");
@@ -84,11 +84,11 @@ Platform::Routine SweepVisualization::MoveEffect(Platform::Ref<Platform::GameObj
     if (!effect) co_return;
     effect->transform().SetPosition(startPos);
     LookAlong(effect->transform(), endPos - startPos);
-    Platform::Ref<Platform::ClipAnimation> aircraft = RefTo(AircraftOf(*effect));
+    Platform::Ref<Platform::ClipAnimation> aircraft = RefTo(SweepAircraftOf(*effect));
     if (AircraftAtEnd()) {
         if (aircraft) aircraft->object().SetActive(false);
     } else if (aircraft) {
-        PlayFirstClip(*aircraft);
+        PlaySweepClip(*aircraft);
     }
     if (fieldEffectPS) fieldEffectPS->Play();
     float progress = 0;
@@ -103,7 +103,7 @@ Platform::Routine SweepVisualization::MoveEffect(Platform::Ref<Platform::GameObj
     if (!effect) co_return;
     if (AircraftAtEnd() && aircraft) {
         aircraft->object().SetActive(true);
-        PlayFirstClip(*aircraft);
+        PlaySweepClip(*aircraft);
     }
     std::erase_if(fieldEffects, [&](const Platform::Ref<Platform::GameObject>& e) { return e.get() == effect.get(); });
     engine().Destroy(effect, fieldEffectDestroyDelay);
@@ -130,7 +130,7 @@ void StrafingRunVisualization::InitializeFieldEffect(const CardStat& cardStats, 
         }
         return;
     }
-    const float half = HalfPath(stats->waveDuration, stats->waveSpeed);
+    const float half = HalfSweepPath(stats->waveDuration, stats->waveSpeed);
     const glm::vec3 direction = ToVector3(strafingRunCard->moveVector);
     StartWave(origin, direction, half, static_cast<float>(stats->waveDuration) / 1000.0f / MatchSpeed(engine()));
 }
@@ -149,7 +149,7 @@ void PropagandaVisualization::InitializeFieldEffect(const CardStat& cardStats, V
         return;
     }
     playerId_ = stats->playerId;
-    const float half = HalfPath(stats->moveDuration, stats->moveSpeed);
+    const float half = HalfSweepPath(stats->moveDuration, stats->moveSpeed);
     const glm::vec3 direction = ToVector3(propagandaCard->moveVector);
     StartWave(origin, direction, half, static_cast<float>(stats->moveDuration) / 1000.0f / MatchSpeed(engine()));
 }
@@ -175,10 +175,12 @@ void CarpetBombVisualization::VisitRefs(Platform::RefVisitor& visit) {
 
 void CarpetBombVisualization::InitializeFieldEffect(const CardStat& cardStats, Vector2Fixed origin) {
     carpetBombStats = dynamic_cast<const CarpetBombCardStat*>(&cardStats);
-    velocity_ = carpetBombStats ? ToVector3(carpetBombStats->moveVector * static_cast<int64_t>(carpetBombStats->moveSpeed))
-                                : glm::vec3(0.0f);
+    velocity_ = carpetBombStats
+                    ? ToVector3(carpetBombStats->moveVector * static_cast<int64_t>(carpetBombStats->moveSpeed))
+                    : glm::vec3(0.0f);
     if (!carpetBombStats)
-        engine().log().Error("CarpetBombVisualization.InitializeFieldEffect: card stats of another kind; the carpet stands still");
+        engine().log().Error(
+            "CarpetBombVisualization.InitializeFieldEffect: card stats of another kind; the carpet stands still");
     if (!fieldEffectTemplate) {
         engine().log().Error("CarpetBombVisualization.InitializeFieldEffect: no carpet template; nothing is drawn");
         return;
@@ -200,7 +202,8 @@ void CarpetBombVisualization::OnFrame() {
     if (Platform::GameObject* effect = fieldEffect.get()) {
         rollingShakeCooldown -= dt;
         if (rollingShakeCooldown <= 0) {
-            DrovnCameraControl::ShakeCameras(engine(), rollingCameraShake.x, rollingCameraShake.y, rollingCameraShake.z);
+            const glm::vec3 shake = rollingCameraShake;
+            DrovnCameraControl::ShakeCameras(engine(), shake.x, shake.y, shake.z);
             rollingShakeCooldown = rollingCameraShake.x;
         }
         // Not scaled by the match speed.

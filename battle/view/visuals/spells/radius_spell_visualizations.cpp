@@ -23,20 +23,20 @@ namespace {
 using Vector2Fixed = Lockstep::Math::Vector2Fixed;
 using Vector2FixedEngineExtensions::ToVector3;
 
-IEngineUnitVisualizer* EngineVisualizerOf(const Unit& unit) {
+IEngineUnitVisualizer* SpellUnitVisualizerOf(const Unit& unit) {
     return dynamic_cast<IEngineUnitVisualizer*>(unit.unitVisualizer);
 }
 
 // Plays the first animation component on the object or below it (its first clip).
-void PlayFirstAnimation(Platform::GameObject& effect) {
+void PlayFirstSpellAnimation(Platform::GameObject& effect) {
     Platform::ClipAnimation* animation = effect.FindInChildren<Platform::ClipAnimation>(true);
     if (animation && !animation->States().empty()) animation->Play(animation->States().front().name);
 }
 
 // A finite scale, 1 for anything else (a base radius of 0 would give no size at all).
-float SafeScale(float scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0f; }
+float SpellEffectScale(float scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0f; }
 
-void HitScenery(Platform::Engine& engine, glm::vec3 position, float radius, float force) {
+void HitSceneryBySpell(Platform::Engine& engine, glm::vec3 position, float radius, float force) {
     if (!(radius > 0)) return;
     if (DestructionManager* destruction = DestructionManager::instance(engine)) {
         destruction->HitPhysicsDebris(position, radius, force);
@@ -56,7 +56,7 @@ void RadiusSpellVisualization::VisitRefs(Platform::RefVisitor& visit) {
 
 float RadiusSpellVisualization::FieldEffectScale(const CardStat& cardStats) {
     if (const auto* stats = dynamic_cast<const RadiusSpellCardStat*>(&cardStats))
-        return SafeScale(static_cast<float>(stats->spellRadius) / 1000.0f / fieldEffectBaseRadius);
+        return SpellEffectScale(static_cast<float>(stats->spellRadius) / 1000.0f / fieldEffectBaseRadius);
     if (!warnedStats_) {
         warnedStats_ = true;
         engine().log().Warning("RadiusSpellVisualization.InitializeFieldEffect: " + object().name() +
@@ -80,7 +80,7 @@ void RadiusSpellVisualization::InitializeFieldEffect(const CardStat& cardStats, 
 }
 
 void RadiusSpellVisualization::InitializeUnitEffect(Unit& unit) {
-    IEngineUnitVisualizer* v = EngineVisualizerOf(unit);
+    IEngineUnitVisualizer* v = SpellUnitVisualizerOf(unit);
     if (!unitEffectTemplate || !v) return;
     Platform::Transform& at = v->transform();
     Platform::GameObject& effect = engine().Instantiate(unitEffectTemplate);
@@ -149,7 +149,7 @@ void BombSpellVisualization::InitializeFieldEffect(const CardStat& cardStats, Ve
         descent->bombFallDuration = static_cast<float>(bomb->impactDelay) / 1000.0f;
     if (const auto* radius = dynamic_cast<const RadiusSpellCardStat*>(&cardStats))
         SetParticleTimes(*effect, static_cast<float>(radius->effectDuration) / gameSpeedMultiplier / 1000.0f);
-    PlayFirstAnimation(*effect);
+    PlayFirstSpellAnimation(*effect);
 }
 
 // ----- ArtilleryBarrageVisualization -----
@@ -172,7 +172,7 @@ void ArtilleryBarrageVisualization::InitializeFieldEffect(const CardStat& cardSt
         Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, at);
         float scale = 1.0f;
         if (barrage) {
-            scale = SafeScale(static_cast<float>(barrage->damageRadius) / 1000.0f / fieldEffectBaseRadius);
+            scale = SpellEffectScale(static_cast<float>(barrage->damageRadius) / 1000.0f / fieldEffectBaseRadius);
         } else {
             FieldEffectScale(cardStats);   // logs the stats once; the shell keeps scale 1
         }
@@ -187,7 +187,7 @@ void ArtilleryBarrageVisualization::InitializeFieldEffect(const CardStat& cardSt
             SetParticleTimes(effect, static_cast<float>(radius->effectDuration) / m / 1000.0f);
     }
     // The scenery is hit as the shell is fired, not as it lands.
-    HitScenery(engine(), at, destructibleHitRadius, physicsHitForce);
+    HitSceneryBySpell(engine(), at, destructibleHitRadius, physicsHitForce);
     decalSpawner = RefTo(object().Find<DecalSpawner>());
     if (decalSpawner) decalSpawner->SpawnDecal(at);
 
@@ -274,7 +274,7 @@ void BombDescentEffect::Impact() {
     if (impactEffect) impactEffect->Play();
     if (decalSpawner) decalSpawner->SpawnDecal();
     const glm::vec3 at = bombTransform ? bombTransform->transform().Position() : transform().Position();
-    HitScenery(engine(), at, destructibleHitRadius, physicsHitForce);
+    HitSceneryBySpell(engine(), at, destructibleHitRadius, physicsHitForce);
     DrovnCameraControl::ShakeCameras(engine(), cameraShakeDuration, cameraShakeSpeed, cameraShakeMagnitude);
     PlayCardAudio(engine(), hitImpactAudioClip);
 }
@@ -288,7 +288,7 @@ void BuildingRadiusSpellVisualization::InitializeFieldEffect(const CardStat&, Ve
 }
 
 void BuildingRadiusSpellVisualization::InitializeBuildingEffect(Unit& unit) {
-    IEngineUnitVisualizer* v = EngineVisualizerOf(unit);
+    IEngineUnitVisualizer* v = SpellUnitVisualizerOf(unit);
     if (!v) return;
     affectedUnits.push_back(&unit);
     const UnitStatsModifier* stats = unit.unitStatsModifier ? &*unit.unitStatsModifier : nullptr;
@@ -322,7 +322,7 @@ void BuildingRadiusSpellVisualization::RemoveBuildingEffect() {
     for (const Platform::Ref<Platform::GameObject>& effect : unitEffects)
         if (effect) engine().Destroy(effect);
     for (Unit* unit : affectedUnits) {
-        IEngineUnitVisualizer* v = unit ? EngineVisualizerOf(*unit) : nullptr;
+        IEngineUnitVisualizer* v = unit ? SpellUnitVisualizerOf(*unit) : nullptr;
         if (!v || !unitEndEffectTemplate || !*unitEndEffectTemplate) continue;
         Platform::GameObject& end = engine().Instantiate(*unitEndEffectTemplate);
         end.transform().SetPosition(v->transform().Position());

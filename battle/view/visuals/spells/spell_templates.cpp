@@ -21,10 +21,10 @@ namespace Quarrystone::Drovn::Game::Visuals {
 
 namespace {
 
-constexpr int DiscSegments = 32;
-constexpr int GroundEffectQueue = 1500;   // over the ground (1000), under the units (2000)
+constexpr int SpellDiscSegments = 32;
+constexpr int SpellGroundQueue = 1500;   // over the ground (1000), under the units (2000)
 
-Platform::MaterialPtr ColorMaterial(const std::string& name, glm::vec4 color, int queue = 2000) {
+Platform::MaterialPtr SpellColorMaterial(const std::string& name, glm::vec4 color, int queue = 2000) {
     auto material = std::make_shared<Platform::Material>("Unlit/Color");
     material->name = name;
     material->SetColor(color);
@@ -32,7 +32,7 @@ Platform::MaterialPtr ColorMaterial(const std::string& name, glm::vec4 color, in
     return material;
 }
 
-void AddMesh(Platform::GameObject& object, std::shared_ptr<Platform::Mesh> mesh, Platform::MaterialPtr material) {
+void AddSpellMesh(Platform::GameObject& object, std::shared_ptr<Platform::Mesh> mesh, Platform::MaterialPtr material) {
     object.Add<Platform::MeshFilter>().mesh = std::move(mesh);
     Platform::MeshRenderer& renderer = object.Add<Platform::MeshRenderer>();
     renderer.SetSharedMaterial(std::move(material));
@@ -43,14 +43,15 @@ void AddMesh(Platform::GameObject& object, std::shared_ptr<Platform::Mesh> mesh,
 void AddGroundRect(Platform::GameObject& object, float halfX, float halfZ, float height, glm::vec4 color) {
     auto mesh = std::make_shared<Platform::Mesh>();
     mesh->name = "ground rectangle";
-    mesh->vertices = {{-halfX, height, -halfZ}, {-halfX, height, halfZ}, {halfX, height, halfZ}, {halfX, height, -halfZ}};
+    mesh->vertices = {{-halfX, height, -halfZ}, {-halfX, height, halfZ}, {halfX, height, halfZ},
+                      {halfX, height, -halfZ}};
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
-    AddMesh(object, mesh, ColorMaterial("spell ground rectangle", color, GroundEffectQueue));
+    AddSpellMesh(object, mesh, SpellColorMaterial("spell ground rectangle", color, SpellGroundQueue));
 }
 
 // A box of half size `half` about the object's origin.
-void AddBox(Platform::GameObject& object, glm::vec3 half, glm::vec4 color) {
+void AddSpellBox(Platform::GameObject& object, glm::vec3 half, glm::vec4 color) {
     auto mesh = std::make_shared<Platform::Mesh>();
     mesh->name = "spell box";
     for (int i = 0; i < 8; ++i)
@@ -58,11 +59,11 @@ void AddBox(Platform::GameObject& object, glm::vec3 half, glm::vec4 color) {
     mesh->uv.assign(8, glm::vec2(0.0f));
     mesh->triangles = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                        2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-    AddMesh(object, mesh, ColorMaterial("spell box", color));
+    AddSpellMesh(object, mesh, SpellColorMaterial("spell box", color));
 }
 
 // A cloud of particles (the painter draws it as one soft square) that the effect's own play starts.
-Platform::ParticleSystem& AddCloud(Platform::GameObject& object, glm::vec4 color, float size, bool playOnAwake) {
+Platform::ParticleSystem& AddSpellCloud(Platform::GameObject& object, glm::vec4 color, float size, bool playOnAwake) {
     Platform::ParticleSystem& ps = object.Add<Platform::ParticleSystem>();
     ps.playOnAwake = playOnAwake;
     ps.startColor = color;
@@ -78,7 +79,7 @@ Platform::ParticleSystem& AddCloud(Platform::GameObject& object, glm::vec4 color
 // A lingering haze whose lifetime and duration the visualizations set from the card.
 void AddTimedHaze(Platform::GameObject& root, glm::vec4 color, float size) {
     Platform::GameObject& haze = root.AddChild("Haze");
-    Platform::ParticleSystem& ps = AddCloud(haze, color, size, false);
+    Platform::ParticleSystem& ps = AddSpellCloud(haze, color, size, false);
     ps.loop = true;
     ps.rateOverTime = 4.0f;
     ps.bursts.clear();
@@ -86,7 +87,7 @@ void AddTimedHaze(Platform::GameObject& root, glm::vec4 color, float size) {
     haze.Add<ParticleDurationModifier>();
 }
 
-Platform::AudioClipPtr ToneOf(Platform::Engine& engine, const std::string& name, float seconds) {
+Platform::AudioClipPtr SpellTone(Platform::Engine& engine, const std::string& name, float seconds) {
     Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
     if (Platform::AudioClipPtr known = audio.Find(name)) return known;
     Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, seconds);
@@ -109,14 +110,15 @@ Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, flo
     return [look, bombSize, height](Platform::GameObject& root) {
         Platform::GameObject& bomb = root.AddChild("Bomb");
         bomb.transform().SetLocalPosition({0.0f, height, 0.0f});
-        AddBox(bomb, glm::vec3(bombSize * 0.5f, bombSize * 0.5f, bombSize), look.bombColor);
+        AddSpellBox(bomb, glm::vec3(bombSize * 0.5f, bombSize * 0.5f, bombSize), look.bombColor);
         Platform::GameObject& trail = bomb.AddChild("Trail");
-        Platform::ParticleSystem& trailPs = AddCloud(trail, glm::vec4(0.8f, 0.8f, 0.8f, 0.6f), bombSize * 0.6f, false);
+        const glm::vec4 smoke{0.8f, 0.8f, 0.8f, 0.6f};
+        Platform::ParticleSystem& trailPs = AddSpellCloud(trail, smoke, bombSize * 0.6f, false);
         trailPs.loop = true;
         trailPs.rateOverTime = 10.0f;
         trailPs.bursts.clear();
         Platform::GameObject& impact = root.AddChild("Impact");
-        Platform::ParticleSystem& impactPs = AddCloud(impact, look.impactColor, 2.0f, false);
+        Platform::ParticleSystem& impactPs = AddSpellCloud(impact, look.impactColor, 2.0f, false);
         AddTimedHaze(root, glm::vec4(0.3f, 0.3f, 0.3f, 0.5f), 1.5f);
 
         DecalSpawner& decals = root.Add<DecalSpawner>();
@@ -134,21 +136,21 @@ Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, flo
         descent.cameraShakeMagnitude = look.shakeMagnitude;
         descent.destructibleHitRadius = 2.0f;
         descent.physicsHitForce = 6.0f;
-        descent.hitImpactAudioClip = ToneOf(root.engine(), look.impactSound, look.soundSeconds);
+        descent.hitImpactAudioClip = SpellTone(root.engine(), look.impactSound, look.soundSeconds);
     };
 }
 
 // One wave of a strafing run: its streak of fire at the root, the aircraft above it.
 Platform::Prefab StrafingWave(const SpellVisualsLook& look) {
     return [look](Platform::GameObject& root) {
-        Platform::ParticleSystem& streak = AddCloud(root, look.streakColor, 1.2f, false);
+        Platform::ParticleSystem& streak = AddSpellCloud(root, look.streakColor, 1.2f, false);
         streak.loop = true;
         streak.rateOverTime = 20.0f;
         streak.bursts.clear();
         AddTimedHaze(root, glm::vec4(look.streakColor.r, look.streakColor.g, look.streakColor.b, 0.4f), 0.8f);
         Platform::GameObject& aircraft = root.AddChild("Aircraft");
         aircraft.transform().SetLocalPosition({0.0f, 4.0f, 0.0f});
-        AddBox(aircraft, {1.5f, 0.3f, 1.0f}, look.bombColor);
+        AddSpellBox(aircraft, {1.5f, 0.3f, 1.0f}, look.bombColor);
         aircraft.Add<Platform::ClipAnimation>().AddClip("FlyAway", 1.0f, 0, Platform::ClipAnimation::Wrap::Once);
     };
 }
@@ -156,7 +158,7 @@ Platform::Prefab StrafingWave(const SpellVisualsLook& look) {
 // The rolling carpet: a band across the field with its fire.
 Platform::Prefab CarpetEffect(const SpellVisualsLook& look) {
     return [look](Platform::GameObject& root) {
-        Platform::ParticleSystem& fire = AddCloud(root, look.impactColor, 2.0f, true);
+        Platform::ParticleSystem& fire = AddSpellCloud(root, look.impactColor, 2.0f, true);
         fire.loop = true;
         fire.rateOverTime = 10.0f;
         fire.bursts.clear();
@@ -173,7 +175,7 @@ Platform::Prefab RadiusTemplate(const SpellVisualsLook& look, glm::vec4 color, b
         if (withEffect) v.fieldEffectTemplate = DiscEffect(look, color);
         v.fieldEffectBaseRadius = 1.0f;
         v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = ToneOf(root.engine(), look.fieldSound, look.soundSeconds);
+        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
     };
 }
 
@@ -187,7 +189,7 @@ Platform::Prefab SpawnMarkerTemplate(const SpellVisualsLook& look) {
             disc.transform().SetLocalScale(glm::vec3(1.5f));
         };
         v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = ToneOf(root.engine(), look.fieldSound, look.soundSeconds);
+        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
     };
 }
 
@@ -197,7 +199,7 @@ Platform::Prefab BombTemplate(const SpellVisualsLook& look, bool byPositionX) {
         v.fieldEffectTemplate = FallingEffect(look, 0.6f, look.bombDropHeight);
         v.fieldEffectBaseRadius = 2.0f;
         v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = ToneOf(root.engine(), look.fieldSound, look.soundSeconds);
+        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
         v.rotationBasedOnPositionX = byPositionX;
         if (byPositionX) v.rotationOffsetRange = {5.0f, 15.0f};
     };
@@ -209,18 +211,18 @@ Platform::Prefab BarrageTemplate(const SpellVisualsLook& look, bool withPlane) {
         v.fieldEffectTemplate = FallingEffect(look, 0.4f, look.bombDropHeight * 0.75f);
         v.fieldEffectBaseRadius = 1.0f;
         v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = ToneOf(root.engine(), look.fieldSound, look.soundSeconds);
+        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
         v.destructibleHitRadius = 1.5f;
         v.physicsHitForce = 4.0f;
         if (withPlane) {
             Platform::GameObject& plane = root.AddChild("Plane");
             plane.transform().SetLocalPosition({0.0f, 8.0f, 0.0f});
-            AddBox(plane, {2.0f, 0.4f, 1.2f}, look.bombColor);
+            AddSpellBox(plane, {2.0f, 0.4f, 1.2f}, look.bombColor);
             v.plane = plane;
         } else {
             Platform::GameObject& loop = root.AddChild("Loop");
             Platform::AudioSource& source = loop.Add<Platform::AudioSource>();
-            source.clip = ToneOf(root.engine(), look.loopSound, look.soundSeconds * 2);
+            source.clip = SpellTone(root.engine(), look.loopSound, look.soundSeconds * 2);
             source.loop = true;
             AudioCleanUp& cleanUp = loop.Add<AudioCleanUp>();
             cleanUp.fadeOnDeath = true;
@@ -234,7 +236,7 @@ Platform::Prefab StrafingTemplate(const SpellVisualsLook& look) {
         StrafingRunVisualization& v = root.Add<StrafingRunVisualization>();
         v.fieldEffectTemplate = StrafingWave(look);
         v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = ToneOf(root.engine(), look.fieldSound, look.soundSeconds);
+        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
     };
 }
 
@@ -249,7 +251,7 @@ Platform::Prefab CarpetTemplate(const SpellVisualsLook& look) {
         v.fieldEffectTemplate = CarpetEffect(look);
         v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
         v.fieldEffectAudioSource = source;
-        v.fieldEffectAudioClip = ToneOf(root.engine(), look.carpetSound, look.soundSeconds * 2);
+        v.fieldEffectAudioClip = SpellTone(root.engine(), look.carpetSound, look.soundSeconds * 2);
         v.rollingCameraShake = {0.5f, look.shakeSpeed, look.shakeMagnitude * 0.5f};
         v.targetReticleRadius = look.carpetHalfWidth;
     };
@@ -262,17 +264,17 @@ void AddGroundDisc(Platform::GameObject& root, glm::vec4 color, float height) {
     mesh->name = "spell disc";
     mesh->vertices.push_back({0.0f, height, 0.0f});
     mesh->uv.push_back({0.5f, 0.5f});
-    for (int i = 0; i < DiscSegments; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / DiscSegments;
+    for (int i = 0; i < SpellDiscSegments; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / SpellDiscSegments;
         mesh->vertices.push_back({std::cos(a), height, std::sin(a)});
         mesh->uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int i = 0; i < DiscSegments; ++i) {
+    for (int i = 0; i < SpellDiscSegments; ++i) {
         mesh->triangles.push_back(0);
-        mesh->triangles.push_back(1 + (i + 1) % DiscSegments);
+        mesh->triangles.push_back(1 + (i + 1) % SpellDiscSegments);
         mesh->triangles.push_back(1 + i);
     }
-    AddMesh(root, mesh, ColorMaterial("spell disc", color, GroundEffectQueue));
+    AddSpellMesh(root, mesh, SpellColorMaterial("spell disc", color, SpellGroundQueue));
 }
 
 std::vector<std::string> SpellSoundNames(const SpellVisualsLook& look) {

@@ -21,7 +21,7 @@ int64_t SpellVisualization::GetTargetReticleRadius() {
 
 namespace {
 
-const SharedDataDefinitions::MatchRuleset* MatchRules(Platform::Engine& engine) {
+const SharedDataDefinitions::MatchRuleset* SpellMatchRules(Platform::Engine& engine) {
     GameCoordinator* coordinator = GameCoordinator::instance(engine);
     if (!coordinator || !coordinator->gameSimulationContext) return nullptr;
     const auto& ruleset = coordinator->gameSimulationContext->ruleset;
@@ -31,10 +31,10 @@ const SharedDataDefinitions::MatchRuleset* MatchRules(Platform::Engine& engine) 
 
 }  // namespace
 
-bool MatchSpeedAvailable(Platform::Engine& engine) { return MatchRules(engine) != nullptr; }
+bool MatchSpeedAvailable(Platform::Engine& engine) { return SpellMatchRules(engine) != nullptr; }
 
 float MatchSpeed(Platform::Engine& engine) {
-    const SharedDataDefinitions::MatchRuleset* match = MatchRules(engine);
+    const SharedDataDefinitions::MatchRuleset* match = SpellMatchRules(engine);
     if (!match || match->GameSpeedMultiplier <= 0) return 1.0f;
     return static_cast<float>(match->GameSpeedMultiplier) / 1000.0f;
 }
@@ -44,10 +44,13 @@ void TurnAboutUp(Platform::Transform& transform, float degrees) {
 }
 
 void SetParticleTimes(Platform::GameObject& effect, float seconds, bool startDelay) {
-    ForEachInTree<ParticleLifetimeModifier>(effect, [&](ParticleLifetimeModifier& m) { m.SetParticleLifetime(seconds, false); });
-    ForEachInTree<ParticleDurationModifier>(effect, [&](ParticleDurationModifier& m) { m.SetParticleDuration(seconds, false); });
+    ForEachInTree<ParticleLifetimeModifier>(effect,
+                                            [&](ParticleLifetimeModifier& m) { m.SetParticleLifetime(seconds, false); });
+    ForEachInTree<ParticleDurationModifier>(effect,
+                                            [&](ParticleDurationModifier& m) { m.SetParticleDuration(seconds, false); });
     if (startDelay)
-        ForEachInTree<ParticleDelayModifier>(effect, [&](ParticleDelayModifier& m) { m.SetParticleStartDelay(seconds, false); });
+        ForEachInTree<ParticleDelayModifier>(effect,
+                                             [&](ParticleDelayModifier& m) { m.SetParticleStartDelay(seconds, false); });
 }
 
 void PlayCardAudio(Platform::Engine& engine, const Platform::AudioClipPtr& clip) {

@@ -113,8 +113,8 @@ ISpellVisualizer* SpellVisualizerFactory::CreateVisualizer(int32_t cardId, Spell
     Platform::GameObject& copy = CopyAt(engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(spell.position));
     SpellVisualization* visualization = copy.Find<SpellVisualization>();
     if (!visualization) {
-        engine().log().Error("SpellVisualizerFactory.CreateVisualizer: the template of card id " + std::to_string(cardId) +
-                             " makes no spell visualization; the spell is not drawn");
+        engine().log().Error("SpellVisualizerFactory.CreateVisualizer: the template of card id " +
+                             std::to_string(cardId) + " makes no spell visualization; the spell is not drawn");
         engine().Destroy(copy);
         return nullptr;
     }

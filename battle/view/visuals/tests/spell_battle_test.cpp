@@ -25,13 +25,13 @@ using Testing::BattleEnd;
 using Testing::HeadlessBattle;
 using Testing::HeadlessPlayer;
 
-std::vector<SharedDataDefinitions::PublicCard> Deck(const std::vector<int32_t>& ids) {
+std::vector<SharedDataDefinitions::PublicCard> SpellDeck(const std::vector<int32_t>& ids) {
     std::vector<SharedDataDefinitions::PublicCard> deck;
     for (int32_t id : ids) deck.push_back({.CardId = id, .Level = 6});
     return deck;
 }
 
-struct SpellRun {
+struct SpellBattleRun {
     std::vector<uint64_t> hashes;
     BattleEnd end = BattleEnd::NotEnded;
     std::string badState;
@@ -42,7 +42,7 @@ struct SpellRun {
     std::vector<std::string> problems;   // the engine log's warnings and errors
 };
 
-size_t LiveVisualizations(Platform::Engine& engine) {
+size_t LiveSpellVisualizations(Platform::Engine& engine) {
     size_t n = 0;
     Platform::Scene& scene = engine.scenes().Active();
     for (size_t i = 0; i < scene.RootCount(); ++i)
@@ -50,8 +50,8 @@ size_t LiveVisualizations(Platform::Engine& engine) {
     return n;
 }
 
-SpellRun Play(uint32_t seed, HeadlessPlayer player, const std::vector<int32_t>& red, const std::vector<int32_t>& blue,
-              bool drawn) {
+SpellBattleRun PlaySpellBattle(uint32_t seed, HeadlessPlayer player, const std::vector<int32_t>& red,
+                               const std::vector<int32_t>& blue, bool drawn) {
     Platform::HeadlessEngine eng;
     Platform::Ref<SpellVisualizerFactory> factory;
     eng.scenes().Register(0, "Battle", [&](Platform::Scene& scene) {
@@ -65,15 +65,18 @@ SpellRun Play(uint32_t seed, HeadlessPlayer player, const std::vector<int32_t>& 
                            .players = {player, player},
                            .botSeeds = {seed, seed + 1},
                            .editProfiles = [&](auto& profiles) {
-                               profiles[0].ActiveDeck->SpellCards = Deck(red);
-                               profiles[1].ActiveDeck->SpellCards = Deck(blue);
+                               profiles[0].ActiveDeck->SpellCards = SpellDeck(red);
+                               profiles[1].ActiveDeck->SpellCards = SpellDeck(blue);
                            }});
     if (drawn) {
         battle.context().services.spellVisualizerFactory = factory.get();
         battle.onFrameEnd = [&](const HeadlessBattle&) { eng.Step(1, 0.05f); };
     }
     const auto& result = battle.Run();
-    SpellRun run{result.turnHashes, result.end, result.badStateMessage};
+    SpellBattleRun run;
+    run.hashes = result.turnHashes;
+    run.end = result.end;
+    run.badState = result.badStateMessage;
     for (const auto& sent : result.cardsSent) run.cast.insert(sent.begin(), sent.end());
     if (drawn) {
         run.visualizationsMade = factory->HandleCount();
@@ -81,7 +84,7 @@ SpellRun Play(uint32_t seed, HeadlessPlayer player, const std::vector<int32_t>& 
             if (auto* spell = dynamic_cast<Spell*>(&simulant); spell && spell->visualization) ++run.spellsStillRunning;
         });
         eng.Step(300, 0.05f);   // 15 s: every linger and fade has run out
-        run.visualizationsLeft = LiveVisualizations(eng.engine());
+        run.visualizationsLeft = LiveSpellVisualizations(eng.engine());
         for (const auto& line : eng.logs().Lines())
             if (line.level != Platform::LogLevel::Info) run.problems.push_back(line.text);
         battle.context().services.spellVisualizerFactory = nullptr;
@@ -106,8 +109,8 @@ TEST(SpellVisualsBattleTest, BattlesCastingEverySpellHashAsWithoutVisualsAndLeav
                                                  {4, HeadlessPlayer::Scripted, third, first},
                                                  {5, HeadlessPlayer::SmartyPants, second, third}}) {
         SCOPED_TRACE("seed " + std::to_string(decks.seed));
-        const SpellRun bare = Play(decks.seed, decks.player, decks.red, decks.blue, false);
-        const SpellRun drawn = Play(decks.seed, decks.player, decks.red, decks.blue, true);
+        const SpellBattleRun bare = PlaySpellBattle(decks.seed, decks.player, decks.red, decks.blue, false);
+        const SpellBattleRun drawn = PlaySpellBattle(decks.seed, decks.player, decks.red, decks.blue, true);
         EXPECT_NE(drawn.end, BattleEnd::BadState) << drawn.badState;
         EXPECT_EQ(drawn.end, bare.end);
         ASSERT_GT(bare.hashes.size(), 100u);

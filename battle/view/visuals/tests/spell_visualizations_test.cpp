@@ -18,6 +18,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/artillery_barrage_card.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
+#include "battle/simulation/spells/propaganda_card.h"
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/strafing_run_card.h"
@@ -39,19 +40,19 @@
 namespace Quarrystone::Drovn::Game::Visuals {
 namespace {
 
-using Kind = Platform::AudioRecord::Kind;
+using SpellSoundKind = Platform::AudioRecord::Kind;
 using Testing::LooseUnit;
-constexpr float Frame = 0.05f;
+constexpr float SpellFrame = 0.05f;
 
 // A coordinator that only holds a battle's rules, for the match speed.
-class RulesOnlyCoordinator final : public GameCoordinator {
+class SpellRulesCoordinator final : public GameCoordinator {
 protected:
     void OnFrame() override {}
     void OnLateFrame() override {}
 };
 
 // A battle camera that counts its shakes.
-class CountingCamera final : public DrovnCameraControl {
+class SpellShakeCounter final : public DrovnCameraControl {
 public:
     void RegisterGameplayUI(GameplayUI*) override {}
     void PlayShake(float duration, float speed, float magnitude) override {
@@ -64,7 +65,7 @@ public:
 };
 
 // A unit's visual as the other visuals see it: a place, a radius and an effect point.
-class EngineUnit final : public Platform::Component, public NullUnitVisualizer, public IEngineUnitVisualizer {
+class SpellTargetUnit final : public Platform::Component, public NullUnitVisualizer, public IEngineUnitVisualizer {
 public:
     Platform::Transform& effectParentTransform() override { return effectPoint->transform(); }
     Platform::Transform& shakeTransform() override { return Component::transform(); }
@@ -84,13 +85,13 @@ public:
     Platform::Ref<Platform::GameObject> effectPoint;
 };
 
-float YawDegrees(const Platform::Transform& t) {
+float SpellYawDegrees(const Platform::Transform& t) {
     const glm::vec3 f = t.Rotation() * glm::vec3(0, 0, 1);
     return glm::degrees(std::atan2(f.x, f.z));
 }
 
 // The angle's distance from `expected`, in degrees, the short way round.
-float AngleOff(float degrees, float expected) {
+float SpellAngleOff(float degrees, float expected) {
     float d = std::fmod(degrees - expected, 360.0f);
     if (d > 180) d -= 360;
     if (d < -180) d += 360;
@@ -98,7 +99,7 @@ float AngleOff(float degrees, float expected) {
 }
 
 template <class Stat>
-std::shared_ptr<Stat> StatsOf(int32_t playerIndex) {
+std::shared_ptr<Stat> SpellStatsOf(int32_t playerIndex) {
     auto stats = std::make_shared<Stat>();
     stats->playerIndex = playerIndex;
     return stats;
@@ -113,7 +114,7 @@ protected:
             AudioManager& manager = audio.Add<AudioManager>();
             manager.cardAudioSource = card;
             Platform::GameObject& cam = scene.CreateRoot("Camera0");
-            camera = cam.Add<CountingCamera>();
+            camera = cam.Add<SpellShakeCounter>();
             Platform::GameObject& spells = scene.CreateRoot("SpellVisualizerFactory");
             SpellVisualizerFactoryTemplate()(spells);
             factory = *spells.Find<SpellVisualizerFactory>();
@@ -131,7 +132,7 @@ protected:
     // A coordinator whose battle runs at `speed` per mille.
     void MatchSpeedOf(int32_t speed) {
         Platform::GameObject& root = eng.engine().CreateObject("Coordinator");
-        RulesOnlyCoordinator& coordinator = root.Add<RulesOnlyCoordinator>();
+        SpellRulesCoordinator& coordinator = root.Add<SpellRulesCoordinator>();
         coordinator.gameSimulationContext = std::make_unique<GameSimulationContext>();
         auto rules = std::make_shared<SharedDataDefinitions::BattleRuleset>();
         rules->MatchRuleset = SharedDataDefinitions::MatchRuleset{};
@@ -149,10 +150,10 @@ protected:
     }
 
     void Step(int frames = 1) {
-        eng.Step(frames, Frame);
+        eng.Step(frames, SpellFrame);
     }
     std::vector<std::string> CardSounds() {
-        return Platform::AudioSystem::Of(eng.engine()).recorder().Clips(Kind::OneShot);
+        return Platform::AudioSystem::Of(eng.engine()).recorder().Clips(SpellSoundKind::OneShot);
     }
     size_t Logged(Platform::LogLevel level, std::string_view text) const {
         size_t n = 0;
@@ -163,7 +164,7 @@ protected:
 
     Platform::HeadlessEngine eng;
     Platform::Ref<SpellVisualizerFactory> factory;
-    Platform::Ref<CountingCamera> camera;
+    Platform::Ref<SpellShakeCounter> camera;
 };
 
 // ----- the factory -----
@@ -180,12 +181,13 @@ TEST_F(SpellVisualsTest, EveryCardOfTheTableGetsACopyOfItsClassAtTheSpellsPositi
     const auto barrage = is(static_cast<ArtilleryBarrageVisualization*>(nullptr));
     const auto bomb = is(static_cast<BombSpellVisualization*>(nullptr));
     const auto radius = is(static_cast<RadiusSpellVisualization*>(nullptr));
+    const auto strafing = is(static_cast<StrafingRunVisualization*>(nullptr));
+    const auto carpet = is(static_cast<CarpetBombVisualization*>(nullptr));
     const std::vector<Row> rows{
-        {67, marker},  {75, barrage}, {76, is(static_cast<StrafingRunVisualization*>(nullptr))},
-        {77, radius},  {78, marker},  {82, bomb},   {83, barrage}, {89, marker},  {90, marker},
-        {96, radius},  {101, radius}, {102, radius}, {105, bomb},   {106, is(static_cast<CarpetBombVisualization*>(nullptr))},
-        {107, radius}, {110, bomb},   {113, radius}, {116, barrage}, {117, radius}, {119, radius},
-        {121, bomb},   {122, marker},
+        {67, marker},  {75, barrage}, {76, strafing},  {77, radius},  {78, marker},  {82, bomb},
+        {83, barrage}, {89, marker},  {90, marker},    {96, radius},  {101, radius}, {102, radius},
+        {105, bomb},   {106, carpet}, {107, radius},   {110, bomb},   {113, radius}, {116, barrage},
+        {117, radius}, {119, radius}, {121, bomb},     {122, marker},
     };
     ASSERT_EQ(rows.size(), SpellVisualizerFactory::CardIds().size());
     for (const Row& row : rows) {
@@ -248,7 +250,7 @@ TEST_F(SpellVisualsTest, TheStrafingRunLearnsItsSpellAndAnotherSpellLeavesItWith
     EXPECT_EQ(second->strafingRunCard, nullptr);
 
     // Without its card a wave draws nothing (logged once).
-    auto stats = StatsOf<StrafingRunCardStat>(0);
+    auto stats = SpellStatsOf<StrafingRunCardStat>(0);
     stats->waveDuration = 1000;
     stats->waveSpeed = 1000;
     second->InitializeFieldEffect(*stats, {});
@@ -262,7 +264,7 @@ TEST_F(SpellVisualsTest, ASpellsCallsAfterItsVisualizationDestroyedItselfAreDrop
     spell.position = {0, 10000};
     ISpellVisualizer* handle = factory->CreateVisualizer(101, spell);
     ASSERT_NE(handle, nullptr);
-    auto stats = StatsOf<RadiusSpellCardStat>(0);
+    auto stats = SpellStatsOf<RadiusSpellCardStat>(0);
     stats->spellRadius = 2000;
     handle->InitializeFieldEffect(*stats, spell.position);
     handle->RemoveFieldEffectNow();
@@ -285,11 +287,12 @@ TEST_F(SpellVisualsTest, AFieldEffectIsScaledToTheSpellRadiusAndPlayerOnesIsTurn
         float scale;
         float yaw;
     };
-    for (const Case c : {Case{0, 3000, 1.5f, 2.0f, 0.0f}, Case{1, 3000, 1.5f, 2.0f, 180.0f}, Case{0, 750, 1.0f, 0.75f, 0.0f}}) {
+    for (const Case c :
+         {Case{0, 3000, 1.5f, 2.0f, 0.0f}, Case{1, 3000, 1.5f, 2.0f, 180.0f}, Case{0, 750, 1.0f, 0.75f, 0.0f}}) {
         SCOPED_TRACE(c.player);
         auto& v = Make<RadiusSpellVisualization>(factory->chargeVisualizer);
         v.fieldEffectBaseRadius = c.baseRadius;
-        auto stats = StatsOf<RadiusSpellCardStat>(c.player);
+        auto stats = SpellStatsOf<RadiusSpellCardStat>(c.player);
         stats->spellRadius = c.spellRadius;
         v.InitializeFieldEffect(*stats, {4000, -6000});
         ASSERT_TRUE(v.fieldEffect);
@@ -298,7 +301,7 @@ TEST_F(SpellVisualsTest, AFieldEffectIsScaledToTheSpellRadiusAndPlayerOnesIsTurn
         EXPECT_FLOAT_EQ(t.localScale().x, c.scale);
         EXPECT_FLOAT_EQ(t.Position().x, 4.0f);
         EXPECT_FLOAT_EQ(t.Position().z, -6.0f);
-        EXPECT_LT(AngleOff(YawDegrees(t), c.yaw), 0.01f);
+        EXPECT_LT(SpellAngleOff(SpellYawDegrees(t), c.yaw), 0.01f);
     }
     EXPECT_EQ(CardSounds(), std::vector<std::string>(3, "SpellFieldEffect"));
 }
@@ -325,7 +328,7 @@ TEST_F(SpellVisualsTest, AUnitEffectIsSizedByTheUnitsRadiusCappedAboveButNotBelo
         SCOPED_TRACE(c.unitRadius);
         Platform::GameObject& unitObject = eng.engine().CreateObject("Unit");
         unitObject.transform().SetPosition({2, 0, 3});
-        EngineUnit& visual = unitObject.Add<EngineUnit>();
+        SpellTargetUnit& visual = unitObject.Add<SpellTargetUnit>();
         visual.radius = c.unitRadius;
         Platform::GameObject& point = unitObject.AddChild("EffectPoint");
         point.transform().SetLocalPosition({0, 1, 0});
@@ -370,7 +373,7 @@ TEST_F(SpellVisualsTest, RemovingAUnitEffectThatIsNotThereStillDestroysAnEmptyVi
 TEST_F(SpellVisualsTest, AFieldEffectOutlivesItsVisualizationByItsDelay) {
     auto& v = Make<RadiusSpellVisualization>(factory->chargeVisualizer);
     v.fieldEffectDestroyDelay = 0.5f;
-    auto stats = StatsOf<RadiusSpellCardStat>(0);
+    auto stats = SpellStatsOf<RadiusSpellCardStat>(0);
     stats->spellRadius = 1000;
     v.InitializeFieldEffect(*stats, {});
     Platform::Ref<Platform::GameObject> effect = v.fieldEffect;
@@ -388,7 +391,7 @@ TEST_F(SpellVisualsTest, AFieldEffectOutlivesItsVisualizationByItsDelay) {
 TEST_F(SpellVisualsTest, ABombAtOneAndAHalfTimesSpeedFallsForASecondAndItsParticlesLiveTwoPointSixSeven) {
     MatchSpeedOf(1500);
     auto& v = Make<BombSpellVisualization>(factory->fireBombVisualizer);
-    auto stats = StatsOf<BombCardStat>(0);
+    auto stats = SpellStatsOf<BombCardStat>(0);
     stats->spellRadius = 2000;
     stats->impactDelay = 1500;
     stats->effectDuration = 4000;
@@ -424,7 +427,7 @@ TEST_F(SpellVisualsTest, ABombAtOneAndAHalfTimesSpeedFallsForASecondAndItsPartic
 
 TEST_F(SpellVisualsTest, ABombShorterThanAFrameIsAtItsMarkAfterTheFirstFrameAndStrikesInTheNext) {
     auto& v = Make<BombSpellVisualization>(factory->fireBombVisualizer);
-    auto stats = StatsOf<BombCardStat>(0);
+    auto stats = SpellStatsOf<BombCardStat>(0);
     stats->spellRadius = 1000;
     stats->impactDelay = 10;
     v.InitializeFieldEffect(*stats, {});
@@ -445,18 +448,41 @@ TEST_F(SpellVisualsTest, ABombTurnedByTheCastPointsSideGetsItsOffsetTheWayThePla
     };
     for (const Case c : {Case{-3, 0, 10, 160, 170}, Case{4, 0, 10, 10, 20}, Case{-3, 1, 10, 190, 200},
                          Case{4, 1, 10, -20, -10}, Case{-3, 0, 0, 180, 180}, Case{4, 1, 0, 0, 0}}) {
-        SCOPED_TRACE(std::to_string(c.x) + " player " + std::to_string(c.player) + " min " + std::to_string(c.minOffset));
+        SCOPED_TRACE(std::to_string(c.x) + " player " + std::to_string(c.player) + " min " +
+                     std::to_string(c.minOffset));
         auto& v = Make<BombSpellVisualization>(factory->fireBombVisualizer, {c.x, 0, 5});
         v.rotationBasedOnPositionX = true;
         v.rotationOffsetRange = {c.minOffset, c.minOffset + 10};
-        auto stats = StatsOf<BombCardStat>(c.player);
+        auto stats = SpellStatsOf<BombCardStat>(c.player);
         stats->spellRadius = 1000;
         v.InitializeFieldEffect(*stats, {static_cast<int64_t>(c.x * 1000), 5000});
-        float yaw = YawDegrees(v.fieldEffect->transform());
+        float yaw = SpellYawDegrees(v.fieldEffect->transform());
         if (c.from > 180 && yaw < 0) yaw += 360;
         if (c.from == 180 && yaw < 0) yaw += 360;
         EXPECT_GE(yaw, c.from - 0.01f);
         EXPECT_LE(yaw, c.to + 0.01f);
+    }
+}
+
+TEST_F(SpellVisualsTest, AMatchSpeedNotAboveZeroCountsAsNormalSpeed) {
+    for (const int32_t speed : {0, -500}) {
+        SCOPED_TRACE(speed);
+        MatchSpeedOf(speed);
+        auto& v = Make<BombSpellVisualization>(factory->fireBombVisualizer);
+        auto stats = SpellStatsOf<BombCardStat>(0);
+        stats->spellRadius = 2000;
+        stats->impactDelay = 500;
+        stats->effectDuration = 3000;
+        v.InitializeFieldEffect(*stats, {});
+        EXPECT_FLOAT_EQ(v.gameSpeedMultiplier, 1.0f);
+        BombDescentEffect& descent = *v.fieldEffect->Find<BombDescentEffect>();
+        Step(1);
+        EXPECT_FLOAT_EQ(descent.bombFallDuration, 0.5f);
+        ForEachInTree<ParticleLifetimeModifier>(*v.fieldEffect, [](ParticleLifetimeModifier& m) {
+            EXPECT_FLOAT_EQ(m.ps->startLifetime, 3.0f);
+        });
+        eng.engine().Destroy(GameCoordinator::instance(eng.engine())->object());
+        Step(1);
     }
 }
 
@@ -465,7 +491,7 @@ TEST_F(SpellVisualsTest, ABombTurnedByTheCastPointsSideGetsItsOffsetTheWayThePla
 TEST_F(SpellVisualsTest, FiveShellsWithAPlaneTurnItOnceAndSoundOnce) {
     auto& v = Make<ArtilleryBarrageVisualization>(factory->bombingRunVisualizer);
     ASSERT_TRUE(v.plane);
-    auto stats = StatsOf<ArtilleryBarrageCardStat>(1);
+    auto stats = SpellStatsOf<ArtilleryBarrageCardStat>(1);
     stats->damageRadius = 1500;
     stats->durationUntilDamage = 800;
     stats->effectDuration = 2000;
@@ -474,9 +500,9 @@ TEST_F(SpellVisualsTest, FiveShellsWithAPlaneTurnItOnceAndSoundOnce) {
     for (const auto& shell : v.fieldEffects) {
         EXPECT_FLOAT_EQ(shell->transform().localScale().x, 1.5f);
         EXPECT_FLOAT_EQ(shell->Find<BombDescentEffect>()->bombFallDuration, 0.8f);
-        EXPECT_LT(AngleOff(YawDegrees(shell->transform()), 180), 0.01f);
+        EXPECT_LT(SpellAngleOff(SpellYawDegrees(shell->transform()), 180), 0.01f);
     }
-    EXPECT_LT(AngleOff(YawDegrees(v.plane->transform()), 180), 0.01f);
+    EXPECT_LT(SpellAngleOff(SpellYawDegrees(v.plane->transform()), 180), 0.01f);
     EXPECT_EQ(CardSounds(), std::vector<std::string>{"SpellFieldEffect"});
 
     // Every shell falls and strikes.
@@ -490,11 +516,11 @@ TEST_F(SpellVisualsTest, FiveShellsWithoutAPlaneSoundEachAndTheLoopStartsOnceAnd
     ASSERT_FALSE(v.plane);
     ASSERT_TRUE(v.loopingAudioSource);
     Platform::Ref<Platform::AudioSource> loop = v.loopingAudioSource;
-    auto stats = StatsOf<ArtilleryBarrageCardStat>(0);
+    auto stats = SpellStatsOf<ArtilleryBarrageCardStat>(0);
     stats->damageRadius = 1000;
     for (int i = 0; i < 5; ++i) v.InitializeFieldEffect(*stats, {0, i * 2000});
     EXPECT_EQ(CardSounds(), std::vector<std::string>(5, "SpellFieldEffect"));
-    EXPECT_EQ(Platform::AudioSystem::Of(eng.engine()).recorder().Clips(Kind::Play),
+    EXPECT_EQ(Platform::AudioSystem::Of(eng.engine()).recorder().Clips(SpellSoundKind::Play),
               std::vector<std::string>{"SpellBarrageLoop"});
     EXPECT_TRUE(v.loopingAudioPlaying);
     std::vector<Platform::Ref<Platform::GameObject>> shells = v.fieldEffects;
@@ -522,7 +548,7 @@ TEST_F(SpellVisualsTest, AStrafingWaveCoversTheTruncatedDistanceInItsTimeAtTheMa
         run.moveVector = {0, 1000};
         auto& v = Make<StrafingRunVisualization>(factory->strafingRunVisualizer);
         v.strafingRunCard = &run;
-        auto stats = StatsOf<StrafingRunCardStat>(0);
+        auto stats = SpellStatsOf<StrafingRunCardStat>(0);
         stats->waveDuration = 999;
         stats->waveSpeed = 1001;
         v.InitializeFieldEffect(*stats, {1000, 20000});
@@ -535,8 +561,8 @@ TEST_F(SpellVisualsTest, AStrafingWaveCoversTheTruncatedDistanceInItsTimeAtTheMa
         ASSERT_NE(animation, nullptr);
         Platform::GameObject* aircraft = &animation->object();
         EXPECT_FALSE(aircraft->ActiveSelf());   // shown at the end
-        EXPECT_NEAR(wave->transform().Position().z, v.startPos.z + 0.999f * Frame / c.seconds, 1e-4f);
-        const int frames = static_cast<int>(std::ceil(c.seconds / Frame));
+        EXPECT_NEAR(wave->transform().Position().z, v.startPos.z + 0.999f * SpellFrame / c.seconds, 1e-4f);
+        const int frames = static_cast<int>(std::ceil(c.seconds / SpellFrame));
         Step(frames - 1);
         EXPECT_TRUE(v.fieldEffects.size() == 1u);
         Step(1);
@@ -553,7 +579,7 @@ TEST_F(SpellVisualsTest, ANewWaveStopsTheLastWavesMoveWhichStaysWhereItWas) {
     run.moveVector = {1000, 0};
     auto& v = Make<StrafingRunVisualization>(factory->strafingRunVisualizer);
     v.strafingRunCard = &run;
-    auto stats = StatsOf<StrafingRunCardStat>(0);
+    auto stats = SpellStatsOf<StrafingRunCardStat>(0);
     stats->waveDuration = 2000;
     stats->waveSpeed = 4000;
     v.InitializeFieldEffect(*stats, {});
@@ -573,8 +599,58 @@ TEST_F(SpellVisualsTest, ANewWaveStopsTheLastWavesMoveWhichStaysWhereItWas) {
     // The visualization goes half a second after the linger of its last wave.
     Platform::Ref<Platform::GameObject> visualization = v.object();
     v.RemoveFieldEffectNow();
-    Step(static_cast<int>((v.fieldEffectDestroyDelay + 0.5f) / Frame) + 1);
+    Step(static_cast<int>((v.fieldEffectDestroyDelay + 0.5f) / SpellFrame) + 1);
     EXPECT_FALSE(visualization);
+}
+
+// ----- the propaganda sweep (no card creates it: driven directly) -----
+
+TEST_F(SpellVisualsTest, APropagandaSweepWearsItsPlayersMaterialAndShowsItsAircraftFromTheStart) {
+    const auto red = std::make_shared<Platform::Material>("Unlit/Color");
+    const auto blue = std::make_shared<Platform::Material>("Unlit/Color");
+    Platform::GameObject& root = eng.engine().CreateObject("Propaganda");
+    PropagandaVisualization& v = root.Add<PropagandaVisualization>();
+    v.fieldEffectMaterials = {red, blue};
+    v.fieldEffectDestroyDelay = 0.25f;
+    v.fieldEffectTemplate = [](Platform::GameObject& wave) {
+        wave.Add<Platform::ParticleSystem>().playOnAwake = false;
+        wave.Add<Platform::MeshRenderer>();
+        Platform::GameObject& leaflets = wave.AddChild("Leaflets");
+        leaflets.Add<Platform::ParticleSystem>();
+        leaflets.Add<Platform::MeshRenderer>();
+        leaflets.Add<ParticleDelayModifier>();
+        wave.AddChild("Plain").Add<Platform::MeshRenderer>();   // no particles: left alone
+        wave.AddChild("Aircraft").Add<Platform::ClipAnimation>().AddClip("Drop", 1.0f);
+    };
+    PropagandaCard card;
+    card.moveVector = {1000, 0};
+    v.propagandaCard = &card;
+    auto stats = SpellStatsOf<PropagandaCardStat>(0);
+    stats->playerId = 1;
+    stats->moveDuration = 2000;
+    stats->moveSpeed = 5000;
+    v.InitializeFieldEffect(*stats, {0, 10000});
+    ASSERT_EQ(v.fieldEffects.size(), 1u);
+    Platform::GameObject& wave = *v.fieldEffects[0];
+    EXPECT_FLOAT_EQ(v.startPos.x, -5.0f);
+    EXPECT_FLOAT_EQ(v.endPos.x, 5.0f);
+    EXPECT_FLOAT_EQ(v.moveDuration(), 2.0f);
+    EXPECT_EQ(wave.Find<Platform::MeshRenderer>()->sharedMaterial(), blue);
+    Platform::GameObject& leaflets = wave.transform().Child(0).object();
+    EXPECT_EQ(leaflets.Find<Platform::MeshRenderer>()->sharedMaterial(), blue);
+    EXPECT_FLOAT_EQ(leaflets.Find<Platform::ParticleSystem>()->startDelay, 2.0f);
+    EXPECT_EQ(wave.transform().Child(1).object().Find<Platform::MeshRenderer>()->sharedMaterial(), nullptr);
+    Platform::GameObject& aircraft = wave.transform().Child(2).object();
+    EXPECT_TRUE(aircraft.ActiveSelf());
+    EXPECT_TRUE(aircraft.Find<Platform::ClipAnimation>()->IsPlaying("Drop"));
+    EXPECT_TRUE(wave.Find<Platform::ParticleSystem>()->IsPlaying());
+
+    Platform::Ref<Platform::GameObject> waveRef = wave;
+    Step(41);
+    EXPECT_TRUE(v.fieldEffects.empty());
+    EXPECT_NEAR(waveRef->transform().Position().x, 5.0f, 1e-5f);
+    Step(6);
+    EXPECT_FALSE(waveRef);
 }
 
 // ----- the carpet -----
@@ -588,7 +664,7 @@ TEST_F(SpellVisualsTest, ACarpetShakesTheCamerasEveryHalfSecondAndItsSoundStarts
     stats.moveSpeed = 4000;
     v.InitializeFieldEffect(stats, {0, 30000});
     ASSERT_TRUE(v.fieldEffect);
-    EXPECT_LT(AngleOff(YawDegrees(v.fieldEffect->transform()), 180), 0.01f);
+    EXPECT_LT(SpellAngleOff(SpellYawDegrees(v.fieldEffect->transform()), 180), 0.01f);
     EXPECT_EQ(v.fieldEffectAudioSource->transform().parent(), &v.fieldEffect->transform());
     EXPECT_FALSE(v.fieldEffectAudioSource->IsPlaying());
     Step(9);   // 0.45 s
@@ -603,7 +679,7 @@ TEST_F(SpellVisualsTest, ACarpetShakesTheCamerasEveryHalfSecondAndItsSoundStarts
     Step(11);   // 1.1 s
     EXPECT_EQ(camera->shakes.size(), 2u);
     // 4 engine units a second toward the lower end, whatever the match speed.
-    EXPECT_NEAR(v.fieldEffect->transform().Position().z, 30.0f - 4.0f * 22 * Frame, 1e-3f);
+    EXPECT_NEAR(v.fieldEffect->transform().Position().z, 30.0f - 4.0f * 22 * SpellFrame, 1e-3f);
 
     Platform::Ref<Platform::GameObject> carpet = v.fieldEffect;
     Platform::Ref<Platform::GameObject> visualization = v.object();

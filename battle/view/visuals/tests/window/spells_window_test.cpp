@@ -27,10 +27,10 @@ using Platform::Testing::Near;
 using Platform::Testing::PixelAt;
 using Platform::Testing::Rgb;
 
-constexpr float Frame = 0.05f;
-constexpr Rgb Background{0, 0, 102};
+constexpr float SpellFrame = 0.05f;
+constexpr Rgb SpellBackground{0, 0, 102};
 
-Rgb ToRgb(glm::vec4 c) {
+Rgb SpellRgb(glm::vec4 c) {
     const auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
@@ -71,7 +71,7 @@ protected:
         Platform::GameObject& copy = CopyAt(window->engine(), prefab, position);
         return *copy.Find<V>();
     }
-    void Step(int frames = 1) { window->Step(frames, Frame); }
+    void Step(int frames = 1) { window->Step(frames, SpellFrame); }
     void StepUntilImpact(const BombDescentEffect& descent) {
         for (int i = 0; i < 40 && !descent.impacted; ++i) Step();
     }
@@ -89,20 +89,20 @@ TEST_F(SpellsWindow, AnAreaSpellsDiscIsDrawnAtTheCastPointOutToItsRadius) {
     Step(2);
     const Platform::Texture shot = window->Screenshot();
     const glm::vec3 centre{1, 0, -1};
-    const Rgb field = ToRgb(look.fieldColor);
+    const Rgb field = SpellRgb(look.fieldColor);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         const float a = glm::radians(45.0f * static_cast<float>(i) + 10.0f);
         const glm::vec3 out{std::cos(a), 0, std::sin(a)};
         EXPECT_TRUE(Near(At(shot, centre + out * 2.75f), field)) << At(shot, centre + out * 2.75f);
-        EXPECT_TRUE(Near(At(shot, centre + out * 3.3f), Background)) << At(shot, centre + out * 3.3f);
+        EXPECT_TRUE(Near(At(shot, centre + out * 3.3f), SpellBackground)) << At(shot, centre + out * 3.3f);
     }
     // It lingers after the spell ends, then goes.
     v.RemoveFieldEffectNow();
     Step(2);
     EXPECT_TRUE(Near(At(window->Screenshot(), centre + glm::vec3(2.75f, 0, 0)), field));
     Step(10);
-    EXPECT_TRUE(Near(At(window->Screenshot(), centre + glm::vec3(2.75f, 0, 0)), Background));
+    EXPECT_TRUE(Near(At(window->Screenshot(), centre + glm::vec3(2.75f, 0, 0)), SpellBackground));
 }
 
 TEST_F(SpellsWindow, ABombFallsOntoItsMarkAndLeavesItsCrater) {
@@ -129,7 +129,7 @@ TEST_F(SpellsWindow, ABombFallsOntoItsMarkAndLeavesItsCrater) {
     stats.effectDuration = 1000;
     v.InitializeFieldEffect(stats, {0, 0});
     BombDescentEffect& descent = *v.fieldEffect->Find<BombDescentEffect>();
-    const Rgb bomb = ToRgb(look.bombColor), crater = ToRgb(craterColor);
+    const Rgb bomb = SpellRgb(look.bombColor), crater = SpellRgb(craterColor);
     const glm::vec3 mark{0, 0.25f, 0};   // where the decals lie
 
     Step(2);
@@ -143,7 +143,7 @@ TEST_F(SpellsWindow, ABombFallsOntoItsMarkAndLeavesItsCrater) {
         EXPECT_NEAR(at.x, 0.0f, 1e-4f);
         lastHeight = at.y;
         EXPECT_TRUE(Near(At(shot, at), bomb)) << At(shot, at);
-        EXPECT_TRUE(Near(At(shot, mark), Background)) << At(shot, mark);   // no crater yet
+        EXPECT_TRUE(Near(At(shot, mark), SpellBackground)) << At(shot, mark);   // no crater yet
         Step(5);
     }
     StepUntilImpact(descent);
@@ -151,7 +151,7 @@ TEST_F(SpellsWindow, ABombFallsOntoItsMarkAndLeavesItsCrater) {
     Step(20);   // the burst has faded
     const Platform::Texture after = window->Screenshot();
     EXPECT_TRUE(Near(At(after, mark), crater)) << At(after, mark);
-    EXPECT_TRUE(Near(At(after, glm::vec3(0, 3, 0)), Background)) << At(after, glm::vec3(0, 3, 0));
+    EXPECT_TRUE(Near(At(after, glm::vec3(0, 3, 0)), SpellBackground)) << At(after, glm::vec3(0, 3, 0));
 }
 
 TEST_F(SpellsWindow, ACarpetRollsAcrossTheField) {
@@ -161,17 +161,17 @@ TEST_F(SpellsWindow, ACarpetRollsAcrossTheField) {
     stats.moveSpeed = 4000;   // 4 units a second down the screen
     v.InitializeFieldEffect(stats, {0, 3000});
     Step();
-    const Rgb carpet = ToRgb(look.carpetColor);
+    const Rgb carpet = SpellRgb(look.carpetColor);
     // Beside its fire, which rides at its centre.
     const Platform::Texture before = window->Screenshot();
     EXPECT_TRUE(Near(At(before, {4, 0, 3}), carpet)) << At(before, {4, 0, 3});
-    EXPECT_TRUE(Near(At(before, {4, 0, -3}), Background)) << At(before, {4, 0, -3});
+    EXPECT_TRUE(Near(At(before, {4, 0, -3}), SpellBackground)) << At(before, {4, 0, -3});
     Step(30);   // 1.5 s: 6 units on
     const Platform::Texture after = window->Screenshot();
     const float z = v.fieldEffect->transform().Position().z;
-    EXPECT_NEAR(z, 3.0f - 4.0f * 31 * Frame, 0.25f);
+    EXPECT_NEAR(z, 3.0f - 4.0f * 31 * SpellFrame, 0.25f);
     EXPECT_TRUE(Near(At(after, {4, 0, z}), carpet)) << At(after, {4, 0, z});
-    EXPECT_TRUE(Near(At(after, {4, 0, 3}), Background)) << At(after, {4, 0, 3});
+    EXPECT_TRUE(Near(At(after, {4, 0, 3}), SpellBackground)) << At(after, {4, 0, 3});
 }
 
 }  // namespace
