@@ -386,6 +386,40 @@ TEST_F(SpellVisualsTest, AFieldEffectOutlivesItsVisualizationByItsDelay) {
     EXPECT_FALSE(effect);
 }
 
+TEST_F(SpellVisualsTest, ABuildingEffectTakesItsSidesTemplateAndLeavesItsEndEffectForASecond) {
+    Platform::GameObject& towerObject = eng.engine().CreateObject("Tower");
+    towerObject.transform().SetPosition({3, 0, 30});
+    SpellTargetUnit& visual = towerObject.Add<SpellTargetUnit>();
+    visual.effectPoint = towerObject;
+    LooseUnit tower(1);   // no coordinator: player 1 is drawn blue
+    tower.unit.unitVisualizer = &visual;
+    const auto named = [](std::string name) {
+        return [name](Platform::GameObject& root) { root.SetName(name); };
+    };
+    Platform::GameObject& root = eng.engine().CreateObject("Building");
+    BuildingRadiusSpellVisualization& v = root.Add<BuildingRadiusSpellVisualization>();
+    v.towerEffectBlue = named("TowerBlue");
+    v.towerEffectRed = named("TowerRed");
+    v.towerEndEffectBlue = named("TowerEndBlue");
+    v.towerEndEffectRed = named("TowerEndRed");
+    v.InitializeBuildingEffect(tower.unit);
+    ASSERT_EQ(v.unitEffects.size(), 1u);
+    EXPECT_EQ(v.unitEffects[0]->name(), "TowerBlue");
+    EXPECT_EQ(v.unitEffects[0]->transform().parent(), &towerObject.transform());
+    EXPECT_TRUE(v.isTower);
+    Platform::Ref<Platform::GameObject> effect = v.unitEffects[0];
+    Platform::Ref<Platform::GameObject> visualization = root;
+    v.RemoveBuildingEffect();
+    Step(1);
+    EXPECT_FALSE(effect);
+    EXPECT_FALSE(visualization);
+    ASSERT_EQ(towerObject.transform().ChildCount(), 1u);
+    Platform::Ref<Platform::GameObject> end = towerObject.transform().Child(0).object();
+    EXPECT_EQ(end->name(), "TowerEndBlue");
+    Step(21);
+    EXPECT_FALSE(end);
+}
+
 // ----- the bomb -----
 
 TEST_F(SpellVisualsTest, ABombAtOneAndAHalfTimesSpeedFallsForASecondAndItsParticlesLiveTwoPointSixSeven) {
