@@ -1,6 +1,6 @@
 // The spell visuals in the SDL2 window: an area spell's disc drawn at the cast point out to its
-// radius, a bomb falling onto its mark and leaving its crater, and a bombing carpet rolling across
-// the field.
+// radius (from above, and through the battle camera over the ground), a bomb falling onto its mark
+// and leaving its crater, and a bombing carpet rolling across the field.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,15 @@
 #include <cmath>
 
 #include "battle/simulation/spells/carpet_bomb_card.h"
+#include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/spell_card_stats.h"
+#include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
 #include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "battle/view/visuals/spells/spell_visualizer_factory.h"
+#include "battle/view/visuals/tests/support/camera_scene.h"
 #include "platform/backends/sdl2/tests/support/window_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
@@ -172,6 +175,53 @@ TEST_F(SpellsWindow, ACarpetRollsAcrossTheField) {
     EXPECT_NEAR(z, 3.0f - 4.0f * 31 * SpellFrame, 0.25f);
     EXPECT_TRUE(Near(At(after, {4, 0, z}), carpet)) << At(after, {4, 0, z});
     EXPECT_TRUE(Near(At(after, {4, 0, 3}), SpellBackground)) << At(after, {4, 0, 3});
+}
+
+// Through the battle camera of player 0, over the battlefield's ground: the disc lies over the
+// ground, out to its radius.
+class SpellsOnTheField : public Platform::Testing::WindowTest {
+protected:
+    static constexpr int BattleScene = 1;
+    SpellsOnTheField() {
+        window->scenes().Register(BattleScene, "Battle", [this](Platform::Scene& scene) {
+            cameras.Build(scene);
+            AddBattlefieldGround(scene.CreateRoot("Battlefield"), groundLook);
+            Platform::GameObject& spells = scene.CreateRoot("SpellVisualizerFactory");
+            SpellVisualizerFactoryTemplate()(spells);
+            factory = *spells.Find<SpellVisualizerFactory>();
+        });
+        window->scenes().Load(BattleScene, Platform::LoadMode::Single);
+        window->Step(2);
+        cameras.Bind(0);
+        window->Step(1);
+    }
+    Rgb At(const Platform::Texture& shot, glm::vec3 world) {
+        const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
+        return PixelAt(shot, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+    }
+
+    BattleVisualsLook groundLook;
+    Testing::CameraScene cameras;
+    Platform::Ref<SpellVisualizerFactory> factory;
+};
+
+TEST_F(SpellsOnTheField, AFieldEffectLiesOverTheGroundAtTheCastPoint) {
+    Spell spell;
+    spell.position = {1000, -8000};
+    ISpellVisualizer* visual = factory->CreateVisualizer(113, spell);
+    ASSERT_NE(visual, nullptr);
+    RadiusSpellCardStat stats;
+    stats.spellRadius = 2000;
+    visual->InitializeFieldEffect(stats, spell.position);
+    window->Step(2);
+    const Platform::Texture shot = window->Screenshot();
+    const Rgb field = SpellRgb(SpellVisualsLook{}.fieldColor), ground = SpellRgb(groundLook.groundColor);
+    const glm::vec3 centre{1, 0.05f, -8};
+    for (const glm::vec3 out : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+        SCOPED_TRACE(out.x + 2 * out.z);
+        EXPECT_TRUE(Near(At(shot, centre + out * 1.7f), field)) << At(shot, centre + out * 1.7f);
+        EXPECT_TRUE(Near(At(shot, centre + out * 2.4f), ground)) << At(shot, centre + out * 2.4f);
+    }
 }
 
 }  // namespace
