@@ -187,7 +187,7 @@ public:
     Platform::Ref<Platform::GameObject> fullscreenActivationUI;
     Platform::Ref<Platform::GameObject> fullscreenCardActivationText;
     Platform::Ref<Platform::GameObject> fullCardActivateText;
-    Platform::Ref<Platform::GameObject> inGameDisabler;
+    // (The in-battle object, inGameDisabler, is the seam's own member: the battle's visuals read it.)
     Platform::Ref<Platform::GameObject> errorPanel;
     Platform::Ref<Platform::Text> errorText;
     Platform::Ref<Platform::Text> fpsText;

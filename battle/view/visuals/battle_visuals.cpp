@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/view/visuals/projectiles/projectile_templates.h"
+#include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/material.h"
 
@@ -72,7 +73,7 @@ BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordina
     ProjectileVisualizerFactoryTemplate(look.projectiles)(projectileObject);
     coordinator.projectileVisualizerFactory = projectileObject;
     Platform::GameObject& spellObject = scene.CreateRoot("SpellVisualizerFactory");
-    NullSpellVisualizerFactoryTemplate()(spellObject);
+    Visuals::SpellVisualizerFactoryTemplate()(spellObject);
     coordinator.spellVisualizerFactory = spellObject;
 
     for (int side = 0; side < 2; ++side) {

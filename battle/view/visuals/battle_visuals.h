@@ -1,8 +1,7 @@
 #pragma once
 // What a battle scene holds to be drawn, beside its coordinator: the three visualizer factory
 // objects the coordinator puts into the battle's context, the two camera rigs (the view of player
-// 0 and that of player 1) and the battlefield's ground. Until the spell visuals exist their factory
-// draws nothing.
+// 0 and that of player 1) and the battlefield's ground.
 
 #include <array>
 
@@ -50,17 +49,19 @@ struct BattleVisuals {
 
 // The templates of a battle scene's roots, as the program's kit hands them to the scene assembly:
 // the unit visualizer factory with the placeholder for unit ids 1 ... unitIds - 1 and no effect
-// visuals; the projectile and spell factories that draw nothing (the battle's own projectile
-// factory is ProjectileVisualizerFactoryTemplate); the camera rigs
-// (DrovnCameraRig); the battlefield's ground.
+// visuals; the projectile and spell factories that draw nothing (the battle's own are
+// ProjectileVisualizerFactoryTemplate and Visuals::SpellVisualizerFactoryTemplate); the camera
+// rigs (DrovnCameraRig); the battlefield's ground.
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look = {});
 Platform::Prefab NullProjectileVisualizerFactoryTemplate();
 Platform::Prefab NullSpellVisualizerFactoryTemplate();
 Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look = {});
 
-// Builds them, with the projectile visualizer factory of our own art, as roots of the scene (from
-// its builder: "UnitVisualizerFactory", "ProjectileVisualizerFactory", "SpellVisualizerFactory",
-// "Camera0", "Camera1", "Battlefield") and wires the factory objects into the coordinator, as the scene assembly does with a kit. The
+// Builds them as roots of the scene, the projectile factory with our own projectile templates
+// (ProjectileVisualizerFactoryTemplate) and the spell factory with the placeholder spells
+// (Visuals::SpellVisualizerFactoryTemplate) (from its builder: "UnitVisualizerFactory",
+// "ProjectileVisualizerFactory", "SpellVisualizerFactory", "Camera0", "Camera1", "Battlefield") and
+// wires the factory objects into the coordinator, as the scene assembly does with a kit. The
 // coordinator's camera controls are the caller's to set from the result.
 BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordinator, const BattleVisualsLook& look = {});
 
