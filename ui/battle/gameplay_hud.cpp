@@ -22,7 +22,9 @@
 #include "platform/ui/widgets.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
+#include "ui/battle/building_state_ui.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
 
@@ -114,8 +116,9 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     };
     pRuneId = deckRune(playerId);
     oRuneId = deckRune(1 - playerId);
+    if (buildingStateUI) buildingStateUI->SetCommandForwarder(context, commandForwarder);
     frontEnemyTowerDown = backEnemyTowerDown = frontOwnTowerDown = backOwnTowerDown = false;
-    Show(emoteButtonGrid, false);
+    InitializeEmotes();
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
     Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
     if (battleClock) battleClock->BindBattle(context);
@@ -129,6 +132,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         runeToken_ = context->battleServices.runeFactory->RuneActivated.Subscribe(
             [this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
     }
+    FinishEmoteSetUp();
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayNewMusic(audio->inGameMusic);
 }
 
@@ -160,6 +164,8 @@ void GameplayHud::ResetUI() {
     }
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
+    if (opponentSpawnDisplayUI)
+        for (int32_t slot = 0; slot < 4; ++slot) opponentSpawnDisplayUI->ClearActiveUIs(slot);
     if (battleClock) Show(battleClock->timerDisplay, true);
 }
 
@@ -175,7 +181,6 @@ float GameplayHud::StartGameGates() { return battleClock ? battleClock->StartGam
 void GameplayHud::RemoveGameGates() {
     if (battleClock) battleClock->RemoveGameGates();
 }
-void GameplayHud::ShowEmote(bool, int32_t) {}
 
 void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gameLength,
                           const SDD::PlayerBattleRewardPayload* rewardPayload) {
@@ -287,14 +292,18 @@ void GameplayHud::CardEnteredHand(int32_t playerIndex, int32_t cardId, int32_t i
     LoadHandCard(index, cardId);
 }
 
-void GameplayHud::CardPlayed(int32_t playerIndex, int32_t, int32_t index) {
-    if (playerIndex != playerId) return;
+void GameplayHud::CardPlayed(int32_t playerIndex, int32_t cardId, int32_t index) {
+    if (playerIndex != playerId) {
+        ShowOpponentCardPlayed(cardId);
+        return;
+    }
     SetCardPlaying(index);
     Show(fullscreenActivationUI, false);
 }
 
-void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t) {
+void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t index) {
     if (playerIndex == playerId) FlashUnitButton(cardId, true);
+    else ShowOpponentUnitPlayed(cardId, index, playerIndex);
 }
 
 void GameplayHud::RuneActivated(int32_t id, int64_t endDisplayFrame) {
