@@ -17,12 +17,12 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 // The local player's side, or -1 without a binding.
-int32_t LocalSide(const ICommandForwarder* forwarder) {
+int32_t StripLocalSide(const ICommandForwarder* forwarder) {
     const int32_t side = forwarder ? forwarder->commandPlayerId() : -1;
     return side == 0 || side == 1 ? side : -1;
 }
 
-bool Fallen(const Unit* unit) { return unit && !unit->Alive; }
+bool BuildingFallen(const Unit* unit) { return unit && !unit->Alive; }
 
 // One world axis of an orb (0 x, 1 y), killed with it.
 Platform::Tween OrbAxis(Platform::Engine& engine, Platform::GameObject& orb, int axis, float end, float duration) {
@@ -47,7 +47,7 @@ void BuildingStateUI::SetCommandForwarder(GameSimulationContext* simContext, ICo
     commandForwarder = forwarder;
     cachedPlayerCastleHealth = opponentPlayerCastleHealth = -1;
     cachedPlayerTowerHealth = opponentPlayerTowerHealth = {-1, -1};
-    const int32_t side = LocalSide(forwarder);
+    const int32_t side = StripLocalSide(forwarder);
     if (!context || side < 0) {
         playerForeTowerBoostShown = playerBackTowerBoostShown = false;
         return;
@@ -56,8 +56,8 @@ void BuildingStateUI::SetCommandForwarder(GameSimulationContext* simContext, ICo
     // A battle rejoined after a tower fell replays no burst for it.
     Unit* fore = context->battlefield.foreTowerUnits[static_cast<size_t>(side)];
     Unit* back = context->battlefield.backTowerUnits[static_cast<size_t>(side)];
-    playerForeTowerBoostShown = Fallen(fore);
-    playerBackTowerBoostShown = Fallen(back);
+    playerForeTowerBoostShown = BuildingFallen(fore);
+    playerBackTowerBoostShown = BuildingFallen(back);
 }
 
 void BuildingStateUI::resetScore() {
@@ -72,7 +72,7 @@ void BuildingStateUI::OnFrame() {
 }
 
 void BuildingStateUI::UpdateScoreIndicators() {
-    const int32_t side = LocalSide(commandForwarder);
+    const int32_t side = StripLocalSide(commandForwarder);
     if (!context || side < 0) return;
     const auto& field = context->battlefield;
     const auto mine = static_cast<size_t>(side), theirs = static_cast<size_t>(1 - side);
@@ -85,7 +85,7 @@ void BuildingStateUI::UpdateScoreIndicators() {
 }
 
 void BuildingStateUI::UpdateScore() {
-    const int32_t side = LocalSide(commandForwarder);
+    const int32_t side = StripLocalSide(commandForwarder);
     if (!context || side < 0) return;
     const auto& field = context->battlefield;
     for (int32_t player = 0; player < 2; ++player) {
@@ -98,7 +98,7 @@ void BuildingStateUI::UpdateScore() {
 }
 
 void BuildingStateUI::SetScore(Unit* unit, bool isPlayerUnit, int32_t score) {
-    if (!Fallen(unit)) return;
+    if (!BuildingFallen(unit)) return;
     Platform::Text* label = (isPlayerUnit ? redPlayerScore : bluePlayerScore).get();
     if (label) label->SetText(std::to_string(score));
 }
@@ -171,7 +171,7 @@ void BuildingStateUI::ShowOrbs(Platform::Image& marker, int32_t count) {
 
 namespace {
 
-Platform::Image& Blip(Platform::GameObject& row, const char* name, float x, Platform::Color color) {
+Platform::Image& StripBlip(Platform::GameObject& row, const char* name, float x, Platform::Color color) {
     Platform::GameObject& holder = row.AddChild(name);
     Platform::RectTransform& r = Platform::RectOf(holder);
     r.SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -188,7 +188,7 @@ Platform::Image& Blip(Platform::GameObject& row, const char* name, float x, Plat
     return image;
 }
 
-Platform::Text& ScoreLabel(Platform::GameObject& row, const char* name) {
+Platform::Text& StripScoreLabel(Platform::GameObject& row, const char* name) {
     Platform::GameObject& o = row.AddChild(name);
     Platform::RectTransform& r = Platform::RectOf(o);
     r.SetAnchors({1, 0.5f}, {1, 0.5f});
@@ -225,15 +225,15 @@ BuildingStateUI& BuildBuildingStateStrip(Platform::GameObject& parent,
     };
     // The opponent's buildings above, the local player's below, castle first.
     Platform::GameObject& theirs = row("Opponent", 0);
-    ui.opponentCastleBlip = Blip(theirs, "Castle", 35, red);
-    ui.opponentTowerBlips[1] = Blip(theirs, "ForeTower", 100, red);
-    ui.opponentTowerBlips[0] = Blip(theirs, "BackTower", 165, red);
-    ui.bluePlayerScore = ScoreLabel(theirs, "Score");
+    ui.opponentCastleBlip = StripBlip(theirs, "Castle", 35, red);
+    ui.opponentTowerBlips[1] = StripBlip(theirs, "ForeTower", 100, red);
+    ui.opponentTowerBlips[0] = StripBlip(theirs, "BackTower", 165, red);
+    ui.bluePlayerScore = StripScoreLabel(theirs, "Score");
     Platform::GameObject& mine = row("Player", -68);
-    ui.playerCastleBlip = Blip(mine, "Castle", 35, blue);
-    ui.playerTowerBlips[1] = Blip(mine, "ForeTower", 100, blue);
-    ui.playerTowerBlips[0] = Blip(mine, "BackTower", 165, blue);
-    ui.redPlayerScore = ScoreLabel(mine, "Score");
+    ui.playerCastleBlip = StripBlip(mine, "Castle", 35, blue);
+    ui.playerTowerBlips[1] = StripBlip(mine, "ForeTower", 100, blue);
+    ui.playerTowerBlips[0] = StripBlip(mine, "BackTower", 165, blue);
+    ui.redPlayerScore = StripScoreLabel(mine, "Score");
     ui.manaBoost = MedalEffectTemplate({0.3f, 0.95f, 1.0f, 1.0f});
     ui.manaBoostTarget = boostTarget;
     return ui;

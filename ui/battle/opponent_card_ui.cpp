@@ -37,7 +37,7 @@ std::string OpponentCardName(Platform::Engine& engine, int32_t cardId) {
     return text.empty() ? std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) : text;
 }
 
-const SDD::PublicDeck* DeckOf(const GameSimulationContext* context, int32_t player) {
+const SDD::PublicDeck* OpponentDeckOf(const GameSimulationContext* context, int32_t player) {
     if (!context || player < 0 || player > 1 || !context->playerProfiles[player]) return nullptr;
     const auto& deck = context->playerProfiles[player]->ActiveDeck;
     return deck ? &*deck : nullptr;
@@ -56,7 +56,7 @@ void OpponentCardUI::InitializeUI(int32_t cardId, int32_t opponentPlayerId, Game
                              ? context->battleServices.cardFactory->GetCardManaCost(cardId, opponentPlayerId)
                              : (rule ? rule->ManaCost : 0);
     if (manaCost) manaCost->SetText(std::to_string(cost));
-    const SDD::PublicDeck* deck = DeckOf(context, opponentPlayerId);
+    const SDD::PublicDeck* deck = OpponentDeckOf(context, opponentPlayerId);
     const SDD::PublicCard* played = nullptr;
     if (deck && deck->SpellCards)
         for (const SDD::PublicCard& card : *deck->SpellCards)
@@ -209,7 +209,7 @@ void GameplayHud::ShowOpponentCardPlayed(int32_t cardId) {
 
 void GameplayHud::ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex) {
     if (!opponentSpawnDisplayUI || !context) return;
-    const SDD::PublicDeck* deck = DeckOf(context, playerIndex);
+    const SDD::PublicDeck* deck = OpponentDeckOf(context, playerIndex);
     int32_t baseLevel = 0;
     if (deck && deck->TroopCards && index >= 0 && static_cast<size_t>(index) < deck->TroopCards->size())
         baseLevel = (*deck->TroopCards)[static_cast<size_t>(index)].Level;

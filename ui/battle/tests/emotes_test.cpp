@@ -191,6 +191,36 @@ TEST_F(EmoteBattleTest, ThePickerOpensAndClosesButNotWhileACardIsStaged) {
     EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, hud->emoteContainerParentBaseY, 0.01f);
 }
 
+// The strip and the panel make way for a card: by the fixed drop, or by a share of the strip's
+// height while dragging, in real time (a paused game still moves them); raising the strip kills
+// the drop that is still running.
+TEST_F(EmoteBattleTest, TheStripAndThePanelDropOutOfTheWayInRealTime) {
+    ASSERT_TRUE(Start());
+    const float stripHeight = hud->spawnButtonScroll->rect().height;
+    struct Case {
+        bool dragging;
+        float expected;
+    };
+    engine().time().SetScale(0.0f);
+    for (const Case c : {Case{false, -100.0f}, Case{true, -0.8f * stripHeight}}) {
+        SCOPED_TRACE(c.dragging ? "dragging" : "staged");
+        hud->LowerUnitButtonContainer(c.dragging);
+        hud->LowerEmoteUI(c.dragging);
+        eng.Step(8);
+        EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, c.expected, 0.01f);
+        EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, c.expected, 0.01f);
+    }
+    engine().time().SetScale(1.0f);
+    hud->LowerUnitButtonContainer(false);
+    eng.Step(2);
+    hud->RaiseUnitButtonContainer();
+    eng.Step(8);
+    EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f);
+    hud->moveEmoteContainerToOriginalPosition(0.5f);
+    eng.Step(12);
+    EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, hud->emoteContainerParent->rect().y, 0.01f);
+}
+
 TEST_F(EmoteBattleTest, AButtonSendsItsEmoteWithTheTurnShowsItAndClosesThePicker) {
     ASSERT_TRUE(Start());
     hud->OnEmoteSelectionPress();
@@ -415,6 +445,39 @@ TEST_F(FirstTutorialMatchTest, NoOpponentUnitCardAppears) {
     tutorial->delayTimerUI = true;   // as the first tutorial match holds the timer back
     hud->ShowOpponentUnitPlayed((*context()->playerProfiles[1]->ActiveDeck->TroopCards)[1].CardId, 1, 1);
     for (const auto& slot : hud->opponentSpawnDisplayUI->activeOpponentUIs) EXPECT_FALSE(slot);
+}
+
+// ----- a replay -----
+
+class ReplayEmotesTest : public LocalBattleTest {};
+
+TEST_F(ReplayEmotesTest, AReplayHidesThePickerSendsNothingAndKeepsThePanelOffTheEndScreen) {
+    ReplayGameCoordinator::SetupReplay(engine(), LogWithTurns({{4, {SurrenderOf(1)}}}), 0);
+    eng.Boot(ReplayScene);
+    SpriteArtLayout art;
+    art.emotes = 12;
+    BuildSpriteManager(engine().CreateObject("Sprites"), art);
+    GameplayHud* hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
+    host.gameplay = *hud;
+    ASSERT_TRUE(eng.StepUntil([&] { return replay && replay->gameSimulationContext && hud->context; }, 400));
+    EXPECT_TRUE(hud->isReplay);
+    EXPECT_FALSE(hud->emoteButtonContainer->object().ActiveSelf()) << "no picker in a replay";
+
+    // A press (the buttons exist all the same) is shown locally and sent nowhere.
+    RecordingNetworkMessenger recorder;
+    GameSimulationContext& context = *replay->gameSimulationContext;
+    Lockstep::Simulation::INetworkMessenger* own = context.networkMessenger;
+    context.networkMessenger = &recorder;
+    ASSERT_FALSE(hud->emoteButtons.empty());
+    hud->emoteButtons[1]->OnPress();
+    context.networkMessenger = own;
+    EXPECT_TRUE(recorder.emotes.empty());
+    EXPECT_EQ(hud->selfActiveEmotes.size(), 1u);
+
+    hud->EndGame(&context, true, 1.0f, nullptr);
+    eng.Step();
+    ASSERT_TRUE(hud->EndGameShown());
+    EXPECT_FALSE(hud->EmotesOnEndScreen());
 }
 
 }  // namespace
