@@ -24,6 +24,7 @@
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/building_state_ui.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/emote_ui.h"
 #include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
@@ -149,6 +150,10 @@ void GameplayHud::OnContextRemoved() {
     runeToken_ = 0;
     // The time bar reads the context each frame: it must not outlive it.
     if (battleClock) battleClock->ContextRemoved();
+    // Nor may the building strip, nor the emote buttons (still pressable on the end screen).
+    if (buildingStateUI) buildingStateUI->SetCommandForwarder(nullptr, nullptr);
+    for (const auto& button : emoteButtons)
+        if (button) button->context = nullptr;
     context = nullptr;
 }
 

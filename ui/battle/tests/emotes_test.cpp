@@ -280,6 +280,20 @@ TEST_F(EmoteBattleTest, TheEndScreenTakesThePanelAndItsFirstPressRaisesTheLoadBu
     EXPECT_EQ(hud->loadEmotesButton->anchoredPosition().y, 0.0f);
 }
 
+// Once the battle's context is gone, neither the strip nor a button (the picker works on the end
+// screen) reaches it: a press still shows its bubble.
+TEST_F(EmoteBattleTest, AfterTheContextIsRemovedAPressShowsItsBubbleAndReachesNoBattle) {
+    ASSERT_TRUE(Start());
+    hud->EndGame(context(), false, 20.0f, nullptr);
+    eng.Step();
+    hud->OnContextRemoved();
+    EXPECT_EQ(hud->buildingStateUI->context, nullptr);
+    hud->emoteButtons[3]->OnPress();
+    eng.Step(2);
+    EXPECT_EQ(Alive(hud->selfActiveEmotes).size(), 1u);
+    for (const auto& button : hud->emoteButtons) EXPECT_EQ(button->context, nullptr);
+}
+
 // ----- the building strip -----
 
 class BuildingStripTest : public EmoteBattleTest {
