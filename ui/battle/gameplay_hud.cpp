@@ -455,8 +455,9 @@ void GameplayHud::DisplayCard(int32_t cardIndex) {
 void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     if (!context || !context->score.gameRunning) return;
     if (Shown(emoteButtonGrid)) {
+        RaiseUnitButtonContainer();
         SetCardUnstaging(-1);
-        Show(emoteButtonGrid, false);
+        UnstageEmoteUI();
     }
     if (DisplayedCardIndex < 0 || DisplayedCardIndex >= 3 || !cardDisplays[DisplayedCardIndex]) return;
     CardUI& card = *cardDisplays[DisplayedCardIndex];
@@ -569,6 +570,8 @@ void GameplayHud::CancelActivationUI() {
         if (CardUI* card = GetCardUIFromCard(dealt)) index = card->cardIndex;
         SetCardUnstaging(index);
     }
+    RaiseUnitButtonContainer();
+    UnstageEmoteUI();
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
 }
@@ -608,6 +611,8 @@ void GameplayHud::SetCardPlaying(int32_t index) {
         else cardDisplays[i]->StartCardUnhideAnim();
     }
     Show(emoteButtonGrid, false);
+    RaiseUnitButtonContainer();
+    UnstageEmoteUI();
 }
 
 CardUI* GameplayHud::GetCardUIFromCard(int32_t cardId) const {

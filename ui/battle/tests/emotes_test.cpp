@@ -189,6 +189,16 @@ TEST_F(EmoteBattleTest, ThePickerOpensAndClosesButNotWhileACardIsStaged) {
     eng.Step(8);
     EXPECT_NEAR(hud->emoteButtonCanvas->alpha, 0.0f, 1e-4f);
     EXPECT_NEAR(hud->emoteContainerParent->anchoredPosition().y, hud->emoteContainerParentBaseY, 0.01f);
+
+    // A tap on the field with the picker open closes it and brings the strip back up.
+    hud->OnEmoteSelectionPress();
+    hud->spawnButtonScroll->SetAnchoredPosition({0, -100});
+    eng.Step(8);
+    hud->PlayfieldClicked(glm::vec2{540.0f, 1500.0f});
+    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
+    eng.Step(8);
+    EXPECT_NEAR(hud->emoteButtonCanvas->alpha, 0.0f, 1e-4f);
+    EXPECT_NEAR(hud->spawnButtonScroll->anchoredPosition().y, 0.0f, 0.01f);
 }
 
 // The strip and the panel make way for a card: by the fixed drop, or by a share of the strip's
