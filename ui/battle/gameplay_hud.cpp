@@ -27,6 +27,7 @@
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/hud_support.h"
+#include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -117,6 +118,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     };
     pRuneId = deckRune(playerId);
     oRuneId = deckRune(1 - playerId);
+    SetUpRuneDisplays();
     if (buildingStateUI) buildingStateUI->SetCommandForwarder(context, commandForwarder);
     frontEnemyTowerDown = backEnemyTowerDown = frontOwnTowerDown = backOwnTowerDown = false;
     InitializeEmotes();
@@ -133,6 +135,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         runeToken_ = context->battleServices.runeFactory->RuneActivated.Subscribe(
             [this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
     }
+    DisableKingdomBenefitsPastStart();
     FinishEmoteSetUp();
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayNewMusic(audio->inGameMusic);
 }
@@ -314,9 +317,11 @@ void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t index)
 void GameplayHud::RuneActivated(int32_t id, int64_t endDisplayFrame) {
     if (id == playerId) {
         playingPlayerRuneTimeout = false;
+        if (playerRune) playerRune->SetActivated(true);
         lastRuneFramePlayer = endDisplayFrame;
     } else {
         playingOpponentRuneTimeout = false;
+        if (opponentRune) opponentRune->SetActivated(true);
         lastRuneFrameOpponent = endDisplayFrame;
     }
 }
