@@ -208,10 +208,10 @@ BuildingStateUI& BuildBuildingStateStrip(Platform::GameObject& parent,
                                          const Platform::Ref<Platform::RectTransform>& boostTarget) {
     Platform::GameObject& strip = parent.AddChild("BuildingState");
     Platform::RectTransform& rect = Platform::RectOf(strip);
-    rect.SetAnchors({0, 1}, {0, 1});
-    rect.SetPivot({0, 1});
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});   // under the opponent's header, between the rune and kingdom panels
+    rect.SetPivot({0.5f, 1});
     rect.SetSizeDelta({300, 130});
-    rect.SetAnchoredPosition({20, -170});
+    rect.SetAnchoredPosition({0, -170});
     BuildingStateUI& ui = strip.Add<BuildingStateUI>();
     const Platform::Color red{0.9f, 0.25f, 0.2f, 1}, blue{0.25f, 0.5f, 1, 1};
     const auto row = [&](const char* name, float y) -> Platform::GameObject& {

@@ -51,7 +51,7 @@ private:
     void ShowOrbs(Platform::Image& marker, int32_t count);
 };
 
-// The strip in placeholder art under `parent` (top left), its orbs flying to `boostTarget`.
+// The strip in placeholder art under `parent` (top centre), its orbs flying to `boostTarget`.
 BuildingStateUI& BuildBuildingStateStrip(Platform::GameObject& parent, const Platform::Ref<Platform::RectTransform>& boostTarget);
 
 }  // namespace Quarrystone::Drovn::Game

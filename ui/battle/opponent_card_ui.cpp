@@ -290,7 +290,7 @@ void BuildOpponentPlayAreas(Platform::GameObject& inGame, GameplayHud& hud) {
     rect.SetAnchors({1, 1}, {1, 1});
     rect.SetPivot({1, 1});
     rect.SetSizeDelta({150, 200});
-    rect.SetAnchoredPosition({-30, -260});
+    rect.SetAnchoredPosition({-30, -450});   // below the kingdom panel
     hud.opponentCardContainer = rect;
 
     Platform::GameObject& slots = inGame.AddChild("OpponentSpawnDisplay");
@@ -298,7 +298,7 @@ void BuildOpponentPlayAreas(Platform::GameObject& inGame, GameplayHud& hud) {
     slotsRect.SetAnchors({0, 1}, {0, 1});
     slotsRect.SetPivot({0, 1});
     slotsRect.SetSizeDelta({110, 460});
-    slotsRect.SetAnchoredPosition({20, -330});
+    slotsRect.SetAnchoredPosition({20, -420});   // below the rune panel
     OpponentSpawnDisplayUI& display = slots.Add<OpponentSpawnDisplayUI>();
     display.unitCardTemplate = OpponentUnitCardTemplate();
     for (size_t i = 0; i < display.unitCardPositions.size(); ++i) {

@@ -84,8 +84,8 @@ public:
 // and level).
 Platform::Prefab OpponentCardTemplate();
 Platform::Prefab OpponentUnitCardTemplate();
-// The opponent card area (below the opponent's header, on the right) and the four unit card
-// slots (along the left edge), built into the display under `inGame`.
+// The opponent card area (on the right, below the kingdom panel) and the four unit card slots
+// (along the left edge, below the rune panel), built into the display under `inGame`.
 void BuildOpponentPlayAreas(Platform::GameObject& inGame, GameplayHud& hud);
 
 }  // namespace Quarrystone::Drovn::Game
