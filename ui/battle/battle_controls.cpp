@@ -184,11 +184,15 @@ std::string ReplayButtonUI::MatchTimeText(const DateTime& time) {
 }
 
 void ReplayButtonUI::Initialize(const SDD::BattleHeader& battleHeader, const PlayerModelCoordinator* pmc) {
+    const SDD::Player* local = pmc ? pmc->player.get() : nullptr;
+    Initialize(battleHeader, local ? local->PublicProfileID : std::nullopt);
+}
+
+void ReplayButtonUI::Initialize(const SDD::BattleHeader& battleHeader, const std::optional<std::string>& localProfileId) {
     header = battleHeader;
     const std::vector<SDD::PlayerProfile>* players = header.players ? &*header.players : nullptr;
-    const SDD::Player* local = pmc ? pmc->player.get() : nullptr;
-    const bool firstIsLocal = players && !players->empty() && local && (*players)[0].PlayerProfileID &&
-                              local->PublicProfileID && *(*players)[0].PlayerProfileID == *local->PublicProfileID;
+    const bool firstIsLocal = players && !players->empty() && localProfileId && (*players)[0].PlayerProfileID &&
+                              *(*players)[0].PlayerProfileID == *localProfileId;
     playerHeaderIndex = firstIsLocal ? 0 : 1;
     const size_t opponent = static_cast<size_t>(1 - playerHeaderIndex);
     std::string name;

@@ -12,6 +12,7 @@
 // only once, however long Escape stays held.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/engine/routine.h"
@@ -101,7 +102,9 @@ public:
     // The local player's index in the header's players; -1 until initialized.
     int32_t playerHeaderIndex = -1;
 
+    // The local player is the one the player model coordinator holds.
     void Initialize(const SharedDataDefinitions::BattleHeader& battleHeader, const PlayerModelCoordinator* pmc);
+    void Initialize(const SharedDataDefinitions::BattleHeader& battleHeader, const std::optional<std::string>& localProfileId);
     // Plays the replay from the local player's side.
     void OnPress();
 

@@ -160,7 +160,15 @@ void GameplayHud::ResetUI() {
     }
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
+    ResetBattleControls();
     if (battleClock) Show(battleClock->timerDisplay, true);
+}
+
+void GameplayHud::ResetBattleControls() {
+    Platform::Engine& eng = engine();
+    if (ReplayControlUI* replay = ReplayControlUI::instance(eng)) replay->ResetMenu();
+    if (TrainerControlUI* trainer = TrainerControlUI::instance(eng)) trainer->ResetMenu();
+    if (PlayerConnectNotificationUI* banner = PlayerConnectNotificationUI::instance(eng)) banner->ClearText();
 }
 
 void GameplayHud::EnableSurrenderButton() {

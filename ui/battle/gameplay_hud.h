@@ -44,6 +44,8 @@ public:
     void DisableSurrenderButton() override;
     void OnContextRemoved() override;
     void ResetUI() override;
+    // The replay's and the trainer's menus closed, the opponent's connection notice cleared.
+    void ResetBattleControls();
     float StartGameGates() override;
     void RemoveGameGates() override;
     void UpdateManaUI() override;
