@@ -61,6 +61,7 @@ Node ExpandingMenu(const BattleNoticesLayout& l, Node toggle, std::vector<Node> 
                       .Size({0, l.menuButtonSize})
                       .Mask()
                       .Image({0, 0, 0, 0.35f})
+                      .Hits(false)
                       .Bind(&ExpandingMenuUI::expandingContainer)
                       .Children(Node("Contents")
                                     .Anchor(Anchor::Left)
