@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_master.h"
+#include "coordinators/game/local_game_coordinator.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/units/unit.h"
@@ -79,7 +80,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         endGameUI = screen;
     }
     ResetEndGame();
-    Show(inputIcon, false);
+    RefreshInputIcons();
 
     if (context && context->battleServices.deckDealer) {
         DeckDealer& dealer = *context->battleServices.deckDealer;
@@ -162,6 +163,14 @@ void GameplayHud::ResetUI() {
     WaitingForCardToBePlayed = false;
     ResetBattleControls();
     if (battleClock) Show(battleClock->timerDisplay, true);
+}
+
+void GameplayHud::RefreshInputIcons() {
+    const bool oneDevice = dynamic_cast<LocalGameCoordinator*>(GameCoordinator::instance(engine())) != nullptr;
+    Show(inputIcon, oneDevice);
+    if (!oneDevice || !inputIcon) return;
+    if (auto* image = inputIcon->Find<Platform::Image>())
+        image->sprite = XboxControllerCount() >= 2 ? controllerInputSprite : keyboardMouseInputSprite;
 }
 
 void GameplayHud::ResetBattleControls() {
