@@ -48,12 +48,19 @@ struct ClientKit {
     Platform::Prefab unitVisualizers;         // root "UnitVisualizerFactory": an IUnitVisualizerFactory
     Platform::Prefab projectileVisualizers;   // root "ProjectileVisualizerFactory": an IProjectileVisualizerFactory
     Platform::Prefab spellVisualizers;        // root "SpellVisualizerFactory": an ISpellVisualizerFactory
+    // Root "GameInputManager": the keys and game controllers as the battle's named inputs.
+    Platform::Prefab gameInputManager;
+
+    // ----- the relay battle scene -----
+    Platform::Prefab relayStatus;   // root "RelayStatus": the connection status line over its panel
 
     // ----- the trainer and tutorial battle scene -----
     Platform::Prefab trainerControls;   // root "TrainerControls": the TrainerControlUI
 
     // ----- the replay scene -----
     Platform::Prefab replayControls;     // root "ReplayControls": the ReplayControlUI
+
+    // ----- the relay battle and replay scenes -----
     Platform::Prefab connectionBanner;   // root "ConnectionBanner": the PlayerConnectNotificationUI
 };
 

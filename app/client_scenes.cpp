@@ -97,6 +97,7 @@ Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit) {
     if (Platform::GameObject* spells = AddKitRoot(scene, "SpellVisualizerFactory", kit.spellVisualizers))
         coordinator.spellVisualizerFactory = *spells;
     AddKitRoot(scene, "Battlefield", kit.battlefield);
+    AddKitRoot(scene, "GameInputManager", kit.gameInputManager);
     return coordinator;
 }
 
@@ -143,7 +144,11 @@ namespace {
 void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
     Platform::Scenes& scenes = engine.scenes();
     scenes.Register(RelayBattleSceneIndex, "BattleRelay",
-                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit); });
+                    [kit](Platform::Scene& scene) {
+                        AddBattle<BattleRelayGameCoordinator>(scene, *kit);
+                        AddKitRoot(scene, "RelayStatus", kit->relayStatus);
+                        AddKitRoot(scene, "ConnectionBanner", kit->connectionBanner);
+                    });
     scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene, *kit);
         AddKitRoot(scene, "TrainerControls", kit->trainerControls);

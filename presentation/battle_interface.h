@@ -87,32 +87,43 @@ public:
     Platform::Ref<Platform::GameObject> inGameDisabler;
 };
 
-// The opponent-left and opponent-returned banner; may be absent.
+// The opponent-left and opponent-returned banner; may be absent. The first copy made keeps the
+// class-wide instance.
 class PlayerConnectNotificationUI : public Platform::Component {
 public:
     static PlayerConnectNotificationUI* instance(Platform::Engine& engine) {
         return InstanceOf<PlayerConnectNotificationUI>(engine);
     }
+    // "OpponentDisconnected", until cleared or replaced.
     virtual void OnOpponentDisconnect() = 0;
+    // "OpponentReconnected", cleared after the banner's delay.
     virtual void OnOpponentReconnect() = 0;
     virtual void ClearText() = 0;
-    // Subscribes the banners to the relay coordinator's events.
+    // The relay coordinator's battle is set up (the coordinator subscribes the two texts to its
+    // opponent events for the banner).
     virtual void BattleStart() = 0;
 };
 
+// The controls of a replay: speed, the watched side and exit. The last copy made keeps the
+// class-wide instance.
 class ReplayControlUI : public Platform::Component {
 public:
     static ReplayControlUI* instance(Platform::Engine& engine) { return InstanceOf<ReplayControlUI>(engine); }
     virtual void ActivateReplayControls() = 0;
     // Also sets the engine's time scale back to 1.
     virtual void DisableReplayControls() = 0;
+    // Closes the controls' menu at once (the battle display's reset between battles).
+    virtual void ResetMenu() = 0;
 };
 
+// The exit menu of a trainer battle. The last copy made keeps the class-wide instance.
 class TrainerControlUI : public Platform::Component {
 public:
     static TrainerControlUI* instance(Platform::Engine& engine) { return InstanceOf<TrainerControlUI>(engine); }
     virtual void ActivateTrainerControls() = 0;
     virtual void DisableTrainerControls() = 0;
+    // Closes the exit menu at once (the battle display's reset between battles).
+    virtual void ResetMenu() = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

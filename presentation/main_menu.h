@@ -50,6 +50,18 @@ public:
     virtual void SelectFeatured(bool animateTab) = 0;
     virtual void RefreshShareButtons() = 0;
     virtual void OnReplaysLoaded(const std::vector<SharedDataDefinitions::BattleHeader>& headers) = 0;
+    // Asks the server for the local player's stored battles again (not offline, not without a
+    // player record); the list fills in when they arrive.
+    virtual void LoadReplayHeaders() = 0;
+};
+
+// The battle transition: the emblem's flight into the loading screen and the full-screen black
+// fade around leaving and entering battles. The last copy made keeps the class-wide instance.
+class BattleTransitionUI : public Platform::Component {
+public:
+    static BattleTransitionUI* instance(Platform::Engine& engine) { return InstanceOf<BattleTransitionUI>(engine); }
+    // Fades the screen to black over 0.4 s; it stays black until faded out.
+    virtual void FadeToBlack() = 0;
 };
 
 class BattleScreenUI : public Platform::Component {

@@ -73,6 +73,7 @@ public:
         Record(engine(), "DisableReplayControls");
         engine().time().SetScale(1.0f);
     }
+    void ResetMenu() override { Record(engine(), "ResetMenu"); }
 
 protected:
     void OnCreate() override { RegisterInstance<ReplayControlUI>(*this); }
@@ -83,6 +84,7 @@ public:
     HeadlessTrainerControlUI() : StandIn("TrainerControlUI") {}
     void ActivateTrainerControls() override { Record(engine(), "ActivateTrainerControls"); }
     void DisableTrainerControls() override { Record(engine(), "DisableTrainerControls"); }
+    void ResetMenu() override { Record(engine(), "ResetMenu"); }
 
 protected:
     void OnCreate() override { RegisterInstance<TrainerControlUI>(*this); }

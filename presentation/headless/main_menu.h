@@ -29,6 +29,17 @@ public:
     void OnReplaysLoaded(const std::vector<SharedDataDefinitions::BattleHeader>& headers) override {
         Record(engine(), "OnReplaysLoaded", headers);
     }
+    void LoadReplayHeaders() override { Record(engine(), "LoadReplayHeaders"); }
+};
+
+// Records the fade; the last copy made is the instance.
+class HeadlessBattleTransitionUI final : public BattleTransitionUI, public StandIn {
+public:
+    HeadlessBattleTransitionUI() : StandIn("BattleTransitionUI") {}
+    void FadeToBlack() override { Record(engine(), "FadeToBlack"); }
+
+protected:
+    void OnCreate() override { ClaimInstance<BattleTransitionUI>(*this); }
 };
 
 class HeadlessBattleScreenUI final : public BattleScreenUI, public StandIn {

@@ -32,6 +32,8 @@
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/battle_notices_template.h"
+#include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 
 namespace Quarrystone::Drovn::Tools {
@@ -70,6 +72,11 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
     kit.battlefield = Game::BattlefieldGroundTemplate();
+    kit.trainerControls = Game::TrainerControlsTemplate();
+    kit.replayControls = Game::ReplayControlsTemplate();
+    kit.connectionBanner = Game::ConnectionBannerTemplate();
+    kit.relayStatus = Game::RelayStatusTemplate();
+    kit.gameInputManager = [](Platform::GameObject& root) { root.Add<Game::GameInputManager>(); };
     return kit;
 }
 

@@ -73,6 +73,7 @@ public:
                 }
             }
             coordinator = made;
+            if (addToScene) addToScene(scene);
         });
         eng.engine().AddPump(Platform::FramePhase::Net, *this);
         WebAPIRequest::ConfigureServer(eng.engine(), server.Settings());
@@ -115,6 +116,9 @@ public:
             if (line.text.find(fragment) != std::string::npos) out.push_back(line.text);
         return out;
     }
+
+    // Builds more of the relay battle scene (screens under test) after the coordinator.
+    std::function<void(Platform::Scene&)> addToScene;
 
     // ----- IRelayBattleHost -----
     const SharedDataDefinitions::BattleRuleset* CurrentBattleRuleset() const override { return ruleset.get(); }
