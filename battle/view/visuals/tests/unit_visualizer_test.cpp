@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "battle/base/game_constants.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/units/effects/death_immune_unit_effect.h"
 #include "battle/units/life/life_stat.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/stats/unit_stats.h"
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
@@ -23,6 +26,7 @@
 #include "battle/view/visuals/units/unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "battle/view/visuals/units/unit_visualizer_templates.h"
+#include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "rules/battle_ruleset.h"
 
@@ -151,6 +155,81 @@ TEST(UnitVisualizerReadings, TheBarTypeAndTheDeathImmuneBar) {
     EXPECT_FLOAT_EQ(UnitVisualizer::ImmuneHealth(2500, 1000), 0.0f);
     // An allowance of nothing is used up, with no division.
     EXPECT_FLOAT_EQ(UnitVisualizer::ImmuneHealth(0, 0), 0.0f);
+}
+
+// Full health, and the current life the tests ask of it.
+class FullLife final : public Testing::InertUnitLife {
+public:
+    int64_t currentLife() const override { return 100000; }
+};
+
+// A battle's coordinator with a context and no simulation: the visuals pull from it every frame.
+class StillCoordinator final : public GameCoordinator {};
+
+class FollowingTest : public UnitVisualizerTest {
+protected:
+    FollowingTest() {
+        coordinator = eng.engine().CreateObject("GameCoordinator").Add<StillCoordinator>();
+        coordinator->gameSimulationContext = std::make_unique<GameSimulationContext>();
+    }
+    static const Visuals::CameraHealthBars::Shared& Bars(Platform::HeadlessEngine& e) {
+        return Visuals::CameraHealthBars::shared(e.engine());
+    }
+    // A unit of id `unitId` in play with full health.
+    LooseUnit& InPlay(int32_t unitId, Lockstep::Math::Vector2Fixed at) {
+        units.push_back(std::make_unique<LooseUnit>(0, at, 500));
+        LooseUnit& loose = *units.back();
+        loose.unit.unitStatsModifier->unitStats->unitId = unitId;
+        loose.unit.unitLife = &life;
+        loose.unit.doAvoidance = true;
+        return loose;
+    }
+    Platform::Ref<StillCoordinator> coordinator;
+    FullLife life;
+    std::vector<std::unique_ptr<LooseUnit>> units;
+};
+
+TEST_F(FollowingTest, EachFrameTheVisualFollowsItsUnitAndRegistersItsBarOnceInPlay) {
+    LooseUnit& walker = InPlay(5, {1000, 2000});
+    UnitVisualizer& v = Make(walker);
+    walker.unit.Position = walker.unit.lastSimulationPosition = {4000, -3000};
+    eng.Step();
+    EXPECT_EQ(v.transform().Position(), glm::vec3(4.0f, 0.0f, -3.0f));
+    ASSERT_EQ(Bars(eng).healthBarCount, 1);
+    EXPECT_EQ(Bars(eng).healthBars[0].type, HealthBarType::Warrior);
+    EXPECT_FLOAT_EQ(Bars(eng).healthBars[0].health, 1.0f);
+    // Outside the field (not yet in play) no bar; a landmine never has one: the walker's alone.
+    LooseUnit& outside = InPlay(5, {0, 9000});
+    outside.unit.doAvoidance = false;
+    Make(outside);
+    Make(InPlay(48, {0, 0}));
+    eng.Step();
+    ASSERT_EQ(Bars(eng).healthBarCount, 1);
+    EXPECT_EQ(Bars(eng).healthBars[0].unit, &walker.unit);
+    // Death-immune with half its allowance absorbed: half a bar in the other colour.
+    DeathImmuneUnitEffect immune;
+    immune.canAbsorbDamage = true;
+    immune.maxAbsorbedDamage = 1000;
+    immune.absorbedDamage = 500;
+    walker.unit.AddIntrinsicEffect(immune);
+    eng.Step();
+    ASSERT_EQ(Bars(eng).healthBarCount, 1);
+    EXPECT_FLOAT_EQ(Bars(eng).healthBars[0].health, 0.5f);
+    EXPECT_TRUE(Bars(eng).healthBars[0].altColor);
+    // Knocked back or dead, the model is no longer pulled.
+    walker.unit.Alive = false;
+    walker.unit.Position = {0, 0};
+    eng.Step();
+    EXPECT_EQ(v.transform().Position(), glm::vec3(4.0f, 0.0f, -3.0f));
+}
+
+TEST_F(FollowingTest, ABattleLeftBehindIsNoLongerRead) {
+    LooseUnit& walker = InPlay(5, {1000, 2000});
+    UnitVisualizer& v = Make(walker);
+    coordinator->gameSimulationContext = std::make_unique<GameSimulationContext>();   // another battle
+    eng.Step();
+    EXPECT_FALSE(v.following());
+    EXPECT_EQ(Bars(eng).healthBarCount, 0);
 }
 
 // ----- animation -----
