@@ -95,7 +95,7 @@ void BM_ThreeHundredUnitVisualizersAFrame(benchmark::State& state) {
     Field field(eng.engine());
     eng.Step(5);
     int frame = 0;
-    Drovn::Bench::AllocationScope scope;
+    ::Drovn::Bench::AllocationScope scope;
     for (auto _ : state) {
         field.Move(++frame);
         eng.Step(1);
@@ -116,7 +116,7 @@ void BM_SdlFrameDrawingThreeHundredUnits(benchmark::State& state) {
     Field field(window.engine());
     window.Step(5);   // textures made
     int frame = 0;
-    Drovn::Bench::AllocationScope scope;
+    ::Drovn::Bench::AllocationScope scope;
     for (auto _ : state) {
         field.Move(++frame);
         window.Step(1);
@@ -128,3 +128,5 @@ BENCHMARK(BM_SdlFrameDrawingThreeHundredUnits)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
+
+BENCHMARK_MAIN();
