@@ -65,7 +65,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
-    kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
+    kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};

@@ -20,7 +20,9 @@ struct AudioManagerLook {
                                                 // the rune button's
                                                 "RuneAvailable", "RuneActivationStart", "RuneActivationHit",
                                                 // the spells' card sounds (SpellVisualsLook)
-                                                "SpellFieldEffect", "SpellImpact", "SpellBarrageLoop", "SpellCarpetBomb"};
+                                                "SpellFieldEffect", "SpellImpact", "SpellBarrageLoop", "SpellCarpetBomb",
+                                                // the projectiles'
+                                                "ProjectileHit", "ShellExplode", "GrenadeThrow", "GrenadeExplode"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";

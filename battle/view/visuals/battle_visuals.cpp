@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/view/visuals/projectiles/projectile_templates.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/material.h"
@@ -75,7 +76,7 @@ BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordina
     made.units = *unitObject.Find<UnitVisualizerFactory>();
 
     Platform::GameObject& projectileObject = scene.CreateRoot("ProjectileVisualizerFactory");
-    NullProjectileVisualizerFactoryTemplate()(projectileObject);
+    ProjectileVisualizerFactoryTemplate(look.projectiles)(projectileObject);
     coordinator.projectileVisualizerFactory = projectileObject;
     Platform::GameObject& spellObject = scene.CreateRoot("SpellVisualizerFactory");
     Visuals::SpellVisualizerFactoryTemplate()(spellObject);

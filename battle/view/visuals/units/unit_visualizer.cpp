@@ -24,6 +24,7 @@
 #include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/unit_audio.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
+#include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "battle/view/visuals/waterline_manager.h"
@@ -107,6 +108,8 @@ std::optional<UnitVisualizer::FactoryLook> UnitVisualizer::BattleFactoryLook(Pla
     GameCoordinator* coordinator = GameCoordinator::instance(engine);
     if (!coordinator || !coordinator->unitVisualizerFactory) return std::nullopt;
     if (const auto* factory = coordinator->unitVisualizerFactory->Find<UnitVisualizerFactory>())
+        return FactoryLook{factory->deathColor, factory->damageColor, factory->unspawnMaterial};
+    if (const auto* factory = coordinator->unitVisualizerFactory->Find<ResourceLoadingUnitVisualizerFactory>())
         return FactoryLook{factory->deathColor, factory->damageColor, factory->unspawnMaterial};
     return std::nullopt;
 }
