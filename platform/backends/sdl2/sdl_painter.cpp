@@ -1,4 +1,5 @@
 #include "platform/backends/sdl2/sdl_painter.h"
+#include "platform/backends/sdl2/unit_material.h"
 
 #include "platform/backends/sdl2/uv_scroll.h"
 
@@ -120,6 +121,7 @@ SdlPainter::~SdlPainter() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : greyTextures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : silhouetteTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [file, sizes] : fonts_)
         for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
 }
@@ -283,16 +285,19 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             if (!filter || !filter->mesh || !filter->mesh->IsValid()) continue;
             const Mesh& m = *filter->mesh;
             const MaterialPtr material = mesh->sharedMaterial();
-            const glm::vec4 tint = material && material->HasProperty(MaterialProperty::Color) ? material->color()
-                                                                                                : glm::vec4(1.0f);
+            // "_Color" tints, "_DissolveAmount" fades, "_DamageColor" is added over the texture
+            // (into the colour when there is none, as a second pass through its silhouette when there is).
+            const UnitMaterialLook look = UnitMaterialLookOf(material.get());
             SDL_Texture* texture = material ? TextureOf(material->mainTexture()) : nullptr;
+            const bool flashPass = texture && look.HasFlash();
             const glm::mat4 toWorld = o.transform().LocalToWorld();
             vertices.clear();
             bool visible = true;
             for (size_t i = 0; i < m.vertices.size(); ++i) {
                 glm::vec2 s;
                 visible = project(glm::vec3(toWorld * glm::vec4(m.vertices[i], 1.0f)), s) && visible;
-                const glm::vec4 color = tint * (i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f));
+                const glm::vec4 vertexColor = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+                const glm::vec4 color = texture ? look.tint * vertexColor : UntexturedColor(look, vertexColor);
                 const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
                 // Texture rows run from the top, a mesh's v from the bottom.
                 vertices.push_back({ToSdl(s), ToColor(color), {uv.x, 1.0f - uv.y}});
@@ -319,11 +324,13 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
                     }
                     const SDL_Color c = vertices[0].color;
                     Quad(corners, glm::vec4(c.r, c.g, c.b, c.a) / 255.0f, texture, uvs);
+                    if (flashPass) DrawFlash(material->mainTexture(), vertices, m.triangles, look);
                     continue;
                 }
             }
             SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                                m.triangles.data(), static_cast<int>(m.triangles.size()));
+            if (flashPass) DrawFlash(material->mainTexture(), vertices, m.triangles, look);
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
             std::vector<glm::vec3> points = line->WorldPositions();
             if (line->loop && points.size() > 2) points.push_back(points.front());
@@ -933,7 +940,7 @@ void SdlPainter::Evict() {
         if (it->second.usedFrame + 1 < frame_) it = named_.erase(it);
         else ++it;
     }
-    for (auto* cache : {&textures_, &greyTextures_})
+    for (auto* cache : {&textures_, &greyTextures_, &silhouetteTextures_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
                 SDL_DestroyTexture(it->second.texture);
