@@ -53,7 +53,7 @@ Node BattlePageStandIn() {
                          .Bind(&MainMenuUI::battleScreen)
                          .Children(Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup),
                                    Node("VictoryPoints").Anchor(Toolkit::Anchor::Center).At({0, 700}).Size({300, 80})
-                                       .Text("0").Bind(&BattleScreenUI::victoryPointAmtLabel),
+                                       .Text("").Color({1, 1, 1, 0}).Bind(&BattleScreenUI::victoryPointAmtLabel),
                                    Target("RunePointIcon", {380, 700}).Bind(&BattleScreenUI::runePointIcon),
                                    Target("ChampionChestShield", {-380, 300}).Bind(&BattleScreenUI::championChestShield),
                                    std::move(slots)));

@@ -26,8 +26,9 @@ struct VictoryRewardLayout {
 Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout layout = {});
 
 // The main menu of `menuTemplate` with the victory reward overlay as its `victoryRewardUI`, made
-// beside it (the menu is switched off during a battle, the overlay must show over the end
-// screen); a reward overlay the menu template carried is dropped.
+// as a root of the scene the menu is made in, not under the menu (the menu is switched off during
+// a battle, the overlay must show over the end screen); a reward overlay the menu template
+// carried is dropped.
 Platform::Prefab WithVictoryRewardUI(Platform::Prefab menuTemplate, VictoryRewardLayout layout = {});
 
 }  // namespace Quarrystone::Drovn::Game

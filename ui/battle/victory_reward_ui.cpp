@@ -564,7 +564,7 @@ void VictoryRewardOverlay::AnimateRewards(BattleScreenUI& battleScreenUI) {
                          self->Guarded(message, pageRef.get(), [&] {
                              BattleScreenUI& landed = Need(pageRef, "battle page");
                              Need(group, "shield").SetAlpha(0);
-                             ++self->ChampionChestPoints;
+                             self->ChampionChestPoints = Saturated(int64_t{self->ChampionChestPoints} + 1);
                              landed.RefreshChampionChest(true);
                          });
                      }),
