@@ -39,14 +39,35 @@ public:
     virtual void ExitBattle() = 0;
 };
 
+class BattleScreenUI;   // presentation/main_menu.h
+
+// The reward overlay that carries a battle's result from the end screen onto the battle page.
 class VictoryRewardUI : public Platform::Component {
 public:
+    // The snapshot of the record before a battle: the first empty chest slot, the champion
+    // chest, victory points, gold and rune points.
     virtual void Initialize(const SharedDataDefinitions::Player& player) = 0;
     // Shows the overlay.
     virtual void ShowUI() = 0;
+    virtual void HideUI() = 0;
     // Flies the won shields and chest from the end screen into the menu, then leaves the battle
     // through endGameUI.ExitBattle().
     virtual void AnimateEndGame(IEndGameUI& endGameUI, int32_t playerObjectivesComplete, int32_t chestId) = 0;
+    // Flies the shields, rune points and chest onto the battle page and counts its victory
+    // points and gold up; the page calls it when it is set up while the overlay is visible.
+    virtual void AnimateRewards(BattleScreenUI& battleScreenUI) = 0;
+
+    // The overlay is shown.
+    bool visible = false;
+    // The snapshot: the first empty chest slot (-1 when none), the champion chest, the victory
+    // points and gold, and the rune points (season and permanent), which rise as icons land.
+    int32_t openChestSlot = -1;
+    int32_t ChampionChestCount = 0;
+    int32_t ChampionChestRarityBump = 0;
+    int32_t ChampionChestPoints = 0;
+    int32_t prevVictoryPoints = 0;
+    int32_t prevGoldAmount = 0;
+    int32_t runePoints = 0;
     // The coming result is one of a clan friendly battle.
     bool inFriendlyBattle = false;
     // The outcome the end screen was opened with.

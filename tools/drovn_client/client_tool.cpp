@@ -35,6 +35,7 @@
 #include "ui/battle/battle_notices_template.h"
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
+#include "ui/battle/victory_reward_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -58,12 +59,13 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, the battle display (the hand, the troop buttons, placement
-// by mouse and touch), the sound hub with its placeholder tones, and the battle's visuals (the
-// visualizer factories with the placeholder units, the two camera rigs carrying the listener,
-// the ground).
+// popups, back key and sprite manager, the victory reward overlay beside the menu, the battle
+// display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
+// placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
+// units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
+    kit.mainMenuUI = Game::WithVictoryRewardUI(kit.mainMenuUI);
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
