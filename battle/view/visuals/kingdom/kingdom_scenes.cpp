@@ -145,17 +145,18 @@ void AddLevels(Platform::GameObject& building, KingdomBuildingVisualizer& visual
     auto& group = building.Add<Platform::LodGroup>();
     group.SetLevels(std::move(levels));
     visualizer.lodGroup = group;
-    // Debris: pieces on the building's top corners.
+    // Debris: the battlements on the roof's two sides, thrown off at the first damage (the
+    // painter draws by distance, so pieces inside the building would show through its roof).
     const SideMaterials debris = SideMaterialsAt(look, 0.6f, name + " debris");
     for (int i = 0; i < 2; ++i) {
         Platform::GameObject& piece = building.AddChild("Debris" + std::to_string(i));
-        piece.transform().SetLocalPosition({(i == 0 ? -0.3f : 0.3f) * size.x, size.y * 0.8f, 0});
-        AddMesh(piece, BoxMesh(glm::vec3(std::min(size.x, size.z) * 0.2f)), debris.blue.front());
+        piece.transform().SetLocalPosition({(i == 0 ? -0.42f : 0.42f) * size.x, size.y, 0});
+        AddMesh(piece, BoxMesh(glm::vec3(std::min(size.x, size.z) * 0.15f)), debris.blue.front());
         auto& team = piece.Add<KingdomTeamColorMesh>();
         team.redMaterials = debris.red;
         team.blueMaterials = debris.blue;
         piece.Add<Platform::Rigidbody>();
-        piece.Add<PhysicsDebris>().activationDamageLevel = static_cast<int>(n) - 2;
+        piece.Add<PhysicsDebris>().activationDamageLevel = 1;
     }
     std::vector<Platform::Prefab> damage(n);
     for (size_t i = 1; i < n; ++i)

@@ -131,7 +131,10 @@ TEST_F(LayersAndFog, ACornerCameraAloneDrawsItsLayerAndItsSetAspectStretchesTheV
     window->Step(1);
     const Texture reset = window->Screenshot();
     EXPECT_TRUE(Near(PixelAt(reset, 300, 60), Rgb{255, 0, 0})) << PixelAt(reset, 300, 60);
-    EXPECT_TRUE(Near(PixelAt(reset, 282, 60), Rgb{0, 128, 0})) << PixelAt(reset, 282, 60);
+    const glm::ivec2 pastTheBlock = Pixel(corner, {101.1f, 0, 0});
+    EXPECT_GT(pastTheBlock.x, 316);
+    EXPECT_LT(pastTheBlock.x, 320);
+    EXPECT_TRUE(Near(PixelAt(reset, pastTheBlock.x, 60), Rgb{0, 128, 0})) << PixelAt(reset, pastTheBlock.x, 60);
 }
 
 }  // namespace

@@ -63,15 +63,12 @@ protected:
 };
 
 TEST_F(KingdomWindow, TowersStandInTheirSidesColoursAndADamagedTowerShowsItsLowerLevel) {
-    // The tops of both front towers, player 0's (red) near and player 1's (blue) farther up.
+    // The roof of player 0's front tower (red), near the view, in front of its pennant; beside
+    // it the ground.
     const float h = look.towerSize.y;
-    const glm::ivec2 red = PixelOf({9.0f, h, -20.0f});
-    const glm::ivec2 blue = PixelOf({-9.0f, h, 20.0f});
+    const glm::ivec2 red = PixelOf({8.0f, h, -21.2f});
     ASSERT_TRUE(OnScreen(red)) << red.x << ", " << red.y;
-    ASSERT_TRUE(OnScreen(blue)) << blue.x << ", " << blue.y;
     EXPECT_TRUE(Near(Shot(red), ToRgb(look.sideColors[0]))) << Shot(red);
-    EXPECT_TRUE(Near(Shot(blue), ToRgb(look.sideColors[1]))) << Shot(blue);
-    // The ground between them.
     const glm::ivec2 ground = PixelOf({0.0f, 0.0f, 0.0f});
     EXPECT_TRUE(Near(Shot(ground), ToRgb(look.groundColor))) << Shot(ground);
 
@@ -80,22 +77,32 @@ TEST_F(KingdomWindow, TowersStandInTheirSidesColoursAndADamagedTowerShowsItsLowe
     tower.DisplayDamage(0.5f);
     window->Step(1);
     ASSERT_EQ(tower.currentDamageLevel, 1);
-    const glm::ivec2 lower = PixelOf({9.0f, h * look.levelHeights[1], -20.0f});
+    const glm::ivec2 lower = PixelOf({8.0f, h * look.levelHeights[1], -21.2f});
     EXPECT_TRUE(Near(Shot(lower), ToRgb(look.sideColors[0], 1.0f - look.levelDarkening))) << Shot(lower);
     // Where the intact roof's front edge stood, above the lower model, the ground shows.
     const glm::ivec2 roof = PixelOf({9.0f, h, -22.0f});
     EXPECT_FALSE(Near(Shot(roof), ToRgb(look.sideColors[0]))) << Shot(roof);
+
+    // Up the field, player 1's front tower (blue).
+    bool there = false;
+    cameras.control(0).MoveToOpponentTowers(0.1f, [&] { there = true; });
+    window->Step(10);
+    ASSERT_TRUE(there);
+    const glm::ivec2 blue = PixelOf({-8.0f, h, 18.8f});
+    ASSERT_TRUE(OnScreen(blue)) << blue.x << ", " << blue.y;
+    EXPECT_TRUE(Near(Shot(blue), ToRgb(look.sideColors[1]))) << Shot(blue);
 }
 
 TEST_F(KingdomWindow, TheFogTurnsTheFarGroundTowardItsColourAndLeavesTheNearGround) {
-    const glm::ivec2 nearGround = PixelOf({-6.0f, 0.0f, -30.0f});
-    const glm::ivec2 farGround = PixelOf({-6.0f, 0.0f, 60.0f});
+    // About 22 and 47 units ahead of the camera.
+    const glm::ivec2 nearGround = PixelOf({-6.0f, 0.0f, -18.0f});
+    const glm::ivec2 farGround = PixelOf({-6.0f, 0.0f, 24.0f});
     ASSERT_TRUE(OnScreen(nearGround) && OnScreen(farGround)) << farGround.x << ", " << farGround.y;
     const Rgb clearFar = Shot(farGround);
     EXPECT_TRUE(Near(clearFar, ToRgb(look.groundColor))) << clearFar;
     tracker->fog = true;
-    tracker->fogStartDistance = 40;
-    tracker->fogEndDistance = 120;
+    tracker->fogStartDistance = 25;
+    tracker->fogEndDistance = 60;
     tracker->ApplyFog();
     window->Step(1);
     EXPECT_TRUE(Near(Shot(nearGround), ToRgb(look.groundColor))) << Shot(nearGround);
