@@ -168,7 +168,7 @@ void AddLevels(Platform::GameObject& building, KingdomBuildingVisualizer& visual
 }
 
 // A child marking a point of the building, at a local position.
-Platform::GameObject& Point(Platform::GameObject& building, std::string name, glm::vec3 local) {
+Platform::GameObject& MarkPoint(Platform::GameObject& building, std::string name, glm::vec3 local) {
     Platform::GameObject& point = building.AddChild(std::move(name));
     point.transform().SetLocalPosition(local);
     return point;
@@ -182,9 +182,9 @@ KingdomCastleVisualizer& AddCastle(Platform::GameObject& parent, int player, con
     const glm::vec3 size = look.castleSize;
     AddLevels(castle, visualizer, size, look, "castle");
     const float towardMiddle = player == 0 ? 1.0f : -1.0f;
-    visualizer.projectileLaunchTransform = Point(castle, "Launch", {0, size.y, towardMiddle * size.z / 2});
-    visualizer.projectileTargetTransform = Point(castle, "Target", {0, size.y / 2, 0});
-    visualizer.deathEffectPositioner = Point(castle, "DeathEffect", {0, size.y / 2, 0});
+    visualizer.projectileLaunchTransform = MarkPoint(castle, "Launch", {0, size.y, towardMiddle * size.z / 2});
+    visualizer.projectileTargetTransform = MarkPoint(castle, "Target", {0, size.y / 2, 0});
+    visualizer.deathEffectPositioner = MarkPoint(castle, "DeathEffect", {0, size.y / 2, 0});
     return visualizer;
 }
 
@@ -198,14 +198,14 @@ KingdomTowerVisualizer& AddTower(Platform::GameObject& parent, int player, bool 
     auto& visualizer = tower.Add<KingdomTowerVisualizer>();
     const glm::vec3 size = look.towerSize;
     AddLevels(tower, visualizer, size, look, "tower");
-    visualizer.projectileLaunchTransform = Point(tower, "Launch", {0, size.y, 0});
-    visualizer.projectileTargetTransform = Point(tower, "Target", {0, size.y / 2, 0});
+    visualizer.projectileLaunchTransform = MarkPoint(tower, "Launch", {0, size.y, 0});
+    visualizer.projectileTargetTransform = MarkPoint(tower, "Target", {0, size.y / 2, 0});
     for (const auto& level : visualizer.lodGroup->Levels())
         for (const auto& renderer : level.renderers)
             if (auto* mesh = dynamic_cast<Platform::MeshRenderer*>(renderer.get())) visualizer.flashMeshes.emplace_back(*mesh);
     // The side decorations: a pennant of each side's colour on the roof, the owner's shown.
     for (int side = 0; side < 2; ++side) {
-        Platform::GameObject& pennant = Point(tower, side == 0 ? "RedTowerEffect" : "BlueTowerEffect", {0, size.y, 0});
+        Platform::GameObject& pennant = MarkPoint(tower, side == 0 ? "RedTowerEffect" : "BlueTowerEffect", {0, size.y, 0});
         AddMesh(pennant, BoxMesh({0.6f, 1.5f, 0.6f}), ColorMaterial("pennant", look.sideColors[static_cast<size_t>(side)]));
         pennant.SetActive(false);
         (side == 0 ? visualizer.redTowerEffect : visualizer.blueTowerEffect) = pennant;

@@ -1,5 +1,7 @@
 #include "battle/view/visuals/kingdom/kingdom_unit_visualizers.h"
 
+#include <string>
+
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/components/unit_life.h"
@@ -13,13 +15,11 @@
 #include "coordinators/game/game_coordinator.h"
 #include "presentation/battle_interface.h"
 
-#include <string>
-
 namespace Quarrystone::Drovn::Game::Visuals {
 
 namespace {
 
-float Fraction(int64_t perMille) { return static_cast<float>(perMille) / 1000.0f; }
+float PerMilleFraction(int64_t perMille) { return static_cast<float>(perMille) / 1000.0f; }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void KingdomBuildingUnitVisualizer::HandleDamage() {
 
 void KingdomBuildingUnitVisualizer::HandleHealthChange() {
     if (!unit || !unit->unitLife) return;
-    if (KingdomBuildingVisualizer* b = building()) b->DisplayDamage(Fraction(unit->unitLife->currentLifeFraction()));
+    if (KingdomBuildingVisualizer* b = building()) b->DisplayDamage(PerMilleFraction(unit->unitLife->currentLifeFraction()));
     FeedMinimap();
 }
 
@@ -66,7 +66,7 @@ void KingdomBuildingUnitVisualizer::FeedMinimap() {
     KingdomAssetTracker* tracker = KingdomAssetTracker::Current(engine());
     if (!tracker || player < 0 || player > 1) return;
     if (KingdomMinimapVisualizer* minimap = tracker->minimaps[static_cast<size_t>(player)].get())
-        minimap->SetHealthFraction(index, Fraction(unit->unitLife->currentLifeFraction()));
+        minimap->SetHealthFraction(index, PerMilleFraction(unit->unitLife->currentLifeFraction()));
 }
 
 void KingdomBuildingUnitVisualizer::PlayCelebration(bool) {
@@ -140,8 +140,8 @@ void KingdomCastleUnitVisualizer::HandleDamage() {
 void KingdomCastleUnitVisualizer::RegisterHealthBar() {
     const int32_t player = unit->playerIndex();
     const glm::vec3 offset = player >= 0 && player < 2 ? healthBarOffset[static_cast<size_t>(player)] : glm::vec3(0.0f);
-    CameraHealthBars::AddHealthBar(engine(), Component::transform().Position() + offset, Fraction(unit->unitLife->currentLifeFraction()),
-                                   TeamSide, HealthBarType::Castle, Fraction(unit->unitLife->currentArmorFraction()), unit, false);
+    CameraHealthBars::AddHealthBar(engine(), Component::transform().Position() + offset, PerMilleFraction(unit->unitLife->currentLifeFraction()),
+                                   TeamSide, HealthBarType::Castle, PerMilleFraction(unit->unitLife->currentArmorFraction()), unit, false);
 }
 
 // ---- the tower -----------------------------------------------------------------------------
@@ -175,8 +175,8 @@ void KingdomTowerUnitVisualizer::Bind() {
 KingdomBuildingVisualizer* KingdomTowerUnitVisualizer::building() const { return visualizer.get(); }
 
 void KingdomTowerUnitVisualizer::RegisterHealthBar() {
-    CameraHealthBars::AddHealthBar(engine(), Component::transform().Position(), Fraction(unit->unitLife->currentLifeFraction()), TeamSide,
-                                   HealthBarType::Tower, Fraction(unit->unitLife->currentArmorFraction()), unit, false);
+    CameraHealthBars::AddHealthBar(engine(), Component::transform().Position(), PerMilleFraction(unit->unitLife->currentLifeFraction()), TeamSide,
+                                   HealthBarType::Tower, PerMilleFraction(unit->unitLife->currentArmorFraction()), unit, false);
 }
 
 // ---- templates -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -687,6 +688,51 @@ TEST_F(KingdomBattle, TowerAttackEffectsStopWhenTheirTargetLeavesRangeAndTheBuil
     EXPECT_GT(started, 0);
     EXPECT_GT(stoppedEarly, 0);   // their targets died or walked off
     EXPECT_TRUE(anyLevel);
+}
+
+// Presentation never feeds the simulation: the same trainer battle on its kingdom (the loader, the
+// scene, the buildings' visuals) and without any hashes the same at every turn.
+class KingdomRun final : public KingdomBattle {
+public:
+    explicit KingdomRun(bool onKingdom) {
+        if (!onKingdom) addVisuals = {};
+    }
+    void TestBody() override {}
+    // The battle was fought on a loaded kingdom scene.
+    bool OnKingdom() const { return trainer && dynamic_cast<KingdomAssetTracker*>(trainer->kingdomAssetTracker.get()); }
+
+    std::map<int32_t, uint64_t> Play(SDD::WinningPlayer& winner) {
+        std::map<int32_t, uint64_t> hashByTurn;
+        TrainerGameCoordinator::SetupTrainerFight(engine(), Testing::BundledProfiles()[0], 0);
+        if (!StartTrainer()) return hashByTurn;
+        TrainerGameCoordinator& coordinator = *trainer;
+        GameSimulationContext& context = *coordinator.gameSimulationContext;
+        int32_t lastSent = -100;
+        RunToEnd(coordinator, 30000, [&](int64_t) {
+            const int32_t turn = context.simulationManager->LockStepTurnID();
+            hashByTurn[turn] = context.lockstepSimulation->frameHashValue();
+            if (turn - lastSent >= 40) {
+                coordinator.playerCommandForwarder->PlayerActionSpawnUnit(turn / 40 % 4);
+                lastSent = turn;
+            }
+        });
+        EXPECT_TRUE(context.score.gameComplete);
+        winner = context.score.winner;
+        return hashByTurn;
+    }
+};
+
+TEST(KingdomFrameHash, ATrainerBattleOnItsKingdomHashesAsOneWithout) {
+    SDD::WinningPlayer bareWinner{}, kingdomWinner{};
+    KingdomRun bare(false);
+    const auto without = bare.Play(bareWinner);
+    KingdomRun drawn(true);
+    const auto with = drawn.Play(kingdomWinner);
+    EXPECT_FALSE(bare.OnKingdom());
+    EXPECT_TRUE(drawn.OnKingdom());
+    ASSERT_GT(without.size(), 100u);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(kingdomWinner, bareWinner);
 }
 
 }  // namespace
