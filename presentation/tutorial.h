@@ -22,6 +22,7 @@ enum class TutorialAction : int32_t {
     ScrollToBase = 5,
     StageFireball = 7,
     PlayFirebomb = 8,
+    OpenKingdomBenefit = 9,
     StageArtilleryBarrage = 12,
     PlayArtilleryBarrage = 13,
     ReceiveFirstTutorialChest = 15,

@@ -22,6 +22,7 @@
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/kingdom/kingdom_loader.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
+#include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
@@ -68,7 +69,7 @@ Game::ClientKit ClientKitWithVisuals() {
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
     kit.unitVisualizers = Game::Visuals::WithKingdomUnitVisuals(Game::UnitVisualizerFactoryTemplate());
     kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
-    kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
+    kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
     // The kingdom scene brings the battlefield's ground: no stand-in ground under it.

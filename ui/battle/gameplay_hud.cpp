@@ -24,6 +24,7 @@
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/hud_support.h"
+#include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -114,6 +115,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     };
     pRuneId = deckRune(playerId);
     oRuneId = deckRune(1 - playerId);
+    SetUpRuneDisplays();
     frontEnemyTowerDown = backEnemyTowerDown = frontOwnTowerDown = backOwnTowerDown = false;
     Show(emoteButtonGrid, false);
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
@@ -129,6 +131,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         runeToken_ = context->battleServices.runeFactory->RuneActivated.Subscribe(
             [this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
     }
+    DisableKingdomBenefitsPastStart();
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayNewMusic(audio->inGameMusic);
 }
 
@@ -300,9 +303,11 @@ void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t) {
 void GameplayHud::RuneActivated(int32_t id, int64_t endDisplayFrame) {
     if (id == playerId) {
         playingPlayerRuneTimeout = false;
+        if (playerRune) playerRune->SetActivated(true);
         lastRuneFramePlayer = endDisplayFrame;
     } else {
         playingOpponentRuneTimeout = false;
+        if (opponentRune) opponentRune->SetActivated(true);
         lastRuneFrameOpponent = endDisplayFrame;
     }
 }

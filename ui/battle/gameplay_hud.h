@@ -30,6 +30,8 @@ class CardDragReticle;
 class CardPlayableZone;
 class CardPlayableZonePreview;
 class CardUI;
+class KingdomBenefitUI;
+class RuneActivationUI;
 class SpawnUnitButton;
 
 class GameplayHud final : public GameplayUI {
@@ -128,6 +130,17 @@ public:
     // The refresh of one rendered frame (also run by OnFrame).
     void Refresh(float frameSeconds);
 
+    // ----- the rune buttons and the kingdom benefit panels (rune_hub.cpp) -----
+    // A kingdom benefit panel with that player's current kingdom; the opponent's when pId is not
+    // the local side. The battle's set-up does not call it.
+    void InitializeKingdomBenefitUI(int32_t pId, KingdomBenefitUI& benefitUI);
+    // The set-up's share: both rune buttons shown or gone, bound to their decks' runes.
+    void SetUpRuneDisplays();
+    // Once per rendered frame: the local button's radial of the mana its rune still misses.
+    void UpdateRuneCooldownRadial();
+    // The set-up's share: past the start phase (a rejoined battle) both panels go at once.
+    void DisableKingdomBenefitsPastStart();
+
     // A card's rule, or null for an id the ruleset lacks (with a warning).
     const SharedDataDefinitions::CardRule* CardRuleOf(int32_t cardId) const;
     // The reticle radius of a card by id (ReticleRadius with the ruleset's rule).
@@ -174,7 +187,7 @@ public:
     Platform::Ref<Platform::GameObject> fullscreenActivationUI;
     Platform::Ref<Platform::GameObject> fullscreenCardActivationText;
     Platform::Ref<Platform::GameObject> fullCardActivateText;
-    Platform::Ref<Platform::GameObject> inGameDisabler;
+    // (The in-battle object, inGameDisabler, is the seam's own member: the battle's visuals read it.)
     Platform::Ref<Platform::GameObject> errorPanel;
     Platform::Ref<Platform::Text> errorText;
     Platform::Ref<Platform::Text> fpsText;
@@ -184,6 +197,8 @@ public:
     Platform::Ref<Platform::GameObject> dragCancelFrame;
     Platform::Ref<Platform::GameObject> cancelDragSprite;
     Platform::Ref<BattleClock> battleClock;
+    Platform::Ref<RuneActivationUI> playerRune, opponentRune;
+    Platform::Ref<KingdomBenefitUI> playerKingdomBenefit, opponentKingdomBenefit;
     // The end screen: its template, and the object of the copy made for the battle (it carries an
     // EndGameUI).
     Platform::Prefab endGameUITemplate;

@@ -13,6 +13,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hud_flights.h"
+#include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/motion_behaviours.h"
 
@@ -394,6 +395,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         hud.battleClock = clock;
         hud.endGameUITemplate = EndGameTemplate();
         BuildClock(root, clock);
+        BuildBattleRunePanels(inGame, hud, clock);
         hud.fpsText = Label(root, "FPS", {1, 1}, {-60, -30}, {100, 40}, 24);
     };
 }

@@ -158,6 +158,7 @@ void GameplayHud::UpdateCooldownRadials() {
         if (!card || card->cardId == 0) continue;
         card->SetPortraitCooldownRadial(missing(static_cast<float>(card->GetManaCost())));
     }
+    UpdateRuneCooldownRadial();
 }
 
 void GameplayHud::ShowLowManaWarning(int32_t requiredMana) {

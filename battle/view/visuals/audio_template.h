@@ -16,7 +16,11 @@ struct AudioManagerLook {
     // Interface sounds: the hand cards, the troop buttons and the battle display's own.
     std::vector<std::string> interfaceSounds = {"PlayCard",  "StageCard",        "UnstageCard",     "DiscardCard",
                                                 "DrawCard",  "UnitSpawnSuccess", "UnitSpawnFailed", "UnitPlayed",
-                                                "UnitFailed"};
+                                                "UnitFailed",
+                                                // the rune button's
+                                                "RuneAvailable", "RuneActivationStart", "RuneActivationHit",
+                                                // the spells' card sounds (SpellVisualsLook)
+                                                "SpellFieldEffect", "SpellImpact", "SpellBarrageLoop", "SpellCarpetBomb"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";

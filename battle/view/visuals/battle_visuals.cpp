@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/material.h"
 
@@ -71,7 +72,7 @@ BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordina
     NullProjectileVisualizerFactoryTemplate()(projectileObject);
     coordinator.projectileVisualizerFactory = projectileObject;
     Platform::GameObject& spellObject = scene.CreateRoot("SpellVisualizerFactory");
-    NullSpellVisualizerFactoryTemplate()(spellObject);
+    Visuals::SpellVisualizerFactoryTemplate()(spellObject);
     coordinator.spellVisualizerFactory = spellObject;
 
     for (int side = 0; side < 2; ++side) {

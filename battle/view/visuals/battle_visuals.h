@@ -1,8 +1,8 @@
 #pragma once
 // What a battle scene holds to be drawn, beside its coordinator: the three visualizer factory
 // objects the coordinator puts into the battle's context, the two camera rigs (the view of player
-// 0 and that of player 1) and the battlefield's ground. Until the projectile and spell visuals
-// exist their factories draw nothing.
+// 0 and that of player 1) and the battlefield's ground. Until the projectile visuals exist their
+// factory draws nothing.
 
 #include <array>
 
@@ -55,7 +55,8 @@ Platform::Prefab NullProjectileVisualizerFactoryTemplate();
 Platform::Prefab NullSpellVisualizerFactoryTemplate();
 Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look = {});
 
-// Builds them as roots of the scene (from its builder: "UnitVisualizerFactory",
+// Builds them as roots of the scene, the spell factory with the placeholder spells
+// (Visuals::SpellVisualizerFactoryTemplate) (from its builder: "UnitVisualizerFactory",
 // "ProjectileVisualizerFactory", "SpellVisualizerFactory", "Camera0", "Camera1", "Battlefield") and
 // wires the factory objects into the coordinator, as the scene assembly does with a kit. The
 // coordinator's camera controls are the caller's to set from the result.

@@ -2,7 +2,8 @@
 // A trainer battle in a phone-shaped SDL2 window, for the battle display's window tests: the
 // trainer's scene (build index 3) with its coordinator, log, stand-in menu, a hidden reward overlay
 // and a main camera looking down on the field; Start boots it, makes the display from its template
-// and waits, at about the pace of real time, until the battle runs.
+// and waits, at about the pace of real time, until the battle runs. A test may give the player's
+// deck a rune: the season then lists it and the scene has the sprite registry for its icon.
 
 #include <chrono>
 #include <cmath>
@@ -22,14 +23,22 @@
 #include "presentation/headless/main_menu.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_template.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
+
+// The rune of the local player's deck (id 0: none).
+struct TrainerBattleRune {
+    int32_t runeId = 0;
+    int32_t level = 0;
+    SharedDataDefinitions::RuneRank rank = SharedDataDefinitions::RuneRank::RankOne;
+};
 
 class TrainerBattleWindowTest : public Platform::Testing::WindowTest {
 protected:
     static constexpr int W = 540, H = 960;
 
-    TrainerBattleWindowTest(uint64_t seed, const char* title)
+    TrainerBattleWindowTest(uint64_t seed, const char* title, TrainerBattleRune rune = {})
         : WindowTest({.width = W, .height = H, .seed = seed, .title = title, .audio = false}) {
         host = std::make_unique<TestBattleHost>(engine());
         host->rules = BundledRuleset();
@@ -59,9 +68,19 @@ protected:
             made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
             DrovnCameraControl::drovnCameras(engine())[0] = control;
             scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+            if (withSprites) BuildSpriteManager(scene.CreateRoot("SpriteManager"));
             trainer = made;
         });
-        TrainerGameCoordinator::SetupTrainerFight(engine(), BundledProfiles()[0], 0);
+        SharedDataDefinitions::PlayerProfile player = BundledProfiles()[0];
+        if (rune.runeId > 0) {
+            player.ActiveDeck->RuneId = rune.runeId;
+            player.ActiveDeck->RuneLevel = rune.level;
+            host->meta->SeasonRule.emplace();
+            host->meta->SeasonRule->RuneInfo = std::vector<SharedDataDefinitions::SeasonRuneInfo>{
+                {.RuneId = rune.runeId, .Rank = rune.rank, .Cost = {}}};
+            withSprites = true;
+        }
+        TrainerGameCoordinator::SetupTrainerFight(engine(), player, 0);
     }
     ~TrainerBattleWindowTest() override {
         GameCoordinator::Host(engine()) = nullptr;
@@ -118,6 +137,7 @@ protected:
     Platform::Ref<TrainerGameCoordinator> trainer;
     GameplayHud* hud = nullptr;
     Platform::Camera* camera = nullptr;
+    bool withSprites = false;
 };
 
 }  // namespace Quarrystone::Drovn::Game::Testing
