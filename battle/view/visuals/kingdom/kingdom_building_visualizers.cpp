@@ -201,6 +201,8 @@ void KingdomBuildingVisualizer::PlayClip(const Platform::AudioClipPtr& clip) {
 
 void KingdomBuildingVisualizer::SetupAttackEffects(Unit& unit) {
     parentUnit = &unit;
+    GameCoordinator* coordinator = GameCoordinator::instance(engine());
+    parentContext_ = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
     // Attack stats of another kind give the building no attack effects.
     const MultipleAttackStatModifier* stats = MultipleStatsOf(&unit);
     if (!stats) return;
@@ -277,10 +279,11 @@ void KingdomBuildingVisualizer::StopAttackEffects() {
 }
 
 void KingdomBuildingVisualizer::OnFrame() {
-    if (attackEffects.empty() || (parentUnit && !parentUnit->Alive)) return;
+    if (attackEffects.empty() || !parentUnit) return;
     // The unit is read only while the battle that made it runs.
     GameCoordinator* coordinator = GameCoordinator::instance(engine());
-    if (!parentUnit || !coordinator || !coordinator->gameSimulationContext) return;
+    if (!coordinator || !coordinator->gameSimulationContext || coordinator->gameSimulationContext.get() != parentContext_) return;
+    if (!parentUnit->Alive) return;
     auto* attacks = dynamic_cast<MultipleAttacksBase*>(parentUnit->unitAttack);
     if (!attacks) return;
     const double now = engine().time().Now();

@@ -23,6 +23,7 @@
 #include "platform/render/particles.h"
 
 namespace Quarrystone::Drovn::Game {
+class GameSimulationContext;
 class IUnitVisualizer;
 class Unit;
 }  // namespace Quarrystone::Drovn::Game
@@ -115,6 +116,7 @@ protected:
     void PlayClip(const Platform::AudioClipPtr& clip);
 
     std::vector<double> attackStarted_;   // scaled time at which each attack effect was started
+    const GameSimulationContext* parentContext_ = nullptr;   // the battle parentUnit belongs to
     bool gathered_ = false;
 
 private:
