@@ -209,7 +209,18 @@ public:
     virtual void ShowLoadPercent(float loadPercent) = 0;
     virtual void CloseUI() = 0;
 
+    // The gates closing before a battle against another player, a routine for the caller to
+    // start (on this display): the gates slide closed with their sound and shake, then after
+    // 1.5 s EndGameGatesClosing. Until the screen has gates, only the wait and the end.
+    virtual Platform::Routine GameGatesClosing();
+    // Resets and hides the gates and the loading canvas; from now on loadingDelayFinished.
+    virtual void EndGameGatesClosing() { loadingDelayFinished_ = true; }
+    bool loadingDelayFinished() const noexcept { return loadingDelayFinished_; }
+
     std::vector<std::shared_ptr<Platform::SceneOp>> asyncLoads;   // their progress drives the bar
+
+protected:
+    bool loadingDelayFinished_ = false;
 };
 
 // The name-entry screen.

@@ -142,6 +142,14 @@ public:
     }
     void ShowLoadPercent(float loadPercent) override { Record(engine(), "ShowLoadPercent", loadPercent); }
     void CloseUI() override { Record(engine(), "CloseUI"); }
+    Platform::Routine GameGatesClosing() override {
+        Record(engine(), "GameGatesClosing");
+        return LoadingUI::GameGatesClosing();
+    }
+    void EndGameGatesClosing() override {
+        Record(engine(), "EndGameGatesClosing");
+        LoadingUI::EndGameGatesClosing();
+    }
 
 protected:
     void OnCreate() override { RegisterInstance<LoadingUI>(*this); }

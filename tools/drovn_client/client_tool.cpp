@@ -20,6 +20,8 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/audio_template.h"
 #include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/kingdom/kingdom_loader.h"
+#include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
@@ -68,12 +70,15 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.mainMenuUI = Game::WithVictoryRewardUI(kit.mainMenuUI);
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
-    kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
+    // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
+    kit.unitVisualizers = Game::Visuals::WithKingdomUnitVisuals(Game::UnitVisualizerFactoryTemplate());
     kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
-    kit.battlefield = Game::BattlefieldGroundTemplate();
+    // The kingdom scene brings the battlefield's ground: no stand-in ground under it.
+    kit.kingdomLoader = Game::Visuals::KingdomLoaderTemplate();
+    kit.kingdomScene = Game::Visuals::KingdomSceneBuilder();
     kit.trainerControls = Game::TrainerControlsTemplate();
     kit.replayControls = Game::ReplayControlsTemplate();
     kit.connectionBanner = Game::ConnectionBannerTemplate();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -109,6 +110,14 @@ std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool cloc
     std::vector<glm::vec2> fan{c};
     for (float a : at) fan.push_back(rim(start + dir * a));
     return fan;
+}
+
+// The global fog on a mesh's vertex: its colour blended toward the fog's by the fog's visibility
+// at the vertex's depth in front of the camera (the alpha stays the vertex's).
+glm::vec4 Fogged(const FogSettings& fog, const Camera& camera, glm::vec3 world, glm::vec4 color) {
+    if (!fog.enabled) return color;
+    const float seen = fog.Visibility(camera.WorldToScreenPoint(world).z);
+    return {glm::mix(glm::vec3(fog.color), glm::vec3(color), seen), color.a};
 }
 
 }  // namespace
@@ -226,6 +235,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
     };
     std::vector<Item> items;
     ForEachObject(engine, [&](GameObject& o) {
+        if (!camera.DrawsLayer(o.layer())) return;   // its children are still asked
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             Component& c = o.ComponentAt(i);
             if (!c.Enabled()) continue;
@@ -276,6 +286,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         }
     };
 
+    const FogSettings& fog = RenderWorld::Of(engine).fog();
     std::vector<SDL_Vertex> vertices;
     for (const Item& item : items) {
         Component* c = item.what;
@@ -295,9 +306,11 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             bool visible = true;
             for (size_t i = 0; i < m.vertices.size(); ++i) {
                 glm::vec2 s;
-                visible = project(glm::vec3(toWorld * glm::vec4(m.vertices[i], 1.0f)), s) && visible;
+                const glm::vec3 world = glm::vec3(toWorld * glm::vec4(m.vertices[i], 1.0f));
+                visible = project(world, s) && visible;
                 const glm::vec4 vertexColor = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
-                const glm::vec4 color = texture ? look.tint * vertexColor : UntexturedColor(look, vertexColor);
+                const glm::vec4 color =
+                    Fogged(fog, camera, world, texture ? look.tint * vertexColor : UntexturedColor(look, vertexColor));
                 const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
                 // Texture rows run from the top, a mesh's v from the bottom.
                 vertices.push_back({ToSdl(s), ToColor(color), {uv.x, 1.0f - uv.y}});

@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame from the components' state with an SDL renderer: every camera (by depth) its
-// world from far to near (meshes, lines, trails, particles) and the drawing made after it
+// world from far to near (meshes, lines, trails, particles; only the objects of the layers in
+// its culling mask; meshes through the global fog) and the drawing made after it
 // rendered, then the interface's draw list back
 // to front with its clipping masks, then the alert panel. It keeps the SDL textures of images,
 // fonts and rendered texts between frames and lets go of those no longer drawn. Internal to the

@@ -64,7 +64,7 @@ protected:
         auto c = std::make_unique<Client>();
         c->client = std::make_unique<RelayBattleClient>(server, id, token);
         Client* raw = c.get();
-        c->client->addToScene = [raw](Platform::Scene& scene) {
+        c->client->addToScene = [raw](Platform::Scene& scene, BattleRelayGameCoordinator&) {
             Platform::GameObject& status = scene.CreateRoot("RelayStatus");
             RelayStatusTemplate()(status);
             raw->status = status.Find<BattleRelayStatusDisplay>();

@@ -73,7 +73,7 @@ public:
                 }
             }
             coordinator = made;
-            if (addToScene) addToScene(scene);
+            if (addToScene) addToScene(scene, made);
         });
         eng.engine().AddPump(Platform::FramePhase::Net, *this);
         WebAPIRequest::ConfigureServer(eng.engine(), server.Settings());
@@ -116,9 +116,6 @@ public:
             if (line.text.find(fragment) != std::string::npos) out.push_back(line.text);
         return out;
     }
-
-    // Builds more of the relay battle scene (screens under test) after the coordinator.
-    std::function<void(Platform::Scene&)> addToScene;
 
     // ----- IRelayBattleHost -----
     const SharedDataDefinitions::BattleRuleset* CurrentBattleRuleset() const override { return ruleset.get(); }
@@ -200,6 +197,9 @@ public:
     bool overlayVisible = false;
     bool clanChestRunning = false;
     bool withCamera = true;
+    // What a test adds to the relay battle scene beside the coordinator (a battlefield loader, a
+    // loading display, visualizer factories).
+    std::function<void(Platform::Scene&, BattleRelayGameCoordinator&)> addToScene;
     std::vector<std::string> calls;
     Platform::Ref<BattleRelayGameCoordinator> coordinator;
     Platform::Ref<HeadlessGameplayUI> gameplay;
