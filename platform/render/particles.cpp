@@ -33,16 +33,15 @@ template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     f(*this);
     if (!withChildren) return;
-    // Every system on this object and below it, depth first.
-    std::vector<Transform*> stack{&transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& o = t->object();
+    // Every system on this object and below it, depth first, walked in place: playing or stopping
+    // an effect (a pooled shot's, every shot) takes nothing from the heap.
+    const auto visit = [this, &f](const auto& self, Transform& t) -> void {
+        GameObject& o = t.object();
         for (size_t i = 0; i < o.ComponentCount(); ++i)
             if (auto* ps = dynamic_cast<ParticleSystem*>(&o.ComponentAt(i)); ps && ps != this) f(*ps);
-        for (size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->Child(i));
-    }
+        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i));
+    };
+    visit(visit, transform());
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -40,6 +40,21 @@ int Canvas::EffectiveSortingOrder() const {
     return root.sortingOrder;
 }
 
+int SortingLayers::Rank(std::string_view name) noexcept {
+    if (name == Effects) return 1;
+    if (name == EffectsForeGround) return 2;
+    return 0;
+}
+
+int Canvas::EffectiveSortingLayer() const {
+    const Canvas& root = rootCanvas();
+    if (&root == this || overrideSorting) return SortingLayers::Rank(sortingLayerName);
+    for (GameObject* o = object().parent(); o; o = o->parent())
+        if (const auto* c = o->Find<Canvas>(); c && (c->overrideSorting || c == &root))
+            return SortingLayers::Rank(c->sortingLayerName);
+    return SortingLayers::Rank(root.sortingLayerName);
+}
+
 float Canvas::scaleFactor() const { return rootCanvas().scaleFactor_; }
 
 glm::vec2 Canvas::WorldToScreen(glm::vec3 world) const {

@@ -6,10 +6,12 @@
 // (those with no canvas above) of the overlay and camera kinds cover the screen: their world units
 // are screen pixels and a camera canvas differs from an overlay one only in being drawn with its
 // camera, below every overlay canvas. A world canvas is placed by its transform and seen through
-// its camera. A nested canvas with override sorting sorts by its own order; without, by its root's.
+// its camera. A nested canvas with override sorting sorts by its own layer and order; without, by
+// its root's. Within a kind of canvas, sorting layers come first (see SortingLayers), then orders.
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
@@ -28,6 +30,15 @@ public:
 };
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+// The sorting layers a canvas can name, bottom to top. A name outside the list sorts as "Default".
+struct SortingLayers {
+    static constexpr std::string_view Default = "Default";
+    static constexpr std::string_view Effects = "Effects";
+    static constexpr std::string_view EffectsForeGround = "Effects_ForeGround";
+    // The layer's place from the bottom ("Default" 0).
+    static int Rank(std::string_view name) noexcept;
+};
 
 // Set the render mode before the canvas is enabled (in the prefab that builds it): a screen canvas
 // places its object over the screen when it is enabled.
@@ -48,6 +59,8 @@ public:
     const Canvas& rootCanvas() const;
     // The order it sorts by: its own with override sorting or at the root, else its root's.
     int EffectiveSortingOrder() const;
+    // The rank of the layer it sorts in, by the same rule (SortingLayers::Rank).
+    int EffectiveSortingLayer() const;
     // Canvas units to screen pixels (a root's scaler sets it; nested canvases take the root's).
     float scaleFactor() const;
     // A world point of this canvas's elements on the screen: through the camera of a world canvas,

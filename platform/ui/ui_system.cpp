@@ -154,7 +154,8 @@ void UiSystem::BuildDrawList() {
                 for (size_t i = 0; i < o.ComponentCount(); ++i) {
                     auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
                     if (!g || !g->IsActiveAndEnabled()) continue;
-                    UiDrawItem item{g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingOrder(), depth,
+                    UiDrawItem item{g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingLayer(),
+                                    canvas->EffectiveSortingOrder(), depth,
                                     std::clamp(g->color.a, 0.0f, 1.0f) * alpha * g->rendererAlpha, blocks, {}};
                     item.maskBegin = static_cast<uint32_t>(drawMasks_.size());
                     item.order = static_cast<uint32_t>(items.size());
@@ -175,6 +176,7 @@ void UiSystem::BuildDrawList() {
     std::sort(items.begin(), items.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
         if (a.overlay != b.overlay) return a.overlay < b.overlay;
         if (a.cameraDepth != b.cameraDepth) return a.cameraDepth < b.cameraDepth;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;

@@ -14,8 +14,8 @@
 //
 // Hits: every canvas with a GraphicRaycaster is searched; a graphic is hit when its rectangle
 // holds the point (see graphic.h). Overlay canvases lie above camera and world canvases, those
-// sort by their camera's depth; then by sorting order; then later-drawn (later in the hierarchy,
-// depth first) above earlier.
+// sort by their camera's depth; then by sorting layer; then by sorting order; then later-drawn
+// (later in the hierarchy, depth first) above earlier.
 
 #include <map>
 #include <memory>
@@ -41,6 +41,7 @@ struct UiDrawItem {
     Canvas* canvas = nullptr;        // the nearest canvas
     int overlay = 0;                 // 1 on an overlay canvas
     float cameraDepth = 0;
+    int sortingLayer = 0;            // the rank of its canvas's sorting layer
     int sortingOrder = 0;
     int depth = 0;                   // hierarchy order under its root canvas
     float alpha = 1;                 // the colour's alpha (saturated at 1) × the groups' × rendererAlpha

@@ -20,6 +20,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/audio_template.h"
 #include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
@@ -64,8 +65,8 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
-    kit.projectileVisualizers = Game::NullProjectileVisualizerFactoryTemplate();
-    kit.spellVisualizers = Game::NullSpellVisualizerFactoryTemplate();
+    kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
+    kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
     kit.battlefield = Game::BattlefieldGroundTemplate();

@@ -129,6 +129,8 @@ void CardUI::StartCardStagingAnimation() {
     SetTitleVisible(true);
     const float offset = gameUI ? gameUI->unitButtonTweenHeight : 0.0f;
     MoveTo(Height() * stagingHeightMultipler + offset, stageunstageAnimDuration);
+    // The emote panel goes back to its place under the staged card.
+    if (gameUI) gameUI->moveEmoteContainerToOriginalPosition(0.5f);
     isStaged = true;
     if (gameUI) gameUI->PlaySound(gameUI->stageCardSfx);
 }

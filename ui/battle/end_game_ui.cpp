@@ -334,6 +334,10 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     // 22-25.
     PlaySound(endGameSound);
     if (IsTutorialMatch(activeTutorial)) objectivesComplete = 0;
+    // The emote panel comes along onto the screen (not in a replay, where there is none).
+    GameCoordinator* running = GameCoordinator::instance(app);
+    const bool replay = running && dynamic_cast<ReplayGameCoordinator*>(running) != nullptr;
+    if (gamePlayUI && !replay && !gamePlayUI->EmotesOnEndScreen()) gamePlayUI->MoveEmoteContainerToEndgame();
     if (gamePlayUI && emoteDimmer)
         emoteDimmer->SetActive(gamePlayUI->emoteButtonGrid && gamePlayUI->emoteButtonGrid->ActiveInHierarchy());
     ChallengeProgressUI::Shared& challenges = ChallengeProgressUI::shared(app);
@@ -501,6 +505,7 @@ void EndGameUI::CloseEndGameUI() {
     if (chestRewardGroup) chestRewardGroup->SetAlpha(0);
     if (goldRewardGroup) goldRewardGroup->SetAlpha(0);
     ShowObject(closeButtonGroup, false);
+    if (gamePlayUI) gamePlayUI->MoveEmoteContainerToGameplayZone();
     if (ChallengeProgressUI::shared(app).pendingOneTimeReward) {
         if (TutorialUI* tutorial = TutorialUI::instance(app))
             if (tutorial->clickBlock) tutorial->clickBlock->SetActive(true);

@@ -22,7 +22,10 @@
 #include "platform/ui/widgets.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
+#include "ui/battle/building_state_ui.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/emote_ui.h"
+#include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/hud_support.h"
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
@@ -116,8 +119,9 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     pRuneId = deckRune(playerId);
     oRuneId = deckRune(1 - playerId);
     SetUpRuneDisplays();
+    if (buildingStateUI) buildingStateUI->SetCommandForwarder(context, commandForwarder);
     frontEnemyTowerDown = backEnemyTowerDown = frontOwnTowerDown = backOwnTowerDown = false;
-    Show(emoteButtonGrid, false);
+    InitializeEmotes();
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
     Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
     if (battleClock) battleClock->BindBattle(context);
@@ -132,6 +136,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
             [this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
     }
     DisableKingdomBenefitsPastStart();
+    FinishEmoteSetUp();
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayNewMusic(audio->inGameMusic);
 }
 
@@ -148,6 +153,10 @@ void GameplayHud::OnContextRemoved() {
     runeToken_ = 0;
     // The time bar reads the context each frame: it must not outlive it.
     if (battleClock) battleClock->ContextRemoved();
+    // Nor may the building strip, nor the emote buttons (still pressable on the end screen).
+    if (buildingStateUI) buildingStateUI->SetCommandForwarder(nullptr, nullptr);
+    for (const auto& button : emoteButtons)
+        if (button) button->context = nullptr;
     context = nullptr;
 }
 
@@ -163,6 +172,8 @@ void GameplayHud::ResetUI() {
     }
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
+    if (opponentSpawnDisplayUI)
+        for (int32_t slot = 0; slot < 4; ++slot) opponentSpawnDisplayUI->ClearActiveUIs(slot);
     if (battleClock) Show(battleClock->timerDisplay, true);
 }
 
@@ -178,7 +189,6 @@ float GameplayHud::StartGameGates() { return battleClock ? battleClock->StartGam
 void GameplayHud::RemoveGameGates() {
     if (battleClock) battleClock->RemoveGameGates();
 }
-void GameplayHud::ShowEmote(bool, int32_t) {}
 
 void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gameLength,
                           const SDD::PlayerBattleRewardPayload* rewardPayload) {
@@ -290,14 +300,18 @@ void GameplayHud::CardEnteredHand(int32_t playerIndex, int32_t cardId, int32_t i
     LoadHandCard(index, cardId);
 }
 
-void GameplayHud::CardPlayed(int32_t playerIndex, int32_t, int32_t index) {
-    if (playerIndex != playerId) return;
+void GameplayHud::CardPlayed(int32_t playerIndex, int32_t cardId, int32_t index) {
+    if (playerIndex != playerId) {
+        ShowOpponentCardPlayed(cardId);
+        return;
+    }
     SetCardPlaying(index);
     Show(fullscreenActivationUI, false);
 }
 
-void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t) {
+void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t index) {
     if (playerIndex == playerId) FlashUnitButton(cardId, true);
+    else ShowOpponentUnitPlayed(cardId, index, playerIndex);
 }
 
 void GameplayHud::RuneActivated(int32_t id, int64_t endDisplayFrame) {
@@ -446,8 +460,9 @@ void GameplayHud::DisplayCard(int32_t cardIndex) {
 void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     if (!context || !context->score.gameRunning) return;
     if (Shown(emoteButtonGrid)) {
+        RaiseUnitButtonContainer();
         SetCardUnstaging(-1);
-        Show(emoteButtonGrid, false);
+        UnstageEmoteUI();
     }
     if (DisplayedCardIndex < 0 || DisplayedCardIndex >= 3 || !cardDisplays[DisplayedCardIndex]) return;
     CardUI& card = *cardDisplays[DisplayedCardIndex];
@@ -560,6 +575,8 @@ void GameplayHud::CancelActivationUI() {
         if (CardUI* card = GetCardUIFromCard(dealt)) index = card->cardIndex;
         SetCardUnstaging(index);
     }
+    RaiseUnitButtonContainer();
+    UnstageEmoteUI();
     DisplayedCardIndex = -1;
     WaitingForCardToBePlayed = false;
 }
@@ -599,6 +616,8 @@ void GameplayHud::SetCardPlaying(int32_t index) {
         else cardDisplays[i]->StartCardUnhideAnim();
     }
     Show(emoteButtonGrid, false);
+    RaiseUnitButtonContainer();
+    UnstageEmoteUI();
 }
 
 CardUI* GameplayHud::GetCardUIFromCard(int32_t cardId) const {

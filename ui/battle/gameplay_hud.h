@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -29,7 +30,11 @@ namespace Quarrystone::Drovn::Game {
 class CardDragReticle;
 class CardPlayableZone;
 class CardPlayableZonePreview;
+class BuildingStateUI;
 class CardUI;
+class Emote;
+class EmoteButton;
+class OpponentSpawnDisplayUI;
 class KingdomBenefitUI;
 class RuneActivationUI;
 class SpawnUnitButton;
@@ -146,6 +151,29 @@ public:
     // The reticle radius of a card by id (ReticleRadius with the ruleset's rule).
     float SpellWarningRadius(int32_t cardId) const;
 
+    // ----- emotes: the picker, the bubbles, the panel's moves (emote_staging.cpp) -----
+    void HorizontallyAlignEmotes(bool fromYou);
+    void TryRemoveEmote(Emote* emote, bool fromYou);
+    void OnEmoteSelectionPress();
+    void OnEmoteMutePress();
+    void StageEmoteUI();
+    void UnstageEmoteUI();
+    void moveEmoteContainerUp();
+    void moveEmoteContainerToOriginalPosition(float animationDuration);
+    void LowerEmoteUI(bool lowerForDragging);
+    void MoveEmoteContainerToEndgame();
+    void MoveEmoteContainerToGameplayZone();
+    void TweenLoadEmotesButtonDown(std::function<void()> callback);
+    void TweenLoadEmotesButtonUp(std::function<void()> callback);
+    void RaiseUnitButtonContainer();
+    void LowerUnitButtonContainer(bool lowerForDragging);
+    // Whether the emote panel sits on the end screen.
+    bool EmotesOnEndScreen() const;
+
+    // ----- the opponent's plays (opponent_card_ui.cpp) -----
+    void ShowOpponentCardPlayed(int32_t cardId);
+    void ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex);
+
     // ----- the battle binding -----
     GameSimulationContext* context = nullptr;
     int32_t playerId = 0;
@@ -187,7 +215,7 @@ public:
     Platform::Ref<Platform::GameObject> fullscreenActivationUI;
     Platform::Ref<Platform::GameObject> fullscreenCardActivationText;
     Platform::Ref<Platform::GameObject> fullCardActivateText;
-    Platform::Ref<Platform::GameObject> inGameDisabler;
+    // (The in-battle object, inGameDisabler, is the seam's own member: the battle's visuals read it.)
     Platform::Ref<Platform::GameObject> errorPanel;
     Platform::Ref<Platform::Text> errorText;
     Platform::Ref<Platform::Text> fpsText;
@@ -244,6 +272,38 @@ public:
     Platform::Tween castleDamageTween;
     bool scheduleTweenRestart = false;
 
+    // ----- emotes -----
+    Platform::Prefab emoteTemplate, emoteButtonTemplate;
+    std::vector<Platform::Ref<EmoteButton>> emoteButtons;
+    Platform::Ref<Platform::CanvasGroup> emoteButtonCanvas;
+    Platform::Ref<Platform::RectTransform> enemyEmoteOrigin, selfEmoteOrigin, emoteButtonContainer,
+        gameplayEmoteContainer, endgameEmoteContainer, emoteContainerParent, loadEmotesButton;
+    Platform::Ref<Platform::Image> muteForeground, muteCircle, muteLine;
+    Platform::Color muteInactiveColor{1, 1, 1, 1}, muteActiveColor{0.9f, 0.2f, 0.15f, 1};
+    float resetEmotePosInSeconds = 2.0f;
+    double lastSelfEmoteTime = -1e9, lastEnemyEmoteTime = -1e9;
+    int32_t selfEmoteSpawnPosIndex = 0, enemyEmoteSpawnPosIndex = 0;
+    static constexpr int32_t emotePositionCount = 7;
+    float emoteContainerParentBaseY = 0.0f;
+    std::vector<Platform::Ref<Emote>> selfActiveEmotes, opponentActiveEmotes;
+    int32_t maxActiveEmotes = 4;
+    float loadEmotesTweenDuration = 0.35f;
+    Platform::Ease loadEmotesTweenEase = Platform::Ease::Linear;
+    float laodEmotesButtonYOffset = 32.0f;
+    Platform::Tween loadEmotesButtonTween, emoteTween, emoteFadeTween, unitButtonTween;
+    float unitButtonTweenHeightDragMult = -0.8f;
+    float unitButtonTweenDuration = 0.25f;
+    Platform::Ease unitButtonTweenEase = Platform::Ease::OutCubic;
+    bool muteEmotes = false;
+    // An emote index outside the set was reported in this battle (once per battle).
+    bool emoteIndexWarned = false;
+
+    // ----- the opponent's plays and the building strip -----
+    Platform::Prefab opponentCardTemplate;
+    Platform::Ref<Platform::RectTransform> opponentCardContainer;
+    Platform::Ref<OpponentSpawnDisplayUI> opponentSpawnDisplayUI;
+    Platform::Ref<BuildingStateUI> buildingStateUI;
+
     std::string playCardSfx = "PlayCard", stageCardSfx = "StageCard", unstageCardSfx = "UnstageCard",
                 discardCardSfx = "DiscardCard", drawCardSfx = "DrawCard", unitSpawnSuccessSfx = "UnitSpawnSuccess",
                 unitSpawnFailedSfx = "UnitSpawnFailed";
@@ -262,6 +322,12 @@ private:
     void ShowWarning(glm::vec3 marker, bool hideArrows, glm::vec3 target, float radius);
     void TriggerTutorial(SharedDataDefinitions::Tutorial tutorial, TutorialAction action);
     Platform::Routine PauseSpawnForAFrame();
+    // The set-up's emote steps (the buttons made once, the panel back in the battle, unmuted).
+    void InitializeEmotes();
+    // Its last steps: the panel back in the battle, the load button up, unmuted, hidden in replays.
+    void FinishEmoteSetUp();
+    // The lowered place of the load button on the end screen.
+    float LoadEmotesButtonLoweredY() const;
     void LoadHandCard(int32_t slot, int32_t cardId);
 
     std::array<Lockstep::Event<>::Token, 4> dealerTokens_{};

@@ -9,10 +9,13 @@
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/building_state_ui.h"
+#include "ui/battle/emote_template.h"
 #include "ui/battle/end_game_template.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hud_flights.h"
+#include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/motion_behaviours.h"
@@ -370,6 +373,11 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         Image& frame = Filled(damage, {1, 0, 0, 0}, false);
         frame.SetEnabled(false);
         hud.castleDamageFrame = frame;
+
+        // The building strip, the opponent's plays and the emote panel.
+        hud.buildingStateUI = BuildBuildingStateStrip(inGame, hud.manaTotalContainer);
+        BuildOpponentPlayAreas(inGame, hud);
+        BuildEmotePanel(playfield, inGame, hud);
 
         // The battlefield's placement visuals and the flights.
         const PlacementLook look;

@@ -16,8 +16,13 @@ struct AudioManagerLook {
     // Interface sounds: the hand cards, the troop buttons and the battle display's own.
     std::vector<std::string> interfaceSounds = {"PlayCard",  "StageCard",        "UnstageCard",     "DiscardCard",
                                                 "DrawCard",  "UnitSpawnSuccess", "UnitSpawnFailed", "UnitPlayed",
-                                                "UnitFailed", "RuneAvailable", "RuneActivationStart",
-                                                "RuneActivationHit"};
+                                                "UnitFailed",
+                                                // the rune button's
+                                                "RuneAvailable", "RuneActivationStart", "RuneActivationHit",
+                                                // the spells' card sounds (SpellVisualsLook)
+                                                "SpellFieldEffect", "SpellImpact", "SpellBarrageLoop", "SpellCarpetBomb",
+                                                // the projectiles'
+                                                "ProjectileHit", "ShellExplode", "GrenadeThrow", "GrenadeExplode"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";

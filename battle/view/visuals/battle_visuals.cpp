@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "battle/view/visuals/projectiles/projectile_templates.h"
+#include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/material.h"
 
@@ -68,10 +70,10 @@ BattleVisuals AddBattleVisuals(Platform::Scene& scene, GameCoordinator& coordina
     made.units = *unitObject.Find<UnitVisualizerFactory>();
 
     Platform::GameObject& projectileObject = scene.CreateRoot("ProjectileVisualizerFactory");
-    NullProjectileVisualizerFactoryTemplate()(projectileObject);
+    ProjectileVisualizerFactoryTemplate(look.projectiles)(projectileObject);
     coordinator.projectileVisualizerFactory = projectileObject;
     Platform::GameObject& spellObject = scene.CreateRoot("SpellVisualizerFactory");
-    NullSpellVisualizerFactoryTemplate()(spellObject);
+    Visuals::SpellVisualizerFactoryTemplate()(spellObject);
     coordinator.spellVisualizerFactory = spellObject;
 
     for (int side = 0; side < 2; ++side) {

@@ -1,13 +1,13 @@
 #pragma once
 // What a battle scene holds to be drawn, beside its coordinator: the three visualizer factory
 // objects the coordinator puts into the battle's context, the two camera rigs (the view of player
-// 0 and that of player 1) and the battlefield's ground. Until the projectile and spell visuals
-// exist their factories draw nothing.
+// 0 and that of player 1) and the battlefield's ground.
 
 #include <array>
 
 #include "battle/view/projectile_visualizer_factory.h"
 #include "battle/view/visuals/camera/drovn_camera_control.h"
+#include "battle/view/visuals/projectiles/projectile_templates.h"
 #include "battle/view/visuals/units/placeholder_unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "platform/engine/engine.h"
@@ -34,6 +34,7 @@ public:
 struct BattleVisualsLook {
     PlaceholderUnitLook unit{};
     CameraRigLook camera{};
+    ProjectileLooks projectiles{};
     // Unit ids 1 ... unitIds - 1 get the placeholder template.
     int unitIds = 256;
     glm::vec4 groundColor{0.33f, 0.42f, 0.22f, 1.0f};
@@ -48,14 +49,17 @@ struct BattleVisuals {
 
 // The templates of a battle scene's roots, as the program's kit hands them to the scene assembly:
 // the unit visualizer factory with the placeholder for unit ids 1 ... unitIds - 1 and no effect
-// visuals; the projectile and spell factories that draw nothing; the camera rigs
-// (DrovnCameraRig); the battlefield's ground.
+// visuals; the projectile and spell factories that draw nothing (the battle's own are
+// ProjectileVisualizerFactoryTemplate and Visuals::SpellVisualizerFactoryTemplate); the camera
+// rigs (DrovnCameraRig); the battlefield's ground.
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look = {});
 Platform::Prefab NullProjectileVisualizerFactoryTemplate();
 Platform::Prefab NullSpellVisualizerFactoryTemplate();
 Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look = {});
 
-// Builds them as roots of the scene (from its builder: "UnitVisualizerFactory",
+// Builds them as roots of the scene, the projectile factory with our own projectile templates
+// (ProjectileVisualizerFactoryTemplate) and the spell factory with the placeholder spells
+// (Visuals::SpellVisualizerFactoryTemplate) (from its builder: "UnitVisualizerFactory",
 // "ProjectileVisualizerFactory", "SpellVisualizerFactory", "Camera0", "Camera1", "Battlefield") and
 // wires the factory objects into the coordinator, as the scene assembly does with a kit. The
 // coordinator's camera controls are the caller's to set from the result.

@@ -217,6 +217,37 @@ TEST_F(Hits, NestedCanvasesNeedTheirOwnReceiverAndSortByOverride) {
     EXPECT_EQ(ui.Raycast({500, 500}).size(), 1u);
 }
 
+// A panel moved onto another screen keeps drawing above it by its layer, whatever the orders: the
+// layer counts before the order, a nested canvas takes its root's unless it overrides, and a name
+// outside the list sorts as "Default".
+TEST_F(Hits, SortingLayersComeBeforeOrders) {
+    GameObject& screen = eng.engine().CreateObject("Screen");
+    RectOf(screen);
+    screen.Add<Canvas>().sortingOrder = 50;
+    screen.Add<GraphicRaycaster>();
+    Element(screen, "ScreenImage", {500, 500}, {200, 200});
+    GameObject& panel = Element(*canvasObject, "Panel", {500, 500}, {300, 300}, false);
+    Canvas& own = panel.Add<Canvas>();
+    panel.Add<GraphicRaycaster>();
+    Element(panel, "PanelImage", {150, 150}, {200, 200});
+    EXPECT_EQ(Top({500, 500}), "ScreenImage");   // order 50 over the root's 0
+    own.sortingLayerName = std::string(SortingLayers::EffectsForeGround);
+    EXPECT_EQ(Top({500, 500}), "ScreenImage") << "a layer without override sorting is the root's";
+    own.overrideSorting = true;
+    own.sortingOrder = -5;
+    EXPECT_EQ(own.EffectiveSortingLayer(), 2);
+    EXPECT_EQ(Top({500, 500}), "PanelImage");
+    const auto& drawn = ui.DrawList();
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn.back().graphic->object().name(), "PanelImage");
+    EXPECT_EQ(drawn.back().sortingLayer, 2);
+    screen.Find<Canvas>()->sortingLayerName = "Effects";   // a layer between
+    EXPECT_EQ(Top({500, 500}), "PanelImage");
+    own.sortingLayerName = "NoSuchLayer";
+    EXPECT_EQ(own.EffectiveSortingLayer(), 0);
+    EXPECT_EQ(Top({500, 500}), "ScreenImage");
+}
+
 TEST_F(Hits, MasksClipTheirSubtree) {
     GameObject& viewport = Element(*canvasObject, "Viewport", {500, 500}, {200, 200}, false);
     GameObject& row = Element(viewport, "Row", {100, 300}, {200, 400});   // reaches 200 px above the viewport

@@ -140,7 +140,7 @@ public:
     void SendUpdateScoreMessage() override { calls.push_back("SendUpdateScoreMessage"); }
 
     // ----- IGameCoordinatorHost -----
-    GameplayUI* PlayerGameplayUI() override { return gameplay.get(); }
+    GameplayUI* PlayerGameplayUI() override { return display ? display.get() : gameplay.get(); }
     MainMenuUI* MainMenu() override { return nullptr; }
     void GoBackToMenuScene() override { calls.push_back("GoBackToMenuScene"); }
 
@@ -199,6 +199,8 @@ public:
     std::vector<std::string> calls;
     Platform::Ref<BattleRelayGameCoordinator> coordinator;
     Platform::Ref<HeadlessGameplayUI> gameplay;
+    // A display of the test's own in place of the stand-in (set before the battle is prepared).
+    Platform::Ref<GameplayUI> display;
 };
 
 // The fake game server's answers for a relay battle between the bundled profiles.

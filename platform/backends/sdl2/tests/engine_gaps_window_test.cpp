@@ -102,6 +102,37 @@ TEST_F(Gaps, TheMouseMovingOverAnImageEntersAndLeavesIt) {
     }
 }
 
+// A panel on its own canvas in the "Effects_ForeGround" layer draws over a screen of a higher order
+// in "Default" (the moved emote panel over the end-of-battle screen), and goes back under it when
+// its canvas stops overriding the sorting.
+TEST_F(Gaps, ASortingLayerDrawsAboveHigherOrdersOfTheLayerBelow) {
+    GameObject& low = OverlayCanvas(*window);
+    GameObject& high = OverlayCanvas(*window);
+    high.Find<Canvas>()->sortingOrder = 40;
+    const auto tile = [](GameObject& parent, const char* name, Color color) -> GameObject& {
+        GameObject& o = parent.AddChild(name);
+        RectTransform& r = RectOf(o);
+        r.SetAnchors({0, 0}, {0, 0});
+        r.SetPivot({0, 0});
+        r.SetSizeDelta({100, 100});
+        r.SetAnchoredPosition({50, 50});   // x 50..150, y 50..150
+        o.Add<Image>().color = color;
+        return o;
+    };
+    tile(high, "Screen", {0, 0, 1, 1});
+    GameObject& panel = tile(low, "Panel", {1, 0, 0, 1});
+    window->Step(1);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 100, 100), {0, 0, 255}));
+    Canvas& own = panel.Add<Canvas>();
+    own.overrideSorting = true;
+    own.sortingLayerName = "Effects_ForeGround";
+    window->Step(1);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 100, 100), {255, 0, 0}));
+    own.overrideSorting = false;
+    window->Step(1);
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 100, 100), {0, 0, 255}));
+}
+
 // A notch the desktop lacks: the window's start setting is the interface's safe area.
 class NotchedWindow : public WindowTest {
 protected:

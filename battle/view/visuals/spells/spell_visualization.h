@@ -1,0 +1,52 @@
+#pragma once
+// What every spell visualization shares: a scene component that is the spell's ISpellVisualizer,
+// and the rules the visualizations follow alike. A spell's field effects are scene objects of
+// their own, without a parent, each ended by its own timed destruction, so that destroying a
+// visualization never cuts one short. Effects are authored for player 0: player 1's are turned
+// half round about their vertical axis. Durations that must last as long as a span of simulation
+// time are divided by the match speed.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+#include "battle/view/spell_visualizer.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
+#include "presentation/battle_presentation.h"
+
+namespace Quarrystone::Drovn::Game::Visuals {
+
+class SpellVisualization : public Platform::Component, public ISpellVisualizer {
+public:
+    // The battle interface's aiming reticle, engine units (reported in milli-units).
+    float targetReticleRadius = 2.0f;
+
+    int64_t GetTargetReticleRadius() override;
+
+protected:
+    SpellVisualization() = default;
+    SpellVisualization(const SpellVisualization&) = default;
+};
+
+// The match speed: the running battle's GameSpeedMultiplier / 1000, or 1 without a coordinator,
+// a context or its rules. A speed not above 0 counts as 1 (it would stretch every visual without
+// end).
+float MatchSpeed(Platform::Engine& engine);
+// Whether the match speed can be read (a battle runs with its rules).
+bool MatchSpeedAvailable(Platform::Engine& engine);
+
+// Turns the object by `degrees` about its own vertical axis.
+void TurnAboutUp(Platform::Transform& transform, float degrees);
+
+// Every particle lifetime and duration modifier on the object or below it gets `seconds` (without
+// playing); with `startDelay`, every start delay modifier too.
+void SetParticleTimes(Platform::GameObject& effect, float seconds, bool startDelay = false);
+
+// The card sound through the audio manager, when there is one and a clip.
+void PlayCardAudio(Platform::Engine& engine, const Platform::AudioClipPtr& clip);
+
+// A copy of `prefab` as a root of the scene at `position`, unrotated.
+Platform::GameObject& CopyAt(Platform::Engine& engine, const Platform::Prefab& prefab, glm::vec3 position);
+
+}  // namespace Quarrystone::Drovn::Game::Visuals

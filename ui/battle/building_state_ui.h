@@ -1,0 +1,57 @@
+#pragma once
+// The strip of the battle display that shows both players' buildings: a marker per castle and
+// tower (full, half below minimumFullBlipThreshold per mille of its life, empty when fallen), a
+// score label per side, and a burst of mana orbs from a fallen local tower to manaBoostTarget (two
+// for the fore tower, three for the back tower, once per battle; none for towers that had fallen
+// before the strip was bound). It polls the battle once per rendered frame and only reads it.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class GameSimulationContext;
+class GameplayHud;
+class ICommandForwarder;
+class Unit;
+
+class BuildingStateUI : public Platform::Component {
+public:
+    void SetCommandForwarder(GameSimulationContext* context, ICommandForwarder* commandForwarder);
+    void resetScore();
+    void UpdateScoreIndicators();
+    void UpdateScore();
+
+    // Index 0 the back tower, 1 the fore tower.
+    std::array<Platform::Ref<Platform::Image>, 2> playerTowerBlips, opponentTowerBlips;
+    Platform::Ref<Platform::Image> playerCastleBlip, opponentCastleBlip;
+    int32_t minimumFullBlipThreshold = 750;
+    Platform::Prefab manaBoost;   // carries a MedalBunkerEffect (the orb and its four effects)
+    Platform::Ref<Platform::RectTransform> manaBoostTarget;
+    GameSimulationContext* context = nullptr;
+    ICommandForwarder* commandForwarder = nullptr;
+    int64_t cachedPlayerCastleHealth = -1;
+    std::array<int64_t, 2> cachedPlayerTowerHealth{-1, -1};
+    int64_t opponentPlayerCastleHealth = -1;
+    std::array<int64_t, 2> opponentPlayerTowerHealth{-1, -1};
+    bool playerForeTowerBoostShown = false, playerBackTowerBoostShown = false;
+    Platform::Ref<Platform::Text> redPlayerScore, bluePlayerScore;
+
+protected:
+    void OnFrame() override;
+
+private:
+    void SetImageFill(Unit* unit, int64_t& cachedLife, Platform::Image* marker, int32_t orbCount);
+    void SetScore(Unit* unit, bool isPlayerUnit, int32_t score);
+    void ShowOrbs(Platform::Image& marker, int32_t count);
+};
+
+// The strip in placeholder art under `parent` (top centre), its orbs flying to `boostTarget`.
+BuildingStateUI& BuildBuildingStateStrip(Platform::GameObject& parent, const Platform::Ref<Platform::RectTransform>& boostTarget);
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,319 @@
+// The battle display's emotes: the bubbles of both sides (at most maxActiveEmotes each, the oldest
+// giving way), the mute, the picker's panel and the spawn strip moving out of each other's way,
+// and the panel's move onto the end-of-battle screen and back.
+
+#include <algorithm>
+#include <string>
+
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "presentation/tutorial.h"
+#include "ui/battle/card_ui.h"
+#include "ui/battle/emote_ui.h"
+#include "ui/battle/end_game_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_support.h"
+#include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/ui_tweens.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
+
+namespace {
+
+Platform::Rect EmotePanelRect(const Platform::Ref<Platform::RectTransform>& rect) {
+    return rect ? rect->rect() : Platform::Rect{};
+}
+
+void PutAtAnchoredY(const Platform::Ref<Platform::RectTransform>& rect, float y) {
+    if (rect) rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+}
+
+// The emote part's own canvas, drawn above the end-of-battle screen.
+void RaiseAboveEndScreen(Platform::RectTransform& part) {
+    Platform::GameObject& object = part.object();
+    Platform::Canvas* canvas = object.Find<Platform::Canvas>();
+    if (!canvas) canvas = &object.Add<Platform::Canvas>();
+    if (!object.Find<Platform::GraphicRaycaster>()) object.Add<Platform::GraphicRaycaster>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerName = std::string(Platform::SortingLayers::EffectsForeGround);
+}
+
+// Components are not taken off an object here: the part's canvas stays, sorting with its root
+// again (drawn and hit as it was before it had one); its receiver keeps its hits reaching it.
+void BackInBattle(Platform::RectTransform& part) {
+    if (Platform::Canvas* canvas = part.object().Find<Platform::Canvas>()) {
+        canvas->overrideSorting = false;
+        canvas->sortingLayerName = std::string(Platform::SortingLayers::Default);
+    }
+}
+
+}  // namespace
+
+// ----- the bubbles -----
+
+void GameplayHud::ShowEmote(bool fromYou, int32_t emoteIndex) {
+    if (!fromYou && muteEmotes) return;
+    // The index comes from the other player (or a log): one outside the set is dropped.
+    SpriteManager* sprites = SpriteManager::instance(engine());
+    const size_t count = sprites ? sprites->currentEmotes().size() : 0;
+    if (emoteIndex < 0 || static_cast<size_t>(emoteIndex) >= count) {
+        if (!emoteIndexWarned) {
+            emoteIndexWarned = true;
+            engine().log().Warning("GameplayUI: emote " + std::to_string(emoteIndex) + " is not one of the " +
+                                   std::to_string(count) + " of the current set; dropped");
+        }
+        return;
+    }
+    const Platform::Ref<Platform::RectTransform>& origin = fromYou ? selfEmoteOrigin : enemyEmoteOrigin;
+    if (!emoteTemplate || !origin) return;
+    const double now = engine().time().RealSinceStart();
+    double& last = fromYou ? lastSelfEmoteTime : lastEnemyEmoteTime;
+    int32_t& position = fromYou ? selfEmoteSpawnPosIndex : enemyEmoteSpawnPosIndex;
+    if (now - last > resetEmotePosInSeconds) position = 0;
+    Platform::GameObject& made = engine().Instantiate(emoteTemplate, &origin->transform(), false);
+    made.transform().SetLocalPosition({0, 0, 0});
+    made.transform().SetLocalScale({1, 1, 1});
+    if (auto* rect = made.Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, rect->anchoredPosition().y});
+    position = (position + 1) % emotePositionCount;
+    last = now;
+    Emote* emote = made.Find<Emote>();
+    if (!emote) {
+        engine().Destroy(made);
+        return;
+    }
+    emote->SetupEmote(fromYou, emoteIndex, this);
+    std::vector<Platform::Ref<Emote>>& active = fromYou ? selfActiveEmotes : opponentActiveEmotes;
+    std::erase_if(active, [](const Platform::Ref<Emote>& e) { return !e; });
+    // The oldest gives way; Remove takes it out of the list.
+    while (!active.empty() && static_cast<int32_t>(active.size()) >= std::max(maxActiveEmotes, 1)) {
+        Emote* oldest = active.front().get();
+        oldest->Remove();
+        if (!active.empty() && active.front().get() == oldest) active.erase(active.begin());
+    }
+    active.emplace_back(*emote);
+    HorizontallyAlignEmotes(fromYou);
+}
+
+void GameplayHud::HorizontallyAlignEmotes(bool fromYou) {
+    std::vector<Platform::Ref<Emote>>& active = fromYou ? selfActiveEmotes : opponentActiveEmotes;
+    std::erase_if(active, [](const Platform::Ref<Emote>& e) { return !e; });
+    const int32_t n = static_cast<int32_t>(active.size());
+    for (int32_t i = 0; i < n; ++i) active[static_cast<size_t>(i)]->AlignHorizontally(i, n);
+}
+
+void GameplayHud::TryRemoveEmote(Emote* emote, bool fromYou) {
+    std::vector<Platform::Ref<Emote>>& active = fromYou ? selfActiveEmotes : opponentActiveEmotes;
+    std::erase_if(active, [emote](const Platform::Ref<Emote>& e) { return !e || e.get() == emote; });
+}
+
+// ----- the picker's buttons -----
+
+void GameplayHud::OnEmoteSelectionPress() {
+    if (DisplayedCardIndex != -1) return;   // a card is staged
+    if (HudSupport::Shown(emoteButtonGrid)) {
+        UnstageEmoteUI();
+        return;
+    }
+    if (!EndGameShown()) {
+        StageEmoteUI();
+        return;
+    }
+    Platform::Ref<GameplayHud> self(*this);
+    TweenLoadEmotesButtonUp([self] {
+        if (self) self->StageEmoteUI();
+    });
+}
+
+void GameplayHud::OnEmoteMutePress() {
+    muteEmotes = !muteEmotes;
+    const Platform::Color color = muteEmotes ? muteActiveColor : muteInactiveColor;
+    if (muteCircle) muteCircle->color = color;
+    if (muteLine) muteLine->color = color;
+    if (muteForeground) {
+        const SpriteManager* sprites = SpriteManager::instance(engine());
+        muteForeground->material =
+            muteEmotes ? std::string() : sprites ? sprites->grayscaleMat : std::string(SpriteManager::GrayscaleMaterial);
+    }
+}
+
+// ----- the panel -----
+
+void GameplayHud::StageEmoteUI() {
+    HudSupport::Show(emoteButtonGrid, true);
+    moveEmoteContainerUp();
+    emoteFadeTween.Kill();
+    if (emoteButtonCanvas)
+        emoteFadeTween = TweenAlpha(Platform::Tweens::Of(engine()), *emoteButtonCanvas, 1.0f, unitButtonTweenDuration)
+                             .SetEase(unitButtonTweenEase);
+    if (endGameUI)
+        if (EndGameUI* screen = endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, true);
+}
+
+void GameplayHud::UnstageEmoteUI() {
+    HudSupport::Show(emoteButtonGrid, false);
+    moveEmoteContainerToOriginalPosition(0.25f);
+    // Replaced at once by the move back to the base, in game time.
+    emoteTween.Kill();
+    if (emoteContainerParent)
+        emoteTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *emoteContainerParent, emoteContainerParentBaseY,
+                                    unitButtonTweenDuration)
+                         .SetEase(unitButtonTweenEase);
+    emoteFadeTween.Kill();
+    if (emoteButtonCanvas)
+        emoteFadeTween = TweenAlpha(Platform::Tweens::Of(engine()), *emoteButtonCanvas, 0.0f, unitButtonTweenDuration)
+                             .SetEase(unitButtonTweenEase);
+    if (endGameUI)
+        if (EndGameUI* screen = endGameUI->Find<EndGameUI>()) HudSupport::Show(screen->emoteDimmer, false);
+    if (EndGameShown()) TweenLoadEmotesButtonDown(nullptr);
+}
+
+void GameplayHud::moveEmoteContainerUp() {
+    emoteTween.Kill();
+    if (!emoteContainerParent) return;
+    const Platform::Rect r = EmotePanelRect(emoteContainerParent);
+    emoteTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *emoteContainerParent, r.height * 0.5f - r.y,
+                                unitButtonTweenDuration)
+                     .SetEase(unitButtonTweenEase)
+                     .SetUnscaled();
+}
+
+void GameplayHud::moveEmoteContainerToOriginalPosition(float animationDuration) {
+    emoteTween.Kill();
+    if (!emoteContainerParent) return;
+    emoteTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *emoteContainerParent,
+                                EmotePanelRect(emoteContainerParent).y, animationDuration)
+                     .SetEase(unitButtonTweenEase)
+                     .SetUnscaled();
+}
+
+void GameplayHud::LowerEmoteUI(bool lowerForDragging) {
+    emoteTween.Kill();
+    if (!emoteContainerParent) return;
+    // The hand cards have no hiding offset of their own: the strip's drop alone.
+    const float y = lowerForDragging ? unitButtonTweenHeightDragMult * EmotePanelRect(spawnButtonScroll).height
+                                     : unitButtonTweenHeight;
+    emoteTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *emoteContainerParent, y, unitButtonTweenDuration)
+                     .SetEase(unitButtonTweenEase)
+                     .SetUnscaled();
+}
+
+void GameplayHud::RaiseUnitButtonContainer() {
+    unitButtonTween.Kill();
+    if (!spawnButtonScroll) return;
+    unitButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *spawnButtonScroll, 0.0f, unitButtonTweenDuration)
+                          .SetEase(unitButtonTweenEase);
+}
+
+void GameplayHud::LowerUnitButtonContainer(bool lowerForDragging) {
+    unitButtonTween.Kill();
+    if (!spawnButtonScroll) return;
+    const float y = lowerForDragging ? unitButtonTweenHeightDragMult * EmotePanelRect(spawnButtonScroll).height
+                                     : unitButtonTweenHeight;
+    unitButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *spawnButtonScroll, y, unitButtonTweenDuration)
+                          .SetEase(unitButtonTweenEase)
+                          .SetUnscaled();
+}
+
+// ----- the end-of-battle screen -----
+
+bool GameplayHud::EmotesOnEndScreen() const {
+    return emoteButtonContainer && endgameEmoteContainer &&
+           emoteButtonContainer->object().parent() == &endgameEmoteContainer->object();
+}
+
+float GameplayHud::LoadEmotesButtonLoweredY() const {
+    return -emoteContainerParentBaseY - EmotePanelRect(emoteButtonContainer).height + EmotePanelRect(loadEmotesButton).height +
+           laodEmotesButtonYOffset;
+}
+
+void GameplayHud::MoveEmoteContainerToEndgame() {
+    if (!endgameEmoteContainer) return;
+    for (const auto* part : {&selfEmoteOrigin, &emoteButtonContainer, &enemyEmoteOrigin}) {
+        if (!*part) continue;
+        (*part)->transform().SetParent(&endgameEmoteContainer->transform(), true);
+        RaiseAboveEndScreen(**part);
+    }
+    loadEmotesButtonTween.Kill();
+    emoteTween.Kill();
+    PutAtAnchoredY(emoteContainerParent, emoteContainerParentBaseY);
+    PutAtAnchoredY(loadEmotesButton, LoadEmotesButtonLoweredY());
+}
+
+void GameplayHud::MoveEmoteContainerToGameplayZone() {
+    if (gameplayEmoteContainer) {
+        for (const auto* part : {&selfEmoteOrigin, &emoteButtonContainer}) {
+            if (!*part) continue;
+            (*part)->transform().SetParent(&gameplayEmoteContainer->transform(), true);
+            BackInBattle(**part);
+        }
+    }
+    if (enemyEmoteOrigin && inGameDisabler) {
+        enemyEmoteOrigin->transform().SetParent(&inGameDisabler->transform(), true);
+        enemyEmoteOrigin->transform().SetAsFirstSibling();
+        BackInBattle(*enemyEmoteOrigin);
+    }
+    PutAtAnchoredY(emoteContainerParent, emoteContainerParentBaseY);
+    if (emoteButtonCanvas) emoteButtonCanvas->SetAlpha(0.0f);
+    PutAtAnchoredY(loadEmotesButton, 0.0f);
+}
+
+void GameplayHud::TweenLoadEmotesButtonDown(std::function<void()> callback) {
+    loadEmotesButtonTween.Kill();
+    if (!loadEmotesButton) return;
+    loadEmotesButtonTween = TweenAnchoredY(Platform::Tweens::Of(engine()), *loadEmotesButton,
+                                           LoadEmotesButtonLoweredY(), loadEmotesTweenDuration / 2.5f)
+                                .SetEase(loadEmotesTweenEase);
+    if (callback) loadEmotesButtonTween.OnComplete(std::move(callback));
+}
+
+void GameplayHud::TweenLoadEmotesButtonUp(std::function<void()> callback) {
+    loadEmotesButtonTween.Kill();
+    if (!loadEmotesButton) return;
+    loadEmotesButtonTween =
+        TweenAnchoredY(Platform::Tweens::Of(engine()), *loadEmotesButton, 0.0f, loadEmotesTweenDuration / 5.0f)
+            .SetEase(loadEmotesTweenEase);
+    if (callback) loadEmotesButtonTween.OnComplete(std::move(callback));
+}
+
+// ----- the set-up's share -----
+
+void GameplayHud::InitializeEmotes() {
+    emoteIndexWarned = false;
+    if (emoteButtons.empty() && emoteButtonTemplate && emoteButtonGrid) {
+        if (const SpriteManager* sprites = SpriteManager::instance(engine())) {
+            for (size_t i = 0; i < sprites->currentEmotes().size(); ++i) {
+                Platform::GameObject& made =
+                    engine().Instantiate(emoteButtonTemplate, &emoteButtonGrid->transform(), false);
+                made.transform().SetLocalScale({1, 1, 1});
+                if (EmoteButton* button = made.Find<EmoteButton>()) emoteButtons.emplace_back(*button);
+            }
+        }
+    }
+    for (size_t i = 0; i < emoteButtons.size(); ++i)
+        if (emoteButtons[i])
+            emoteButtons[i]->Initialize(static_cast<int32_t>(i), commandForwarder, context, playerId, this);
+    HudSupport::Show(emoteButtonGrid, false);
+    const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
+    if (gameplayEmoteContainer) HudSupport::Show(Platform::Ref<Platform::GameObject>(gameplayEmoteContainer->object()), !tutorialRuns);
+    if (emoteButtonGrid && emoteButtonGrid->parent())
+        if (auto* parent = emoteButtonGrid->parent()->Find<Platform::RectTransform>()) emoteContainerParent = *parent;
+    PutAtAnchoredY(emoteContainerParent, emoteContainerParentBaseY);
+    if (emoteButtonCanvas) emoteButtonCanvas->SetAlpha(0.0f);
+}
+
+void GameplayHud::FinishEmoteSetUp() {
+    if (EmotesOnEndScreen()) MoveEmoteContainerToGameplayZone();
+    PutAtAnchoredY(loadEmotesButton, 0.0f);
+    muteEmotes = false;
+    if (muteCircle) muteCircle->color = muteInactiveColor;
+    if (muteLine) muteLine->color = muteInactiveColor;
+    if (muteForeground) {
+        const SpriteManager* sprites = SpriteManager::instance(engine());
+        muteForeground->material = sprites ? sprites->grayscaleMat : std::string(SpriteManager::GrayscaleMaterial);
+    }
+    if (emoteButtonContainer) HudSupport::Show(Platform::Ref<Platform::GameObject>(emoteButtonContainer->object()), !isReplay);
+}
+
+}  // namespace Quarrystone::Drovn::Game

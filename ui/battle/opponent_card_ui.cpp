@@ -1,0 +1,315 @@
+#include "ui/battle/opponent_card_ui.h"
+
+#include <algorithm>
+
+#include "battle/simulation/card_factory.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "platform/text/localization.h"
+#include "platform/tween/tween.h"
+#include "presentation/tutorial.h"
+#include "rules/names.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/ui_tweens.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
+
+namespace {
+
+// The localized level line, or the bare number while the table lacks (or breaks) the text.
+std::string OpponentLevelText(Platform::Engine& engine, int32_t shownLevel) {
+    const Platform::Localization& table = Platform::Localization::Of(engine);
+    if (table.Has("LevelDisplay")) {
+        try {
+            return table.Format("LevelDisplay", {shownLevel});
+        } catch (const std::exception&) {
+        }
+    }
+    return std::to_string(shownLevel);
+}
+
+std::string OpponentCardName(Platform::Engine& engine, int32_t cardId) {
+    if (cardId < 0 || static_cast<size_t>(cardId) >= SDD::Names::CardNames.size()) return std::to_string(cardId);
+    const std::string key = std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) + "_Name";
+    const std::string& text = Platform::Localization::Of(engine).Get(key);
+    return text.empty() ? std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) : text;
+}
+
+const SDD::PublicDeck* OpponentDeckOf(const GameSimulationContext* context, int32_t player) {
+    if (!context || player < 0 || player > 1 || !context->playerProfiles[player]) return nullptr;
+    const auto& deck = context->playerProfiles[player]->ActiveDeck;
+    return deck ? &*deck : nullptr;
+}
+
+}  // namespace
+
+// ----- the spell card -----
+
+void OpponentCardUI::InitializeUI(int32_t cardId, int32_t opponentPlayerId, GameSimulationContext* context,
+                                  GameplayHud* hub) {
+    gameUI = hub ? Platform::Ref<GameplayHud>(*hub) : Platform::Ref<GameplayHud>();
+    const SDD::CardRule* rule = context && context->ruleset ? context->ruleset->GetCardRule(cardId) : nullptr;
+    if (displayName) displayName->SetText(OpponentCardName(engine(), rule ? rule->CardId : cardId));
+    const int32_t cost = context && context->battleServices.cardFactory
+                             ? context->battleServices.cardFactory->GetCardManaCost(cardId, opponentPlayerId)
+                             : (rule ? rule->ManaCost : 0);
+    if (manaCost) manaCost->SetText(std::to_string(cost));
+    const SDD::PublicDeck* deck = OpponentDeckOf(context, opponentPlayerId);
+    const SDD::PublicCard* played = nullptr;
+    if (deck && deck->SpellCards)
+        for (const SDD::PublicCard& card : *deck->SpellCards)
+            if (card.CardId == cardId) {
+                played = &card;
+                break;
+            }
+    if (played && context) {
+        const int32_t level = context->GetCardBoostedLevel(opponentPlayerId, cardId, played->Level);
+        const bool cardOfTheDay = context->IsCardBoosted(opponentPlayerId, cardId);
+        const bool yellow = cardOfTheDay || deck->SpellsBoosted || (rule && cost != rule->ManaCost);
+        if (levelText) {
+            levelText->SetText(OpponentLevelText(engine(), level + 1));
+            levelText->color = yellow ? BoostedLevelColor : Platform::Colors::White;
+        }
+        if (SpriteManager* sprites = SpriteManager::instance(engine()))
+            sprites->SetCardArt(cardId, cardArt.get(), border.get(), ulmogBorder.get(), cardOfTheDay);
+    }
+    StartRoutine(ShowOpponentCardPlayed());
+    engine().Destroy(object(), opponentCardSlideInTime + opponentCardHoldInTime + opponentCardFadeTime);
+}
+
+Platform::Routine OpponentCardUI::ShowOpponentCardPlayed() {
+    Platform::Transform& t = transform();
+    const auto* rect = object().Find<Platform::RectTransform>();
+    const glm::vec3 start{0.0f, (rect ? rect->rect().height : 0.0f) + yOffset, 0.0f};
+    float elapsed = 0.0f;
+    t.SetLocalPosition(start);
+    while (elapsed < opponentCardSlideInTime) {
+        co_await Platform::NextFrame();
+        elapsed += engine().time().Delta();
+        const float k = opponentCardSlideInTime > 0.0f ? std::min(elapsed / opponentCardSlideInTime, 1.0f) : 1.0f;
+        t.SetLocalPosition(start * (1.0f - k));
+    }
+    t.SetLocalPosition({0, 0, 0});
+    co_await Platform::WaitSeconds(opponentCardHoldInTime);
+    elapsed = 0.0f;
+    while (elapsed < opponentCardFadeTime) {
+        co_await Platform::NextFrame();
+        elapsed += engine().time().Delta();
+        if (canvasGroup) canvasGroup->SetAlpha(std::max(0.0f, 1.0f - elapsed / opponentCardFadeTime));
+    }
+    if (canvasGroup) canvasGroup->SetAlpha(0.0f);
+}
+
+void OpponentCardUI::OnDisabled() {
+    if (!object().IsDestroyed()) engine().Destroy(object());
+}
+
+// ----- the unit card -----
+
+void OpponentUnitCardUI::Initialize(const std::string& level, int32_t cardId, int32_t, bool cardBoosted,
+                                    bool cardOfTheDay) {
+    if (cardLevel) {
+        cardLevel->SetText(level);
+        cardLevel->color = cardBoosted || cardOfTheDay ? BoostedLevelColor : Platform::Colors::White;
+    }
+    if (SpriteManager* sprites = SpriteManager::instance(engine())) sprites->SetCardArt(cardId, cardIcon.get(), cardOfTheDay);
+    DOEnter();
+}
+
+void OpponentUnitCardUI::DOEnter() {
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    Platform::Ref<OpponentUnitCardUI> self(*this);
+    if (auto* rect = object().Find<Platform::RectTransform>())
+        enterTweener = TweenAnchoredPosition(tweens, *rect, {0.0f, 0.0f}, enterTweenDuration)
+                           .SetEase(enterTweenEase)
+                           .OnComplete([self] {
+                               if (self) self->OnEnterComplete();
+                           });
+    if (canvasGroup) fadeTweener = TweenAlpha(tweens, *canvasGroup, 1.0f, fadeTweenDuration).SetEase(fadeTweenEase);
+    state = AnimState::Entering;
+}
+
+void OpponentUnitCardUI::OnEnterComplete() {
+    // A card sent to its fade while it was still entering keeps fading.
+    if (state != AnimState::Entering) return;
+    state = AnimState::Delaying;
+    if (object().ActiveInHierarchy()) wait_ = StartRoutine(WaitForDelay());
+}
+
+Platform::Routine OpponentUnitCardUI::WaitForDelay() {
+    co_await Platform::WaitSeconds(removeDelay);
+    wait_ = {};
+    state = AnimState::Exiting;
+    Remove();
+}
+
+void OpponentUnitCardUI::Remove() {
+    if (state == AnimState::Delaying) {
+        if (wait_) StopRoutine(wait_);
+        wait_ = {};
+    }
+    state = AnimState::Exiting;
+    fadeTweener.Kill();
+    if (!canvasGroup) {
+        engine().Destroy(object());
+        return;
+    }
+    Platform::Ref<Platform::GameObject> card(object());
+    Platform::Engine* eng = &engine();
+    fadeTweener = TweenAlpha(Platform::Tweens::Of(engine()), *canvasGroup, 0.0f, fadeTweenDuration)
+                      .SetEase(enterTweenEase)
+                      .OnComplete([eng, card] {
+                          if (card) eng->Destroy(*card);
+                      });
+}
+
+// ----- the four slots -----
+
+void OpponentSpawnDisplayUI::ShowUnitSpawn(const std::string& level, int32_t cardId, int32_t cardIndex,
+                                           bool cardBoosted, bool cardOfTheDay) {
+    const TutorialUI* tutorial = TutorialUI::instance(engine());
+    if (tutorial && tutorial->delayTimerUI) return;   // the first tutorial match
+    if (cardIndex < 0 || cardIndex >= static_cast<int32_t>(unitCardPositions.size())) {
+        engine().log().Warning("OpponentSpawnDisplayUI: no slot " + std::to_string(cardIndex));
+        return;
+    }
+    ClearActiveUIs(cardIndex);
+    const auto slot = static_cast<size_t>(cardIndex);
+    if (!unitCardTemplate || !unitCardPositions[slot]) return;
+    Platform::GameObject& made = engine().Instantiate(unitCardTemplate, &unitCardPositions[slot]->transform(), true);
+    made.transform().SetLocalScale({1, 1, 1});
+    if (auto* rect = made.Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, startingYOffset});
+    OpponentUnitCardUI* card = made.Find<OpponentUnitCardUI>();
+    if (!card) {
+        engine().Destroy(made);
+        return;
+    }
+    card->Initialize(level, cardId, cardIndex, cardBoosted, cardOfTheDay);
+    activeOpponentUIs[slot] = *card;
+}
+
+void OpponentSpawnDisplayUI::ClearActiveUIs(int32_t cardIndex) {
+    if (cardIndex < 0 || cardIndex >= static_cast<int32_t>(activeOpponentUIs.size())) return;
+    auto& slot = activeOpponentUIs[static_cast<size_t>(cardIndex)];
+    if (slot) slot->Remove();
+    slot = {};
+}
+
+// ----- the hub's share -----
+
+void GameplayHud::ShowOpponentCardPlayed(int32_t cardId) {
+    if (!opponentCardContainer || !opponentCardContainer->object().ActiveInHierarchy() || !opponentCardTemplate) return;
+    Platform::GameObject& made = engine().Instantiate(opponentCardTemplate, &opponentCardContainer->transform(), false);
+    made.transform().SetLocalScale({1, 1, 1});
+    if (auto* rect = made.Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0, 0});
+    if (OpponentCardUI* card = made.Find<OpponentCardUI>()) card->InitializeUI(cardId, 1 - playerId, context, this);
+}
+
+void GameplayHud::ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex) {
+    if (!opponentSpawnDisplayUI || !context) return;
+    const SDD::PublicDeck* deck = OpponentDeckOf(context, playerIndex);
+    int32_t baseLevel = 0;
+    if (deck && deck->TroopCards && index >= 0 && static_cast<size_t>(index) < deck->TroopCards->size())
+        baseLevel = (*deck->TroopCards)[static_cast<size_t>(index)].Level;
+    const int32_t level = context->GetCardBoostedLevel(playerIndex, cardId, baseLevel) + 1;
+    opponentSpawnDisplayUI->ShowUnitSpawn(std::to_string(level), cardId, index, deck && deck->TroopsBoosted,
+                                          context->IsCardBoosted(playerIndex, cardId));
+}
+
+// ----- templates -----
+
+namespace {
+
+Platform::Text& OpponentLabel(Platform::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 at,
+                              glm::vec2 size, int fontSize) {
+    Platform::GameObject& o = parent.AddChild(name);
+    Platform::RectTransform& r = Platform::RectOf(o);
+    r.SetAnchors(anchor, anchor);
+    r.SetSizeDelta(size);
+    r.SetAnchoredPosition(at);
+    Platform::Text& text = o.Add<Platform::Text>();
+    text.fontSize = fontSize;
+    text.alignment = Platform::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+Platform::Image& OpponentPicture(Platform::GameObject& o, Platform::Color color) {
+    Platform::Image& image = o.Add<Platform::Image>();
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+}  // namespace
+
+Platform::Prefab OpponentCardTemplate() {
+    return [](Platform::GameObject& root) {
+        Platform::RectTransform& rect = Platform::RectOf(root);
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetSizeDelta({150, 200});
+        OpponentCardUI& card = root.Add<OpponentCardUI>();
+        card.canvasGroup = root.Add<Platform::CanvasGroup>();
+        card.canvasGroup->blocksRaycasts = false;
+        card.border = OpponentPicture(root, {0.85f, 0.2f, 0.2f, 1});
+        Platform::GameObject& art = root.AddChild("Art");
+        Platform::RectTransform& artRect = Platform::RectOf(art);
+        artRect.SetAnchors({0, 0}, {1, 1});
+        artRect.SetSizeDelta({-16, -16});
+        card.cardArt = OpponentPicture(art, {0.95f, 0.55f, 0.5f, 1});
+        Platform::GameObject& ulmog = root.AddChild("UlmogBorder");
+        Platform::RectOf(ulmog).Stretch();
+        card.ulmogBorder = OpponentPicture(ulmog, {1, 1, 1, 0});
+        card.ulmogBorder->SetEnabled(false);
+        card.manaCost = OpponentLabel(root, "Cost", {0, 1}, {22, -22}, {40, 40}, 28);
+        card.displayName = OpponentLabel(root, "Name", {0.5f, 0}, {0, 24}, {150, 36}, 20);
+        card.levelText = OpponentLabel(root, "Level", {0.5f, 0}, {0, -16}, {150, 30}, 20);
+    };
+}
+
+Platform::Prefab OpponentUnitCardTemplate() {
+    return [](Platform::GameObject& root) {
+        Platform::RectTransform& rect = Platform::RectOf(root);
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetSizeDelta({100, 100});
+        OpponentUnitCardUI& card = root.Add<OpponentUnitCardUI>();
+        card.canvasGroup = root.Add<Platform::CanvasGroup>();
+        card.canvasGroup->alpha = 0.0f;
+        card.canvasGroup->blocksRaycasts = false;
+        card.cardIcon = OpponentPicture(root, {0.9f, 0.3f, 0.6f, 1});
+        card.cardLevel = OpponentLabel(root, "Level", {0.5f, 0}, {0, 14}, {100, 28}, 22);
+    };
+}
+
+void BuildOpponentPlayAreas(Platform::GameObject& inGame, GameplayHud& hud) {
+    hud.opponentCardTemplate = OpponentCardTemplate();
+    Platform::GameObject& area = inGame.AddChild("OpponentCardArea");
+    Platform::RectTransform& rect = Platform::RectOf(area);
+    rect.SetAnchors({1, 1}, {1, 1});
+    rect.SetPivot({1, 1});
+    rect.SetSizeDelta({150, 200});
+    rect.SetAnchoredPosition({-30, -450});   // below the kingdom panel
+    hud.opponentCardContainer = rect;
+
+    Platform::GameObject& slots = inGame.AddChild("OpponentSpawnDisplay");
+    Platform::RectTransform& slotsRect = Platform::RectOf(slots);
+    slotsRect.SetAnchors({0, 1}, {0, 1});
+    slotsRect.SetPivot({0, 1});
+    slotsRect.SetSizeDelta({110, 460});
+    slotsRect.SetAnchoredPosition({20, -420});   // below the rune panel
+    OpponentSpawnDisplayUI& display = slots.Add<OpponentSpawnDisplayUI>();
+    display.unitCardTemplate = OpponentUnitCardTemplate();
+    for (size_t i = 0; i < display.unitCardPositions.size(); ++i) {
+        Platform::GameObject& slot = slots.AddChild("Slot" + std::to_string(i));
+        Platform::RectTransform& r = Platform::RectOf(slot);
+        r.SetAnchors({0.5f, 1}, {0.5f, 1});
+        r.SetSizeDelta({100, 100});
+        r.SetAnchoredPosition({0, -60.0f - 115.0f * static_cast<float>(i)});
+        display.unitCardPositions[i] = r;
+    }
+    hud.opponentSpawnDisplayUI = display;
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,113 @@
+// The battle display's emotes, the opponent's plays and the building strip in a real SDL2 window,
+// in a trainer battle: a click on the emote button opens the picker and a click on an emote draws
+// its bubble (through SDL's event queue); the opponent's spell and unit cards drawn in their
+// areas; a fallen tower's marker read back empty; and on the end-of-battle screen the emote
+// button drawn over the screen by its layer.
+
+#include <gtest/gtest.h>
+
+#include "battle/units/components/unit_life.h"
+#include "battle/units/unit.h"
+#include "ui/battle/building_state_ui.h"
+#include "ui/battle/emote_ui.h"
+#include "ui/battle/opponent_card_ui.h"
+#include "ui/battle/tests/window/support/trainer_battle_window.h"
+#include "ui/toolkit/sprite_manager.h"
+
+namespace Quarrystone::Drovn::Game::Testing {
+namespace {
+
+using Platform::Testing::Rgb;
+
+class EmotesWindowTest : public TrainerBattleWindowTest {
+protected:
+    EmotesWindowTest() : TrainerBattleWindowTest(13, "Drovn emotes") {}
+
+    // Start with a registry of emotes in place before the display is bound.
+    bool StartWithEmotes() {
+        window->Boot(3);
+        if (!trainer) return false;
+        BuildSpriteManager(engine().CreateObject("Sprites"));
+        hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
+        host->gameplay = *hud;
+        return StepUntil([&] { return context() && context()->score.gameRunning; }, 800, true);
+    }
+    Rgb Pixel(glm::ivec2 at) { return Platform::Testing::PixelAt(window->Screenshot(), at.x, at.y); }
+    glm::ivec2 CentreOf(const Platform::RectTransform& rect) { return Centre(rect); }
+};
+
+TEST_F(EmotesWindowTest, AClickOpensThePickerAndAClickOnAnEmoteDrawsItsBubble) {
+    ASSERT_TRUE(StartWithEmotes());
+    ASSERT_FALSE(hud->emoteButtons.empty());
+    const glm::ivec2 open = CentreOf(*hud->loadEmotesButton);
+    PushMouseMove(open.x, open.y);
+    window->Step(1, 0.05f);
+    Click(open.x, open.y);
+    ASSERT_TRUE(hud->emoteButtonGrid->ActiveSelf());
+    window->Step(8, 0.05f);   // the panel rises and fades in
+    const Platform::RectTransform& button = *hud->emoteButtons[2]->object().Find<Platform::RectTransform>();
+    const glm::ivec2 at = CentreOf(button);
+    // The picker's cells: the light button face in the rim around the picture (canvas units 49 to
+    // 55 from the centre, at half scale in this window).
+    const Rgb face = Pixel({at.x - 26, at.y});
+    EXPECT_GT(face.r, 200) << face;
+    EXPECT_GT(face.g, 200) << face;
+    PushMouseMove(at.x, at.y);
+    window->Step(1, 0.05f);
+    Click(at.x, at.y);
+    ASSERT_EQ(hud->selfActiveEmotes.size(), 1u);
+    EXPECT_FALSE(hud->emoteButtonGrid->ActiveSelf());
+    window->Step(4, 0.05f);
+    const Emote& bubble = *hud->selfActiveEmotes.front();
+    const Rgb drawn = Pixel(CentreOf(*bubble.rectTrans) + glm::ivec2(30, 0));
+    EXPECT_GT(drawn.r, 180) << drawn;
+    EXPECT_GT(drawn.b, 180) << drawn;   // the white bubble over the green field
+}
+
+TEST_F(EmotesWindowTest, TheOpponentsCardsAreDrawnInTheirAreasAndAFallenTowersMarkerEmpties) {
+    ASSERT_TRUE(StartWithEmotes());
+    const auto& deck = *context()->playerProfiles[1]->ActiveDeck;
+    hud->ShowOpponentCardPlayed(deck.SpellCards->front().CardId);
+    hud->ShowOpponentUnitPlayed((*deck.TroopCards)[1].CardId, 1, 1);
+    window->Step(12, 0.05f);   // both have slid in
+    const Rgb card = Pixel(CentreOf(*hud->opponentCardContainer) + glm::ivec2(0, 20));
+    EXPECT_GT(card.r, card.g + 60) << card;
+    const Rgb unit = Pixel(CentreOf(*hud->opponentSpawnDisplayUI->unitCardPositions[1]) + glm::ivec2(0, 15));
+    EXPECT_GT(unit.r, unit.g + 60) << unit;
+    EXPECT_GT(unit.b, unit.g) << unit;
+
+    BuildingStateUI& strip = *hud->buildingStateUI;
+    Platform::Image& marker = *strip.playerTowerBlips[1];
+    const glm::ivec2 blip = CentreOf(*marker.object().Find<Platform::RectTransform>());
+    const Rgb full = Pixel(blip);
+    EXPECT_GT(full.b, full.r + 80) << full;
+    Unit& tower = *context()->battlefield.foreTowerUnits[0];
+    tower.unitLife->TakeUnresistableDamage(tower, tower.unitLife->currentLife());
+    window->Step(2, 0.05f);
+    EXPECT_EQ(marker.fillAmount(), 0.0f);
+    window->Step(30, 0.05f);   // the shake and the orbs are done
+    const Rgb empty = Pixel(blip);
+    EXPECT_LT(empty.b, full.b - 80) << empty;
+}
+
+TEST_F(EmotesWindowTest, OnTheEndScreenTheEmoteButtonIsDrawnOverTheScreen) {
+    ASSERT_TRUE(StartWithEmotes());
+    hud->EndGame(context(), true, 30.0f, nullptr);
+    window->Step(60, 0.05f);   // the screen's sequence has drawn its backdrop
+    ASSERT_TRUE(hud->EmotesOnEndScreen());
+    const glm::ivec2 at = CentreOf(*hud->loadEmotesButton);
+    const Rgb drawn = Pixel(at);
+    // The amber button, not the screen's backdrop (the container lies below it in the hierarchy).
+    EXPECT_GT(drawn.r, 200) << drawn;
+    EXPECT_GT(drawn.g, 150) << drawn;
+    EXPECT_LT(drawn.b, 110) << drawn;
+    // The click reaches it through its own canvas: the load button rises, then the picker opens.
+    PushMouseMove(at.x, at.y);
+    window->Step(1, 0.05f);
+    Click(at.x, at.y);
+    window->Step(6, 0.05f);
+    EXPECT_TRUE(hud->emoteButtonGrid->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::Testing
