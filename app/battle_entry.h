@@ -17,13 +17,15 @@
 
 namespace Quarrystone::Drovn::Game {
 
-// The application's scenes by build index: the boot scene, the menu, and the three battle
-// scenes loaded on top of the menu.
+// The application's scenes by build index: the boot scene, the menu, the three battle scenes
+// loaded on top of the menu, and the kingdoms' battlefields.
 inline constexpr int BootSceneIndex = 0;
 inline constexpr int MenuSceneIndex = 1;
 inline constexpr int RelayBattleSceneIndex = 2;
 inline constexpr int TrainerSceneIndex = 3;
 inline constexpr int ReplaySceneIndex = 4;
+// A kingdom's battlefield scene: this + its kingdom number, loaded on top of a battle scene.
+inline constexpr int KingdomSceneIndexBase = 5;
 
 struct BattleEntryPoints {
     using TokenReceiver = std::function<void(const SharedDataDefinitions::BattleTokenPayload&)>;

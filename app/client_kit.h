@@ -15,8 +15,11 @@
 // (today app/headless/headless_client_kit.cpp).
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/scenes.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -43,17 +46,32 @@ struct ClientKit {
     std::array<Platform::Prefab, 2> cameraControls;
     // Root "Battlefield": what the battle is drawn on until the battlefield scenes are loaded.
     Platform::Prefab battlefield;
+    // Root "KingdomLoader": the KingdomLoader (GameCoordinator::kingdomLoader) that loads the
+    // battle's kingdom scene; left empty, battles go without battlefield scenes.
+    Platform::Prefab kingdomLoader;
     // Roots the coordinator's factory references point at (GameCoordinator::unitVisualizerFactory
     // and the others): left empty, the battle runs without visuals.
     Platform::Prefab unitVisualizers;         // root "UnitVisualizerFactory": an IUnitVisualizerFactory
     Platform::Prefab projectileVisualizers;   // root "ProjectileVisualizerFactory": an IProjectileVisualizerFactory
     Platform::Prefab spellVisualizers;        // root "SpellVisualizerFactory": an ISpellVisualizerFactory
+    // Root "GameInputManager": the keys and game controllers as the battle's named inputs.
+    Platform::Prefab gameInputManager;
+
+    // ----- the relay battle scene -----
+    Platform::Prefab relayStatus;   // root "RelayStatus": the connection status line over its panel
+
+    // ----- the battlefield (kingdom) scenes -----
+    // Fills the scene of a kingdom (KingdomId 0 to 8) at build index 5 + its number, registered
+    // beside the battle scenes; a KingdomAssetTracker at one of its roots. Left empty: none.
+    std::function<void(Platform::Scene&, int32_t kingdom)> kingdomScene;
 
     // ----- the trainer and tutorial battle scene -----
     Platform::Prefab trainerControls;   // root "TrainerControls": the TrainerControlUI
 
     // ----- the replay scene -----
     Platform::Prefab replayControls;     // root "ReplayControls": the ReplayControlUI
+
+    // ----- the relay battle and replay scenes -----
     Platform::Prefab connectionBanner;   // root "ConnectionBanner": the PlayerConnectNotificationUI
 };
 

@@ -97,6 +97,13 @@ Coordinator& AddBattle(Platform::Scene& scene, const ClientKit& kit) {
     if (Platform::GameObject* spells = AddKitRoot(scene, "SpellVisualizerFactory", kit.spellVisualizers))
         coordinator.spellVisualizerFactory = *spells;
     AddKitRoot(scene, "Battlefield", kit.battlefield);
+    AddKitRoot(scene, "GameInputManager", kit.gameInputManager);
+    if (Platform::GameObject* loader = AddKitRoot(scene, "KingdomLoader", kit.kingdomLoader)) {
+        if (KingdomLoader* found = loader->Find<KingdomLoader>())
+            coordinator.kingdomLoader = *found;
+        else
+            coordinator.engine().log().Error("The kit's kingdom loader template adds no KingdomLoader");
+    }
     return coordinator;
 }
 
@@ -139,11 +146,24 @@ void WireLocalBattleEntries(Platform::Engine& engine) {
 
 namespace {
 
-// The battle scenes 2 to 4 and the battle entries.
+// The kingdom scenes, at build index 5 + kingdom number, for every kingdom there is.
+void RegisterKingdomScenes(Platform::Engine& engine, const Kit& kit) {
+    if (!kit->kingdomScene) return;
+    Platform::Scenes& scenes = engine.scenes();
+    for (int32_t kingdom = 0; kingdom < static_cast<int32_t>(SDD::KingdomId::MAX); ++kingdom)
+        scenes.Register(KingdomSceneIndexBase + kingdom, "Kingdom" + std::to_string(kingdom),
+                        [kit, kingdom](Platform::Scene& scene) { kit->kingdomScene(scene, kingdom); });
+}
+
+// The battle scenes 2 to 4, the kingdom scenes and the battle entries.
 void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
     Platform::Scenes& scenes = engine.scenes();
     scenes.Register(RelayBattleSceneIndex, "BattleRelay",
-                    [kit](Platform::Scene& scene) { AddBattle<BattleRelayGameCoordinator>(scene, *kit); });
+                    [kit](Platform::Scene& scene) {
+                        AddBattle<BattleRelayGameCoordinator>(scene, *kit);
+                        AddKitRoot(scene, "RelayStatus", kit->relayStatus);
+                        AddKitRoot(scene, "ConnectionBanner", kit->connectionBanner);
+                    });
     scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene, *kit);
         AddKitRoot(scene, "TrainerControls", kit->trainerControls);
@@ -153,6 +173,7 @@ void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
         AddKitRoot(scene, "ReplayControls", kit->replayControls);
         AddKitRoot(scene, "ConnectionBanner", kit->connectionBanner);
     });
+    RegisterKingdomScenes(engine, kit);
     WireLocalBattleEntries(engine);
     WireRelayBattleEntries(engine);
 }

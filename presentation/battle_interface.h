@@ -39,14 +39,35 @@ public:
     virtual void ExitBattle() = 0;
 };
 
+class BattleScreenUI;   // presentation/main_menu.h
+
+// The reward overlay that carries a battle's result from the end screen onto the battle page.
 class VictoryRewardUI : public Platform::Component {
 public:
+    // The snapshot of the record before a battle: the first empty chest slot, the champion
+    // chest, victory points, gold and rune points.
     virtual void Initialize(const SharedDataDefinitions::Player& player) = 0;
     // Shows the overlay.
     virtual void ShowUI() = 0;
+    virtual void HideUI() = 0;
     // Flies the won shields and chest from the end screen into the menu, then leaves the battle
     // through endGameUI.ExitBattle().
     virtual void AnimateEndGame(IEndGameUI& endGameUI, int32_t playerObjectivesComplete, int32_t chestId) = 0;
+    // Flies the shields, rune points and chest onto the battle page and counts its victory
+    // points and gold up; the page calls it when it is set up while the overlay is visible.
+    virtual void AnimateRewards(BattleScreenUI& battleScreenUI) = 0;
+
+    // The overlay is shown.
+    bool visible = false;
+    // The snapshot: the first empty chest slot (-1 when none), the champion chest, the victory
+    // points and gold, and the rune points (season and permanent), which rise as icons land.
+    int32_t openChestSlot = -1;
+    int32_t ChampionChestCount = 0;
+    int32_t ChampionChestRarityBump = 0;
+    int32_t ChampionChestPoints = 0;
+    int32_t prevVictoryPoints = 0;
+    int32_t prevGoldAmount = 0;
+    int32_t runePoints = 0;
     // The coming result is one of a clan friendly battle.
     bool inFriendlyBattle = false;
     // The outcome the end screen was opened with.
@@ -87,32 +108,43 @@ public:
     Platform::Ref<Platform::GameObject> inGameDisabler;
 };
 
-// The opponent-left and opponent-returned banner; may be absent.
+// The opponent-left and opponent-returned banner; may be absent. The first copy made keeps the
+// class-wide instance.
 class PlayerConnectNotificationUI : public Platform::Component {
 public:
     static PlayerConnectNotificationUI* instance(Platform::Engine& engine) {
         return InstanceOf<PlayerConnectNotificationUI>(engine);
     }
+    // "OpponentDisconnected", until cleared or replaced.
     virtual void OnOpponentDisconnect() = 0;
+    // "OpponentReconnected", cleared after the banner's delay.
     virtual void OnOpponentReconnect() = 0;
     virtual void ClearText() = 0;
-    // Subscribes the banners to the relay coordinator's events.
+    // The relay coordinator's battle is set up (the coordinator subscribes the two texts to its
+    // opponent events for the banner).
     virtual void BattleStart() = 0;
 };
 
+// The controls of a replay: speed, the watched side and exit. The last copy made keeps the
+// class-wide instance.
 class ReplayControlUI : public Platform::Component {
 public:
     static ReplayControlUI* instance(Platform::Engine& engine) { return InstanceOf<ReplayControlUI>(engine); }
     virtual void ActivateReplayControls() = 0;
     // Also sets the engine's time scale back to 1.
     virtual void DisableReplayControls() = 0;
+    // Closes the controls' menu at once (the battle display's reset between battles).
+    virtual void ResetMenu() = 0;
 };
 
+// The exit menu of a trainer battle. The last copy made keeps the class-wide instance.
 class TrainerControlUI : public Platform::Component {
 public:
     static TrainerControlUI* instance(Platform::Engine& engine) { return InstanceOf<TrainerControlUI>(engine); }
     virtual void ActivateTrainerControls() = 0;
     virtual void DisableTrainerControls() = 0;
+    // Closes the exit menu at once (the battle display's reset between battles).
+    virtual void ResetMenu() = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -79,6 +79,8 @@ public:
     struct Shared {
         bool tierChangeAnimationPending = false;
         int32_t PreviousTier = 0;
+        // The tier-change animation waits while the victory reward overlay shows.
+        bool tierChangeAnimationWait = false;
     };
     static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 

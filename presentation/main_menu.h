@@ -27,6 +27,11 @@
 #include "rules/session_payloads.h"
 #include "rules/shared_enums.h"
 
+namespace Quarrystone::Platform {
+class RectTransform;   // platform/ui/rect_transform.h
+class Text;            // platform/ui/graphic.h
+}  // namespace Quarrystone::Platform
+
 namespace Quarrystone::Drovn::Game {
 
 class PlayerModelCoordinator;
@@ -50,6 +55,25 @@ public:
     virtual void SelectFeatured(bool animateTab) = 0;
     virtual void RefreshShareButtons() = 0;
     virtual void OnReplaysLoaded(const std::vector<SharedDataDefinitions::BattleHeader>& headers) = 0;
+    // Asks the server for the local player's stored battles again (not offline, not without a
+    // player record); the list fills in when they arrive.
+    virtual void LoadReplayHeaders() = 0;
+};
+
+// The battle transition: the emblem's flight into the loading screen and the full-screen black
+// fade around leaving and entering battles. The last copy made keeps the class-wide instance.
+class BattleTransitionUI : public Platform::Component {
+public:
+    static BattleTransitionUI* instance(Platform::Engine& engine) { return InstanceOf<BattleTransitionUI>(engine); }
+    // Fades the screen to black over 0.4 s; it stays black until faded out.
+    virtual void FadeToBlack() = 0;
+};
+
+// One chest slot's display on the battle page, as the reward animation aims a won chest at it.
+class ChestUnlockUI : public Platform::Component {
+public:
+    Platform::Ref<Platform::RectTransform> chestParent;   // holds the slot's chest art
+    Platform::Ref<Platform::RectTransform> chestUI;       // the slot's chest art
 };
 
 class BattleScreenUI : public Platform::Component {
@@ -59,7 +83,40 @@ public:
     virtual void Initialize(PlayerModelCoordinator* coordinator) = 0;
     virtual void OpenLeaderboard() = 0;
 
+    // ----- the hand-off of the victory reward animation -----
+    // The rune point counter (also of the challenge progress track), with its punch effect.
+    virtual void RefreshRunePoints(int32_t currentRunePoints, bool playPunchEffect) = 0;
+    // The champion chest gauge from the reward overlay's points.
+    virtual void RefreshChampionChest(bool animate) = 0;
+    // Redraws one chest slot from the record (animate: the won chest lands in it).
+    virtual void InitializeChestSlot(int32_t slot, bool animate) = 0;
+    // The battle completed no objective: no champion point is coming.
+    virtual void CancelPendingChampionChestUpdate() = 0;
+    // Counts the victory points from oldPoints to the record's.
+    virtual void DoVictoryPointChange(int32_t oldPoints) = 0;
+    // Seconds the header's gold fly-in from prevGoldAmount to the record's gold takes (0: none).
+    virtual float GetGoldIncreaseDuration(int32_t prevGoldAmount) = 0;
+    virtual void DoGoldIncrease(int32_t prevGoldAmount) = 0;
+    // The last step of the hand-off, also the fallback of a step that fails.
+    virtual void EndVictoryRewardSequence() = 0;
+
+    // Class-wide: rune points announced by the animation and not yet counted onto the page;
+    // while at least 1 a redraw leaves the rune counter alone.
+    struct Shared {
+        int32_t pendingRunePoints = 0;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
     Platform::Ref<ReplayUI> replayPopup;
+    Platform::Ref<Platform::Text> victoryPointAmtLabel;
+    Platform::Ref<Platform::RectTransform> runePointIcon;         // where rune points fly
+    Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
+    std::vector<Platform::Ref<ChestUnlockUI>> chests;             // one per chest slot
+    // While true the header's gold does not redraw itself.
+    bool pendingHeaderUpdate = false;
+    int32_t pendingChestSlotUpdate = -1;   // the slot a chest is flying into, -1 none
+    bool pendingChampionChestUpdate = false;
+    bool pendingChampionChestUpgrade = false;
 };
 
 class CardReleasePopup : public Platform::Component {
@@ -69,20 +126,42 @@ public:
     virtual void Show(int32_t theNewCard) = 0;
 };
 
-class ChallengesUI : public Platform::Component {
+// The challenge progress track of the challenges page, as the reward animation reaches it.
+class ChallengeProgressUI : public Platform::Component {
 public:
-    virtual void RefreshUI(const std::vector<SharedDataDefinitions::ChallengeRule>& challenges) = 0;
-    virtual void ShowChallengeSelectionScreen() = 0;
-};
-
-// The challenge progress track's class-wide slot: the one-time challenge reward that the battle's
-// end screen hands over for the track to give out (null when none waits).
-class ChallengeProgressUI {
-public:
+    // Class-wide: the one-time challenge reward that the battle's end screen hands over for the
+    // track to give out (null when none waits).
     struct Shared {
         std::shared_ptr<const SharedDataDefinitions::GenericRewardPayload> pendingOneTimeReward;
     };
     static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
+    virtual void ShowRunePoints() = 0;
+    virtual void HideRunePoints() = 0;
+    virtual void ShowChampionChestProgress() = 0;
+    virtual void HideChampionChestProgress() = 0;
+    // The track's win or loss step once the rewards have landed.
+    virtual void AnimateWin() = 0;
+    virtual void AnimateLoss() = 0;
+
+    // What the track plays when it next opens.
+    bool victoryPending = false;
+    bool lossPending = false;
+    bool openPending = false;
+    Platform::Ref<Platform::RectTransform> runePointsIcon;        // where rune points fly
+    Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
+    Platform::Ref<Platform::GameObject> runePointsUI;
+    Platform::Ref<Platform::GameObject> championChestProgressUI;
+};
+
+class ChallengesUI : public Platform::Component {
+public:
+    virtual void RefreshUI(const std::vector<SharedDataDefinitions::ChallengeRule>& challenges) = 0;
+    virtual void ShowChallengeSelectionScreen() = 0;
+    // Shows or hides the progress track (animated or at once).
+    virtual void ShowChallengeProgress(bool animate) = 0;
+
+    Platform::Ref<ChallengeProgressUI> challengeProgressUI;
 };
 
 // The options screen's games-service buttons.
@@ -99,6 +178,8 @@ public:
     virtual void AddGemDiff(int32_t diff) = 0;
     // Queued for the experience bar's animation.
     virtual void AddXPDiff(int32_t diff) = 0;
+    // The header's gold counter shows the amount (before a fly-in counts it up).
+    virtual void SetGoldUI(int32_t gold) = 0;
 };
 
 class LeaderboardUI : public Platform::Component {
@@ -128,7 +209,18 @@ public:
     virtual void ShowLoadPercent(float loadPercent) = 0;
     virtual void CloseUI() = 0;
 
+    // The gates closing before a battle against another player, a routine for the caller to
+    // start (on this display): the gates slide closed with their sound and shake, then after
+    // 1.5 s EndGameGatesClosing. Until the screen has gates, only the wait and the end.
+    virtual Platform::Routine GameGatesClosing();
+    // Resets and hides the gates and the loading canvas; from now on loadingDelayFinished.
+    virtual void EndGameGatesClosing() { loadingDelayFinished_ = true; }
+    bool loadingDelayFinished() const noexcept { return loadingDelayFinished_; }
+
     std::vector<std::shared_ptr<Platform::SceneOp>> asyncLoads;   // their progress drives the bar
+
+protected:
+    bool loadingDelayFinished_ = false;
 };
 
 // The name-entry screen.
@@ -196,6 +288,8 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
+    int32_t currentPage = 2;
     bool socialAuthDone = false;
     bool levelUpPending = false;
     bool scrollToGold = false;

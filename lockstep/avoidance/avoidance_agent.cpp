@@ -148,11 +148,7 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
     }
 }
 
-void AvoidanceAgent::insertAvoidanceAgentNeighbor(AvoidanceAgent& agent, int64_t& rangeSq) {
-    if (&agent == this) return;
-    const int64_t distSq = (position_ - agent.position_).LengthSquared();
-    if (!(distSq < rangeSq)) return;
-
+void AvoidanceAgent::insertNeighborInRange(AvoidanceAgent& agent, int64_t distSq, int64_t& rangeSq) {
     AvoidanceNeighborList& list = parameters->neighborList;
     if (static_cast<int64_t>(list.size()) < parameters->maxNeighbors) list.emplace_back(distSq, &agent);
     // With a cap of 0 or less nothing was appended to an empty list and there is no

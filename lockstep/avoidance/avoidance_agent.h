@@ -48,8 +48,14 @@ public:
     void computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeighborsRef acquireNeighbors);
 
     // Sorted insertion into the shared neighbour list, capped at maxNeighbors; narrows
-    // rangeSq to the farthest kept neighbour once the list is full.
-    void insertAvoidanceAgentNeighbor(AvoidanceAgent& agent, int64_t& rangeSq);
+    // rangeSq to the farthest kept neighbour once the list is full. The test of range is
+    // inline: a gathering offers many candidates and keeps few.
+    void insertAvoidanceAgentNeighbor(AvoidanceAgent& agent, int64_t& rangeSq) {
+        if (&agent == this) return;
+        const int64_t distSq = (position_ - agent.position_).LengthSquared();
+        if (!(distSq < rangeSq)) return;
+        insertNeighborInRange(agent, distSq, rangeSq);
+    }
 
     // The linear programs. radius is the maximum speed; result is read and written.
     bool linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius, Math::Vector2Fixed optVelocity,
@@ -59,6 +65,10 @@ public:
     void linearProgram3(const std::vector<Line>& lines, int32_t numObstLines, int32_t beginLine, int32_t radius,
                         Math::Vector2Fixed& result);
 
+private:
+    void insertNeighborInRange(AvoidanceAgent& agent, int64_t distSq, int64_t& rangeSq);
+
+public:
     AvoidanceAgentParameters* parameters;
     Math::Vector2Fixed prefVelocity_{};
     Math::Vector2Fixed position_{};

@@ -23,6 +23,22 @@ namespace {
 constexpr std::size_t kReservedPerBox = 8;
 constexpr std::size_t kReservedBigObjects = 64;
 
+// The big objects' grid bounds a gathering only where nothing it measures can wrap: positions,
+// radii and the box side within 2^26 (67 km in the 1000 scale), ranges within 2^50.
+constexpr int64_t kBigGridMostMeasured = int64_t{1} << 26;
+constexpr int64_t kBigGridMostSquareRange = int64_t{1} << 50;
+
+bool BigGridMeasurable(Vector2Fixed position, int64_t radius) noexcept {
+    return position.X >= -kBigGridMostMeasured && position.X <= kBigGridMostMeasured && position.Y >= -kBigGridMostMeasured &&
+           position.Y <= kBigGridMostMeasured && radius >= 0 && radius <= kBigGridMostMeasured;
+}
+
+// How far along X or Y a distance of `length` may reach at most: the octagonal distance is at
+// least fudgeFactor / 1000 of the longer component, less the truncations.
+int64_t BigGridAxisReach(int64_t length) noexcept {
+    return length * 1000 / SpatialPartition::fudgeFactor + 2;
+}
+
 }  // namespace
 
 SpatialPartition::SpatialPartition() {
@@ -89,6 +105,16 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
     occupiedBoxes_.clear();
     occupiedBoxes_.reserve(cells);
     ++boxChanges_;
+    if (parameters.boxDimension > 0 && parameters.boxDimension <= kBigGridMostMeasured &&
+        IntExtensions::Abs(parameters.xCoordinateOffset) <= kBigGridMostMeasured &&
+        IntExtensions::Abs(parameters.yCoordinateOffset) <= kBigGridMostMeasured) {
+        bigCellSide_ = parameters.boxDimension * kBigCellBoxes;
+        bigCellColumns_ = static_cast<int32_t>((static_cast<int64_t>(parameters.boxesPerRow) + kBigCellBoxes - 1) / kBigCellBoxes);
+        bigCellRows_ = static_cast<int32_t>((static_cast<int64_t>(parameters.boxesPerColumn) + kBigCellBoxes - 1) / kBigCellBoxes);
+    } else {
+        bigCellSide_ = 0;
+    }
+    bigIndexedAt_ = ~uint64_t{0};
     CreateSearchPatterns();
     lockstepSimulation.AddFrameHandler(*this);
 }
@@ -140,6 +166,88 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     list.push_back(&spObject);
     smallBoxFlags_[cell] |= flags;
     ++boxChanges_;
+}
+
+// ---- The big objects' grid ----
+
+void SpatialPartition::IndexBigObjects() const {
+    bigIndexedAt_ = bigChanges_;
+    bigIndexUsable_ = false;
+    if (bigCellSide_ <= 0) return;
+    const auto columns = static_cast<std::size_t>(bigCellColumns_);
+    const std::size_t cells = columns * static_cast<std::size_t>(bigCellRows_);
+    // The cells an object's reach covers, clamped to the grid (a monotone map, so two reaches
+    // that meet still share a cell).
+    struct Span {
+        int32_t x0, x1, y0, y1;
+    };
+    const auto spanOf = [this](Vector2Fixed centre, int64_t reach) {
+        const auto column = [this](int64_t x) {
+            return static_cast<int32_t>(IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0,
+                                                             bigCellColumns_ - 1));
+        };
+        const auto row = [this](int64_t y) {
+            return static_cast<int32_t>(IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0,
+                                                             bigCellRows_ - 1));
+        };
+        return Span{column(centre.X - reach), column(centre.X + reach), row(centre.Y - reach), row(centre.Y + reach)};
+    };
+    bigCellStart_.assign(cells + 1, 0);
+    for (const ISpatialObject* object : bigUnits_) {
+        const Vector2Fixed at = object->spPositionDirect();
+        const int64_t radius = object->spRadiusDirect();
+        if (!BigGridMeasurable(at, radius)) return;
+        const Span span = spanOf(at, BigGridAxisReach(radius));
+        for (int32_t y = span.y0; y <= span.y1; ++y)
+            for (int32_t x = span.x0; x <= span.x1; ++x) ++bigCellStart_[static_cast<std::size_t>(y) * columns + x + 1];
+    }
+    for (std::size_t cell = 0; cell < cells; ++cell) bigCellStart_[cell + 1] += bigCellStart_[cell];
+    bigCellEntries_.resize(bigCellStart_[cells]);
+    // Filled in filing order: every cell's run ascends.
+    bigCandidates_.assign(bigCellStart_.begin(), bigCellStart_.end() - 1);
+    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+        const Span span = spanOf(bigUnits_[i]->spPositionDirect(), BigGridAxisReach(bigUnits_[i]->spRadiusDirect()));
+        for (int32_t y = span.y0; y <= span.y1; ++y)
+            for (int32_t x = span.x0; x <= span.x1; ++x)
+                bigCellEntries_[bigCandidates_[static_cast<std::size_t>(y) * columns + x]++] = static_cast<uint32_t>(i);
+    }
+    bigIndexUsable_ = true;
+}
+
+const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {
+    if (bigUnits_.empty() || squareRange < 0 || squareRange > kBigGridMostSquareRange ||
+        !BigGridMeasurable(seeker.position, seeker.radius))
+        return nullptr;
+    if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
+    if (!bigIndexUsable_) return nullptr;
+    // A neighbour's gap g is within range only if g * g / 1000 <= squareRange, so
+    // g < sqrt(1000 * (squareRange + 1)); its centre lies within that plus both radii.
+    const int64_t gap = IntExtensions::ISqrt((squareRange + 1) * 1000) + 1;
+    const int64_t reach = BigGridAxisReach(gap + seeker.radius);
+    const auto column = [this](int64_t x) {
+        return static_cast<int32_t>(
+            IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
+    };
+    const auto row = [this](int64_t y) {
+        return static_cast<int32_t>(
+            IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
+    };
+    const int32_t x0 = column(seeker.position.X - reach), x1 = column(seeker.position.X + reach);
+    const int32_t y0 = row(seeker.position.Y - reach), y1 = row(seeker.position.Y + reach);
+    const auto columns = static_cast<std::size_t>(bigCellColumns_);
+    bigCandidates_.clear();
+    for (int32_t y = y0; y <= y1; ++y) {
+        const std::size_t first = static_cast<std::size_t>(y) * columns;
+        bigCandidates_.insert(bigCandidates_.end(), bigCellEntries_.begin() + bigCellStart_[first + x0],
+                              bigCellEntries_.begin() + bigCellStart_[first + x1 + 1]);
+        // The scan of the whole list costs less than sorting as many candidates.
+        if (bigCandidates_.size() >= bigUnits_.size()) return nullptr;
+    }
+    if (x0 != x1 || y0 != y1) {
+        std::sort(bigCandidates_.begin(), bigCandidates_.end());
+        bigCandidates_.erase(std::unique(bigCandidates_.begin(), bigCandidates_.end()), bigCandidates_.end());
+    }
+    return &bigCandidates_;
 }
 
 // ---- Geometry ----

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "lockstep/errors.h"
 #include "lockstep/math/vector2_fixed.h"
 #include "lockstep/math/vector2_int.h"
 #include "lockstep/math/wrapping.h"
@@ -154,6 +155,12 @@ public:
     void FrameEnd() override {}
 
     void ClearObjects();
+    // Says that a filed object moved or changed its radius before the next filing. The
+    // neighbour gathering finds big objects through a coarse grid of the places they had when
+    // last indexed; the simulation moves objects only after every gathering of a frame (in the
+    // post-update) and files them anew when the next begins, and any code that moves a filed
+    // object in between says so here. Debug builds check every gathering against the full scan.
+    void ObjectsMoved() noexcept { ++bigChanges_; }
     // Files one object for the current frame. Small objects outside the grid go into
     // the nearest border box.
     void AddObject(ISpatialObject& spObject);
@@ -323,6 +330,17 @@ private:
     template <typename NeighborList>
     void AddBigNeighbor(ISpatialObject& other, int32_t flags, const Seeker& seeker, NeighborList& neighborList,
                         int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+    // The big objects' part of AccquireNeighbors, in filing order: through the big objects'
+    // grid when it can bound the search, otherwise over the whole list.
+    template <typename NeighborList>
+    void AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
+                         int32_t targetObjectFlags, int32_t requiredFlags, bool useGrid) const;
+    // The indices, ascending, of the big objects whose reach in the big objects' grid meets a
+    // gathering of squareRange around the seeker: a superset of those within range. Null when
+    // the grid cannot bound it (positions, radii or the range beyond what it measures safely);
+    // then every big object is a candidate.
+    const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
+    void IndexBigObjects() const;
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
                              int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
@@ -346,6 +364,20 @@ private:
     uint64_t bigChanges_ = 0;
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
     std::vector<int32_t> fixedBigFlags_;
+    // The big objects' grid: square cells of bigCellSide over the partition's area, each
+    // listing (in bigCellStart_/bigCellEntries_, one run per cell) the indices in bigUnits_,
+    // ascending, of the objects whose reach (their radius over the distance's smallest scale)
+    // meets the cell; positions off the area count in the edge cells. Built on demand for the
+    // list as it stands (bigIndexedAt_ = bigChanges_ then): once a frame.
+    static constexpr int64_t kBigCellBoxes = 2;   // a cell's side in boxes
+    mutable uint64_t bigIndexedAt_ = ~uint64_t{0};
+    mutable bool bigIndexUsable_ = false;
+    mutable std::vector<uint32_t> bigCellStart_;
+    mutable std::vector<uint32_t> bigCellEntries_;
+    mutable std::vector<uint32_t> bigCandidates_;
+    int64_t bigCellSide_ = 0;
+    int32_t bigCellColumns_ = 0;
+    int32_t bigCellRows_ = 0;
     std::vector<ISpatialObject*> hugeUnits_;
     // [X box * boxesPerColumn + Y box]
     std::vector<std::vector<ISpatialObject*>> smallBoxes_;
@@ -441,6 +473,37 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
         }
         return;
     }
+#ifdef NDEBUG
+    AddBigNeighbors(seeker, neighborList, squareRange, targetObjectFlags, requiredFlags, true);
+#else
+    {
+        // The grid must find exactly what the full scan finds, in the same order.
+        using Entry = std::pair<int64_t, Avoidance::AvoidanceAgent*>;
+        std::vector<Entry> byGrid;
+        std::vector<Entry> byScan;
+        AddBigNeighbors(seeker, byGrid, squareRange, targetObjectFlags, requiredFlags, true);
+        AddBigNeighbors(seeker, byScan, squareRange, targetObjectFlags, requiredFlags, false);
+        if (byGrid != byScan)
+            throw InvalidOperationException("A big object moved after its filing without ObjectsMoved.");
+        for (const Entry& entry : byGrid) neighborList.emplace_back(entry.first, entry.second);
+    }
+#endif
+
+    const Math::Vector2Int c = CoordToBox(seeker.position);
+    const int32_t left = Math::WrapSub32(c.X, 1);
+    const int32_t right = Math::WrapAdd32(c.X, 1);
+    const int32_t above = Math::WrapAdd32(c.Y, 1);
+    const int32_t below = Math::WrapSub32(c.Y, 1);
+    const Math::Vector2Int boxes[9] = {{c.X, c.Y},   {left, c.Y},   {right, c.Y},
+                                       {c.X, above}, {left, above}, {right, above},
+                                       {c.X, below}, {left, below}, {right, below}};
+    for (const Math::Vector2Int& box : boxes)
+        AddSmallNeighborsOf(box, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+}
+
+template <typename NeighborList>
+void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
+                                       int32_t targetObjectFlags, int32_t requiredFlags, bool useGrid) const {
     // A blocker's flag word was read when it was filed; when no such word qualifies, only the
     // objects with live words are gathered.
     bool anyFixedWordQualifies = false;
@@ -449,7 +512,15 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
             anyFixedWordQualifies = true;
             break;
         }
-    if (!anyFixedWordQualifies) {
+    if (const std::vector<uint32_t>* near = useGrid ? NearBigObjects(seeker, squareRange) : nullptr) {
+        for (const uint32_t i : *near) {
+            const uint8_t group = bigFlagGroup_[i];
+            if (!anyFixedWordQualifies && group != kLiveFlags) continue;
+            ISpatialObject& other = *bigUnits_[i];
+            const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
+            AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        }
+    } else if (!anyFixedWordQualifies) {
         for (const uint32_t i : liveBigIndices_) {
             ISpatialObject& other = *bigUnits_[i];
             AddBigNeighbor(other, other.spFlags(), seeker, neighborList, squareRange, targetObjectFlags,
@@ -463,17 +534,6 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
     }
-
-    const Math::Vector2Int c = CoordToBox(seeker.position);
-    const int32_t left = Math::WrapSub32(c.X, 1);
-    const int32_t right = Math::WrapAdd32(c.X, 1);
-    const int32_t above = Math::WrapAdd32(c.Y, 1);
-    const int32_t below = Math::WrapSub32(c.Y, 1);
-    const Math::Vector2Int boxes[9] = {{c.X, c.Y},   {left, c.Y},   {right, c.Y},
-                                       {c.X, above}, {left, above}, {right, above},
-                                       {c.X, below}, {left, below}, {right, below}};
-    for (const Math::Vector2Int& box : boxes)
-        AddSmallNeighborsOf(box, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
 }
 
 template <typename NeighborList>

@@ -396,6 +396,78 @@ TEST_F(SpatialQueryTest, NeighboursComeFromBigObjectsThenTheNineBoxesInTheirOrde
     EXPECT_THAT(got, ElementsAre(100, 4, 1, 0, 2, 5, 7, 6, 8, 3));
 }
 
+// The big objects are found through a grid of their own: what it gives must be what a scan of
+// every big object gives, in filing order, wherever the objects and the seeker stand (off the
+// grid's area too) and whatever the range.
+TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
+    std::vector<Body*> big;
+    for (int64_t x = -30000; x <= 30000; x += 2700)
+        for (int64_t y = -90000; y <= 90000; y += 7300)
+            big.push_back(&File({x, y}, 1001 + (x * 7 + y * 3 + 1000000) % 2500, (x / 2700) % 3 == 0 ? kOther : kPlain));
+    const auto expected = [&](const Body& self, int64_t range) {
+        AvoidanceNeighborList out;
+        for (Body* other : big) {
+            if ((other->flags & kPlain) == 0) continue;
+            const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(self, *other);
+            if (g <= range) out.emplace_back(g, &other->agent);
+        }
+        return out;
+    };
+    const Vector2Fixed seekers[] = {{0, 0}, {9999, 79999}, {-10000, -80000}, {25000, 3000}, {-40000, 95000}, {1350, -7300}};
+    const int64_t ranges[] = {0, 1000, 9000, 40000, 250000, SpatialPartition::kNoRadiusLimit};
+    for (const Vector2Fixed at : seekers) {
+        Body& self = File(at, 400);
+        for (const int64_t range : ranges) {
+            AvoidanceNeighborList list;
+            partition.AccquireNeighbors(self, list, range, kPlain, false, kPlain);
+            EXPECT_EQ(list, expected(self, range)) << at << " range " << range;
+        }
+    }
+
+    // A big object moved after its filing, with the notice: found where it now stands.
+    Body& self = File({0, 40000}, 400);
+    Body& far = *big.front();
+    far.position = {500, 40000};
+    far.flags = kPlain;
+    partition.ObjectsMoved();
+    AvoidanceNeighborList list;
+    partition.AccquireNeighbors(self, list, 1000, kPlain, false, kPlain);
+    EXPECT_EQ(list, expected(self, 1000));
+    EXPECT_EQ(list.front().second, &far.agent);
+#ifndef NDEBUG
+    // Without it the grid would miss it; debug builds say so.
+    far.position = {-30000, -90000};
+    partition.ObjectsMoved();
+    list.clear();
+    partition.AccquireNeighbors(self, list, 1000, kPlain, false, kPlain);
+    far.position = {500, 40000};
+    EXPECT_THROW(partition.AccquireNeighbors(self, list, 1000, kPlain, false, kPlain),
+                 InvalidOperationException);
+#endif
+}
+
+TEST_F(SpatialQueryTest, BigNeighboursBeyondWhatTheGridMeasuresAreThoseOfTheFullScan) {
+    // Positions far beyond the field (where the squared gap wraps, as it always has): every big
+    // object is scanned, for every seeker.
+    Body& self = File({0, 0}, 400);
+    Body& near = File({1500, 0}, 1200);
+    Body& remote = File({int64_t{1} << 40, 0}, 1200);
+    Body& outside = File({(int64_t{1} << 40) + 2000, 0}, 400);
+    for (Body* seeker : {&self, &outside}) {
+        AvoidanceNeighborList list;
+        partition.AccquireNeighbors(*seeker, list, 1000, kPlain, false, kPlain);
+        AvoidanceNeighborList expected;
+        for (Body* other : {&near, &remote}) {
+            const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(*seeker, *other);
+            if (g <= 1000) expected.emplace_back(g, &other->agent);
+        }
+        EXPECT_EQ(list, expected);
+    }
+    AvoidanceNeighborList list;
+    partition.AccquireNeighbors(outside, list, 1000, kPlain, false, kPlain);
+    EXPECT_THAT(list, ::testing::Contains(AvoidanceNeighbor{57, &remote.agent}));
+}
+
 TEST_F(SpatialQueryTest, WithoutTheDistanceCheckEveryBoxedNeighbourIsTakenAtTheRangeKey) {
     LockstepSimulation otherLoop;
     SpatialPartition unchecked;

@@ -362,6 +362,7 @@ std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& original,
     GameObject& o = *copy;
     map.emplace_back(const_cast<GameObject*>(&original), &o);
     o.activeSelf_ = original.activeSelf_;
+    o.layer_ = original.layer_;
     o.transform_.localPosition_ = original.transform_.localPosition_;
     o.transform_.localRotation_ = original.transform_.localRotation_;
     o.transform_.localScale_ = original.transform_.localScale_;

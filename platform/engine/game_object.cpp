@@ -1,6 +1,7 @@
 #include "platform/engine/game_object.h"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -123,6 +124,15 @@ Scene* GameObject::scene() const noexcept {
     const GameObject* o = this;
     while (o->parent_) o = o->parent_;
     return o->scene_;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        engine_->log().Warning("Layer " + std::to_string(layer) + " of " + name_ + " is outside 0 to 31; left at " +
+                               std::to_string(layer_));
+        return;
+    }
+    layer_ = layer;
 }
 
 void GameObject::SetActive(bool active) {

@@ -145,6 +145,12 @@ public:
     // Destruction has begun (it completes in this frame's flush).
     bool IsDestroyed() const noexcept { return destroyQueued_ || destroyed_; }
 
+    // The object's layer, 0 to 31 (0, "Default", unless set): a camera draws only the objects of
+    // the layers in its culling mask. A copy keeps its original's layer; children keep their own.
+    int layer() const noexcept { return layer_; }
+    // A layer outside 0 to 31 is refused with a warning.
+    void SetLayer(int layer);
+
     // A new empty child, last among the children, with an identity local placement.
     GameObject& AddChild(std::string name);
 
@@ -207,6 +213,7 @@ private:
     Scene* scene_ = nullptr;   // roots only
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool building_ = true;       // a copy under construction: its hooks wait for the builder

@@ -32,4 +32,11 @@ bool RegisterInstance(T& self) {
     return true;
 }
 
+// Makes `self` the instance, in place of any earlier live copy (classes whose last copy made is
+// the instance).
+template <class T>
+void ClaimInstance(T& self) {
+    self.engine().template Statics<InstanceSlot<T>>().live = Ref<T>(self);
+}
+
 }  // namespace Quarrystone::Platform

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/render/render_world.h"
 
@@ -30,7 +31,16 @@ glm::vec4 Camera::PixelRect() const {
     return {v.x * screen.x, v.y * screen.y, v.z * screen.x, v.w * screen.y};
 }
 
+void Camera::SetAspect(float aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) {
+        engine().log().Warning("A camera's aspect must be positive; " + std::to_string(aspect) + " is refused");
+        return;
+    }
+    aspect_ = aspect;
+}
+
 float Camera::Aspect() const {
+    if (aspect_) return *aspect_;
     const glm::vec4 r = PixelRect();
     return r.w > 0 ? r.z / r.w : 1.0f;
 }

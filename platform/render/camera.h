@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/engine/game_object.h"
@@ -41,12 +42,22 @@ public:
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
     // The part of the screen it draws into, as fractions of the screen: x, y, width, height.
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    // The layers it draws: bit n for the objects of layer n (GameObject::layer); all by default.
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    bool DrawsLayer(int layer) const noexcept { return layer >= 0 && layer < 32 && (cullingMask >> layer & 1u) != 0; }
 
     // The viewport in pixels: x, y, width, height.
     glm::vec4 PixelRect() const;
     float PixelWidth() const { return PixelRect().z; }
     float PixelHeight() const { return PixelRect().w; }
+    // Width over height of the projection: the pixel rectangle's, unless set. A set aspect
+    // stretches the view to fill the rectangle (a picture seven times taller than wide shown in
+    // a square corner); a value that is not positive and finite is refused with a warning.
     float Aspect() const;
+    void SetAspect(float aspect);
+    // Back to the pixel rectangle's aspect.
+    void ResetAspect() noexcept { aspect_.reset(); }
+    bool HasAspectOverride() const noexcept { return aspect_.has_value(); }
     bool PixelRectContains(glm::vec2 screenPoint) const;
 
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
@@ -66,6 +77,7 @@ private:
     friend class RenderWorld;
     glm::vec3 ToView(glm::vec3 world) const;
     glm::vec3 FromView(glm::vec3 view) const;
+    std::optional<float> aspect_;
     uint64_t enabledOrder_ = 0;
     bool listed_ = false;
 };

@@ -49,6 +49,8 @@ public:
     explicit Material(std::string shader = "Standard", std::vector<Property> declared = {});
 
     const std::string& shader() const noexcept { return shader_; }
+    // Another shader for the same properties (a dying unit's "Custom/Unlit-Alpha").
+    void SetShader(std::string shader) { shader_ = std::move(shader); }
     std::string name;
     int renderQueue = 2000;
 

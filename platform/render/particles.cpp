@@ -120,7 +120,7 @@ void ParticleSystem::Spawn(int count) {
     for (int i = 0; i < n; ++i) {
         ages_.push_back(startLifetime);
         Particle p;
-        p.position = at;
+        p.position = shape.shapeType == ShapeType::Point ? at : ShapeBirthPlace();
         p.startSize = startSize;
         p.startColor = startColor;
         p.startLifetime = startLifetime;

@@ -19,6 +19,8 @@
 
 namespace Quarrystone::Platform {
 
+class Renderer;
+
 class ParticleSystem final : public Component {
 public:
     struct Burst {
@@ -64,6 +66,21 @@ public:
     std::vector<Ref<GameObject>> collisionPlanes;
     float collisionLifetimeLoss = 1.0f;
     float collisionBounce = 0.0f;
+
+    // Where particles are born. A point: the system's world position. A sphere: uniformly within
+    // `radius` of it (scaled by nothing). A mesh or skinned mesh renderer: within the bounds of
+    // that renderer's mesh, placed as its object is (at the system's position while the renderer
+    // or its mesh is missing).
+    enum class ShapeType { Point, Sphere, MeshRenderer, SkinnedMeshRenderer };
+    struct Shape {
+        ShapeType shapeType = ShapeType::Point;
+        float radius = 1.0f;
+        Ref<Renderer> meshRenderer;          // for MeshRenderer
+        Ref<Renderer> skinnedMeshRenderer;   // for SkinnedMeshRenderer
+    };
+    Shape shape;
+    // A birth place of the current shape, in the world (drawn from the engine's random source).
+    glm::vec3 ShapeBirthPlace();
 
     struct Particle {
         glm::vec3 position{0.0f};   // in the world
@@ -122,6 +139,7 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void VisitRefs(RefVisitor& visit) override;
 
 private:
     template <class F>

@@ -1,5 +1,7 @@
 #include "presentation/headless/battle_interface.h"
 
+#include "presentation/main_menu.h"
+
 namespace Quarrystone::Drovn::Game {
 
 void HeadlessGameplayUI::InitializeGameUI(ICommandForwarder* commandForwarder, DrovnCameraControl* camera,
@@ -14,6 +16,12 @@ Platform::Routine HeadlessGameplayUI::InitializeMenuUI(PlayerModelCoordinator* c
     Record(engine(), "InitializeMenuUI", ObjectText(coordinator, "PlayerModelCoordinator"),
            ObjectText(camera, "Camera"));
     for (int i = 0; i < menuFrames; ++i) co_await Platform::NextFrame();
+}
+
+void HeadlessVictoryRewardUI::AnimateRewards(BattleScreenUI& battleScreenUI) {
+    Record(engine(), "AnimateRewards");
+    HideUI();
+    battleScreenUI.EndVictoryRewardSequence();
 }
 
 void HeadlessGameplayUI::EndGame(GameSimulationContext* gameSimulationContext, bool won, float gameLength,

@@ -14,13 +14,22 @@ public:
     void ShowUI() override {
         Record(engine(), "ShowUI");
         object().SetActive(true);
+        visible = true;
+    }
+    void HideUI() override {
+        Record(engine(), "HideUI");
+        object().SetActive(false);
+        visible = false;
     }
     // Nothing to fly: the battle is left at once and the overlay hidden again.
     void AnimateEndGame(IEndGameUI& endGameUI, int32_t playerObjectivesComplete, int32_t chestId) override {
         Record(engine(), "AnimateEndGame", playerObjectivesComplete, chestId);
         object().SetActive(false);
+        visible = false;
         endGameUI.ExitBattle();
     }
+    // Nothing lands: the page's sequence ends at once.
+    void AnimateRewards(BattleScreenUI& battleScreenUI) override;
 };
 
 // The menu routine ends after `menuFrames` frames. Its in-game object (when the template gives it
@@ -73,6 +82,7 @@ public:
         Record(engine(), "DisableReplayControls");
         engine().time().SetScale(1.0f);
     }
+    void ResetMenu() override { Record(engine(), "ResetMenu"); }
 
 protected:
     void OnCreate() override { RegisterInstance<ReplayControlUI>(*this); }
@@ -83,6 +93,7 @@ public:
     HeadlessTrainerControlUI() : StandIn("TrainerControlUI") {}
     void ActivateTrainerControls() override { Record(engine(), "ActivateTrainerControls"); }
     void DisableTrainerControls() override { Record(engine(), "DisableTrainerControls"); }
+    void ResetMenu() override { Record(engine(), "ResetMenu"); }
 
 protected:
     void OnCreate() override { RegisterInstance<TrainerControlUI>(*this); }

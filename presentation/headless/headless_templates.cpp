@@ -30,12 +30,54 @@ void PanelHandler(Platform::GameObject& screen) {
     screen.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate;
 }
 
+// A rectangle of the pages' 1080 x 1920 canvas that a reward flies to.
+Node Target(std::string name, glm::vec2 at) {
+    return std::move(Node(std::move(name)).Anchor(Toolkit::Anchor::Center).At(at).Size({100, 100}));
+}
+
+// The battle page with the targets of the victory reward animation: the rune counter's icon,
+// the champion chest's shield and four chest slots, on a canvas of its own.
+Node BattlePageStandIn() {
+    Node slots("Chests");
+    slots.Stretch();
+    for (int slot = 0; slot < 4; ++slot)
+        slots.Children(std::move(Target("Slot" + std::to_string(slot), {-405.0f + 270.0f * slot, -520})
+                                     .With<ChestUnlockUI>()
+                                     .Bind(&BattleScreenUI::chests)
+                                     .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
+                                         Target("Chest", {0, 0}).Bind(&ChestUnlockUI::chestUI)))));
+    return std::move(Holding<HeadlessBattleScreenUI>("BattleScreenUI")
+                         .Stretch()
+                         .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
+                         .Scaler({1080, 1920}, 1)
+                         .Bind(&MainMenuUI::battleScreen)
+                         .Children(Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup),
+                                   Node("VictoryPoints").Anchor(Toolkit::Anchor::Center).At({0, 700}).Size({300, 80})
+                                       .Text("").Color({1, 1, 1, 0}).Bind(&BattleScreenUI::victoryPointAmtLabel),
+                                   Target("RunePointIcon", {380, 700}).Bind(&BattleScreenUI::runePointIcon),
+                                   Target("ChampionChestShield", {-380, 300}).Bind(&BattleScreenUI::championChestShield),
+                                   std::move(slots)));
+}
+
+// The challenges page's progress track with the targets of the animation.
+Node ChallengeProgressStandIn() {
+    return std::move(Holding<HeadlessChallengeProgressUI>("ChallengeProgressUI")
+                         .Stretch()
+                         .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
+                         .Scaler({1080, 1920}, 1)
+                         .Bind(&ChallengesUI::challengeProgressUI)
+                         .Children(Target("RunePoints", {300, 500}).Bind(&ChallengeProgressUI::runePointsUI).Children(
+                                       Target("Icon", {0, 0}).Bind(&ChallengeProgressUI::runePointsIcon)),
+                                   Target("ChampionChestProgress", {-300, 500})
+                                       .Bind(&ChallengeProgressUI::championChestProgressUI)
+                                       .Children(Target("Shield", {0, 0}).Bind(&ChallengeProgressUI::championChestShield))));
+}
+
 }  // namespace
 
 Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
     Node menu = Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
-        Holding<HeadlessBattleScreenUI>("BattleScreenUI").Bind(&MainMenuUI::battleScreen).Children(
-            Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup)),
+        BattlePageStandIn(),
         Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI),
         Holding<HeadlessUnlockChestPopup>("UnlockChestPopup").Bind(&MainMenuUI::unlockChestPopup),
         Holding<HeadlessCraftingUI>("CraftingUI").Bind(&MainMenuUI::craftingUI),
@@ -48,7 +90,8 @@ Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
             .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
                 Node("Panel").Bind(&PopupHandler::disabler),
                 Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)),
-        Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI),
+        Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI).Children(
+            ChallengeProgressStandIn()),
         Holding<HeadlessClanUI>("ClanUI").Bind(&MainMenuUI::clanScreen).Children(
             Holding<HeadlessClanHubUI>("ClanHubUI").Bind(&ClanUI::clanHub).Children(
                 Holding<HeadlessClanReplayPopupUI>("ClanReplayPopupUI").Bind(&ClanHubUI::replayPopup)),

@@ -33,6 +33,46 @@ void HeadlessMainMenuUI::AddHeaderStats(int32_t goldAdded, int32_t gemsAdded, in
     }
 }
 
+void HeadlessBattleScreenUI::Initialize(PlayerModelCoordinator* coordinator) {
+    Record(engine(), "Initialize", ObjectText(coordinator, "PlayerModelCoordinator"));
+    MainMenuUI* menu = object().FindInParents<MainMenuUI>();
+    VictoryRewardUI* reward = menu ? menu->victoryRewardUI.get() : nullptr;
+    if (!reward || !reward->visible) {
+        pendingChampionChestUpdate = false;
+        return;
+    }
+    pendingChestSlotUpdate = reward->openChestSlot;
+    pendingHeaderUpdate = true;
+    pendingChampionChestUpdate = true;
+    reward->AnimateRewards(*this);
+}
+
+void HeadlessBattleScreenUI::InitializeChestSlot(int32_t slot, bool animate) {
+    Record(engine(), "InitializeChestSlot", slot, animate);
+    if (animate && slot == pendingChestSlotUpdate) pendingChestSlotUpdate = -1;
+}
+
+void HeadlessBattleScreenUI::CancelPendingChampionChestUpdate() {
+    Record(engine(), "CancelPendingChampionChestUpdate");
+    pendingChampionChestUpdate = false;
+}
+
+float HeadlessBattleScreenUI::GetGoldIncreaseDuration(int32_t prevGoldAmount) {
+    RecordAnswer(engine(), CallArgText(goldIncreaseSeconds), "GetGoldIncreaseDuration", prevGoldAmount);
+    return goldIncreaseSeconds;
+}
+
+void HeadlessBattleScreenUI::DoGoldIncrease(int32_t prevGoldAmount) {
+    Record(engine(), "DoGoldIncrease", prevGoldAmount);
+    pendingHeaderUpdate = false;
+}
+
+void HeadlessBattleScreenUI::EndVictoryRewardSequence() {
+    Record(engine(), "EndVictoryRewardSequence");
+    pendingChampionChestUpdate = false;
+    pendingChestSlotUpdate = -1;
+}
+
 void HeadlessMainMenuUI::RunHeaderStatCallbacks() {
     auto callbacks = std::move(pendingHeaderCallbacks);
     pendingHeaderCallbacks.clear();

@@ -29,16 +29,41 @@ public:
     void OnReplaysLoaded(const std::vector<SharedDataDefinitions::BattleHeader>& headers) override {
         Record(engine(), "OnReplaysLoaded", headers);
     }
+    void LoadReplayHeaders() override { Record(engine(), "LoadReplayHeaders"); }
 };
 
+// Records the fade; the last copy made is the instance.
+class HeadlessBattleTransitionUI final : public BattleTransitionUI, public StandIn {
+public:
+    HeadlessBattleTransitionUI() : StandIn("BattleTransitionUI") {}
+    void FadeToBlack() override { Record(engine(), "FadeToBlack"); }
+
+protected:
+    void OnCreate() override { ClaimInstance<BattleTransitionUI>(*this); }
+};
+
+// Initialize hands the page to the victory reward overlay of its menu when that is visible, as
+// the page does on its return from a battle: the chest slot and the champion chest held back, the
+// header's update pending, then the overlay's AnimateRewards. The hand-off steps record their
+// calls and clear the marks they own; GetGoldIncreaseDuration answers `goldIncreaseSeconds`.
 class HeadlessBattleScreenUI final : public BattleScreenUI, public StandIn {
 public:
     HeadlessBattleScreenUI() : StandIn("BattleScreenUI") {}
     void SetPlayerAvatarSprite(const Sprite& sp) override { Record(engine(), "SetPlayerAvatarSprite", sp.name); }
-    void Initialize(PlayerModelCoordinator* coordinator) override {
-        Record(engine(), "Initialize", ObjectText(coordinator, "PlayerModelCoordinator"));
-    }
+    void Initialize(PlayerModelCoordinator* coordinator) override;
     void OpenLeaderboard() override { Record(engine(), "OpenLeaderboard"); }
+    void RefreshRunePoints(int32_t currentRunePoints, bool playPunchEffect) override {
+        Record(engine(), "RefreshRunePoints", currentRunePoints, playPunchEffect);
+    }
+    void RefreshChampionChest(bool animate) override { Record(engine(), "RefreshChampionChest", animate); }
+    void InitializeChestSlot(int32_t slot, bool animate) override;
+    void CancelPendingChampionChestUpdate() override;
+    void DoVictoryPointChange(int32_t oldPoints) override { Record(engine(), "DoVictoryPointChange", oldPoints); }
+    float GetGoldIncreaseDuration(int32_t prevGoldAmount) override;
+    void DoGoldIncrease(int32_t prevGoldAmount) override;
+    void EndVictoryRewardSequence() override;
+
+    float goldIncreaseSeconds = 0;
 };
 
 class HeadlessCardReleasePopup final : public CardReleasePopup, public StandIn {
@@ -57,6 +82,18 @@ public:
         Record(engine(), "RefreshUI", challenges);
     }
     void ShowChallengeSelectionScreen() override { Record(engine(), "ShowChallengeSelectionScreen"); }
+    void ShowChallengeProgress(bool animate) override { Record(engine(), "ShowChallengeProgress", animate); }
+};
+
+class HeadlessChallengeProgressUI final : public ChallengeProgressUI, public StandIn {
+public:
+    HeadlessChallengeProgressUI() : StandIn("ChallengeProgressUI") {}
+    void ShowRunePoints() override { Record(engine(), "ShowRunePoints"); }
+    void HideRunePoints() override { Record(engine(), "HideRunePoints"); }
+    void ShowChampionChestProgress() override { Record(engine(), "ShowChampionChestProgress"); }
+    void HideChampionChestProgress() override { Record(engine(), "HideChampionChestProgress"); }
+    void AnimateWin() override { Record(engine(), "AnimateWin"); }
+    void AnimateLoss() override { Record(engine(), "AnimateLoss"); }
 };
 
 class HeadlessGPGSUI final : public GPGSUI, public StandIn {
@@ -74,6 +111,7 @@ public:
     void AddGoldDiff(int32_t diff) override { Record(engine(), "AddGoldDiff", diff); }
     void AddGemDiff(int32_t diff) override { Record(engine(), "AddGemDiff", diff); }
     void AddXPDiff(int32_t diff) override { Record(engine(), "AddXPDiff", diff); }
+    void SetGoldUI(int32_t gold) override { Record(engine(), "SetGoldUI", gold); }
 
 protected:
     void OnCreate() override { RegisterInstance<HeaderStatAnimationUI>(*this); }
@@ -104,6 +142,14 @@ public:
     }
     void ShowLoadPercent(float loadPercent) override { Record(engine(), "ShowLoadPercent", loadPercent); }
     void CloseUI() override { Record(engine(), "CloseUI"); }
+    Platform::Routine GameGatesClosing() override {
+        Record(engine(), "GameGatesClosing");
+        return LoadingUI::GameGatesClosing();
+    }
+    void EndGameGatesClosing() override {
+        Record(engine(), "EndGameGatesClosing");
+        LoadingUI::EndGameGatesClosing();
+    }
 
 protected:
     void OnCreate() override { RegisterInstance<LoadingUI>(*this); }

@@ -20,6 +20,8 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/audio_template.h"
 #include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/kingdom/kingdom_loader.h"
+#include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
@@ -32,7 +34,10 @@
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/battle_notices_template.h"
+#include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
+#include "ui/battle/victory_reward_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -56,20 +61,29 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, the battle display (the hand, the troop buttons, placement
-// by mouse and touch), the sound hub with its placeholder tones, and the battle's visuals (the
-// visualizer factories with the placeholder units, the two camera rigs carrying the listener,
-// the ground).
+// popups, back key and sprite manager, the victory reward overlay beside the menu, the battle
+// display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
+// placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
+// units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
+    kit.mainMenuUI = Game::WithVictoryRewardUI(kit.mainMenuUI);
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
-    kit.unitVisualizers = Game::UnitVisualizerFactoryTemplate();
+    // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
+    kit.unitVisualizers = Game::Visuals::WithKingdomUnitVisuals(Game::UnitVisualizerFactoryTemplate());
     kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
     kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
                           Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
-    kit.battlefield = Game::BattlefieldGroundTemplate();
+    // The kingdom scene brings the battlefield's ground: no stand-in ground under it.
+    kit.kingdomLoader = Game::Visuals::KingdomLoaderTemplate();
+    kit.kingdomScene = Game::Visuals::KingdomSceneBuilder();
+    kit.trainerControls = Game::TrainerControlsTemplate();
+    kit.replayControls = Game::ReplayControlsTemplate();
+    kit.connectionBanner = Game::ConnectionBannerTemplate();
+    kit.relayStatus = Game::RelayStatusTemplate();
+    kit.gameInputManager = [](Platform::GameObject& root) { root.Add<Game::GameInputManager>(); };
     return kit;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_master.h"
+#include "coordinators/game/local_game_coordinator.h"
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/units/unit.h"
@@ -83,7 +84,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         endGameUI = screen;
     }
     ResetEndGame();
-    Show(inputIcon, false);
+    RefreshInputIcons();
 
     if (context && context->battleServices.deckDealer) {
         DeckDealer& dealer = *context->battleServices.deckDealer;
@@ -174,7 +175,23 @@ void GameplayHud::ResetUI() {
     WaitingForCardToBePlayed = false;
     if (opponentSpawnDisplayUI)
         for (int32_t slot = 0; slot < 4; ++slot) opponentSpawnDisplayUI->ClearActiveUIs(slot);
+    ResetBattleControls();
     if (battleClock) Show(battleClock->timerDisplay, true);
+}
+
+void GameplayHud::RefreshInputIcons() {
+    const bool oneDevice = dynamic_cast<LocalGameCoordinator*>(GameCoordinator::instance(engine())) != nullptr;
+    Show(inputIcon, oneDevice);
+    if (!oneDevice || !inputIcon) return;
+    if (auto* image = inputIcon->Find<Platform::Image>())
+        image->sprite = XboxControllerCount() >= 2 ? controllerInputSprite : keyboardMouseInputSprite;
+}
+
+void GameplayHud::ResetBattleControls() {
+    Platform::Engine& eng = engine();
+    if (ReplayControlUI* replay = ReplayControlUI::instance(eng)) replay->ResetMenu();
+    if (TrainerControlUI* trainer = TrainerControlUI::instance(eng)) trainer->ResetMenu();
+    if (PlayerConnectNotificationUI* banner = PlayerConnectNotificationUI::instance(eng)) banner->ClearText();
 }
 
 void GameplayHud::EnableSurrenderButton() {

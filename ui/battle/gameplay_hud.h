@@ -51,6 +51,11 @@ public:
     void DisableSurrenderButton() override;
     void OnContextRemoved() override;
     void ResetUI() override;
+    // The replay's and the trainer's menus closed, the opponent's connection notice cleared.
+    void ResetBattleControls();
+    // The input icon: shown only in a two-player game on one device, with the controller's sprite
+    // when two or more "XBOX" controllers are attached, else the keyboard's.
+    void RefreshInputIcons();
     float StartGameGates() override;
     void RemoveGameGates() override;
     void UpdateManaUI() override;
@@ -232,7 +237,9 @@ public:
     Platform::Prefab endGameUITemplate;
     Platform::Ref<Platform::GameObject> endGameUI;
     Platform::Ref<Platform::GameObject> surrenderButton;
-    Platform::Ref<Platform::GameObject> inputIcon;
+    Platform::Ref<Platform::GameObject> inputIcon;   // an Image: which input plays a two-player game on one device
+    std::string keyboardMouseInputSprite = "icons/keyboard_mouse";
+    std::string controllerInputSprite = "icons/controller";
     Platform::Ref<Platform::Text> opponentNameLabel, opponentClanLabel, opponentLevelLabel;
     Platform::Ref<Platform::GameObject> clanBackground;
     // The out-of-zone warning: the last one made, and where it was made, its scale and its

@@ -224,6 +224,16 @@ void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layo
     (void)barRect;
 }
 
+// The input icon of a two-player game on one device, at the top right; hidden until the display
+// binds such a battle.
+void AddInputIcon(GameObject& parent, GameplayHud& hud) {
+    GameObject& icon = parent.AddChild("InputIcon");
+    Placed(icon, {1, 1}, {1, 1}, {-90, -260}, {120, 120});
+    Filled(icon, Colors::White, false);
+    hud.inputIcon = icon;
+    icon.SetActive(false);
+}
+
 }  // namespace
 
 Prefab GameplayTemplate(GameplayLayout layout) {
@@ -268,6 +278,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         Placed(activateText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 80});
         hud.fullCardActivateText = activateText;
         activation.SetActive(false);
+        AddInputIcon(inGame, hud);
 
         // The hand: three cards side by side above the troop buttons.
         GameObject& hand = inGame.AddChild("Hand");

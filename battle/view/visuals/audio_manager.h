@@ -6,6 +6,7 @@
 // It lives from the boot scene to the end of the run (kept across loads).
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/engine/routine.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 #include "presentation/battle_presentation.h"
@@ -20,6 +22,11 @@
 namespace Quarrystone::Platform {
 class Preferences;
 }
+
+namespace Quarrystone::Drovn::Game {
+class UnitVisualizer;
+struct AudioSourceGroup;
+}  // namespace Quarrystone::Drovn::Game
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -141,6 +148,22 @@ public:
     // when it has one), with a clean-up component; the copy.
     Platform::GameObject& AddAudioObject(const Platform::Prefab& audio, Platform::Transform& placement);
 
+    // ----- the unit visuals (audio_manager_units.cpp) -----
+    // The unit's spawn sound for player 0 or 1, unless the same clip already plays for that player.
+    void PlaySpawnSound(UnitVisualizer& unitVizualizer, int playerId);
+    void TrackUnit(UnitVisualizer& u);
+    void UnTrackUnit(UnitVisualizer& u);
+    // A group for u's unit id and player (0 or 1): null for another player, a unit visual without
+    // unit, or no application controller.
+    std::shared_ptr<AudioSourceGroup> AddToAudioGroup(UnitVisualizer& u, int playerId,
+                                                      const std::vector<Platform::AudioClipPtr>& clips);
+    void RemoveUnitFromAudioGroup(UnitVisualizer& u);
+    std::vector<std::string> p1ActiveSpawnSounds, p2ActiveSpawnSounds;
+    // The unit visuals alive in the battle, in registration order.
+    std::vector<UnitVisualizer*> units;
+    std::vector<std::shared_ptr<AudioSourceGroup>> filledAudioGroups;
+    std::map<int32_t, std::shared_ptr<AudioSourceGroup>> p1UnfilledAudioGroups, p2UnfilledAudioGroups;
+
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -151,6 +174,7 @@ protected:
     int ExecutionOrder() const override { return Platform::ExecutionBand::LateAudio; }
 
 private:
+    Platform::Routine RemoveSoundOnFinish(std::string name, float seconds, int playerId);
     float StoredVolume(const char* key) const;
     void UpdateMusicFade();
     void KeepMusicVolume();

@@ -41,12 +41,18 @@ void AddBattlefieldGround(Platform::GameObject& root, const BattleVisualsLook& l
 }
 
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look) {
-    const Platform::Prefab placeholder = PlaceholderUnitTemplate(look.unit);
-    const size_t ids = static_cast<size_t>(std::max(look.unitIds, 1));
-    return [placeholder, ids](Platform::GameObject& root) {
+    std::vector<Platform::Prefab> unitTemplates = UnitVisualizerTemplates(static_cast<size_t>(std::max(look.unitIds, 1)), look.unit);
+    std::vector<Platform::Prefab> effectTemplates = UnitEffectVisualizerTemplates();
+    return [unitTemplates, effectTemplates](Platform::GameObject& root) {
         UnitVisualizerFactory& units = root.Add<UnitVisualizerFactory>();
-        units.unitVisualizers.assign(ids, placeholder);
-        units.unitVisualizers[0] = nullptr;   // no unit has id 0
+        units.unitVisualizers = unitTemplates;   // none for id 0: no unit has it
+        units.unitEffectVisualizers = effectTemplates;
+        // Unspawned units dissolve in a pale glow.
+        auto dissolve = std::make_shared<Platform::Material>("Custom/Dissolve");
+        dissolve->name = "unit unspawn";
+        dissolve->SetColor(glm::vec4(0.85f, 0.95f, 1.0f, 1.0f));
+        dissolve->SetFloat(Platform::MaterialProperty::DissolveAmount, 1.0f);
+        units.unspawnMaterial = dissolve;
     };
 }
 

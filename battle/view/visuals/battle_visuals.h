@@ -8,8 +8,8 @@
 #include "battle/view/projectile_visualizer_factory.h"
 #include "battle/view/visuals/camera/drovn_camera_control.h"
 #include "battle/view/visuals/projectiles/projectile_templates.h"
-#include "battle/view/visuals/units/placeholder_unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "platform/engine/engine.h"
 #include "presentation/battle_presentation.h"
 
@@ -32,10 +32,10 @@ public:
 
 // Scene data of our own.
 struct BattleVisualsLook {
-    PlaceholderUnitLook unit{};
+    UnitTemplateLook unit{};
     CameraRigLook camera{};
     ProjectileLooks projectiles{};
-    // Unit ids 1 ... unitIds - 1 get the placeholder template.
+    // Unit ids 1 ... unitIds - 1 get a unit template of our own.
     int unitIds = 256;
     glm::vec4 groundColor{0.33f, 0.42f, 0.22f, 1.0f};
     float groundHalfWidth = 12, groundHalfLength = 82;
@@ -48,8 +48,8 @@ struct BattleVisuals {
 };
 
 // The templates of a battle scene's roots, as the program's kit hands them to the scene assembly:
-// the unit visualizer factory with the placeholder for unit ids 1 ... unitIds - 1 and no effect
-// visuals; the projectile and spell factories that draw nothing (the battle's own are
+// the unit visualizer factory with a unit template for ids 1 ... unitIds - 1 and one for every
+// unit effect id; the projectile and spell factories that draw nothing (the battle's own are
 // ProjectileVisualizerFactoryTemplate and Visuals::SpellVisualizerFactoryTemplate); the camera
 // rigs (DrovnCameraRig); the battlefield's ground.
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look = {});

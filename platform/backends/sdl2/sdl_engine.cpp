@@ -82,6 +82,7 @@ struct SdlEngine::Impl {
     std::unique_ptr<ImGuiPanel> panel;
     std::unique_ptr<SdlMixerOutput> mixer;
     SdlInputTranslator input;
+    SdlControllerTranslator controllers;
     NativeAlerts* alerts = nullptr;
     std::string pendingAlertClick;
     AlertPump alertPump;
@@ -104,6 +105,8 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         if (!config.videoDrivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, config.videoDrivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
             throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
+        // Without controllers (no device access) the game still runs, on keys and pointers.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
         IMG_Init(IMG_INIT_PNG);
         TTF_Init();
         // SDL stays up for the process's life: a window opened after another (a test after a test)
@@ -257,6 +260,10 @@ void SdlEngine::Impl::PollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine->application().Quit();
                 HandleWindowEvent(e.window);
             }
+            continue;
+        }
+        if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+            for (ControllerEvent& pad : controllers.Translate(e)) ControllerInput::Of(*engine).Post(std::move(pad));
             continue;
         }
         if (panelTakes) continue;

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl2/sdl_input.h"
 
+#include <algorithm>
+
 #include <set>
 
 namespace Quarrystone::Platform {
@@ -101,6 +103,118 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e, glm:
             if (out.text.empty()) return std::nullopt;
             return out;
         default: return std::nullopt;
+    }
+}
+
+// ----- game controllers -----
+
+namespace {
+
+std::optional<ControllerButton> ButtonFromSdl(Uint8 button) noexcept {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return ControllerButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return ControllerButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return ControllerButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return ControllerButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ControllerButton::LB;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ControllerButton::RB;
+        case SDL_CONTROLLER_BUTTON_BACK: return ControllerButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return ControllerButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ControllerButton::LS;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ControllerButton::RS;
+        default: return std::nullopt;
+    }
+}
+
+ControllerEvent PadEvent(ControllerEvent::Kind kind, SDL_JoystickID device) {
+    ControllerEvent e;
+    e.kind = kind;
+    e.device = static_cast<int>(device);
+    return e;
+}
+
+ControllerEvent AxisEvent(SDL_JoystickID device, ControllerAxis axis, float value) {
+    ControllerEvent e = PadEvent(ControllerEvent::Kind::Axis, device);
+    e.axis = axis;
+    e.value = value;
+    return e;
+}
+
+}  // namespace
+
+SdlControllerTranslator::~SdlControllerTranslator() {
+    for (auto& [id, pad] : opened_)
+        if (pad.controller) SDL_GameControllerClose(pad.controller);
+}
+
+std::vector<ControllerEvent> SdlControllerTranslator::Translate(const SDL_Event& e) {
+    std::vector<ControllerEvent> out;
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is the device index here, the instance id in every other event.
+            SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+            if (!controller) return out;
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            if (opened_.count(id)) {
+                SDL_GameControllerClose(controller);   // told twice (attached before start-up)
+                return out;
+            }
+            opened_[id].controller = controller;
+            ControllerEvent attached = PadEvent(ControllerEvent::Kind::Attached, id);
+            const char* name = SDL_GameControllerName(controller);
+            attached.name = name ? name : "";
+            out.push_back(std::move(attached));
+            return out;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const auto it = opened_.find(e.cdevice.which);
+            if (it == opened_.end()) return out;
+            if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+            opened_.erase(it);
+            out.push_back(PadEvent(ControllerEvent::Kind::Detached, e.cdevice.which));
+            return out;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto it = opened_.find(e.cbutton.which);
+            if (it == opened_.end()) return out;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            Opened& pad = it->second;
+            auto dpad = [&](bool& held, bool& opposite, ControllerAxis axis, float sign) {
+                held = down;
+                out.push_back(AxisEvent(e.cbutton.which, axis, held == opposite ? 0.0f : (held ? sign : -sign)));
+            };
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: dpad(pad.up, pad.down, ControllerAxis::DPad_YAxis, 1.0f); return out;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: dpad(pad.down, pad.up, ControllerAxis::DPad_YAxis, -1.0f); return out;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpad(pad.right, pad.left, ControllerAxis::DPad_XAxis, 1.0f); return out;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpad(pad.left, pad.right, ControllerAxis::DPad_XAxis, -1.0f); return out;
+                default: break;
+            }
+            const auto button = ButtonFromSdl(e.cbutton.button);
+            if (!button) return out;
+            ControllerEvent event = PadEvent(down ? ControllerEvent::Kind::ButtonDown : ControllerEvent::Kind::ButtonUp,
+                                             e.cbutton.which);
+            event.button = *button;
+            out.push_back(std::move(event));
+            return out;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (!opened_.count(e.caxis.which)) return out;
+            const float value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: out.push_back(AxisEvent(e.caxis.which, ControllerAxis::L_XAxis, value)); break;
+                // SDL's sticks read down positive; the settings read up positive.
+                case SDL_CONTROLLER_AXIS_LEFTY: out.push_back(AxisEvent(e.caxis.which, ControllerAxis::L_YAxis, -value)); break;
+                case SDL_CONTROLLER_AXIS_RIGHTX: out.push_back(AxisEvent(e.caxis.which, ControllerAxis::R_XAxis, value)); break;
+                case SDL_CONTROLLER_AXIS_RIGHTY: out.push_back(AxisEvent(e.caxis.which, ControllerAxis::R_YAxis, -value)); break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out.push_back(AxisEvent(e.caxis.which, ControllerAxis::TiggersL, value)); break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out.push_back(AxisEvent(e.caxis.which, ControllerAxis::TiggersR, value)); break;
+                default: break;
+            }
+            return out;
+        }
+        default: return out;
     }
 }
 

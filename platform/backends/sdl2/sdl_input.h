@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/input/controller_input.h"
 #include "platform/ui/input.h"
 
 namespace Quarrystone::Platform {
@@ -28,6 +30,25 @@ public:
 private:
     int FingerId(SDL_FingerID finger, bool down);
     std::map<SDL_FingerID, int> fingers_;
+};
+
+// SDL's game-controller events as the engine's controller input: a controller that SDL adds is
+// opened here and closed when removed; the d-pad's buttons read as the two d-pad axes, the sticks
+// and triggers as axes from -1 to 1 (up positive). Events of other kinds give nothing.
+class SdlControllerTranslator {
+public:
+    SdlControllerTranslator() = default;
+    SdlControllerTranslator(const SdlControllerTranslator&) = delete;
+    SdlControllerTranslator& operator=(const SdlControllerTranslator&) = delete;
+    ~SdlControllerTranslator();
+    std::vector<ControllerEvent> Translate(const SDL_Event& e);
+
+private:
+    struct Opened {
+        SDL_GameController* controller = nullptr;
+        bool up = false, down = false, left = false, right = false;   // d-pad buttons held
+    };
+    std::map<SDL_JoystickID, Opened> opened_;
 };
 
 }  // namespace Quarrystone::Platform

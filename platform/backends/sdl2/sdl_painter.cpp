@@ -1,4 +1,5 @@
 #include "platform/backends/sdl2/sdl_painter.h"
+#include "platform/backends/sdl2/unit_material.h"
 
 #include "platform/backends/sdl2/uv_scroll.h"
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -110,6 +112,14 @@ std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool cloc
     return fan;
 }
 
+// The global fog on a mesh's vertex: its colour blended toward the fog's by the fog's visibility
+// at the vertex's depth in front of the camera (the alpha stays the vertex's).
+glm::vec4 Fogged(const FogSettings& fog, const Camera& camera, glm::vec3 world, glm::vec4 color) {
+    if (!fog.enabled) return color;
+    const float seen = fog.Visibility(camera.WorldToScreenPoint(world).z);
+    return {glm::mix(glm::vec3(fog.color), glm::vec3(color), seen), color.a};
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
@@ -120,6 +130,7 @@ SdlPainter::~SdlPainter() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : greyTextures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : silhouetteTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [file, sizes] : fonts_)
         for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
 }
@@ -224,6 +235,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
     };
     std::vector<Item> items;
     ForEachObject(engine, [&](GameObject& o) {
+        if (!camera.DrawsLayer(o.layer())) return;   // its children are still asked
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             Component& c = o.ComponentAt(i);
             if (!c.Enabled()) continue;
@@ -274,6 +286,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         }
     };
 
+    const FogSettings& fog = RenderWorld::Of(engine).fog();
     std::vector<SDL_Vertex> vertices;
     for (const Item& item : items) {
         Component* c = item.what;
@@ -283,16 +296,21 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             if (!filter || !filter->mesh || !filter->mesh->IsValid()) continue;
             const Mesh& m = *filter->mesh;
             const MaterialPtr material = mesh->sharedMaterial();
-            const glm::vec4 tint = material && material->HasProperty(MaterialProperty::Color) ? material->color()
-                                                                                                : glm::vec4(1.0f);
+            // "_Color" tints, "_DissolveAmount" fades, "_DamageColor" is added over the texture
+            // (into the colour when there is none, as a second pass through its silhouette when there is).
+            const UnitMaterialLook look = UnitMaterialLookOf(material.get());
             SDL_Texture* texture = material ? TextureOf(material->mainTexture()) : nullptr;
+            const bool flashPass = texture && look.HasFlash();
             const glm::mat4 toWorld = o.transform().LocalToWorld();
             vertices.clear();
             bool visible = true;
             for (size_t i = 0; i < m.vertices.size(); ++i) {
                 glm::vec2 s;
-                visible = project(glm::vec3(toWorld * glm::vec4(m.vertices[i], 1.0f)), s) && visible;
-                const glm::vec4 color = tint * (i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f));
+                const glm::vec3 world = glm::vec3(toWorld * glm::vec4(m.vertices[i], 1.0f));
+                visible = project(world, s) && visible;
+                const glm::vec4 vertexColor = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+                const glm::vec4 color =
+                    Fogged(fog, camera, world, texture ? look.tint * vertexColor : UntexturedColor(look, vertexColor));
                 const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
                 // Texture rows run from the top, a mesh's v from the bottom.
                 vertices.push_back({ToSdl(s), ToColor(color), {uv.x, 1.0f - uv.y}});
@@ -319,11 +337,13 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
                     }
                     const SDL_Color c = vertices[0].color;
                     Quad(corners, glm::vec4(c.r, c.g, c.b, c.a) / 255.0f, texture, uvs);
+                    if (flashPass) DrawFlash(material->mainTexture(), vertices, m.triangles, look);
                     continue;
                 }
             }
             SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                                m.triangles.data(), static_cast<int>(m.triangles.size()));
+            if (flashPass) DrawFlash(material->mainTexture(), vertices, m.triangles, look);
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
             std::vector<glm::vec3> points = line->WorldPositions();
             if (line->loop && points.size() > 2) points.push_back(points.front());
@@ -933,7 +953,7 @@ void SdlPainter::Evict() {
         if (it->second.usedFrame + 1 < frame_) it = named_.erase(it);
         else ++it;
     }
-    for (auto* cache : {&textures_, &greyTextures_})
+    for (auto* cache : {&textures_, &greyTextures_, &silhouetteTextures_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
                 SDL_DestroyTexture(it->second.texture);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws one frame from the components' state with an SDL renderer: every camera (by depth) its
-// world from far to near (meshes, lines, trails, particles) and the drawing made after it
+// world from far to near (meshes, lines, trails, particles; only the objects of the layers in
+// its culling mask; meshes through the global fog) and the drawing made after it
 // rendered, then the interface's draw list back
 // to front with its clipping masks, then the alert panel. It keeps the SDL textures of images,
 // fonts and rendered texts between frames and lets go of those no longer drawn. Internal to the
@@ -22,6 +23,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/backends/sdl2/unit_material.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particles.h"
 #include "platform/render/texture.h"
@@ -123,6 +125,11 @@ private:
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
 
+    // The unit material's damage flash (unit_material.cpp): the texture's silhouette in white,
+    // drawn added over the mesh in the flash colour.
+    SDL_Texture* SilhouetteOf(const TexturePtr& texture);
+    void DrawFlash(const TexturePtr& texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& triangles,
+                   const UnitMaterialLook& look);
     // With grey, the texture in shades of grey (each pixel's luminance; kept beside the plain one).
     SDL_Texture* TextureOf(const TexturePtr& texture, bool grey = false);
     SDL_Texture* TextureNamed(std::string_view name, bool grey = false);
@@ -154,7 +161,8 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
-    std::map<const Texture*, CachedTexture> textures_, greyTextures_;
+    std::map<const Texture*, CachedTexture> textures_, greyTextures_, silhouetteTextures_;
+    std::vector<SDL_Vertex> flashVertices_;
     std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;   // by file, then size
     std::map<std::string, std::filesystem::path, std::less<>> fontFiles_[2];   // by name, regular and bold
     std::map<std::string, NamedTexture, std::less<>> named_;

@@ -143,6 +143,22 @@ TEST_F(Clones, CopiesStartAsNewComponentsUnderTheParentGiven) {
     }
 }
 
+TEST_F(Clones, ACopyKeepsEachObjectsLayerAndALayerOutsideTheMaskIsRefused) {
+    GameObject& block = eng.engine().CreateObject("Block");
+    block.SetLayer(9);
+    GameObject& child = block.AddChild("Child");
+    child.SetLayer(31);
+    block.SetLayer(32);
+    child.SetLayer(-1);
+    EXPECT_EQ(block.layer(), 9);
+    EXPECT_EQ(child.layer(), 31);
+    EXPECT_TRUE(eng.logs().Contains("Layer 32 of Block is outside 0 to 31; left at 9"));
+    GameObject& copy = eng.engine().Clone(block, nullptr, false);
+    EXPECT_EQ(copy.layer(), 9);
+    EXPECT_EQ(copy.transform().Child(0).object().layer(), 31);
+    EXPECT_EQ(eng.engine().CreateObject("Plain").layer(), 0);
+}
+
 TEST_F(Clones, ADeadRefWarnsOnceAndItsCallsReachAnInertStandIn) {
     GameObject& o = eng.engine().CreateObject("Gone");
     Linker& link = o.Add<Linker>();

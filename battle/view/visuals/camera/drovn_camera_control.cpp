@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/view/visuals/health/camera_health_bars.h"
+#include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "platform/render/noise.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
@@ -291,6 +292,7 @@ Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look) {
         camera.fieldOfView = look.fieldOfView;
         camera.clearColor = look.clearColor;
         camera.isMain = true;   // only one of the two is on in a battle
+        camera.cullingMask = ~Visuals::MinimapLayerMask;   // the minimap's corner cameras draw those
         auto& bars = cameraObject.Add<Visuals::CameraHealthBars>();
         bars.hbSizeWarrior = look.healthBarWarrior;
         bars.hbSizeUlmog = look.healthBarUlmog;

@@ -1,5 +1,5 @@
 // Presentation never feeds the simulation: a trainer battle against the bot, played once with the
-// battle scene's visuals (factories, placeholder units, projectile visuals, camera rigs) and once
+// battle scene's visuals (factories, unit visuals, projectile visuals, camera rigs) and once
 // with none, gives the same frame hash at every turn and the same end. Throughout the drawn battle
 // every projectile visual is in exactly one of its factory's lists.
 
@@ -11,7 +11,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
-#include "battle/view/visuals/units/placeholder_unit_visualizer.h"
+#include "battle/view/visuals/units/unit_visualizer.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 
@@ -22,7 +22,7 @@ struct Played {
     std::map<int32_t, uint64_t> hashByTurn;   // the frame hash as each turn ended
     int64_t lastFrame = 0;
     SharedDataDefinitions::WinningPlayer winner{};
-    size_t visualsSeen = 0;                   // placeholder units alive at once, at most
+    size_t visualsSeen = 0;                   // unit visuals alive at once, at most
     size_t shotsInFlight = 0;                 // projectile visuals handed out at once, at most
     size_t listingFaults = 0;                 // visuals listed other than once, or listed wrongly
 };
@@ -83,7 +83,7 @@ public:
             }
             size_t alive = 0;
             for (size_t i = 0; i < engine().scenes().Active().RootCount(); ++i)
-                if (engine().scenes().Active().Root(i).Find<PlaceholderUnitVisualizer>()) ++alive;
+                if (engine().scenes().Active().Root(i).Find<UnitVisualizer>()) ++alive;
             played.visualsSeen = std::max(played.visualsSeen, alive);
             if (const auto* shots = ProjectileFactory())
                 played.shotsInFlight = std::max(played.shotsInFlight, CheckListings(*shots, played.listingFaults));

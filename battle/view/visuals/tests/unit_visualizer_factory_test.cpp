@@ -1,6 +1,6 @@
 // The unit visualizer factory on the headless engine: copies of the templates placed at the
 // unit's engine position and bound, the null answers (logged for ids the tables do not hold,
-// quiet for an effect without a visual), warm-up dummies; and the placeholder unit visual.
+// quiet for an effect without a visual), and warm-up dummies.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "battle/view/unit_effect_visualizer.h"
-#include "battle/view/visuals/units/placeholder_unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
@@ -134,39 +133,6 @@ TEST_F(FactoryTest, ATemplateWithoutAVisualizerLeavesNothingBehind) {
     LooseUnit loose;
     EXPECT_EQ(factory->CreateVisualizer(2, loose.unit, 0), nullptr);
     EXPECT_EQ(Errors("the template of unit id 2 makes no unit visualizer"), 1u);
-}
-
-// ----- the placeholder -----
-
-TEST_F(FactoryTest, ThePlaceholderTakesItsSideAndSizeAndGoesAtItsDeath) {
-    factory->unitVisualizers[2] = PlaceholderUnitTemplate();
-    struct Case {
-        int32_t player;
-        int64_t radius;
-        int32_t side;
-        float size;
-    };
-    // Without a coordinator the sides are the default ones: player 0 red, player 1 blue.
-    for (const Case c : {Case{0, 250, 0, 1.0f}, Case{1, 1500, 1, 3.0f}}) {
-        LooseUnit loose(c.player, {2000, 3000}, c.radius);
-        auto* visual = dynamic_cast<PlaceholderUnitVisualizer*>(factory->CreateVisualizer(2, loose.unit, c.player));
-        ASSERT_NE(visual, nullptr);
-        EXPECT_EQ(visual->side(), c.side);
-        EXPECT_FLOAT_EQ(visual->unitRadius(), static_cast<float>(c.radius) / 1000.0f);
-        EXPECT_FLOAT_EQ(visual->shakeTransform().localScale().x, c.size);
-        ASSERT_NE(visual->unitTeamRenderer(), nullptr);
-        EXPECT_EQ(visual->unitTeamRenderer()->sharedMaterial()->color(), PlaceholderUnitLook{}.sideColors[c.side]);
-        // -1 keeps the side; a new owner takes the owner's.
-        visual->HandleTeamChange(-1);
-        EXPECT_EQ(visual->side(), c.side);
-        visual->HandleTeamChange(1 - c.player);
-        EXPECT_EQ(visual->side(), 1 - c.side);
-
-        Platform::Ref<Platform::GameObject> object(visual->object());
-        visual->HandleDeath();
-        eng.Step();
-        EXPECT_FALSE(object);
-    }
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ LocalBattleTest::LocalBattleTest() : eng({.frameSeconds = 0.05f, .seed = 7}) {
         TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
         common(scene, made);
         made.sceneCameraControls = cameras;
-        scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+        if (addControls) addControls(scene);
+        else scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
         if (withTutorialUI) scene.CreateRoot("TutorialUI").Add<HeadlessTutorialUI>();
         trainer = made;
     });
@@ -192,8 +193,12 @@ LocalBattleTest::LocalBattleTest() : eng({.frameSeconds = 0.05f, .seed = 7}) {
         ReplayGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<ReplayGameCoordinator>();
         common(scene, made);
         made.sceneCameraControls = cameras;
-        scene.CreateRoot("ReplayControls").Add<HeadlessReplayControlUI>();
-        scene.CreateRoot("ConnectionBanner").Add<HeadlessPlayerConnectNotificationUI>();
+        if (addControls) {
+            addControls(scene);
+        } else {
+            scene.CreateRoot("ReplayControls").Add<HeadlessReplayControlUI>();
+            scene.CreateRoot("ConnectionBanner").Add<HeadlessPlayerConnectNotificationUI>();
+        }
         replay = made;
     });
 }

@@ -86,6 +86,9 @@ protected:
     // When set, builds the battle scene's visuals in place of the stand-in cameras (and may add
     // visualizer factories to the coordinator); the cameras it leaves in `cameras` are the scene's.
     std::function<void(Platform::Scene&, GameCoordinator&, std::vector<Platform::Ref<DrovnCameraControl>>&)> addVisuals;
+    // When set, builds the battle scene's controls (trainer or replay controls, the connection
+    // banner) in place of the recording stand-ins.
+    std::function<void(Platform::Scene&)> addControls;
     Platform::Ref<TrainerGameCoordinator> trainer;
     Platform::Ref<ReplayGameCoordinator> replay;
     std::vector<Platform::Ref<DrovnCameraControl>> cameras;

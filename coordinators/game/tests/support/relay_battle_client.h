@@ -73,6 +73,7 @@ public:
                 }
             }
             coordinator = made;
+            if (addToScene) addToScene(scene, made);
         });
         eng.engine().AddPump(Platform::FramePhase::Net, *this);
         WebAPIRequest::ConfigureServer(eng.engine(), server.Settings());
@@ -196,6 +197,9 @@ public:
     bool overlayVisible = false;
     bool clanChestRunning = false;
     bool withCamera = true;
+    // What a test adds to the relay battle scene beside the coordinator (a battlefield loader, a
+    // loading display, visualizer factories).
+    std::function<void(Platform::Scene&, BattleRelayGameCoordinator&)> addToScene;
     std::vector<std::string> calls;
     Platform::Ref<BattleRelayGameCoordinator> coordinator;
     Platform::Ref<HeadlessGameplayUI> gameplay;

@@ -1,5 +1,4 @@
-// The battle's visuals in the SDL2 window: a unit's placeholder drawn where its camera projects
-// it, the view moved by a mouse drag, a finger drag and a wheel step through SDL's event queue
+// The battle's visuals in the SDL2 window: a unit's visual drawn where its camera projects it, the view moved by a mouse drag, a finger drag and a wheel step through SDL's event queue
 // (via the battle interface's click surface), and the camera of the other end drawing nothing.
 
 #include <SDL.h>
@@ -14,6 +13,7 @@
 #include "battle/view/visuals/tests/support/camera_scene.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "platform/backends/sdl2/tests/support/window_fixture.h"
 #include "platform/render/render_world.h"
 
@@ -25,8 +25,10 @@ using Platform::Testing::PixelAt;
 using Platform::Testing::Rgb;
 
 constexpr int BattleScene = 1;
-constexpr Rgb Red{217, 31, 31};     // the placeholder's red side
-constexpr Rgb Blue{31, 89, 242};    // and its blue side
+constexpr Rgb Red{216, 58, 58};     // the ring of the unit picture's red side
+constexpr Rgb Blue{58, 111, 216};   // and of its blue side
+// From a unit's centre to its picture's side-coloured ring, for a unit of radius 1 (2 across).
+constexpr float Ring = 0.55f;
 constexpr Rgb Ground{84, 107, 56};
 
 class BattleWindow : public Platform::Testing::WindowTest {
@@ -36,7 +38,7 @@ protected:
             cameras.Build(scene);
             AddBattlefieldGround(scene.CreateRoot("Battlefield"));
             factory = scene.CreateRoot("UnitVisualizerFactory").Add<UnitVisualizerFactory>();
-            factory->unitVisualizers = {nullptr, PlaceholderUnitTemplate()};
+            factory->unitVisualizers = {nullptr, UnitVisualizerTemplate(1)};
         });
         window->scenes().Load(BattleScene, Platform::LoadMode::Single);
         window->Step(2);
@@ -44,8 +46,8 @@ protected:
         window->Step(1);
     }
 
-    // A unit of player at the simulation position, drawn by the placeholder (which stays where
-    // it was made: no battle runs here).
+    // A unit of player at the simulation position, drawn by its visual (which stays where it was
+    // made: no battle runs here).
     Testing::LooseUnit& Spawn(int32_t player, Lockstep::Math::Vector2Fixed at, int64_t radius = 1000) {
         units.push_back(std::make_unique<Testing::LooseUnit>(player, at, radius));
         Testing::LooseUnit& made = *units.back();
@@ -92,8 +94,8 @@ TEST_F(BattleWindow, ASpawnedUnitIsDrawnAtItsProjectedPixel) {
     Spawn(1, {-3000, 4000});
     window->Step(1);
     const Platform::Texture shot = window->Screenshot();
-    const glm::ivec2 red = PixelOf(0, {2.0f, 0.05f, -8.0f});
-    const glm::ivec2 blue = PixelOf(0, {-3.0f, 0.05f, 4.0f});
+    const glm::ivec2 red = PixelOf(0, {2.0f + Ring, 0.05f, -8.0f});
+    const glm::ivec2 blue = PixelOf(0, {-3.0f + Ring, 0.05f, 4.0f});
     ASSERT_TRUE(red.x > 0 && red.x < Width && red.y > 0 && red.y < Height) << red.x << ", " << red.y;
     EXPECT_TRUE(Near(PixelAt(shot, red.x, red.y), Red)) << PixelAt(shot, red.x, red.y);
     EXPECT_TRUE(Near(PixelAt(shot, blue.x, blue.y), Blue)) << PixelAt(shot, blue.x, blue.y);
@@ -122,7 +124,7 @@ TEST_F(BattleWindow, AMouseDragMovesTheViewSoThatTheGrabbedPointStaysUnderThePoi
     EXPECT_NEAR(glm::distance(glm::vec2(PixelOf(0, grabbed)), glm::vec2(to)), 0.0f, 2.0f);
     EXPECT_NEAR(GroundAt(0, to).z, grabbed.z, 0.3f);
     // The unit is drawn where the moved camera projects it.
-    const glm::ivec2 unit = PixelOf(0, {0.0f, 0.05f, -4.0f});
+    const glm::ivec2 unit = PixelOf(0, {Ring, 0.05f, -4.0f});
     EXPECT_TRUE(Near(Shot(unit), Red)) << Shot(unit);
     PushMouse(false, to.x, to.y);
     window->Step(1);
@@ -153,7 +155,7 @@ TEST_F(BattleWindow, AWheelStepMovesTheViewTwoUnits) {
     PushWheel(1);
     window->Step(120);   // two seconds of easing
     EXPECT_NEAR(RigZ(0), z + 2.0f, 0.01f);
-    const glm::ivec2 unit = PixelOf(0, {0.0f, 0.05f, -4.0f});
+    const glm::ivec2 unit = PixelOf(0, {Ring, 0.05f, -4.0f});
     EXPECT_TRUE(Near(Shot(unit), Red)) << Shot(unit);
 }
 
@@ -162,13 +164,13 @@ TEST_F(BattleWindow, TheCameraOfTheOtherEndDrawsNothing) {
     Spawn(1, {0, -22000}, 500);
     window->Step(1);
     EXPECT_EQ(Platform::RenderWorld::Of(window->engine()).Cameras().size(), 1u);
-    const glm::ivec2 seenByOther = PixelOf(1, {0.0f, 0.05f, -22.0f});
+    const glm::ivec2 seenByOther = PixelOf(1, {Ring / 2, 0.05f, -22.0f});
     ASSERT_TRUE(seenByOther.x > 0 && seenByOther.x < Width && seenByOther.y > 0 && seenByOther.y < Height);
     EXPECT_TRUE(Near(Shot(seenByOther), Ground)) << Shot(seenByOther);
 
-    // The view of player 1: that camera alone draws, the unit with it.
+    // The view of player 1: that camera alone draws, the unit with it (once its spawn burst is over).
     cameras.Bind(1);
-    window->Step(1);
+    window->Step(40);
     EXPECT_EQ(Platform::RenderWorld::Of(window->engine()).Cameras().size(), 1u);
     EXPECT_TRUE(Near(Shot(seenByOther), Blue)) << Shot(seenByOther);
 }

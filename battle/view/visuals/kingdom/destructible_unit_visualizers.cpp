@@ -1,0 +1,71 @@
+#include "battle/view/visuals/kingdom/destructible_unit_visualizers.h"
+
+#include <string>
+
+#include "battle/units/components/unit_life.h"
+#include "battle/units/unit.h"
+#include "battle/view/visuals/destruction/destructible_object.h"
+#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
+#include "coordinators/game/game_coordinator.h"
+#include "presentation/battle_presentation.h"
+
+namespace Quarrystone::Drovn::Game::Visuals {
+
+void DestructibleObjectUnitVisualizer::Init(Unit& boundUnit) {
+    unit = &boundUnit;
+    const int32_t player = boundUnit.playerIndex();
+    int32_t material = player == 0 ? 0 : 1;
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine()); coordinator && player >= 0 && player < 2)
+        material = coordinator->teamMaterialIndex[static_cast<size_t>(player)];
+    TeamSide = Game::TeamSide(material);
+}
+
+void DestructibleObjectUnitVisualizer::EstablishExistingVisualizerConnection(int32_t objectNumber) {
+    objectId = objectNumber;
+    SetVisualizer();
+}
+
+void DestructibleObjectUnitVisualizer::SetVisualizer() {
+    KingdomAssetTracker* tracker = KingdomAssetTracker::Current(engine());
+    DestructibleObject* found = tracker ? tracker->DestructibleAt(objectId) : nullptr;
+    visualizer = found ? Platform::Ref<DestructibleObject>(*found) : Platform::Ref<DestructibleObject>();
+    effectTransform = {};
+    if (!found) {
+        // Without a battlefield there is nothing to bind to; with one, its scene lacks the object.
+        if (tracker)
+            engine().log().Error("DestructibleObjectUnitVisualizer: the battlefield has no destructible object " +
+                                 std::to_string(objectId));
+        return;
+    }
+    effectTransform = found->destructionEffectPositioner ? found->destructionEffectPositioner : Platform::Ref<Platform::GameObject>(found->object());
+}
+
+void DestructibleObjectUnitVisualizer::HandleHealthChange() {
+    if (!visualizer || !unit || !unit->unitLife) return;
+    visualizer->DisplayDamage(static_cast<float>(unit->unitLife->currentLifeFraction()) / 1000.0f);
+}
+
+void DestructibleObjectUnitVisualizer::HandleDeath() {
+    if (visualizer) visualizer->DisplayDeath();
+}
+
+Platform::Transform& DestructibleObjectUnitVisualizer::effectParentTransform() {
+    return effectTransform ? effectTransform->transform() : Component::transform();
+}
+
+glm::quat DestructibleObjectUnitVisualizer::visualizerRotation() const {
+    return visualizer ? visualizer->transform().Rotation() : Component::transform().Rotation();
+}
+
+float DestructibleObjectUnitVisualizer::unitRadius() const {
+    return unit ? static_cast<float>(unit->spRadius()) / 1000.0f : 0.0f;
+}
+
+Platform::Prefab DestructibleObjectUnitTemplate() {
+    return [](Platform::GameObject& root) {
+        root.SetName("DestructibleObjectUnit");
+        root.Add<DestructibleObjectUnitVisualizer>();
+    };
+}
+
+}  // namespace Quarrystone::Drovn::Game::Visuals

@@ -1,0 +1,151 @@
+// A kingdom scene in the SDL2 window: the castles and towers in their sides' colours where the
+// battle camera projects them, a damaged tower showing its lower level model, the fog on the far
+// ground, and the minimap's corner whose castle block shrinks with the castle's health.
+
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
+
+#include <cmath>
+
+#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
+#include "battle/view/visuals/kingdom/kingdom_building_visualizers.h"
+#include "battle/view/visuals/kingdom/kingdom_minimap.h"
+#include "battle/view/visuals/kingdom/kingdom_scenes.h"
+#include "battle/view/visuals/tests/support/camera_scene.h"
+#include "platform/backends/sdl2/tests/support/window_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_world.h"
+
+namespace Quarrystone::Drovn::Game::Visuals {
+namespace {
+
+using Platform::Testing::Near;
+using Platform::Testing::PixelAt;
+using Platform::Testing::Rgb;
+
+constexpr int BattleScene = 1;
+
+Rgb ToRgb(glm::vec4 c, float shade = 1.0f) {
+    const auto byte = [shade](float v) { return static_cast<int>(std::lround(std::clamp(v * shade, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
+class KingdomWindow : public Platform::Testing::WindowTest {
+protected:
+    KingdomWindow() {
+        look.fog = false;
+        window->scenes().Register(BattleScene, "Battle", [this](Platform::Scene& scene) {
+            cameras.Build(scene);
+            BuildKingdomScene(scene, 0, nullptr, look);
+        });
+        window->scenes().Load(BattleScene, Platform::LoadMode::Single);
+        window->Step(2);
+        cameras.Bind(0);
+        Platform::Scene& scene = window->scenes().Active();
+        for (size_t i = 0; i < scene.RootCount() && !tracker; ++i)
+            if (auto* found = scene.Root(i).Find<KingdomAssetTracker>()) tracker = *found;
+        tracker->Initialize(0);
+        tracker->Initialize(1);
+        tracker->ApplyFog();
+        window->Step(2);
+    }
+    glm::ivec2 PixelOf(glm::vec3 world) {
+        const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
+        return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+    }
+    bool OnScreen(glm::ivec2 p) const { return p.x > 0 && p.x < Width && p.y > 0 && p.y < Height; }
+    Rgb Shot(glm::ivec2 p) { return PixelAt(window->Screenshot(), p.x, p.y); }
+
+    KingdomSceneLook look;
+    Testing::CameraScene cameras;
+    Platform::Ref<KingdomAssetTracker> tracker;
+};
+
+TEST_F(KingdomWindow, TowersStandInTheirSidesColoursAndADamagedTowerShowsItsLowerLevel) {
+    // The roof of player 0's front tower (red), near the view, in front of its pennant; beside
+    // it the ground.
+    const float h = look.towerSize.y;
+    const glm::ivec2 red = PixelOf({8.0f, h, -21.2f});
+    ASSERT_TRUE(OnScreen(red)) << red.x << ", " << red.y;
+    EXPECT_TRUE(Near(Shot(red), ToRgb(look.sideColors[0]))) << Shot(red);
+    const glm::ivec2 ground = PixelOf({0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(Near(Shot(ground), ToRgb(look.groundColor))) << Shot(ground);
+
+    // Half its health: level 1, a lower box a shade darker.
+    KingdomTowerVisualizer& tower = *tracker->frontTowers[0];
+    tower.DisplayDamage(0.5f);
+    window->Step(1);
+    ASSERT_EQ(tower.currentDamageLevel, 1);
+    const glm::ivec2 lower = PixelOf({8.0f, h * look.levelHeights[1], -21.2f});
+    EXPECT_TRUE(Near(Shot(lower), ToRgb(look.sideColors[0], 1.0f - look.levelDarkening))) << Shot(lower);
+    // Where the intact roof's front edge stood, above the lower model, the ground shows.
+    const glm::ivec2 roof = PixelOf({9.0f, h, -22.0f});
+    EXPECT_FALSE(Near(Shot(roof), ToRgb(look.sideColors[0]))) << Shot(roof);
+
+    // Up the field, player 1's front tower (blue).
+    bool there = false;
+    cameras.control(0).MoveToOpponentTowers(0.1f, [&] { there = true; });
+    window->Step(10);
+    ASSERT_TRUE(there);
+    const glm::ivec2 blue = PixelOf({-8.0f, h, 18.8f});
+    ASSERT_TRUE(OnScreen(blue)) << blue.x << ", " << blue.y;
+    EXPECT_TRUE(Near(Shot(blue), ToRgb(look.sideColors[1]))) << Shot(blue);
+}
+
+TEST_F(KingdomWindow, TheFogTurnsTheFarGroundTowardItsColourAndLeavesTheNearGround) {
+    // About 22 and 47 units ahead of the camera.
+    const glm::ivec2 nearGround = PixelOf({-6.0f, 0.0f, -18.0f});
+    const glm::ivec2 farGround = PixelOf({-6.0f, 0.0f, 24.0f});
+    ASSERT_TRUE(OnScreen(nearGround) && OnScreen(farGround)) << farGround.x << ", " << farGround.y;
+    const Rgb clearFar = Shot(farGround);
+    EXPECT_TRUE(Near(clearFar, ToRgb(look.groundColor))) << clearFar;
+    tracker->fog = true;
+    tracker->fogStartDistance = 25;
+    tracker->fogEndDistance = 60;
+    tracker->ApplyFog();
+    window->Step(1);
+    EXPECT_TRUE(Near(Shot(nearGround), ToRgb(look.groundColor))) << Shot(nearGround);
+    const Rgb fogged = Shot(farGround);
+    const Rgb fogColor = ToRgb(look.fogColor);
+    // Most of the way from the ground's colour to the fog's.
+    EXPECT_GT(fogged.r, (ToRgb(look.groundColor).r + fogColor.r) / 2) << fogged;
+    EXPECT_GT(fogged.b, (ToRgb(look.groundColor).b + fogColor.b) / 2) << fogged;
+}
+
+TEST_F(KingdomWindow, TheMinimapsCornerDrawsTheCastlesBlockShrinkingWithItsHealth) {
+    // The minimap camera of player 0's view, alone drawing its layer, in its corner.
+    Platform::Camera* minimapCamera = nullptr;
+    for (Platform::Camera* camera : Platform::RenderWorld::Of(window->engine()).Cameras())
+        if (camera->cullingMask == (1u << MinimapSouthLayer)) minimapCamera = camera;
+    ASSERT_NE(minimapCamera, nullptr);
+    EXPECT_FLOAT_EQ(minimapCamera->Aspect(), 1.0f / 7.0f);
+    KingdomMinimapVisualizer& minimap = *tracker->minimaps[0];
+    minimap.SetHealthFraction(0, 1.0f);
+    window->Step(2);
+    const auto corner = [&](glm::vec3 world) {
+        const glm::vec3 s = minimapCamera->WorldToScreenPoint(world);
+        return glm::ivec2(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+    };
+    const glm::ivec2 inBlock = corner({0.0f, 0.0f, -62.0f});
+    ASSERT_TRUE(minimapCamera->PixelRectContains(glm::vec2(inBlock))) << inBlock.x << ", " << inBlock.y;
+    const Rgb red = ToRgb(look.minimapColors[0]);
+    EXPECT_TRUE(Near(Shot(inBlock), red)) << Shot(inBlock);
+    // Beside the castle's block, the backdrop.
+    const glm::ivec2 beside = corner({0.0f, 0.0f, -50.0f});
+    EXPECT_TRUE(Near(Shot(beside), ToRgb(look.minimapBackdrop))) << Shot(beside);
+    // The main view does not draw the minimap's blocks where the castle stands.
+    const glm::ivec2 castleFront = PixelOf({0.0f, 0.0f, -62.0f});
+    if (OnScreen(castleFront) && !minimapCamera->PixelRectContains(glm::vec2(castleFront)))
+        EXPECT_FALSE(Near(Shot(castleFront), red)) << Shot(castleFront);
+
+    // A fifth of its health: the block ends 2.1 units above its south edge.
+    minimap.SetHealthFraction(0, 0.2f);
+    window->Step(1);
+    EXPECT_TRUE(Near(Shot(inBlock), ToRgb(look.minimapBackdrop))) << Shot(inBlock);
+    const glm::ivec2 stillFilled = corner({0.0f, 0.0f, -69.0f});
+    EXPECT_TRUE(Near(Shot(stillFilled), red)) << Shot(stillFilled);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::Visuals

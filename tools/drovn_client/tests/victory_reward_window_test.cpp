@@ -1,0 +1,208 @@
+// drovn-client in its window, online against the fake game server and the loopback test relay:
+// a battle won when the relay's scripted opponent gives up, its end screen drawn, and a click on
+// the close button through SDL's event queue showing the victory reward overlay over it, whose
+// two shields fly from the end screen to half their places (read mid-flight and at the end, and
+// drawn in their blue over the darkened screen) before the menu comes back.
+//
+// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
+// virtual display); the software renderer, whose pixels read back as drawn.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "coordinators/game/battle_relay_game_coordinator.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "server/tests/support/fake_game_server.h"
+#include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/online_answers.h"
+#include "ui/battle/end_game_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/victory_reward_ui.h"
+
+namespace Quarrystone::Drovn::Tools::VictoryWindow {
+namespace {
+
+using Game::Testing::Answer;
+using Game::Testing::FakeGameServer;
+using Game::Testing::TestRelay;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct DataFolder {
+    DataFolder() {
+        std::random_device entropy;
+        path = fs::temp_directory_path() / ("drovn-victory-" + std::to_string(entropy()) + std::to_string(entropy()));
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+// A press or release of the left button, or a move, at a point from the window's bottom left.
+void PushMouseAt(Platform::SdlEngine& window, Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(at.x);
+    const int y = window.PixelSize().y - static_cast<int>(at.y);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = window.WindowId();
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.windowID = window.WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+glm::vec2 MiddleOf(const Platform::RectTransform& rect) {
+    const auto c = rect.WorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+Rgb PixelOf(const Platform::Texture& shot, glm::vec2 at) {
+    const uint32_t p = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+    return {static_cast<int>((p >> 24) & 0xFF), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+}
+
+TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScreenAndTheMenuComesBack) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    FakeGameServer server;
+    TestRelay::Options relayOptions;
+    relayOptions.scriptedOpponent = true;
+    relayOptions.scriptedOpponentIndex = 1;
+    relayOptions.turnsAhead = 2;
+    relayOptions.gameSeed = 4242;
+    TestRelay relay(relayOptions);
+    const Testing::OnlineRules rules;
+    Testing::AnswerStartUp(server);
+    server.Standing("authenticate", Testing::AnswerPlayer(server, rules, "S1", "p1", 10));
+    Testing::AnswerJoin(server, relay, rules, "S1");
+    server.Standing("getbattleprofile/scripted-opponent", Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
+    // The win took both towers.
+    const json meta = json::parse(rules.metaText);
+    server.Standing("player/S1/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 10}, {"DestructionPoints", 2},
+                                  {"Player", Testing::PlayerRecord("p1", meta)}}));
+
+    DataFolder data;
+    ClientOptions options;
+    options.dataDir = data.path;
+    options.seed = 6;
+    options.window = true;
+    options.windowFrameSeconds = 0.05f;
+    options.server = server.ApiBase();
+    options.store = server.FileStoreBase();
+
+    enum class Step { Battle, EndScreen, Closed, Menu } step = Step::Battle;
+    bool surrendered = false, blueShield = false, darkened = false, overEndScreen = false;
+    glm::vec2 start{}, mid{}, landed{}, target{};
+    float closedAt = 0;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        relay.Poll();
+        Platform::Engine& engine = window.engine();
+        Game::GameMaster* master = Game::GameMaster::instance(engine);
+        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+        auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(engine));
+        Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+        auto* overlay = menu ? dynamic_cast<Game::VictoryRewardOverlay*>(menu->victoryRewardUI.get()) : nullptr;
+        switch (step) {
+            case Step::Battle: {
+                Game::GameSimulationContext* context = relayBattle ? relayBattle->gameSimulationContext.get() : nullptr;
+                if (!surrendered && context && context->score.gameRunning && context->lockstepSimulation->SimulationFrame() >= 60) {
+                    SharedDataDefinitions::GameAction surrender;
+                    surrender.playerId = 1;
+                    surrender.actionId = 1;
+                    surrender.actionType = SharedDataDefinitions::ActionType::Surrender;
+                    surrender.targetSimulationFrame = static_cast<int32_t>(context->lockstepSimulation->SimulationFrame()) + 24;
+                    relay.QueueAction("G", surrender);
+                    surrendered = true;
+                }
+                if (!hud || !hud->EndGameShown()) return;
+                // The end screen hurries through its sequence here, so that the program's own
+                // leaving (seconds of real time after the battle's end) waits for the click.
+                engine.time().SetScale(4.0f);
+                step = Step::EndScreen;
+                return;
+            }
+            case Step::EndScreen: {
+                Game::EndGameUI& screen = *hud->endGameUI->Find<Game::EndGameUI>();
+                if (!screen.closeButtonGroup->object().ActiveInHierarchy()) return;
+                engine.time().SetScale(1.0f);
+                ASSERT_NE(overlay, nullptr);
+                EXPECT_FALSE(overlay->visible);
+                const glm::vec2 close = MiddleOf(Platform::RectOf(screen.closeButtonGroup->object()));
+                PushMouseAt(window, SDL_MOUSEMOTION, close);
+                PushMouseAt(window, SDL_MOUSEBUTTONDOWN, close);
+                PushMouseAt(window, SDL_MOUSEBUTTONUP, close);
+                step = Step::Closed;
+                return;
+            }
+            case Step::Closed: {
+                if (!overlay || !overlay->visible) return;
+                const float now = static_cast<float>(engine.time().Now());
+                if (closedAt == 0) {
+                    closedAt = now;
+                    start = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
+                    target = {overlay->towerLeftShieldStartPos.x / 2, overlay->towerLeftShieldStartPos.y};
+                    overEndScreen = hud->endGameUI && hud->endGameUI->ActiveInHierarchy();
+                }
+                if (mid == glm::vec2{} && now - closedAt >= 0.03f + overlay->endGameMoveDuration / 2) {
+                    mid = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
+                    // The shield in its blue over the dimmer, which has darkened the end screen.
+                    const Platform::Texture shot = window.Screenshot();
+                    const Rgb shield = PixelOf(shot, MiddleOf(Platform::RectOf(overlay->towerLeftShield->object())));
+                    blueShield = shield.b > shield.r + 80 && shield.b > shield.g + 40;
+                    const Rgb corner = PixelOf(shot, {4, 4});
+                    darkened = corner.r < 40 && corner.g < 40 && corner.b < 40;
+                }
+                if (&engine.scenes().Active() != master->menuScene) return;
+                landed = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
+                step = Step::Menu;
+                return;
+            }
+            case Step::Menu:
+                return;
+        }
+    };
+    std::ostringstream out, err;
+    const int code = RunClient(options, out, err);
+    ASSERT_EQ(code, kClientExitRun) << err.str();
+    ASSERT_EQ(step, Step::Menu) << err.str();
+    EXPECT_TRUE(overEndScreen);
+    // The two shields were taken over from the end screen, where the left one sat left of centre
+    // turned by 15 degrees; mid-flight it is on its way to half its place, and there when the
+    // battle is left.
+    EXPECT_LT(start.x, target.x);
+    EXPECT_GT(mid.x, start.x);
+    EXPECT_LT(mid.x, target.x);
+    EXPECT_NEAR(landed.x, target.x, 0.5f);
+    EXPECT_NEAR(landed.y, target.y, 0.5f);
+    EXPECT_TRUE(blueShield);
+    EXPECT_TRUE(darkened);
+    EXPECT_EQ(json::parse(out.str())["winner"], "Player0");
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::VictoryWindow

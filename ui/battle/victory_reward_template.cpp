@@ -1,0 +1,94 @@
+#include "ui/battle/victory_reward_template.h"
+
+#include "platform/render/particles.h"
+#include "platform/ui/canvas.h"
+#include "presentation/main_menu.h"
+#include "ui/battle/victory_reward_ui.h"
+#include "ui/toolkit/builder.h"
+#include "ui/toolkit/chest_ui.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using V = VictoryRewardOverlay;
+
+Node RewardShield(std::string name, glm::vec2 at, float size, Platform::Color color,
+                  Platform::Ref<Platform::CanvasGroup> V::*group) {
+    return std::move(Node(std::move(name))
+                         .Anchor(Anchor::Center)
+                         .At(at)
+                         .Size({size, size})
+                         .Image(color)
+                         .Hits(false)
+                         .Group(0, false, false)
+                         .Bind(group));
+}
+
+// A marker that turns a place of the battle page into the overlay's space.
+Node Marker(std::string name, Platform::Ref<Platform::RectTransform> V::*member) {
+    return std::move(Node(std::move(name)).Anchor(Anchor::Center).Size({10, 10}).Bind(member));
+}
+
+}  // namespace
+
+Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout l) {
+    Node rune = Node("RuneTemplate")
+                    .Anchor(Anchor::Center)
+                    .Size({l.runeSize, l.runeSize})
+                    .Active(false)
+                    .Bind(&V::runeTemplate)
+                    .Children(Node("Icon").Stretch().Image(l.runeColor).Hits(false),
+                              Node("Effect").With<Platform::ParticleSystem>());
+    Node root = Node("")
+                    .Stretch()
+                    .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+                    .Scaler({1080, 1920}, 1)
+                    .With<Platform::GraphicRaycaster>()
+                    .With<VictoryRewardOverlay>()
+                    .Active(false)
+                    .Children(Node("Dimmer").Stretch().Image(l.dimmerColor).Bind(&V::dimmer),
+                              Node("LoadingText")
+                                  .Anchor(Anchor::Bottom)
+                                  .At({0, 200})
+                                  .Size({600, 80})
+                                  .Text("Loading")
+                                  .FontSize(40)
+                                  .Align(Platform::TextAnchor::MiddleCenter)
+                                  .Hits(false)
+                                  .Group(1, false, false)
+                                  .Bind(&V::loadingText),
+                              RewardShield("TowerLeft", l.towerLeftAt, l.shieldSize, l.shieldColor, &V::towerLeftShield),
+                              RewardShield("Castle", l.castleAt, l.castleShieldSize, l.shieldColor, &V::castleShield),
+                              RewardShield("TowerRight", l.towerRightAt, l.shieldSize, l.shieldColor, &V::towerRightShield),
+                              Node("Chest")
+                                  .Anchor(Anchor::Center)
+                                  .At(l.chestAt)
+                                  .Size({l.chestSize, l.chestSize})
+                                  .Image(l.chestColor)
+                                  .Hits(false)
+                                  .With<ChestUI>()
+                                  .Active(false)
+                                  .Bind(&V::chestUI),
+                              std::move(rune), Marker("ShieldTarget", &V::shieldTargetRect),
+                              Marker("ChestTarget", &V::chestTargetRect), Marker("RunePointTarget", &V::runePointTargetRect));
+    return Toolkit::PrefabOf(std::move(root));
+}
+
+Platform::Prefab WithVictoryRewardUI(Platform::Prefab menuTemplate, VictoryRewardLayout layout) {
+    Platform::Prefab overlayTemplate = VictoryRewardTemplate(layout);
+    return [menuTemplate, overlayTemplate](Platform::GameObject& root) {
+        if (menuTemplate) menuTemplate(root);
+        MainMenuUI* menu = root.Find<MainMenuUI>();
+        if (!menu) return;
+        Platform::Engine& engine = root.engine();
+        if (menu->victoryRewardUI) engine.Destroy(menu->victoryRewardUI->object());
+        Platform::GameObject& overlay = engine.Instantiate(overlayTemplate, root.transform().parent());
+        overlay.SetName("VictoryRewardUI");
+        menu->victoryRewardUI = *overlay.Find<VictoryRewardOverlay>();
+    };
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,34 @@
+#pragma once
+// The victory reward overlay's template: its object tree in placeholder art on a canvas of its own,
+// which covers the same 1080 × 1920 area as the battle display's so that the end screen's anchored
+// places hold in it; and the menu template that carries it beside the main menu.
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/ui_types.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct VictoryRewardLayout {
+    int sortingOrder = 20;   // above the battle display (10) and the menu
+    float shieldSize = 110, castleShieldSize = 143;
+    glm::vec2 towerLeftAt{-170, 260}, castleAt{0, 300}, towerRightAt{170, 260};
+    glm::vec2 chestAt{0, -40};
+    float chestSize = 180;
+    float runeSize = 64;
+    Platform::Color dimmerColor{0, 0, 0, 0};
+    Platform::Color shieldColor{0.25f, 0.45f, 0.95f, 1};
+    Platform::Color chestColor{0.6f, 0.35f, 0.15f, 1};
+    Platform::Color runeColor{0.7f, 0.3f, 0.95f, 1};
+};
+
+Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout layout = {});
+
+// The main menu of `menuTemplate` with the victory reward overlay as its `victoryRewardUI`, made
+// as a root of the scene the menu is made in, not under the menu (the menu is switched off during
+// a battle, the overlay must show over the end screen); a reward overlay the menu template
+// carried is dropped.
+Platform::Prefab WithVictoryRewardUI(Platform::Prefab menuTemplate, VictoryRewardLayout layout = {});
+
+}  // namespace Quarrystone::Drovn::Game
