@@ -16,7 +16,7 @@
 namespace Quarrystone::Platform::Testing {
 namespace {
 
-constexpr Rgb Black{0, 0, 0};
+constexpr Rgb MaterialBackdrop{0, 0, 0};
 
 TEST(UnitMaterialLook, ReadsTheTintTheFlashAndTheDissolveWithinRange) {
     EXPECT_EQ(UnitMaterialLookOf(nullptr).tint, glm::vec4(1.0f));
@@ -84,7 +84,7 @@ TEST_F(UnitMaterialDrawing, TheDamageColourIsAddedOverThePictureAndNotOverItsCle
     renderer.material()->SetColor(MaterialProperty::DamageColor, {0.8f, 0.0f, 0.4f, 1.0f});
     window->Step(1);
     EXPECT_TRUE(Near(At(130, 120), Rgb{204, 100, 102})) << At(130, 120);
-    EXPECT_TRUE(Near(At(190, 120), Black)) << At(190, 120);   // the clear half stays clear
+    EXPECT_TRUE(Near(At(190, 120), MaterialBackdrop)) << At(190, 120);   // the clear half stays clear
     renderer.material()->SetColor(MaterialProperty::DamageColor, {0, 0, 0, 1});
     window->Step(1);
     EXPECT_TRUE(Near(At(130, 120), Rgb{0, 100, 0})) << At(130, 120);
@@ -102,7 +102,7 @@ TEST_F(UnitMaterialDrawing, TheDissolveAmountIsTheMeshsOpacityAndAFlashWithoutTe
     EXPECT_TRUE(Near(At(160, 120), Rgb{0, 0, 128})) << At(160, 120);
     renderer.material()->SetFloat(MaterialProperty::DissolveAmount, 0.0f);
     window->Step(1);
-    EXPECT_TRUE(Near(At(160, 120), Black)) << At(160, 120);
+    EXPECT_TRUE(Near(At(160, 120), MaterialBackdrop)) << At(160, 120);
     renderer.material()->SetFloat(MaterialProperty::DissolveAmount, 1.0f);
     renderer.material()->SetColor(MaterialProperty::DamageColor, {1.0f, 0.0f, 0.0f, 1.0f});
     window->Step(1);

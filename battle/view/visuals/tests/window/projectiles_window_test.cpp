@@ -20,7 +20,7 @@ using Platform::Testing::Rgb;
 using Testing::ShotScene;
 using Testing::ShotUnit;
 
-constexpr int BattleScene = 1;
+constexpr int ProjectileBattleScene = 1;
 constexpr float Frame = 0.125f;
 constexpr Rgb Black{0, 0, 0};
 
@@ -34,7 +34,7 @@ protected:
     ProjectilesWindow() {
         looks.redKingdomTower.glowSize = 1.0f;   // 24 pixels
         looks.redKingdomTower.hitSize = 1.5f;
-        window->scenes().Register(BattleScene, "Battle", [this](Platform::Scene& scene) {
+        window->scenes().Register(ProjectileBattleScene, "Battle", [this](Platform::Scene& scene) {
             shots.Build(scene, looks);
             // Looking along -x from the side of the field, 24 pixels a unit: +z to the left, up up.
             Platform::GameObject& o = scene.CreateRoot("Camera");
@@ -46,7 +46,7 @@ protected:
             camera->clearColor = {0, 0, 0, 1};
             camera->isMain = true;
         });
-        window->scenes().Load(BattleScene, Platform::LoadMode::Single);
+        window->scenes().Load(ProjectileBattleScene, Platform::LoadMode::Single);
         Step(2);
         shots.StartBattle();
     }
