@@ -6,28 +6,15 @@
 #include "platform/ui/widgets.h"
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_template_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
 using namespace Platform;
-
-RectTransform& EmotePlaced(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    RectTransform& rect = RectOf(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-Image& EmoteFilled(GameObject& object, Color color, bool takesHits) {
-    Image& image = object.Add<Image>();
-    image.color = color;
-    image.raycastTarget = takesHits;
-    return image;
-}
+using HudParts::Filled;
+using HudParts::Placed;
 
 // A button that runs `press` on the display.
 template <class Press>
@@ -44,29 +31,29 @@ void HubButton(GameObject& object, GameplayHud& hud, Press press) {
 
 Prefab EmoteTemplate() {
     return [](GameObject& root) {
-        RectTransform& rect = EmotePlaced(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+        RectTransform& rect = Placed(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
         Emote& emote = root.Add<Emote>();
         emote.rectTrans = rect;
         emote.canvG = root.Add<CanvasGroup>();
         emote.canvG->blocksRaycasts = false;
-        EmoteFilled(root, {1, 1, 1, 0.9f}, false);   // the bubble
+        Filled(root, {1, 1, 1, 0.9f}, false);   // the bubble
         GameObject& picture = root.AddChild("Picture");
-        EmotePlaced(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-        emote.sprite = EmoteFilled(picture, {1, 1, 1, 1}, false);
+        Placed(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+        emote.sprite = Filled(picture, {1, 1, 1, 1}, false);
     };
 }
 
 Prefab EmoteButtonTemplate() {
     return [](GameObject& root) {
         RectOf(root).SetSizeDelta({110, 110});
-        Image& back = EmoteFilled(root, {0.95f, 0.95f, 0.85f, 1}, true);
+        Image& back = Filled(root, {0.95f, 0.95f, 0.85f, 1}, true);
         Button& button = root.Add<Button>();
         button.targetGraphic = back;
         GameObject& picture = root.AddChild("Picture");
         RectOf(picture).Stretch();
         RectOf(picture).SetSizeDelta({-12, -12});
         EmoteButton& emote = root.Add<EmoteButton>();   // after the button: it binds its press
-        emote.sprite = EmoteFilled(picture, {1, 1, 1, 1}, false);
+        emote.sprite = Filled(picture, {1, 1, 1, 1}, false);
     };
 }
 
@@ -80,27 +67,27 @@ void BuildEmotePanel(GameObject& endScreenLayer, GameObject& inGame, GameplayHud
 
     // The opponent's bubbles come down from below its header; the local ones rise above the mana.
     GameObject& enemyOrigin = inGame.AddChild("EnemyEmoteOrigin");
-    hud.enemyEmoteOrigin = EmotePlaced(enemyOrigin, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {0, 0});
+    hud.enemyEmoteOrigin = Placed(enemyOrigin, {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {0, 0});
     enemyOrigin.transform().SetAsFirstSibling();
 
     GameObject& gameplay = inGame.AddChild("GameplayEmotes");
     RectOf(gameplay).Stretch();
     hud.gameplayEmoteContainer = RectOf(gameplay);
     GameObject& selfOrigin = gameplay.AddChild("SelfEmoteOrigin");
-    hud.selfEmoteOrigin = EmotePlaced(selfOrigin, {0.5f, 0}, {0.5f, 0.5f}, {0, 960}, {0, 0});
+    hud.selfEmoteOrigin = Placed(selfOrigin, {0.5f, 0}, {0.5f, 0.5f}, {0, 960}, {0, 0});
 
     // The container: the open (load) button and the mute in its bottom left, the picker's panel
     // over them, raised when it opens.
     GameObject& container = gameplay.AddChild("EmoteButtonContainer");
-    hud.emoteButtonContainer = EmotePlaced(container, {0, 0}, {0, 0}, {20, 520}, {540, 400});
+    hud.emoteButtonContainer = Placed(container, {0, 0}, {0, 0}, {20, 520}, {540, 400});
     GameObject& panel = container.AddChild("EmotePanel");
-    hud.emoteContainerParent = EmotePlaced(panel, {0, 0}, {0, 0}, {0, 0}, {540, 260});
+    hud.emoteContainerParent = Placed(panel, {0, 0}, {0, 0}, {0, 0}, {540, 260});
     hud.emoteContainerParentBaseY = 0.0f;
     hud.emoteButtonCanvas = panel.Add<CanvasGroup>();
     hud.emoteButtonCanvas->alpha = 0.0f;
     GameObject& grid = panel.AddChild("EmoteGrid");
     RectOf(grid).Stretch();
-    EmoteFilled(grid, {0.1f, 0.1f, 0.15f, 0.85f}, false);
+    Filled(grid, {0.1f, 0.1f, 0.15f, 0.85f}, false);
     GridLayoutGroup& cells = grid.Add<GridLayoutGroup>();
     cells.cellSize = {120, 120};
     cells.spacing = {10, 10};
@@ -110,20 +97,20 @@ void BuildEmotePanel(GameObject& endScreenLayer, GameObject& inGame, GameplayHud
     hud.emoteButtonGrid = grid;
 
     GameObject& open = container.AddChild("EmoteOpen");
-    hud.loadEmotesButton = EmotePlaced(open, {0, 0}, {0, 0}, {0, 0}, {110, 110});
-    EmoteFilled(open, {1, 0.8f, 0.2f, 1}, true);
+    hud.loadEmotesButton = Placed(open, {0, 0}, {0, 0}, {0, 0}, {110, 110});
+    Filled(open, {1, 0.8f, 0.2f, 1}, true);
     HubButton(open, hud, [](GameplayHud& h) { h.OnEmoteSelectionPress(); });
 
     GameObject& mute = container.AddChild("EmoteMute");
-    EmotePlaced(mute, {0, 0}, {0, 0}, {130, 15}, {80, 80});
-    hud.muteCircle = EmoteFilled(mute, hud.muteInactiveColor, true);
+    Placed(mute, {0, 0}, {0, 0}, {130, 15}, {80, 80});
+    hud.muteCircle = Filled(mute, hud.muteInactiveColor, true);
     HubButton(mute, hud, [](GameplayHud& h) { h.OnEmoteMutePress(); });
     GameObject& icon = mute.AddChild("Icon");
-    EmotePlaced(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
-    hud.muteForeground = EmoteFilled(icon, {0.3f, 0.6f, 1, 1}, false);
+    Placed(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    hud.muteForeground = Filled(icon, {0.3f, 0.6f, 1, 1}, false);
     GameObject& line = mute.AddChild("Line");
-    EmotePlaced(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 8});
-    hud.muteLine = EmoteFilled(line, hud.muteInactiveColor, false);
+    Placed(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 8});
+    hud.muteLine = Filled(line, hud.muteInactiveColor, false);
     line.transform().SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
 }
 

@@ -13,6 +13,7 @@
 #include "ui/battle/emote_template.h"
 #include "ui/battle/end_game_template.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/opponent_card_ui.h"
@@ -25,27 +26,13 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Platform;
+using HudParts::Filled;
+using HudParts::Placed;
 
 RectTransform& Stretched(GameObject& object) {
     RectTransform& rect = RectOf(object);
     rect.Stretch();
     return rect;
-}
-
-RectTransform& Placed(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    RectTransform& rect = RectOf(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-Image& Filled(GameObject& object, Color color, bool takesHits = true) {
-    Image& image = object.Add<Image>();
-    image.color = color;
-    image.raycastTarget = takesHits;
-    return image;
 }
 
 Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,

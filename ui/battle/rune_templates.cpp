@@ -7,6 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "ui/battle/battle_clock.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/battle/kingdom_benefit_ui.h"
 #include "ui/battle/rune_activation_ui.h"
 
@@ -15,31 +16,17 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Platform;
-
-RectTransform& RunePlace(GameObject& object, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    RectTransform& rect = RectOf(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
+using HudParts::Filled;
+using HudParts::Placed;
 
 RectTransform& RuneCentred(GameObject& object, glm::vec2 position, glm::vec2 size) {
-    return RunePlace(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-Image& RunePaint(GameObject& object, Color color, bool takesHits = false) {
-    Image& image = object.Add<Image>();
-    image.color = color;
-    image.raycastTarget = takesHits;
-    return image;
+    return Placed(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 }
 
 Text& RuneCaption(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
               glm::vec2 size, int fontSize, TextAnchor alignment) {
     GameObject& object = parent.AddChild(name);
-    RunePlace(object, anchor, pivot, position, size);
+    Placed(object, anchor, pivot, position, size);
     Text& text = object.Add<Text>();
     text.fontSize = fontSize;
     text.alignment = alignment;
@@ -90,8 +77,8 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     // The description panel behind the disc, growing away from the screen's edge.
     GameObject& panel = content.AddChild("Description");
     rune.descriptionContainer =
-        RunePlace(panel, {0.5f, 0.5f}, {opensLeft ? 1.0f : 0.0f, 0.5f}, {0, 0}, {look.panelClosedWidth, look.panelHeight});
-    RunePaint(panel, look.panel);
+        Placed(panel, {0.5f, 0.5f}, {opensLeft ? 1.0f : 0.0f, 0.5f}, {0, 0}, {look.panelClosedWidth, look.panelHeight});
+    Filled(panel, look.panel, false);
     CanvasGroup& panelGroup = panel.Add<CanvasGroup>();
     panelGroup.alpha = 0;
     rune.descriptionCanvG = panelGroup;
@@ -106,8 +93,8 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     rune.runeBenefitText = description;
     if (!opponents) {
         GameObject& use = panel.AddChild("Use");
-        RunePlace(use, textAnchor, textPivot, {-side * 10, 0}, {useWidth - 10, 90});
-        Image& useImage = RunePaint(use, look.useColor, true);
+        Placed(use, textAnchor, textPivot, {-side * 10, 0}, {useWidth - 10, 90});
+        Image& useImage = Filled(use, look.useColor, true);
         Button& button = use.Add<Button>();
         button.targetGraphic = useImage;
         rune.usePressButton = button;
@@ -130,14 +117,14 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     // The disc in the rank's colour with the icon on it; a tap opens the panel.
     GameObject& disc = content.AddChild("Disc");
     RuneCentred(disc, {0, 0}, {size * 0.8f, size * 0.8f});
-    Image& discImage = RunePaint(disc, opponents ? look.opponentDisc : look.localDisc, true);
+    Image& discImage = Filled(disc, opponents ? look.opponentDisc : look.localDisc, true);
     rune.iconBackground = discImage;
     Button& toggle = disc.Add<Button>();
     toggle.targetGraphic = discImage;
     rune.toggleButton = toggle;
     GameObject& icon = content.AddChild("Icon");
     RuneCentred(icon, {0, 0}, {look.iconSize, look.iconSize});
-    rune.benefitIcon = RunePaint(icon, Colors::White);
+    rune.benefitIcon = Filled(icon, Colors::White, false);
     rune.benefitIcon->preserveAspect = true;
 
     // One mark per level on an arc above the disc, each turned about the button's centre.
@@ -146,10 +133,10 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
         RuneCentred(blip, {0, 0}, {0, 0});
         GameObject& mark = blip.AddChild("Mark");
         RuneCentred(mark, {0, look.markRadius}, {look.markSize, look.markSize});
-        RunePaint(mark, look.mark);
+        Filled(mark, look.mark, false);
         GameObject& centre = mark.AddChild("Centre");
         RuneCentred(centre, {0, 0}, {look.markCentreSize, look.markCentreSize});
-        RunePaint(centre, look.markCentre);
+        Filled(centre, look.markCentre, false);
         rune.blips.emplace_back(blip);
         rune.blipCenters.emplace_back(centre);
     }
@@ -173,15 +160,15 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     RuneCentred(mana, {0, -size * 0.42f}, {look.manaSize, look.manaSize});
     GameObject& glow = mana.AddChild("Glow");
     RuneCentred(glow, {0, 0}, {look.manaSize + 14, look.manaSize + 14});
-    RunePaint(glow, look.manaGlow);
+    Filled(glow, look.manaGlow, false);
     glow.SetActive(false);
     rune.manaGlow = glow;
     GameObject& portrait = mana.AddChild("Portrait");
     RuneCentred(portrait, {0, 0}, {look.manaSize, look.manaSize});
-    rune.portrait = RunePaint(portrait, look.mana);
+    rune.portrait = Filled(portrait, look.mana, false);
     GameObject& cooldown = mana.AddChild("Cooldown");
     RuneCentred(cooldown, {0, 0}, {look.manaSize, look.manaSize});
-    Image& radial = RunePaint(cooldown, look.manaMissing);
+    Image& radial = Filled(cooldown, look.manaMissing, false);
     radial.type = Image::Type::Filled;
     radial.fillMethod = Image::FillMethod::Radial360;
     radial.SetFillAmount(0);
@@ -195,14 +182,14 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     GameObject& bar = content.AddChild("Timeout");
     const float barY = -size / 2 - look.timeoutBarGap - look.timeoutBarSize.y / 2;
     RuneCentred(bar, {0, barY}, look.timeoutBarSize);
-    rune.timeoutRankColorImages.emplace_back(RunePaint(bar, look.barBack));
+    rune.timeoutRankColorImages.emplace_back(Filled(bar, look.barBack, false));
     CanvasGroup& barGroup = bar.Add<CanvasGroup>();
     barGroup.alpha = 0;
     barGroup.blocksRaycasts = false;
     rune.timeoutSliderGroup = barGroup;
     GameObject& fill = bar.AddChild("Fill");
     RectOf(fill).Stretch();
-    Image& fillImage = RunePaint(fill, Colors::White);
+    Image& fillImage = Filled(fill, Colors::White, false);
     fillImage.type = Image::Type::Filled;
     fillImage.fillMethod = Image::FillMethod::Horizontal;
     fillImage.fillOrigin = 0;
@@ -212,7 +199,7 @@ RuneActivationUI& BuildRuneButton(GameObject& root, const RuneButtonLook& look, 
     if (!opponents) {
         GameObject& arrows = content.AddChild("TimeoutArrows");
         RuneCentred(arrows, {side * (look.timeoutBarSize.x / 2 + 24), barY}, {28, 28});
-        RunePaint(arrows, Colors::White);
+        Filled(arrows, Colors::White, false);
         CanvasGroup& arrowGroup = arrows.Add<CanvasGroup>();
         arrowGroup.alpha = 0;
         arrowGroup.blocksRaycasts = false;
@@ -244,9 +231,9 @@ KingdomBenefitUI& BuildKingdomBenefit(GameObject& root, const KingdomBenefitLook
     RectOf(root).SetSizeDelta({look.iconSize, look.iconSize});
     KingdomBenefitUI& panel = root.Add<KingdomBenefitUI>();
     GameObject& description = root.AddChild("Description");
-    panel.descriptionContainer = RunePlace(description, {0.5f, 0.5f}, {opensRight ? 0.0f : 1.0f, 0.5f}, {0, 0},
+    panel.descriptionContainer = Placed(description, {0.5f, 0.5f}, {opensRight ? 0.0f : 1.0f, 0.5f}, {0, 0},
                                          {look.panelClosedWidth, look.panelHeight});
-    RunePaint(description, look.panel);
+    Filled(description, look.panel, false);
     CanvasGroup& group = description.Add<CanvasGroup>();
     group.alpha = 0;
     panel.descriptionCanvG = group;
@@ -258,7 +245,7 @@ KingdomBenefitUI& BuildKingdomBenefit(GameObject& root, const KingdomBenefitLook
     panel.kingdomBenefitText = text;
     GameObject& icon = root.AddChild("Icon");
     RectOf(icon).Stretch();
-    Image& iconImage = RunePaint(icon, look.icon, true);
+    Image& iconImage = Filled(icon, look.icon, true);
     iconImage.preserveAspect = true;
     panel.benefitIcon = iconImage;
     Button& button = icon.Add<Button>();
@@ -282,10 +269,10 @@ void BuildBattleRunePanels(GameObject& parent, GameplayHud& hud, BattleClock& cl
     RectTransform& targetRect = RuneCentred(target, layout.flightTargetAt, {10, 10});
 
     GameObject& mine = parent.AddChild("PlayerRune");
-    RunePlace(mine, {0, 0}, {0.5f, 0.5f}, layout.playerRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
+    Placed(mine, {0, 0}, {0.5f, 0.5f}, layout.playerRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
     RuneActivationUI& playerRune = BuildRuneButton(mine, runeLook, false, false, &targetRect);
     GameObject& theirs = parent.AddChild("OpponentRune");
-    RunePlace(theirs, {0, 1}, {0.5f, 0.5f}, layout.opponentRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
+    Placed(theirs, {0, 1}, {0.5f, 0.5f}, layout.opponentRuneAt, {runeLook.buttonSize, runeLook.buttonSize});
     RuneActivationUI& opponentRune = BuildRuneButton(theirs, runeLook, true, false, &targetRect);
     hud.playerRune = playerRune;
     hud.opponentRune = opponentRune;
@@ -293,10 +280,10 @@ void BuildBattleRunePanels(GameObject& parent, GameplayHud& hud, BattleClock& cl
     clock.opponentRune = Ref<RuneDisplay>(opponentRune);
 
     GameObject& myKingdom = parent.AddChild("PlayerKingdomBenefit");
-    RunePlace(myKingdom, {1, 0}, {0.5f, 0.5f}, layout.playerKingdomAt, {kingdomLook.iconSize, kingdomLook.iconSize});
+    Placed(myKingdom, {1, 0}, {0.5f, 0.5f}, layout.playerKingdomAt, {kingdomLook.iconSize, kingdomLook.iconSize});
     hud.playerKingdomBenefit = BuildKingdomBenefit(myKingdom, kingdomLook, false);
     GameObject& theirKingdom = parent.AddChild("OpponentKingdomBenefit");
-    RunePlace(theirKingdom, {1, 1}, {0.5f, 0.5f}, layout.opponentKingdomAt,
+    Placed(theirKingdom, {1, 1}, {0.5f, 0.5f}, layout.opponentKingdomAt,
             {kingdomLook.iconSize, kingdomLook.iconSize});
     hud.opponentKingdomBenefit = BuildKingdomBenefit(theirKingdom, kingdomLook, false);
     myKingdom.SetActive(false);

@@ -5,39 +5,15 @@
 
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/destruction/physics_debris.h"
+#include "battle/view/visuals/object_walk.h"
 #include "platform/render/particles.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
-namespace {
-
-// Every T on the object and below it (active objects only), parents first.
-template <class T>
-void Collect(Platform::GameObject& root, std::vector<Platform::Ref<T>>& out) {
-    std::vector<Platform::Transform*> stack{&root.transform()};
-    while (!stack.empty()) {
-        Platform::Transform* t = stack.back();
-        stack.pop_back();
-        Platform::GameObject& o = t->object();
-        if (!o.ActiveInHierarchy()) continue;
-        for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (auto* found = dynamic_cast<T*>(&o.ComponentAt(i))) out.emplace_back(*found);
-        for (size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->Child(i));
-    }
-}
-
-// The main duration of the effect on a copy (0 without one).
-float EffectDuration(Platform::GameObject& effect) {
-    const auto* ps = effect.FindInChildren<Platform::ParticleSystem>(true);
-    return ps ? ps->duration : 0.0f;
-}
-
-}  // namespace
-
 void DestructibleObject::OnStart() {
-    Collect(object(), builtInDebris);
-    Collect(object(), debrisGenerators);
-    Collect(object(), lodColliders);
+    CollectActiveBelow(object(), builtInDebris);
+    CollectActiveBelow(object(), debrisGenerators);
+    CollectActiveBelow(object(), lodColliders);
     if (auto* group = object().Find<Platform::LodGroup>()) lodGroup = *group;
     if (lodGroup) {
         lods = lodGroup->Levels();

@@ -15,6 +15,7 @@
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/destruction/destructible_object.h"
 #include "battle/view/visuals/destruction/physics_debris.h"
+#include "battle/view/visuals/object_walk.h"
 #include "battle/view/visuals/units/engine_unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "coordinators/game/game_coordinator.h"
@@ -26,26 +27,6 @@ namespace {
 
 // An attack effect that has run this long is checked against its target every frame.
 constexpr double AttackUpkeepDelay = 0.25;
-
-// Every T on the object and below it (active objects only), parents first.
-template <class T>
-void CollectBelow(Platform::GameObject& root, std::vector<Platform::Ref<T>>& out) {
-    std::vector<Platform::Transform*> stack{&root.transform()};
-    while (!stack.empty()) {
-        Platform::Transform* t = stack.back();
-        stack.pop_back();
-        Platform::GameObject& o = t->object();
-        if (!o.ActiveInHierarchy()) continue;
-        for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (auto* found = dynamic_cast<T*>(&o.ComponentAt(i))) out.emplace_back(*found);
-        for (size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->Child(i));
-    }
-}
-
-float EffectDurationOf(Platform::GameObject& effect) {
-    const auto* ps = effect.FindInChildren<Platform::ParticleSystem>(true);
-    return ps ? ps->duration : 0.0f;
-}
 
 // The side (0 red, 1 blue) of a player by the coordinator's team material index; without a
 // coordinator, player 0 red and any other blue.
@@ -104,16 +85,16 @@ void KingdomBuildingVisualizer::OnStart() { Gather(); }
 void KingdomBuildingVisualizer::Gather() {
     if (gathered_) return;
     gathered_ = true;
-    CollectBelow(object(), builtInDebris);
-    CollectBelow(object(), debrisGenerators);
-    CollectBelow(object(), lodColliders);
+    CollectActiveBelow(object(), builtInDebris);
+    CollectActiveBelow(object(), debrisGenerators);
+    CollectActiveBelow(object(), lodColliders);
 }
 
 void KingdomBuildingVisualizer::Initialize(int32_t playerIndex) {
     // The loader may come before the first frame's start: the pieces are gathered first.
     Gather();
     std::vector<Platform::Ref<KingdomTeamColorMesh>> meshes;
-    CollectBelow(object(), meshes);
+    CollectActiveBelow(object(), meshes);
     for (const auto& mesh : meshes)
         if (mesh) mesh->SetTeamColor(playerIndex);
     if (!lodGroup) return;
@@ -161,7 +142,7 @@ void KingdomBuildingVisualizer::StopDamageEffect() {
     if (!damageEffect) return;
     Platform::GameObject& effect = *damageEffect;
     if (auto* ps = effect.FindInChildren<Platform::ParticleSystem>(true)) ps->Stop();
-    engine().Destroy(effect, EffectDurationOf(effect));
+    engine().Destroy(effect, EffectDuration(effect));
     damageEffect = {};
 }
 
@@ -318,7 +299,7 @@ void KingdomCastleVisualizer::KeepAttack(size_t index, Unit* target) {
 void KingdomCastleVisualizer::DisplayDeath() {
     StopAttackEffects();
     if (destructionEffectTemplate) {
-        if (damageEffect) engine().Destroy(*damageEffect, EffectDurationOf(*damageEffect));
+        if (damageEffect) engine().Destroy(*damageEffect, EffectDuration(*damageEffect));
         Platform::Transform* parent = deathEffectPositioner ? &deathEffectPositioner->transform() : &transform();
         Platform::GameObject& effect = engine().Instantiate(destructionEffectTemplate, parent);
         effect.transform().SetPosition(parent->Position());
