@@ -21,7 +21,7 @@ namespace {
 using Platform::AnimatorCondition;
 using Platform::AnimatorParameterType;
 
-std::string UnitName(int32_t unitId) {
+std::string TemplateUnitName(int32_t unitId) {
     const auto& names = SharedDataDefinitions::Names::UnitNames;
     if (unitId >= 0 && static_cast<size_t>(unitId) < names.size()) return std::string(names[static_cast<size_t>(unitId)]);
     return "Unit" + std::to_string(unitId);
@@ -120,7 +120,7 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 }
 
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
-    const std::string name = UnitName(unitId);
+    const std::string name = TemplateUnitName(unitId);
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
     return [name, body, shadow, look](Platform::GameObject& root) {

@@ -24,7 +24,7 @@ using Platform::Testing::Near;
 using Platform::Testing::PixelAt;
 using Platform::Testing::Rgb;
 
-constexpr int BattleScene = 1;
+constexpr int KingdomBattleScene = 1;
 
 Rgb ToRgb(glm::vec4 c, float shade = 1.0f) {
     const auto byte = [shade](float v) { return static_cast<int>(std::lround(std::clamp(v * shade, 0.0f, 1.0f) * 255.0f)); };
@@ -35,11 +35,11 @@ class KingdomWindow : public Platform::Testing::WindowTest {
 protected:
     KingdomWindow() {
         look.fog = false;
-        window->scenes().Register(BattleScene, "Battle", [this](Platform::Scene& scene) {
+        window->scenes().Register(KingdomBattleScene, "Battle", [this](Platform::Scene& scene) {
             cameras.Build(scene);
             BuildKingdomScene(scene, 0, nullptr, look);
         });
-        window->scenes().Load(BattleScene, Platform::LoadMode::Single);
+        window->scenes().Load(KingdomBattleScene, Platform::LoadMode::Single);
         window->Step(2);
         cameras.Bind(0);
         Platform::Scene& scene = window->scenes().Active();

@@ -20,22 +20,22 @@ namespace {
 using Platform::Testing::Near;
 using Platform::Testing::Rgb;
 
-constexpr int BattleScene = 1;
-constexpr Rgb Red{216, 58, 58};     // the ring of the unit picture's red side
-constexpr Rgb Blue{58, 111, 216};   // and of its blue side
-constexpr Rgb Ground{84, 107, 56};
-constexpr float Ring = 0.55f;       // from a unit's centre to that ring, 2 units across
+constexpr int UnitsBattleScene = 1;
+constexpr Rgb UnitRingRed{216, 58, 58};     // the ring of the unit picture's red side
+constexpr Rgb UnitRingBlue{58, 111, 216};   // and of its blue side
+constexpr Rgb UnitsGround{84, 107, 56};
+constexpr float UnitRing = 0.55f;       // from a unit's centre to that ring, 2 units across
 
 class UnitVisualizerWindow : public Platform::Testing::WindowTest {
 protected:
     UnitVisualizerWindow() {
-        window->scenes().Register(BattleScene, "Battle", [this](Platform::Scene& scene) {
+        window->scenes().Register(UnitsBattleScene, "Battle", [this](Platform::Scene& scene) {
             cameras.Build(scene);
             AddBattlefieldGround(scene.CreateRoot("Battlefield"));
             factory = scene.CreateRoot("UnitVisualizerFactory").Add<UnitVisualizerFactory>();
             factory->unitVisualizers = {nullptr, nullptr, nullptr, nullptr, nullptr, UnitVisualizerTemplate(5)};
         });
-        window->scenes().Load(BattleScene, Platform::LoadMode::Single);
+        window->scenes().Load(UnitsBattleScene, Platform::LoadMode::Single);
         window->Step(2);
         cameras.Bind(0);
         window->Step(1);
@@ -63,9 +63,9 @@ protected:
 TEST_F(UnitVisualizerWindow, AUnitShowsItsSideFlashesForAFifthOfASecondFadesAtDeathAndSinksAway) {
     UnitVisualizer& red = Spawn(0, {2000, -6000});
     UnitVisualizer& blue = Spawn(1, {-3000, 2000});
-    const glm::vec3 at{2.0f + Ring, 0.05f, -6.0f};
-    EXPECT_TRUE(Near(Shot(at), Red)) << Shot(at);
-    EXPECT_TRUE(Near(Shot({-3.0f + Ring, 0.05f, 2.0f}), Blue)) << Shot({-3.0f + Ring, 0.05f, 2.0f});
+    const glm::vec3 at{2.0f + UnitRing, 0.05f, -6.0f};
+    EXPECT_TRUE(Near(Shot(at), UnitRingRed)) << Shot(at);
+    EXPECT_TRUE(Near(Shot({-3.0f + UnitRing, 0.05f, 2.0f}), UnitRingBlue)) << Shot({-3.0f + UnitRing, 0.05f, 2.0f});
 
     // The flash, added over the picture, for 0.2 s of real time.
     red.damageColor = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
@@ -73,7 +73,7 @@ TEST_F(UnitVisualizerWindow, AUnitShowsItsSideFlashesForAFifthOfASecondFadesAtDe
     window->Step(6);   // 0.1 s
     EXPECT_TRUE(Near(Shot(at), Rgb{255, 211, 211})) << Shot(at);
     window->Step(8);
-    EXPECT_TRUE(Near(Shot(at), Red)) << Shot(at);
+    EXPECT_TRUE(Near(Shot(at), UnitRingRed)) << Shot(at);
 
     // Death: faded to the grey of no factory's death colour (0.25, 0.25, 0.25, 0.6) over the ground.
     Platform::Ref<Platform::GameObject> object(red.object());
@@ -85,7 +85,7 @@ TEST_F(UnitVisualizerWindow, AUnitShowsItsSideFlashesForAFifthOfASecondFadesAtDe
     // Sunk and gone 2.5 s after its death: the ground shows.
     window->Step(135);
     EXPECT_FALSE(object);
-    EXPECT_TRUE(Near(Shot(at), Ground)) << Shot(at);
+    EXPECT_TRUE(Near(Shot(at), UnitsGround)) << Shot(at);
     (void)blue;
 }
 
