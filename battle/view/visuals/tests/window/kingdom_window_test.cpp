@@ -136,8 +136,9 @@ TEST_F(KingdomWindow, TheMinimapsCornerDrawsTheCastlesBlockShrinkingWithItsHealt
     EXPECT_TRUE(Near(Shot(beside), ToRgb(look.minimapBackdrop))) << Shot(beside);
     // The main view does not draw the minimap's blocks where the castle stands.
     const glm::ivec2 castleFront = PixelOf({0.0f, 0.0f, -62.0f});
-    if (OnScreen(castleFront) && !minimapCamera->PixelRectContains(glm::vec2(castleFront)))
+    if (OnScreen(castleFront) && !minimapCamera->PixelRectContains(glm::vec2(castleFront))) {
         EXPECT_FALSE(Near(Shot(castleFront), red)) << Shot(castleFront);
+    }
 
     // A fifth of its health: the block ends 2.1 units above its south edge.
     minimap.SetHealthFraction(0, 0.2f);
