@@ -61,6 +61,35 @@ float DestructibleObjectUnitVisualizer::unitRadius() const {
     return unit ? static_cast<float>(unit->spRadius()) / 1000.0f : 0.0f;
 }
 
+void DestructionLevelsUnitVisualizer::Init(Unit& unit) {
+    UnitVisualizer::Init(unit);
+    if (destructionLevels.size() < 2) return;
+    // The team renderer's own material, shared, so that the broken levels show its side colour
+    // and whatever later colours it (the damage flash, the death fade).
+    Platform::MaterialPtr side;
+    if (teamRenderer && !teamRenderer->materials().empty()) side = teamRenderer->materials().front();
+    for (size_t i = 1; i < destructionLevels.size(); ++i) {
+        if (!destructionLevels[i]) continue;
+        if (side) destructionLevels[i]->SetSharedMaterial(side);
+        destructionLevels[i]->object().SetActive(false);
+    }
+}
+
+int32_t DestructionLevelsUnitVisualizer::LevelFor(int64_t lifePerMille, int32_t n, int32_t current) noexcept {
+    // f > (n - 1 - i) / n, compared in integers: f * n > (n - 1 - i) * 1000.
+    for (int32_t i = 0; i < n; ++i)
+        if (lifePerMille * n > static_cast<int64_t>(n - 1 - i) * 1000) return i;
+    return current;
+}
+
+void DestructionLevelsUnitVisualizer::HandleHealthChange() {
+    if (!unit || !unit->unitLife || destructionLevels.empty()) return;
+    currentDamageLevel = LevelFor(unit->unitLife->currentLifeFraction(), static_cast<int32_t>(destructionLevels.size()),
+                                  currentDamageLevel);
+    for (size_t i = 0; i < destructionLevels.size(); ++i)
+        if (destructionLevels[i]) destructionLevels[i]->object().SetActive(static_cast<int32_t>(i) == currentDamageLevel);
+}
+
 Platform::Prefab DestructibleObjectUnitTemplate() {
     return [](Platform::GameObject& root) {
         root.SetName("DestructibleObjectUnit");

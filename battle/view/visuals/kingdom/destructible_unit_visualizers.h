@@ -7,10 +7,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/visuals/units/engine_unit_visualizer.h"
+#include "battle/view/visuals/units/unit_visualizer.h"
 #include "platform/engine/engine.h"
+#include "platform/render/material.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -65,5 +68,28 @@ protected:
 
 // The template the unit visualizer factory copies for destructible units.
 Platform::Prefab DestructibleObjectUnitTemplate();
+
+
+// A unit visualizer whose model gives way to more broken meshes as the unit's health falls:
+// destructionLevels holds level 0 (whole) first and the most broken last. With n levels, health
+// above (n - 1) / n shows level 0, above (n - 2) / n level 1, and so on, above 0 the last; at 0 the
+// shown level stays. The broken levels wear the side colour of the team renderer.
+class DestructionLevelsUnitVisualizer final : public UnitVisualizer {
+public:
+    std::vector<Platform::Ref<Platform::MeshRenderer>> destructionLevels;
+    int32_t currentDamageLevel = 0;
+
+    void Init(Unit& unit) override;
+    void HandleHealthChange() override;
+
+    // The level health f (per mille) shows with n levels, or `current` when f is 0 or less.
+    static int32_t LevelFor(int64_t lifePerMille, int32_t n, int32_t current) noexcept;
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override {
+        UnitVisualizer::VisitRefs(visit);
+        visit(destructionLevels);
+    }
+};
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

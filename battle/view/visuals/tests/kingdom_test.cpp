@@ -14,6 +14,7 @@
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
+#include "battle/units/tests/support/inert_components.h"
 #include "battle/units/unit.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/destruction/destructible_object.h"
@@ -26,6 +27,7 @@
 #include "battle/view/visuals/kingdom/kingdom_minimap.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "battle/view/visuals/kingdom/kingdom_unit_visualizers.h"
+#include "battle/view/visuals/tests/support/loose_unit.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/physics/physics.h"
@@ -521,6 +523,55 @@ protected:
 
     Platform::Ref<TimedLoadingUI> display;
 };
+
+// A unit whose life fraction the test sets.
+class ScriptedLife final : public Testing::InertUnitLife {
+public:
+    int64_t currentLife() const override { return fraction * 100; }
+    int64_t currentLifeFraction() const override { return fraction; }
+    int64_t fraction = 1000;
+};
+
+TEST(DestructionLevels, ThreeLevelsShowByThirdsAndHealthAtZeroKeepsTheLastShown) {
+    Platform::HeadlessEngine eng;
+    eng.scenes().Register(0, "Battle", [](Platform::Scene&) {});
+    eng.Boot(0);
+    Platform::GameObject& root = eng.engine().Instantiate([](Platform::GameObject& o) { o.SetName("Wall"); });
+    auto& visual = root.Add<Visuals::DestructionLevelsUnitVisualizer>();
+    visual.teamRenderer = root.AddChild("Model").Add<Platform::MeshRenderer>();
+    visual.teamRenderer->SetSharedMaterial(std::make_shared<Platform::Material>("Custom/Unit"));
+    for (int i = 0; i < 3; ++i)
+        visual.destructionLevels.emplace_back(root.AddChild("Level" + std::to_string(i)).Add<Platform::MeshRenderer>());
+
+    Testing::LooseUnit loose;
+    ScriptedLife life;
+    loose.unit.unitLife = &life;
+    loose.unit.Alive = true;
+    visual.Init(loose.unit);
+    // The broken levels start hidden, in the team renderer's own material.
+    EXPECT_TRUE(visual.destructionLevels[0]->object().ActiveSelf());
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_FALSE(visual.destructionLevels[i]->object().ActiveSelf());
+        EXPECT_EQ(visual.destructionLevels[i]->sharedMaterial(), visual.teamRenderer->materials().front());
+    }
+
+    struct Case {
+        int64_t life;
+        int32_t level;
+    };
+    for (const Case c : {Case{1000, 0}, Case{667, 0}, Case{666, 1}, Case{334, 1}, Case{333, 2}, Case{1, 2}, Case{0, 2},
+                         Case{-5, 2}, Case{700, 0}, Case{0, 0}}) {
+        life.fraction = c.life;
+        visual.HandleHealthChange();
+        EXPECT_EQ(visual.currentDamageLevel, c.level) << c.life;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(visual.destructionLevels[i]->object().ActiveSelf(), i == c.level) << c.life << " level " << i;
+    }
+    // Exactly at a threshold the more broken level shows.
+    EXPECT_EQ(Visuals::DestructionLevelsUnitVisualizer::LevelFor(501, 2, 1), 0);
+    EXPECT_EQ(Visuals::DestructionLevelsUnitVisualizer::LevelFor(500, 2, 0), 1);
+    EXPECT_EQ(Visuals::DestructionLevelsUnitVisualizer::LevelFor(999, 1, 0), 0);
+}
 
 TEST_F(KingdomBattle, CastlesTowersAndDestructiblesBindToTheKingdomScenesObjects) {
     TrainerGameCoordinator::SetupTrainerFight(engine(), Testing::BundledProfiles()[0], 0);
