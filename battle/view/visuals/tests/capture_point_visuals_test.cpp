@@ -31,7 +31,7 @@ namespace {
 using Testing::LooseUnit;
 
 // Life and armour of a point, set by the test (per mille).
-class PointLife final : public Testing::InertUnitLife {
+class CapturePointTestLife final : public Testing::InertUnitLife {
 public:
     int64_t currentLife() const override { return life; }
     int64_t currentLifeFraction() const override { return life; }
@@ -75,7 +75,7 @@ protected:
     }
 
     Platform::HeadlessEngine eng{{.frameSeconds = 0.1f}};
-    PointLife life;
+    CapturePointTestLife life;
     // Each point keeps its unit and effect for the whole test: its visual reads them every frame.
     std::deque<CapturePointEffect> effects;
     std::vector<std::unique_ptr<LooseUnit>> points;
@@ -214,7 +214,7 @@ TEST_F(CapturePointTest, AMoveUnderWayStopsWhereItIsAndTheNewOneStartsFromThere)
 
 TEST_F(CapturePointTest, OccupantsShowTheirIconAndHealthAndAnUnknownUnitOnlyItsHealth) {
     CapturePointEffectVisualizer& v = Point();
-    PointLife sniperLife, otherLife;
+    CapturePointTestLife sniperLife, otherLife;
     sniperLife.life = 400;
     otherLife.life = 750;
     LooseUnit sniper(0), other(0);

@@ -36,7 +36,7 @@ namespace {
 
 using Testing::LooseUnit;
 
-constexpr float Frame = 0.1f;
+constexpr float EffectVisualsFrame = 0.1f;
 
 // Effects whose own start and end would reach for the battle's components: here only their
 // remaining time counts.
@@ -53,7 +53,7 @@ public:
     void EffectRemoved(Unit&) override {}
 };
 
-void GiveBuildingLife(LooseUnit& loose, bool castle, bool tower) {
+void EffectVisualsBuildingLife(LooseUnit& loose, bool castle, bool tower) {
     SharedDataDefinitions::UnitRule rule;
     rule.Stats = SharedDataDefinitions::RuleStats{{"maxHealth", {100000}}, {"isBuilding", {1}}, {"isUlmog", {0}}};
     auto life = std::make_shared<LifeStat>(rule, *loose.unit.unitStatsModifier->unitStats, 0);
@@ -63,12 +63,12 @@ void GiveBuildingLife(LooseUnit& loose, bool castle, bool tower) {
     loose.unit.unitStatsModifier->unitStats->lifeStat = life;
 }
 
-class StillLife final : public Testing::InertUnitLife {
+class EffectVisualsLife final : public Testing::InertUnitLife {
 public:
     int64_t currentLife() const override { return 1000; }
 };
 
-SharedDataDefinitions::UnitRule SpawnRule() {
+SharedDataDefinitions::UnitRule EffectVisualsSpawnRule() {
     SharedDataDefinitions::UnitRule rule;
     rule.Stats = SharedDataDefinitions::RuleStats{{"spawnInMilliseconds", {0}}};
     return rule;
@@ -99,10 +99,10 @@ protected:
         return *effect;
     }
 
-    Platform::HeadlessEngine eng{{.frameSeconds = Frame}};
+    Platform::HeadlessEngine eng{{.frameSeconds = EffectVisualsFrame}};
 };
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
+void EffectVisualsExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -113,7 +113,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 TEST_F(EffectVisualsTest, TheShieldShrinksWithTheShareOfTheAllowanceAndATotalAboveItChangesNothing) {
     LooseUnit loose(1);
     Visual(loose);
-    StillLife life;
+    EffectVisualsLife life;
     loose.unit.unitLife = &life;
     DeathImmuneUnitEffect immune;
     immune.maxAbsorbedDamage = 1000;
@@ -165,7 +165,7 @@ TEST_F(EffectVisualsTest, PetrifyShakesAlongTheCurveForItsWholeSecondsThenAtFull
         float largest = 0;
         for (int frame = 1; frame <= 30; ++frame) {
             eng.Step();
-            const float t = static_cast<float>(frame) * Frame;
+            const float t = static_cast<float>(frame) * EffectVisualsFrame;
             largest = std::max(largest, glm::distance(Model(v).localPosition(), home));
             if (c.duration == 0) continue;
             // The straight curve: the share of the whole seconds, then full strength.
@@ -201,7 +201,7 @@ TEST_F(EffectVisualsTest, TheParachuteFallsFromRandomHeightDriftingLeftAndLandsO
     EXPECT_FLOAT_EQ(air.z, ground.z);
     // Its first step runs at once; after 1 s it has come half way.
     eng.Step(9);
-    ExpectNear(Model(v).localPosition(), glm::mix(air, ground, 0.5f), 1e-3f);
+    EffectVisualsExpectNear(Model(v).localPosition(), glm::mix(air, ground, 0.5f), 1e-3f);
     eng.Step(11);
     EXPECT_EQ(Model(v).localPosition(), ground);
     EXPECT_FALSE(chute.parachuteMesh->Enabled());
@@ -285,7 +285,7 @@ TEST_F(CountdownTest, EffectsStartPastEachShareOnePerUpdateAndAllStopAtTheThresh
     LooseUnit loose(1);
     UnitVisualizer& v = Visual(loose);
     CountdownVisualizer& countdown = Countdown(v, 3);
-    UlmogUnitSpawnStat stat(SpawnRule(), *loose.unit.unitStatsModifier->unitStats);
+    UlmogUnitSpawnStat stat(EffectVisualsSpawnRule(), *loose.unit.unitStatsModifier->unitStats);
     stat.spawnInMilliseconds = 10000;
     SpawnUnitAndDieEffect spawn(stat);
     loose.unit.AddIntrinsicEffect(spawn);
@@ -318,7 +318,7 @@ TEST_F(CountdownTest, ACountdownOfNoTimeIsOverAtItsFirstUpdate) {
     LooseUnit loose(0);
     UnitVisualizer& v = Visual(loose);
     CountdownVisualizer& countdown = Countdown(v, 2);
-    UlmogUnitSpawnStat stat(SpawnRule(), *loose.unit.unitStatsModifier->unitStats);
+    UlmogUnitSpawnStat stat(EffectVisualsSpawnRule(), *loose.unit.unitStatsModifier->unitStats);
     stat.spawnInMilliseconds = 0;
     SpawnUnitAndDieEffect spawn(stat);
     loose.unit.AddIntrinsicEffect(spawn);
@@ -395,7 +395,7 @@ TEST_F(EffectVisualsTest, TheIceGrowsTurnedAtRandomAndGoesAtRemoval) {
 
 TEST_F(EffectVisualsTest, TheFortificationRisesFromItsDepthAndAtTheEndSinksAsFarThenTheVisualGoes) {
     LooseUnit loose(0, {0, -20000});
-    GiveBuildingLife(loose, false, true);
+    EffectVisualsBuildingLife(loose, false, true);
     UnitVisualizer& v = Visual(loose);
     eng.Step();
     auto& reinforce = Effect<ReinforceUnitEffectVisualizer>(UnitEffectId::ReverseDamage, loose.unit);
@@ -406,7 +406,7 @@ TEST_F(EffectVisualsTest, TheFortificationRisesFromItsDepthAndAtTheEndSinksAsFar
     const float depth = reinforce.fortificationSinkDepth;
     EXPECT_LT(fort.Position().y, -0.9f * depth);   // its first step taken at once
     EXPECT_NEAR(fort.Position().z, v.transform().Position().z, 1e-4f);
-    const int frames = static_cast<int>(reinforce.fortificationSinkDuration / Frame + 0.5f);
+    const int frames = static_cast<int>(reinforce.fortificationSinkDuration / EffectVisualsFrame + 0.5f);
     eng.Step(frames + 1);
     EXPECT_NEAR(fort.Position().y, 0.0f, 1e-4f);
     reinforce.RemoveEffect();
@@ -421,7 +421,7 @@ TEST_F(EffectVisualsTest, TheFortificationRisesFromItsDepthAndAtTheEndSinksAsFar
 
 TEST_F(EffectVisualsTest, TheBuildingEffectSitsOnATroopBuildingAtSevenTenthsAndItsEndGoesAfterASecond) {
     LooseUnit loose(1);
-    GiveBuildingLife(loose, false, false);
+    EffectVisualsBuildingLife(loose, false, false);
     UnitVisualizer& v = Visual(loose);
     BuildingUnitEffectVisualizer& building =
         *eng.engine().Instantiate(BuildingUnitEffectVisualizerTemplate()).Find<BuildingUnitEffectVisualizer>();
