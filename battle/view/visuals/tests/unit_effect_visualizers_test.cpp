@@ -24,12 +24,15 @@
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/effects/effect_player.h"
+#include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/effects/unit_effect_templates.h"
 #include "battle/view/visuals/units/effects/unit_effect_visualizers.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_templates.h"
+#include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/render/wind_zone.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -223,6 +226,33 @@ TEST_F(EffectVisualsTest, AParachuteEndedEarlySnapsToTheGroundAndStopsFalling) {
     EXPECT_FALSE(eng.engine().IsRoutineLive(fall));
     eng.Step(5);
     EXPECT_EQ(Model(v).localPosition(), ground);
+}
+
+// A running battle's coordinator, nothing more: the effects read its kingdom's wind and its sides.
+class EffectVisualsCoordinator final : public GameCoordinator {};
+
+TEST_F(EffectVisualsTest, InAKingdomWithWindTheParachuteDriftsAgainstTheWindsForward) {
+    auto& coordinator = eng.engine().CreateObject("GameCoordinator").Add<EffectVisualsCoordinator>();
+    coordinator.teamMaterialIndex = {1, 0};   // player 0 on the blue side
+    Platform::GameObject& kingdom = eng.engine().CreateObject("Kingdom");
+    auto& tracker = kingdom.Add<Visuals::KingdomAssetTracker>();
+    Platform::GameObject& wind = kingdom.AddChild("WindZone");
+    wind.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));   // blowing to -z
+    tracker.windZone = wind.Add<Platform::WindZone>();
+    coordinator.kingdomAssetTracker = tracker;
+
+    LooseUnit loose(0);
+    UnitVisualizer& v = Visual(loose);
+    const glm::vec3 ground = Model(v).localPosition();
+    QuietParachute descent(1000);
+    loose.unit.AddIntrinsicEffect(descent);
+    auto& chute = Effect<ParachuteEffectVisualizer>(UnitEffectId::Parachute, loose.unit);
+    EffectVisualsExpectNear(chute.driftDirection, {0, 0, 1});
+    const glm::vec3 drift = chute.airPosition - ground;
+    EXPECT_NEAR(drift.x, 0.0f, 1e-4f);
+    EXPECT_GE(drift.z, chute.driftDistMin - 1e-4f);
+    EXPECT_LE(drift.z, chute.driftDistMax + 1e-4f);
+    EXPECT_EQ(chute.parachuteMesh->sharedMaterial(), chute.parachuteMaterials[1]);
 }
 
 // ----- portal -----
