@@ -7,6 +7,7 @@
 #include "app/game_master.h"
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
+#include "battle/view/visuals/units/unit_effect_visualizer.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,11 +20,20 @@ int32_t LandmineColorId() { return Platform::PropertyToId(Platform::MaterialProp
 
 }  // namespace
 
-int LandmineUnitVisualizer::LayerOf(std::string_view name) noexcept {
-    if (name == "MinimapPlayer1") return Visuals::MinimapSouthLayer;
-    if (name == "MinimapPlayer2") return Visuals::MinimapNorthLayer;
+int LandmineUnitVisualizer::LayerOf(Platform::Engine& engine, std::string_view name) {
     if (name == "Default") return 0;
-    return -1;
+    int32_t side = -1;
+    if (name == "MinimapPlayer1") side = 0;
+    if (name == "MinimapPlayer2") side = 1;
+    if (side < 0) return -1;
+    // The minimap layer of the view of the side's player: south for player 0, north for player 1.
+    int32_t player = side;
+    for (int32_t p = 0; p < 2; ++p)
+        if (UnitTeamSideOf(engine, p) == side) {
+            player = p;
+            break;
+        }
+    return player == 0 ? Visuals::MinimapSouthLayer : Visuals::MinimapNorthLayer;
 }
 
 bool LandmineUnitVisualizer::OfflineMode() const {
@@ -80,7 +90,7 @@ Platform::Routine LandmineUnitVisualizer::ShowUnitForDuration(float d) {
 }
 
 void LandmineUnitVisualizer::MoveToLayer(std::string_view name) {
-    const int layer = LayerOf(name);
+    const int layer = LayerOf(engine(), name);
     if (layer < 0) return;
     if (teamRenderer) teamRenderer->object().SetLayer(layer);
     if (shadow) shadow->object().SetLayer(layer);

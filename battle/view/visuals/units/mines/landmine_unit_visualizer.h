@@ -6,8 +6,9 @@
 // sound every triggeredAudioLoopDuration seconds until the battle ends or the mine is gone.
 //
 // In offline mode hiding only moves the mine's model and shadow to the minimap layer of its side
-// ("MinimapPlayer2" for side 1, "MinimapPlayer1" for side 0), which the battle cameras leave out,
-// and showing moves them back to "Default".
+// ("MinimapPlayer2" for side 1, "MinimapPlayer1" for side 0), which the battle cameras leave out
+// and only the minimap corner of that side's player draws, and showing moves them back to
+// "Default".
 
 #include <string_view>
 #include <vector>
@@ -46,9 +47,9 @@ public:
     void ShowUnit(float showDuration);
 
     // The layer of the names the mine uses in offline mode: "MinimapPlayer1" and "MinimapPlayer2"
-    // are the kingdom's minimap layers of the first and the second player's view, "Default" 0;
-    // -1 for any other name.
-    static int LayerOf(std::string_view name) noexcept;
+    // are the kingdom's minimap layers of the view of the player on side 0 and on side 1 (the
+    // battle's sides; outside a battle player p is on side p), "Default" is 0; -1 for any other.
+    static int LayerOf(Platform::Engine& engine, std::string_view name);
     // Whether the application runs without the game server.
     bool OfflineMode() const;
 
