@@ -209,6 +209,10 @@ TEST_F(MineTest, ATriggeredMineThatDiesFallsSilentHiddenAndIsGoneAfterSinking) {
     mine.SetAnimationMode(1);
     eng.Step();
     ASSERT_EQ(Warnings(mine), 1u);
+    // Triggered twice: still one warning a loop.
+    mine.SetAnimationMode(1);
+    Seconds(mine.triggeredAudioLoopDuration * 2.5f);
+    ASSERT_EQ(Warnings(mine), 4u);   // the first, the second call's at once, and two loops of it
     const std::string warning = mine.triggeredAudioClip->name;
     Platform::Ref<Platform::GameObject> object(mine.object());
     Platform::Ref<Platform::ParticleSystem> effect = mine.triggeredEffect;
@@ -219,7 +223,7 @@ TEST_F(MineTest, ATriggeredMineThatDiesFallsSilentHiddenAndIsGoneAfterSinking) {
     EXPECT_FALSE(effect->IsEmitting());
     Seconds(mine.sinkDelay + mine.sinkDuration + 0.2f);
     EXPECT_FALSE(object);
-    EXPECT_EQ(Warnings(warning), 1u);
+    EXPECT_EQ(Warnings(warning), 4u);   // none after the death
 }
 
 // ----- the wire -----

@@ -118,6 +118,8 @@ void LandmineUnitVisualizer::SetAnimationMode(int32_t) {
     UnhideUnit();
     if (triggeredEffect) triggeredEffect->Play();
     activated = true;
+    // Triggered again: one warning loop, not two (the first would outlive the death's stop).
+    if (triggeredAudioRoutine) StopRoutine(triggeredAudioRoutine);
     triggeredAudioRoutine = StartRoutine(PlayTriggeredAudio(triggeredAudioLoopDuration));
     if (showRoutine) {
         StopRoutine(showRoutine);
