@@ -25,8 +25,6 @@
 namespace Quarrystone::Drovn::Game::Visuals {
 namespace {
 
-using Testing::LooseUnit;
-
 class AmbienceTest : public ::testing::Test {
 protected:
     AmbienceTest() {
@@ -49,7 +47,7 @@ protected:
     }
     // An attacking (or only moving) unit visual at world z.
     UnitVisualizer& UnitAt(float z, bool attacking = true) {
-        units.push_back(std::make_unique<LooseUnit>(0));
+        units.push_back(std::make_unique<Testing::LooseUnit>(0));
         UnitVisualizer& v = *eng.engine().Instantiate(UnitVisualizerTemplate(5)).Find<UnitVisualizer>();
         v.Init(units.back()->unit);
         v.transform().SetPosition({0.0f, 0.0f, z});
@@ -72,7 +70,7 @@ protected:
 
     Platform::HeadlessEngine eng;
     BattleAmbienceLook look;
-    std::vector<std::unique_ptr<LooseUnit>> units;
+    std::vector<std::unique_ptr<Testing::LooseUnit>> units;
 };
 
 TEST_F(AmbienceTest, TheZonesSplitTheStretchEquallyAndSitAtTheirCentres) {

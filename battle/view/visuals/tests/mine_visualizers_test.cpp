@@ -29,11 +29,9 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-using Testing::LooseUnit;
-using Kind = Platform::AudioRecord::Kind;
 
 constexpr float MineFrame = 1.0f / 60.0f;
-constexpr int32_t Viewer = 0, Opponent = 1;
+constexpr int32_t MineViewer = 0, MineOpponent = 1;
 
 class MineCoordinator final : public GameCoordinator {};
 
@@ -55,8 +53,8 @@ protected:
     }
     template <class V = LandmineUnitVisualizer>
     V& Make(int32_t player, int32_t unitId = LandmineUnitId) {
-        units.push_back(std::make_unique<LooseUnit>(player, Lockstep::Math::Vector2Fixed{2000, -5000}, 500));
-        LooseUnit& loose = *units.back();
+        units.push_back(std::make_unique<Testing::LooseUnit>(player, Lockstep::Math::Vector2Fixed{2000, -5000}, 500));
+        Testing::LooseUnit& loose = *units.back();
         loose.unit.unitStatsModifier->unitStats->unitId = unitId;
         loose.unit.Alive = true;
         V& visual = *eng.engine().Instantiate(UnitVisualizerTemplate(unitId)).Find<V>();
@@ -76,7 +74,7 @@ protected:
     }
     size_t Warnings(const std::string& clip) {
         size_t n = 0;
-        for (const std::string& played : Platform::AudioSystem::Of(eng.engine()).recorder().Clips(Kind::OneShot))
+        for (const std::string& played : Platform::AudioSystem::Of(eng.engine()).recorder().Clips(Platform::AudioRecord::Kind::OneShot))
             n += played == clip;
         return n;
     }
@@ -84,7 +82,7 @@ protected:
 
     Platform::HeadlessEngine eng;
     Platform::Ref<MineCoordinator> coordinator;
-    std::vector<std::unique_ptr<LooseUnit>> units;
+    std::vector<std::unique_ptr<Testing::LooseUnit>> units;
 };
 
 TEST_F(MineTest, TheMineAndTheWireIdsHaveTheirOwnVisualsAndOtherIdsTheCommonOne) {
@@ -100,8 +98,8 @@ TEST_F(MineTest, TheMineAndTheWireIdsHaveTheirOwnVisualsAndOtherIdsTheCommonOne)
 }
 
 TEST_F(MineTest, OnlineTheViewersMineStaysPlainThroughHitsAndTheOpponentsShowsForItsShowTimeThenHides) {
-    LandmineUnitVisualizer& own = Make(Viewer);
-    LandmineUnitVisualizer& theirs = Make(Opponent);
+    LandmineUnitVisualizer& own = Make(MineViewer);
+    LandmineUnitVisualizer& theirs = Make(MineOpponent);
     ASSERT_EQ(own.TeamSide, 1);
     ASSERT_EQ(theirs.TeamSide, 0);
     EXPECT_TRUE(own.hideHealthBar && theirs.hideHealthBar);
@@ -149,7 +147,7 @@ TEST_F(MineTest, OfflineEveryMineIsShownAndHidingOnlyMovesItToItsSidesMinimapLay
         int32_t player;
         int layer;   // where its hidden model and shadow go: the minimap of its own player's view
     };
-    for (const Case c : {Case{Viewer, Visuals::MinimapSouthLayer}, Case{Opponent, Visuals::MinimapNorthLayer}}) {
+    for (const Case c : {Case{MineViewer, Visuals::MinimapSouthLayer}, Case{MineOpponent, Visuals::MinimapNorthLayer}}) {
         LandmineUnitVisualizer& mine = Make(c.player);
         Seconds(mine.spawnShowTime / 2);
         EXPECT_TRUE(Drawn(mine) && ShadowDrawn(mine)) << c.player;
@@ -175,7 +173,7 @@ TEST_F(MineTest, OfflineEveryMineIsShownAndHidingOnlyMovesItToItsSidesMinimapLay
 }
 
 TEST_F(MineTest, ATriggeredMineShowsWholeThroughHitsAndWarnsEveryLoopUntilTheBattleEnds) {
-    LandmineUnitVisualizer& mine = Make(Opponent);
+    LandmineUnitVisualizer& mine = Make(MineOpponent);
     Seconds(mine.spawnShowTime + 0.1f);
     ASSERT_FALSE(Drawn(mine));
 
@@ -205,7 +203,7 @@ TEST_F(MineTest, ATriggeredMineShowsWholeThroughHitsAndWarnsEveryLoopUntilTheBat
 }
 
 TEST_F(MineTest, ATriggeredMineThatDiesFallsSilentHiddenAndIsGoneAfterSinking) {
-    LandmineUnitVisualizer& mine = Make(Viewer, AntiTankMineUnitId);
+    LandmineUnitVisualizer& mine = Make(MineViewer, AntiTankMineUnitId);
     mine.SetAnimationMode(1);
     eng.Step();
     ASSERT_EQ(Warnings(mine), 1u);

@@ -24,14 +24,12 @@
 namespace Quarrystone::Drovn::Game::Visuals {
 namespace {
 
-namespace SDD = SharedDataDefinitions;
-
 constexpr int MinefieldMenuScene = 40;
 constexpr int32_t MinefieldLandmines = 67, MinefieldWire = 78, MinefieldAntiTankMines = 90;
 
 struct MinefieldPlayed {
     std::map<int32_t, uint64_t> hashByTurn;
-    SDD::WinningPlayer winner{};
+    SharedDataDefinitions::WinningPlayer winner{};
     std::set<const void*> mines, wires;
     size_t triggered = 0;
     bool ambience = false;
@@ -83,7 +81,7 @@ public:
     }
 
     MinefieldPlayed Play() {
-        SDD::PlayerProfile profile = Testing::BundledProfiles()[0];
+        SharedDataDefinitions::PlayerProfile profile = Testing::BundledProfiles()[0];
         auto& spells = *profile.ActiveDeck->SpellCards;
         spells[0].CardId = MinefieldLandmines;
         spells[1].CardId = MinefieldWire;

@@ -20,13 +20,10 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-using Platform::Testing::Near;
-using Platform::Testing::Rgb;
-
 constexpr int MinesBattleScene = 1;
-constexpr Rgb MineRingRed{216, 58, 58};     // the side colour of the unit picture's red side
-constexpr Rgb MineRingBlue{58, 111, 216};   // and of its blue side
-constexpr Rgb MinesGround{84, 107, 56};
+constexpr Platform::Testing::Rgb MineRingRed{216, 58, 58};     // the side colour of the unit picture's red side
+constexpr Platform::Testing::Rgb MineRingBlue{58, 111, 216};   // and of its blue side
+constexpr Platform::Testing::Rgb MinesGround{84, 107, 56};
 constexpr float MineRing = 0.55f;   // from the centre of a unit 2 across to its side colour
 
 class MinesWindow : public Platform::Testing::WindowTest {
@@ -53,7 +50,7 @@ protected:
         made.unit.unitVisualizer = factory->CreateVisualizer(unitId, made.unit, player);
         return *dynamic_cast<UnitVisualizer*>(made.unit.unitVisualizer);
     }
-    Rgb Shot(glm::vec3 world) {
+    Platform::Testing::Rgb Shot(glm::vec3 world) {
         const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
         return Platform::Testing::PixelAt(window->Screenshot(), static_cast<int>(std::lround(s.x)),
                                           static_cast<int>(std::lround(s.y)));
@@ -72,26 +69,26 @@ TEST_F(MinesWindow, AnOpponentsMineDissolvesIntoTheGroundAfterItsShowTimeAndTheV
     const glm::vec3 at{2.0f + MineRing, 0.05f, -6.0f};
     const glm::vec3 ownAt{-3.0f + MineRing, 0.05f, 2.0f};
     Seconds(0.6f);   // the spawn burst is over; the mine is still nearly whole
-    const Rgb early = Shot(at);
-    EXPECT_TRUE(Near(early, MineRingRed, 40)) << early;
-    EXPECT_TRUE(Near(Shot(ownAt), MineRingBlue)) << Shot(ownAt);
+    const Platform::Testing::Rgb early = Shot(at);
+    EXPECT_TRUE(Platform::Testing::Near(early, MineRingRed, 40)) << early;
+    EXPECT_TRUE(Platform::Testing::Near(Shot(ownAt), MineRingBlue)) << Shot(ownAt);
 
     // Half dissolved: between its colour and the ground's.
     Seconds(theirs.spawnShowTime / 2 - 0.6f);
-    const Rgb half = Shot(at);
-    EXPECT_FALSE(Near(half, MineRingRed, 30)) << half;
-    EXPECT_FALSE(Near(half, MinesGround, 30)) << half;
+    const Platform::Testing::Rgb half = Shot(at);
+    EXPECT_FALSE(Platform::Testing::Near(half, MineRingRed, 30)) << half;
+    EXPECT_FALSE(Platform::Testing::Near(half, MinesGround, 30)) << half;
     EXPECT_GT(half.r, MinesGround.r + 20) << half;
 
     // Gone after its show time: the bare ground shows where it lies; the viewer's mine stays.
     Seconds(theirs.spawnShowTime / 2 + 0.2f);
-    EXPECT_TRUE(Near(Shot(at), MinesGround)) << Shot(at);
-    EXPECT_TRUE(Near(Shot(ownAt), MineRingBlue)) << Shot(ownAt);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(at), MinesGround)) << Shot(at);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(ownAt), MineRingBlue)) << Shot(ownAt);
 
     // Triggered: whole in its side's colour again, and it stays so.
     theirs.SetAnimationMode(1);
     Seconds(theirs.damageShowTime + 0.5f);
-    EXPECT_TRUE(Near(Shot(at), MineRingRed)) << Shot(at);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(at), MineRingRed)) << Shot(at);
     (void)own;
 }
 
@@ -102,14 +99,14 @@ TEST_F(MinesWindow, AWireRisesOutOfTheGroundAndIsDrawnInItsSidesColourAtItsProje
     // Lowered below the ground at first: drawn where the camera projects its lowered place.
     const glm::vec3 redAt{3.0f + MineRing, 0.05f, -4.0f}, blueAt{-4.0f + MineRing, 0.05f, 3.0f};
     const float lowered = red.spawnOffsetY;
-    EXPECT_TRUE(Near(Shot({redAt.x, redAt.y + lowered, redAt.z}), MineRingRed)) << Shot({redAt.x, redAt.y + lowered, redAt.z});
+    EXPECT_TRUE(Platform::Testing::Near(Shot({redAt.x, redAt.y + lowered, redAt.z}), MineRingRed)) << Shot({redAt.x, redAt.y + lowered, redAt.z});
     Seconds(red.spawnRiseDelay + red.spawnRiseDuration + 0.7f);   // risen, the spawn burst over
     EXPECT_EQ(red.sinkTransform->transform().localPosition(), red.sinkTransformPosition);
     // The side colour lies between 0.19 and 0.39 of the picture from its centre: 0.275 of it is
     // in it at any scale from 0.8 to 1.2 and any turn.
-    EXPECT_TRUE(Near(Shot(redAt), MineRingRed)) << Shot(redAt);
-    EXPECT_TRUE(Near(Shot(blueAt), MineRingBlue)) << Shot(blueAt);
-    EXPECT_TRUE(Near(Shot({3.0f + 2.5f, 0.05f, -4.0f}), MinesGround)) << Shot({5.5f, 0.05f, -4.0f});
+    EXPECT_TRUE(Platform::Testing::Near(Shot(redAt), MineRingRed)) << Shot(redAt);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(blueAt), MineRingBlue)) << Shot(blueAt);
+    EXPECT_TRUE(Platform::Testing::Near(Shot({3.0f + 2.5f, 0.05f, -4.0f}), MinesGround)) << Shot({5.5f, 0.05f, -4.0f});
     (void)blue;
 }
 
