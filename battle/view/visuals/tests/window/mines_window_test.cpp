@@ -1,12 +1,15 @@
 // The mines and the wire in the SDL2 window: an opponent's mine drawn whole where its camera
 // projects it, dissolving into the ground over its show time and then gone, while the viewer's
-// own mine stays; a triggered mine whole again; a wire drawn in its side's colour at its
-// projected pixels once it has risen.
+// own mine stays; offline a hidden mine out of the battle camera's view, its renderer on; a
+// triggered mine whole again; a wire drawn in its side's colour at its projected pixels once it
+// has risen.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/tests/support/camera_scene.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
@@ -90,6 +93,25 @@ TEST_F(MinesWindow, AnOpponentsMineDissolvesIntoTheGroundAfterItsShowTimeAndTheV
     Seconds(theirs.damageShowTime + 0.5f);
     EXPECT_TRUE(Platform::Testing::Near(Shot(at), MineRingRed)) << Shot(at);
     (void)own;
+}
+
+TEST_F(MinesWindow, OfflineAHiddenMineLeavesTheBattleCamerasViewWhileItsRendererStaysOn) {
+    Platform::GameObject& master = window->engine().CreateObject("GameMaster");
+    master.Add<GameMaster>(master.Add<PlayerModelCoordinator>(), true);
+    auto& own = dynamic_cast<LandmineUnitVisualizer&>(Place(LandmineUnitId, 1, {-3000, 2000}));
+    const glm::vec3 ownAt{-3.0f + MineRing, 0.05f, 2.0f};
+    Seconds(0.6f);
+    // Offline even the viewer's own mine is shown on placement, dissolving.
+    EXPECT_FALSE(Platform::Testing::Near(Shot(ownAt), MineRingBlue, 10)) << Shot(ownAt);
+    EXPECT_FALSE(Platform::Testing::Near(Shot(ownAt), MinesGround, 30)) << Shot(ownAt);
+    Seconds(own.spawnShowTime);
+    EXPECT_TRUE(own.teamRenderer->Enabled());
+    EXPECT_NE(own.teamRenderer->object().layer(), 0);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(ownAt), MinesGround)) << Shot(ownAt);
+    // A hit brings it back into view.
+    own.HandleDamage();
+    window->Step(2);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(ownAt), MineRingBlue, 20)) << Shot(ownAt);
 }
 
 TEST_F(MinesWindow, AWireRisesOutOfTheGroundAndIsDrawnInItsSidesColourAtItsProjectedPixels) {
