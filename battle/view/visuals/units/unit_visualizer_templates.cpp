@@ -9,6 +9,7 @@
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
+#include "battle/view/visuals/units/vehicles/vehicle_templates.h"
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
@@ -120,6 +121,7 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 }
 
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
+    if (Platform::Prefab vehicle = VehicleUnitVisualizerTemplate(unitId, look)) return vehicle;
     const std::string name = TemplateUnitName(unitId);
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
