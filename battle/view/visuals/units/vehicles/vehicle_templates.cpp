@@ -298,12 +298,13 @@ void VehicleParts(Platform::GameObject& root, VehicleUnitVisualizer& visual, con
 // The tank's: turret and barrel, wreck turret, body and capsule, dust of the blown-off turret.
 void TankParts(Platform::GameObject& root, TankUnitVisualizer& tank, const VehicleFrame& f, const std::string& name,
                const UnitTemplateLook& look, const VehicleLook& vehicle) {
-    Platform::GameObject& turret = f.model->AddChild("Turret");
+    // On the hull's own object, sized with it and hidden with it when the wreck shows.
+    Platform::GameObject& turret = f.body->AddChild("Turret");
     turret.transform().SetLocalPosition({0.0f, 0.04f, 0.0f});
     const glm::vec4 dark = look.sideColors[1] * 0.55f + glm::vec4(0, 0, 0, 0.45f);
     Platform::MeshRenderer& barrel = VehicleMeshPart(turret, "Barrel", VehicleFlatRect("placeholder barrel", look.height + 0.03f, -0.07f, 0.07f, -0.15f, 0.62f),
                                                      VehicleColorMaterial(name + " barrel", dark, 2200));
-    f.fit->parts.emplace_back(barrel.object());
+    (void)barrel;
     tank.turretTransform = turret;
 
     // The wreck turret stands as an imported model would, its local z axis up: its yaw is a turn
@@ -370,16 +371,16 @@ Platform::Prefab VehiclePrefab(int32_t unitId, const UnitTemplateLook& look) {
         VehicleParts(root, visual, f, name, look, vehicle);
         if constexpr (std::is_base_of_v<TankUnitVisualizer, Visual>) TankParts(root, visual, f, name, look, vehicle);
         if constexpr (std::is_same_v<Visual, SuperHeavyTankUnitVisualizer>) {
-            for (const auto& [launchName, x] : {std::pair{"LaunchMain", 0.0f}, std::pair{"LaunchSecondary", 0.3f}}) {
+            for (const auto& [launchName, x] : {std::pair{"LaunchMain", 0.0f}, std::pair{"LaunchSecondary", 0.15f}}) {
                 Platform::GameObject& launch = visual.turretTransform->AddChild(launchName);
-                launch.transform().SetLocalPosition({x, 0.5f, 0.9f});
+                launch.transform().SetLocalPosition({x, 0.5f, 0.45f});   // in the hull's scale
                 visual.projectileLaunchTransforms.emplace_back(launch);
             }
         }
         if constexpr (std::is_same_v<Visual, HalfTrackUnitVisualizer>) {
             Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
             VehicleParticles& gun = VehicleEffect(*visual.turretTransform, "MachineGunFire", kVehicleFire, 30.0f, 6.0f);
-            gun.transform().SetLocalPosition({0.0f, 0.4f, 0.7f});
+            gun.transform().SetLocalPosition({0.0f, 0.4f, 0.35f});
             gun.startLifetime = 0.15f;
             gun.startSize = 0.15f;
             visual.attackEffect = gun;
