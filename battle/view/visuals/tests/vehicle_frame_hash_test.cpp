@@ -1,7 +1,8 @@
 // The vehicles drawn never feed the simulation: a trainer battle whose player sends tanks, the
 // flame tank, the half-track and the super-heavy tank, played once with the battle scene's
 // visuals and once with none, gives the same frame hash at every turn and the same end; the
-// drawn one shows the vehicles through their own visuals.
+// drawn one shows the vehicles through their own visuals, and a half-track unloading its troops
+// hides its passengers (every soldier but the first two) from then on.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
+#include "battle/units/spawning/deliver_units_effect.h"
+#include "battle/units/unit.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/units/vehicles/vehicle_unit_visualizers.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
@@ -22,6 +25,9 @@ struct VehiclePlayed {
     int64_t lastFrame = 0;
     SharedDataDefinitions::WinningPlayer winner{};
     size_t tanksSeen = 0, flameTanksSeen = 0, halfTracksSeen = 0;
+    size_t deliveryFrames = 0;     // frames of a half-track unloading
+    size_t passengersShown = 0;    // passengers (meshes from index 2) enabled in those frames or after
+    size_t driversHidden = 0;      // the first two meshes disabled while the half-track lives
 };
 
 class VehicleTrainerRun final : public Testing::LocalBattleTest {
@@ -58,7 +64,17 @@ public:
             for (size_t i = 0; i < scene.RootCount(); ++i) {
                 played.tanksSeen += scene.Root(i).Find<TankUnitVisualizer>() != nullptr;
                 played.flameTanksSeen += scene.Root(i).Find<FlameTankUnitVisualizer>() != nullptr;
-                played.halfTracksSeen += scene.Root(i).Find<HalfTrackUnitVisualizer>() != nullptr;
+                const auto* track = scene.Root(i).Find<HalfTrackUnitVisualizer>();
+                played.halfTracksSeen += track != nullptr;
+                if (!track || !track->unit || !track->unit->Alive) continue;
+                const auto* delivery = track->unit->GetUnitEffect<DeliverUnitsEffect>();
+                if (!delivery || delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::Traveling) continue;
+                played.deliveryFrames += delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::InProgress;
+                for (size_t m = 0; m < track->soldierMeshes.size(); ++m) {
+                    const bool shown = track->soldierMeshes[m] && track->soldierMeshes[m]->Enabled();
+                    if (m >= 2) played.passengersShown += shown;
+                    else played.driversHidden += !shown;
+                }
             }
         });
         played.lastFrame = context.lockstepSimulation->SimulationFrame();
@@ -81,6 +97,10 @@ TEST(VehicleFrameHashTest, ABattleOfVehiclesDrawnHashesAsOneWithout) {
     EXPECT_GT(with.tanksSeen, 0u);
     EXPECT_GT(with.flameTanksSeen, 0u);
     EXPECT_GT(with.halfTracksSeen, 0u);
+    // Unloading and afterwards, the half-tracks show only their first two soldiers.
+    EXPECT_GT(with.deliveryFrames, 0u);
+    EXPECT_EQ(with.passengersShown, 0u);
+    EXPECT_EQ(with.driversHidden, 0u);
     ASSERT_GT(without.hashByTurn.size(), 100u);
     EXPECT_EQ(with.lastFrame, without.lastFrame);
     EXPECT_EQ(with.winner, without.winner);
