@@ -258,8 +258,9 @@ void VehicleParts(Platform::GameObject& root, VehicleUnitVisualizer& visual, con
     visual.engineIdleAudioClip = assets.Tone(name + "EngineIdle", 1.0f);
     visual.engineRunAudioClip = assets.Tone(name + "EngineRun", 1.0f);
 
-    VehicleParticles& dust = VehicleEffect(root, "TreadDust", kVehicleDust, 12.0f, 0.5f);
-    dust.transform().SetLocalPosition({0.0f, 0.05f, -0.5f});
+    // On the hull's object (in its scale): the wreck that replaces the hull raises no dust.
+    VehicleParticles& dust = VehicleEffect(*f.body, "TreadDust", kVehicleDust, 12.0f, 0.5f);
+    dust.transform().SetLocalPosition({0.0f, 0.05f, -0.25f});
     visual.moveEffects.emplace_back(dust);
     for (const auto& [trackName, x] : {std::pair{"TrackLeft", -0.4f}, std::pair{"TrackRight", 0.4f}}) {
         Platform::GameObject& track = root.AddChild(trackName);

@@ -56,7 +56,7 @@ bool VehicleUnitVisualizer::UnitReadable() const {
 bool VehicleUnitVisualizer::UnitAlive() const { return UnitReadable() && unit->Alive; }
 
 bool VehicleUnitVisualizer::InWater() const {
-    const Visuals::WaterlineManager* water = Visuals::WaterlineManager::instance(const_cast<Platform::Engine&>(engine()));
+    const Visuals::WaterlineManager* water = Visuals::WaterlineManager::instance(engine());
     return water && Component::transform().Position().z > water->tankTreadsWaterline;
 }
 
