@@ -228,6 +228,13 @@ TEST_F(VehicleVisualizers, InTheWaterTheTreadsStopAndTheMarksStayBehindToFadeWhi
 }
 
 TEST_F(VehicleVisualizers, ACarrierLeavingWithLifeGoesAtOnceAndADestroyedOneLeavesItsWreck) {
+    eng.engine().CreateObject("Listener").Add<Visuals::AudioListenerSingleton>();
+    Platform::AudioRecorder& heard = Platform::AudioSystem::Of(eng.engine()).recorder();
+    const auto deathSounds = [&] {
+        size_t n = 0;
+        for (const std::string& clip : heard.Clips()) n += clip == "TroopTransportDeath";
+        return n;
+    };
     struct Case {
         int64_t fraction;
         bool wreck;
@@ -237,12 +244,14 @@ TEST_F(VehicleVisualizers, ACarrierLeavingWithLifeGoesAtOnceAndADestroyedOneLeav
         auto& v = Make(d, VehicleIdTroopTransport);
         v.hasDeathAnimation = false;
         Platform::Ref<Platform::GameObject> object(v.object());
+        const size_t soundsBefore = deathSounds();
         d.life.fraction = c.fraction;
         d.loose.unit.Alive = false;
         v.HandleDeath();
         EXPECT_TRUE(v.ended());
+        eng.Step();
+        EXPECT_EQ(deathSounds(), soundsBefore + (c.wreck ? 1 : 0)) << c.fraction;
         if (!c.wreck) {
-            eng.Step();
             EXPECT_FALSE(object) << c.fraction;
             continue;
         }
