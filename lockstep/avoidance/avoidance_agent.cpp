@@ -82,17 +82,30 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
     orcaLines.clear();
     const int32_t numObstLines = static_cast<int32_t>(orcaLines.size());
     const int64_t timeHorizon = parameters->timeHorizonFixed;
+    const int64_t lowerPriorityShare = parameters->lowerPriorityContribution;
 
+    // The agent's own values, read once: the lines written below are 64-bit values the
+    // compiler cannot tell apart from them.
+    const Vector2Fixed ownPosition = position_;
+    const Vector2Fixed ownVelocity = velocity_;
+    const int64_t ownRadius = radiusFixed;
+    const int32_t ownPriority = priority;
+
+    // One line at most per neighbour: the lines are written in place and the list cut to
+    // those made.
     const AvoidanceNeighborList& neighbors = parameters->neighborList;
+    orcaLines.resize(neighbors.size());
+    Line* const lines = orcaLines.data();
+    size_t lineCount = 0;
     for (size_t n = 0; n < neighbors.size(); ++n) {
         const AvoidanceAgent* other = neighbors[n].second;
         if (other == nullptr) throw ArgumentNullException("neighbor agent");
-        if (other == this || other->priority > priority) continue;
+        if (other == this || other->priority > ownPriority) continue;
 
-        const Vector2Fixed relPos = other->position_ - position_;
-        const Vector2Fixed relVel = velocity_ - other->velocity_;
+        const Vector2Fixed relPos = other->position_ - ownPosition;
+        const Vector2Fixed relVel = ownVelocity - other->velocity_;
         const int64_t distSq = relPos.LengthSquared();
-        const int64_t cR = WrapAdd(radiusFixed, other->radiusFixed);
+        const int64_t cR = WrapAdd(ownRadius, other->radiusFixed);
         const int64_t cRSq = MulScaled(cR, cR);
 
         Line line;
@@ -129,40 +142,26 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
             const Vector2Fixed w = relVel - relPos * invTimeStep;
             const int64_t wLen = w.Length();
             if (wLen == 0) continue;
-            const Vector2Fixed unitW = w.Normalized();
+            // w.Normalized() without taking the same root twice: it leaves a vector whose
+            // length is below 1 as it is and divides the others by their length.
+            const Vector2Fixed unitW = wLen < 1 ? w : w / wLen;
             line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
             u = WrapSub(MulScaled(cR, invTimeStep), wLen) * unitW;
         }
 
         int64_t share = kEqualPriorityShare;
-        if (other->priority < priority) share = parameters->lowerPriorityContribution;
+        if (other->priority < ownPriority) share = lowerPriorityShare;
         if (other->immobile) share = kImmobileShare;
 
-        line.point = velocity_ + u * share;
-        orcaLines.push_back(line);
+        line.point = ownVelocity + u * share;
+        lines[lineCount++] = line;
     }
+    orcaLines.resize(lineCount);
 
     const int32_t lineFail = linearProgram2(orcaLines, maxSpeedFixed, prefVelocity_, false, newVelocity_);
     if (lineFail < static_cast<int32_t>(orcaLines.size())) {
         linearProgram3(orcaLines, numObstLines, lineFail, maxSpeedFixed, newVelocity_);
     }
-}
-
-void AvoidanceAgent::insertNeighborInRange(AvoidanceAgent& agent, int64_t distSq, int64_t& rangeSq) {
-    AvoidanceNeighborList& list = parameters->neighborList;
-    if (static_cast<int64_t>(list.size()) < parameters->maxNeighbors) list.emplace_back(distSq, &agent);
-    // With a cap of 0 or less nothing was appended to an empty list and there is no
-    // slot to place the neighbour in.
-    if (list.empty()) return;
-
-    size_t i = list.size() - 1;
-    while (i != 0 && distSq < list[i - 1].first) {
-        list[i] = list[i - 1];
-        --i;
-    }
-    list[i] = AvoidanceNeighbor(distSq, &agent);
-
-    if (static_cast<int64_t>(list.size()) == parameters->maxNeighbors) rangeSq = list.back().first;
 }
 
 bool AvoidanceAgent::linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius,
