@@ -188,11 +188,16 @@ struct CircleCrowd {
             const int hx = home % cells;
             const int hy = home / cells;
             const auto acquire = [&](AvoidanceNeighborList&, int64_t rangeSq) {
+                // Locals, not captures: the list's stores would make the compiler read the
+                // captures again for every candidate.
+                AvoidanceAgent& seeker = self;
+                AvoidanceAgent* const* const filed = cellAgents.data();
+                const int* const starts = cellStart.data();
                 for (int y = std::max(hy - 1, 0); y <= std::min(hy + 1, cells - 1); ++y)
                     for (int x = std::max(hx - 1, 0); x <= std::min(hx + 1, cells - 1); ++x) {
                         const std::size_t c = static_cast<std::size_t>(y * cells + x);
-                        for (int k = cellStart[c]; k < cellStart[c + 1]; ++k)
-                            self.insertAvoidanceAgentNeighbor(*cellAgents[static_cast<std::size_t>(k)], rangeSq);
+                        const int end = starts[c + 1];
+                        for (int k = starts[c]; k < end; ++k) seeker.insertAvoidanceAgentNeighbor(*filed[k], rangeSq);
                     }
             };
             self.computeNewVelocity(kCircleStepMs, AcquireNeighborsRef(acquire));

@@ -28,6 +28,19 @@ constexpr int32_t RadiusSquared32(int32_t radius) noexcept { return WrapMul32(ra
 // A determinant of -1, 0 or 1 between two unit directions counts as parallel.
 constexpr bool Parallel(int64_t det) noexcept { return IntExtensions::Abs(det) <= 1; }
 
+// Div(a, b) for a divisor known to be neither -1, 0 nor 1 (a determinant that is not
+// Parallel): no quotient can throw or overflow, so none is checked.
+constexpr int64_t AvoidanceQuotientNotParallel(int64_t a, int64_t b) noexcept { return a / b; }
+
+// Div(a, b), and each component of v / b, checked only when b is not positive: a positive
+// divisor can neither be 0 nor turn INT64_MIN / -1 into an overflow. The same quotients, the
+// same exceptions for the rest.
+constexpr int64_t AvoidanceDiv(int64_t a, int64_t b) { return b > 0 ? a / b : Div(a, b); }
+constexpr Vector2Fixed AvoidanceScaledQuotient(Vector2Fixed v, int64_t b) {
+    if (b > 0) return Vector2Fixed(WrapMul(v.X, 1000) / b, WrapMul(v.Y, 1000) / b);
+    return v / b;
+}
+
 constexpr int32_t kEqualPriorityShare = 500;
 constexpr int32_t kImmobileShare = 1000;
 
@@ -112,7 +125,7 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
         Vector2Fixed u;
         if (cRSq < distSq) {
             // No collision yet: the velocity obstacle is a truncated cone.
-            const Vector2Fixed w = relVel - relPos / timeHorizon;
+            const Vector2Fixed w = relVel - AvoidanceScaledQuotient(relPos, timeHorizon);
             const int64_t wLenSq = w.LengthSquared();
             const int64_t dot1 = w * relPos;
 
@@ -120,20 +133,20 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
                 // Project on the cut-off circle.
                 const int64_t wLen = IntExtensions::ISqrtFixed(wLenSq);
                 if (wLen == 0) continue;
-                const Vector2Fixed unitW = w / wLen;
+                const Vector2Fixed unitW = AvoidanceScaledQuotient(w, wLen);
                 line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
-                u = WrapSub(Div(WrapMul(cR, 1000), timeHorizon), wLen) * unitW;
+                u = WrapSub(AvoidanceDiv(WrapMul(cR, 1000), timeHorizon), wLen) * unitW;
             } else {
                 // Project on a leg of the cone.
                 const int64_t leg = IntExtensions::ISqrtFixed(WrapSub(distSq, cRSq));
                 if (AvoidanceMath::Determinate(relPos, w) > 0) {
                     const Vector2Fixed v(WrapSub(MulScaled(relPos.X, leg), MulScaled(relPos.Y, cR)),
                                          WrapAdd(MulScaled(relPos.X, cR), MulScaled(relPos.Y, leg)));
-                    line.direction = v / distSq;
+                    line.direction = AvoidanceScaledQuotient(v, distSq);
                 } else {
                     const Vector2Fixed v(WrapAdd(MulScaled(relPos.X, leg), MulScaled(relPos.Y, cR)),
                                          WrapAdd(MulScaled(relPos.X, WrapNeg(cR)), MulScaled(relPos.Y, leg)));
-                    line.direction = (-v) / distSq;
+                    line.direction = AvoidanceScaledQuotient(-v, distSq);
                 }
                 u = (relVel * line.direction) * line.direction - relVel;
             }
@@ -144,7 +157,7 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
             if (wLen == 0) continue;
             // w.Normalized() without taking the same root twice: it leaves a vector whose
             // length is below 1 as it is and divides the others by their length.
-            const Vector2Fixed unitW = wLen < 1 ? w : w / wLen;
+            const Vector2Fixed unitW = wLen < 1 ? w : AvoidanceScaledQuotient(w, wLen);
             line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
             u = WrapSub(MulScaled(cR, invTimeStep), wLen) * unitW;
         }
@@ -186,7 +199,7 @@ bool AvoidanceAgent::linearProgram1(const std::vector<Line>& lines, int32_t line
             if (num < 0) return false;
             continue;
         }
-        const int64_t t = Div(WrapMul(num, 1000), den);
+        const int64_t t = AvoidanceQuotientNotParallel(WrapMul(num, 1000), den);
         if (den >= 0) {
             tRight = IntExtensions::Min(tRight, t);
         } else {
@@ -258,7 +271,8 @@ void AvoidanceAgent::linearProgram3(const std::vector<Line>& lines, int32_t numO
                 if (li.direction * lj.direction > 0) continue;  // same direction
                 projected.point = (li.point + lj.point) * static_cast<int64_t>(500);
             } else {
-                const int64_t along = Div(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
+                const int64_t along =
+                    AvoidanceQuotientNotParallel(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
                 projected.point = li.point + along * li.direction;
             }
             projected.direction = (lj.direction - li.direction).Normalized();

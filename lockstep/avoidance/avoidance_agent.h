@@ -70,9 +70,14 @@ public:
         AvoidanceNeighbor* const first = list.data();
         AvoidanceNeighbor* const last = first + (list.size() - 1);
         AvoidanceNeighbor* slot = last;
-        while (slot != first && distSq < slot[-1].first) {
-            *slot = slot[-1];
-            --slot;
+        // A neighbour no nearer than the first (another slot then) stops on the way
+        // without a bound check.
+        if (slot != first) {
+            if (distSq < first->first) {
+                for (; slot != first; --slot) *slot = slot[-1];
+            } else {
+                for (; distSq < slot[-1].first; --slot) *slot = slot[-1];
+            }
         }
         *slot = AvoidanceNeighbor(distSq, &agent);
 
