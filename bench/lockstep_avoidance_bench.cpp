@@ -193,12 +193,15 @@ struct CircleCrowd {
                 AvoidanceAgent& seeker = self;
                 AvoidanceAgent* const* const filed = cellAgents.data();
                 const int* const starts = cellStart.data();
-                for (int y = std::max(hy - 1, 0); y <= std::min(hy + 1, cells - 1); ++y)
-                    for (int x = std::max(hx - 1, 0); x <= std::min(hx + 1, cells - 1); ++x) {
-                        const std::size_t c = static_cast<std::size_t>(y * cells + x);
-                        const int end = starts[c + 1];
-                        for (int k = starts[c]; k < end; ++k) seeker.insertAvoidanceAgentNeighbor(*filed[k], rangeSq);
-                    }
+                // The cells of one row are consecutive in the filing: a row's three are one
+                // run of agents, in the same order as cell by cell.
+                const int x0 = std::max(hx - 1, 0);
+                const int x1 = std::min(hx + 1, cells - 1);
+                for (int y = std::max(hy - 1, 0); y <= std::min(hy + 1, cells - 1); ++y) {
+                    const int end = starts[y * cells + x1 + 1];
+                    for (int k = starts[y * cells + x0]; k < end; ++k)
+                        seeker.insertAvoidanceAgentNeighbor(*filed[k], rangeSq);
+                }
             };
             self.computeNewVelocity(kCircleStepMs, AcquireNeighborsRef(acquire));
         }

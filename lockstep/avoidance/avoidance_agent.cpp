@@ -110,6 +110,17 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
     orcaLines.resize(neighbors.size());
     Line* const lines = orcaLines.data();
     size_t lineCount = 0;
+
+    // The combined radius, its square and the cut-off circle's radius depend on the
+    // neighbour's radius alone, and neighbours mostly share one: kept for the last radius
+    // seen, which saves a division per line. The cut-off radius is a quotient by the time
+    // horizon, which may be 0: it is worked out (and throws) only where a line needs it.
+    bool haveRadius = false;
+    int64_t seenRadius = 0;
+    int64_t cR = 0;
+    int64_t cRSq = 0;
+    bool haveCutOffRadius = false;
+    int64_t cutOffRadius = 0;
     for (size_t n = 0; n < neighbors.size(); ++n) {
         const AvoidanceAgent* other = neighbors[n].second;
         if (other == nullptr) throw ArgumentNullException("neighbor agent");
@@ -118,8 +129,13 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
         const Vector2Fixed relPos = other->position_ - ownPosition;
         const Vector2Fixed relVel = ownVelocity - other->velocity_;
         const int64_t distSq = relPos.LengthSquared();
-        const int64_t cR = WrapAdd(ownRadius, other->radiusFixed);
-        const int64_t cRSq = MulScaled(cR, cR);
+        if (!haveRadius || other->radiusFixed != seenRadius) {
+            haveRadius = true;
+            seenRadius = other->radiusFixed;
+            cR = WrapAdd(ownRadius, seenRadius);
+            cRSq = MulScaled(cR, cR);
+            haveCutOffRadius = false;
+        }
 
         Line line;
         Vector2Fixed u;
@@ -135,7 +151,11 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
                 if (wLen == 0) continue;
                 const Vector2Fixed unitW = AvoidanceScaledQuotient(w, wLen);
                 line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
-                u = WrapSub(AvoidanceDiv(WrapMul(cR, 1000), timeHorizon), wLen) * unitW;
+                if (!haveCutOffRadius) {
+                    cutOffRadius = AvoidanceDiv(WrapMul(cR, 1000), timeHorizon);
+                    haveCutOffRadius = true;
+                }
+                u = WrapSub(cutOffRadius, wLen) * unitW;
             } else {
                 // Project on a leg of the cone.
                 const int64_t leg = IntExtensions::ISqrtFixed(WrapSub(distSq, cRSq));
