@@ -92,8 +92,8 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
 
     const int64_t invTimeStep = Div(1000000, elapsedMilliseconds);
     std::vector<Line>& orcaLines = parameters->orcaLines;
-    orcaLines.clear();
-    const int32_t numObstLines = static_cast<int32_t>(orcaLines.size());
+    // No obstacles: the lines are the neighbours' alone.
+    constexpr int32_t numObstLines = 0;
     const int64_t timeHorizon = parameters->timeHorizonFixed;
     const int64_t lowerPriorityShare = parameters->lowerPriorityContribution;
 
@@ -104,10 +104,11 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
     const int64_t ownRadius = radiusFixed;
     const int32_t ownPriority = priority;
 
-    // One line at most per neighbour: the lines are written in place and the list cut to
-    // those made.
+    // One line at most per neighbour: the lines are written in place over whatever the
+    // last agent left (the list grows only when it is too short, so its slots are not
+    // cleared for every agent) and the list is cut to those made.
     const AvoidanceNeighborList& neighbors = parameters->neighborList;
-    orcaLines.resize(neighbors.size());
+    if (orcaLines.size() < neighbors.size()) orcaLines.resize(neighbors.size());
     Line* const lines = orcaLines.data();
     size_t lineCount = 0;
 
