@@ -315,6 +315,7 @@ void KingdomTowerVisualizer::VisitRefs(Platform::RefVisitor& visit) {
     KingdomBuildingVisualizer::VisitRefs(visit);
     visit(redTowerEffect);
     visit(blueTowerEffect);
+    visit(anim);
     visit(playOnDestroy);
     visit(disableOnDestroy);
     visit(physicsObjects);
@@ -359,6 +360,11 @@ void KingdomTowerVisualizer::PlayDamageClip(int level) {
 void KingdomTowerVisualizer::DisplayDeath() {
     if (hasDied) return;
     hasDied = true;
+    if (anim)
+        if (Platform::ClipAnimation::State* destroy = (*anim)["Destroy"]) {
+            destroy->speed = animSpeed;
+            anim->Play("Destroy");
+        }
     if (destructionEffectTemplate) {
         Platform::GameObject& effect = engine().Instantiate(destructionEffectTemplate, &transform());
         effect.transform().SetPosition(transform().Position());

@@ -19,6 +19,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
@@ -144,6 +145,9 @@ class KingdomTowerVisualizer final : public KingdomBuildingVisualizer {
 public:
     // ----- scene data -----
     Platform::Ref<Platform::GameObject> redTowerEffect, blueTowerEffect;
+    // Plays its clip "Destroy" at animSpeed when the tower is destroyed.
+    Platform::Ref<Platform::ClipAnimation> anim;
+    float animSpeed = 0.3f;
     std::vector<Platform::Ref<Platform::ParticleSystem>> playOnDestroy;
     std::vector<Platform::Ref<Platform::GameObject>> disableOnDestroy;
     std::vector<Platform::Ref<Platform::Rigidbody>> physicsObjects;
