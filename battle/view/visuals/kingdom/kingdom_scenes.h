@@ -5,7 +5,8 @@
 // muzzle flashes and a few pieces of debris; a tower's clip "Destroy" lets its intact shell fall
 // in on its ruin), the kingdom's destructible scenery at the positions
 // of its battle rules, the scene's fog, the minimap's blocks (on layers of their own) with the
-// corner cameras that alone draw them, and the asset tracker at the scene's first root.
+// corner cameras that alone draw them, the battle ambience's zones (ambience/battle_ambience.h),
+// and the asset tracker at the scene's first root.
 //
 // The destructibles follow the rules of the battle being loaded (the coordinator's context) and,
 // without a running battle, the rules the scenes were registered with.
