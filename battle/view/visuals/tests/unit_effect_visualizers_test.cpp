@@ -28,6 +28,7 @@
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/effects/unit_effect_templates.h"
 #include "battle/view/visuals/units/effects/unit_effect_visualizers.h"
+#include "rules/battle_ruleset.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "coordinators/game/game_coordinator.h"
