@@ -6,6 +6,7 @@
 #include "battle/base/game_constants.h"
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/blob_shadow.h"
+#include "battle/view/visuals/units/infantry/infantry_templates.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
@@ -120,6 +121,7 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 }
 
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
+    if (Platform::Prefab infantry = InfantryUnitVisualizerTemplate(unitId, look)) return infantry;
     const std::string name = TemplateUnitName(unitId);
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
