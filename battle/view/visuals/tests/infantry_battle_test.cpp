@@ -22,10 +22,6 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-using Testing::BattleEnd;
-using Testing::HeadlessBattle;
-using Testing::HeadlessPlayer;
-
 // Holds the battle so that the visuals follow its units; the battle runs itself.
 class InfantryBattleCoordinator final : public GameCoordinator {
 protected:
@@ -41,7 +37,7 @@ std::vector<SharedDataDefinitions::PublicCard> InfantryDeck(const std::vector<in
 
 struct InfantryBattleRun {
     std::vector<uint64_t> hashes;
-    BattleEnd end = BattleEnd::NotEnded;
+    Testing::BattleEnd end = Testing::BattleEnd::NotEnded;
     std::string badState;
     std::set<int32_t> drawnUnitIds;        // unit ids that had a visual
     std::vector<std::string> problems;     // the infantry visuals' and the animators' warnings
@@ -60,8 +56,8 @@ InfantryBattleRun PlayInfantryBattle(uint32_t seed, const std::vector<int32_t>& 
     });
     eng.Boot(0);
 
-    HeadlessBattle battle({.seed = seed,
-                           .players = {HeadlessPlayer::SmartyPants, HeadlessPlayer::SmartyPants},
+    Testing::HeadlessBattle battle({.seed = seed,
+                           .players = {Testing::HeadlessPlayer::SmartyPants, Testing::HeadlessPlayer::SmartyPants},
                            .botSeeds = {seed, seed + 7},
                            .editProfiles = [&](auto& profiles) {
                                profiles[0].ActiveDeck->TroopCards = InfantryDeck(red);
@@ -71,7 +67,7 @@ InfantryBattleRun PlayInfantryBattle(uint32_t seed, const std::vector<int32_t>& 
     if (drawn) {
         coordinator->gameSimulationContext.reset(&battle.context());
         battle.context().services.unitVisualizerFactory = factory.get();
-        battle.onFrameEnd = [&](const HeadlessBattle&) {
+        battle.onFrameEnd = [&](const Testing::HeadlessBattle&) {
             eng.Step(1, 0.05f);
             Platform::Scene& scene = eng.engine().scenes().Active();
             for (size_t i = 0; i < scene.RootCount(); ++i)
@@ -107,7 +103,7 @@ TEST(InfantryVisualsBattleTest, BattlesOfInfantryHashAsWithoutVisualsAndTheirVis
         SCOPED_TRACE("seed " + std::to_string(decks.seed));
         const InfantryBattleRun bare = PlayInfantryBattle(decks.seed, decks.red, decks.blue, false);
         const InfantryBattleRun with = PlayInfantryBattle(decks.seed, decks.red, decks.blue, true);
-        EXPECT_NE(with.end, BattleEnd::BadState) << with.badState;
+        EXPECT_NE(with.end, Testing::BattleEnd::BadState) << with.badState;
         EXPECT_EQ(with.end, bare.end);
         ASSERT_GT(bare.hashes.size(), 100u);
         EXPECT_EQ(with.hashes, bare.hashes);

@@ -46,14 +46,11 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-using Lockstep::Math::Vector2Fixed;
-using Vector2FixedEngineExtensions::ToVector3;
-
-constexpr float kSimFrame = 0.05f;     // an engine frame per simulation frame in the played battles
+constexpr float kInfantrySimFrame = 0.05f;     // an engine frame per simulation frame in the played battles
 constexpr float kInfantryFrame = 0.07f;   // the frames of the timed checks: no time falls on a frame's edge
-constexpr int32_t kRadioTowerId = 66;      // a building that does not shoot
-constexpr int32_t kHalfTrackId = 63;        // a heavy-class unit
-constexpr int32_t kRiflemanId = 49;
+constexpr int32_t kInfantryRadioTowerId = 66;      // a building that does not shoot
+constexpr int32_t kInfantryHalfTrackId = 63;        // a heavy-class unit
+constexpr int32_t kInfantryRiflemanId = 49;
 
 // Holds the battle under test as a running coordinator's, so that the visuals follow its units;
 // it does not run it (the test does).
@@ -63,7 +60,7 @@ protected:
     void OnLateFrame() override {}
 };
 
-void SetRuleStat(SharedDataDefinitions::BattleRuleset& rules, int32_t unitId, const std::string& key, int32_t value) {
+void InfantrySetRuleStat(SharedDataDefinitions::BattleRuleset& rules, int32_t unitId, const std::string& key, int32_t value) {
     for (auto& unit : *rules.Units)
         if (unit.UnitId == unitId) {
             auto& values = unit.Stats->at(key);
@@ -72,14 +69,14 @@ void SetRuleStat(SharedDataDefinitions::BattleRuleset& rules, int32_t unitId, co
 }
 
 // The first object of that name in the tree (the root included); null without one.
-Platform::GameObject* ChildNamed(Platform::GameObject& root, std::string_view name) {
+Platform::GameObject* InfantryChildNamed(Platform::GameObject& root, std::string_view name) {
     if (root.name() == name) return &root;
     for (size_t i = 0; i < root.transform().ChildCount(); ++i)
-        if (Platform::GameObject* found = ChildNamed(root.transform().Child(i).object(), name)) return found;
+        if (Platform::GameObject* found = InfantryChildNamed(root.transform().Child(i).object(), name)) return found;
     return nullptr;
 }
 
-float YawDegrees(glm::quat q) { return glm::degrees(2.0f * std::atan2(q.y, q.w)); }
+float InfantryYawDegrees(glm::quat q) { return glm::degrees(2.0f * std::atan2(q.y, q.w)); }
 
 class InfantryVisualsTest : public ::testing::Test {
 protected:
@@ -116,7 +113,7 @@ protected:
         battle->context.services.unitVisualizerFactory = factory.get();
     }
     // A unit of the rules at level 6, its stats made for its player on its first placing.
-    Unit& Place(int32_t player, int32_t unitId, Vector2Fixed at) {
+    Unit& Place(int32_t player, int32_t unitId, Lockstep::Math::Vector2Fixed at) {
         if (statsMade.insert({player, unitId}).second) battle->factory->AddUnitStat(unitId, player, 6, 0);
         return battle->Place(player, unitId, at);
     }
@@ -130,7 +127,7 @@ protected:
     void Play(int frames) {
         for (int i = 0; i < frames; ++i) {
             battle->units.Frames(1);
-            eng.Step(1, kSimFrame);
+            eng.Step(1, kInfantrySimFrame);
         }
     }
     // Plays until `done` holds (at most `limit` frames); whether it did.
@@ -199,8 +196,8 @@ TEST_F(InfantryVisualsTest, AWeaponModeSetsAnimModeAndSwapsThePropsAndOtherIndic
         UnitVisualizer& v = VisualOf(unit);
         for (int32_t a : row.attacks) v.AttackStarted(a, nullptr);
         EXPECT_EQ(v.modelAnimator->GetFloat("AnimMode"), row.animMode);
-        for (const std::string& name : row.shown) EXPECT_TRUE(ChildNamed(v.object(), name)->ActiveSelf()) << name;
-        for (const std::string& name : row.hidden) EXPECT_FALSE(ChildNamed(v.object(), name)->ActiveSelf()) << name;
+        for (const std::string& name : row.shown) EXPECT_TRUE(InfantryChildNamed(v.object(), name)->ActiveSelf()) << name;
+        for (const std::string& name : row.hidden) EXPECT_FALSE(InfantryChildNamed(v.object(), name)->ActiveSelf()) << name;
     }
 }
 
@@ -273,7 +270,7 @@ TEST_F(CommandoTest, HisGunEndsStealthForGoodAndSoDoesDeath) {
     commando->HandleDamage();
     commando->AttackStarted(0, nullptr);   // the gun comes out
     EXPECT_FALSE(commando->stealthOn());
-    EXPECT_TRUE(ChildNamed(commando->object(), "SmgInHand")->ActiveSelf());
+    EXPECT_TRUE(InfantryChildNamed(commando->object(), "SmgInHand")->ActiveSelf());
     ExpectLook(1.0f);
     // The hit's return still waits, and finds him armed with his charge: he is translucent again.
     Step(10);
@@ -288,7 +285,7 @@ TEST_F(CommandoTest, HisGunEndsStealthForGoodAndSoDoesDeath) {
 }
 
 TEST_F(CommandoTest, TheChargeSitsOnTheTargetsRimExplodesOnItsOwnAndHeStaysVisibleAfterAHit) {
-    Unit& tower = Place(1, kRadioTowerId, {8000, 0});
+    Unit& tower = Place(1, kInfantryRadioTowerId, {8000, 0});
     UnitVisualizer& towerVisual = VisualOf(tower);
     const auto* attack = dynamic_cast<const CommandoAttack*>(commando->unit->unitAttack);
     ASSERT_NE(attack, nullptr);
@@ -299,7 +296,7 @@ TEST_F(CommandoTest, TheChargeSitsOnTheTargetsRimExplodesOnItsOwnAndHeStaysVisib
         return static_cast<bool>(charge);
     }));
     EXPECT_FALSE(attack->hasExplosives());
-    EXPECT_FALSE(ChildNamed(commando->object(), "ExplosiveInHand")->ActiveSelf());
+    EXPECT_FALSE(InfantryChildNamed(commando->object(), "ExplosiveInHand")->ActiveSelf());
     // On the tower's rim, on the commando's side.
     const glm::vec3 centre = towerVisual.transform().Position();
     const glm::vec3 toCommando = glm::normalize(commando->transform().Position() - centre);
@@ -320,7 +317,7 @@ TEST_F(CommandoTest, TheChargeSitsOnTheTargetsRimExplodesOnItsOwnAndHeStaysVisib
     EXPECT_EQ(charge->transform().parent(), nullptr);
     EXPECT_FALSE(charge->fuseEffect->IsEmitting());
     EXPECT_TRUE(charge->explodeEffect->IsPlaying());
-    EXPECT_FALSE(ChildNamed(charge->object(), "Charge")->ActiveSelf());
+    EXPECT_FALSE(InfantryChildNamed(charge->object(), "Charge")->ActiveSelf());
     EXPECT_EQ(Played("CommandoChargePlaced"), 1u);
     EXPECT_EQ(Played("CommandoChargeExplode"), 1u);
     Play(30);
@@ -333,7 +330,7 @@ class RadiomanTest : public InfantryVisualsTest {
 protected:
     void StartRadioman(int32_t callMilliseconds, int32_t matchSpeed) {
         Start([&](SharedDataDefinitions::BattleRuleset& rules) {
-            SetRuleStat(rules, kRadiomanUnitId, "attackDuration", callMilliseconds);
+            InfantrySetRuleStat(rules, kRadiomanUnitId, "attackDuration", callMilliseconds);
             rules.MatchRuleset->GameSpeedMultiplier = matchSpeed;
         });
         radioman = &VisualOf<RadiomanUnitVisualizer>(Place(1, kRadiomanUnitId, {5000, 8000}));
@@ -342,8 +339,8 @@ protected:
     bool LineShown() const { return line->object().ActiveSelf(); }
     bool StartDotShown() const { return radioman->airStrikeStartDot->ActiveSelf(); }
     bool EndDotShown() const { return radioman->airStrikeEndDot->ActiveSelf(); }
-    glm::vec3 Start3() const { return ToVector3(radioman->unit->Position) + glm::vec3(0, 0.55f, 0); }
-    glm::vec3 Target3() const { return ToVector3(radioman->radiomanAttack()->nextAirStrikePosition()) + glm::vec3(0, 0.55f, 0); }
+    glm::vec3 Start3() const { return Vector2FixedEngineExtensions::ToVector3(radioman->unit->Position) + glm::vec3(0, 0.55f, 0); }
+    glm::vec3 Target3() const { return Vector2FixedEngineExtensions::ToVector3(radioman->radiomanAttack()->nextAirStrikePosition()) + glm::vec3(0, 0.55f, 0); }
 
     RadiomanUnitVisualizer* radioman = nullptr;
     Platform::LineRenderer* line = nullptr;
@@ -424,14 +421,14 @@ TEST_F(RadiomanTest, TheReticleMarksTheStrikePointWhenTheCallGoesOut) {
     radioman->AttackHitTarget(0, nullptr);
     EXPECT_TRUE(radioman->airStrikeReticle->IsPlaying());
     EXPECT_NEAR(glm::distance(radioman->airStrikeReticle->transform().Position(),
-                              ToVector3(radioman->radiomanAttack()->nextAirStrikePosition()) + glm::vec3(0, 0.5f, 0)),
+                              Vector2FixedEngineExtensions::ToVector3(radioman->radiomanAttack()->nextAirStrikePosition()) + glm::vec3(0, 0.5f, 0)),
                 0.0f, 1e-4f);
     EXPECT_EQ(radioman->airStrikeReticle->startColor, radioman->airStrikeEffectColors[1]);
 }
 
 TEST_F(RadiomanTest, InABattleHisCallDrawsTheLineToTheStrikePoint) {
     StartRadioman(1500, 1000);
-    Unit& tower = Place(0, kRadioTowerId, {5000, 1000});
+    Unit& tower = Place(0, kInfantryRadioTowerId, {5000, 1000});
     (void)tower;
     ASSERT_TRUE(PlayUntil([&] { return LineShown(); }));
     EXPECT_EQ(line->GetPosition(0), Start3());
@@ -454,7 +451,7 @@ TEST_F(InfantryVisualsTest, TheATGunnersGrenadeIsOnHisBackDuringRifleShotsOnTheR
     EXPECT_FALSE(gunner.grenade->ActiveSelf());
     EXPECT_TRUE(gunner.backGrenade->ActiveSelf());
     // A heavy target comes into his sight: the grenade goes onto the rifle, and is fired.
-    Place(1, kHalfTrackId, {8000, -4000});   // within his grenade's range
+    Place(1, kInfantryHalfTrackId, {8000, -4000});   // within his grenade's range
     const ATGunnerAttack* attack = gunner.atGunnerAttack();
     ASSERT_TRUE(attack && attack->hasGrenade);
     ASSERT_TRUE(PlayUntil([&] { return attack->currentTarget() != nullptr; }));
@@ -485,7 +482,7 @@ TEST_F(InfantryVisualsTest, AGrenadiersPropIsOfHisSideAndHisGrenadeFliesToThePoi
     // A battle of one grenadier and a building: the grenade is his.
     Start();
     auto& thrower = VisualOf<GrenadierUnitVisualizer>(Place(0, kGrenadierUnitId, {8000, -6000}));
-    Place(1, kRadioTowerId, {8000, 0});
+    Place(1, kInfantryRadioTowerId, {8000, 0});
     const auto* attack = dynamic_cast<const GrenadierAttack*>(thrower.unit->unitAttack);
     ASSERT_NE(attack, nullptr);
     Platform::Ref<GrenadeVisualizer> grenade;
@@ -498,7 +495,7 @@ TEST_F(InfantryVisualsTest, AGrenadiersPropIsOfHisSideAndHisGrenadeFliesToThePoi
         from = thrower.transform().Position();
         return static_cast<bool>(grenade);
     }));
-    const glm::vec3 aim = ToVector3(attack->lastGrenadePos());
+    const glm::vec3 aim = Vector2FixedEngineExtensions::ToVector3(attack->lastGrenadePos());
     EXPECT_GT(glm::distance(aim, from), 1.0f);
     EXPECT_TRUE(grenade->teamColorMeshes[0]->ActiveSelf());
     EXPECT_FALSE(grenade->teamColorMeshes[1]->ActiveSelf());
@@ -527,14 +524,14 @@ TEST_F(InfantryVisualsTest, TheWarHeroPlaysAnAttackClipOnlyForHisFlameAndRunsHis
         EXPECT_EQ(hero.attackEffect->IsEmitting(), row.machineGun);
         EXPECT_EQ(hero.machinegunAudioSource->IsPlaying(), row.machineGun);
         EXPECT_EQ(hero.sweeping(), row.sweep);
-        eng.Step(1, kSimFrame);   // the sounds of the frame go out after it
+        eng.Step(1, kInfantrySimFrame);   // the sounds of the frame go out after it
         EXPECT_EQ(Played("WarHeroAttack") - clipsBefore, row.attackClips);
         clipsBefore = Played("WarHeroAttack");
     }
     // In a battle his machine gun runs while its target lives and stops in the first rendered
     // frame that finds the target dead.
     hero.AttackInterrupted(0);
-    Unit& target = Place(1, kRiflemanId, {8000, -26000});
+    Unit& target = Place(1, kInfantryRiflemanId, {8000, -26000});
     ASSERT_TRUE(PlayUntil([&] { return hero.attackEffect->IsEmitting(); }));
     EXPECT_EQ(hero.unit->unitAttack->currentTarget(), &target);
     Play(3);
@@ -542,7 +539,7 @@ TEST_F(InfantryVisualsTest, TheWarHeroPlaysAnAttackClipOnlyForHisFlameAndRunsHis
     EXPECT_TRUE(hero.machinegunAudioSource->IsPlaying());
     target.unitLife->TakeDamage(target, 100000000);
     ASSERT_FALSE(target.Alive);
-    eng.Step(1, kSimFrame);
+    eng.Step(1, kInfantrySimFrame);
     EXPECT_FALSE(hero.attackEffect->IsEmitting());
     EXPECT_FALSE(hero.machinegunAudioSource->IsPlaying());
 }
@@ -553,13 +550,13 @@ class FlameSweepTest : public InfantryVisualsTest {
 protected:
     FlameSweepTest() {
         Start([](SharedDataDefinitions::BattleRuleset& rules) {
-            SetRuleStat(rules, kFlamethrowerUnitId, "attackDuration", 1500);
-            SetRuleStat(rules, kFlamethrowerUnitId, "arcSplashMillidegrees", 60000);
+            InfantrySetRuleStat(rules, kFlamethrowerUnitId, "attackDuration", 1500);
+            InfantrySetRuleStat(rules, kFlamethrowerUnitId, "arcSplashMillidegrees", 60000);
         });
         flamer = &VisualOf<FlamethrowerUnitVisualizer>(Place(0, kFlamethrowerUnitId, {8000, -30000}));
         flamer->sweep.flameSweepCurve = Platform::AnimationCurve::Linear();
     }
-    float Turn() const { return YawDegrees(flamer->sweep.flameSweepTransform->transform().localRotation()); }
+    float Turn() const { return InfantryYawDegrees(flamer->sweep.flameSweepTransform->transform().localRotation()); }
     bool Flame() const { return flamer->sweep.flameEffect->IsEmitting(); }
 
     FlamethrowerUnitVisualizer* flamer = nullptr;
@@ -633,10 +630,10 @@ TEST_F(InfantryVisualsTest, TheWarHerosFlameSweepsOverHisThirdAttackAndEndsWithT
     hero.AttackStarted(2, nullptr);
     Step(5);
     // The third attack lasts 1.2 s; half of 30 degrees.
-    EXPECT_NEAR(YawDegrees(hero.sweep.flameSweepTransform->transform().localRotation()), 6 * kInfantryFrame / 1.2f * 15.0f, 0.01f);
+    EXPECT_NEAR(InfantryYawDegrees(hero.sweep.flameSweepTransform->transform().localRotation()), 6 * kInfantryFrame / 1.2f * 15.0f, 0.01f);
     hero.PlayCelebration(true);
     EXPECT_FALSE(hero.sweeping());
-    EXPECT_NEAR(YawDegrees(hero.sweep.flameSweepTransform->transform().localRotation()), 0.0f, 1e-4f);
+    EXPECT_NEAR(InfantryYawDegrees(hero.sweep.flameSweepTransform->transform().localRotation()), 0.0f, 1e-4f);
     EXPECT_FALSE(hero.sweep.flameEffect->IsEmitting());
 }
 
@@ -647,13 +644,14 @@ TEST_F(InfantryVisualsTest, TheSnipersLinesStayOnTheTargetsSpotUntilTheShotAndTh
     auto& sniper = VisualOf<SniperUnitVisualizer>(Place(0, kSniperUnitId, {8000, -10000}));
     ASSERT_EQ(sniper.attackLineRenderers.size(), 1u);
     Visuals::TargetedLineRenderer& aim = *sniper.attackLineRenderers[0];
-    Unit& target = Place(1, kRadioTowerId, {8000, -2000});
+    Unit& target = Place(1, kInfantryRadioTowerId, {8000, -2000});
     ASSERT_TRUE(PlayUntil([&] { return aim.useFixedEndPoint; }));
     // Where the target's visual stood when the aiming began.
     EXPECT_EQ(aim.fixedEndPoint, VisualOf(target).transform().Position());
     EXPECT_TRUE(aim.isVisible);
     // The shot lands on the living target: the lines follow it from then on.
     ASSERT_TRUE(PlayUntil([&] { return !aim.useFixedEndPoint; }, 200));
+    EXPECT_TRUE(aim.isVisible);   // released by the shot, not by the line's end
     EXPECT_TRUE(target.Alive);
 }
 
@@ -661,7 +659,7 @@ TEST_F(InfantryVisualsTest, ASniperWhoseTargetDiesBeforeTheShotKeepsItsLinesOnTh
     Start();
     auto& sniper = VisualOf<SniperUnitVisualizer>(Place(0, kSniperUnitId, {8000, -10000}));
     Visuals::TargetedLineRenderer& aim = *sniper.attackLineRenderers[0];
-    Unit& target = Place(1, kRiflemanId, {8000, -800});
+    Unit& target = Place(1, kInfantryRiflemanId, {8000, -800});
     ASSERT_TRUE(PlayUntil([&] { return aim.useFixedEndPoint; }));
     const glm::vec3 spot = aim.fixedEndPoint;
     target.unitLife->TakeDamage(target, 100000000);
@@ -677,7 +675,7 @@ TEST_F(InfantryVisualsTest, ASniperWhoseTargetDiesBeforeTheShotKeepsItsLinesOnTh
 TEST_F(InfantryVisualsTest, TheTrebuchetsAttackAnimationPlaysTheRetractSoundAThirdIntoTheAttack) {
     // The bundled rules have no trebuchet: its visual is bound to a rifleman, whose stats it never reads.
     Start();
-    Unit& rifleman = Place(0, kRiflemanId, {8000, -30000});
+    Unit& rifleman = Place(0, kInfantryRiflemanId, {8000, -30000});
     Platform::GameObject& copy = eng.engine().Instantiate(UnitVisualizerTemplate(kTrebuchetUnitId));
     auto& trebuchet = *copy.Find<TrebuchetUnitVisualizer>();
     trebuchet.Init(rifleman);
@@ -750,7 +748,7 @@ TEST_F(InfantryVisualsTest, AVisualOnAUnitOfAnotherKindSkipsWhatItCannotReadWith
     for (const Row& row : rows) {
         SCOPED_TRACE(row.warning);
         // A rifleman: none of these stats or attacks.
-        Unit& rifleman = Place(0, kRiflemanId, {x += 2000, -30000});
+        Unit& rifleman = Place(0, kInfantryRiflemanId, {x += 2000, -30000});
         Platform::GameObject& copy = eng.engine().Instantiate(UnitVisualizerTemplate(row.templateId));
         UnitVisualizer& v = *copy.Find<UnitVisualizer>();
         v.Init(rifleman);

@@ -25,12 +25,8 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-using Platform::Testing::Near;
-using Platform::Testing::Rgb;
-using Vector2FixedEngineExtensions::ToVector3;
-
 constexpr int InfantryBattleScene = 1;
-constexpr Rgb InfantryGround{84, 107, 56};
+constexpr Platform::Testing::Rgb InfantryGround{84, 107, 56};
 
 // Holds the test's battle so that the visuals stand on their units; it runs nothing.
 class InfantryWindowCoordinator final : public GameCoordinator {
@@ -39,9 +35,9 @@ protected:
     void OnLateFrame() override {}
 };
 
-Rgb InfantryMix(Rgb under, Rgb over, float alpha) {
+Platform::Testing::Rgb InfantryMix(Platform::Testing::Rgb under, Platform::Testing::Rgb over, float alpha) {
     const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * alpha)); };
-    return Rgb{mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
+    return Platform::Testing::Rgb{mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
 }
 
 class InfantryWindow : public Platform::Testing::WindowTest {
@@ -74,7 +70,7 @@ protected:
         window->Step(40);   // the spawn burst is over
         return *dynamic_cast<V*>(unit.unitVisualizer);
     }
-    Rgb Shot(glm::vec3 world) {
+    Platform::Testing::Rgb Shot(glm::vec3 world) {
         const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
         return Platform::Testing::PixelAt(window->Screenshot(), static_cast<int>(std::lround(s.x)),
                                           static_cast<int>(std::lround(s.y)));
@@ -91,42 +87,42 @@ TEST_F(InfantryWindow, AStealthedCommandoShowsTheGroundThroughHimAtHisAlphaUntil
     ASSERT_TRUE(commando.stealthOn());
     // A point of his picture clear of his props.
     const glm::vec3 at = commando.transform().Position() + glm::vec3(0.2f, 0.05f, -0.1f);
-    const Rgb stealthed = Shot(at);
+    const Platform::Testing::Rgb stealthed = Shot(at);
     commando.HandleDamage();
     window->Step(20);   // the hit's flash is over; the stealth returns only after half a second
     ASSERT_FALSE(commando.stealthOn());
-    const Rgb whole = Shot(at);
-    EXPECT_FALSE(Near(whole, InfantryGround)) << whole;
+    const Platform::Testing::Rgb whole = Shot(at);
+    EXPECT_FALSE(Platform::Testing::Near(whole, InfantryGround)) << whole;
     // 30 % of him over 70 % of the ground (his shadow hidden with him).
-    EXPECT_TRUE(Near(stealthed, InfantryMix(InfantryGround, whole, commando.stealthAlpha))) << stealthed << " of " << whole;
+    EXPECT_TRUE(Platform::Testing::Near(stealthed, InfantryMix(InfantryGround, whole, commando.stealthAlpha))) << stealthed << " of " << whole;
     window->Step(30);
     EXPECT_TRUE(commando.stealthOn());
-    EXPECT_TRUE(Near(Shot(at), stealthed)) << Shot(at);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(at), stealthed)) << Shot(at);
 }
 
 TEST_F(InfantryWindow, TheRadiomansLineRunsInHisSideColourToTheStrikePointAndGoes) {
     auto& radioman = Spawn<RadiomanUnitVisualizer>(0, kRadiomanUnitId, {5000, -8000});
     ASSERT_NE(radioman.radiomanAttack(), nullptr);
-    const glm::vec3 from = ToVector3(radioman.unit->Position);
-    const glm::vec3 to = ToVector3(radioman.radiomanAttack()->nextAirStrikePosition());
+    const glm::vec3 from = Vector2FixedEngineExtensions::ToVector3(radioman.unit->Position);
+    const glm::vec3 to = Vector2FixedEngineExtensions::ToVector3(radioman.radiomanAttack()->nextAirStrikePosition());
     ASSERT_GT(glm::distance(from, to), 4.0f);
     const glm::vec3 middle = glm::mix(from, to, 0.5f) + glm::vec3(0.0f, 0.55f, 0.0f);
     const glm::vec3 end = to + glm::vec3(0.0f, 0.55f, 0.0f);
-    EXPECT_TRUE(Near(Shot(middle), InfantryGround)) << Shot(middle);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(middle), InfantryGround)) << Shot(middle);
     const glm::vec4 side = radioman.airStrikeEffectColors[0];
-    const Rgb red{static_cast<int>(std::lround(side.r * 255)), static_cast<int>(std::lround(side.g * 255)),
+    const Platform::Testing::Rgb red{static_cast<int>(std::lround(side.r * 255)), static_cast<int>(std::lround(side.g * 255)),
                   static_cast<int>(std::lround(side.b * 255))};
 
     radioman.AttackStarted(0, nullptr);
     // A quarter of the way drawn (the call takes 1.5 s): the middle is still ground.
     window->Step(20);
-    EXPECT_TRUE(Near(Shot(middle), InfantryGround)) << Shot(middle);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(middle), InfantryGround)) << Shot(middle);
     window->Step(80);   // drawn whole, held
-    EXPECT_TRUE(Near(Shot(middle), red)) << Shot(middle);
-    EXPECT_TRUE(Near(Shot(end), red)) << Shot(end);   // the end dot
+    EXPECT_TRUE(Platform::Testing::Near(Shot(middle), red)) << Shot(middle);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(end), red)) << Shot(end);   // the end dot
     window->Step(60);   // 2.5 s after the call: gone
-    EXPECT_TRUE(Near(Shot(middle), InfantryGround)) << Shot(middle);
-    EXPECT_TRUE(Near(Shot(end), InfantryGround)) << Shot(end);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(middle), InfantryGround)) << Shot(middle);
+    EXPECT_TRUE(Platform::Testing::Near(Shot(end), InfantryGround)) << Shot(end);
 }
 
 }  // namespace

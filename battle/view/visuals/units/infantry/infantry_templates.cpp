@@ -312,7 +312,8 @@ void BuildSniper(Platform::GameObject& root, const std::string& name, const Unit
     line.startColor = line.endColor = glm::vec4(1.0f, 0.2f, 0.2f, 0.8f);
     line.sortingLayerName = "Effects";
     Visuals::TargetedLineRenderer& targeted = aim.Add<Visuals::TargetedLineRenderer>();
-    targeted.lineLifeTime = 0;   // stays until the shot's effect player stops it, or the next aim
+    // Nothing stops a wind-up effect: the line ends by itself a while after the shot (0.8 s into the aim).
+    targeted.lineLifeTime = 1.2f;
     v.attackLineRenderers = {targeted};
     Visuals::EffectPlayer& aiming = aim.Add<Visuals::EffectPlayer>();
     aiming.targetedLineRenderers = {targeted};

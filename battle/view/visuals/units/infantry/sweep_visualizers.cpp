@@ -21,8 +21,6 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-using Vector2FixedEngineExtensions::ToVector3;
-
 const UnitStats* SweepUnitStats(const Unit* unit) {
     return unit && unit->unitStatsModifier ? unit->unitStatsModifier->unitStats.get() : nullptr;
 }
@@ -147,7 +145,7 @@ void GrenadierUnitVisualizer::FireAttack(int32_t attackIndex, IUnitVisualizer* o
         WarnInfantryOnce(*this, warnedAttack_, "GrenadierUnitVisualizer: the unit's attack is not a grenadier's; no grenade is thrown");
         return;
     }
-    ThrowGrenade(*this, grenadeTemplate, grenadeTravelDuration, grenadeFuseDuration, ToVector3(attack->lastGrenadePos()));
+    ThrowGrenade(*this, grenadeTemplate, grenadeTravelDuration, grenadeFuseDuration, Vector2FixedEngineExtensions::ToVector3(attack->lastGrenadePos()));
 }
 
 void GrenadierUnitVisualizer::VisitRefs(Platform::RefVisitor& visit) {
@@ -232,7 +230,7 @@ void WarHeroUnitVisualizer::FireAttack(int32_t attackIndex, IUnitVisualizer* oth
     if (attackIndex != 1 || !grenadeTemplate) return;
     const auto* attack = unit ? dynamic_cast<const WarHeroAttack*>(unit->unitAttack) : nullptr;
     if (!attack) return;   // warned at Init
-    ThrowGrenade(*this, grenadeTemplate, grenadeTravelDuration, grenadeFuseDuration, ToVector3(attack->lastGrenadePos()));
+    ThrowGrenade(*this, grenadeTemplate, grenadeTravelDuration, grenadeFuseDuration, Vector2FixedEngineExtensions::ToVector3(attack->lastGrenadePos()));
 }
 
 void WarHeroUnitVisualizer::AttackInterrupted(int32_t) {

@@ -22,8 +22,6 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-using Vector2FixedEngineExtensions::ToVector3;
-
 // Above the ground, so that the line and its dots are not hidden in it.
 constexpr glm::vec3 kRadiomanLineLift{0.0f, 0.55f, 0.0f};
 constexpr glm::vec3 kRadiomanReticleLift{0.0f, 0.5f, 0.0f};
@@ -298,8 +296,8 @@ void RadiomanUnitVisualizer::AttackStarted(int32_t attackIndex, IUnitVisualizer*
     SetAttackMode(attackIndex);
     if (attackIndex == 0 && unit)
         if (const RadiomanAttack* attack = radiomanAttack()) {
-            const glm::vec3 start = ToVector3(unit->Position) + kRadiomanLineLift;
-            const glm::vec3 target = ToVector3(attack->nextAirStrikePosition()) + kRadiomanLineLift;
+            const glm::vec3 start = Vector2FixedEngineExtensions::ToVector3(unit->Position) + kRadiomanLineLift;
+            const glm::vec3 target = Vector2FixedEngineExtensions::ToVector3(attack->nextAirStrikePosition()) + kRadiomanLineLift;
             // A line still drawing or held goes on: the new one takes the line from it.
             lineDrawing_ = StartRoutine(AirStrikeLine(start, target));
         }
@@ -345,7 +343,7 @@ void RadiomanUnitVisualizer::AttackHitTarget(int32_t attackIndex, IUnitVisualize
     UnitVisualizer::AttackHitTarget(attackIndex, otherUnit);
     if (attackIndex != 0 || !airStrikeReticle) return;
     if (const RadiomanAttack* attack = radiomanAttack()) {
-        airStrikeReticle->transform().SetPosition(ToVector3(attack->nextAirStrikePosition()) + kRadiomanReticleLift);
+        airStrikeReticle->transform().SetPosition(Vector2FixedEngineExtensions::ToVector3(attack->nextAirStrikePosition()) + kRadiomanReticleLift);
         airStrikeReticle->Play();
     }
 }
