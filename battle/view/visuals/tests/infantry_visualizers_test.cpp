@@ -528,6 +528,21 @@ TEST_F(InfantryVisualsTest, TheWarHeroPlaysAnAttackClipOnlyForHisFlameAndRunsHis
         EXPECT_EQ(Played("WarHeroAttack") - clipsBefore, row.attackClips);
         clipsBefore = Played("WarHeroAttack");
     }
+    // The grenade leaves when the grenade attack hits, aimed where the simulation threw it; no
+    // other attack throws one.
+    const auto grenades = [&] {
+        size_t n = 0;
+        Platform::Scene& scene = eng.engine().scenes().Active();
+        for (size_t i = 0; i < scene.RootCount(); ++i) n += scene.Root(i).Find<GrenadeVisualizer>() ? 1 : 0;
+        return n;
+    };
+    for (int32_t index : {0, 2, 3}) hero.FireAttack(index, nullptr);
+    EXPECT_EQ(grenades(), 0u);
+    hero.FireAttack(1, nullptr);
+    ASSERT_EQ(grenades(), 1u);
+    eng.Step(100, kInfantrySimFrame);   // no simulation meanwhile: no other throw
+    EXPECT_EQ(grenades(), 0u);          // landed, exploded and gone
+
     // In a battle his machine gun runs while its target lives and stops in the first rendered
     // frame that finds the target dead.
     hero.AttackInterrupted(0);
