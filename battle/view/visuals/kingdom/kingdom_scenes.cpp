@@ -340,6 +340,10 @@ void BuildKingdomScene(Platform::Scene& scene, int32_t kingdom, const SDD::Kingd
         tracker.minimaps[p] = AddMinimap(root, player, look);
     }
 
+    Platform::GameObject& wind = root.AddChild("WindZone");
+    wind.transform().SetLocalRotation(glm::angleAxis(glm::radians(look.windYawDegrees), glm::vec3(0, 1, 0)));
+    tracker.windZone = wind.Add<Platform::WindZone>();
+
     Platform::GameObject& destructibles = root.AddChild("Destructibles");
     tracker.destructibleParent = destructibles;
     if (const auto* rules = DestructiblesOf(root.engine(), kingdom, fallback))

@@ -49,6 +49,8 @@ struct KingdomSceneLook {
     glm::vec4 smokeColor{0.35f, 0.35f, 0.35f, 0.8f}, fireColor{1.0f, 0.55f, 0.1f, 1.0f}, flashColor{1.0f, 0.9f, 0.5f, 1.0f};
     glm::vec4 rockColor{0.5f, 0.48f, 0.44f, 1.0f};
     float rockHeight = 2.0f;
+    // The wind zone's heading about up, degrees from +z (its forward): what drifting visuals follow.
+    float windYawDegrees = 90.0f;
     // The fog of every kingdom scene.
     bool fog = true;
     Platform::FogMode fogMode = Platform::FogMode::Linear;

@@ -6,6 +6,7 @@
 #include "battle/base/game_constants.h"
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/blob_shadow.h"
+#include "battle/view/visuals/units/effects/unit_effect_templates.h"
 #include "battle/view/visuals/units/infantry/infantry_templates.h"
 #include "battle/view/visuals/units/mines/mine_templates.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
@@ -261,6 +262,7 @@ void AddParticles(Platform::GameObject& root, UnitEffectVisualizer& visual, cons
 
 Platform::Prefab UnitEffectVisualizerTemplate(int32_t effectId) {
     if (effectId <= 0 || effectId > static_cast<int32_t>(UnitEffectId::DamageIncreaseBuilding)) return nullptr;
+    if (Platform::Prefab own = SpecificUnitEffectVisualizerTemplate(effectId)) return own;
     const auto id = static_cast<UnitEffectId>(effectId);
     const EffectLook look = LookOf(id);
     const std::string name = "UnitEffect" + std::to_string(effectId);
