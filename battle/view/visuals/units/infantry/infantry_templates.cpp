@@ -55,14 +55,15 @@ Platform::MaterialPtr InfantryColorMaterial(const std::string& name, glm::vec4 c
 
 // The unit material of a side: the picture, the side colour, no flash, whole.
 Platform::MaterialPtr InfantryUnitMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
-    using namespace Platform::MaterialProperty;
+    namespace Property = Platform::MaterialProperty;
     const auto declared = [](std::string_view n, Platform::Material::Value v) {
         return Platform::Material::Property{Platform::PropertyToId(n), std::string(n), std::move(v)};
     };
     auto material = std::make_shared<Platform::Material>(
-        "Custom/Unit", std::vector<Platform::Material::Property>{declared(Color, glm::vec4(1.0f)), declared(TeamColor, sideColor),
-                                                                 declared(DamageColor, glm::vec4(0, 0, 0, 1)),
-                                                                 declared(RimColor, sideColor)});
+        "Custom/Unit", std::vector<Platform::Material::Property>{declared(Property::Color, glm::vec4(1.0f)),
+                                                                 declared(Property::TeamColor, sideColor),
+                                                                 declared(Property::DamageColor, glm::vec4(0, 0, 0, 1)),
+                                                                 declared(Property::RimColor, sideColor)});
     material->name = name + (side == 0 ? " red" : " blue");
     if (picture) material->SetMainTexture(std::move(picture));
     return material;
