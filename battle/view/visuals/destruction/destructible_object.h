@@ -1,12 +1,13 @@
 #pragma once
 // A destructible scenery object of a kingdom scene: shows its damage in the levels of its
-// level-of-detail group (0 intact, the last destroyed), switches colliders with the level, lets
-// its debris loose, places damage and destruction effects and plays its destruction sound. A
-// small one carries a trigger on the layer "Destructible" and is destroyed outright by the
-// destruction manager's hits (passing tanks, explosions).
+// level-of-detail group (0 intact, the last destroyed; damage_level_display.h), switches
+// colliders with the level, lets its debris loose, places damage and destruction effects and
+// plays its destruction sound. A small one carries a trigger on the layer "Destructible" and is
+// destroyed outright by the destruction manager's hits (passing tanks, explosions).
 
 #include <vector>
 
+#include "battle/view/visuals/destruction/damage_level_display.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
@@ -18,16 +19,7 @@ class Unit;
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
-class PhysicsDebris;
-class PhysicsDebrisGenerator;
-
-// The collider on its object is on while its owner's damage level is at most maxLod.
-class LODCollider final : public Platform::Component {
-public:
-    int maxLod = 0;
-};
-
-class DestructibleObject final : public Platform::Component {
+class DestructibleObject final : public DamageLevelDisplay {
 public:
     // ----- scene data: the object as the battle rules describe it (not read here) -----
     int objectId = -1, maxHealth = 1;
@@ -35,41 +27,22 @@ public:
     // ----- scene data read -----
     int radius = 0;   // milli-units: sizes the trigger of a small destructible
     bool isSmallDestructible = false;
-    std::vector<Platform::Prefab> damageEffectTemplates;   // by damage level (entry 0 never used)
     Platform::Prefab destructionEffectTemplate;
     Platform::Ref<Platform::GameObject> destructionEffectPositioner;   // unset: the object itself
     bool destroyEffectWhenDone = true;
-    float defaultHitForce = 0;
     Platform::Ref<Platform::AudioSource> audioSource;
     Platform::AudioClipPtr destructionAudioClip;
 
     // ----- state -----
-    int currentDamageLevel = 0;
-    Platform::Ref<Platform::LodGroup> lodGroup;
-    std::vector<Platform::LodGroup::Level> lods;
-    Platform::Ref<Platform::GameObject> damageEffect;
     Platform::Ref<Platform::SphereCollider> triggerCollider;
-    std::vector<Platform::Ref<PhysicsDebris>> builtInDebris;
-    std::vector<Platform::Ref<PhysicsDebrisGenerator>> debrisGenerators;
-    std::vector<Platform::Ref<LODCollider>> lodColliders;
 
     void Initialize(Unit& /*unit*/) {}
-    // The level of the health fraction (1 = full) by the group's falling thresholds.
-    void DisplayDamage(float damagePercent);
-    void UpdateLODColliders(int lodIndex);
-    void ActivatePhysicsDebris(int damageLevel, glm::vec3 hitPosition, float hitForce);
     // Shown once per non-zero level: a second call does nothing until the level rises again.
     void DisplayDeath();
     void DisplayDeath(glm::vec3 hitPosition, float hitForce);
 
-    // The level of damagePercent among n levels with thresholds t (0 without levels).
-    static int LevelOf(const std::vector<Platform::LodGroup::Level>& levels, float damagePercent);
-
 protected:
     void OnStart() override;
-
-private:
-    void StopDamageEffect();
 };
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

@@ -13,7 +13,6 @@
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/audio_manager.h"
-#include "battle/view/visuals/destruction/destructible_object.h"
 #include "battle/view/visuals/destruction/physics_debris.h"
 #include "battle/view/visuals/object_walk.h"
 #include "battle/view/visuals/units/engine_unit_visualizer.h"
@@ -85,9 +84,7 @@ void KingdomBuildingVisualizer::OnStart() { Gather(); }
 void KingdomBuildingVisualizer::Gather() {
     if (gathered_) return;
     gathered_ = true;
-    CollectActiveBelow(object(), builtInDebris);
-    CollectActiveBelow(object(), debrisGenerators);
-    CollectActiveBelow(object(), lodColliders);
+    GatherDamageParts();
 }
 
 void KingdomBuildingVisualizer::Initialize(int32_t playerIndex) {
@@ -97,75 +94,7 @@ void KingdomBuildingVisualizer::Initialize(int32_t playerIndex) {
     CollectActiveBelow(object(), meshes);
     for (const auto& mesh : meshes)
         if (mesh) mesh->SetTeamColor(playerIndex);
-    if (!lodGroup) return;
-    lods = lodGroup->Levels();
-    lodGroup->ForceLevel(0);
-    currentDamageLevel = 0;
-    const int n = static_cast<int>(lods.size());
-    for (const auto& piece : builtInDebris)
-        if (piece && (piece->activationDamageLevel < 0 || piece->activationDamageLevel >= n)) piece->activationDamageLevel = n - 1;
-    for (const auto& generator : debrisGenerators)
-        if (generator && (generator->activationDamageLevel < 0 || generator->activationDamageLevel >= n))
-            generator->activationDamageLevel = n - 1;
-}
-
-int KingdomBuildingVisualizer::LevelOf(const std::vector<Platform::LodGroup::Level>& levels, float damagePercent) {
-    return DestructibleObject::LevelOf(levels, damagePercent);
-}
-
-void KingdomBuildingVisualizer::DisplayDamage(float damagePercent) {
-    if (!lodGroup) return;
-    const int level = LevelOf(lods, damagePercent);
-    if (level == currentDamageLevel) return;
-    const int old = currentDamageLevel;
-    currentDamageLevel = level;
-    lodGroup->ForceLevel(level);
-    UpdateLODColliders(level);
-    if (level > old) {
-        ActivatePhysicsDebris(level);
-    } else {
-        // Healed: the generators above the new level may fire again.
-        for (const auto& generator : debrisGenerators)
-            if (generator && generator->activationDamageLevel > level) generator->mustBeReset = false;
-    }
-    StopDamageEffect();
-    if (level > old && level < static_cast<int>(damageEffectTemplates.size()) && damageEffectTemplates[static_cast<size_t>(level)]) {
-        Platform::GameObject& effect = engine().Instantiate(damageEffectTemplates[static_cast<size_t>(level)], &transform());
-        effect.transform().SetPosition(transform().Position());
-        effect.transform().SetRotation(transform().Rotation());
-        damageEffect = effect;
-        PlayDamageClip(level);
-    }
-}
-
-void KingdomBuildingVisualizer::StopDamageEffect() {
-    if (!damageEffect) return;
-    Platform::GameObject& effect = *damageEffect;
-    if (auto* ps = effect.FindInChildren<Platform::ParticleSystem>(true)) ps->Stop();
-    engine().Destroy(effect, EffectDuration(effect));
-    damageEffect = {};
-}
-
-void KingdomBuildingVisualizer::UpdateLODColliders(int lodIndex) {
-    for (const auto& lod : lodColliders) {
-        if (!lod) continue;
-        if (auto* collider = lod->object().Find<Platform::Collider>()) collider->SetEnabled(lod->maxLod >= lodIndex);
-    }
-}
-
-void KingdomBuildingVisualizer::ActivatePhysicsDebris(int damageLevel) {
-    const glm::vec3 origin = DebrisOrigin();
-    for (const auto& piece : builtInDebris) {
-        if (!piece || piece->activationDamageLevel > damageLevel || piece->activated()) continue;
-        piece->Activate();
-        const glm::vec3 away = piece->GetCenterOfMass() - origin;
-        const float length = glm::length(away);
-        const glm::vec3 direction = length > 0 ? away / length : glm::vec3(0.0f);
-        if (Platform::Rigidbody* body = piece->rigidBody())
-            body->AddForceAtPosition(direction * defaultHitForce, piece->GetActivationForcePosition(), Platform::ForceMode::Impulse);
-    }
-    for (const auto& generator : debrisGenerators)
-        if (generator && generator->activationDamageLevel <= damageLevel) generator->GenerateDebris();
+    ShowIntactLevel();
 }
 
 glm::vec3 KingdomBuildingVisualizer::GetProjectileTargetOffset() {
@@ -315,6 +244,7 @@ void KingdomTowerVisualizer::VisitRefs(Platform::RefVisitor& visit) {
     KingdomBuildingVisualizer::VisitRefs(visit);
     visit(redTowerEffect);
     visit(blueTowerEffect);
+    visit(anim);
     visit(playOnDestroy);
     visit(disableOnDestroy);
     visit(physicsObjects);
@@ -352,13 +282,18 @@ void KingdomTowerVisualizer::KeepAttack(size_t index, Unit* target) {
     StopAttack(index);
 }
 
-void KingdomTowerVisualizer::PlayDamageClip(int level) {
+void KingdomTowerVisualizer::OnDamageEffectShown(int level) {
     if (level >= 0 && static_cast<size_t>(level) < damageClips.size()) PlayClip(damageClips[static_cast<size_t>(level)]);
 }
 
 void KingdomTowerVisualizer::DisplayDeath() {
     if (hasDied) return;
     hasDied = true;
+    if (anim)
+        if (Platform::ClipAnimation::State* destroy = (*anim)["Destroy"]) {
+            destroy->speed = animSpeed;
+            anim->Play("Destroy");
+        }
     if (destructionEffectTemplate) {
         Platform::GameObject& effect = engine().Instantiate(destructionEffectTemplate, &transform());
         effect.transform().SetPosition(transform().Position());

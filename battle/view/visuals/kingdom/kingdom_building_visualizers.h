@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/visuals/destruction/damage_level_display.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
@@ -29,10 +31,6 @@ class Unit;
 }  // namespace Quarrystone::Drovn::Game
 
 namespace Quarrystone::Drovn::Game::Visuals {
-
-class LODCollider;
-class PhysicsDebris;
-class PhysicsDebrisGenerator;
 
 // Parts of a building in the material set of its owner's side.
 class KingdomTeamColorMesh final : public Platform::Component {
@@ -50,30 +48,21 @@ private:
     Platform::Ref<Platform::MeshRenderer> meshRenderer_;
 };
 
-// What the castle and the tower share.
-class KingdomBuildingVisualizer : public Platform::Component {
+// What the castle and the tower share; the damage levels as the destructible scenery's.
+class KingdomBuildingVisualizer : public DamageLevelDisplay {
 public:
     // ----- scene data -----
     Platform::Ref<Platform::GameObject> projectileLaunchTransform, projectileTargetTransform;
-    std::vector<Platform::Prefab> damageEffectTemplates;   // by damage level; entry 0 never used
     Platform::Prefab destructionEffectTemplate;
     Platform::Prefab attackEffectTemplate;                  // its root (or a child) carries a ParticleSystem
     Platform::Ref<Platform::AudioSource> audioSource;
     std::vector<Platform::AudioClipPtr> attackClips;
     glm::vec2 attackAudioPitchRange{1.0f, 1.0f};
-    Platform::Ref<Platform::LodGroup> lodGroup;
-    float defaultHitForce = 0;
 
     // ----- state -----
     std::vector<Platform::Ref<Platform::ParticleSystem>> attackEffects;   // empty until the first attack
     std::vector<Platform::Ref<Platform::AudioSource>> attackAudioSources;
     Unit* parentUnit = nullptr;   // known from the first attack on
-    std::vector<Platform::LodGroup::Level> lods;
-    int currentDamageLevel = 0;
-    Platform::Ref<Platform::GameObject> damageEffect;
-    std::vector<Platform::Ref<PhysicsDebris>> builtInDebris;
-    std::vector<Platform::Ref<PhysicsDebrisGenerator>> debrisGenerators;
-    std::vector<Platform::Ref<LODCollider>> lodColliders;
 
     // Prepares the building for its owner: the team colour meshes, the levels read and level 0
     // shown, out-of-range debris levels brought to the last level.
@@ -84,25 +73,15 @@ public:
     // Aims and starts one attack's effect and sound, unless it is playing already.
     void DisplayAttack(int32_t attackIndex, IUnitVisualizer* otherUnit);
     void StopAttackEffects();
-    // The damage level of a health fraction (1 = full health), and what a change of level shows.
-    void DisplayDamage(float damagePercent);
     virtual void DisplayDeath() = 0;
-    void UpdateLODColliders(int lodIndex);
-    void ActivatePhysicsDebris(int damageLevel);
     virtual glm::vec3 GetProjectileOffset(int32_t damageIndex) = 0;
     glm::vec3 GetProjectileTargetOffset();
-
-    // The level among the group's levels for a health fraction: the number of thresholds among
-    // t[0] .. t[n-2] above it; the last level's own threshold is never read.
-    static int LevelOf(const std::vector<Platform::LodGroup::Level>& levels, float damagePercent);
 
 protected:
     void OnStart() override;
     void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
-    // The centre debris is pushed away from: the castle's death effect positioner, the tower.
-    virtual glm::vec3 DebrisOrigin() { return transform().Position(); }
     // The mixer group of the per-attack sources: the audio source's for a castle, the clean-up's
     // looping output for a tower.
     virtual std::string AttackOutputGroup(const std::string& cleanUpLoopingOutput) const = 0;
@@ -110,9 +89,6 @@ protected:
     virtual void KeepAttack(size_t index, Unit* target) = 0;
     void StopAttack(size_t index);
     void AimAttack(size_t index, const IUnitVisualizer* target);
-    // A level's damage clip (the tower has them).
-    virtual void PlayDamageClip(int /*level*/) {}
-    void StopDamageEffect();
     void PlayClip(const Platform::AudioClipPtr& clip);
 
     std::vector<double> attackStarted_;   // scaled time at which each attack effect was started
@@ -133,6 +109,7 @@ public:
     glm::vec3 GetProjectileOffset(int32_t damageIndex) override;
 
 protected:
+    // Debris is pushed away from the death effect positioner.
     glm::vec3 DebrisOrigin() override;
     std::string AttackOutputGroup(const std::string&) const override { return audioSource ? audioSource->outputGroup : ""; }
     // Stopped once the target is missing or dead.
@@ -144,6 +121,9 @@ class KingdomTowerVisualizer final : public KingdomBuildingVisualizer {
 public:
     // ----- scene data -----
     Platform::Ref<Platform::GameObject> redTowerEffect, blueTowerEffect;
+    // Plays its clip "Destroy" at animSpeed when the tower is destroyed.
+    Platform::Ref<Platform::ClipAnimation> anim;
+    float animSpeed = 0.3f;
     std::vector<Platform::Ref<Platform::ParticleSystem>> playOnDestroy;
     std::vector<Platform::Ref<Platform::GameObject>> disableOnDestroy;
     std::vector<Platform::Ref<Platform::Rigidbody>> physicsObjects;
@@ -174,7 +154,8 @@ protected:
     std::string AttackOutputGroup(const std::string& cleanUpLoopingOutput) const override { return cleanUpLoopingOutput; }
     // Aimed while the target lives within the unit's attack range, else stopped.
     void KeepAttack(size_t index, Unit* target) override;
-    void PlayDamageClip(int level) override;
+    // The level's damage clip.
+    void OnDamageEffectShown(int level) override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 };
 

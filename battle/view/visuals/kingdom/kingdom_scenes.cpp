@@ -16,6 +16,7 @@
 #include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
 #include "battle/view/visuals/kingdom/kingdom_building_visualizers.h"
 #include "battle/view/visuals/kingdom/kingdom_minimap.h"
+#include "battle/view/visuals/kingdom/kingdom_tower_collapse.h"
 #include "battle/view/visuals/kingdom/kingdom_unit_visualizers.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "coordinators/game/game_coordinator.h"
@@ -189,6 +190,24 @@ KingdomCastleVisualizer& AddCastle(Platform::GameObject& parent, int player, con
     return visualizer;
 }
 
+// The tower's clip "Destroy" and what it moves: a shell of the intact tower that falls to the
+// ruin's height while the clip plays.
+void AddTowerCollapse(Platform::GameObject& tower, KingdomTowerVisualizer& visualizer, const KingdomSceneLook& look) {
+    auto& clips = tower.Add<Platform::ClipAnimation>();
+    clips.AddClip("Destroy", look.towerCollapseSeconds, 0, Platform::ClipAnimation::Wrap::Once);
+    visualizer.anim = clips;
+    Platform::GameObject& shell = tower.AddChild("CollapseShell");
+    const SideMaterials materials = SideMaterialsAt(look, 1.0f, "tower shell");
+    AddMesh(shell, BoxMesh(look.towerSize), materials.blue.front()).SetEnabled(false);
+    auto& team = shell.Add<KingdomTeamColorMesh>();
+    team.redMaterials = materials.red;
+    team.blueMaterials = materials.blue;
+    auto& collapse = tower.Add<KingdomTowerCollapse>();
+    collapse.animation = clips;
+    collapse.shell = shell;
+    if (!look.levelHeights.empty()) collapse.collapsedHeight = look.levelHeights.back();
+}
+
 KingdomTowerVisualizer& AddTower(Platform::GameObject& parent, int player, bool front, const KingdomSceneLook& look) {
     using GC = GameConstants;
     const Lockstep::Math::Vector2Fixed at = player == 0 ? (front ? GC::redFrontTowerPosition : GC::redBackTowerPosition)
@@ -213,6 +232,7 @@ KingdomTowerVisualizer& AddTower(Platform::GameObject& parent, int player, bool 
     }
     visualizer.disableOnDestroy.emplace_back(*visualizer.redTowerEffect);
     visualizer.disableOnDestroy.emplace_back(*visualizer.blueTowerEffect);
+    AddTowerCollapse(tower, visualizer, look);
     return visualizer;
 }
 

@@ -2,7 +2,8 @@
 // The kingdom scenes, built in code from placeholder art of our own: the ground and the water on
 // both sides, both players' castles and towers at the simulation's fixed building positions
 // (each a box per damage level in its owner's side colour, with smoke, a destruction burst,
-// muzzle flashes and a few pieces of debris), the kingdom's destructible scenery at the positions
+// muzzle flashes and a few pieces of debris; a tower's clip "Destroy" lets its intact shell fall
+// in on its ruin), the kingdom's destructible scenery at the positions
 // of its battle rules, the scene's fog, the minimap's blocks (on layers of their own) with the
 // corner cameras that alone draw them, the battle ambience's zones (ambience/battle_ambience.h),
 // and the asset tracker at the scene's first root.
@@ -46,6 +47,9 @@ struct KingdomSceneLook {
     std::vector<float> levelHeights{1.0f, 0.7f, 0.45f, 0.12f};
     // Each level a shade darker: the colour × (1 - levelDarkening × level).
     float levelDarkening = 0.15f;
+    // The length of a tower's clip "Destroy" (played at the tower's animSpeed): its intact shell
+    // falls to the ruin's height.
+    float towerCollapseSeconds = 1.2f;
     glm::vec4 smokeColor{0.35f, 0.35f, 0.35f, 0.8f}, fireColor{1.0f, 0.55f, 0.1f, 1.0f}, flashColor{1.0f, 0.9f, 0.5f, 1.0f};
     glm::vec4 rockColor{0.5f, 0.48f, 0.44f, 1.0f};
     float rockHeight = 2.0f;

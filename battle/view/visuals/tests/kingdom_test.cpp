@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "battle/view/visuals/kingdom/kingdom_loader.h"
 #include "battle/view/visuals/kingdom/kingdom_minimap.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
+#include "battle/view/visuals/kingdom/kingdom_tower_collapse.h"
 #include "battle/view/visuals/kingdom/kingdom_unit_visualizers.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
@@ -672,6 +675,77 @@ TEST_F(KingdomBattle, ACastlesDeathShowsItsTowersDestroyedAndATowerDestroyedBefo
     EXPECT_EQ(castleEffects, 1);
     // The other player's towers stand.
     EXPECT_FALSE(tracker->backTowers[1]->hasDied);
+}
+
+TEST_F(KingdomBattle, ATowersDestroyClipPlaysAtItsSpeedOnceAtItsDeathAndNeverForALevelChange) {
+    TrainerGameCoordinator::SetupTrainerFight(engine(), Testing::BundledProfiles()[0], 0);
+    ASSERT_TRUE(StartTrainer());
+    auto* tracker = dynamic_cast<KingdomAssetTracker*>(trainer->kingdomAssetTracker.get());
+    ASSERT_NE(tracker, nullptr);
+    // Player 0's front and back towers, then player 1's.
+    const std::array<KingdomTowerVisualizer*, 4> towers{tracker->frontTowers[0].get(), tracker->backTowers[0].get(),
+                                                        tracker->frontTowers[1].get(), tracker->backTowers[1].get()};
+    const auto unitOf = [&](KingdomBuildingVisualizer* building) -> IUnitVisualizer* {
+        for (auto* c : All<KingdomCastleUnitVisualizer>())
+            if (c->visualizer.get() == building) return c;
+        for (auto* t : All<KingdomTowerUnitVisualizer>())
+            if (t->visualizer.get() == building) return t;
+        return nullptr;
+    };
+    for (KingdomTowerVisualizer* tower : towers) {
+        ASSERT_TRUE(tower->anim) << tower->object().name();
+        ASSERT_NE((*tower->anim)["Destroy"], nullptr);
+        ASSERT_NE(unitOf(tower), nullptr);
+    }
+    IUnitVisualizer* castle0 = unitOf(tracker->castles[0].get());
+    ASSERT_NE(castle0, nullptr);
+    const auto shellShown = [](KingdomTowerVisualizer* tower) {
+        const auto* collapse = tower->object().Find<KingdomTowerCollapse>();
+        return collapse && collapse->shell && collapse->shell->Find<Platform::Renderer>()->Enabled();
+    };
+    double clipStarted = -1, clipEnded = -1;
+
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::array<bool, 4> playing;
+    } steps[] = {
+        {"player 1's front tower falls through every level",
+         [&] {
+             for (float health : {0.5f, 0.2f, 0.0f}) towers[2]->DisplayDamage(health);
+         },
+         {false, false, false, false}},
+        {"and is healed", [&] { towers[2]->DisplayDamage(0.9f); }, {false, false, false, false}},
+        {"player 0's front tower unit dies",
+         [&] {
+             unitOf(towers[0])->HandleDeath();
+             clipStarted = engine().time().Now();
+         },
+         {true, false, false, false}},
+        {"its clip runs out",
+         [&] {
+             for (int frames = 0; frames < 400 && towers[0]->anim->IsPlaying("Destroy"); ++frames) eng.Step();
+             clipEnded = engine().time().Now();
+         },
+         {false, false, false, false}},
+        {"player 0's castle dies: its back tower falls, its front tower not again", [&] { castle0->HandleDeath(); },
+         {false, true, false, false}},
+        {"the back tower's death again, mid-clip", [&] { unitOf(towers[1])->HandleDeath(); }, {false, true, false, false}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        eng.Step();
+        for (size_t i = 0; i < towers.size(); ++i) {
+            EXPECT_EQ(towers[i]->anim->IsPlaying("Destroy"), step.playing[i]) << step.what << ", tower " << i;
+            EXPECT_EQ(shellShown(towers[i]), step.playing[i]) << step.what << ", tower " << i;
+        }
+    }
+    // At the tower's animSpeed: a 1.2 s clip at 0.3 lasts 4 s.
+    ASSERT_EQ(towers[0]->animSpeed, 0.3f);
+    EXPECT_FLOAT_EQ((*towers[1]->anim)["Destroy"]->speed, 0.3f);
+    EXPECT_NEAR(clipEnded - clipStarted, KingdomSceneLook{}.towerCollapseSeconds / 0.3f, 0.1);
+    // The back tower's second death kept its clip's time running.
+    EXPECT_GT((*towers[1]->anim)["Destroy"]->time, 0.0f);
 }
 
 TEST_F(KingdomBattle, ATowerAtAnUnknownPlaceAndAnUnknownObjectIdStayUnboundAndSayWhy) {

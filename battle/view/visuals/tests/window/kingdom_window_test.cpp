@@ -1,17 +1,20 @@
 // A kingdom scene in the SDL2 window: the castles and towers in their sides' colours where the
-// battle camera projects them, a damaged tower showing its lower level model, the fog on the far
-// ground, and the minimap's corner whose castle block shrinks with the castle's health.
+// battle camera projects them, a damaged tower showing its lower level model, a destroyed tower's
+// clip letting its shell fall onto its ruin, the fog on the far ground, and the minimap's corner
+// whose castle block shrinks with the castle's health.
 
 #include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
 #include "battle/view/visuals/kingdom/kingdom_building_visualizers.h"
 #include "battle/view/visuals/kingdom/kingdom_minimap.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
+#include "battle/view/visuals/kingdom/kingdom_tower_collapse.h"
 #include "battle/view/visuals/tests/support/camera_scene.h"
 #include "platform/backends/sdl2/tests/support/window_fixture.h"
 #include "platform/render/camera.h"
@@ -91,6 +94,40 @@ TEST_F(KingdomWindow, TowersStandInTheirSidesColoursAndADamagedTowerShowsItsLowe
     const glm::ivec2 blue = PixelOf({-8.0f, h, 18.8f});
     ASSERT_TRUE(OnScreen(blue)) << blue.x << ", " << blue.y;
     EXPECT_TRUE(Near(Shot(blue), ToRgb(look.sideColors[1]))) << Shot(blue);
+}
+
+TEST_F(KingdomWindow, ADestroyedTowersClipLetsItsIntactShellFallOntoItsRuinThenLeavesTheRuin) {
+    // Player 1's front tower (blue), the camera over the middle of the field.
+    cameras.control(0).chaseObject->transform().SetPosition({0, 0, 0});
+    window->Step(80);
+    KingdomTowerVisualizer& tower = *tracker->frontTowers[1];
+    auto* collapse = tower.object().Find<KingdomTowerCollapse>();
+    ASSERT_TRUE(collapse && collapse->shell && tower.anim);
+    const float h = look.towerSize.y;
+    const glm::vec3 at = tower.transform().Position();
+    const Rgb blue = ToRgb(look.sideColors[1]);
+    // Just inside the intact roof's far edge.
+    const glm::ivec2 farRoof = PixelOf({at.x, h, at.z + look.towerSize.z / 2 - 0.3f});
+    ASSERT_TRUE(OnScreen(farRoof)) << farRoof.x << ", " << farRoof.y;
+    EXPECT_TRUE(Near(Shot(farRoof), blue)) << Shot(farRoof);
+
+    tower.DisplayDeath();
+    Platform::ClipAnimation::State& clip = *(*tower.anim)["Destroy"];
+    for (int frames = 0; frames < 600 && clip.enabled && clip.NormalizedTime() < 0.5f; ++frames) window->Step(1);
+    ASSERT_TRUE(clip.enabled);
+    // Half way through the clip the shell's roof has fallen a quarter of the way to the ruin's:
+    // where the clip put it, the side's colour; where the roof stood, no longer.
+    const glm::vec3 shellRoof = collapse->shell->transform().LocalToWorld() * glm::vec4(0.0f, h, 0.0f, 1.0f);
+    EXPECT_LT(shellRoof.y, h - 1.0f);
+    EXPECT_GT(shellRoof.y, h * look.levelHeights.back());
+    const glm::ivec2 fallen = PixelOf(shellRoof);
+    EXPECT_TRUE(Near(Shot(fallen), blue)) << Shot(fallen);
+    EXPECT_FALSE(Near(Shot(farRoof), blue)) << Shot(farRoof);
+
+    // Once the clip is over the ruin stands alone, below where the shell's roof was.
+    for (int frames = 0; frames < 600 && clip.enabled; ++frames) window->Step(1);
+    window->Step(1);
+    EXPECT_FALSE(Near(Shot(fallen), blue)) << Shot(fallen);
 }
 
 TEST_F(KingdomWindow, TheFogTurnsTheFarGroundTowardItsColourAndLeavesTheNearGround) {
