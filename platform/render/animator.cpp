@@ -224,8 +224,22 @@ void Animator::Advance(float dt) {
         for (int64_t k = 0; k < times; ++k) {
             events.Raise(e);
             if (state_ != state || controller_ != keep) return;   // the handler moved it on
+            CallEventMethods(e);
+            if (state_ != state || controller_ != keep) return;   // the method moved it on
         }
     }
+}
+
+void Animator::CallEventMethods(const AnimationEvent& e) {
+    // A method may add or remove components: the count is read at each step.
+    bool answered = false;
+    for (size_t i = 0; i < object().ComponentCount(); ++i)
+        if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(&object().ComponentAt(i)))
+            answered = receiver->CallAnimationEventMethod(e.functionName, e) || answered;
+    if (answered || events.HasSubscribers() || std::find(unanswered_.begin(), unanswered_.end(), e.functionName) != unanswered_.end()) return;
+    unanswered_.push_back(e.functionName);
+    engine().log().Warning(std::string("Animator on ") + object().name() + ": the animation event \"" + e.functionName +
+                           "\" has no receiver");
 }
 
 // ---- clip animation ----

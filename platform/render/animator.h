@@ -32,6 +32,17 @@ struct AnimationEvent {
     std::string stringParameter;
 };
 
+// A component that answers animation events by name: an event of an animator on its object calls
+// the receiver's method of the event's functionName (every receiver of the object that has one, in
+// component order). An event that neither a receiver of the object nor a subscriber of the
+// animator's `events` hears is warned about once per name.
+class AnimationEventReceiver {
+public:
+    virtual ~AnimationEventReceiver() = default;
+    // Runs the method called `method` with the event; false when the receiver has none of that name.
+    virtual bool CallAnimationEventMethod(std::string_view method, const AnimationEvent& event) = 0;
+};
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
@@ -128,7 +139,8 @@ public:
     // The state being faded out while in a transition.
     AnimatorStateInfo PreviousState() const;
 
-    // Every event of the current state, as its clip passes the event's time.
+    // Every event of the current state, as its clip passes the event's time; after the
+    // subscribers, the receivers of the animator's object get their method called by name.
     Event<const AnimationEvent&> events;
 
 protected:
@@ -151,6 +163,8 @@ private:
     float StateSpeed(int state) const;
     AnimatorStateInfo Info(int state, double time) const;
     void Advance(float dt);
+    // Calls the method of the event's name on the object's receivers; warns once for a name nobody hears.
+    void CallEventMethods(const AnimationEvent& e);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Slot> slots_;
@@ -161,6 +175,7 @@ private:
     float fade_ = 0;
     float faded_ = 0;
     bool entered_ = false;
+    std::vector<std::string> unanswered_;   // event names warned about
 };
 
 class ClipAnimation final : public Component {

@@ -7,6 +7,7 @@
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/effects/unit_effect_templates.h"
+#include "battle/view/visuals/units/infantry/infantry_templates.h"
 #include "battle/view/visuals/units/mines/mine_templates.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
@@ -125,6 +126,7 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
     if (Platform::Prefab vehicle = VehicleUnitVisualizerTemplate(unitId, look)) return vehicle;
     if (Platform::Prefab mine = MineUnitVisualizerTemplate(unitId, look)) return mine;
+    if (Platform::Prefab infantry = InfantryUnitVisualizerTemplate(unitId, look)) return infantry;
     const std::string name = TemplateUnitName(unitId);
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
