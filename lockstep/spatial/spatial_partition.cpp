@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 
 #include "lockstep/errors.h"
@@ -27,6 +28,10 @@ constexpr std::size_t kReservedBigObjects = 64;
 // radii and the box side within 2^26 (67 km in the 1000 scale), ranges within 2^50.
 constexpr int64_t kBigGridMostMeasured = int64_t{1} << 26;
 constexpr int64_t kBigGridMostSquareRange = int64_t{1} << 50;
+
+// With fewer big objects the scan of the whole list costs less than indexing them (a battle's
+// buildings and blockers are about 30).
+constexpr std::size_t kBigGridMinObjects = 48;
 
 bool BigGridMeasurable(Vector2Fixed position, int64_t radius) noexcept {
     return position.X >= -kBigGridMostMeasured && position.X <= kBigGridMostMeasured && position.Y >= -kBigGridMostMeasured &&
@@ -193,6 +198,8 @@ void SpatialPartition::IndexBigObjects() const {
         return Span{column(centre.X - reach), column(centre.X + reach), row(centre.Y - reach), row(centre.Y + reach)};
     };
     bigCellStart_.assign(cells + 1, 0);
+    bigCandidateBits_.assign((bigUnits_.size() + 63) / 64, 0);
+    bigCandidates_.reserve(std::max(cells, bigUnits_.size()));
     for (const ISpatialObject* object : bigUnits_) {
         const Vector2Fixed at = object->spPositionDirect();
         const int64_t radius = object->spRadiusDirect();
@@ -215,15 +222,26 @@ void SpatialPartition::IndexBigObjects() const {
 }
 
 const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {
-    if (bigUnits_.empty() || squareRange < 0 || squareRange > kBigGridMostSquareRange ||
+    if (bigUnits_.size() < kBigGridMinObjects || squareRange < 0 || squareRange > kBigGridMostSquareRange ||
         !BigGridMeasurable(seeker.position, seeker.radius))
         return nullptr;
-    if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
-    if (!bigIndexUsable_) return nullptr;
     // A neighbour's gap g is within range only if g * g / 1000 <= squareRange, so
     // g < sqrt(1000 * (squareRange + 1)); its centre lies within that plus both radii.
     const int64_t gap = IntExtensions::ISqrt((squareRange + 1) * 1000) + 1;
-    const int64_t reach = BigGridAxisReach(gap + seeker.radius);
+    return BigObjectsInCellsAround(seeker.position, BigGridAxisReach(gap + seeker.radius));
+}
+
+const std::vector<uint32_t>* SpatialPartition::NearBigObjectsOf(Vector2Fixed point, int64_t reach) const {
+    // An object at distance d <= reach has its centre within reach + its radius of point (the
+    // octagonal distance is at least 920/1000 of the longer component, less one).
+    if (bigUnits_.size() < kBigGridMinObjects || reach > kBigGridMostMeasured || !BigGridMeasurable(point, 0))
+        return nullptr;
+    return BigObjectsInCellsAround(point, BigGridAxisReach(std::max<int64_t>(reach, 0)));
+}
+
+const std::vector<uint32_t>* SpatialPartition::BigObjectsInCellsAround(Vector2Fixed centre, int64_t axisReach) const {
+    if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
+    if (!bigIndexUsable_) return nullptr;
     const auto column = [this](int64_t x) {
         return static_cast<int32_t>(
             IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
@@ -232,20 +250,41 @@ const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seek
         return static_cast<int32_t>(
             IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
     };
-    const int32_t x0 = column(seeker.position.X - reach), x1 = column(seeker.position.X + reach);
-    const int32_t y0 = row(seeker.position.Y - reach), y1 = row(seeker.position.Y + reach);
+    const int32_t x0 = column(centre.X - axisReach), x1 = column(centre.X + axisReach);
+    const int32_t y0 = row(centre.Y - axisReach), y1 = row(centre.Y + axisReach);
     const auto columns = static_cast<std::size_t>(bigCellColumns_);
-    bigCandidates_.clear();
+    // The scan of the whole list costs no more than merging as many entries.
+    std::size_t entries = 0;
     for (int32_t y = y0; y <= y1; ++y) {
         const std::size_t first = static_cast<std::size_t>(y) * columns;
-        bigCandidates_.insert(bigCandidates_.end(), bigCellEntries_.begin() + bigCellStart_[first + x0],
-                              bigCellEntries_.begin() + bigCellStart_[first + x1 + 1]);
-        // The scan of the whole list costs less than sorting as many candidates.
-        if (bigCandidates_.size() >= bigUnits_.size()) return nullptr;
+        entries += bigCellStart_[first + x1 + 1] - bigCellStart_[first + x0];
     }
-    if (x0 != x1 || y0 != y1) {
-        std::sort(bigCandidates_.begin(), bigCandidates_.end());
-        bigCandidates_.erase(std::unique(bigCandidates_.begin(), bigCandidates_.end()), bigCandidates_.end());
+    if (entries >= bigUnits_.size()) return nullptr;
+    bigCandidates_.clear();
+    if (x0 == x1 && y0 == y1) {
+        // One cell's run ascends already.
+        const std::size_t cell = static_cast<std::size_t>(y0) * columns + x0;
+        bigCandidates_.insert(bigCandidates_.end(), bigCellEntries_.begin() + bigCellStart_[cell],
+                              bigCellEntries_.begin() + bigCellStart_[cell + 1]);
+        return &bigCandidates_;
+    }
+    // An object listed in several of the cells is one bit: the bits read in order are the
+    // candidates ascending, each once, without a sort.
+    for (int32_t y = y0; y <= y1; ++y) {
+        const std::size_t first = static_cast<std::size_t>(y) * columns;
+        for (uint32_t k = bigCellStart_[first + x0]; k < bigCellStart_[first + x1 + 1]; ++k) {
+            const uint32_t i = bigCellEntries_[k];
+            bigCandidateBits_[i / 64] |= uint64_t{1} << (i % 64);
+        }
+    }
+    for (std::size_t word = 0; word < bigCandidateBits_.size(); ++word) {
+        uint64_t bits = bigCandidateBits_[word];
+        if (bits == 0) continue;
+        bigCandidateBits_[word] = 0;
+        while (bits != 0) {
+            bigCandidates_.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            bits &= bits - 1;
+        }
     }
     return &bigCandidates_;
 }
@@ -471,28 +510,62 @@ void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const
     }
 }
 
-// The flag tests are taken as pure and keeping their answers for the length of a query:
-// a word may be tested once for every big object filed with it or for every box that has it.
-template <typename Stop, typename Visit>
-void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
-                                      ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
-                                      Visit&& visit) const {
+template <typename Visit>
+void SpatialPartition::WalkBigCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                         ObjectPredicate objectIsValid, int64_t bigReach, Visit& visit) const {
     // Lists are read by index with their size taken anew each step: a predicate that
-    // files or clears objects sees them as they stand.
-    // When no fixed word matches (a search for units, which no blocker's word answers), only
-    // the objects with live words can be candidates: those are walked alone, in filing order.
-    // Should a predicate or a visit file or clear big objects, the walk goes on over the list
-    // as it stands.
+    // files or clears objects sees them as they stand. Should a predicate or a visit file or
+    // clear big objects, the walk goes on over the whole list as it stands.
     BigFlagTest bigFlagsMatch(*this, matchesObjectFlags);
     std::size_t nextBig = 0;
-    if (!bigFlagsMatch.AnyGroupMatches()) {
+    // Within a bounded reach the grid gives the big objects that can matter, in filing order;
+    // they are copied, so that a query made by a predicate may use the grid meanwhile.
+    constexpr std::size_t kMaxNearBig = 128;
+    std::array<uint32_t, kMaxNearBig> near;
+    std::size_t nearCount = 0;
+    bool bounded = false;
+    if (bigReach != kNoRadiusLimit) {
+        if (const std::vector<uint32_t>* found = NearBigObjectsOf(point, bigReach);
+            found != nullptr && found->size() <= kMaxNearBig) {
+            std::copy(found->begin(), found->end(), near.begin());
+            nearCount = found->size();
+            bounded = true;
+        }
+    }
+    if (bounded) {
+#ifndef NDEBUG
+        // Every big object passed over must lie beyond the reach where it stands now.
+        for (std::size_t i = 0, k = 0; i < bigUnits_.size(); ++i) {
+            if (k < nearCount && near[k] == i) {
+                ++k;
+                continue;
+            }
+            if (DistanceFrom(point, *bigUnits_[i]) <= bigReach)
+                throw InvalidOperationException("A big object moved after its filing without ObjectsMoved.");
+        }
+#endif
+    }
+    // The objects to walk in filing order: those the grid gives, or, when no fixed word matches
+    // (a search for units, which no blocker's word answers), only the objects with live words,
+    // or else all of them. One loop for the first two keeps the walk small enough to inline the
+    // distance.
+    const uint32_t* indices = near.data();
+    std::size_t indexCount = nearCount;
+    const bool liveOnly = !bounded && !bigFlagsMatch.AnyGroupMatches();
+    if (liveOnly) {
+        indices = liveBigIndices_.data();
+        indexCount = liveBigIndices_.size();
+    }
+    if (bounded || liveOnly) {
         nextBig = bigUnits_.size();
         const uint64_t bigChangesAtStart = bigChanges_;
-        for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
-            const std::size_t i = liveBigIndices_[j];
-            ISpatialObject& object = *bigUnits_[i];
-            if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
-                visit(object, DistanceFrom(point, object), true);
+        for (std::size_t k = 0; k < indexCount; ++k) {
+            const std::size_t i = indices[k];
+            if (bigFlagsMatch(i)) {
+                ISpatialObject& object = *bigUnits_[i];
+                if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
+            }
+            // The lists may have moved: nothing of them is read after a change.
             if (bigChanges_ != bigChangesAtStart) {
                 nextBig = i + 1;
                 break;
@@ -504,6 +577,15 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
         ISpatialObject& object = *bigUnits_[i];
         if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
     }
+}
+
+// The flag tests are taken as pure and keeping their answers for the length of a query:
+// a word may be tested once for every big object filed with it or for every box that has it.
+template <typename Stop, typename Visit>
+void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                      ObjectPredicate objectIsValid, bool skipEmptyBoxes, int64_t bigReach, Stop&& stop,
+                                      Visit&& visit) const {
+    WalkBigCandidates(point, matchesObjectFlags, objectIsValid, bigReach, visit);
 
     const Vector2Int start = ClampedBox(point);
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
@@ -605,8 +687,9 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
                                                            int64_t minimumDistance) const {
     ISpatialObject* best = nullptr;
     int64_t bestDistance = radius;
+    // Only an object nearer than the radius is taken.
     WalkCandidates(
-        point, matchesObjectFlags, objectIsValid, true,
+        point, matchesObjectFlags, objectIsValid, true, radius,
         [&](int64_t closestDistance) { return closestDistance > bestDistance; },
         [&](ISpatialObject& object, int64_t d, bool) {
             if (minimumDistance < d && d < bestDistance) {
@@ -626,8 +709,10 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed 
     ISpatialObject* best = nullptr;
     int64_t bestDistance = radius;
     bool found = false;
+    // A big object matters nearer than the radius or, a priority one, within the priority radius.
     WalkCandidates(
         point, matchesObjectFlags, objectIsValid, false,
+        std::max(radius, prioritySearchRadius),
         [&](int64_t closestDistance) {
             return found ? closestDistance > bestDistance : closestDistance > prioritySearchRadius;
         },
@@ -674,8 +759,11 @@ ISpatialObject* SpatialPartition::GetPriorityValueObjectInRadius(Vector2Fixed po
     ISpatialObject* best = nullptr;
     int64_t bestDistance = radius;
     int64_t bestValue = 0;
+    // A big object matters nearer than the radius or within the priority radius (where the best
+    // distance always lies).
     WalkCandidates(
         point, matchesObjectFlags, objectIsValid, false,
+        std::max(radius, prioritySearchRadius),
         [&](int64_t closestDistance) { return best != nullptr && closestDistance > prioritySearchRadius; },
         [&](ISpatialObject& object, int64_t d, bool) {
             if (d <= minimumDistance) return;
@@ -706,8 +794,9 @@ ISpatialObject* SpatialPartition::GetFarthestObjectInRadiusPriority(Vector2Fixed
     ISpatialObject* best = nullptr;
     int64_t bestDistance = 0;
     bool found = false;
+    // An object matters nearer than the radius or, a priority one, within the priority radius.
     WalkCandidates(
-        point, matchesObjectFlags, objectIsValid, false,
+        point, matchesObjectFlags, objectIsValid, false, std::max(radius, prioritySearchRadius),
         [&](int64_t closestDistance) { return closestDistance > radius; },
         [&](ISpatialObject& object, int64_t d, bool) {
             if (found) {

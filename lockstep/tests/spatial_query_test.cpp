@@ -446,6 +446,94 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
 #endif
 }
 
+// Point queries of a bounded radius find big objects through the big objects' grid. A twin
+// partition holding the same objects and one more that the grid cannot measure (filed last,
+// with a flag no query takes) answers every query by the full scan: each query must pick the
+// same object (by filing index) from both, ties and priorities included.
+TEST_F(SpatialQueryTest, BoundedPointQueriesOverManyBigObjectsAnswerAsTheFullScan) {
+    LockstepSimulation twinLoop;
+    twinLoop.SetSimulationFramesPerSecond(20);
+    SpatialPartition twin;
+    twin.InitializePartition({2000, 10, 80, 10000, 80000, 1000, 4000, true}, twinLoop);
+    std::vector<std::unique_ptr<Body>> twinBodies;
+    std::vector<ISpatialObject*> filed;
+    std::vector<ISpatialObject*> twinFiled;
+    int32_t n = 0;
+    for (int64_t x = -12000; x <= 12000; x += 2400)
+        for (int64_t y = -60000; y <= 60000; y += 3100, ++n) {
+            const int32_t flags = n % 5 == 0 ? kOther : n % 3 == 0 ? kPlain | kPriority : kPlain;
+            // Radii repeat, so that equal distances (ties, won by the first filed) occur.
+            const int64_t radius = 1001 + (n % 4) * 600;
+            filed.push_back(&File({x, y}, radius, flags));
+            twinBodies.push_back(std::make_unique<Body>(Vector2Fixed{x, y}, radius, flags));
+            twin.AddObject(*twinBodies.back());
+            twinFiled.push_back(twinBodies.back().get());
+        }
+    ASSERT_GE(filed.size(), 100u);
+    twinBodies.push_back(std::make_unique<Body>(Vector2Fixed{int64_t{1} << 40, 0}, 1200, kOther));
+    twin.AddObject(*twinBodies.back());
+    const auto indexIn = [](const std::vector<ISpatialObject*>& list, ISpatialObject* o) -> int64_t {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == o) return static_cast<int64_t>(i);
+        return -1;
+    };
+    const auto value = [](ISpatialObject& o) -> int64_t { return (o.spRadius() / 600) % 3; };
+    const Vector2Fixed points[] = {{0, 0}, {11000, 59000}, {-12000, -61000}, {5300, 2000}, {-30000, 95000}, {700, -31000}};
+    struct Radii {
+        int64_t radius, priority, minimum;
+    };
+    const Radii radii[] = {{0, 0, SpatialPartition::kNoMinimumDistance},
+                           {3000, 1500, SpatialPartition::kNoMinimumDistance},
+                           {6000, 9000, 500},
+                           {12000, 4000, SpatialPartition::kNoMinimumDistance},
+                           {-500, 2000, SpatialPartition::kNoMinimumDistance},
+                           {40000, 40000, 2500}};
+    int64_t found = 0;
+    for (const Vector2Fixed at : points)
+        for (const Radii r : radii) {
+            const auto both = [&](auto query) {
+                const int64_t grid = indexIn(filed, query(partition));
+                const int64_t scan = indexIn(twinFiled, query(twin));
+                EXPECT_EQ(grid, scan) << at << " radius " << r.radius << " priority " << r.priority;
+                found += grid >= 0;
+            };
+            both([&](SpatialPartition& p) {
+                return p.GetNearestObjectInRadius(at, r.radius, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                  r.minimum);
+            });
+            both([&](SpatialPartition& p) {
+                return p.GetNearestObjectInRadiusPriority(at, r.radius, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                          r.priority, IsPriority, r.minimum);
+            });
+            both([&](SpatialPartition& p) {
+                return p.GetPriorityValueObjectInRadius(at, r.radius, AnyPlain, SpatialPartition::allObjectsAreValid,
+                                                        r.priority, value, r.minimum);
+            });
+            both([&](SpatialPartition& p) {
+                return p.GetFarthestObjectInRadiusPriority(at, r.radius, AnyPlain,
+                                                           SpatialPartition::allObjectsAreValid, r.priority, IsPriority);
+            });
+        }
+    EXPECT_GT(found, 40);
+
+    // A big object moved after its filing (beyond the others), with the notice: found where it
+    // now stands.
+    auto& moved = static_cast<Body&>(*filed.front());
+    const Vector2Fixed beyond{0, 71000};
+    moved.position = {0, 70000};
+    moved.flags = kPlain;
+    partition.ObjectsMoved();
+    EXPECT_EQ(partition.GetNearestObjectInRadius(beyond, 2000, AnyPlain), &moved);
+#ifndef NDEBUG
+    // Without it the grid would miss it; debug builds say so.
+    moved.position = {-12000, -60000};
+    partition.ObjectsMoved();
+    EXPECT_EQ(partition.GetNearestObjectInRadius(beyond, 2000, AnyPlain), nullptr);
+    moved.position = {0, 70000};
+    EXPECT_THROW(partition.GetNearestObjectInRadius(beyond, 2000, AnyPlain), InvalidOperationException);
+#endif
+}
+
 TEST_F(SpatialQueryTest, BigNeighboursBeyondWhatTheGridMeasuresAreThoseOfTheFullScan) {
     // Positions far beyond the field (where the squared gap wraps, as it always has): every big
     // object is scanned, for every seeker.
