@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
 #include <string>
 
 #include "lockstep/errors.h"
@@ -482,6 +483,17 @@ const SearchPattern& SpatialPartition::patternByInitialRow(int32_t startColumn) 
 
 // ---- Queries ----
 
+// A visit that offers Worthless(distance) says that it would change nothing for a candidate at
+// that distance, whatever the candidate: the object test (which has no effects) is then left out.
+template <typename Visit>
+void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPartition::ObjectPredicate objectIsValid,
+                           Visit& visit, bool inBigScan) {
+    if constexpr (requires { { visit.Worthless(distance) } -> std::same_as<bool>; }) {
+        if (visit.Worthless(distance)) return;
+    }
+    if (objectIsValid(object)) visit(object, distance, inBigScan);
+}
+
 template <typename Visit>
 void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredicate matchesObjectFlags,
                                 ObjectPredicate objectIsValid, Visit& visit) const {
@@ -489,8 +501,8 @@ void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredic
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& object = *box[i];
-        if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
-            visit(object, DistanceFrom(point, object), false);
+        if (matchesObjectFlags(object.spFlags()))
+            OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, false);
     }
 }
 
@@ -563,7 +575,7 @@ void SpatialPartition::WalkBigCandidates(Vector2Fixed point, FlagPredicate match
             const std::size_t i = indices[k];
             if (bigFlagsMatch(i)) {
                 ISpatialObject& object = *bigUnits_[i];
-                if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
+                OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
             }
             // The lists may have moved: nothing of them is read after a change.
             if (bigChanges_ != bigChangesAtStart) {
@@ -575,7 +587,7 @@ void SpatialPartition::WalkBigCandidates(Vector2Fixed point, FlagPredicate match
     for (std::size_t i = nextBig; i < bigUnits_.size(); ++i) {
         if (!bigFlagsMatch(i)) continue;
         ISpatialObject& object = *bigUnits_[i];
-        if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
+        OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
     }
 }
 
@@ -685,19 +697,25 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
                                                            FlagPredicate matchesObjectFlags,
                                                            ObjectPredicate objectIsValid,
                                                            int64_t minimumDistance) const {
-    ISpatialObject* best = nullptr;
-    int64_t bestDistance = radius;
+    // Takes the nearest candidate beyond the minimum distance and nearer than the best so far
+    // (at first the radius); one at any other distance changes nothing.
+    struct NearestCandidate {
+        ISpatialObject* best = nullptr;
+        int64_t bestDistance;
+        int64_t minimumDistance;
+        bool Worthless(int64_t d) const noexcept { return !(minimumDistance < d && d < bestDistance); }
+        void operator()(ISpatialObject& object, int64_t d, bool) noexcept {
+            if (Worthless(d)) return;
+            best = &object;
+            bestDistance = d;
+        }
+    };
+    NearestCandidate nearest{.bestDistance = radius, .minimumDistance = minimumDistance};
     // Only an object nearer than the radius is taken.
     WalkCandidates(
         point, matchesObjectFlags, objectIsValid, true, radius,
-        [&](int64_t closestDistance) { return closestDistance > bestDistance; },
-        [&](ISpatialObject& object, int64_t d, bool) {
-            if (minimumDistance < d && d < bestDistance) {
-                best = &object;
-                bestDistance = d;
-            }
-        });
-    return best;
+        [&](int64_t closestDistance) { return closestDistance > nearest.bestDistance; }, nearest);
+    return nearest.best;
 }
 
 ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed point, int64_t radius,
