@@ -6,7 +6,6 @@
 #include "battle/units/components/unit_attack.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
-#include "lockstep/spatial/spatial_partition.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -20,15 +19,6 @@ IFindTarget& FinderOf(Unit& unit) {
 IUnitAttack& AttackOf(Unit& unit) {
     if (unit.unitAttack == nullptr) throw InvalidOperationException("A unit searching for a target has no attack.");
     return *unit.unitAttack;
-}
-
-// The units moved in the post-update, after the partition filed them: the searches find big
-// objects where they stand now.
-void SaySearchedUnitsMoved(Unit& unit, bool& said) noexcept {
-    if (said) return;
-    said = true;
-    if (unit.gameSimulationContext != nullptr && unit.gameSimulationContext->spatialPartition != nullptr)
-        unit.gameSimulationContext->spatialPartition->ObjectsMoved();
 }
 
 }  // namespace
@@ -73,12 +63,10 @@ void TargetSearchLimiter::ScheduleOptionalTargetSearch(Unit& searchingUnit, int3
 
 void TargetSearchLimiter::FrameEnd() {
     int32_t count = 0;
-    bool said = false;
     while (count < GameConstants::targetSearchesPerFrame && !unitsWithoutTargets.empty()) {
         const PendingTargetSearch search = unitsWithoutTargets.pop();
         Unit& unit = *search.sourceUnit;
         if (!unit.Alive) continue;
-        SaySearchedUnitsMoved(unit, said);
         Unit* target = FinderOf(unit).Find(unit, search.targetIndex);
         AttackOf(unit).TargetFound(unit, search.targetIndex, target);
         ++count;
@@ -88,7 +76,6 @@ void TargetSearchLimiter::FrameEnd() {
         const PendingTargetSearch search = optionalTargetSearchingUnits.pop();
         Unit& unit = *search.sourceUnit;
         if (!unit.Alive) continue;
-        SaySearchedUnitsMoved(unit, said);
         Unit* target = FinderOf(unit).Find(unit, search.targetIndex);
         AttackOf(unit).OptionalTargetFound(unit, search.targetIndex, target);
         ++count;

@@ -232,14 +232,6 @@ const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seek
     return BigObjectsInCellsAround(seeker.position, BigGridAxisReach(gap + seeker.radius));
 }
 
-const std::vector<uint32_t>* SpatialPartition::NearBigObjectsOf(Vector2Fixed point, int64_t reach) const {
-    // An object at distance d <= reach has its centre within reach + its radius of point (the
-    // octagonal distance is at least 920/1000 of the longer component, less one).
-    if (bigUnits_.size() < kBigGridMinObjects || reach > kBigGridMostMeasured || !BigGridMeasurable(point, 0))
-        return nullptr;
-    return BigObjectsInCellsAround(point, BigGridAxisReach(std::max<int64_t>(reach, 0)));
-}
-
 const std::vector<uint32_t>* SpatialPartition::BigObjectsInCellsAround(Vector2Fixed centre, int64_t axisReach) const {
     if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
     if (!bigIndexUsable_) return nullptr;
@@ -522,62 +514,28 @@ void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const
     }
 }
 
-template <typename Visit>
-void SpatialPartition::WalkBigCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
-                                         ObjectPredicate objectIsValid, int64_t bigReach, Visit& visit) const {
+// The flag tests are taken as pure and keeping their answers for the length of a query:
+// a word may be tested once for every big object filed with it or for every box that has it.
+template <typename Stop, typename Visit>
+void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                      ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
+                                      Visit&& visit) const {
     // Lists are read by index with their size taken anew each step: a predicate that
-    // files or clears objects sees them as they stand. Should a predicate or a visit file or
-    // clear big objects, the walk goes on over the whole list as it stands.
+    // files or clears objects sees them as they stand.
+    // When no fixed word matches (a search for units, which no blocker's word answers), only
+    // the objects with live words can be candidates: those are walked alone, in filing order.
+    // Should a predicate or a visit file or clear big objects, the walk goes on over the list
+    // as it stands.
     BigFlagTest bigFlagsMatch(*this, matchesObjectFlags);
     std::size_t nextBig = 0;
-    // Within a bounded reach the grid gives the big objects that can matter, in filing order;
-    // they are copied, so that a query made by a predicate may use the grid meanwhile.
-    constexpr std::size_t kMaxNearBig = 128;
-    std::array<uint32_t, kMaxNearBig> near;
-    std::size_t nearCount = 0;
-    bool bounded = false;
-    if (bigReach != kNoRadiusLimit) {
-        if (const std::vector<uint32_t>* found = NearBigObjectsOf(point, bigReach);
-            found != nullptr && found->size() <= kMaxNearBig) {
-            std::copy(found->begin(), found->end(), near.begin());
-            nearCount = found->size();
-            bounded = true;
-        }
-    }
-    if (bounded) {
-#ifndef NDEBUG
-        // Every big object passed over must lie beyond the reach where it stands now.
-        for (std::size_t i = 0, k = 0; i < bigUnits_.size(); ++i) {
-            if (k < nearCount && near[k] == i) {
-                ++k;
-                continue;
-            }
-            if (DistanceFrom(point, *bigUnits_[i]) <= bigReach)
-                throw InvalidOperationException("A big object moved after its filing without ObjectsMoved.");
-        }
-#endif
-    }
-    // The objects to walk in filing order: those the grid gives, or, when no fixed word matches
-    // (a search for units, which no blocker's word answers), only the objects with live words,
-    // or else all of them. One loop for the first two keeps the walk small enough to inline the
-    // distance.
-    const uint32_t* indices = near.data();
-    std::size_t indexCount = nearCount;
-    const bool liveOnly = !bounded && !bigFlagsMatch.AnyGroupMatches();
-    if (liveOnly) {
-        indices = liveBigIndices_.data();
-        indexCount = liveBigIndices_.size();
-    }
-    if (bounded || liveOnly) {
+    if (!bigFlagsMatch.AnyGroupMatches()) {
         nextBig = bigUnits_.size();
         const uint64_t bigChangesAtStart = bigChanges_;
-        for (std::size_t k = 0; k < indexCount; ++k) {
-            const std::size_t i = indices[k];
-            if (bigFlagsMatch(i)) {
-                ISpatialObject& object = *bigUnits_[i];
+        for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
+            const std::size_t i = liveBigIndices_[j];
+            ISpatialObject& object = *bigUnits_[i];
+            if (matchesObjectFlags(object.spFlags()))
                 OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
-            }
-            // The lists may have moved: nothing of them is read after a change.
             if (bigChanges_ != bigChangesAtStart) {
                 nextBig = i + 1;
                 break;
@@ -589,15 +547,6 @@ void SpatialPartition::WalkBigCandidates(Vector2Fixed point, FlagPredicate match
         ISpatialObject& object = *bigUnits_[i];
         OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
     }
-}
-
-// The flag tests are taken as pure and keeping their answers for the length of a query:
-// a word may be tested once for every big object filed with it or for every box that has it.
-template <typename Stop, typename Visit>
-void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
-                                      ObjectPredicate objectIsValid, bool skipEmptyBoxes, int64_t bigReach, Stop&& stop,
-                                      Visit&& visit) const {
-    WalkBigCandidates(point, matchesObjectFlags, objectIsValid, bigReach, visit);
 
     const Vector2Int start = ClampedBox(point);
     if (!initialized()) throw InvalidOperationException("The spatial partition is not initialized.");
@@ -711,9 +660,8 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
         }
     };
     NearestCandidate nearest{.bestDistance = radius, .minimumDistance = minimumDistance};
-    // Only an object nearer than the radius is taken.
     WalkCandidates(
-        point, matchesObjectFlags, objectIsValid, true, radius,
+        point, matchesObjectFlags, objectIsValid, true,
         [&](int64_t closestDistance) { return closestDistance > nearest.bestDistance; }, nearest);
     return nearest.best;
 }
@@ -727,10 +675,8 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed 
     ISpatialObject* best = nullptr;
     int64_t bestDistance = radius;
     bool found = false;
-    // A big object matters nearer than the radius or, a priority one, within the priority radius.
     WalkCandidates(
         point, matchesObjectFlags, objectIsValid, false,
-        std::max(radius, prioritySearchRadius),
         [&](int64_t closestDistance) {
             return found ? closestDistance > bestDistance : closestDistance > prioritySearchRadius;
         },
@@ -777,11 +723,8 @@ ISpatialObject* SpatialPartition::GetPriorityValueObjectInRadius(Vector2Fixed po
     ISpatialObject* best = nullptr;
     int64_t bestDistance = radius;
     int64_t bestValue = 0;
-    // A big object matters nearer than the radius or within the priority radius (where the best
-    // distance always lies).
     WalkCandidates(
         point, matchesObjectFlags, objectIsValid, false,
-        std::max(radius, prioritySearchRadius),
         [&](int64_t closestDistance) { return best != nullptr && closestDistance > prioritySearchRadius; },
         [&](ISpatialObject& object, int64_t d, bool) {
             if (d <= minimumDistance) return;
@@ -812,9 +755,8 @@ ISpatialObject* SpatialPartition::GetFarthestObjectInRadiusPriority(Vector2Fixed
     ISpatialObject* best = nullptr;
     int64_t bestDistance = 0;
     bool found = false;
-    // An object matters nearer than the radius or, a priority one, within the priority radius.
     WalkCandidates(
-        point, matchesObjectFlags, objectIsValid, false, std::max(radius, prioritySearchRadius),
+        point, matchesObjectFlags, objectIsValid, false,
         [&](int64_t closestDistance) { return closestDistance > radius; },
         [&](ISpatialObject& object, int64_t d, bool) {
             if (found) {

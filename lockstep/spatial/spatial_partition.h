@@ -156,12 +156,10 @@ public:
 
     void ClearObjects();
     // Says that a filed object moved or changed its radius before the next filing. The
-    // neighbour gathering and the point queries of a bounded radius find big objects through a
-    // coarse grid of the places they had when last indexed; the simulation moves objects in the
-    // post-update, after every gathering of a frame, and files them anew when the next begins;
-    // code that queries or moves a filed object in between (the frame's deferred target
-    // searches) says so here. Debug builds check every gathering against the full scan and
-    // every such query against the big objects it passed over.
+    // neighbour gathering finds big objects through a coarse grid of the places they had when
+    // last indexed; the simulation moves objects only after every gathering of a frame (in the
+    // post-update) and files them anew when the next begins, and any code that moves a filed
+    // object in between says so here. Debug builds check every gathering against the full scan.
     void ObjectsMoved() noexcept { ++bigChanges_; }
     // Files one object for the current frame. Small objects outside the grid go into
     // the nearest border box.
@@ -294,19 +292,11 @@ private:
     // once true for a bound, stays true for it and for every larger bound for the rest of
     // the walk, whatever is visited (the queries' tests all have the form "bound > limit"
     // with a limit that never grows). Defined in the .cpp, used only there.
-    //
-    // bigReach lets the walk pass over what cannot change the query's result: a visit of a big
-    // object farther than bigReach must change nothing (kNoRadiusLimit: no such bound), and the
-    // rest are found through the big objects' grid. It rests on the object tests having no
-    // effects, which holds for every test the battle passes: they read a unit's kind, stats,
-    // life, effects or a finder's own targets and nothing else.
+    // The object tests have no effects, which holds for every test the battle passes: they read
+    // a unit's kind, stats, life, effects or a finder's own targets and nothing else.
     template <typename Stop, typename Visit>
     void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
-                        bool skipEmptyBoxes, int64_t bigReach, Stop&& stop, Visit&& visit) const;
-    // The big objects' part of WalkCandidates.
-    template <typename Visit>
-    void WalkBigCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
-                           int64_t bigReach, Visit& visit) const;
+                        bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
     // The plain box walk of WalkCandidates from pattern entry `from` on.
     template <typename Stop, typename Visit>
     void WalkPatternFrom(std::size_t from, Math::Vector2Int start, const std::vector<SearchBoxOffset>& pattern,
@@ -352,9 +342,6 @@ private:
     // the grid cannot bound it (positions, radii or the range beyond what it measures safely);
     // then every big object is a candidate.
     const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
-    // The same for a point query: a superset, ascending, of the big objects whose distance from
-    // point is at most reach.
-    const std::vector<uint32_t>* NearBigObjectsOf(Math::Vector2Fixed point, int64_t reach) const;
     // The indices of the big objects listed in the cells that a square of axisReach around centre
     // meets, ascending and each once, in bigCandidates_; null when the grid cannot bound it or
     // when they are as many as the list.
