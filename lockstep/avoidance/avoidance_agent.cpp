@@ -28,6 +28,19 @@ constexpr int32_t RadiusSquared32(int32_t radius) noexcept { return WrapMul32(ra
 // A determinant of -1, 0 or 1 between two unit directions counts as parallel.
 constexpr bool Parallel(int64_t det) noexcept { return IntExtensions::Abs(det) <= 1; }
 
+// Div(a, b) for a divisor known to be neither -1, 0 nor 1 (a determinant that is not
+// Parallel): no quotient can throw or overflow, so none is checked.
+constexpr int64_t AvoidanceQuotientNotParallel(int64_t a, int64_t b) noexcept { return a / b; }
+
+// Div(a, b), and each component of v / b, checked only when b is not positive: a positive
+// divisor can neither be 0 nor turn INT64_MIN / -1 into an overflow. The same quotients, the
+// same exceptions for the rest.
+constexpr int64_t AvoidanceDiv(int64_t a, int64_t b) { return b > 0 ? a / b : Div(a, b); }
+constexpr Vector2Fixed AvoidanceScaledQuotient(Vector2Fixed v, int64_t b) {
+    if (b > 0) return Vector2Fixed(WrapMul(v.X, 1000) / b, WrapMul(v.Y, 1000) / b);
+    return v / b;
+}
+
 constexpr int32_t kEqualPriorityShare = 500;
 constexpr int32_t kImmobileShare = 1000;
 
@@ -79,27 +92,57 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
 
     const int64_t invTimeStep = Div(1000000, elapsedMilliseconds);
     std::vector<Line>& orcaLines = parameters->orcaLines;
-    orcaLines.clear();
-    const int32_t numObstLines = static_cast<int32_t>(orcaLines.size());
+    // No obstacles: the lines are the neighbours' alone.
+    constexpr int32_t numObstLines = 0;
     const int64_t timeHorizon = parameters->timeHorizonFixed;
+    const int64_t lowerPriorityShare = parameters->lowerPriorityContribution;
 
+    // The agent's own values, read once: the lines written below are 64-bit values the
+    // compiler cannot tell apart from them.
+    const Vector2Fixed ownPosition = position_;
+    const Vector2Fixed ownVelocity = velocity_;
+    const int64_t ownRadius = radiusFixed;
+    const int32_t ownPriority = priority;
+
+    // One line at most per neighbour: the lines are written in place over whatever the
+    // last agent left (the list grows only when it is too short, so its slots are not
+    // cleared for every agent) and the list is cut to those made.
     const AvoidanceNeighborList& neighbors = parameters->neighborList;
+    if (orcaLines.size() < neighbors.size()) orcaLines.resize(neighbors.size());
+    Line* const lines = orcaLines.data();
+    size_t lineCount = 0;
+
+    // The combined radius, its square and the cut-off circle's radius depend on the
+    // neighbour's radius alone, and neighbours mostly share one: kept for the last radius
+    // seen, which saves a division per line. The cut-off radius is a quotient by the time
+    // horizon, which may be 0: it is worked out (and throws) only where a line needs it.
+    bool haveRadius = false;
+    int64_t seenRadius = 0;
+    int64_t cR = 0;
+    int64_t cRSq = 0;
+    bool haveCutOffRadius = false;
+    int64_t cutOffRadius = 0;
     for (size_t n = 0; n < neighbors.size(); ++n) {
         const AvoidanceAgent* other = neighbors[n].second;
         if (other == nullptr) throw ArgumentNullException("neighbor agent");
-        if (other == this || other->priority > priority) continue;
+        if (other == this || other->priority > ownPriority) continue;
 
-        const Vector2Fixed relPos = other->position_ - position_;
-        const Vector2Fixed relVel = velocity_ - other->velocity_;
+        const Vector2Fixed relPos = other->position_ - ownPosition;
+        const Vector2Fixed relVel = ownVelocity - other->velocity_;
         const int64_t distSq = relPos.LengthSquared();
-        const int64_t cR = WrapAdd(radiusFixed, other->radiusFixed);
-        const int64_t cRSq = MulScaled(cR, cR);
+        if (!haveRadius || other->radiusFixed != seenRadius) {
+            haveRadius = true;
+            seenRadius = other->radiusFixed;
+            cR = WrapAdd(ownRadius, seenRadius);
+            cRSq = MulScaled(cR, cR);
+            haveCutOffRadius = false;
+        }
 
         Line line;
         Vector2Fixed u;
         if (cRSq < distSq) {
             // No collision yet: the velocity obstacle is a truncated cone.
-            const Vector2Fixed w = relVel - relPos / timeHorizon;
+            const Vector2Fixed w = relVel - AvoidanceScaledQuotient(relPos, timeHorizon);
             const int64_t wLenSq = w.LengthSquared();
             const int64_t dot1 = w * relPos;
 
@@ -107,20 +150,24 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
                 // Project on the cut-off circle.
                 const int64_t wLen = IntExtensions::ISqrtFixed(wLenSq);
                 if (wLen == 0) continue;
-                const Vector2Fixed unitW = w / wLen;
+                const Vector2Fixed unitW = AvoidanceScaledQuotient(w, wLen);
                 line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
-                u = WrapSub(Div(WrapMul(cR, 1000), timeHorizon), wLen) * unitW;
+                if (!haveCutOffRadius) {
+                    cutOffRadius = AvoidanceDiv(WrapMul(cR, 1000), timeHorizon);
+                    haveCutOffRadius = true;
+                }
+                u = WrapSub(cutOffRadius, wLen) * unitW;
             } else {
                 // Project on a leg of the cone.
                 const int64_t leg = IntExtensions::ISqrtFixed(WrapSub(distSq, cRSq));
                 if (AvoidanceMath::Determinate(relPos, w) > 0) {
                     const Vector2Fixed v(WrapSub(MulScaled(relPos.X, leg), MulScaled(relPos.Y, cR)),
                                          WrapAdd(MulScaled(relPos.X, cR), MulScaled(relPos.Y, leg)));
-                    line.direction = v / distSq;
+                    line.direction = AvoidanceScaledQuotient(v, distSq);
                 } else {
                     const Vector2Fixed v(WrapAdd(MulScaled(relPos.X, leg), MulScaled(relPos.Y, cR)),
                                          WrapAdd(MulScaled(relPos.X, WrapNeg(cR)), MulScaled(relPos.Y, leg)));
-                    line.direction = (-v) / distSq;
+                    line.direction = AvoidanceScaledQuotient(-v, distSq);
                 }
                 u = (relVel * line.direction) * line.direction - relVel;
             }
@@ -129,40 +176,26 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
             const Vector2Fixed w = relVel - relPos * invTimeStep;
             const int64_t wLen = w.Length();
             if (wLen == 0) continue;
-            const Vector2Fixed unitW = w.Normalized();
+            // w.Normalized() without taking the same root twice: it leaves a vector whose
+            // length is below 1 as it is and divides the others by their length.
+            const Vector2Fixed unitW = wLen < 1 ? w : AvoidanceScaledQuotient(w, wLen);
             line.direction = Vector2Fixed(unitW.Y, WrapNeg(unitW.X));
             u = WrapSub(MulScaled(cR, invTimeStep), wLen) * unitW;
         }
 
         int64_t share = kEqualPriorityShare;
-        if (other->priority < priority) share = parameters->lowerPriorityContribution;
+        if (other->priority < ownPriority) share = lowerPriorityShare;
         if (other->immobile) share = kImmobileShare;
 
-        line.point = velocity_ + u * share;
-        orcaLines.push_back(line);
+        line.point = ownVelocity + u * share;
+        lines[lineCount++] = line;
     }
+    orcaLines.resize(lineCount);
 
     const int32_t lineFail = linearProgram2(orcaLines, maxSpeedFixed, prefVelocity_, false, newVelocity_);
     if (lineFail < static_cast<int32_t>(orcaLines.size())) {
         linearProgram3(orcaLines, numObstLines, lineFail, maxSpeedFixed, newVelocity_);
     }
-}
-
-void AvoidanceAgent::insertNeighborInRange(AvoidanceAgent& agent, int64_t distSq, int64_t& rangeSq) {
-    AvoidanceNeighborList& list = parameters->neighborList;
-    if (static_cast<int64_t>(list.size()) < parameters->maxNeighbors) list.emplace_back(distSq, &agent);
-    // With a cap of 0 or less nothing was appended to an empty list and there is no
-    // slot to place the neighbour in.
-    if (list.empty()) return;
-
-    size_t i = list.size() - 1;
-    while (i != 0 && distSq < list[i - 1].first) {
-        list[i] = list[i - 1];
-        --i;
-    }
-    list[i] = AvoidanceNeighbor(distSq, &agent);
-
-    if (static_cast<int64_t>(list.size()) == parameters->maxNeighbors) rangeSq = list.back().first;
 }
 
 bool AvoidanceAgent::linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius,
@@ -187,7 +220,7 @@ bool AvoidanceAgent::linearProgram1(const std::vector<Line>& lines, int32_t line
             if (num < 0) return false;
             continue;
         }
-        const int64_t t = Div(WrapMul(num, 1000), den);
+        const int64_t t = AvoidanceQuotientNotParallel(WrapMul(num, 1000), den);
         if (den >= 0) {
             tRight = IntExtensions::Min(tRight, t);
         } else {
@@ -259,7 +292,8 @@ void AvoidanceAgent::linearProgram3(const std::vector<Line>& lines, int32_t numO
                 if (li.direction * lj.direction > 0) continue;  // same direction
                 projected.point = (li.point + lj.point) * static_cast<int64_t>(500);
             } else {
-                const int64_t along = Div(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
+                const int64_t along =
+                    AvoidanceQuotientNotParallel(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
                 projected.point = li.point + along * li.direction;
             }
             projected.direction = (lj.direction - li.direction).Normalized();

@@ -48,13 +48,40 @@ public:
     void computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeighborsRef acquireNeighbors);
 
     // Sorted insertion into the shared neighbour list, capped at maxNeighbors; narrows
-    // rangeSq to the farthest kept neighbour once the list is full. The test of range is
-    // inline: a gathering offers many candidates and keeps few.
+    // rangeSq to the farthest kept neighbour once the list is full. A neighbour goes after
+    // those at the same distance, and once the list is full the farthest drops out. All of
+    // it is inline: a gathering offers many candidates, and its loop keeps the list's and the
+    // cap's places in registers instead of calling out for every one in range.
     void insertAvoidanceAgentNeighbor(AvoidanceAgent& agent, int64_t& rangeSq) {
-        if (&agent == this) return;
         const int64_t distSq = (position_ - agent.position_).LengthSquared();
-        if (!(distSq < rangeSq)) return;
-        insertNeighborInRange(agent, distSq, rangeSq);
+        // Itself is in range (at 0) but never its own neighbour; most candidates are out of
+        // range, so that is tested first.
+        if (!(distSq < rangeSq) || &agent == this) return;
+
+        AvoidanceNeighborList& list = parameters->neighborList;
+        const int64_t cap = parameters->maxNeighbors;
+        if (static_cast<int64_t>(list.size()) < cap) list.emplace_back(distSq, &agent);
+        // With a cap of 0 or less nothing was appended to an empty list and there is no
+        // slot to place the neighbour in.
+        if (list.empty()) return;
+
+        // Shift the farther ones back by one; the last slot is the new one or the farthest,
+        // which drops out.
+        AvoidanceNeighbor* const first = list.data();
+        AvoidanceNeighbor* const last = first + (list.size() - 1);
+        AvoidanceNeighbor* slot = last;
+        // A neighbour no nearer than the first (another slot then) stops on the way
+        // without a bound check.
+        if (slot != first) {
+            if (distSq < first->first) {
+                for (; slot != first; --slot) *slot = slot[-1];
+            } else {
+                for (; distSq < slot[-1].first; --slot) *slot = slot[-1];
+            }
+        }
+        *slot = AvoidanceNeighbor(distSq, &agent);
+
+        if (static_cast<int64_t>(list.size()) == cap) rangeSq = last->first;
     }
 
     // The linear programs. radius is the maximum speed; result is read and written.
@@ -65,10 +92,6 @@ public:
     void linearProgram3(const std::vector<Line>& lines, int32_t numObstLines, int32_t beginLine, int32_t radius,
                         Math::Vector2Fixed& result);
 
-private:
-    void insertNeighborInRange(AvoidanceAgent& agent, int64_t distSq, int64_t& rangeSq);
-
-public:
     AvoidanceAgentParameters* parameters;
     Math::Vector2Fixed prefVelocity_{};
     Math::Vector2Fixed position_{};

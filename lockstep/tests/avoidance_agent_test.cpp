@@ -147,6 +147,67 @@ TEST(AvoidanceAgent, MatchesWorkedValuesForEveryKindOfLine) {
     }
 }
 
+// The cone's quotients by the time horizon skip their checks only for a positive horizon:
+// tiny, negative and zero horizons give the values (or the exception) they always gave.
+TEST(AvoidanceAgent, TimeHorizonsAtTheEdgesKeepTheirQuotients) {
+    struct Case {
+        const char* scene;
+        int32_t timeHorizon;
+        Vector2Fixed expectedVelocity;
+        Line expectedLine;
+    };
+    const Case cases[] = {
+        {"CutOffCircle", 1, {0, 800}, {{51921, 259555}, {-980, 196}}},
+        {"ConeLeftLegHeadOn", 1, {0, 2000}, {{122585, 2498746}, {-998, 49}}},
+        {"CutOffCircle", 7, {0, 800}, {{7425, 37078}, {-980, 196}}},
+        {"ConeLeftLegHeadOn", 7, {0, 2000}, {{17784, 356968}, {-998, 50}}},
+        {"CutOffCircle", -1, {390, 296}, {{39, 23}, {-789, -613}}},
+        {"ConeLeftLegHeadOn", -1, {-233, 1985}, {{-232, 1972}, {-117, 993}}},
+        {"CutOffCircle", -10000, {390, 296}, {{39, 23}, {-789, -613}}},
+        {"ConeLeftLegHeadOn", -10000, {-233, 1985}, {{-232, 1972}, {-117, 993}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scene << " horizon " << c.timeHorizon);
+        Crowd crowd(FindScene(c.scene).agents);
+        crowd.parameters.timeHorizonFixed = c.timeHorizon;
+        crowd.agents[0].computeNewVelocity(50, crowd.acquire);
+        EXPECT_EQ(crowd.agents[0].newVelocity_, c.expectedVelocity);
+        ASSERT_EQ(crowd.parameters.orcaLines.size(), 1u);
+        EXPECT_EQ(crowd.parameters.orcaLines[0].point, c.expectedLine.point);
+        EXPECT_EQ(crowd.parameters.orcaLines[0].direction, c.expectedLine.direction);
+    }
+    for (const char* scene : {"CutOffCircle", "ConeLeftLegHeadOn"}) {
+        Crowd crowd(FindScene(scene).agents);
+        crowd.parameters.timeHorizonFixed = 0;
+        EXPECT_THROW(crowd.agents[0].computeNewVelocity(50, crowd.acquire), DivideByZeroException) << scene;
+    }
+}
+
+// A line depends on the agent and one neighbour alone: among neighbours of changing radii
+// (what is worked out once per radius must follow each change) every line is the one that
+// neighbour gives on its own.
+TEST(AvoidanceAgent, EachLineIsTheOneItsNeighbourGivesAlone) {
+    const std::vector<AgentSpec> specs = {
+        {0, 0, 20, 50, 0, 800, 500, 2000, 0},          // the agent
+        {300, 1500, 0, -50, 0, 0, 500, 2000, 0},       // cut-off circle
+        {-400, 1600, 0, -60, 0, 0, 700, 2000, 0},      // another radius, cut-off circle
+        {350, 1450, 10, -40, 0, 0, 500, 2000, 0},      // the first radius again
+        {2500, 4000, -300, -900, 0, 0, 300, 2000, 0},  // a leg of the cone
+        {200, 300, 0, 0, 0, 0, 700, 2000, 0},          // overlapping
+        {-300, 1400, 0, -50, 0, 0, 700, 2000, 0},      // cut-off circle after the overlap
+    };
+    Crowd all(specs);
+    all.agents[0].computeNewVelocity(50, all.acquire);
+    ASSERT_EQ(all.parameters.orcaLines.size(), specs.size() - 1);
+    for (size_t n = 1; n < specs.size(); ++n) {
+        Crowd pair({specs[0], specs[n]});
+        pair.agents[0].computeNewVelocity(50, pair.acquire);
+        ASSERT_EQ(pair.parameters.orcaLines.size(), 1u) << n;
+        EXPECT_EQ(all.parameters.orcaLines[n - 1].point, pair.parameters.orcaLines[0].point) << n;
+        EXPECT_EQ(all.parameters.orcaLines[n - 1].direction, pair.parameters.orcaLines[0].direction) << n;
+    }
+}
+
 TEST(AvoidanceAgent, ImmobileAgentZeroesItsVelocitiesAndNeverAsksForNeighbours) {
     Crowd crowd({{0, 0, 700, 800, 900, 100, 500, 0, 0}, {100, 0, 0, 0, 0, 0, 500, 2000, 0}});
     AvoidanceAgent& agent = crowd.agents[0];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -155,4 +157,45 @@ TEST(AvoidanceNeighbourInsertion, WithNoRoomAtAllNothingIsInserted) {
     EXPECT_NO_THROW(self.insertAvoidanceAgentNeighbor(other, rangeSq));
     EXPECT_TRUE(parameters.neighborList.empty());
     EXPECT_EQ(rangeSq, 100000);
+}
+
+// The kept list is the nearest cap of the candidates in range, those at one distance in the
+// order offered (the later ones drop out first), and the range ends at the farthest kept once
+// the list is full: checked against a stable sort on crowded grids full of equal distances,
+// for caps from one to more than the candidates.
+TEST(AvoidanceNeighbourInsertion, KeepsTheNearestInOfferOrderLikeAStableSort) {
+    for (const int cap : {1, 2, 3, 10, 200}) {
+        SCOPED_TRACE(testing::Message() << "cap " << cap);
+        AvoidanceAgentParameters parameters;
+        parameters.maxNeighbors = cap;
+        AvoidanceAgent self(parameters);
+        self.SetParams({0, 0}, {}, {}, 100, 1000, 0);
+        std::vector<std::unique_ptr<AvoidanceAgent>> others;
+        uint64_t s = 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(cap);
+        for (int i = 0; i < 120; ++i) {
+            s = s * 6364136223846793005ull + 1442695040888963407ull;
+            // A 9 x 9 grid of spots 1000 apart: many candidates share a distance.
+            const int64_t x = static_cast<int64_t>((s >> 33) % 9) * 1000 - 4000;
+            const int64_t y = static_cast<int64_t>((s >> 45) % 9) * 1000 - 4000;
+            others.push_back(std::make_unique<AvoidanceAgent>(parameters));
+            others.back()->SetParams({x, y}, {}, {}, 100, 1000, 0);
+        }
+        const int64_t initialRange = 20000;  // squared distances below it are in range
+        int64_t rangeSq = initialRange;
+        for (size_t i = 0; i < others.size(); ++i) {
+            if (i == 50) self.insertAvoidanceAgentNeighbor(self, rangeSq);  // never its own neighbour
+            self.insertAvoidanceAgentNeighbor(*others[i], rangeSq);
+        }
+
+        std::vector<AvoidanceNeighbor> expected;
+        for (const auto& other : others) {
+            const int64_t distSq = other->position_.LengthSquared();
+            if (distSq < initialRange) expected.emplace_back(distSq, other.get());
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const AvoidanceNeighbor& a, const AvoidanceNeighbor& b) { return a.first < b.first; });
+        if (expected.size() > static_cast<size_t>(cap)) expected.resize(static_cast<size_t>(cap));
+        EXPECT_EQ(parameters.neighborList, expected);
+        EXPECT_EQ(rangeSq, expected.size() == static_cast<size_t>(cap) ? expected.back().first : initialRange);
+    }
 }

@@ -90,6 +90,33 @@ TEST(IntExtensions, ISqrtIsTheFloorOfTheSquareRoot) {
     }
 }
 
+// The root starts from a table indexed by the argument's top eight bits: every edge of every
+// entry (its first and last argument at each even shift), the perfect squares and their
+// neighbours there, and the ends of the 64-bit range.
+TEST(IntExtensions, ISqrtIsExactAtEveryEdgeOfItsStartingTable) {
+    std::vector<int64_t> inputs = {1, 2, 3, 4, 62, 63, 64, 65, 127, 128, 255, 256, kMax - 1, kMax,
+                                   3037000499LL * 3037000499LL, 3037000499LL * 3037000499LL - 1};
+    for (int shift = 0; shift <= 56; shift += 2) {
+        for (uint64_t m = 64; m < 256; ++m) {
+            const unsigned __int128 low = static_cast<unsigned __int128>(m) << shift;
+            const unsigned __int128 high = (static_cast<unsigned __int128>(m + 1) << shift) - 1;
+            for (const unsigned __int128 edge : {low, high}) {
+                if (edge > static_cast<unsigned __int128>(kMax)) continue;
+                const unsigned __int128 r = static_cast<unsigned __int128>(FloorSqrt(edge));
+                for (const unsigned __int128 n : {edge, r * r, r * r - 1, (r + 1) * (r + 1) - 1}) {
+                    if (n > 0 && n <= static_cast<unsigned __int128>(kMax)) inputs.push_back(static_cast<int64_t>(n));
+                }
+            }
+        }
+    }
+    for (const int64_t n : inputs) {
+        ASSERT_EQ(IntExtensions::ISqrt(n), FloorSqrt(static_cast<unsigned __int128>(n))) << n;
+        if (n <= kMax / 1000) {
+            ASSERT_EQ(IntExtensions::ISqrtFixed(n), FloorSqrt(static_cast<unsigned __int128>(n) * 1000)) << n;
+        }
+    }
+}
+
 TEST(IntExtensions, ISqrtFixedWorkedValues) {
     struct Row { int64_t in, out; };
     const Row rows[] = {{0, 0}, {1000, 1000}, {25000, 5000}, {1, 31}, {2, 44}, {4000, 2000}, {4000000, 63245}};

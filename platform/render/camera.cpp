@@ -50,32 +50,40 @@ bool Camera::PixelRectContains(glm::vec2 p) const {
     return p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w;
 }
 
-glm::vec3 Camera::ToView(glm::vec3 world) const {
-    const Transform& t = transform();
-    return glm::inverse(t.Rotation()) * (world - t.Position());
-}
-
 glm::vec3 Camera::FromView(glm::vec3 view) const {
     const Transform& t = transform();
     return t.Position() + t.Rotation() * view;
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
-    const glm::vec3 v = ToView(world);
-    const glm::vec4 r = PixelRect();
-    const float aspect = Aspect();
+ScreenProjection Camera::Projection() const {
+    const Transform& t = transform();
+    ScreenProjection p;
+    p.position_ = t.Position();
+    p.inverseRotation_ = glm::inverse(t.Rotation());
+    p.rect_ = PixelRect();
+    p.aspect_ = Aspect();
+    p.orthographic_ = orthographic;
+    p.orthographicSize_ = orthographicSize;
+    p.tanHalf_ = std::tan(glm::radians(fieldOfView) / 2);
+    return p;
+}
+
+glm::vec3 ScreenProjection::WorldToScreenPoint(glm::vec3 world) const noexcept {
+    const glm::vec3 v = inverseRotation_ * (world - position_);
+    const glm::vec4& r = rect_;
     glm::vec2 ndc;
-    if (orthographic) {
-        ndc = {v.x / (orthographicSize * aspect), v.y / orthographicSize};
+    if (orthographic_) {
+        ndc = {v.x / (orthographicSize_ * aspect_), v.y / orthographicSize_};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) / 2);
         // A point in the camera's plane has no screen point; it lands far off screen, as the
         // projection's limit on its side.
         const float z = std::abs(v.z) < 1e-12f ? 1e-12f : v.z;
-        ndc = {v.x / (z * tanHalf * aspect), v.y / (z * tanHalf)};
+        ndc = {v.x / (z * tanHalf_ * aspect_), v.y / (z * tanHalf_)};
     }
     return {r.x + (ndc.x + 1) / 2 * r.z, r.y + (ndc.y + 1) / 2 * r.w, v.z};
 }
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const { return Projection().WorldToScreenPoint(world); }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
     const glm::vec4 r = PixelRect();

@@ -3,6 +3,7 @@
 // Screen points are in pixels from the screen's bottom-left corner; a screen point's z is the
 // distance in front of the camera in world units.
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -28,6 +29,25 @@ struct Plane {
 
     glm::vec3 normal;
     float distance;
+};
+
+// A camera's world-to-screen mapping taken at one moment: its place, turn, pixel rectangle and
+// aspect read once, so that a painter projecting every vertex of a frame through a camera that
+// does not move meanwhile walks the camera's transform hierarchy once, not per vertex. Gives
+// exactly what Camera::WorldToScreenPoint gives at that moment.
+class ScreenProjection {
+public:
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const noexcept;
+
+private:
+    friend class Camera;
+    glm::vec3 position_{0.0f};
+    glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec4 rect_{0.0f};
+    float aspect_ = 1.0f;
+    float orthographicSize_ = 5.0f;
+    float tanHalf_ = 0.0f;
+    bool orthographic_ = false;
 };
 
 class Camera final : public Component {
@@ -61,6 +81,8 @@ public:
     bool PixelRectContains(glm::vec2 screenPoint) const;
 
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    // The mapping WorldToScreenPoint uses, as it stands now.
+    ScreenProjection Projection() const;
     glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
     // From the near plane through the screen point.
     Ray ScreenPointToRay(glm::vec2 screen) const;
@@ -75,7 +97,6 @@ protected:
 
 private:
     friend class RenderWorld;
-    glm::vec3 ToView(glm::vec3 world) const;
     glm::vec3 FromView(glm::vec3 view) const;
     std::optional<float> aspect_;
     uint64_t enabledOrder_ = 0;

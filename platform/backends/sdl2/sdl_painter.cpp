@@ -114,7 +114,7 @@ std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool cloc
 
 // The global fog on a mesh's vertex: its colour blended toward the fog's by the fog's visibility
 // at the vertex's depth in front of the camera (the alpha stays the vertex's).
-glm::vec4 Fogged(const FogSettings& fog, const Camera& camera, glm::vec3 world, glm::vec4 color) {
+glm::vec4 Fogged(const FogSettings& fog, const ScreenProjection& camera, glm::vec3 world, glm::vec4 color) {
     if (!fog.enabled) return color;
     const float seen = fog.Visibility(camera.WorldToScreenPoint(world).z);
     return {glm::mix(glm::vec3(fog.color), glm::vec3(color), seen), color.a};
@@ -168,11 +168,12 @@ void SdlPainter::DrawWorld(Engine& engine) {
 
 void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera) {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const ScreenProjection projection = camera ? camera->Projection() : ScreenProjection{};
     const auto screen = [&](glm::vec3 p, glm::vec2& out) {
         switch (command.projection) {
             case DrawCommand::Projection::World: {
                 if (!camera) return false;
-                const glm::vec3 s = camera->WorldToScreenPoint(p);
+                const glm::vec3 s = projection.WorldToScreenPoint(p);
                 out = {s.x, s.y};
                 return s.z >= camera->nearClip && s.z <= camera->farClip;
             }
@@ -227,6 +228,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
     }
+    const ScreenProjection projection = camera.Projection();
 
     struct Item {
         int queue;
@@ -245,7 +247,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             } else if (!dynamic_cast<ParticleSystem*>(&c)) {
                 continue;
             }
-            items.push_back({queue, camera.WorldToScreenPoint(o.transform().Position()).z, &c});
+            items.push_back({queue, projection.WorldToScreenPoint(o.transform().Position()).z, &c});
         }
     });
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -254,7 +256,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
     });
 
     const auto project = [&](glm::vec3 world, glm::vec2& out) {
-        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        const glm::vec3 s = projection.WorldToScreenPoint(world);
         out = {s.x, s.y};
         return s.z >= camera.nearClip && s.z <= camera.farClip;
     };
@@ -266,7 +268,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             if (!project(points[i], a) || !project(points[i + 1], b)) continue;
             const float t0 = static_cast<float>(i) / static_cast<float>(points.size() - 1);
             const float t1 = static_cast<float>(i + 1) / static_cast<float>(points.size() - 1);
-            const float da = camera.WorldToScreenPoint(points[i]).z, db = camera.WorldToScreenPoint(points[i + 1]).z;
+            const float da = projection.WorldToScreenPoint(points[i]).z, db = projection.WorldToScreenPoint(points[i + 1]).z;
             const float wa = std::max(1.0f, (w0 + (w1 - w0) * t0) * PixelsPerUnit(camera, da));
             const float wb = std::max(1.0f, (w0 + (w1 - w0) * t1) * PixelsPerUnit(camera, db));
             glm::vec2 d = b - a;
@@ -310,7 +312,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
                 visible = project(world, s) && visible;
                 const glm::vec4 vertexColor = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
                 const glm::vec4 color =
-                    Fogged(fog, camera, world, texture ? look.tint * vertexColor : UntexturedColor(look, vertexColor));
+                    Fogged(fog, projection, world, texture ? look.tint * vertexColor : UntexturedColor(look, vertexColor));
                 const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
                 // Texture rows run from the top, a mesh's v from the bottom.
                 vertices.push_back({ToSdl(s), ToColor(color), {uv.x, 1.0f - uv.y}});
@@ -399,6 +401,7 @@ void SdlPainter::DrawParticleQuads(const ParticleSystem& particles, const Camera
     quadVertices_.clear();
     quadIndices_.clear();
     const auto visible = [&](glm::vec3 s) { return s.z >= camera.nearClip && s.z <= camera.farClip; };
+    const ScreenProjection projection = camera.Projection();
     for (int i = 0; i < n; ++i) {
         const ParticleSystem::Particle& p = particleScratch_[static_cast<size_t>(i)];
         const float half = p.startSize / 2;
@@ -412,12 +415,12 @@ void SdlPainter::DrawParticleQuads(const ParticleSystem& particles, const Camera
             const glm::vec3 world[4] = {p.position - right - forward, p.position - right + forward,
                                         p.position + right + forward, p.position + right - forward};
             for (size_t k = 0; k < 4; ++k) {
-                const glm::vec3 s = camera.WorldToScreenPoint(world[k]);
+                const glm::vec3 s = projection.WorldToScreenPoint(world[k]);
                 shown = shown && visible(s);
                 corners[k] = {s.x, s.y};
             }
         } else {
-            const glm::vec3 s = camera.WorldToScreenPoint(p.position);
+            const glm::vec3 s = projection.WorldToScreenPoint(p.position);
             shown = visible(s);
             const float h = std::max(0.5f, half * PixelsPerUnit(camera, s.z));
             const glm::vec2 centre{s.x, s.y}, x = glm::vec2(c, sn) * h, y = glm::vec2(-sn, c) * h;

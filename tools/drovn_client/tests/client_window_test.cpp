@@ -348,64 +348,71 @@ TEST_F(ClientWindowTest, PlayedByHandTheOutcomeShowsForThreeSecondsBeforeTheRunL
     EXPECT_LE(framesShown, 62);
 }
 
-TEST_F(ClientWindowTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {
-    const struct Case {
-        const char* name;
-        int64_t closeAtBattleFrame;   // -1: at the first frame drawn
-    } cases[] = {{"before the battle", -1}, {"mid-battle", 300}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder data;
-        ClientOptions options = Options(data.path, 5, true);
-        bool pushed = false;
-        bool focusLost = false;
-        bool savedAtFocusLoss = false;
-        const auto push = PushWindowEvent;
-        options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-            if (pushed || (c.closeAtBattleFrame >= 0 && BattleFrame(window) < c.closeAtBattleFrame)) return;
-            if (c.closeAtBattleFrame >= 0 && !focusLost) {
-                // A change not yet saved, then the window loses focus: the preferences save.
-                Game::GameMaster::Services(window.engine()).prefs->SetInt("WindowTestSetting", 7);
-                push(window, SDL_WINDOWEVENT_FOCUS_LOST);
-                focusLost = true;
-                return;
-            }
-            if (focusLost) {
-                Platform::Logger log;
-                Platform::Preferences reader(data.path / "prefs.db", log);
-                savedAtFocusLoss = reader.GetInt("WindowTestSetting", 0) == 7;
-            }
-            pushed = true;
-            push(window, SDL_WINDOWEVENT_CLOSE);
-        };
-        const Outcome closed = Run(options);
-        ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
-        EXPECT_TRUE(pushed);
-        EXPECT_EQ(closed.summary["reason"], "Closed");
-        EXPECT_FALSE(closed.summary.contains("winner"));
-        EXPECT_TRUE(closed.summary.contains("wallMs"));
-        if (c.closeAtBattleFrame >= 0) {
-            // The battle as far as it went.
-            EXPECT_GE(closed.summary["frames"].get<int64_t>(), c.closeAtBattleFrame);
-            EXPECT_TRUE(closed.summary.contains("finalHash"));
-            // The quit saved the preferences: the demo record is there for the next start.
-            Platform::Logger log;
-            Platform::Preferences prefs(data.path / "prefs.db", log);
-            EXPECT_TRUE(prefs.Durable());
-            EXPECT_TRUE(prefs.Has("player_model_1"));
-            EXPECT_EQ(prefs.GetInt("WindowTestSetting", 0), 7);
-            EXPECT_TRUE(savedAtFocusLoss) << "saved when the window lost focus";
-        } else {
-            EXPECT_FALSE(closed.summary.contains("frames"));
-        }
+// Each case plays two battles in the window; as tests of their own they run side by side.
+struct ClosingCase {
+    const char* name;
+    int64_t closeAtBattleFrame;   // -1: at the first frame drawn
+};
+void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
 
-        // A second start on the same data folder plays its battle to its end.
-        const Outcome again = Run(Options(data.path, 5, true));
-        ASSERT_EQ(again.code, kClientExitRun) << again.err;
-        EXPECT_EQ(again.summary["reason"], "GameComplete");
+class ClientWindowClosingTest : public ClientWindowTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClientWindowClosingTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {
+    const ClosingCase& c = GetParam();
+    TempFolder data;
+    ClientOptions options = Options(data.path, 5, true);
+    bool pushed = false;
+    bool focusLost = false;
+    bool savedAtFocusLoss = false;
+    const auto push = PushWindowEvent;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        if (pushed || (c.closeAtBattleFrame >= 0 && BattleFrame(window) < c.closeAtBattleFrame)) return;
+        if (c.closeAtBattleFrame >= 0 && !focusLost) {
+            // A change not yet saved, then the window loses focus: the preferences save.
+            Game::GameMaster::Services(window.engine()).prefs->SetInt("WindowTestSetting", 7);
+            push(window, SDL_WINDOWEVENT_FOCUS_LOST);
+            focusLost = true;
+            return;
+        }
+        if (focusLost) {
+            Platform::Logger log;
+            Platform::Preferences reader(data.path / "prefs.db", log);
+            savedAtFocusLoss = reader.GetInt("WindowTestSetting", 0) == 7;
+        }
+        pushed = true;
+        push(window, SDL_WINDOWEVENT_CLOSE);
+    };
+    const Outcome closed = Run(options);
+    ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
+    EXPECT_TRUE(pushed);
+    EXPECT_EQ(closed.summary["reason"], "Closed");
+    EXPECT_FALSE(closed.summary.contains("winner"));
+    EXPECT_TRUE(closed.summary.contains("wallMs"));
+    if (c.closeAtBattleFrame >= 0) {
+        // The battle as far as it went.
+        EXPECT_GE(closed.summary["frames"].get<int64_t>(), c.closeAtBattleFrame);
+        EXPECT_TRUE(closed.summary.contains("finalHash"));
+        // The quit saved the preferences: the demo record is there for the next start.
+        Platform::Logger log;
+        Platform::Preferences prefs(data.path / "prefs.db", log);
+        EXPECT_TRUE(prefs.Durable());
+        EXPECT_TRUE(prefs.Has("player_model_1"));
+        EXPECT_EQ(prefs.GetInt("WindowTestSetting", 0), 7);
+        EXPECT_TRUE(savedAtFocusLoss) << "saved when the window lost focus";
+    } else {
+        EXPECT_FALSE(closed.summary.contains("frames"));
     }
+
+    // A second start on the same data folder plays its battle to its end.
+    const Outcome again = Run(Options(data.path, 5, true));
+    ASSERT_EQ(again.code, kClientExitRun) << again.err;
+    EXPECT_EQ(again.summary["reason"], "GameComplete");
     EXPECT_EQ(server.RequestCount(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(WhenClosed, ClientWindowClosingTest,
+                         ::testing::Values(ClosingCase{"BeforeTheBattle", -1}, ClosingCase{"MidBattle", 300}),
+                         [](const ::testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAndLeavesNoThreadRunning) {
     TestRelay::Options relayOptions;

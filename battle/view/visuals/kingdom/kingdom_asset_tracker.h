@@ -13,6 +13,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/render_world.h"
+#include "platform/render/wind_zone.h"
 #include "presentation/battle_presentation.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
@@ -31,7 +32,7 @@ public:
     Platform::Ref<Platform::GameObject> destructibleParent;
     // By object id; an id without a scene object has an empty entry.
     std::vector<Platform::Ref<DestructibleObject>> destructibleObjects;
-    Platform::Ref<Platform::GameObject> windZone;       // its forward is the wind's direction
+    Platform::Ref<Platform::WindZone> windZone;         // its forward is the wind's direction
     Platform::Ref<Platform::GameObject> previewCameras;  // destroyed by Initialize
     // The minimap's displays by player index (our own addition: the buildings' unit visualizers
     // feed them their health).

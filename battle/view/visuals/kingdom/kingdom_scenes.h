@@ -4,7 +4,8 @@
 // (each a box per damage level in its owner's side colour, with smoke, a destruction burst,
 // muzzle flashes and a few pieces of debris), the kingdom's destructible scenery at the positions
 // of its battle rules, the scene's fog, the minimap's blocks (on layers of their own) with the
-// corner cameras that alone draw them, and the asset tracker at the scene's first root.
+// corner cameras that alone draw them, the battle ambience's zones (ambience/battle_ambience.h),
+// and the asset tracker at the scene's first root.
 //
 // The destructibles follow the rules of the battle being loaded (the coordinator's context) and,
 // without a running battle, the rules the scenes were registered with.
@@ -48,6 +49,8 @@ struct KingdomSceneLook {
     glm::vec4 smokeColor{0.35f, 0.35f, 0.35f, 0.8f}, fireColor{1.0f, 0.55f, 0.1f, 1.0f}, flashColor{1.0f, 0.9f, 0.5f, 1.0f};
     glm::vec4 rockColor{0.5f, 0.48f, 0.44f, 1.0f};
     float rockHeight = 2.0f;
+    // The wind zone's heading about up, degrees from +z (its forward): what drifting visuals follow.
+    float windYawDegrees = 90.0f;
     // The fog of every kingdom scene.
     bool fog = true;
     Platform::FogMode fogMode = Platform::FogMode::Linear;

@@ -6,9 +6,12 @@
 #include "battle/base/game_constants.h"
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/blob_shadow.h"
+#include "battle/view/visuals/units/effects/unit_effect_templates.h"
+#include "battle/view/visuals/units/mines/mine_templates.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
+#include "battle/view/visuals/units/vehicles/vehicle_templates.h"
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
@@ -120,6 +123,8 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 }
 
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
+    if (Platform::Prefab vehicle = VehicleUnitVisualizerTemplate(unitId, look)) return vehicle;
+    if (Platform::Prefab mine = MineUnitVisualizerTemplate(unitId, look)) return mine;
     const std::string name = TemplateUnitName(unitId);
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
@@ -255,6 +260,7 @@ void AddParticles(Platform::GameObject& root, UnitEffectVisualizer& visual, cons
 
 Platform::Prefab UnitEffectVisualizerTemplate(int32_t effectId) {
     if (effectId <= 0 || effectId > static_cast<int32_t>(UnitEffectId::DamageIncreaseBuilding)) return nullptr;
+    if (Platform::Prefab own = SpecificUnitEffectVisualizerTemplate(effectId)) return own;
     const auto id = static_cast<UnitEffectId>(effectId);
     const EffectLook look = LookOf(id);
     const std::string name = "UnitEffect" + std::to_string(effectId);
