@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <concepts>
 #include <string>
 
 #include "lockstep/errors.h"
@@ -27,6 +29,10 @@ constexpr std::size_t kReservedBigObjects = 64;
 // radii and the box side within 2^26 (67 km in the 1000 scale), ranges within 2^50.
 constexpr int64_t kBigGridMostMeasured = int64_t{1} << 26;
 constexpr int64_t kBigGridMostSquareRange = int64_t{1} << 50;
+
+// With fewer big objects the scan of the whole list costs less than indexing them (a battle's
+// buildings and blockers are about 30).
+constexpr std::size_t kBigGridMinObjects = 48;
 
 bool BigGridMeasurable(Vector2Fixed position, int64_t radius) noexcept {
     return position.X >= -kBigGridMostMeasured && position.X <= kBigGridMostMeasured && position.Y >= -kBigGridMostMeasured &&
@@ -193,6 +199,8 @@ void SpatialPartition::IndexBigObjects() const {
         return Span{column(centre.X - reach), column(centre.X + reach), row(centre.Y - reach), row(centre.Y + reach)};
     };
     bigCellStart_.assign(cells + 1, 0);
+    bigCandidateBits_.assign((bigUnits_.size() + 63) / 64, 0);
+    bigCandidates_.reserve(std::max(cells, bigUnits_.size()));
     for (const ISpatialObject* object : bigUnits_) {
         const Vector2Fixed at = object->spPositionDirect();
         const int64_t radius = object->spRadiusDirect();
@@ -215,15 +223,18 @@ void SpatialPartition::IndexBigObjects() const {
 }
 
 const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {
-    if (bigUnits_.empty() || squareRange < 0 || squareRange > kBigGridMostSquareRange ||
+    if (bigUnits_.size() < kBigGridMinObjects || squareRange < 0 || squareRange > kBigGridMostSquareRange ||
         !BigGridMeasurable(seeker.position, seeker.radius))
         return nullptr;
-    if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
-    if (!bigIndexUsable_) return nullptr;
     // A neighbour's gap g is within range only if g * g / 1000 <= squareRange, so
     // g < sqrt(1000 * (squareRange + 1)); its centre lies within that plus both radii.
     const int64_t gap = IntExtensions::ISqrt((squareRange + 1) * 1000) + 1;
-    const int64_t reach = BigGridAxisReach(gap + seeker.radius);
+    return BigObjectsInCellsAround(seeker.position, BigGridAxisReach(gap + seeker.radius));
+}
+
+const std::vector<uint32_t>* SpatialPartition::BigObjectsInCellsAround(Vector2Fixed centre, int64_t axisReach) const {
+    if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
+    if (!bigIndexUsable_) return nullptr;
     const auto column = [this](int64_t x) {
         return static_cast<int32_t>(
             IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
@@ -232,20 +243,41 @@ const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seek
         return static_cast<int32_t>(
             IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
     };
-    const int32_t x0 = column(seeker.position.X - reach), x1 = column(seeker.position.X + reach);
-    const int32_t y0 = row(seeker.position.Y - reach), y1 = row(seeker.position.Y + reach);
+    const int32_t x0 = column(centre.X - axisReach), x1 = column(centre.X + axisReach);
+    const int32_t y0 = row(centre.Y - axisReach), y1 = row(centre.Y + axisReach);
     const auto columns = static_cast<std::size_t>(bigCellColumns_);
-    bigCandidates_.clear();
+    // The scan of the whole list costs no more than merging as many entries.
+    std::size_t entries = 0;
     for (int32_t y = y0; y <= y1; ++y) {
         const std::size_t first = static_cast<std::size_t>(y) * columns;
-        bigCandidates_.insert(bigCandidates_.end(), bigCellEntries_.begin() + bigCellStart_[first + x0],
-                              bigCellEntries_.begin() + bigCellStart_[first + x1 + 1]);
-        // The scan of the whole list costs less than sorting as many candidates.
-        if (bigCandidates_.size() >= bigUnits_.size()) return nullptr;
+        entries += bigCellStart_[first + x1 + 1] - bigCellStart_[first + x0];
     }
-    if (x0 != x1 || y0 != y1) {
-        std::sort(bigCandidates_.begin(), bigCandidates_.end());
-        bigCandidates_.erase(std::unique(bigCandidates_.begin(), bigCandidates_.end()), bigCandidates_.end());
+    if (entries >= bigUnits_.size()) return nullptr;
+    bigCandidates_.clear();
+    if (x0 == x1 && y0 == y1) {
+        // One cell's run ascends already.
+        const std::size_t cell = static_cast<std::size_t>(y0) * columns + x0;
+        bigCandidates_.insert(bigCandidates_.end(), bigCellEntries_.begin() + bigCellStart_[cell],
+                              bigCellEntries_.begin() + bigCellStart_[cell + 1]);
+        return &bigCandidates_;
+    }
+    // An object listed in several of the cells is one bit: the bits read in order are the
+    // candidates ascending, each once, without a sort.
+    for (int32_t y = y0; y <= y1; ++y) {
+        const std::size_t first = static_cast<std::size_t>(y) * columns;
+        for (uint32_t k = bigCellStart_[first + x0]; k < bigCellStart_[first + x1 + 1]; ++k) {
+            const uint32_t i = bigCellEntries_[k];
+            bigCandidateBits_[i / 64] |= uint64_t{1} << (i % 64);
+        }
+    }
+    for (std::size_t word = 0; word < bigCandidateBits_.size(); ++word) {
+        uint64_t bits = bigCandidateBits_[word];
+        if (bits == 0) continue;
+        bigCandidateBits_[word] = 0;
+        while (bits != 0) {
+            bigCandidates_.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            bits &= bits - 1;
+        }
     }
     return &bigCandidates_;
 }
@@ -443,6 +475,17 @@ const SearchPattern& SpatialPartition::patternByInitialRow(int32_t startColumn) 
 
 // ---- Queries ----
 
+// A visit that offers Worthless(distance) says that it would change nothing for a candidate at
+// that distance, whatever the candidate: the object test (which has no effects) is then left out.
+template <typename Visit>
+void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPartition::ObjectPredicate objectIsValid,
+                           Visit& visit, bool inBigScan) {
+    if constexpr (requires { { visit.Worthless(distance) } -> std::same_as<bool>; }) {
+        if (visit.Worthless(distance)) return;
+    }
+    if (objectIsValid(object)) visit(object, distance, inBigScan);
+}
+
 template <typename Visit>
 void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredicate matchesObjectFlags,
                                 ObjectPredicate objectIsValid, Visit& visit) const {
@@ -450,8 +493,8 @@ void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredic
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& object = *box[i];
-        if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
-            visit(object, DistanceFrom(point, object), false);
+        if (matchesObjectFlags(object.spFlags()))
+            OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, false);
     }
 }
 
@@ -491,8 +534,8 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
         for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
             const std::size_t i = liveBigIndices_[j];
             ISpatialObject& object = *bigUnits_[i];
-            if (matchesObjectFlags(object.spFlags()) && objectIsValid(object))
-                visit(object, DistanceFrom(point, object), true);
+            if (matchesObjectFlags(object.spFlags()))
+                OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
             if (bigChanges_ != bigChangesAtStart) {
                 nextBig = i + 1;
                 break;
@@ -502,7 +545,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
     for (std::size_t i = nextBig; i < bigUnits_.size(); ++i) {
         if (!bigFlagsMatch(i)) continue;
         ISpatialObject& object = *bigUnits_[i];
-        if (objectIsValid(object)) visit(object, DistanceFrom(point, object), true);
+        OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
     }
 
     const Vector2Int start = ClampedBox(point);
@@ -603,18 +646,24 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
                                                            FlagPredicate matchesObjectFlags,
                                                            ObjectPredicate objectIsValid,
                                                            int64_t minimumDistance) const {
-    ISpatialObject* best = nullptr;
-    int64_t bestDistance = radius;
+    // Takes the nearest candidate beyond the minimum distance and nearer than the best so far
+    // (at first the radius); one at any other distance changes nothing.
+    struct NearestCandidate {
+        ISpatialObject* best = nullptr;
+        int64_t bestDistance;
+        int64_t minimumDistance;
+        bool Worthless(int64_t d) const noexcept { return !(minimumDistance < d && d < bestDistance); }
+        void operator()(ISpatialObject& object, int64_t d, bool) noexcept {
+            if (Worthless(d)) return;
+            best = &object;
+            bestDistance = d;
+        }
+    };
+    NearestCandidate nearest{.bestDistance = radius, .minimumDistance = minimumDistance};
     WalkCandidates(
         point, matchesObjectFlags, objectIsValid, true,
-        [&](int64_t closestDistance) { return closestDistance > bestDistance; },
-        [&](ISpatialObject& object, int64_t d, bool) {
-            if (minimumDistance < d && d < bestDistance) {
-                best = &object;
-                bestDistance = d;
-            }
-        });
-    return best;
+        [&](int64_t closestDistance) { return closestDistance > nearest.bestDistance; }, nearest);
+    return nearest.best;
 }
 
 ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed point, int64_t radius,

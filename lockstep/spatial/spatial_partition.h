@@ -292,6 +292,8 @@ private:
     // once true for a bound, stays true for it and for every larger bound for the rest of
     // the walk, whatever is visited (the queries' tests all have the form "bound > limit"
     // with a limit that never grows). Defined in the .cpp, used only there.
+    // The object tests have no effects, which holds for every test the battle passes: they read
+    // a unit's kind, stats, life, effects or a finder's own targets and nothing else.
     template <typename Stop, typename Visit>
     void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
                         bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
@@ -340,6 +342,10 @@ private:
     // the grid cannot bound it (positions, radii or the range beyond what it measures safely);
     // then every big object is a candidate.
     const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
+    // The indices of the big objects listed in the cells that a square of axisReach around centre
+    // meets, ascending and each once, in bigCandidates_; null when the grid cannot bound it or
+    // when they are as many as the list.
+    const std::vector<uint32_t>* BigObjectsInCellsAround(Math::Vector2Fixed centre, int64_t axisReach) const;
     void IndexBigObjects() const;
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
@@ -375,6 +381,9 @@ private:
     mutable std::vector<uint32_t> bigCellStart_;
     mutable std::vector<uint32_t> bigCellEntries_;
     mutable std::vector<uint32_t> bigCandidates_;
+    // One bit per big object, set while the candidates of several cells are merged; all clear
+    // between merges.
+    mutable std::vector<uint64_t> bigCandidateBits_;
     int64_t bigCellSide_ = 0;
     int32_t bigCellColumns_ = 0;
     int32_t bigCellRows_ = 0;
