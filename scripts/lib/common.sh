@@ -121,8 +121,9 @@ deal_window_tests() {
 # run_window_tests PRESET [CTEST_FILTER...]: runs the tests labelled window (and chosen by the
 # filters, e.g. -R REGEX) in real X11 windows on several virtual displays (Xvfb) at once. The tests
 # of one display run one at a time: they move the display's one pointer, and a window may lie over
-# another's. Each display's output is shown, filtered as run_tests does, once all are done; the
-# step fails when a test of any display fails.
+# another's. Each display's output is shown, filtered as run_tests does, once all are done (and a
+# line a minute says how many tests are done meanwhile); the step fails when a test of any display
+# fails.
 run_window_tests() {
   local preset=$1
   shift
@@ -143,6 +144,16 @@ run_window_tests() {
         ctest --preset "$preset" -I "$dir/tests-$display" -j 1 --output-on-failure \
         >"$dir/output-$display" 2>&1
       echo $? >"$dir/status-$display" ) &
+  done
+  # A line a minute while the displays run: how many of the tests are done.
+  local next=$((SECONDS + 60)) finished
+  while [ -n "$(jobs -pr)" ]; do
+    sleep 2
+    if [ "$SECONDS" -ge "$next" ]; then
+      finished=$(cat "$dir"/output-* 2>/dev/null | grep -cE '^ *[0-9]+/[0-9]+ Test +#' || true)
+      note "[$(date +%H:%M:%S)] $finished of $count window tests done"
+      next=$((SECONDS + 60))
+    fi
   done
   wait
   for ((display = 0; display < displays; display++)); do
