@@ -161,7 +161,7 @@ void PhysicsWorld::Integrate(Rigidbody& body, float dt) {
     if (spin > 0) t.SetRotation(glm::normalize(glm::angleAxis(spin * dt, body.angularVelocity / spin) * t.Rotation()));
 
     body.grounded_ = false;
-    if (!groundHeight) return;
+    if (!groundHeight || !body.detectCollisions) return;
     float lowest = body.WorldCenterOfMass().y;
     for (Collider* c : colliders_)
         if (c && c->IsActiveAndEnabled() && c->attachedRigidbody() == &body) lowest = std::min(lowest, c->LowestY());

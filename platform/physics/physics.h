@@ -146,6 +146,8 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;   // moved only by its transform; forces do nothing
+    // Off: the body's colliders meet nothing, the ground included (it falls through).
+    bool detectCollisions = true;
     uint8_t constraints = 0;
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};   // radians per second

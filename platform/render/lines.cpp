@@ -40,11 +40,18 @@ glm::vec3 TrailRenderer::GetPosition(int index) const noexcept {
     return index >= 0 && index < PositionCount() ? points_[static_cast<size_t>(index)].position : glm::vec3(0.0f);
 }
 
+bool TrailRenderer::DestroyWhenFaded() {
+    if (!autodestruct || !points_.empty()) return false;
+    if (!object().IsDestroyed()) engine().Destroy(object());
+    return true;
+}
+
 void TrailRenderer::OnLateFrame() {
     const double now = engine().time().Now();
     const auto expired = std::find_if(points_.begin(), points_.end(),
                                       [&](const Point& p) { return now - p.born < double(time); });
     points_.erase(points_.begin(), expired);
+    if (DestroyWhenFaded()) return;
     if (!emitting) return;
     const glm::vec3 here = transform().Position();
     if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)

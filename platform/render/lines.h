@@ -47,6 +47,9 @@ public:
     float endWidth = 1.0f;
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
+    // Destroys the trail's object once its last mark has faded (at once when it has none): a
+    // trail left behind on the ground goes when nothing of it is seen any more.
+    bool autodestruct = false;
 
     void Clear() noexcept { points_.clear(); }
     int PositionCount() const noexcept { return static_cast<int>(points_.size()); }
@@ -56,6 +59,8 @@ protected:
     void OnLateFrame() override;
 
 private:
+    // With autodestruct and no marks left: the object goes in this frame's flush.
+    bool DestroyWhenFaded();
     struct Point {
         glm::vec3 position;
         double born;

@@ -23,6 +23,17 @@ glm::vec3 InBall(Random& random, float r) {
     return glm::vec3(0.0f);
 }
 
+// Uniform in the unit cube centred on the origin.
+glm::vec3 InUnitBox(Random& random) {
+    return {random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f)};
+}
+
+// A shape scale as set, each axis finite and at least 0 (scene data may hold anything).
+glm::vec3 FiniteScale(glm::vec3 s) {
+    for (int axis = 0; axis < 3; ++axis) s[axis] = std::isfinite(s[axis]) ? std::max(s[axis], 0.0f) : 0.0f;
+    return s;
+}
+
 }  // namespace
 
 glm::vec3 ParticleSystem::ShapeBirthPlace() {
@@ -33,8 +44,10 @@ glm::vec3 ParticleSystem::ShapeBirthPlace() {
             return at;
         case ShapeType::Sphere: {
             const float r = std::isfinite(shape.radius) ? std::max(shape.radius, 0.0f) : 0.0f;
-            return at + InBall(random, r);
+            return at + InBall(random, r) * FiniteScale(shape.scale);
         }
+        case ShapeType::Box:
+            return at + transform().Rotation() * (InUnitBox(random) * FiniteScale(shape.scale));
         case ShapeType::MeshRenderer:
         case ShapeType::SkinnedMeshRenderer: {
             Renderer* renderer = shape.shapeType == ShapeType::MeshRenderer ? shape.meshRenderer.get()

@@ -71,10 +71,14 @@ public:
     // `radius` of it (scaled by nothing). A mesh or skinned mesh renderer: within the bounds of
     // that renderer's mesh, placed as its object is (at the system's position while the renderer
     // or its mesh is missing).
-    enum class ShapeType { Point, Sphere, MeshRenderer, SkinnedMeshRenderer };
+    // A box: uniformly within the unit cube centred on the system, stretched by `scale` and
+    // turned with the system. A sphere's radius is stretched by `scale` along each axis too (an
+    // ellipsoid, not turned); points and meshes ignore it.
+    enum class ShapeType { Point, Sphere, MeshRenderer, SkinnedMeshRenderer, Box };
     struct Shape {
         ShapeType shapeType = ShapeType::Point;
         float radius = 1.0f;
+        glm::vec3 scale{1.0f};
         Ref<Renderer> meshRenderer;          // for MeshRenderer
         Ref<Renderer> skinnedMeshRenderer;   // for SkinnedMeshRenderer
     };

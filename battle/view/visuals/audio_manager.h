@@ -112,6 +112,8 @@ public:
     bool shouldPause = false;
     float playbackSpeed = 1.0f;
     bool playingVictoryCheer() const noexcept { return playingVictoryCheer_; }
+    // A new battle's ambience: the cheer of the one before is over.
+    void ClearVictoryCheer() noexcept { playingVictoryCheer_ = false; }
 
     Platform::Ref<Platform::AudioSource> musicAudioSource1, musicAudioSource2, uiAudioSource, victoryCheerAudioSource;
     double timeSinceCrossFadeStart = 0;

@@ -22,7 +22,10 @@ struct AudioManagerLook {
                                                 // the spells' card sounds (SpellVisualsLook)
                                                 "SpellFieldEffect", "SpellImpact", "SpellBarrageLoop", "SpellCarpetBomb",
                                                 // the projectiles'
-                                                "ProjectileHit", "ShellExplode", "GrenadeThrow", "GrenadeExplode"};
+                                                "ProjectileHit", "ShellExplode", "GrenadeThrow", "GrenadeExplode",
+                                                // the battle ambience's (BattleAmbienceLook)
+                                                "BattleAmbience", "BattleNoiseSmall", "BattleNoiseMedium",
+                                                "BattleNoiseLarge"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";

@@ -8,6 +8,7 @@
 
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/view/visuals/ambience/battle_ambience.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/destruction/destructible_object.h"
 #include "battle/view/visuals/destruction/physics_debris.h"
@@ -353,6 +354,7 @@ void BuildKingdomScene(Platform::Scene& scene, int32_t kingdom, const SDD::Kingd
             tracker.destructibleObjects[static_cast<size_t>(rule.objectId)] = AddDestructible(destructibles, rule, look);
         }
     AddMinimapCameras(scene, look);
+    AddBattleAmbience(root);
 }
 
 std::function<void(Platform::Scene&, int32_t)> KingdomSceneBuilder(const SDD::BattleRuleset* rules, const KingdomSceneLook& look) {

@@ -4,7 +4,8 @@
 // (each a box per damage level in its owner's side colour, with smoke, a destruction burst,
 // muzzle flashes and a few pieces of debris), the kingdom's destructible scenery at the positions
 // of its battle rules, the scene's fog, the minimap's blocks (on layers of their own) with the
-// corner cameras that alone draw them, and the asset tracker at the scene's first root.
+// corner cameras that alone draw them, the battle ambience's zones (ambience/battle_ambience.h),
+// and the asset tracker at the scene's first root.
 //
 // The destructibles follow the rules of the battle being loaded (the coordinator's context) and,
 // without a running battle, the rules the scenes were registered with.

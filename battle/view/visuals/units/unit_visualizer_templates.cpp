@@ -6,9 +6,11 @@
 #include "battle/base/game_constants.h"
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/blob_shadow.h"
+#include "battle/view/visuals/units/mines/mine_templates.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
+#include "battle/view/visuals/units/vehicles/vehicle_templates.h"
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
@@ -120,6 +122,8 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 }
 
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
+    if (Platform::Prefab vehicle = VehicleUnitVisualizerTemplate(unitId, look)) return vehicle;
+    if (Platform::Prefab mine = MineUnitVisualizerTemplate(unitId, look)) return mine;
     const std::string name = TemplateUnitName(unitId);
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
