@@ -15,14 +15,14 @@ using Tutorial = SDD::Tutorial;
 
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string AccountNum(int64_t value) { return std::to_string(value); }
 
-std::unique_ptr<SDD::Player> Boxed(std::optional<SDD::Player> player) {
+std::unique_ptr<SDD::Player> AccountBoxed(std::optional<SDD::Player> player) {
     return player ? std::make_unique<SDD::Player>(std::move(*player)) : nullptr;
 }
 
 template <class Request>
-void SendGet(Request& self, std::string url, void (Request::*handler)(const WebRequest&, const HttpResponse*),
+void AccountSendGet(Request& self, std::string url, void (Request::*handler)(const WebRequest&, const HttpResponse*),
              WebRequestErrorHandling mode) {
     self.errorBehavior = mode;
     self.request = self.CreateNewRequest(std::move(url), "GET", self.BindCallback(handler), WebAPIRequest::ConnectTimeoutSeconds,
@@ -34,16 +34,16 @@ void SendGet(Request& self, std::string url, void (Request::*handler)(const WebR
 
 void AwardTutorialChestWebRequest::Send(int32_t tutorialChestNumber) {
     if (tutorialChestNumber != 1 && tutorialChestNumber != 2) {
-        engine().log().Error("Invalid tutorial chest number given: " + Num(tutorialChestNumber));
+        engine().log().Error("Invalid tutorial chest number given: " + AccountNum(tutorialChestNumber));
         return;
     }
     chestNum = tutorialChestNumber;
-    SendGet(*this, ApiUrl(engine(), chestNum == 1 ? "player/{0}/tutorialonechest/" : "player/{0}/tutorialtwochest/"),
+    AccountSendGet(*this, ApiUrl(engine(), chestNum == 1 ? "player/{0}/tutorialonechest/" : "player/{0}/tutorialtwochest/"),
             &AwardTutorialChestWebRequest::onRequestFinished, WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
 void AwardTutorialChestWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::unique_ptr<SDD::Player> player = Boxed(ReadReply<SDD::Player>(engine(), response, "Tutorial chest reply"));
+    std::unique_ptr<SDD::Player> player = AccountBoxed(ReadReply<SDD::Player>(engine(), response, "Tutorial chest reply"));
     if (!player) return;
     Install(engine(), std::move(player));
     if (chestNum == 1) TutorialEvent(engine(), Tutorial::TutorialFirstMetagame, TutorialAction::ReceiveFirstTutorialChest);
@@ -51,7 +51,7 @@ void AwardTutorialChestWebRequest::onRequestFinished(const WebRequest&, const Ht
 }
 
 void AwardTutorialGemsWebRequest::Send() {
-    SendGet(*this, ApiUrl(engine(), "player/{0}/awardtutorialgems/"), &AwardTutorialGemsWebRequest::onRequestFinished,
+    AccountSendGet(*this, ApiUrl(engine(), "player/{0}/awardtutorialgems/"), &AwardTutorialGemsWebRequest::onRequestFinished,
             WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
@@ -78,7 +78,7 @@ void AwardTutorialGemsWebRequest::onRequestFinished(const WebRequest&, const Htt
 void UpdateTutorialWebRequest::Send(Tutorial currentTutorial, int32_t completedActions) {
     current = currentTutorial;
     completed = completedActions;
-    SendGet(*this, ApiUrl(engine(), "player/{0}/settutorial/{1}/{2}", {Num(static_cast<int32_t>(current)), Num(completed)}),
+    AccountSendGet(*this, ApiUrl(engine(), "player/{0}/settutorial/{1}/{2}", {AccountNum(static_cast<int32_t>(current)), AccountNum(completed)}),
             &UpdateTutorialWebRequest::onRequestFinished, WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
@@ -92,8 +92,8 @@ void UpdateTutorialWebRequest::onRequestFinished(const WebRequest&, const HttpRe
 }
 
 void FixTutorialWebRequest::Send(Tutorial currentTutorial, int32_t completedActions) {
-    SendGet(*this,
-            ApiUrl(engine(), "player/{0}/fixtutorial/{1}/{2}", {Num(static_cast<int32_t>(currentTutorial)), Num(completedActions)}),
+    AccountSendGet(*this,
+            ApiUrl(engine(), "player/{0}/fixtutorial/{1}/{2}", {AccountNum(static_cast<int32_t>(currentTutorial)), AccountNum(completedActions)}),
             &FixTutorialWebRequest::onRequestFinished, WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
@@ -102,12 +102,12 @@ void FixTutorialWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
 }
 
 void SetKingdomWebRequest::Send(int32_t kingdomID) {
-    SendGet(*this, ApiUrl(engine(), "player/{0}/setkingdom/{1}", {Num(kingdomID)}), &SetKingdomWebRequest::onRequestFinished,
+    AccountSendGet(*this, ApiUrl(engine(), "player/{0}/setkingdom/{1}", {AccountNum(kingdomID)}), &SetKingdomWebRequest::onRequestFinished,
             WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
 void SetKingdomWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (auto player = Boxed(ReadReply<SDD::Player>(engine(), response, "Kingdom reply"))) Install(engine(), std::move(player));
+    if (auto player = AccountBoxed(ReadReply<SDD::Player>(engine(), response, "Kingdom reply"))) Install(engine(), std::move(player));
 }
 
 void SetPlayerNameWebRequest::Send(std::string_view newName) {
@@ -131,7 +131,7 @@ void SetPlayerNameWebRequest::onRequestFinished(const WebRequest&, const HttpRes
 
 void RemoveInboxMessageRequest::Send(std::string_view messageid, std::function<void()> action) {
     callback = std::move(action);
-    SendGet(*this, ApiUrl(engine(), "player/{0}/removeinboxmessage/{1}", {messageid}),
+    AccountSendGet(*this, ApiUrl(engine(), "player/{0}/removeinboxmessage/{1}", {messageid}),
             &RemoveInboxMessageRequest::onRequestFinished, WebRequestErrorHandling::FireAndForget);
 }
 

@@ -13,19 +13,19 @@ namespace SDD = SharedDataDefinitions;
 using Platform::Engine;
 using Platform::HttpResponse;
 
-std::string Token(Engine& engine) {
+std::string BattleToken(Engine& engine) {
     ISessionHost* session = Session(engine).host;
     return session ? session->SessionToken() : std::string();
 }
 
-std::string ApiUrl(Engine& engine, std::string_view pathTemplate, std::initializer_list<std::string_view> args) {
+std::string BattleApiUrl(Engine& engine, std::string_view pathTemplate, std::initializer_list<std::string_view> args) {
     return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, args);
 }
 
 // A success reply read as T; none (with a warning) for an error status, no body or a body that
 // is not T.
 template <class T>
-std::optional<T> ReadReply(Engine& engine, const HttpResponse* response, std::string_view what) {
+std::optional<T> BattleReadReply(Engine& engine, const HttpResponse* response, std::string_view what) {
     if (!response || !response->IsSuccess()) return std::nullopt;
     try {
         return Json::ReadJson<T>(response->body);
@@ -35,7 +35,7 @@ std::optional<T> ReadReply(Engine& engine, const HttpResponse* response, std::st
     }
 }
 
-IBattleRequestsHost* Host(Engine& engine) { return BattleRequests(engine).host; }
+IBattleRequestsHost* BattleHost(Engine& engine) { return BattleRequests(engine).host; }
 
 }  // namespace
 
@@ -78,14 +78,14 @@ std::string BattleExperience::ToJson() const {
 void JoinBattleWebRequest::Send(TokenAction action, int32_t runeId) {
     responseAction = std::move(action);
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), pathTemplate_, {Token(engine()), std::to_string(runeId)}), "GET",
+    request = CreateNewRequest(BattleApiUrl(engine(), pathTemplate_, {BattleToken(engine()), std::to_string(runeId)}), "GET",
                                BindCallback(&JoinBattleWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
 
 void JoinBattleWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     std::optional<SDD::BattleTokenPayload> token;
-    if (response && response->IsSuccess()) token = ReadReply<SDD::BattleTokenPayload>(engine(), response, "Battle token");
+    if (response && response->IsSuccess()) token = BattleReadReply<SDD::BattleTokenPayload>(engine(), response, "Battle token");
     if (!token) {
         // No token to go on with: an empty one the player may cancel.
         token.emplace();
@@ -101,14 +101,14 @@ void JoinBattleWebRequest::onRequestFinished(const WebRequest&, const HttpRespon
 
 void CancelMatchmakingWebRequest::Send(std::weak_ptr<IRelayBattleRequester> c, std::string_view battleToken) {
     requestedCancelCoordinator = std::move(c);
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/cancelbattle/{1}", {Token(engine()), battleToken}), "GET",
+    request = CreateNewRequest(BattleApiUrl(engine(), "player/{0}/cancelbattle/{1}", {BattleToken(engine()), battleToken}), "GET",
                                BindCallback(&CancelMatchmakingWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }
 
 void CancelMatchmakingWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    const auto result = ReadReply<SDD::GenericResultPayload>(engine(), response, "Cancel reply");
+    const auto result = BattleReadReply<SDD::GenericResultPayload>(engine(), response, "Cancel reply");
     if (!result || !result->Succeeded) return;
     if (auto coordinator = requestedCancelCoordinator.lock()) coordinator->LeaveBattle();
 }
@@ -118,8 +118,8 @@ void IncreaseMatchmakingWebRequest::Send(std::weak_ptr<IRelayBattleRequester> c,
     coordinator = std::move(c);
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
     request = CreateNewRequest(
-        ApiUrl(engine(), "player/{0}/increasematchmaking/{1}/{2}",
-               {Token(engine()), battleToken, std::to_string(increaseCount)}), "GET",
+        BattleApiUrl(engine(), "player/{0}/increasematchmaking/{1}/{2}",
+               {BattleToken(engine()), battleToken, std::to_string(increaseCount)}), "GET",
         BindCallback(&IncreaseMatchmakingWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
@@ -129,7 +129,7 @@ void IncreaseMatchmakingWebRequest::onRequestFinished(const WebRequest&, const H
     if (!live) return;
     const bool success = response && response->IsSuccess();
     std::optional<SDD::BattleTokenPayload> payload;
-    if (success) payload = ReadReply<SDD::BattleTokenPayload>(engine(), response, "Range increase reply");
+    if (success) payload = BattleReadReply<SDD::BattleTokenPayload>(engine(), response, "Range increase reply");
     live->HandleIncreaseMatchMakingResponse(success && payload.has_value(), payload);
 }
 
@@ -140,14 +140,14 @@ void LoadBattleRulesetWebRequest::Send(std::string_view rulesetVersion, RulesetA
     completedAction = std::move(completed);
     failedAction = std::move(failed);
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "battlerules/{0}", {rulesetVersion}), "GET",
+    request = CreateNewRequest(BattleApiUrl(engine(), "battlerules/{0}", {rulesetVersion}), "GET",
                                BindCallback(&LoadBattleRulesetWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }
 
 void LoadBattleRulesetWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    auto ruleset = ReadReply<SDD::BattleRuleset>(engine(), response, "Battle ruleset");
+    auto ruleset = BattleReadReply<SDD::BattleRuleset>(engine(), response, "Battle ruleset");
     if (ruleset) {
         if (completedAction) completedAction(std::move(*ruleset));
     } else if (failedAction) {
@@ -166,7 +166,7 @@ void BattleProfileWebRequest::Send(std::weak_ptr<IRelayBattleRequester> c, int32
     auto live = coordinator.lock();
     const std::string playerId = live ? live->PlayerId(index) : std::string();
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "getbattleprofile/{0}", {playerId}), "GET",
+    request = CreateNewRequest(BattleApiUrl(engine(), "getbattleprofile/{0}", {playerId}), "GET",
                                BindCallback(&BattleProfileWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
@@ -174,7 +174,7 @@ void BattleProfileWebRequest::Send(std::weak_ptr<IRelayBattleRequester> c, int32
 void BattleProfileWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     auto live = coordinator.lock();
     if (!live) return;   // the battle that asked is gone
-    auto profile = ReadReply<SDD::PlayerProfile>(engine(), response, "Battle profile");
+    auto profile = BattleReadReply<SDD::PlayerProfile>(engine(), response, "Battle profile");
     if (profile)
         live->BattleProfileReceived(playerIndex, std::move(*profile));
     else
@@ -190,17 +190,17 @@ void MatchRewardWebRequest::Send(std::weak_ptr<IRelayBattleRequester> c, std::st
     mGUID = std::string(matchGUID);
     playerProfiles = std::move(profiles);
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/getmatchreward/{1}/{2}", {Token(engine()), matchBracket, matchGUID}), "GET",
+    request = CreateNewRequest(BattleApiUrl(engine(), "player/{0}/getmatchreward/{1}/{2}", {BattleToken(engine()), matchBracket, matchGUID}), "GET",
                                BindCallback(&MatchRewardWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
 
 void MatchRewardWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     Engine& eng = engine();
-    auto reply = ReadReply<SDD::PlayerBattleRewardPayload>(eng, response, "Match reward");
+    auto reply = BattleReadReply<SDD::PlayerBattleRewardPayload>(eng, response, "Match reward");
     if (!reply) return;
     SDD::PlayerBattleRewardPayload& payload = *reply;
-    IBattleRequestsHost* host = Host(eng);
+    IBattleRequestsHost* host = BattleHost(eng);
 
     if (auto live = coordinator.lock()) {
         const bool friendly = host && host->InFriendlyBattle();
@@ -237,7 +237,7 @@ void MatchRewardWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
 }
 
 void ReportBattleExperience::Send(const BattleExperience& battleExperience) {
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/battleexperience", {Token(engine())}), "POST", nullptr,
+    request = CreateNewRequest(BattleApiUrl(engine(), "player/{0}/battleexperience", {BattleToken(engine())}), "POST", nullptr,
                                ConnectTimeoutSeconds, TimeoutSeconds);
     AddPostData(request, "experience", battleExperience.ToJson());
     SendRequest();

@@ -12,16 +12,16 @@ using Tutorial = SDD::Tutorial;
 
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string CardNum(int64_t value) { return std::to_string(value); }
 
 // A compact JSON array of integers, "[12,5,7]".
 std::string CompactList(const std::vector<int32_t>& values) {
     std::string text = "[";
-    for (size_t i = 0; i < values.size(); ++i) text.append(i ? "," : "").append(Num(values[i]));
+    for (size_t i = 0; i < values.size(); ++i) text.append(i ? "," : "").append(CardNum(values[i]));
     return text + "]";
 }
 
-std::unique_ptr<SDD::Player> Boxed(std::optional<SDD::Player> player) {
+std::unique_ptr<SDD::Player> CardBoxed(std::optional<SDD::Player> player) {
     return player ? std::make_unique<SDD::Player>(std::move(*player)) : nullptr;
 }
 
@@ -34,14 +34,14 @@ void SwapCardWebRequest::Send(int32_t deckIndex, SDD::CardType cardType, int32_t
     if (TutorialUI::shared(engine()).activeTutorial != Tutorial::None)
         errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
     request = CreateNewRequest(ApiUrl(engine(), "player/{0}/swapcard/{1}/{2}/{3}/{4}",
-                                      {Num(deckIndex), Num(static_cast<int32_t>(cardType)), Num(newCardId), Num(index)}),
+                                      {CardNum(deckIndex), CardNum(static_cast<int32_t>(cardType)), CardNum(newCardId), CardNum(index)}),
                                "GET", BindCallback(&SwapCardWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }
 
 void SwapCardWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::unique_ptr<SDD::Player> player = Boxed(ReadReply<SDD::Player>(engine(), response, "Swap card reply"));
+    std::unique_ptr<SDD::Player> player = CardBoxed(ReadReply<SDD::Player>(engine(), response, "Swap card reply"));
     if (!player) return;
     Install(engine(), std::move(player));
     TutorialEvent(engine(), Tutorial::TutorialFirstMetagame, TutorialAction::CardSwapped);
@@ -50,18 +50,18 @@ void SwapCardWebRequest::onRequestFinished(const WebRequest&, const HttpResponse
 
 void SwitchDeckWebRequest::Send(int32_t newDeckIndex) {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/switchdeck/{1}", {Num(newDeckIndex)}), "GET",
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/switchdeck/{1}", {CardNum(newDeckIndex)}), "GET",
                                BindCallback(&SwitchDeckWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
 
 void SwitchDeckWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (auto player = Boxed(ReadReply<SDD::Player>(engine(), response, "Switch deck reply"))) Install(engine(), std::move(player));
+    if (auto player = CardBoxed(ReadReply<SDD::Player>(engine(), response, "Switch deck reply"))) Install(engine(), std::move(player));
 }
 
 void CopyDeckWebRequest::Send(int32_t newDeckIndex, const std::vector<int32_t>& spells, const std::vector<int32_t>& troops) {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/copydeck/{1}", {Num(newDeckIndex)}), "GET",
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/copydeck/{1}", {CardNum(newDeckIndex)}), "GET",
                                BindCallback(&CopyDeckWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     AddPostData(request, "spells", CompactList(spells));
     AddPostData(request, "troops", CompactList(troops));
@@ -69,12 +69,12 @@ void CopyDeckWebRequest::Send(int32_t newDeckIndex, const std::vector<int32_t>& 
 }
 
 void CopyDeckWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (auto player = Boxed(ReadReply<SDD::Player>(engine(), response, "Copy deck reply"))) Install(engine(), std::move(player));
+    if (auto player = CardBoxed(ReadReply<SDD::Player>(engine(), response, "Copy deck reply"))) Install(engine(), std::move(player));
 }
 
 void LevelUpCardWebRequest::Send(int32_t cardId, bool spendGems) {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/levelupcard/{1}/{2}", {Num(cardId), BoolText(spendGems)}), "GET",
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/levelupcard/{1}/{2}", {CardNum(cardId), BoolText(spendGems)}), "GET",
                                BindCallback(&LevelUpCardWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
@@ -122,9 +122,9 @@ void LevelUpCardWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
 void AttemptCraftWebRequest::Send(int32_t cardId, SDD::CraftingType type, int32_t quantity) {
     request = CreateNewRequest(ApiUrl(engine(), "player/{0}/performcrafting"), "POST",
                                BindCallback(&AttemptCraftWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
-    AddPostData(request, "craftingType", Num(static_cast<int32_t>(type)));
-    AddPostData(request, "cardId", Num(cardId));
-    AddPostData(request, "quantity", Num(quantity));
+    AddPostData(request, "craftingType", CardNum(static_cast<int32_t>(type)));
+    AddPostData(request, "cardId", CardNum(cardId));
+    AddPostData(request, "quantity", CardNum(quantity));
     SendRequest();
 }
 
@@ -152,14 +152,14 @@ void AttemptCraftWebRequest::onRequestFinished(const WebRequest&, const HttpResp
 
 void StartUnlockChestWebRequest::Send(int32_t chestSlotIndex) {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/startunlockchest/{1}", {Num(chestSlotIndex)}), "GET",
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/startunlockchest/{1}", {CardNum(chestSlotIndex)}), "GET",
                                BindCallback(&StartUnlockChestWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }
 
 void StartUnlockChestWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::unique_ptr<SDD::Player> player = Boxed(ReadReply<SDD::Player>(engine(), response, "Chest unlock reply"));
+    std::unique_ptr<SDD::Player> player = CardBoxed(ReadReply<SDD::Player>(engine(), response, "Chest unlock reply"));
     if (!player) return;
     Install(engine(), std::move(player));
     TutorialEvent(engine(), Tutorial::TutorialFirstMetagame, TutorialAction::ChestUnlocking);
@@ -180,7 +180,7 @@ void OpenChestWebRequest::Send(int32_t chestSlotIndex, bool spendGems) {
         }
         popup->Initialize(chestId, 0);
     }
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/openchest/{1}/{2}", {Num(chestSlotIndex), BoolText(spendGems)}),
+    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/openchest/{1}/{2}", {CardNum(chestSlotIndex), BoolText(spendGems)}),
                                "GET", BindCallback(&OpenChestWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();

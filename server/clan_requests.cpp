@@ -23,7 +23,7 @@ namespace {
 
 IClanRequestHost* ClanHost(Engine& engine) { return ClanRequests(engine).host; }
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string ClanNum(int64_t value) { return std::to_string(value); }
 
 template <class E>
 std::string Name(E value) {
@@ -162,13 +162,13 @@ void CreateClanWebRequest::Send(const CreateClanOptions& o) {
     AddPostData(request, "locationType", Name(o.locType));
     AddPostData(request, "location", o.locString);
     AddPostData(request, "clanDesc", o.desc);
-    AddPostData(request, "icon", Num(o.icon));
-    AddPostData(request, "background", Num(o.background));
-    AddPostData(request, "border", Num(o.border));
-    AddPostData(request, "minTier", Num(o.minTier));
+    AddPostData(request, "icon", ClanNum(o.icon));
+    AddPostData(request, "background", ClanNum(o.background));
+    AddPostData(request, "border", ClanNum(o.border));
+    AddPostData(request, "minTier", ClanNum(o.minTier));
     AddPostData(request, "recruitment", Name(o.recruitment));
-    AddPostData(request, "inactiveDaysAutoKick", Num(o.inactiveDaysAutoKick));
-    AddPostData(request, "inactiveDaysAutoDemote", Num(o.inactiveDaysAutoDemote));
+    AddPostData(request, "inactiveDaysAutoKick", ClanNum(o.inactiveDaysAutoKick));
+    AddPostData(request, "inactiveDaysAutoDemote", ClanNum(o.inactiveDaysAutoDemote));
     AddPostData(request, "useGems", BoolText(o.useGems));
     SendRequest();
 }
@@ -220,7 +220,7 @@ void JoinClanChatWebRequest::onRequestFinished(const WebRequest&, const HttpResp
     if (!response) return;
     // An error page is no token: handed on, it could send the session token to any host it names.
     if (!response->IsSuccess()) {
-        eng.log().Warning("The clan chat token request failed with status " + Num(response->status));
+        eng.log().Warning("The clan chat token request failed with status " + ClanNum(response->status));
         return;
     }
     if (!IsClanChatToken(response->body)) {
@@ -260,10 +260,10 @@ void SearchClansWebRequest::Send(const ClanSearchOptions& o) {
     AddPostData(request, "locationType", Name(o.locType));
     AddPostData(request, "locationCountry", o.locCountry);
     AddPostData(request, "locationContinent", o.locContinent);
-    AddPostData(request, "minMembers", Num(o.minMembers));
-    AddPostData(request, "maxMembers", Num(o.maxMembers));
-    AddPostData(request, "minScore", Num(o.minScore));
-    AddPostData(request, "maxScore", Num(o.maxScore));
+    AddPostData(request, "minMembers", ClanNum(o.minMembers));
+    AddPostData(request, "maxMembers", ClanNum(o.maxMembers));
+    AddPostData(request, "minScore", ClanNum(o.minScore));
+    AddPostData(request, "maxScore", ClanNum(o.maxScore));
     AddPostData(request, "open", flag(o.isOpen));
     AddPostData(request, "private", flag(o.isPrivate));
     AddPostData(request, "closed", flag(o.isClosed));
@@ -279,7 +279,7 @@ void DonateCardWebRequest::Send(bool refresh, std::string_view donationRequestMe
     IPlayerRequestHost* host = Host(engine());
     const SDD::Player* player = host ? host->CurrentPlayer() : nullptr;
     previousLevel = player && player->PlayerProgress ? player->PlayerProgress->Level : 0;
-    SendQuiet(*this, ApiUrl(engine(), "player/{0}/donatecards/{1}/{2}", {donationRequestMessageId, Num(quantity)}), "GET",
+    SendQuiet(*this, ApiUrl(engine(), "player/{0}/donatecards/{1}/{2}", {donationRequestMessageId, ClanNum(quantity)}), "GET",
               &DonateCardWebRequest::onRequestFinished, WebRequestErrorHandling::TimeoutRetryErrorRestart);
     SendRequest();
 }

@@ -12,7 +12,7 @@ namespace SDD = SharedDataDefinitions;
 using Platform::Engine;
 using Platform::HttpResponse;
 
-std::string Lower(std::string_view text) {
+std::string DeviceLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     return out;
@@ -108,7 +108,7 @@ std::string ExtractLocalizedMessage::Extract(std::string_view json, std::string_
     if (!document) return result;
     const std::optional<Json::Value> list = Json::FindMember(document->Root(), "message");
     if (!list || !list->is_array()) return result;
-    const std::string wanted = Lower(language);
+    const std::string wanted = DeviceLower(language);
     // A missing or null value reads as no text; any other non-text value ends the walk.
     const auto text = [](Json::Value entry, std::string_view key, std::string& out) {
         const std::optional<Json::Value> found = Json::FindMember(entry, key);

@@ -18,13 +18,13 @@ namespace {
 // The version a replay asks its log in: the client's own.
 constexpr std::string_view kClientVersion = "1.15.76";
 
-std::string ApiUrl(Platform::Engine& engine, std::string_view pathTemplate, std::initializer_list<std::string_view> args) {
+std::string ReplayApiUrl(Platform::Engine& engine, std::string_view pathTemplate, std::initializer_list<std::string_view> args) {
     return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, args);
 }
 
 // The reply read as T; none (with a warning) when it is empty or does not read.
 template <class T>
-std::optional<T> Read(Platform::Engine& engine, const HttpResponse* response, std::string_view what) {
+std::optional<T> ReplayRead(Platform::Engine& engine, const HttpResponse* response, std::string_view what) {
     if (response == nullptr || response->body.empty()) return std::nullopt;
     try {
         return Json::ReadJson<T>(response->body);
@@ -53,7 +53,7 @@ IReplayNotice*& ReplayNotice(Platform::Engine& engine) {
 
 void FetchBattleLog::Send(std::string_view matchGUID, Action finishAction) {
     completedAction = std::move(finishAction);
-    request = CreateNewRequest(ApiUrl(engine(), "getbattlelogwithversion/{0}/{1}", {matchGUID, kClientVersion}), "GET",
+    request = CreateNewRequest(ReplayApiUrl(engine(), "getbattlelogwithversion/{0}/{1}", {matchGUID, kClientVersion}), "GET",
                                BindCallback(&FetchBattleLog::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
@@ -75,21 +75,21 @@ void FetchBattleLog::onRequestFinished(const WebRequest&, const HttpResponse* re
 
 void GetBattleHeaderWebRequest::Send(std::string_view battleGUID, Action finish) {
     finishAction = std::move(finish);
-    request = CreateNewRequest(ApiUrl(engine(), "getbattleheader/{0}", {battleGUID}), "GET",
+    request = CreateNewRequest(ReplayApiUrl(engine(), "getbattleheader/{0}", {battleGUID}), "GET",
                                BindCallback(&GetBattleHeaderWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }
 
 void GetBattleHeaderWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::optional<BattleHeader> header = Read<BattleHeader>(engine(), response, "The battle header");
+    std::optional<BattleHeader> header = ReplayRead<BattleHeader>(engine(), response, "The battle header");
     if (!header) return ShowReplayUnavailable(engine());
     if (finishAction) finishAction(std::move(*header));
 }
 
 void FetchReplayHeaders::Send(std::string_view playerProfileId, Action finish) {
     finishAction = std::move(finish);
-    request = CreateNewRequest(ApiUrl(engine(), "getplayerbattleheaders/{0}", {playerProfileId}), "GET",
+    request = CreateNewRequest(ReplayApiUrl(engine(), "getplayerbattleheaders/{0}", {playerProfileId}), "GET",
                                BindCallback(&FetchReplayHeaders::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
@@ -100,7 +100,7 @@ void FetchReplayHeaders::Send(std::string_view playerProfileId, Action finish, i
     finishAction = std::move(finish);
     const std::string count = std::to_string(maxHeaders);
     request = CreateNewRequest(
-        ApiUrl(engine(), "getplayerbattleheaderscount/{0}/{1}/{2}", {playerProfileId, count, currentVersion}), "POST",
+        ReplayApiUrl(engine(), "getplayerbattleheaderscount/{0}/{1}/{2}", {playerProfileId, count, currentVersion}), "POST",
         BindCallback(&FetchReplayHeaders::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     const std::string& secret = Settings(engine()).replaySecret;
     // The shared secret never shows in a log line.

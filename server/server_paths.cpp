@@ -12,7 +12,7 @@ bool IsSegmentByte(unsigned char c) {
     return std::string_view("-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char PathLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The part after "scheme://" up to the path, or npos when the URL is not http(s).
 std::string_view Authority(std::string_view url, std::string_view& rest) {
@@ -20,7 +20,7 @@ std::string_view Authority(std::string_view url, std::string_view& rest) {
     for (std::string_view s : {std::string_view("https://"), std::string_view("http://")}) {
         if (url.size() >= s.size()) {
             bool same = true;
-            for (size_t i = 0; i < s.size(); ++i) same = same && Lower(url[i]) == s[i];
+            for (size_t i = 0; i < s.size(); ++i) same = same && PathLower(url[i]) == s[i];
             if (same) { scheme = s; break; }
         }
     }
@@ -56,7 +56,7 @@ std::string UrlHost(std::string_view url) {
     }
     std::string lowered;
     lowered.reserve(host.size());
-    for (char c : host) lowered += Lower(c);
+    for (char c : host) lowered += PathLower(c);
     return lowered;
 }
 

@@ -10,20 +10,20 @@ namespace SDD = SharedDataDefinitions;
 using Platform::Engine;
 using Platform::HttpResponse;
 
-ISessionHost* Host(Engine& engine) { return Session(engine).host; }
+ISessionHost* SessionHost(Engine& engine) { return Session(engine).host; }
 
-std::string Token(Engine& engine) {
-    ISessionHost* host = Host(engine);
+std::string SessionToken(Engine& engine) {
+    ISessionHost* host = SessionHost(engine);
     return host ? host->SessionToken() : std::string();
 }
 
-std::string ApiUrl(Engine& engine, std::string_view pathTemplate) {
-    return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, {Token(engine)});
+std::string SessionApiUrl(Engine& engine, std::string_view pathTemplate) {
+    return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, {SessionToken(engine)});
 }
 
 // A success reply read as T; none (with a warning) for an error status or a body that is not T.
 template <class T>
-std::optional<T> ReadReply(Engine& engine, const HttpResponse* response, std::string_view what) {
+std::optional<T> SessionReadReply(Engine& engine, const HttpResponse* response, std::string_view what) {
     if (!response || !response->IsSuccess()) return std::nullopt;
     try {
         return Json::ReadJson<T>(response->body);
@@ -49,10 +49,10 @@ void ServerPingWebRequest::Send() {
     IServerCallHost* host = Services(engine()).host;
     errorBehavior = host && host->IsInABattle() ? WebRequestErrorHandling::FireAndForget
                                                 : WebRequestErrorHandling::ErrorRestart;
-    ISessionHost* session = Host(engine());
+    ISessionHost* session = SessionHost(engine());
     std::string hash = session ? session->ChallengesHash() : std::string();
     if (hash.empty()) hash = NoCacheHash;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/ping"), "POST", BindCallback(&ServerPingWebRequest::onRequestFinished),
+    request = CreateNewRequest(SessionApiUrl(engine(), "player/{0}/ping"), "POST", BindCallback(&ServerPingWebRequest::onRequestFinished),
                                ConnectTimeoutSeconds, TimeoutSeconds);
     AddPostData(request, "buildRegion", "global");
     AddPostData(request, "challengesHash", hash);
@@ -61,8 +61,8 @@ void ServerPingWebRequest::Send() {
 
 void ServerPingWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     Engine& eng = engine();
-    std::optional<SDD::ServerPingPayload> ping = ReadReply<SDD::ServerPingPayload>(eng, response, "Ping reply");
-    ISessionHost* session = Host(eng);
+    std::optional<SDD::ServerPingPayload> ping = SessionReadReply<SDD::ServerPingPayload>(eng, response, "Ping reply");
+    ISessionHost* session = SessionHost(eng);
     if (!ping || !session) return;
     session->GotServerPing(*ping);
     IServerCallHost* host = Services(eng).host;
@@ -84,7 +84,7 @@ void ServerPingWebRequest::onRequestFinished(const WebRequest&, const HttpRespon
 void SessionCheckWebRequest::Send(std::function<void(bool)> action) {
     completionAction = std::move(action);
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/refreshsession"), "GET",
+    request = CreateNewRequest(SessionApiUrl(engine(), "player/{0}/refreshsession"), "GET",
                                BindCallback(&SessionCheckWebRequest::onRequestFinished), ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
@@ -110,10 +110,10 @@ void SessionCheckWebRequest::onRequestFinished(const WebRequest&, const HttpResp
 void ProcessActionQueueWebRequest::Send(bool refresh, int32_t rune) {
     refreshDonateButtons = refresh;
     runeId = rune;
-    ISessionHost* session = Host(engine());
+    ISessionHost* session = SessionHost(engine());
     previousLevel = session ? session->PlayerLevel() : 0;
     errorBehavior = WebRequestErrorHandling::FireAndForget;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/processactionqueue"), "GET",
+    request = CreateNewRequest(SessionApiUrl(engine(), "player/{0}/processactionqueue"), "GET",
                                BindCallback(&ProcessActionQueueWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
@@ -121,8 +121,8 @@ void ProcessActionQueueWebRequest::Send(bool refresh, int32_t rune) {
 
 void ProcessActionQueueWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     std::optional<SDD::ProcessActionQueuePayload> payload =
-        ReadReply<SDD::ProcessActionQueuePayload>(engine(), response, "Action queue reply");
-    ISessionHost* session = Host(engine());
+        SessionReadReply<SDD::ProcessActionQueuePayload>(engine(), response, "Action queue reply");
+    ISessionHost* session = SessionHost(engine());
     if (!payload || !session) return;
     session->ActionQueueProcessed(std::move(*payload), previousLevel, refreshDonateButtons, runeId);
 }
@@ -132,15 +132,15 @@ void ProcessActionQueueWebRequest::onRequestFinished(const WebRequest&, const Ht
 
 void PlayerRecordWebRequest::Send() {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), pathTemplate_), "GET", BindCallback(&PlayerRecordWebRequest::onRequestFinished),
+    request = CreateNewRequest(SessionApiUrl(engine(), pathTemplate_), "GET", BindCallback(&PlayerRecordWebRequest::onRequestFinished),
                                ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }
 
 void PlayerRecordWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    ISessionHost* session = Host(engine());
+    ISessionHost* session = SessionHost(engine());
     if (!session || (needsBody_ && response->body.empty())) return;
-    std::optional<SDD::Player> player = ReadReply<SDD::Player>(engine(), response, "Player record reply");
+    std::optional<SDD::Player> player = SessionReadReply<SDD::Player>(engine(), response, "Player record reply");
     if (player) session->RefreshRemotePlayer(std::make_unique<SDD::Player>(std::move(*player)));
 }
 
@@ -151,15 +151,15 @@ void CheckNewOffersRequest::Send() {
 
 void FetchStoreContentsWebRequest::Send() {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "fetchstorecontents/{0}"), "GET",
+    request = CreateNewRequest(SessionApiUrl(engine(), "fetchstorecontents/{0}"), "GET",
                                BindCallback(&FetchStoreContentsWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }
 
 void FetchStoreContentsWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::optional<SDD::StoreContentsPayload> payload = ReadReply<SDD::StoreContentsPayload>(engine(), response, "Store reply");
-    ISessionHost* session = Host(engine());
+    std::optional<SDD::StoreContentsPayload> payload = SessionReadReply<SDD::StoreContentsPayload>(engine(), response, "Store reply");
+    ISessionHost* session = SessionHost(engine());
     if (payload && session && payload->NewStoreContent) session->RefreshRemotePlayer(std::move(payload->Player));
 }
 

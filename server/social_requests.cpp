@@ -13,15 +13,15 @@ namespace SDD = SharedDataDefinitions;
 using Platform::Engine;
 using Platform::HttpResponse;
 
-std::string Token(Engine& engine) {
+std::string SocialToken(Engine& engine) {
     if (IPlayerRequestHost* player = PlayerRequestDetail::Host(engine)) return player->SessionToken();
     ISessionHost* host = Session(engine).host;
     return host ? host->SessionToken() : std::string();
 }
 
-std::string ApiUrl(Engine& engine, std::string_view pathTemplate, std::string_view second = {},
+std::string SocialApiUrl(Engine& engine, std::string_view pathTemplate, std::string_view second = {},
                    std::string_view third = {}) {
-    return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, {Token(engine), second, third});
+    return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, {SocialToken(engine), second, third});
 }
 
 std::string DontAskKey(Engine& engine) {
@@ -30,7 +30,7 @@ std::string DontAskKey(Engine& engine) {
 
 // A success reply read as T; none (with a warning) for an error status or a body that is not T.
 template <class T>
-std::optional<T> ReadReply(Engine& engine, const HttpResponse* response, std::string_view what) {
+std::optional<T> SocialReadReply(Engine& engine, const HttpResponse* response, std::string_view what) {
     if (!response || !response->IsSuccess()) return std::nullopt;
     try {
         return Json::ReadJson<T>(response->body);
@@ -42,7 +42,7 @@ std::optional<T> ReadReply(Engine& engine, const HttpResponse* response, std::st
 
 // Through the player requests' host, as every player record reply installs; the session host
 // where there is none.
-void Install(Engine& engine, SDD::Player player) {
+void SocialInstall(Engine& engine, SDD::Player player) {
     auto record = std::make_unique<SDD::Player>(std::move(player));
     if (PlayerRequestDetail::Host(engine)) {
         PlayerRequestDetail::Install(engine, std::move(record));
@@ -96,7 +96,7 @@ bool AssociateSocialIDWebRequest::Send(std::string_view platform, std::string_vi
     refused_ = std::move(refused);
     associated_ = std::move(associated);
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/associatesocialidV2/{1}", plat), "POST",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/associatesocialidV2/{1}", plat), "POST",
                                BindCallback(&AssociateSocialIDWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddPostData(request, "socialID", sID);
@@ -106,7 +106,7 @@ bool AssociateSocialIDWebRequest::Send(std::string_view platform, std::string_vi
 
 void AssociateSocialIDWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     std::optional<SDD::AssociateSocialIDPayload> payload =
-        ReadReply<SDD::AssociateSocialIDPayload>(engine(), response, "Social association reply");
+        SocialReadReply<SDD::AssociateSocialIDPayload>(engine(), response, "Social association reply");
     if (!payload) return;
     if (payload->ReturnCode == SDD::AssociateSocialIDPayload::CrossLinkNotAllowed) {
         PlayerRequestDetail::ShowInfo(engine(), PlayerRequestDetail::Localized(engine(), "CrossLinkNotAllowed"),
@@ -115,13 +115,13 @@ void AssociateSocialIDWebRequest::onRequestFinished(const WebRequest&, const Htt
         AddDontAskToLink(engine(), sID);
         return;
     }
-    if (payload->Player) Install(engine(), *payload->Player);
+    if (payload->Player) SocialInstall(engine(), *payload->Player);
     if (associated_) associated_(plat, sID, *payload);
 }
 
 void MoveSocialIDToPlayerWebRequest::Send(std::string_view platform, std::string_view sID) {
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/movesocialidtoplayer/{1}", platform), "POST",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/movesocialidtoplayer/{1}", platform), "POST",
                                BindCallback(&MoveSocialIDToPlayerWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddPostData(request, "socialID", sID);
@@ -129,15 +129,15 @@ void MoveSocialIDToPlayerWebRequest::Send(std::string_view platform, std::string
 }
 
 void MoveSocialIDToPlayerWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (std::optional<SDD::Player> player = ReadReply<SDD::Player>(engine(), response, "Social move reply"))
-        Install(engine(), std::move(*player));
+    if (std::optional<SDD::Player> player = SocialReadReply<SDD::Player>(engine(), response, "Social move reply"))
+        SocialInstall(engine(), std::move(*player));
 }
 
 void LinkDeviceSocialWebRequest::Send(std::string_view platform, std::string_view sID,
                                       std::function<void()> otherPlayerLoggedIn) {
     otherPlayerLoggedIn_ = std::move(otherPlayerLoggedIn);
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/linkdevicetoplayersocial/{1}", platform), "POST",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/linkdevicetoplayersocial/{1}", platform), "POST",
                                BindCallback(&LinkDeviceSocialWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddDeviceFields(*this, request);
@@ -167,7 +167,7 @@ bool PushTokenUpdateWebRequest::Send(std::string_view platform, std::string_view
     engine().log().redactor().Register(token);
     requestEnRoute(engine()) = true;
     errorBehavior = WebRequestErrorHandling::FireAndForget;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/pushtokenupdate/{1}/{2}", platform, token), "GET",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/pushtokenupdate/{1}/{2}", platform, token), "GET",
                                BindCallback(&PushTokenUpdateWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
@@ -177,14 +177,14 @@ bool PushTokenUpdateWebRequest::Send(std::string_view platform, std::string_view
 void PushTokenUpdateWebRequest::OnEndedWithoutReply() { requestEnRoute(engine()) = false; }
 
 void PushTokenUpdateWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (std::optional<SDD::Player> player = ReadReply<SDD::Player>(engine(), response, "Push token reply"))
-        Install(engine(), std::move(*player));
+    if (std::optional<SDD::Player> player = SocialReadReply<SDD::Player>(engine(), response, "Push token reply"))
+        SocialInstall(engine(), std::move(*player));
     requestEnRoute(engine()) = false;
 }
 
 void GenerateDeviceLinkWebRequest::Send() {
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/generatedevicelink"), "GET",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/generatedevicelink"), "GET",
                                BindCallback(&GenerateDeviceLinkWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
@@ -197,7 +197,7 @@ void GenerateDeviceLinkWebRequest::onRequestFinished(const WebRequest&, const Ht
 
 void LinkDeviceWebRequest::Send(std::string_view deviceLink) {
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/linkdevicetoplayer/{1}", deviceLink), "POST",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/linkdevicetoplayer/{1}", deviceLink), "POST",
                                BindCallback(&LinkDeviceWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddDeviceFields(*this, request);
@@ -214,7 +214,7 @@ void LinkDeviceWebRequest::onRequestFinished(const WebRequest&, const HttpRespon
 
 void AttributionDataUpdateWebRequest::Send(const SDD::AttributionData& data) {
     errorBehavior = WebRequestErrorHandling::FireAndForget;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/attributiondataupdate"), "POST",
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/attributiondataupdate"), "POST",
                                BindCallback(&AttributionDataUpdateWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     ISocialRequestHost* host = SocialRequests(engine()).host;
@@ -236,7 +236,7 @@ void AttributionDataUpdateWebRequest::onRequestFinished(const WebRequest&, const
 
 void RatedGameWebRequest::Send(std::string_view clientVersion) {
     errorBehavior = WebRequestErrorHandling::FireAndForget;
-    request = CreateNewRequest(ApiUrl(engine(), "player/{0}/hasratedgame/{1}", clientVersion), "GET", nullptr,
+    request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/hasratedgame/{1}", clientVersion), "GET", nullptr,
                                ConnectTimeoutSeconds, TimeoutSeconds);
     SendRequest();
 }

@@ -14,7 +14,7 @@ constexpr std::string_view BuildRegion = "global";
 
 IStartupHost* Startup(Engine& engine) { return WebAPIRequest::Services(engine).startup; }
 
-std::string Localized(Engine& engine, std::string_view key, std::string_view fallback) {
+std::string StartupLocalized(Engine& engine, std::string_view key, std::string_view fallback) {
     IServerCallHost* host = WebAPIRequest::Services(engine).host;
     std::string text = host ? host->LocalizedText(key) : std::string();
     return text.empty() ? std::string(fallback) : text;
@@ -32,7 +32,7 @@ void Progress(Engine& engine, float fraction, std::string_view eventName) {
 
 // A reply, cached copy or rules text read as T; none (with a warning) when it cannot be read.
 template <class T>
-std::optional<T> Read(Engine& engine, std::string_view text, std::string_view what) {
+std::optional<T> StartupRead(Engine& engine, std::string_view text, std::string_view what) {
     try {
         return Json::ReadJson<T>(text);
     } catch (const std::exception& error) {
@@ -47,7 +47,7 @@ std::optional<T> LoadCached(Engine& engine, std::string_view key) {
     if (!prefs) return std::nullopt;
     const std::string text = prefs->GetString(key);
     if (text.empty()) return std::nullopt;
-    return Read<T>(engine, text, key);
+    return StartupRead<T>(engine, text, key);
 }
 
 template <class T>
@@ -68,7 +68,7 @@ std::string HashOrNoCache(const std::optional<std::string>& hash) {
     return hash && !hash->empty() ? *hash : std::string(NoCacheHash);
 }
 
-std::string ApiUrl(Engine& engine, std::string_view pathTemplate, std::initializer_list<std::string_view> args) {
+std::string StartupApiUrl(Engine& engine, std::string_view pathTemplate, std::initializer_list<std::string_view> args) {
     return WebAPIRequest::serverPaths(engine).APIUrl + FormatPath(pathTemplate, args);
 }
 
@@ -153,7 +153,7 @@ void ServerStatusWebRequest::onRequestFinished(const WebRequest& sent, const Htt
     }
     if (handler_)
         handler_(false, {},
-                 Localized(engine(), "DefaultServerUnavailable", "Cannot reach server.  Please try again later."));
+                 StartupLocalized(engine(), "DefaultServerUnavailable", "Cannot reach server.  Please try again later."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,7 +163,7 @@ void VersionCheckWebRequest::Send(std::string_view gameVersion, std::string_view
                                   Handler handler) {
     handler_ = std::move(handler);
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "versioncheck3/{0}/{1}/{2}", {gameVersion, platform, passcode}), "POST",
+    request = CreateNewRequest(StartupApiUrl(engine(), "versioncheck3/{0}/{1}/{2}", {gameVersion, platform, passcode}), "POST",
                                BindCallback(&VersionCheckWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddPostData(request, "buildRegion", BuildRegion);
@@ -171,7 +171,7 @@ void VersionCheckWebRequest::Send(std::string_view gameVersion, std::string_view
 }
 
 void VersionCheckWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    std::optional<SDD::VersionCheckPayload> payload = Read<SDD::VersionCheckPayload>(engine(), response->body, "Version check reply");
+    std::optional<SDD::VersionCheckPayload> payload = StartupRead<SDD::VersionCheckPayload>(engine(), response->body, "Version check reply");
     if (!payload) {
         ChainFailed(engine(), "The version check reply could not be read");
         return;
@@ -184,7 +184,7 @@ void VersionCheckWebRequest::onRequestFinished(const WebRequest&, const HttpResp
 
 void LoginWebRequest::Send(const LoginDevice& device) {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "authenticate", {}), "POST", BindCallback(&LoginWebRequest::onRequestFinished),
+    request = CreateNewRequest(StartupApiUrl(engine(), "authenticate", {}), "POST", BindCallback(&LoginWebRequest::onRequestFinished),
                                ConnectTimeoutSeconds, TimeoutSeconds);
     Platform::SecretStore* secrets = Services(engine()).secrets;
     const std::string lastToken = secrets ? secrets->Get(Platform::SecretKeys::SessionToken) : std::string();
@@ -201,7 +201,7 @@ void LoginWebRequest::Send(const LoginDevice& device) {
 
 void LoginWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     Engine& eng = engine();
-    std::optional<SDD::LoginPayload> read = Read<SDD::LoginPayload>(eng, response->body, "Login reply");
+    std::optional<SDD::LoginPayload> read = StartupRead<SDD::LoginPayload>(eng, response->body, "Login reply");
     if (!read) {
         ChainFailed(eng, "The login reply could not be read");
         return;
@@ -227,20 +227,20 @@ void LoginWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* r
         const std::string support = host ? host->SupportEmail() : std::string();
         const std::string text =
             payload->banDays == -1
-                ? Replace(Localized(eng, "BanPermText", "This account has been banned. Contact {0}."), "{0}", support)
-                : Replace(Replace(Localized(eng, "BanTempText", "This account has been banned for {0} days. Contact {1}."),
+                ? Replace(StartupLocalized(eng, "BanPermText", "This account has been banned. Contact {0}."), "{0}", support)
+                : Replace(Replace(StartupLocalized(eng, "BanTempText", "This account has been banned for {0} days. Contact {1}."),
                                   "{0}", std::to_string(payload->banDays)),
                           "{1}", support);
-        callHost->ShowNativeAlert(Localized(eng, "BanTitle", "Banned"), text, Localized(eng, "Ok", "Ok"), [&eng] {
+        callHost->ShowNativeAlert(StartupLocalized(eng, "BanTitle", "Banned"), text, StartupLocalized(eng, "Ok", "Ok"), [&eng] {
             if (IStartupHost* live = Startup(eng)) live->QuitAppBanned();
         });
         return;
     }
     if (state == LoginState::LoggedInDifferentDevice) {
         if (!callHost) return;
-        callHost->ShowNativeAlert(Localized(eng, "AlreadyLoggedInTitle", "Already Logged In"),
-                                  Localized(eng, "AlreadyLoggedIn", "This account is logged in on another device."),
-                                  Localized(eng, "TryAgain", "Try Again"), [&eng] {
+        callHost->ShowNativeAlert(StartupLocalized(eng, "AlreadyLoggedInTitle", "Already Logged In"),
+                                  StartupLocalized(eng, "AlreadyLoggedIn", "This account is logged in on another device."),
+                                  StartupLocalized(eng, "TryAgain", "Try Again"), [&eng] {
                                       if (IServerCallHost* live = Services(eng).host) live->TryARestart();
                                   });
         return;
@@ -260,7 +260,7 @@ CurrentMetaRulesetWebRequest::CurrentMetaRulesetWebRequest(Engine& engine, Pendi
 void CurrentMetaRulesetWebRequest::Send() {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
     const std::string hash = cachedMetaRules ? HashOrNoCache(cachedMetaRules->metaRulesHash) : std::string(NoCacheHash);
-    request = CreateNewRequest(ApiUrl(engine(), "currentmetarules/{0}/{1}", {TokenOf(pendingLoginPayload), hash}), "GET",
+    request = CreateNewRequest(StartupApiUrl(engine(), "currentmetarules/{0}/{1}", {TokenOf(pendingLoginPayload), hash}), "GET",
                                BindCallback(&CurrentMetaRulesetWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     Progress(engine(), 0.27f, "Sending meta ruleset request");
@@ -270,7 +270,7 @@ void CurrentMetaRulesetWebRequest::Send() {
 void CurrentMetaRulesetWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     Engine& eng = engine();
     Progress(eng, 0.28f, "Got meta ruleset");
-    std::optional<SDD::MetaRulesPayload> payload = Read<SDD::MetaRulesPayload>(eng, response->body, "Meta rules reply");
+    std::optional<SDD::MetaRulesPayload> payload = StartupRead<SDD::MetaRulesPayload>(eng, response->body, "Meta rules reply");
     if (!payload) return ChainFailed(eng, "The meta rules reply could not be read");
     if (payload->metaRulesJSON && !payload->metaRulesJSON->empty()) {
         StoreCached(eng, PrefKeys::CachedMetaRules, *payload);
@@ -278,7 +278,7 @@ void CurrentMetaRulesetWebRequest::onRequestFinished(const WebRequest&, const Ht
     }
     if (!cachedMetaRules || !cachedMetaRules->metaRulesJSON || cachedMetaRules->metaRulesJSON->empty())
         return ChainFailed(eng, "The server sent no meta rules and none are cached");
-    std::optional<SDD::MetaRuleset> rules = Read<SDD::MetaRuleset>(eng, *cachedMetaRules->metaRulesJSON, "Meta rules");
+    std::optional<SDD::MetaRuleset> rules = StartupRead<SDD::MetaRuleset>(eng, *cachedMetaRules->metaRulesJSON, "Meta rules");
     if (!rules) return ChainFailed(eng, "The meta rules could not be read");
     if (IStartupHost* host = Startup(eng)) host->GotMetaRules(std::move(*rules));
     std::make_shared<CurrentChallengeRulesWebRequest>(eng, pendingLoginPayload)->Send(true);
@@ -293,7 +293,7 @@ void CurrentChallengeRulesWebRequest::Send(bool isLoading) {
     isLoadingSequence = isLoading;
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
     const std::string hash = cachedChallenges ? HashOrNoCache(cachedChallenges->challengeRulesHash) : std::string(NoCacheHash);
-    request = CreateNewRequest(ApiUrl(engine(), "currentchallengerules/{0}", {hash}), "POST",
+    request = CreateNewRequest(StartupApiUrl(engine(), "currentchallengerules/{0}", {hash}), "POST",
                                BindCallback(&CurrentChallengeRulesWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddPostData(request, "buildRegion", BuildRegion);
@@ -305,7 +305,7 @@ void CurrentChallengeRulesWebRequest::onRequestFinished(const WebRequest&, const
     Engine& eng = engine();
     if (isLoadingSequence) Progress(eng, 0.3f, "got challenge rules response");
     std::optional<SDD::CurrentChallengesPayload> payload =
-        Read<SDD::CurrentChallengesPayload>(eng, response->body, "Challenge rules reply");
+        StartupRead<SDD::CurrentChallengesPayload>(eng, response->body, "Challenge rules reply");
     if (!payload) return ChainFailed(eng, "The challenge rules reply could not be read");
     if (payload->Challenges && !payload->Challenges->empty()) {
         StoreCached(eng, PrefKeys::CachedChallengeRules, *payload);
@@ -325,7 +325,7 @@ CurrentBattleRulesetWebRequest::CurrentBattleRulesetWebRequest(Engine& engine, P
 void CurrentBattleRulesetWebRequest::Send() {
     errorBehavior = WebRequestErrorHandling::TimeoutRetryErrorRestart;
     const std::string hash = cachedBattleRules ? HashOrNoCache(cachedBattleRules->battleRulesHash) : std::string(NoCacheHash);
-    request = CreateNewRequest(ApiUrl(engine(), "currentbattlerules/{0}/{1}", {TokenOf(pendingLoginPayload), hash}), "GET",
+    request = CreateNewRequest(StartupApiUrl(engine(), "currentbattlerules/{0}/{1}", {TokenOf(pendingLoginPayload), hash}), "GET",
                                BindCallback(&CurrentBattleRulesetWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     Progress(engine(), 0.31f, "sending battle rules request");
@@ -335,7 +335,7 @@ void CurrentBattleRulesetWebRequest::Send() {
 void CurrentBattleRulesetWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     Engine& eng = engine();
     Progress(eng, 0.33f, "got battle rules response");
-    std::optional<SDD::BattleRulesPayload> payload = Read<SDD::BattleRulesPayload>(eng, response->body, "Battle rules reply");
+    std::optional<SDD::BattleRulesPayload> payload = StartupRead<SDD::BattleRulesPayload>(eng, response->body, "Battle rules reply");
     if (!payload) return ChainFailed(eng, "The battle rules reply could not be read");
     if (payload->battleRulesJSON && !payload->battleRulesJSON->empty()) {
         StoreCached(eng, PrefKeys::CachedBattleRules, *payload);
@@ -343,7 +343,7 @@ void CurrentBattleRulesetWebRequest::onRequestFinished(const WebRequest&, const 
     }
     if (!cachedBattleRules || !cachedBattleRules->battleRulesJSON || cachedBattleRules->battleRulesJSON->empty())
         return ChainFailed(eng, "The server sent no battle rules and none are cached");
-    std::optional<SDD::BattleRuleset> rules = Read<SDD::BattleRuleset>(eng, *cachedBattleRules->battleRulesJSON, "Battle rules");
+    std::optional<SDD::BattleRuleset> rules = StartupRead<SDD::BattleRuleset>(eng, *cachedBattleRules->battleRulesJSON, "Battle rules");
     if (!rules) return ChainFailed(eng, "The battle rules could not be read");
     IStartupHost* host = Startup(eng);
     if (!host) return;
@@ -363,7 +363,7 @@ void ClearSessionTokenWebRequest::Send() {
     const std::string token = secrets ? secrets->Get(Platform::SecretKeys::SessionToken) : std::string();
     if (token.empty()) return;
     errorBehavior = WebRequestErrorHandling::FireAndForget;
-    request = CreateNewRequest(ApiUrl(engine(), "clearsessiontoken/{0}", {token}), "GET", nullptr, ConnectTimeoutSeconds,
+    request = CreateNewRequest(StartupApiUrl(engine(), "clearsessiontoken/{0}", {token}), "GET", nullptr, ConnectTimeoutSeconds,
                                TimeoutSeconds);
     SendRequest();
 }

@@ -12,7 +12,7 @@ using Tutorial = SDD::Tutorial;
 
 namespace {
 
-std::string Num(int64_t value) { return std::to_string(value); }
+std::string StoreNum(int64_t value) { return std::to_string(value); }
 
 RuneInfoUI* RunePopup(Engine& engine) {
     IPlayerRequestHost* host = Host(engine);
@@ -22,7 +22,7 @@ RuneInfoUI* RunePopup(Engine& engine) {
 }
 
 template <class Request>
-void SendGet(Request& self, std::string url, void (Request::*handler)(const WebRequest&, const HttpResponse*),
+void StoreSendGet(Request& self, std::string url, void (Request::*handler)(const WebRequest&, const HttpResponse*),
              WebRequestErrorHandling mode) {
     self.errorBehavior = mode;
     self.request = self.CreateNewRequest(std::move(url), "GET", self.BindCallback(handler), WebAPIRequest::ConnectTimeoutSeconds,
@@ -41,7 +41,7 @@ void ShowPurchaseError(Engine& engine, const std::optional<std::string>& message
 // Runes
 
 void BoostRuneWebRequest::Send(int32_t runeId) {
-    SendGet(*this, ApiUrl(engine(), "boostrune/{0}/{1}", {Num(runeId)}), &BoostRuneWebRequest::onRequestFinished,
+    StoreSendGet(*this, ApiUrl(engine(), "boostrune/{0}/{1}", {StoreNum(runeId)}), &BoostRuneWebRequest::onRequestFinished,
             WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
@@ -53,7 +53,7 @@ void BoostRuneWebRequest::onRequestFinished(const WebRequest&, const HttpRespons
 }
 
 void UpgradeRuneWebRequest::Send(int32_t runeId) {
-    SendGet(*this, ApiUrl(engine(), "upgraderune/{0}/{1}", {Num(runeId)}), &UpgradeRuneWebRequest::onRequestFinished,
+    StoreSendGet(*this, ApiUrl(engine(), "upgraderune/{0}/{1}", {StoreNum(runeId)}), &UpgradeRuneWebRequest::onRequestFinished,
             WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
@@ -68,7 +68,7 @@ void UpgradeRuneWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
 }
 
 void CollectRuneRankAwardWebRequest::Send(SDD::RuneRank runeRank) {
-    SendGet(*this, ApiUrl(engine(), "player/{0}/collectrunerankaward/{1}", {Num(static_cast<int32_t>(runeRank))}),
+    StoreSendGet(*this, ApiUrl(engine(), "player/{0}/collectrunerankaward/{1}", {StoreNum(static_cast<int32_t>(runeRank))}),
             &CollectRuneRankAwardWebRequest::onRequestFinished, WebRequestErrorHandling::TimeoutRetryErrorRestart);
 }
 
@@ -86,7 +86,7 @@ void CollectRuneRankAwardWebRequest::onRequestFinished(const WebRequest&, const 
 
 void PurchaseChestWebRequest::Send(int32_t chestId) {
     if (ChestPopupUI* popup = ChestPopup(engine())) popup->Initialize(chestId, 0);
-    SendGet(*this, ApiUrl(engine(), "purchasechest/{0}/{1}", {Num(chestId)}), &PurchaseChestWebRequest::onRequestFinished,
+    StoreSendGet(*this, ApiUrl(engine(), "purchasechest/{0}/{1}", {StoreNum(chestId)}), &PurchaseChestWebRequest::onRequestFinished,
             WebRequestErrorHandling::ErrorRestart);
 }
 
@@ -104,7 +104,7 @@ void PurchaseChestWebRequest::onRequestFinished(const WebRequest&, const HttpRes
 }
 
 void PurchaseDailyDealWebRequest::Send(int32_t slot, int32_t rotation, bool useGems) {
-    SendGet(*this, ApiUrl(engine(), "purchasedailydeal/{0}/{1}/{2}/{3}", {Num(slot), BoolText(useGems), Num(rotation)}),
+    StoreSendGet(*this, ApiUrl(engine(), "purchasedailydeal/{0}/{1}/{2}/{3}", {StoreNum(slot), BoolText(useGems), StoreNum(rotation)}),
             &PurchaseDailyDealWebRequest::onRequestFinished, WebRequestErrorHandling::ErrorRestart);
 }
 
@@ -122,7 +122,7 @@ void PurchaseDailyDealWebRequest::onRequestFinished(const WebRequest&, const Htt
 
 void PurchaseGoldWebRequest::Send(SDD::GoldStoreItemId theitem) {
     item = theitem;
-    SendGet(*this, ApiUrl(engine(), "purchasegold/{0}/{1}", {Num(static_cast<int32_t>(theitem))}),
+    StoreSendGet(*this, ApiUrl(engine(), "purchasegold/{0}/{1}", {StoreNum(static_cast<int32_t>(theitem))}),
             &PurchaseGoldWebRequest::onRequestFinished, WebRequestErrorHandling::ErrorRestart);
 }
 
@@ -151,7 +151,7 @@ void PurchaseOfferWebRequest::Send(std::string theTrack, int32_t offer, std::str
     track = std::move(theTrack);
     offerSource = source;
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "purchaseoffer/{0}/{1}/{2}/{3}", {track, Num(offer), BoolText(spendGems)}),
+    request = CreateNewRequest(ApiUrl(engine(), "purchaseoffer/{0}/{1}/{2}/{3}", {track, StoreNum(offer), BoolText(spendGems)}),
                                "POST", BindCallback(&PurchaseOfferWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddPostData(request, "verificationData", verificationData);

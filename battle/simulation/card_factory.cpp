@@ -26,7 +26,7 @@ namespace {
 // The deepest line either side may reach with a card: the back edge of the other side.
 constexpr int64_t kFarthestPlayableY = 65000;
 
-std::size_t PlayerSlot(int32_t playerIndex) {
+std::size_t CardFactoryPlayerSlot(int32_t playerIndex) {
     if (playerIndex != 0 && playerIndex != 1)
         throw ArgumentOutOfRangeException("Player index " + std::to_string(playerIndex) + " is neither 0 nor 1.");
     return static_cast<std::size_t>(playerIndex);
@@ -44,7 +44,7 @@ void CardFactory::Initialize(GameSimulationContext& context, std::unique_ptr<IGa
     gameSimulationContext = &context;
     gameCardImplementation = std::move(implementation);
     for (int32_t player = 0; player < 2; ++player) {
-        playerCardStats[PlayerSlot(player)] = CardStatMap();
+        playerCardStats[CardFactoryPlayerSlot(player)] = CardStatMap();
         GenerateSpellStats(player);
         GenerateTroopStats(player);
     }
@@ -56,7 +56,7 @@ void CardFactory::GenerateTroopStats(int32_t playerIndex) { GenerateStats(player
 
 void CardFactory::GenerateStats(int32_t playerIndex, bool spells) {
     GameSimulationContext& context = Context();
-    const auto& profile = context.playerProfiles[PlayerSlot(playerIndex)];
+    const auto& profile = context.playerProfiles[CardFactoryPlayerSlot(playerIndex)];
     if (!profile || !profile->ActiveDeck)
         throw InvalidOperationException("Player " + std::to_string(playerIndex) + " has no active deck.");
     if (!context.ruleset) throw InvalidOperationException("The battle has no ruleset.");
@@ -76,13 +76,13 @@ void CardFactory::GenerateStats(int32_t playerIndex, bool spells) {
 }
 
 void CardFactory::SetCardStat(int32_t playerIndex, int32_t cardId, std::shared_ptr<CardStat> cardStat) {
-    CardStatMap& stats = playerCardStats[PlayerSlot(playerIndex)];
+    CardStatMap& stats = playerCardStats[CardFactoryPlayerSlot(playerIndex)];
     if (!cardStat) throw ArgumentNullException("Value cannot be null. (Parameter 'cardStat')");
     stats[cardId] = std::move(cardStat);
 }
 
 const std::shared_ptr<CardStat>& CardFactory::GetCardStat(int32_t playerIndex, int32_t cardId) const {
-    const CardStatMap& stats = playerCardStats[PlayerSlot(playerIndex)];
+    const CardStatMap& stats = playerCardStats[CardFactoryPlayerSlot(playerIndex)];
     const auto entry = stats.find(cardId);
     if (entry == stats.end())
         throw KeyNotFoundException("The given key '" + std::to_string(cardId) + "' was not present in the dictionary.");
@@ -162,7 +162,7 @@ void CardFactory::PlayCard(int32_t cardId, int32_t playerIndex, Vector2Fixed pos
 }
 
 void CardFactory::MakeSpellsCheapForScreenShots(int32_t cost, int32_t playerIndex) {
-    for (auto& [cardId, stat] : playerCardStats[PlayerSlot(playerIndex)]) stat->manaCost = cost;
+    for (auto& [cardId, stat] : playerCardStats[CardFactoryPlayerSlot(playerIndex)]) stat->manaCost = cost;
 }
 
 GameSimulationContext& CardFactory::Context() const {

@@ -21,7 +21,7 @@ using Vector2Fixed = Lockstep::Math::Vector2Fixed;
 namespace {
 
 template <class T>
-T& Require(const std::unique_ptr<T>& service, const char* name) {
+T& ForwarderRequire(const std::unique_ptr<T>& service, const char* name) {
     if (!service) throw InvalidOperationException(std::string("The battle context has no ") + name + ".");
     return *service;
 }
@@ -54,18 +54,18 @@ CommandForwarder::CommandForwarder(GameSimulationContext& context, int32_t playe
 void CommandForwarder::PlayerActionSpawnUnit(int32_t unitIndex) {
     if (!context_->score.gameRunning) return;
     const int32_t cardId =
-        Require(context_->battleServices.deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId_, unitIndex);
+        ForwarderRequire(context_->battleServices.deckDealer, "deck dealer").GetUnitInSlot(commandPlayerId_, unitIndex);
     const int32_t cost =
-        Require(context_->battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
+        ForwarderRequire(context_->battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
     Send(ActionType::PlayCard, cardId, Vector2Fixed::Zero, cost);
 }
 
 void CommandForwarder::PlayerActionPlayCard(int32_t cardIndex, Vector2Fixed gameSpace) {
     if (!context_->score.gameRunning) return;
     const int32_t cardId =
-        Require(context_->battleServices.deckDealer, "deck dealer").GetCardInSlot(commandPlayerId_, cardIndex);
+        ForwarderRequire(context_->battleServices.deckDealer, "deck dealer").GetCardInSlot(commandPlayerId_, cardIndex);
     const int32_t cost =
-        Require(context_->battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
+        ForwarderRequire(context_->battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId_);
     Send(ActionType::PlayCard, cardId, gameSpace, cost);
 }
 
@@ -73,7 +73,7 @@ void CommandForwarder::PlayerActionPlayRune() {
     if (!context_->score.gameRunning) return;
     // A rune without a rule cannot be played; its action is sent all the same and books nothing.
     const SharedDataDefinitions::RuneRule* rule =
-        Require(context_->battleServices.runeFactory, "rune factory").GetRuneRule(commandPlayerId_);
+        ForwarderRequire(context_->battleServices.runeFactory, "rune factory").GetRuneRule(commandPlayerId_);
     Send(ActionType::PlayRune, 0, Vector2Fixed::Zero, rule != nullptr ? std::optional<int32_t>(rule->ManaCost) : std::nullopt);
 }
 
@@ -87,7 +87,7 @@ void CommandForwarder::Send(ActionType type, int32_t actionNumber, Vector2Fixed 
     const int32_t actionId = GetNextActionId();
     SendAction(BuildAction(*context_, commandPlayerId_, actionId, type, actionNumber, position));
     if (manaCost)
-        Require(context_->battleServices.manaManager, "mana manager")
+        ForwarderRequire(context_->battleServices.manaManager, "mana manager")
             .RecordPendingSpentMana(commandPlayerId_, *manaCost, actionId);
 }
 
@@ -110,14 +110,14 @@ std::shared_ptr<Lockstep::Simulation::LockstepCommand> CommandCollectorQueue::Ge
 
 void CommandCollectorQueue::PlayerActionSpawnUnit(int32_t unitIndex) {
     if (gameSimulationContext == nullptr || !gameSimulationContext->score.gameRunning) return;
-    Collect(Require(gameSimulationContext->battleServices.deckDealer, "deck dealer")
+    Collect(ForwarderRequire(gameSimulationContext->battleServices.deckDealer, "deck dealer")
                 .GetUnitInSlot(commandPlayerId, unitIndex),
             Vector2Fixed::Zero);
 }
 
 void CommandCollectorQueue::PlayerActionPlayCard(int32_t cardIndex, Vector2Fixed gameSpace) {
     if (gameSimulationContext == nullptr || !gameSimulationContext->score.gameRunning) return;
-    Collect(Require(gameSimulationContext->battleServices.deckDealer, "deck dealer")
+    Collect(ForwarderRequire(gameSimulationContext->battleServices.deckDealer, "deck dealer")
                 .GetCardInSlot(commandPlayerId, cardIndex),
             gameSpace);
 }
@@ -125,13 +125,13 @@ void CommandCollectorQueue::PlayerActionPlayCard(int32_t cardIndex, Vector2Fixed
 void CommandCollectorQueue::Collect(int32_t cardId, Vector2Fixed position) {
     GameSimulationContext& context = *gameSimulationContext;
     const int32_t cost =
-        Require(context.battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId);
+        ForwarderRequire(context.battleServices.cardFactory, "card factory").GetCardManaCost(cardId, commandPlayerId);
     // Numbered like a sending forwarder's actions, so that the booking is released by the
     // action's id when it runs and two plays in one frame never share a booking.
     const int32_t actionId = actionIds_->Next();
     currentCommand->gameActions.push_back(
         BuildAction(context, commandPlayerId, actionId, ActionType::PlayCard, cardId, position));
-    Require(context.battleServices.manaManager, "mana manager").RecordPendingSpentMana(commandPlayerId, cost, actionId);
+    ForwarderRequire(context.battleServices.manaManager, "mana manager").RecordPendingSpentMana(commandPlayerId, cost, actionId);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -13,7 +13,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-std::size_t PlayerSlot(int32_t playerIndex) {
+std::size_t DealerPlayerSlot(int32_t playerIndex) {
     if (playerIndex != 0 && playerIndex != 1) throw IndexOutOfRangeException("Index was outside the bounds of the array.");
     return static_cast<std::size_t>(playerIndex);
 }
@@ -93,11 +93,11 @@ void DeckDealer::ShuffleSpells(int32_t playerIndex, GameSimulationContext& conte
 }
 
 int32_t DeckDealer::GetUnitInSlot(int32_t playerIndex, int32_t unitIndex) const {
-    return At(playerHands[PlayerSlot(playerIndex)].unitIdentifiers, unitIndex);
+    return At(playerHands[DealerPlayerSlot(playerIndex)].unitIdentifiers, unitIndex);
 }
 
 int32_t DeckDealer::GetCardInSlot(int32_t playerIndex, int32_t cardIndex) const {
-    return At(playerHands[PlayerSlot(playerIndex)].currentCardIdentifiers, cardIndex);
+    return At(playerHands[DealerPlayerSlot(playerIndex)].currentCardIdentifiers, cardIndex);
 }
 
 bool DeckDealer::CardInHand(int32_t playerIndex, int32_t cardId) const {
@@ -111,13 +111,13 @@ bool DeckDealer::CardInHand(int32_t playerIndex, int32_t cardId) const {
 }
 
 const std::vector<int32_t>& DeckDealer::GetDeck(int32_t playerIndex) const {
-    return playerDecks[PlayerSlot(playerIndex)];
+    return playerDecks[DealerPlayerSlot(playerIndex)];
 }
 
-const PlayerHand& DeckDealer::GetHand(int32_t playerIndex) const { return playerHands[PlayerSlot(playerIndex)]; }
+const PlayerHand& DeckDealer::GetHand(int32_t playerIndex) const { return playerHands[DealerPlayerSlot(playerIndex)]; }
 
 void DeckDealer::CardWasPlayed(int32_t playerIndex, int32_t cardIdentifier) {
-    const std::size_t slot = PlayerSlot(playerIndex);
+    const std::size_t slot = DealerPlayerSlot(playerIndex);
     PlayerHand& hand = playerHands[slot];
     std::vector<int32_t>& deck = playerDecks[slot];
 
@@ -142,7 +142,7 @@ void DeckDealer::CardWasPlayed(int32_t playerIndex, int32_t cardIdentifier) {
 
 void DeckDealer::SetHandForTutorial(int32_t playerIndex, std::span<const int32_t> units,
                                     std::span<const int32_t> handAndDeckSpells) {
-    const std::size_t slot = PlayerSlot(playerIndex);
+    const std::size_t slot = DealerPlayerSlot(playerIndex);
     PlayerHand& hand = playerHands[slot];
     if (units.size() < hand.unitIdentifiers.size() || handAndDeckSpells.size() < hand.currentCardIdentifiers.size())
         throw ArgumentException("A scripted deal needs " + std::to_string(hand.unitIdentifiers.size()) + " troops and " +

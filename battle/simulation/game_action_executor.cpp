@@ -24,9 +24,9 @@ using SharedDataDefinitions::GameAction;
 namespace {
 
 // One simulation frame; delayed actions count down in whole frames.
-constexpr int32_t kFrameMilliseconds = 50;
+constexpr int32_t kExecutorFrameMilliseconds = 50;
 
-bool IsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1; }
+bool ExecutorIsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1; }
 
 bool IsKnownActionType(ActionType type) {
     switch (type) {
@@ -40,14 +40,14 @@ bool IsKnownActionType(ActionType type) {
 }
 
 template <class T>
-T& Require(T* service, const char* name) {
+T& ExecutorRequire(T* service, const char* name) {
     if (service == nullptr) throw InvalidOperationException(std::string("The battle context has no ") + name + ".");
     return *service;
 }
 
 template <class T>
-T& Require(const std::unique_ptr<T>& service, const char* name) {
-    return Require(service.get(), name);
+T& ExecutorRequire(const std::unique_ptr<T>& service, const char* name) {
+    return ExecutorRequire(service.get(), name);
 }
 
 }  // namespace
@@ -56,12 +56,12 @@ void GameActionExecutor::Initialize(GameSimulationContext& context) {
     gameSimulationContext = &context;
     // Room for a busy turn's actions, so that queueing them takes nothing from the heap.
     gameActionList.reserve(16);
-    Require(context.lockstepSimulation, "lockstep simulation").AddFrameHandler(*this);
+    ExecutorRequire(context.lockstepSimulation, "lockstep simulation").AddFrameHandler(*this);
 }
 
 void GameActionExecutor::FrameEnd() {
-    GameSimulationContext& context = Require(gameSimulationContext, "battle context");
-    const int64_t currentFrame = Require(context.lockstepSimulation, "lockstep simulation").SimulationFrame();
+    GameSimulationContext& context = ExecutorRequire(gameSimulationContext, "battle context");
+    const int64_t currentFrame = ExecutorRequire(context.lockstepSimulation, "lockstep simulation").SimulationFrame();
 
     // One pass that keeps the actions of later frames at the front, in their order, and runs
     // the due ones: removing each from the middle would make a frame quadratic in its actions.
@@ -96,32 +96,32 @@ void GameActionExecutor::FrameEnd() {
 }
 
 void GameActionExecutor::ExecuteAction(const GameAction& action) {
-    GameSimulationContext& context = Require(gameSimulationContext, "battle context");
+    GameSimulationContext& context = ExecutorRequire(gameSimulationContext, "battle context");
 
     const GameActionRejection rejection = CheckAction(context, action);
     if (rejection != GameActionRejection::None) {
         if (context.log != nullptr) context.log->LogWarning(RejectionWarning(rejection, action));
         // The sender's booking is display only; release it as for a play that failed.
-        if (IsPlayer(action.playerId) && action.actionType == ActionType::PlayCard)
-            Require(context.battleServices.manaManager, "mana manager")
+        if (ExecutorIsPlayer(action.playerId) && action.actionType == ActionType::PlayCard)
+            ExecutorRequire(context.battleServices.manaManager, "mana manager")
                 .ActionExecuted(action.playerId, action.actionId);
         return;
     }
 
     switch (action.actionType) {
         case ActionType::PlayCard:
-            Require(context.battleServices.cardFactory, "card factory")
+            ExecutorRequire(context.battleServices.cardFactory, "card factory")
                 .PlayCard(action.actionNumber, action.playerId,
                           Lockstep::Math::Vector2Fixed(action.actionPositionX, action.actionPositionY));
-            Require(context.battleServices.manaManager, "mana manager")
+            ExecutorRequire(context.battleServices.manaManager, "mana manager")
                 .ActionExecuted(action.playerId, action.actionId);
             break;
         case ActionType::PlayEmote:
             context.ShowPlayerEmote(action.playerId, action.actionNumber);
             break;
         case ActionType::PlayRune:
-            Require(context.battleServices.runeFactory, "rune factory").PlayRune(action.playerId);
-            Require(context.battleServices.manaManager, "mana manager")
+            ExecutorRequire(context.battleServices.runeFactory, "rune factory").PlayRune(action.playerId);
+            ExecutorRequire(context.battleServices.manaManager, "mana manager")
                 .ActionExecuted(action.playerId, action.actionId);
             break;
         case ActionType::SetBoostedCard:
@@ -146,7 +146,7 @@ void GameActionExecutor::Surrender(int32_t playerId) {
 }
 
 GameActionRejection GameActionExecutor::CheckAction(const GameSimulationContext& context, const GameAction& action) {
-    if (!IsPlayer(action.playerId)) return GameActionRejection::UnknownPlayer;
+    if (!ExecutorIsPlayer(action.playerId)) return GameActionRejection::UnknownPlayer;
     if (!IsKnownActionType(action.actionType)) return GameActionRejection::UnknownActionType;
     switch (action.actionType) {
         case ActionType::PlayCard: return CheckCardPlay(context, action.playerId, action.actionNumber);
@@ -160,10 +160,10 @@ GameActionRejection GameActionExecutor::CheckAction(const GameSimulationContext&
 
 GameActionRejection GameActionExecutor::CheckCardPlay(const GameSimulationContext& context, int32_t playerIndex,
                                                       int32_t cardId) {
-    if (!IsPlayer(playerIndex)) return GameActionRejection::UnknownPlayer;
+    if (!ExecutorIsPlayer(playerIndex)) return GameActionRejection::UnknownPlayer;
     if (!context.ruleset) throw InvalidOperationException("The battle has no ruleset.");
     if (context.ruleset->GetCardRule(cardId) == nullptr) return GameActionRejection::UnknownCard;
-    if (!Require(context.battleServices.deckDealer, "deck dealer").CardInHand(playerIndex, cardId))
+    if (!ExecutorRequire(context.battleServices.deckDealer, "deck dealer").CardInHand(playerIndex, cardId))
         return GameActionRejection::CardNotInHand;
     return GameActionRejection::None;
 }
@@ -198,20 +198,20 @@ ApplyActionAfterDuration::ApplyActionAfterDuration(GameSimulationContext& contex
 ApplyActionAfterDuration& ApplyActionAfterDuration::ScheduleAction(GameSimulationContext& context,
                                                                    int32_t applyInMilliseconds,
                                                                    std::function<void()> action) {
-    auto& loop = Require(context.lockstepSimulation, "lockstep simulation");
+    auto& loop = ExecutorRequire(context.lockstepSimulation, "lockstep simulation");
     auto& handler = context.Spawn<ApplyActionAfterDuration>(context, applyInMilliseconds, std::move(action));
     loop.AddFrameHandler(handler);
     return handler;
 }
 
 void ApplyActionAfterDuration::FrameBegin() {
-    millisecondsTillAction = Lockstep::Math::WrapSub32(millisecondsTillAction, kFrameMilliseconds);
+    millisecondsTillAction = Lockstep::Math::WrapSub32(millisecondsTillAction, kExecutorFrameMilliseconds);
 }
 
 void ApplyActionAfterDuration::FrameEnd() {
     if (millisecondsTillAction >= 1) return;
     if (action) action();
-    Require(context->lockstepSimulation, "lockstep simulation").RemoveFrameHandler(*this);
+    ExecutorRequire(context->lockstepSimulation, "lockstep simulation").RemoveFrameHandler(*this);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -30,13 +30,13 @@ namespace {
 
 constexpr int32_t kMaximumDestructionPoints = 3;
 
-std::size_t PlayerSlot(int32_t playerIndex) {
+std::size_t ContextPlayerSlot(int32_t playerIndex) {
     if (playerIndex != 0 && playerIndex != 1)
         throw ArgumentOutOfRangeException("Player index " + std::to_string(playerIndex) + " is neither 0 nor 1.");
     return static_cast<std::size_t>(playerIndex);
 }
 
-std::size_t OpponentSlot(int32_t playerIndex) { return 1 - PlayerSlot(playerIndex); }
+std::size_t OpponentSlot(int32_t playerIndex) { return 1 - ContextPlayerSlot(playerIndex); }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void GameSimulationContext::TowerDestroyed(int32_t playerIndex) {
     int32_t& opponentPoints = score.playerDestructionPoints[OpponentSlot(playerIndex)];
     opponentPoints = std::min(kMaximumDestructionPoints, Lockstep::Math::WrapAdd32(opponentPoints, 1));
 
-    int32_t& towersLeft = score.towerCounts[PlayerSlot(playerIndex)];
+    int32_t& towersLeft = score.towerCounts[ContextPlayerSlot(playerIndex)];
     towersLeft = Lockstep::Math::WrapSub32(towersLeft, 1);
 
     const auto& manaBoosts = Match().TowerDestroyedManaBoost;
@@ -119,7 +119,7 @@ void GameSimulationContext::ShowPlayerEmote(int32_t playerIndex, int32_t emoteIn
 
 bool GameSimulationContext::IsCardBoosted(int32_t playerIndex, int32_t cardId) const {
     if (cardId != boostedCard) return false;
-    const auto& profile = playerProfiles[PlayerSlot(playerIndex)];
+    const auto& profile = playerProfiles[ContextPlayerSlot(playerIndex)];
     if (!profile) throw InvalidOperationException("Player " + std::to_string(playerIndex) + " has no profile.");
     return profile->DisplayLevel() >= Match().CardOfTheDayMinPlayerDisplayLevel;
 }

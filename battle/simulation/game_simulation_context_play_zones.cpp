@@ -32,7 +32,7 @@ constexpr int64_t kZoneLimit = GameConstants::enableAvoidanceY;
 // A capture point must lie farther toward the enemy than this to count as a farthest point.
 constexpr int64_t kFarthestPointFloor = -GameConstants::unitBounds.Y;
 
-std::size_t Slot(int32_t playerIndex) {
+std::size_t PlayZonesSlot(int32_t playerIndex) {
     if (playerIndex != 0 && playerIndex != 1) throw IndexOutOfRangeException("Index was outside the bounds of the array.");
     return static_cast<std::size_t>(playerIndex);
 }
@@ -59,17 +59,17 @@ bool HeldBy(const Unit& point, int32_t team) { return CapturePointOf(point).team
 // ---- Zones ------------------------------------------------------------------------------
 
 void GameSimulationContext::PlayZoneExtensionAdded(int32_t playerIndex) {
-    int64_t& extensions = playZones.playZoneExtensions[Slot(playerIndex)];
+    int64_t& extensions = playZones.playZoneExtensions[PlayZonesSlot(playerIndex)];
     extensions = WrapAdd(extensions, 1);
 }
 
 void GameSimulationContext::PlayZoneExtensionRemoved(int32_t playerIndex) {
-    int64_t& extensions = playZones.playZoneExtensions[Slot(playerIndex)];
+    int64_t& extensions = playZones.playZoneExtensions[PlayZonesSlot(playerIndex)];
     extensions = WrapSub(extensions, 1);
 }
 
 void GameSimulationContext::UpdateTargetPlayZone(int32_t playerIndex) {
-    const std::size_t slot = Slot(playerIndex);
+    const std::size_t slot = PlayZonesSlot(playerIndex);
     int64_t zone = StartLine(playerIndex);
     int64_t farthest = 0;
     for (std::size_t i = 0; i < battlefield.capturePoints.size(); ++i) {
@@ -92,7 +92,7 @@ void GameSimulationContext::UpdateCurrentPlayZones() {
     const int64_t decreaseStep = WrapMul32(match.PlayZoneDecreasePerSecond, GameConstants::GameFrameTurnLength) / 1000;
 
     for (int32_t player = 0; player < GameConstants::playerCount; ++player) {
-        const std::size_t slot = Slot(player);
+        const std::size_t slot = PlayZonesSlot(player);
         int64_t& current = playZones.currentPlayZones[slot];
         const int64_t target = playZones.targetPlayZones[slot];
         int64_t& delay = playZones.playZoneChangeDelays[slot];
@@ -117,22 +117,22 @@ void GameSimulationContext::UpdateCurrentPlayZones() {
 }
 
 int64_t GameSimulationContext::GetFieldSpawnMaxY(int32_t playerIndex, bool extendedZone) const {
-    return SpawnMaxY(playerIndex, playZones.currentPlayZones[Slot(playerIndex)], extendedZone);
+    return SpawnMaxY(playerIndex, playZones.currentPlayZones[PlayZonesSlot(playerIndex)], extendedZone);
 }
 
 int64_t GameSimulationContext::GetPreviousSpawnMaxY(int32_t playerIndex) const {
-    return SpawnMaxY(playerIndex, playZones.prevPlayZones[Slot(playerIndex)], false);
+    return SpawnMaxY(playerIndex, playZones.prevPlayZones[PlayZonesSlot(playerIndex)], false);
 }
 
 bool GameSimulationContext::PlayZoneChanging(int32_t playerIndex) const {
-    const std::size_t slot = Slot(playerIndex);
+    const std::size_t slot = PlayZonesSlot(playerIndex);
     return playZones.currentPlayZones[slot] != playZones.targetPlayZones[slot] ||
            playZones.currentPlayZones[slot] != playZones.prevPlayZones[slot];
 }
 
 bool GameSimulationContext::PlayZoneIncreasing(int32_t playerIndex) const {
     if (playerIndex != 0 && playerIndex != 1) return false;
-    const std::size_t slot = Slot(playerIndex);
+    const std::size_t slot = PlayZonesSlot(playerIndex);
     const int64_t current = playZones.currentPlayZones[slot];
     const int64_t target = playZones.targetPlayZones[slot];
     return playerIndex == 0 ? target > current : target < current;
@@ -140,7 +140,7 @@ bool GameSimulationContext::PlayZoneIncreasing(int32_t playerIndex) const {
 
 bool GameSimulationContext::PlayZoneDecreasing(int32_t playerIndex) const {
     if (playerIndex != 0 && playerIndex != 1) return false;
-    const std::size_t slot = Slot(playerIndex);
+    const std::size_t slot = PlayZonesSlot(playerIndex);
     const int64_t current = playZones.currentPlayZones[slot];
     const int64_t target = playZones.targetPlayZones[slot];
     return playerIndex == 0 ? target < current : target > current;

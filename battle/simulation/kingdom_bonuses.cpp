@@ -108,7 +108,7 @@ bool RuleIsCastle(const Unit& unit) {
     return life != nullptr && life->isCastle;
 }
 
-int32_t UnitIdOf(const Unit& unit) {
+int32_t KingdomUnitIdOf(const Unit& unit) {
     const auto& modifier = unit.unitStatsModifier;
     return modifier && modifier->unitStats ? modifier->unitStats->unitId : 0;
 }
@@ -156,7 +156,7 @@ void TowerAttackBoostKingdomBonus::Initialize(GameSimulationContext& battle, Sha
 }
 
 bool TowerAttackBoostKingdomBonus::IsTowerOrCastle(const Unit& unit) const {
-    return RuleIsTower(unit) || UnitIdOf(unit) == context->Match().CastleUnit;
+    return RuleIsTower(unit) || KingdomUnitIdOf(unit) == context->Match().CastleUnit;
 }
 
 namespace {
@@ -227,7 +227,7 @@ void HealthBoostKingdomBonus::Initialize(GameSimulationContext& battle, SharedDa
 
 bool HealthBoostKingdomBonus::TakesPart(const Unit& unit) const {
     const auto& match = context->Match();
-    const int32_t unitId = UnitIdOf(unit);
+    const int32_t unitId = KingdomUnitIdOf(unit);
     // The destructible objects never get the bonus, so they never give it back either.
     if (unitId == match.CastleUnit || unitId == match.DestructibleObject || RuleIsTower(unit)) return false;
     if (!unit.unitStatsModifier->lifeStat || unit.unitLife == nullptr) return false;

@@ -23,15 +23,15 @@ namespace {
 
 constexpr int32_t kMilliPerMana = 1000;
 // The regeneration always assumes 50 ms frames, whatever rate the loop runs at.
-constexpr int64_t kFrameMilliseconds = 50;
+constexpr int64_t kManaFrameMilliseconds = 50;
 
 // The slot of a player index the caller expects to be 0 or 1.
-std::size_t Slot(int32_t playerIndex) {
+std::size_t ManaSlot(int32_t playerIndex) {
     if (playerIndex != 0 && playerIndex != 1) throw IndexOutOfRangeException("Index was outside the bounds of the array.");
     return static_cast<std::size_t>(playerIndex);
 }
 
-bool IsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1; }
+bool ManaIsPlayer(int32_t playerIndex) { return playerIndex == 0 || playerIndex == 1; }
 
 int64_t Capped(int64_t milliMana) { return std::min(GameConstants::maximumMilliMana, milliMana); }
 
@@ -44,12 +44,12 @@ auto BookingAtOrAfter(Bookings& bookings, int32_t actionId) {
 }
 
 // amount per second over one frame, truncated.
-int64_t PerFrame(int64_t amountPerSecond) { return WrapMul(amountPerSecond, kFrameMilliseconds) / 1000; }
+int64_t PerFrame(int64_t amountPerSecond) { return WrapMul(amountPerSecond, kManaFrameMilliseconds) / 1000; }
 
 }  // namespace
 
 int64_t ManaManager::MicroConverter::operator[](int32_t index) const {
-    return (*milliValues_)[Slot(index)] / kMilliPerMana;
+    return (*milliValues_)[ManaSlot(index)] / kMilliPerMana;
 }
 
 ManaManager::ManaManager() : playerMana(currentPlayerMilliMana), playerSpentMana(playerPendingSpentMana) {
@@ -107,7 +107,7 @@ uint64_t ManaManager::ContributeToHash(uint64_t hash) {
 }
 
 bool ManaManager::SpendMana(int32_t playerIndex, int32_t manaAmount) {
-    if (!IsPlayer(playerIndex)) return false;
+    if (!ManaIsPlayer(playerIndex)) return false;
     int64_t& mana = currentPlayerMilliMana[static_cast<std::size_t>(playerIndex)];
     const int64_t cost = WrapMul32(manaAmount, kMilliPerMana);
     if (mana < cost) return false;
@@ -120,14 +120,14 @@ bool ManaManager::AddMana(int32_t playerIndex, int32_t manaAmount) {
 }
 
 bool ManaManager::AddMilliMana(int32_t playerIndex, int32_t milliManaAmount) {
-    if (!IsPlayer(playerIndex)) return false;
+    if (!ManaIsPlayer(playerIndex)) return false;
     int64_t& mana = currentPlayerMilliMana[static_cast<std::size_t>(playerIndex)];
     mana = Capped(WrapAdd(mana, milliManaAmount));
     return true;
 }
 
 void ManaManager::RecordPendingSpentMana(int32_t playerIndex, int32_t manaAmount, int32_t actionId) {
-    if (!IsPlayer(playerIndex)) return;
+    if (!ManaIsPlayer(playerIndex)) return;
     const auto slot = static_cast<std::size_t>(playerIndex);
     auto& pending = playerPendingActions[slot];
     const auto at = BookingAtOrAfter(pending, actionId);
@@ -139,7 +139,7 @@ void ManaManager::RecordPendingSpentMana(int32_t playerIndex, int32_t manaAmount
 }
 
 void ManaManager::ActionExecuted(int32_t playerIndex, int32_t actionId) {
-    const std::size_t slot = Slot(playerIndex);
+    const std::size_t slot = ManaSlot(playerIndex);
     auto& pending = playerPendingActions[slot];
     const auto booked = BookingAtOrAfter(pending, actionId);
     if (booked == pending.end() || booked->first != actionId) return;
@@ -153,29 +153,29 @@ void ManaManager::ClearPendingSpentMana() {
 }
 
 float ManaManager::GetPlayerManaFloat(int32_t playerIndex) const {
-    return static_cast<float>(currentPlayerMilliMana[Slot(playerIndex)]) / 1000.0f;
+    return static_cast<float>(currentPlayerMilliMana[ManaSlot(playerIndex)]) / 1000.0f;
 }
 
 float ManaManager::GetPlayerSpentManaFloat(int32_t playerIndex) const {
-    return static_cast<float>(playerPendingSpentMana[Slot(playerIndex)]) / 1000.0f;
+    return static_cast<float>(playerPendingSpentMana[ManaSlot(playerIndex)]) / 1000.0f;
 }
 
 void ManaManager::ManaTowerAdded(int32_t playerIndex) {
-    int32_t& towers = currentPlayerActiveManaTowers[Slot(playerIndex)];
+    int32_t& towers = currentPlayerActiveManaTowers[ManaSlot(playerIndex)];
     towers = WrapAdd32(towers, 1);
 }
 
 void ManaManager::ManaTowerRemoved(int32_t playerIndex) {
-    int32_t& towers = currentPlayerActiveManaTowers[Slot(playerIndex)];
+    int32_t& towers = currentPlayerActiveManaTowers[ManaSlot(playerIndex)];
     towers = WrapSub32(towers, 1);
 }
 
 int32_t ManaManager::GetActiveManaTowerCount(int32_t playerIndex) const {
-    return currentPlayerActiveManaTowers[Slot(playerIndex)];
+    return currentPlayerActiveManaTowers[ManaSlot(playerIndex)];
 }
 
 void ManaManager::AddManaBoost(int32_t playerIndex, Lockstep::Math::Vector2Fixed worldPos) {
-    pendingManaBoosts[Slot(playerIndex)].push_back(worldPos);
+    pendingManaBoosts[ManaSlot(playerIndex)].push_back(worldPos);
 }
 
 bool ManaManager::ManaBoostsArePending() const {
@@ -183,7 +183,7 @@ bool ManaManager::ManaBoostsArePending() const {
 }
 
 const std::vector<Lockstep::Math::Vector2Fixed>& ManaManager::GetPendingManaBoosts(int32_t playerIndex) const {
-    return pendingManaBoosts[Slot(playerIndex)];
+    return pendingManaBoosts[ManaSlot(playerIndex)];
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -19,14 +19,14 @@ using Lockstep::Math::WrapSub32;
 
 namespace {
 
-std::size_t PlayerSlot(int32_t playerIndex) {
+std::size_t RuneFactoryPlayerSlot(int32_t playerIndex) {
     if (playerIndex != 0 && playerIndex != 1)
         throw ArgumentOutOfRangeException("Player index " + std::to_string(playerIndex) + " is neither 0 nor 1.");
     return static_cast<std::size_t>(playerIndex);
 }
 
-const SharedDataDefinitions::PublicDeck& ActiveDeckOf(const GameSimulationContext& context, int32_t playerIndex) {
-    const auto& profile = context.playerProfiles[PlayerSlot(playerIndex)];
+const SharedDataDefinitions::PublicDeck& RuneFactoryActiveDeckOf(const GameSimulationContext& context, int32_t playerIndex) {
+    const auto& profile = context.playerProfiles[RuneFactoryPlayerSlot(playerIndex)];
     if (!profile || !profile->ActiveDeck)
         throw InvalidOperationException("Player " + std::to_string(playerIndex) + " has no active deck.");
     return *profile->ActiveDeck;
@@ -35,7 +35,7 @@ const SharedDataDefinitions::PublicDeck& ActiveDeckOf(const GameSimulationContex
 }  // namespace
 
 void RuneFactory::RuneActivactionCounter::FrameBegin() {
-    int32_t& remaining = runeFactory->runeActivationMsRemaining[PlayerSlot(playerIndex)];
+    int32_t& remaining = runeFactory->runeActivationMsRemaining[RuneFactoryPlayerSlot(playerIndex)];
     remaining = WrapSub32(remaining, GameConstants::GameFrameTurnLength);
     if (remaining >= 1) return;
     remaining = 0;
@@ -49,26 +49,26 @@ void RuneFactory::Initialize(GameSimulationContext& context, std::unique_ptr<IGa
     runeActivationMsRemaining = {0, 0};
     if (!runeImplementation) throw InvalidOperationException("The rune factory has no rune implementation.");
     for (int32_t player = 0; player < 2; ++player) {
-        const auto& deck = ActiveDeckOf(context, player);
+        const auto& deck = RuneFactoryActiveDeckOf(context, player);
         runeImplementation->InitializeForRune(context, player, deck.RuneId, deck.RuneLevel);
     }
 }
 
 const SharedDataDefinitions::RuneRule* RuneFactory::GetRuneRule(int32_t playerIndex) const {
     const GameSimulationContext& context = Context();
-    const auto& deck = ActiveDeckOf(context, playerIndex);
+    const auto& deck = RuneFactoryActiveDeckOf(context, playerIndex);
     if (!context.ruleset) throw InvalidOperationException("The battle has no ruleset.");
     return context.ruleset->GetRuneRule(deck.RuneId);
 }
 
 void RuneFactory::PlayRune(int32_t playerIndex) {
-    const std::size_t slot = PlayerSlot(playerIndex);
+    const std::size_t slot = RuneFactoryPlayerSlot(playerIndex);
     if (runePlayed[slot]) return;
 
     GameSimulationContext& context = Context();
     const SharedDataDefinitions::RuneRule* rule = GetRuneRule(playerIndex);
     if (rule == nullptr) return;
-    const auto& deck = ActiveDeckOf(context, playerIndex);
+    const auto& deck = RuneFactoryActiveDeckOf(context, playerIndex);
 
     if (context.lockstepSimulation == nullptr) throw InvalidOperationException("The battle has no lockstep simulation.");
     const int64_t frame = context.lockstepSimulation->SimulationFrame();

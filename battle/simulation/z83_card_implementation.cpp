@@ -30,7 +30,7 @@ namespace {
 
 using Lockstep::Math::Vector2Fixed;
 
-UnitFactory& UnitsOf(GameSimulationContext& context) {
+UnitFactory& Z83UnitsOf(GameSimulationContext& context) {
     if (!context.services.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
     return *context.services.unitFactory;
 }
@@ -49,7 +49,7 @@ const Record& TroopRecord(const std::shared_ptr<CardStat>& stat, int32_t cardId)
 void PlayCastleTroops(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
                       const std::shared_ptr<CardStat>& stat, Vector2Fixed) {
     const auto& troops = TroopRecord<SpawnUnitAtCastleCardStat>(stat, cardId);
-    UnitFactory& units = UnitsOf(context);
+    UnitFactory& units = Z83UnitsOf(context);
     units.SpawnUnitsAtCastle(playerIndex, units.GetUnitStats(troops.unitId, playerIndex), troops.spawnCount,
                              troops.spawnPattern);
 }
@@ -57,7 +57,7 @@ void PlayCastleTroops(GameSimulationContext& context, int32_t playerIndex, int32
 void PlayCastleTroopsWithSeekPoint(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
                                    const std::shared_ptr<CardStat>& stat, Vector2Fixed position) {
     const auto& troops = TroopRecord<SpawnUnitAtCastleCardStat>(stat, cardId);
-    UnitFactory& units = UnitsOf(context);
+    UnitFactory& units = Z83UnitsOf(context);
     units.SpawnUnitsAtCastleWithSeekPoint(playerIndex, units.GetUnitStats(troops.unitId, playerIndex),
                                           troops.spawnCount, troops.spawnPattern, position);
 }
@@ -65,13 +65,13 @@ void PlayCastleTroopsWithSeekPoint(GameSimulationContext& context, int32_t playe
 void PlayFieldTroop(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
                     const std::shared_ptr<CardStat>& stat, Vector2Fixed position) {
     const auto& troop = TroopRecord<SpawnUnitCardStat>(stat, cardId);
-    UnitsOf(context).SpawnUnitOnField(playerIndex, troop.unitId, position);
+    Z83UnitsOf(context).SpawnUnitOnField(playerIndex, troop.unitId, position);
 }
 
 void PlayAirDroppedTroop(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,
                          const std::shared_ptr<CardStat>& stat, Vector2Fixed position) {
     const auto& troop = TroopRecord<SpawnUnitCardStat>(stat, cardId);
-    UnitsOf(context).AirDropUnitOnField(playerIndex, troop.unitId, position, troop.noAvoidanceForMilliseconds);
+    Z83UnitsOf(context).AirDropUnitOnField(playerIndex, troop.unitId, position, troop.noAvoidanceForMilliseconds);
 }
 
 template <class Record>
@@ -204,7 +204,7 @@ const CardRow* RowOf(int32_t cardId) noexcept {
 void Z83CardImplementation::InitializeForCard(GameSimulationContext& context, int32_t playerIndex,
                                               const SharedDataDefinitions::CardRule& cardRule, int32_t cardLevel) {
     if (!context.battleServices.cardFactory) throw InvalidOperationException("The battle context has no card factory.");
-    if (cardRule.SpawnsUnit != 0) UnitsOf(context).MarkUnitRequired(cardRule.SpawnsUnit);
+    if (cardRule.SpawnsUnit != 0) Z83UnitsOf(context).MarkUnitRequired(cardRule.SpawnsUnit);
     const CardRow* row = RowOf(cardRule.CardId);
     if (row != nullptr && row->newSpellRecord != nullptr) {
         std::shared_ptr<CardStat> stat = row->newSpellRecord();
@@ -226,7 +226,7 @@ void Z83CardImplementation::AddSpawnUnitCardStat(GameSimulationContext& context,
     stat->Initialize(cardRule, playerIndex, cardLevel);
     const SpawnUnitCardStat& troop = *stat;
     context.battleServices.cardFactory->SetCardStat(playerIndex, cardRule.CardId, stat);
-    UnitsOf(context).AddUnitStat(troop.unitId, playerIndex, cardLevel, Lockstep::Math::WrapMul32(troop.manaCost, 1000));
+    Z83UnitsOf(context).AddUnitStat(troop.unitId, playerIndex, cardLevel, Lockstep::Math::WrapMul32(troop.manaCost, 1000));
 }
 
 void Z83CardImplementation::AddSpawnUnitAtCastleCardStat(GameSimulationContext& context,
@@ -240,7 +240,7 @@ void Z83CardImplementation::AddSpawnUnitAtCastleCardStat(GameSimulationContext& 
     // (DivideByZeroException); the rules promise positive counts.
     const int32_t milliManaPerUnit =
         Lockstep::Math::Div32(Lockstep::Math::WrapMul32(troops.manaCost, 1000), troops.spawnCount);
-    UnitsOf(context).AddUnitStat(troops.unitId, playerIndex, cardLevel, milliManaPerUnit);
+    Z83UnitsOf(context).AddUnitStat(troops.unitId, playerIndex, cardLevel, milliManaPerUnit);
 }
 
 void Z83CardImplementation::PlayCard(GameSimulationContext& context, int32_t playerIndex, int32_t cardId,

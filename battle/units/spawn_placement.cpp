@@ -29,7 +29,7 @@ using Lockstep::Math::WrapSub;
 namespace {
 
 // The far ends of the field that no placement passes.
-constexpr int64_t kFieldEndY = 65000;
+constexpr int64_t kSpawnPlacementFieldEndY = 65000;
 // Ground objects only: the physical part of Team1 | Team2 | OnGround.
 constexpr int32_t kObstacleSearchFlags = 7;
 
@@ -60,9 +60,9 @@ Vector2Fixed UnitFactory::ClampToZone(int32_t playerIndex, Vector2Fixed position
     if (position.X > maxX) position.X = maxX;
     if (position.X < -maxX) position.X = -maxX;
     if (playerIndex == 0)
-        position.Y = std::max(std::min(position.Y, maxY), -kFieldEndY);
+        position.Y = std::max(std::min(position.Y, maxY), -kSpawnPlacementFieldEndY);
     else
-        position.Y = std::min(std::max(position.Y, maxY), kFieldEndY);
+        position.Y = std::min(std::max(position.Y, maxY), kSpawnPlacementFieldEndY);
     return position;
 }
 
@@ -81,7 +81,7 @@ Vector2Fixed UnitFactory::RestrictSpawnPositionFullField(int32_t playerIndex, Ve
 
 Vector2Fixed UnitFactory::RestrictSpawnPositionNoTerritory(int32_t playerIndex, Vector2Fixed spawnPosition) const {
     // The field's far end on the player's enemy side is the only Y limit.
-    const int64_t maxY = playerIndex == 0 ? kFieldEndY : -kFieldEndY;
+    const int64_t maxY = playerIndex == 0 ? kSpawnPlacementFieldEndY : -kSpawnPlacementFieldEndY;
     return MovePositionOutOfTowers(playerIndex, ClampToZone(playerIndex, spawnPosition, maxY), 0);
 }
 

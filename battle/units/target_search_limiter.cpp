@@ -16,7 +16,7 @@ IFindTarget& FinderOf(Unit& unit) {
     return *unit.unitTarget;
 }
 
-IUnitAttack& AttackOf(Unit& unit) {
+IUnitAttack& TargetSearchLimiterAttackOf(Unit& unit) {
     if (unit.unitAttack == nullptr) throw InvalidOperationException("A unit searching for a target has no attack.");
     return *unit.unitAttack;
 }
@@ -68,7 +68,7 @@ void TargetSearchLimiter::FrameEnd() {
         Unit& unit = *search.sourceUnit;
         if (!unit.Alive) continue;
         Unit* target = FinderOf(unit).Find(unit, search.targetIndex);
-        AttackOf(unit).TargetFound(unit, search.targetIndex, target);
+        TargetSearchLimiterAttackOf(unit).TargetFound(unit, search.targetIndex, target);
         ++count;
     }
     while (count < GameConstants::targetSearchesPerFrame + GameConstants::optionalTargetSearchesPerFrame &&
@@ -77,7 +77,7 @@ void TargetSearchLimiter::FrameEnd() {
         Unit& unit = *search.sourceUnit;
         if (!unit.Alive) continue;
         Unit* target = FinderOf(unit).Find(unit, search.targetIndex);
-        AttackOf(unit).OptionalTargetFound(unit, search.targetIndex, target);
+        TargetSearchLimiterAttackOf(unit).OptionalTargetFound(unit, search.targetIndex, target);
         ++count;
     }
 }

@@ -41,8 +41,8 @@ namespace {
 
 // Beyond this distance from the centre line a unit walking in keeps heading for the enemy
 // castle without avoidance; a unit pushed past it is held just inside.
-constexpr int64_t kFieldEndY = GameConstants::enableAvoidanceY;
-constexpr int64_t kFieldEndLimitY = kFieldEndY - 1;
+constexpr int64_t kUnitFieldEndY = GameConstants::enableAvoidanceY;
+constexpr int64_t kFieldEndLimitY = kUnitFieldEndY - 1;
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void ThrowMissing(const char* what) {
     throw InvalidOperationException(std::string("The unit has no ") + what + ".");
@@ -50,14 +50,14 @@ constexpr int64_t kFieldEndLimitY = kFieldEndY - 1;
 
 // Inline: every frame reads a unit's components through it; the throw stays out of line.
 template <class T>
-inline T& Required(T* component, const char* what) {
+inline T& UnitRequired(T* component, const char* what) {
     if (component == nullptr) [[unlikely]]
         ThrowMissing(what);
     return *component;
 }
 
 template <class T>
-bool EraseFirst(BattleList<T*>& list, const T* item) {
+bool UnitEraseFirst(BattleList<T*>& list, const T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return false;
     list.erase(it);
@@ -80,7 +80,7 @@ void Revert(T*& slot, BattleList<T*>& stack, T& replaced, const char* what) {
         stack.pop_back();
         return;
     }
-    EraseFirst(stack, &replaced);
+    UnitEraseFirst(stack, &replaced);
 }
 
 }  // namespace
@@ -110,11 +110,11 @@ UnitStatsModifier& Unit::Stats() const {
 }
 
 int32_t Unit::SpatialObjectFlags() const {
-    return Required(Stats().spatialStat.get(), "spatial stats").unitObjectFlags;
+    return UnitRequired(Stats().spatialStat.get(), "spatial stats").unitObjectFlags;
 }
 
 int32_t Unit::SpatialAvoidanceFlags() const {
-    return Required(Stats().spatialStat.get(), "spatial stats").avoidanceSearchFlags;
+    return UnitRequired(Stats().spatialStat.get(), "spatial stats").avoidanceSearchFlags;
 }
 
 int32_t Unit::TeamBits() const noexcept { return gameUnitObjectFlags & ObjectFlags::TeamMask; }
@@ -122,34 +122,34 @@ int32_t Unit::TeamBits() const noexcept { return gameUnitObjectFlags & ObjectFla
 // ---- Set-up ---------------------------------------------------------------------------
 
 void Unit::Initialize() {
-    Required(unitLife, "life component").Initialize(*this);
-    Required(unitTarget, "target finder").Initialize(*this);
-    Required(unitMovement, "movement component").Initialize(*this);
-    Required(unitAttack, "attack component").Initialize(*this);
-    Required(unitDamage, "damage component").Initialize(*this);
-    Required(unitFacing, "facing component").Initialize(*this);
+    UnitRequired(unitLife, "life component").Initialize(*this);
+    UnitRequired(unitTarget, "target finder").Initialize(*this);
+    UnitRequired(unitMovement, "movement component").Initialize(*this);
+    UnitRequired(unitAttack, "attack component").Initialize(*this);
+    UnitRequired(unitDamage, "damage component").Initialize(*this);
+    UnitRequired(unitFacing, "facing component").Initialize(*this);
     InitializeSpatialObject();
 
     BattlefieldContext& context = Context();
     if (context.services.unitVisualizerFactory != nullptr) {
-        const UnitStats& stats = Required(Stats().unitStats.get(), "stat records");
+        const UnitStats& stats = UnitRequired(Stats().unitStats.get(), "stat records");
         unitVisualizer =
             context.services.unitVisualizerFactory->CreateVisualizer(stats.unitId, *this, stats.playerIndex);
     }
     AddToSimulation(context);
     // A unit joining during the end game is as fast as the units already there.
     context.UnitSpawned(*this);
-    Required(context.services.unitTracker.get(), "unit tracker in its battle").UnitCreated(*this);
+    UnitRequired(context.services.unitTracker.get(), "unit tracker in its battle").UnitCreated(*this);
 }
 
 void Unit::InitializeSpatialObject() {
-    const SpatialStatModifier& spatial = Required(Stats().spatialStat.get(), "spatial stats");
+    const SpatialStatModifier& spatial = UnitRequired(Stats().spatialStat.get(), "spatial stats");
     RadiusFixed = spatial.unitRadius;
     gameUnitObjectFlags = spatial.unitObjectFlags;
     avoidanceSearchFlags = spatial.avoidanceSearchFlags;
     requiredSearchFlags = ObjectFlags::OnGround | ObjectFlags::InAir;
 
-    const LifeStat& life = Required(Required(Stats().unitStats.get(), "stat records").lifeStat.get(), "life record");
+    const LifeStat& life = UnitRequired(UnitRequired(Stats().unitStats.get(), "stat records").lifeStat.get(), "life record");
     if (life.isCastle || life.isTower) {
         MoveToAllLayers();
         return;
@@ -159,13 +159,13 @@ void Unit::InitializeSpatialObject() {
 }
 
 void Unit::SetEnteringPlayDelay() {
-    const LifeStat& life = Required(Required(Stats().unitStats.get(), "stat records").lifeStat.get(), "life record");
+    const LifeStat& life = UnitRequired(UnitRequired(Stats().unitStats.get(), "stat records").lifeStat.get(), "life record");
     if (life.enterPlayfieldMilliseconds <= 0) return;
 
     int64_t offset = 0;
     if (life.enterPlayfieldMaxOffset > 0) {
         // The generator takes a 32-bit bound, as the record's value was read.
-        offset = Required(Context().services.randomSystem.get(), "random generator in its battle")
+        offset = UnitRequired(Context().services.randomSystem.get(), "random generator in its battle")
                      .genrand_intToN(static_cast<int32_t>(life.enterPlayfieldMaxOffset));
     }
     enteringPlayMillisecondsRemaining = WrapAdd(life.enterPlayfieldMilliseconds, offset);
@@ -243,7 +243,7 @@ void Unit::MoveToDefaultLayer() {
 }
 
 void Unit::ChangeUnitTeam(int32_t newTeam) {
-    UnitTracker& tracker = Required(Context().services.unitTracker.get(), "unit tracker in its battle");
+    UnitTracker& tracker = UnitRequired(Context().services.unitTracker.get(), "unit tracker in its battle");
     tracker.UnitRemovedForTeamChange(*this);
     Stats().playerIndex = newTeam;
     gameUnitObjectFlags &= ~ObjectFlags::TeamMask;
@@ -255,7 +255,7 @@ void Unit::ChangeUnitTeam(int32_t newTeam) {
         tracker.UnitAddedForTeamChange(*this);
     }
     if (TargetSearchStatModifier* search = Stats().targetSearchStat.get()) search->SetTeam(newTeam);
-    Required(unitAttack, "attack component").InterruptAttacks(*this);
+    UnitRequired(unitAttack, "attack component").InterruptAttacks(*this);
     if (unitVisualizer != nullptr) unitVisualizer->HandleTeamChange(playerIndex());
 }
 
@@ -264,7 +264,7 @@ void Unit::ChangeUnitTeam(int32_t newTeam) {
 void Unit::HandleDamage() {
     // Regeneration after a delay waits out the whole delay again.
     if (auto* regeneration = GetUnitEffect<RegenerateAfterDelayEffect>()) regeneration->currentDelay = 0;
-    Required(unitAttack, "attack component").HandleHealthChange(*this);
+    UnitRequired(unitAttack, "attack component").HandleHealthChange(*this);
     if (unitVisualizer != nullptr) unitVisualizer->HandleDamage();
 }
 
@@ -274,12 +274,12 @@ void Unit::HandleHealthChange() {
 
 void Unit::HandleDeath() {
     if (currentAttacker != nullptr)
-        Required(currentAttacker->unitAttack, "attack component on its attacker").KilledEnemy(*currentAttacker, *this);
+        UnitRequired(currentAttacker->unitAttack, "attack component on its attacker").KilledEnemy(*currentAttacker, *this);
     if (navigationBlocker != nullptr && destroyNavBlockerOnDeath) {
-        Required(Context().lockstepSimulation, "simulation").RemoveSimulant(*navigationBlocker);
+        UnitRequired(Context().lockstepSimulation, "simulation").RemoveSimulant(*navigationBlocker);
     }
     UndoEveryUnitEffect();
-    Required(Context().services.unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
+    UnitRequired(Context().services.unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
     if (unitVisualizer != nullptr) {
         unitVisualizer->HandleDeath();
         unitVisualizer = nullptr;
@@ -290,7 +290,7 @@ void Unit::HandleUnsummon() {
     Alive = false;
     UndoEveryUnitEffect();
     RemoveFromSimulation();
-    Required(Context().services.unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
+    UnitRequired(Context().services.unitTracker.get(), "unit tracker in its battle").UnitDestroyed(*this);
     if (unitVisualizer != nullptr) {
         unitVisualizer->HandleUnspawn();
         unitVisualizer = nullptr;
@@ -344,15 +344,15 @@ void Unit::AddAlwaysUpdateEffect(IUnitEffect& effect) {
 }
 
 void Unit::RemoveEffect(IUnitEffect& effect) {
-    if (EraseFirst(unitEffects, &effect)) Undo(effect);
+    if (UnitEraseFirst(unitEffects, &effect)) Undo(effect);
 }
 
 void Unit::RemoveEnterPlayEffect(IUnitEffect& effect) {
-    if (EraseFirst(enterPlayEffects, &effect)) effect.EffectRemoved(*this);
+    if (UnitEraseFirst(enterPlayEffects, &effect)) effect.EffectRemoved(*this);
 }
 
 void Unit::RemoveAlwaysUpdateEffect(IUnitEffect& effect) {
-    if (EraseFirst(alwaysUpdateEffects, &effect)) effect.EffectRemoved(*this);
+    if (UnitEraseFirst(alwaysUpdateEffects, &effect)) effect.EffectRemoved(*this);
 }
 
 void Unit::RemoveEffects(const std::vector<IUnitEffect*>& effects) {
@@ -417,10 +417,10 @@ void Unit::RevertFacingVerb(IUnitFacing& facing) { Revert(unitFacing, overwritte
 
 void Unit::SimulationPreUpdate(int64_t elapsedMilliseconds) {
     if (Alive) {
-        IUnitMovement& movement = Required(unitMovement, "movement component");
+        IUnitMovement& movement = UnitRequired(unitMovement, "movement component");
         if (!doAvoidance && canEnterPlay) {
             // Far behind its castle line a new unit heads straight for the enemy castle.
-            if (Lockstep::Math::IntExtensions::Abs(Position.Y) > kFieldEndY)
+            if (Lockstep::Math::IntExtensions::Abs(Position.Y) > kUnitFieldEndY)
                 movement.ApproachTarget(*this, GetDefaultTarget());
             else
                 doAvoidance = true;
@@ -457,8 +457,8 @@ void Unit::SimulationUpdate(int64_t elapsedMilliseconds) {
 
     if (!Alive) return;
 
-    IUnitMovement& movement = Required(unitMovement, "movement component");
-    if (doAvoidance && movement.unitSelfControlled()) Required(unitAttack, "attack component").Attack(*this, elapsedMilliseconds);
+    IUnitMovement& movement = UnitRequired(unitMovement, "movement component");
+    if (doAvoidance && movement.unitSelfControlled()) UnitRequired(unitAttack, "attack component").Attack(*this, elapsedMilliseconds);
 
     for (std::size_t i = 0; i < unitEffects.size(); ++i) {
         IUnitEffect& effect = *unitEffects[i];
@@ -474,11 +474,11 @@ void Unit::SimulationUpdate(int64_t elapsedMilliseconds) {
 
     // Ordinary units recompute their avoidance one frame in four, staggered by their number;
     // ulmogs and units being pushed every frame.
-    const int64_t frame = Required(Context().lockstepSimulation, "simulation").SimulationFrame();
+    const int64_t frame = UnitRequired(Context().lockstepSimulation, "simulation").SimulationFrame();
     const int32_t frameLow = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(frame)));
-    const bool isUlmog = Required(Stats().lifeStat.get(), "life stats").isUlmog;
+    const bool isUlmog = UnitRequired(Stats().lifeStat.get(), "life stats").isUlmog;
     // The attack may have replaced the movement; read the current one.
-    IUnitMovement& currentMovement = Required(unitMovement, "movement component");
+    IUnitMovement& currentMovement = UnitRequired(unitMovement, "movement component");
     if (((unitIndexNumber ^ frameLow) & 3) != 0 && !isUlmog && currentMovement.unitSelfControlled()) return;
     isForcedMovement = !currentMovement.unitSelfControlled();
     GameUnit::SimulationUpdate(elapsedMilliseconds);
@@ -489,21 +489,21 @@ void Unit::SimulationPostUpdate(int64_t elapsedMilliseconds) {
     lastSimulationRotation = Rotation;
     if (!Alive) return;
 
-    Required(unitFacing, "facing component").DoFacing(*this, elapsedMilliseconds, SeekBehavior, Velocity);
+    UnitRequired(unitFacing, "facing component").DoFacing(*this, elapsedMilliseconds, SeekBehavior, Velocity);
     GameUnit::SimulationPostUpdate(elapsedMilliseconds);
-    Required(unitMovement, "movement component").Move(*this, elapsedMilliseconds);
+    UnitRequired(unitMovement, "movement component").Move(*this, elapsedMilliseconds);
 
     const int32_t player = playerIndex();
-    if (player == 0 && Position.Y > kFieldEndY) {
+    if (player == 0 && Position.Y > kUnitFieldEndY) {
         Position.Y = kFieldEndLimitY;
-    } else if (player == 1 && Position.Y < -kFieldEndY) {
+    } else if (player == 1 && Position.Y < -kUnitFieldEndY) {
         Position.Y = -kFieldEndLimitY;
     }
 }
 
 uint64_t Unit::ContributeToHash(uint64_t hashValue) {
     const uint64_t hash = GameUnit::ContributeToHash(hashValue);
-    return FNVIncrementalHash::CalculateIncrementalHash(Required(unitLife, "life component").currentLife(), hash);
+    return FNVIncrementalHash::CalculateIncrementalHash(UnitRequired(unitLife, "life component").currentLife(), hash);
 }
 
 }  // namespace Quarrystone::Drovn::Game

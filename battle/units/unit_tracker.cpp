@@ -19,14 +19,14 @@ std::size_t PlayerSlot(const Unit& unit) {
     return static_cast<std::size_t>(player);
 }
 
-bool IsUlmog(const Unit& unit) {
+bool UnitTrackerIsUlmog(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat)
         throw InvalidOperationException("The unit has no life stats.");
     return unit.unitStatsModifier->lifeStat->isUlmog;
 }
 
 // The first occurrence, if any.
-void EraseFirst(std::vector<Unit*>& units, const Unit& unit) {
+void UnitTrackerEraseFirst(std::vector<Unit*>& units, const Unit& unit) {
     const auto it = std::find(units.begin(), units.end(), &unit);
     if (it != units.end()) units.erase(it);
 }
@@ -41,21 +41,21 @@ UnitTracker::UnitTracker() {
 void UnitTracker::Add(Unit& unit) {
     const std::size_t player = PlayerSlot(unit);
     activePlayerUnitCount[player] = Lockstep::Math::WrapAdd32(activePlayerUnitCount[player], 1);
-    if (IsUlmog(unit)) activePlayerUlmogCount[player] = Lockstep::Math::WrapAdd32(activePlayerUlmogCount[player], 1);
+    if (UnitTrackerIsUlmog(unit)) activePlayerUlmogCount[player] = Lockstep::Math::WrapAdd32(activePlayerUlmogCount[player], 1);
     activePlayerUnits[player].push_back(&unit);
 }
 
 void UnitTracker::Remove(Unit& unit) {
     const std::size_t player = PlayerSlot(unit);
     activePlayerUnitCount[player] = Lockstep::Math::WrapSub32(activePlayerUnitCount[player], 1);
-    if (IsUlmog(unit)) activePlayerUlmogCount[player] = Lockstep::Math::WrapSub32(activePlayerUlmogCount[player], 1);
-    EraseFirst(activePlayerUnits[player], unit);
+    if (UnitTrackerIsUlmog(unit)) activePlayerUlmogCount[player] = Lockstep::Math::WrapSub32(activePlayerUlmogCount[player], 1);
+    UnitTrackerEraseFirst(activePlayerUnits[player], unit);
 }
 
 void UnitTracker::UnitCreated(Unit& unit) { Add(unit); }
 
 void UnitTracker::UnitDestroyed(Unit& unit) {
-    EraseFirst(deathWatcherUnits, unit);
+    UnitTrackerEraseFirst(deathWatcherUnits, unit);
     // A watcher's answer may add or drop watchers: by index, the size read anew.
     for (std::size_t i = 0; i < deathWatcherUnits.size(); ++i) {
         Unit& watcher = *deathWatcherUnits[i];

@@ -14,8 +14,8 @@ using namespace Quarrystone;
 using namespace Quarrystone::Lockstep::Math;
 
 namespace {
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kExtMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t kExtMax = std::numeric_limits<int64_t>::max();
 
 // Exact floor(sqrt(n)) for n >= 0 (unsigned 128-bit arithmetic, no floating point).
 int64_t FloorSqrt(unsigned __int128 n) {
@@ -30,7 +30,7 @@ int64_t FloorSqrt(unsigned __int128 n) {
 
 TEST(IntExtensions, Abs) {
     struct Row { int64_t in, out; };
-    for (const Row r : {Row{5, 5}, Row{-5, 5}, Row{0, 0}, Row{kMax, kMax}, Row{kMin + 1, kMax}, Row{kMin, kMin}}) {
+    for (const Row r : {Row{5, 5}, Row{-5, 5}, Row{0, 0}, Row{kExtMax, kExtMax}, Row{kExtMin + 1, kExtMax}, Row{kExtMin, kExtMin}}) {
         EXPECT_EQ(IntExtensions::Abs(r.in), r.out) << r.in;
     }
 }
@@ -38,10 +38,10 @@ TEST(IntExtensions, Abs) {
 TEST(IntExtensions, MinMax) {
     EXPECT_EQ(IntExtensions::Min(3, 7), 3);
     EXPECT_EQ(IntExtensions::Min(7, 3), 3);
-    EXPECT_EQ(IntExtensions::Min(kMin, kMax), kMin);
+    EXPECT_EQ(IntExtensions::Min(kExtMin, kExtMax), kExtMin);
     EXPECT_EQ(IntExtensions::Max(3, 7), 7);
     EXPECT_EQ(IntExtensions::Max(-7, -3), -3);
-    EXPECT_EQ(IntExtensions::Max(kMin, kMax), kMax);
+    EXPECT_EQ(IntExtensions::Max(kExtMin, kExtMax), kExtMax);
 }
 
 TEST(IntExtensions, ClampTestsTheLowerBoundFirst) {
@@ -58,26 +58,26 @@ TEST(IntExtensions, MoveTowardsZero) {
     struct Row { int64_t val, magnitude, out; };
     const Row rows[] = {
         {5, 7, 0}, {-5, 7, 0}, {5, -2, 3}, {0, 9, 0}, {-5, 2, -3}, {-5, -2, -3}, {5, 0, 5},
-        {kMin, 1, kMin + 1}, {kMax, 1, kMax - 1},
+        {kExtMin, 1, kExtMin + 1}, {kExtMax, 1, kExtMax - 1},
         // Overflowing magnitudes wrap instead of trapping: abs(kMin) stays kMin and
         // kMax - kMin wraps to -1, so max(-1, 0) = 0.
-        {kMax, kMin, 0},
+        {kExtMax, kExtMin, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(IntExtensions::MoveTowardsZero(r.val, r.magnitude), r.out) << r.val << "," << r.magnitude;
 }
 
 TEST(IntExtensions, DivRoundUp) {
     struct Row { int64_t val, div, out; };
-    const Row rows[] = {{7, 2, 4}, {6, 3, 2}, {-3, 2, 0}, {-4, 2, -2}, {0, 5, 0}, {1, 1000, 1}, {7, -2, -2}, {kMax, 1, kMax}};
+    const Row rows[] = {{7, 2, 4}, {6, 3, 2}, {-3, 2, 0}, {-4, 2, -2}, {0, 5, 0}, {1, 1000, 1}, {7, -2, -2}, {kExtMax, 1, kExtMax}};
     for (const Row& r : rows) EXPECT_EQ(IntExtensions::DivRoundUp(r.val, r.div), r.out) << r.val << "/" << r.div;
     EXPECT_THROW(IntExtensions::DivRoundUp(5, 0), DivideByZeroException);
-    EXPECT_THROW(IntExtensions::DivRoundUp(kMin, -1), OverflowException);
+    EXPECT_THROW(IntExtensions::DivRoundUp(kExtMin, -1), OverflowException);
 }
 
 TEST(IntExtensions, ISqrtWorkedValues) {
     struct Row { int64_t in, out; };
     const Row rows[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {15, 3}, {16, 4}, {17, 4},
-                        {25000000, 5000}, {1000000000000000000, 1000000000}, {kMax, 3037000499}};
+                        {25000000, 5000}, {1000000000000000000, 1000000000}, {kExtMax, 3037000499}};
     for (const Row& r : rows) EXPECT_EQ(IntExtensions::ISqrt(r.in), r.out) << r.in;
 }
 
@@ -132,9 +132,9 @@ TEST(IntExtensions, ISqrtFixedIsTheFloorOfTheSquareRootOfNumTimes1000) {
 }
 
 TEST(IntExtensions, FastStartsAgreeWithThePartsLiteralIterations) {
-    const int64_t edge = kMax / 1000;  // largest num whose num * 1000 does not wrap
+    const int64_t edge = kExtMax / 1000;  // largest num whose num * 1000 does not wrap
     std::vector<int64_t> inputs = {1, 2, 3, 999, 1000, 1001, edge - 2, edge - 1, edge, edge + 1, edge + 2,
-                                   kMax, kMax - 1, kMin, kMin + 1, -1, -2, -3, -1000, -999999};
+                                   kExtMax, kExtMax - 1, kExtMin, kExtMin + 1, -1, -2, -3, -1000, -999999};
     uint64_t s = 0x243F6A8885A308D3ull;
     for (int i = 0; i < 20000; ++i) {
         s = s * 6364136223846793005ull + 1442695040888963407ull;
@@ -160,19 +160,19 @@ TEST(IntExtensions, FastStartsAgreeWithThePartsLiteralIterations) {
 
 TEST(IntExtensions, OverflowingAndNegativeInputsFollowTheStepsWithoutUndefinedBehaviour) {
     // num*500 and num*1000 wrap: the results are garbage, but the same garbage everywhere.
-    EXPECT_EQ(IntExtensions::ISqrtFixed(kMax), -15);
+    EXPECT_EQ(IntExtensions::ISqrtFixed(kExtMax), -15);
     EXPECT_EQ(IntExtensions::ISqrtFixed(10000000000000000), -3425495975);
     EXPECT_EQ(IntExtensions::ISqrtFixed(-1000), -750);
     EXPECT_EQ(IntExtensions::ISqrt(-5), -1);
-    EXPECT_EQ(IntExtensions::ISqrt(kMin), -4611686018427387903);
+    EXPECT_EQ(IntExtensions::ISqrt(kExtMin), -4611686018427387903);
     // Some negative inputs reach a zero divisor in the Newton step.
     EXPECT_THROW(IntExtensions::ISqrt(-1), DivideByZeroException);
-    EXPECT_THROW(IntExtensions::ISqrtFixed(kMin), DivideByZeroException);
+    EXPECT_THROW(IntExtensions::ISqrtFixed(kExtMin), DivideByZeroException);
 }
 
 TEST(IntExtensions, UsableInConstantExpressions) {
     static_assert(IntExtensions::ISqrtFixed(1000) == 1000);
     static_assert(IntExtensions::ISqrt(81) == 9);
-    static_assert(IntExtensions::Abs(kMin) == kMin);
+    static_assert(IntExtensions::Abs(kExtMin) == kExtMin);
     SUCCEED();
 }

@@ -23,9 +23,9 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class Body : public ISpatialObject {
+class PartitionBody : public ISpatialObject {
 public:
-    Body(Vector2Fixed position, int64_t radius, int32_t flags = 1) : position_(position), radius_(radius), flags_(flags) {}
+    PartitionBody(Vector2Fixed position, int64_t radius, int32_t flags = 1) : position_(position), radius_(radius), flags_(flags) {}
     int64_t spRadius() const override { return radius_; }
     Vector2Fixed spPosition() const override { return position_; }
     Lockstep::Avoidance::AvoidanceAgent* spAvoidanceAgent() override { return nullptr; }
@@ -59,9 +59,9 @@ TEST(SpatialGeometry, OctagonalDistance) {
 }
 
 TEST(SpatialGeometry, GapsBetweenFootprints) {
-    const Body a({0, 0}, 500);
-    const Body b({10000, 0}, 1000);
-    const Body touching({1000, 0}, 1000);
+    const PartitionBody a({0, 0}, 500);
+    const PartitionBody b({10000, 0}, 1000);
+    const PartitionBody touching({1000, 0}, 1000);
     EXPECT_EQ(SpatialPartition::GetDistanceBetweenObjects(a, b), 9200 - 1500);
     EXPECT_EQ(SpatialPartition::GetSquareDistanceBetweenObjects(a, b), 7700 * 7700 / 1000);
     // 920 apart, radii 1500: overlapping footprints give a negative gap and a square of 0.
@@ -70,10 +70,10 @@ TEST(SpatialGeometry, GapsBetweenFootprints) {
 }
 
 TEST(SpatialGeometry, ObjectInRadiusIsInclusiveAndValidObjectTestsFlagsFirst) {
-    const Body b({10000, 0}, 1000, 4);  // edge 8200 from the origin
+    const PartitionBody b({10000, 0}, 1000, 4);  // edge 8200 from the origin
     EXPECT_TRUE(SpatialPartition::ObjectInRadius({0, 0}, 8200, b));
     EXPECT_FALSE(SpatialPartition::ObjectInRadius({0, 0}, 8199, b));
-    Body mutableBody({10000, 0}, 1000, 4);
+    PartitionBody mutableBody({10000, 0}, 1000, 4);
     EXPECT_TRUE(SpatialPartition::ValidObjectInRadius({0, 0}, 8200, mutableBody, [](int32_t f) { return f == 4; }));
     EXPECT_FALSE(SpatialPartition::ValidObjectInRadius({0, 0}, 100000, mutableBody, [](int32_t f) { return f == 2; }));
 }
@@ -136,11 +136,11 @@ TEST_F(SpatialPartitionTest, BoxIndicesOfCoordinates) {
 }
 
 TEST_F(SpatialPartitionTest, SmallObjectsOffTheGridAreFiledInTheNearestBorderBox) {
-    Body west({-12500, 0}, 0, 1);
-    Body corner({9999, 79999}, 0, 2);
-    Body southEast({25000, -100000}, 0, 4);
-    Body southEast2({25000, -100000}, 0, 8);
-    for (Body* b : {&west, &corner, &southEast, &southEast2}) partition.AddObject(*b);
+    PartitionBody west({-12500, 0}, 0, 1);
+    PartitionBody corner({9999, 79999}, 0, 2);
+    PartitionBody southEast({25000, -100000}, 0, 4);
+    PartitionBody southEast2({25000, -100000}, 0, 8);
+    for (PartitionBody* b : {&west, &corner, &southEast, &southEast2}) partition.AddObject(*b);
     EXPECT_THAT(partition.BoxContents({0, 40}), ElementsAre(&west));
     EXPECT_THAT(partition.BoxContents({9, 79}), ElementsAre(&corner));
     EXPECT_THAT(partition.BoxContents({9, 0}), ElementsAre(&southEast, &southEast2));
@@ -149,19 +149,19 @@ TEST_F(SpatialPartitionTest, SmallObjectsOffTheGridAreFiledInTheNearestBorderBox
 }
 
 TEST_F(SpatialPartitionTest, RadiusDecidesBetweenBoxBigAndHugeLists) {
-    Body small({0, 0}, 1000);
-    Body big({0, 0}, 1001);
-    Body bigOnly({0, 0}, 4000);
-    Body huge({0, 0}, 4001);
-    for (Body* b : {&small, &big, &bigOnly, &huge}) partition.AddObject(*b);
+    PartitionBody small({0, 0}, 1000);
+    PartitionBody big({0, 0}, 1001);
+    PartitionBody bigOnly({0, 0}, 4000);
+    PartitionBody huge({0, 0}, 4001);
+    for (PartitionBody* b : {&small, &big, &bigOnly, &huge}) partition.AddObject(*b);
     EXPECT_THAT(partition.BoxContents({5, 40}), ElementsAre(&small));
     EXPECT_THAT(partition.bigUnits(), ElementsAre(&big, &bigOnly, &huge));
     EXPECT_THAT(partition.hugeUnits(), ElementsAre(&huge));
 }
 
 TEST_F(SpatialPartitionTest, FrameBeginEmptiesEverything) {
-    Body small({0, 0}, 10, 3);
-    Body huge({0, 0}, 5000);
+    PartitionBody small({0, 0}, 10, 3);
+    PartitionBody huge({0, 0}, 5000);
     partition.AddObject(small);
     partition.AddObject(huge);
     loop.SimulateOneFrame();  // the partition is one of the loop's frame handlers
@@ -221,8 +221,8 @@ TEST(SpatialPartitionSetUp, GridWithoutBoxesIsRejected) {
 
 TEST(SpatialPartitionSetUp, UninitialisedPartitionThrowsInsteadOfTouchingTheGrid) {
     SpatialPartition partition;
-    Body small({0, 0}, 0);
-    Body big({0, 0}, 10);
+    PartitionBody small({0, 0}, 0);
+    PartitionBody big({0, 0}, 10);
     partition.AddObject(big);  // without parameters every positive radius is big (and huge)
     EXPECT_THAT(partition.bigUnits(), ElementsAre(&big));
     EXPECT_THROW(partition.AddObject(small), DivideByZeroException);
@@ -235,7 +235,7 @@ TEST(SpatialPartitionSetUp, RegistersItselfWithTheLoop) {
     loop.SetSimulationFramesPerSecond(20);
     SpatialPartition partition;
     partition.InitializePartition(kBattle, loop);
-    Body b({0, 0}, 0);
+    PartitionBody b({0, 0}, 0);
     partition.AddObject(b);
     loop.RemoveFrameHandler(partition);
     loop.SimulateOneFrame();

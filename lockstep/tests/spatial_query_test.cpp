@@ -27,17 +27,17 @@ namespace {
 
 constexpr int32_t kPlain = 1;
 constexpr int32_t kOther = 2;
-constexpr int32_t kPriority = 16;
+constexpr int32_t kQueryPriority = 16;
 
-AvoidanceAgentParameters& SharedAgentParameters() {
+AvoidanceAgentParameters& QuerySharedAgentParameters() {
     static AvoidanceAgentParameters parameters;
     return parameters;
 }
 
-class Body : public ISpatialObject {
+class QueryBody : public ISpatialObject {
 public:
-    Body(Vector2Fixed position, int64_t radius, int32_t flags = kPlain)
-        : position(position), radius(radius), flags(flags), agent(SharedAgentParameters()) {}
+    QueryBody(Vector2Fixed position, int64_t radius, int32_t flags = kPlain)
+        : position(position), radius(radius), flags(flags), agent(QuerySharedAgentParameters()) {}
     int64_t spRadius() const override { return radius; }
     Vector2Fixed spPosition() const override { return position; }
     AvoidanceAgent* spAvoidanceAgent() override { return &agent; }
@@ -50,7 +50,7 @@ public:
 };
 
 bool AnyPlain(int32_t flags) { return (flags & kPlain) != 0; }
-bool IsPriority(ISpatialObject& o) { return (o.objectFlags() & kPriority) != 0; }
+bool IsPriority(ISpatialObject& o) { return (o.objectFlags() & kQueryPriority) != 0; }
 
 class SpatialQueryTest : public ::testing::Test {
 protected:
@@ -61,8 +61,8 @@ protected:
 
     // Makes and files a body. Along the X axis from the origin the octagonal distance is
     // x * 920 / 1000, so a body at (x, 0) with radius r lies x*0.92 - r from the origin.
-    Body& File(Vector2Fixed position, int64_t radius, int32_t flags = kPlain) {
-        bodies.push_back(std::make_unique<Body>(position, radius, flags));
+    QueryBody& File(Vector2Fixed position, int64_t radius, int32_t flags = kPlain) {
+        bodies.push_back(std::make_unique<QueryBody>(position, radius, flags));
         partition.AddObject(*bodies.back());
         return *bodies.back();
     }
@@ -76,21 +76,21 @@ protected:
 
     LockstepSimulation loop;
     SpatialPartition partition;
-    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<std::unique_ptr<QueryBody>> bodies;
 };
 
 // ---- Nearest ----
 
 TEST_F(SpatialQueryTest, NearestReturnsTheSmallestEdgeDistance) {
     File({5000, 0}, 0);                      // 4600
-    Body& nearest = File({0, -3000}, 500);   // 2260
+    QueryBody& nearest = File({0, -3000}, 500);   // 2260
     File({-3000, 3000}, 0);                  // 3902
     EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain), &nearest);
     EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, AnyPlain), &nearest);
 }
 
 TEST_F(SpatialQueryTest, NearestRadiusAndMinimumDistanceAreStrict) {
-    Body& b = File({6000, 0}, 520);  // 5520 - 520 = 5000
+    QueryBody& b = File({6000, 0}, 520);  // 5520 - 520 = 5000
     EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 5000, AnyPlain), nullptr);
     EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 5001, AnyPlain), &b);
     EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, 6000, AnyPlain, int64_t{5000}), nullptr);
@@ -103,17 +103,17 @@ TEST_F(SpatialQueryTest, NearestRadiusAndMinimumDistanceAreStrict) {
 TEST_F(SpatialQueryTest, TiesGoToTheObjectMetFirst) {
     // Equal distances 2760: box (3, 40) at offset (-2, 0) precedes box (6, 40) at (1, 0).
     File({3000, 0}, 0);
-    Body& west = File({-3000, 0}, 0);
+    QueryBody& west = File({-3000, 0}, 0);
     File({-3000, 0}, 0);  // same box, later in its list
     EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain), &west);
 
     // A big object at the same distance beats every boxed one, whenever it was filed.
-    Body& big = File({10000, 0}, 6440);  // 9200 - 6440 = 2760
+    QueryBody& big = File({10000, 0}, 6440);  // 9200 - 6440 = 2760
     EXPECT_EQ(partition.GetNearestObject({0, 0}, AnyPlain), &big);
 }
 
 TEST_F(SpatialQueryTest, NearestStopsOnceNoFartherBoxCanHoldABetterObject) {
-    Body& near = File({1000, 0}, 0);
+    QueryBody& near = File({1000, 0}, 0);
     File({0, 60000}, 0);
     File({0, -60000}, 0);
     int validityChecks = 0;
@@ -127,7 +127,7 @@ TEST_F(SpatialQueryTest, NearestStopsOnceNoFartherBoxCanHoldABetterObject) {
 
 TEST_F(SpatialQueryTest, BoxesWhoseFlagsDoNotMatchAreNotOpened) {
     File({0, 0}, 0, kOther);
-    Body& plain = File({0, 20000}, 0, kPlain);
+    QueryBody& plain = File({0, 20000}, 0, kPlain);
     int validityChecks = 0;
     auto counting = [&](ISpatialObject&) {
         ++validityChecks;
@@ -138,7 +138,7 @@ TEST_F(SpatialQueryTest, BoxesWhoseFlagsDoNotMatchAreNotOpened) {
 }
 
 TEST_F(SpatialQueryTest, QueryFromOffTheGridStartsInTheClampedBox) {
-    Body& b = File({9000, 79000}, 0);
+    QueryBody& b = File({9000, 79000}, 0);
     EXPECT_EQ(partition.GetNearestObject({50000, 200000}, AnyPlain), &b);
 }
 
@@ -146,7 +146,7 @@ TEST_F(SpatialQueryTest, QueryFromOffTheGridStartsInTheClampedBox) {
 
 TEST_F(SpatialQueryTest, PriorityObjectWithinThePriorityRadiusBeatsANearerPlainOne) {
     File({1000, 0}, 0);                                  // 920
-    Body& priority = File({3000, 0}, 0, kPlain | kPriority);  // 2760
+    QueryBody& priority = File({3000, 0}, 0, kPlain | kQueryPriority);  // 2760
     EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
                                                          3000, IsPriority),
               &priority);
@@ -155,15 +155,15 @@ TEST_F(SpatialQueryTest, PriorityObjectWithinThePriorityRadiusBeatsANearerPlainO
 TEST_F(SpatialQueryTest, PriorityInTheBoxWalkTakesTheBestPlaceEvenBeyondThePriorityRadius) {
     // Box (5, 40) comes before box (6, 40): the plain object is met first.
     File({1000, 0}, 0);                                   // 920
-    Body& priority = File({3000, 0}, 0, kPlain | kPriority);  // 2760 > 2000
+    QueryBody& priority = File({3000, 0}, 0, kPlain | kQueryPriority);  // 2760 > 2000
     EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
                                                          2000, IsPriority),
               &priority);
 }
 
 TEST_F(SpatialQueryTest, PriorityAmongBigObjectsCountsOnlyWithinThePriorityRadius) {
-    Body& plain = File({3000, 0}, 2000);               // big, 760
-    File({6000, 0}, 2000, kPlain | kPriority);         // big, 3520 > 3000
+    QueryBody& plain = File({3000, 0}, 2000);               // big, 760
+    File({6000, 0}, 2000, kPlain | kQueryPriority);         // big, 3520 > 3000
     EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
                                                          3000, IsPriority),
               &plain);
@@ -171,9 +171,9 @@ TEST_F(SpatialQueryTest, PriorityAmongBigObjectsCountsOnlyWithinThePriorityRadiu
 
 TEST_F(SpatialQueryTest, OncePriorityIsFoundOnlyNearerPriorityObjectsReplaceIt) {
     // Walk order from box (5, 40): (4, 40) before (5, 40).
-    File({-2000, 0}, 0, kPlain | kPriority);                 // 1840, box (4, 40): found
+    File({-2000, 0}, 0, kPlain | kQueryPriority);                 // 1840, box (4, 40): found
     File({500, 0}, 0);                                       // 460, plain: ignored now
-    Body& nearer = File({1000, 0}, 0, kPlain | kPriority);   // 920
+    QueryBody& nearer = File({1000, 0}, 0, kPlain | kQueryPriority);   // 920
     EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
                                                          5000, IsPriority),
               &nearer);
@@ -188,8 +188,8 @@ TEST_F(SpatialQueryTest, PrioritySearchStopsAtThePriorityRadiusUntilSomethingIsF
 }
 
 TEST_F(SpatialQueryTest, PriorityQueryIgnoresObjectsAtOrBelowTheMinimumDistance) {
-    File({1000, 0}, 0, kPlain | kPriority);  // 920
-    Body& far = File({3000, 0}, 0);          // 2760
+    File({1000, 0}, 0, kPlain | kQueryPriority);  // 920
+    QueryBody& far = File({3000, 0}, 0);          // 2760
     EXPECT_EQ(partition.GetNearestObjectInRadiusPriority({0, 0}, 100000, AnyPlain, SpatialPartition::allObjectsAreValid,
                                                          5000, IsPriority, 920),
               &far);
@@ -213,8 +213,8 @@ protected:
 };
 
 TEST_F(PriorityValueTest, HigherValueWinsWithinThePriorityRadiusWhateverTheDistance) {
-    Body& a = File({1000, 0}, 0);
-    Body& b = File({3000, 0}, 0);
+    QueryBody& a = File({1000, 0}, 0);
+    QueryBody& b = File({3000, 0}, 0);
     values[&a] = 1;
     values[&b] = 5;
     EXPECT_EQ(Query(100000, 5000), &b);
@@ -223,14 +223,14 @@ TEST_F(PriorityValueTest, HigherValueWinsWithinThePriorityRadiusWhateverTheDista
 }
 
 TEST_F(PriorityValueTest, BeyondThePriorityRadiusOnlyDistanceCountsAndTheWalkGoesOnUntilFound) {
-    Body& far = File({0, 20000}, 0);
+    QueryBody& far = File({0, 20000}, 0);
     values[&far] = 100;
     EXPECT_EQ(Query(SpatialPartition::kNoRadiusLimit, 1000), &far);
     EXPECT_EQ(valueCalls, 0);
 }
 
 TEST_F(PriorityValueTest, NegativeValueWithinThePriorityRadiusNeverWins) {
-    Body& a = File({1000, 0}, 0);
+    QueryBody& a = File({1000, 0}, 0);
     values[&a] = -1;
     EXPECT_EQ(Query(100000, 5000), nullptr);
     values[&a] = 0;  // zero ties the starting value and is nearer than the radius
@@ -241,16 +241,16 @@ TEST_F(PriorityValueTest, NegativeValueWithinThePriorityRadiusNeverWins) {
 // ---- Farthest ----
 
 TEST_F(SpatialQueryTest, FarthestBelowTheRadius) {
-    Body& near = File({1000, 0}, 0);  // 920
-    Body& far = File({3000, 0}, 0);   // 2760
+    QueryBody& near = File({1000, 0}, 0);  // 920
+    QueryBody& far = File({3000, 0}, 0);   // 2760
     auto query = [&](int64_t radius, int64_t prio) {
         return partition.GetFarthestObjectInRadiusPriority({0, 0}, radius, AnyPlain,
                                                            SpatialPartition::allObjectsAreValid, prio, IsPriority);
     };
     EXPECT_EQ(query(5000, 0), &far);
     EXPECT_EQ(query(2760, 0), &near);  // exactly at the radius is out
-    far.flags |= kPriority;
-    near.flags |= kPriority;
+    far.flags |= kQueryPriority;
+    near.flags |= kQueryPriority;
     // The first priority object within the priority radius settles it, then only a
     // farther priority object below the radius replaces it.
     EXPECT_EQ(query(5000, 1000), &far);
@@ -267,14 +267,14 @@ TEST_F(SpatialQueryTest, FarthestNeverPicksAnObjectCoveringThePoint) {
 // ---- Overlap listing ----
 
 TEST_F(SpatialQueryTest, CircleOfRadiusZeroFindsFootprintsTouchingItsCentre) {
-    Body& touching = File({1000, 0}, 920);
+    QueryBody& touching = File({1000, 0}, 920);
     File({1000, 0}, 919);
     const OverlapCircle circle({0, 0}, 0);
     EXPECT_THAT(Overlapped(circle), ElementsAre(&touching));
 }
 
 TEST_F(SpatialQueryTest, CircleCanRequireTheCentreInside) {
-    Body& b = File({1000, 0}, 900);  // centre 920 away
+    QueryBody& b = File({1000, 0}, 900);  // centre 920 away
     OverlapCircle circle({0, 0}, 500);
     EXPECT_THAT(Overlapped(circle), ElementsAre(&b));
     circle.SetRequireCenterOverlap(true);
@@ -284,10 +284,10 @@ TEST_F(SpatialQueryTest, CircleCanRequireTheCentreInside) {
 }
 
 TEST_F(SpatialQueryTest, OverlapListsBigObjectsFirstThenBoxesInPatternOrderAndFiltersFlags) {
-    Body& east = File({3000, 0}, 0);
-    Body& west = File({-3000, 0}, 0);
+    QueryBody& east = File({3000, 0}, 0);
+    QueryBody& west = File({-3000, 0}, 0);
     File({0, 0}, 0, kOther);
-    Body& big = File({0, 4000}, 2000);
+    QueryBody& big = File({0, 4000}, 2000);
     EXPECT_THAT(Overlapped(OverlapCircle({0, 0}, 5000)), ElementsAre(&big, &west, &east));
 }
 
@@ -311,7 +311,7 @@ TEST_F(SpatialQueryTest, OverlapStopsAtTheShapeRadius) {
 }
 
 TEST_F(SpatialQueryTest, EachWalkIsIndependentAndSeesObjectsFiledMeanwhile) {
-    Body& first = File({0, 0}, 0);
+    QueryBody& first = File({0, 0}, 0);
     const OverlapCircle circle({0, 0}, 10000);
     auto sequence = partition.ListOverlappedObjects(circle, AnyPlain);
     std::vector<ISpatialObject*> seen;
@@ -359,7 +359,7 @@ TEST_F(SpatialQueryTest, RectangleTakesCentresInsideAndFootprintsAcrossAnEdge) {
         {{0, -1700}, 600, false},   {{2300, 1300}, 400, false}, {{2200, 1200}, 400, true},
     };
     for (const Case& c : cases) {
-        Body b(c.position, c.radius);
+        QueryBody b(c.position, c.radius);
         EXPECT_EQ(rect.ObjectInShape(b), c.inside) << c.position << " r " << c.radius;
     }
 }
@@ -367,8 +367,8 @@ TEST_F(SpatialQueryTest, RectangleTakesCentresInsideAndFootprintsAcrossAnEdge) {
 // ---- Neighbours ----
 
 TEST_F(SpatialQueryTest, NeighboursNeedBothFlagsAndLieWithinTheSquaredRange) {
-    Body& self = File({0, 0}, 100, 1 | 4);
-    Body& near = File({1000, 0}, 100, 1 | 4);       // gap 720, squared 518
+    QueryBody& self = File({0, 0}, 100, 1 | 4);
+    QueryBody& near = File({1000, 0}, 100, 1 | 4);       // gap 720, squared 518
     File({1000, 0}, 100, 1);                         // lacks the required bit
     File({1000, 0}, 100, 4);                         // lacks the target bit
     File({1800, 0}, 100, 1 | 4);                     // gap 1456, squared 2119: too far
@@ -379,12 +379,12 @@ TEST_F(SpatialQueryTest, NeighboursNeedBothFlagsAndLieWithinTheSquaredRange) {
 }
 
 TEST_F(SpatialQueryTest, NeighboursComeFromBigObjectsThenTheNineBoxesInTheirOrder) {
-    Body& self = File({1000, 1000}, 0);  // box (5, 40)
+    QueryBody& self = File({1000, 1000}, 0);  // box (5, 40)
     const Vector2Fixed cells[] = {{3000, 1000}, {-1000, 1000}, {1000, 3000}, {3000, -1000},
                                   {1000, 1000}, {-1000, 3000}, {1000, -1000}, {3000, 3000}, {-1000, -1000}};
     std::map<AvoidanceAgent*, int> order;
     for (int i = 0; i < 9; ++i) order[&File(cells[i], 0).agent] = i;
-    Body& big = File({1000, 5000}, 1500);
+    QueryBody& big = File({1000, 5000}, 1500);
     order[&big.agent] = 100;
     File({1000, 6000}, 0);  // two boxes away: never looked at
 
@@ -400,13 +400,13 @@ TEST_F(SpatialQueryTest, NeighboursComeFromBigObjectsThenTheNineBoxesInTheirOrde
 // every big object gives, in filing order, wherever the objects and the seeker stand (off the
 // grid's area too) and whatever the range.
 TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
-    std::vector<Body*> big;
+    std::vector<QueryBody*> big;
     for (int64_t x = -30000; x <= 30000; x += 2700)
         for (int64_t y = -90000; y <= 90000; y += 7300)
             big.push_back(&File({x, y}, 1001 + (x * 7 + y * 3 + 1000000) % 2500, (x / 2700) % 3 == 0 ? kOther : kPlain));
-    const auto expected = [&](const Body& self, int64_t range) {
+    const auto expected = [&](const QueryBody& self, int64_t range) {
         AvoidanceNeighborList out;
-        for (Body* other : big) {
+        for (QueryBody* other : big) {
             if ((other->flags & kPlain) == 0) continue;
             const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(self, *other);
             if (g <= range) out.emplace_back(g, &other->agent);
@@ -416,7 +416,7 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
     const Vector2Fixed seekers[] = {{0, 0}, {9999, 79999}, {-10000, -80000}, {25000, 3000}, {-40000, 95000}, {1350, -7300}};
     const int64_t ranges[] = {0, 1000, 9000, 40000, 250000, SpatialPartition::kNoRadiusLimit};
     for (const Vector2Fixed at : seekers) {
-        Body& self = File(at, 400);
+        QueryBody& self = File(at, 400);
         for (const int64_t range : ranges) {
             AvoidanceNeighborList list;
             partition.AccquireNeighbors(self, list, range, kPlain, false, kPlain);
@@ -425,8 +425,8 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
     }
 
     // A big object moved after its filing, with the notice: found where it now stands.
-    Body& self = File({0, 40000}, 400);
-    Body& far = *big.front();
+    QueryBody& self = File({0, 40000}, 400);
+    QueryBody& far = *big.front();
     far.position = {500, 40000};
     far.flags = kPlain;
     partition.ObjectsMoved();
@@ -449,15 +449,15 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
 TEST_F(SpatialQueryTest, BigNeighboursBeyondWhatTheGridMeasuresAreThoseOfTheFullScan) {
     // Positions far beyond the field (where the squared gap wraps, as it always has): every big
     // object is scanned, for every seeker.
-    Body& self = File({0, 0}, 400);
-    Body& near = File({1500, 0}, 1200);
-    Body& remote = File({int64_t{1} << 40, 0}, 1200);
-    Body& outside = File({(int64_t{1} << 40) + 2000, 0}, 400);
-    for (Body* seeker : {&self, &outside}) {
+    QueryBody& self = File({0, 0}, 400);
+    QueryBody& near = File({1500, 0}, 1200);
+    QueryBody& remote = File({int64_t{1} << 40, 0}, 1200);
+    QueryBody& outside = File({(int64_t{1} << 40) + 2000, 0}, 400);
+    for (QueryBody* seeker : {&self, &outside}) {
         AvoidanceNeighborList list;
         partition.AccquireNeighbors(*seeker, list, 1000, kPlain, false, kPlain);
         AvoidanceNeighborList expected;
-        for (Body* other : {&near, &remote}) {
+        for (QueryBody* other : {&near, &remote}) {
             const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(*seeker, *other);
             if (g <= 1000) expected.emplace_back(g, &other->agent);
         }
@@ -472,28 +472,28 @@ TEST_F(SpatialQueryTest, WithoutTheDistanceCheckEveryBoxedNeighbourIsTakenAtTheR
     LockstepSimulation otherLoop;
     SpatialPartition unchecked;
     unchecked.InitializePartition({2000, 10, 80, 10000, 80000, 1000, 4000, false}, otherLoop);
-    Body self({0, 0}, 0);
-    Body farInNextBox({3900, 3900}, 0);
-    Body farBig({0, 9000}, 2000);
-    for (Body* b : {&self, &farInNextBox, &farBig}) unchecked.AddObject(*b);
+    QueryBody self({0, 0}, 0);
+    QueryBody farInNextBox({3900, 3900}, 0);
+    QueryBody farBig({0, 9000}, 2000);
+    for (QueryBody* b : {&self, &farInNextBox, &farBig}) unchecked.AddObject(*b);
     AvoidanceNeighborList list;
     unchecked.AccquireNeighbors(self, list, 1000, 1, false, 1);
     EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{1000, &farInNextBox.agent}));
 }
 
 TEST_F(SpatialQueryTest, ForcedMovementOnlySeesHugeObjects) {
-    Body& self = File({0, 0}, 0);
+    QueryBody& self = File({0, 0}, 0);
     File({500, 0}, 0);
     File({1500, 0}, 2000);            // big
-    Body& huge = File({5000, 0}, 4700);  // huge, overlapping: squared gap 0
+    QueryBody& huge = File({5000, 0}, 4700);  // huge, overlapping: squared gap 0
     AvoidanceNeighborList list;
     partition.AccquireNeighbors(self, list, 1000, 1, true, 1);
     EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{0, &huge.agent}));
 }
 
 TEST_F(SpatialQueryTest, NeighbourSearchFromOffTheGridSkipsMissingBoxes) {
-    Body& self = File({-12500, 0}, 0);  // filed in column 0, searched from column -1
-    Body& inColumnZero = File({-9000, 0}, 0);
+    QueryBody& self = File({-12500, 0}, 0);  // filed in column 0, searched from column -1
+    QueryBody& inColumnZero = File({-9000, 0}, 0);
     AvoidanceNeighborList list;
     partition.AccquireNeighbors(self, list, SpatialPartition::kNoRadiusLimit, 1, false, 1);
     EXPECT_THAT(list, ElementsAre(AvoidanceNeighbor{SpatialPartition::GetSquareDistanceBetweenObjects(self, inColumnZero),

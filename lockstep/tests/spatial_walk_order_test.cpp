@@ -28,17 +28,17 @@ namespace {
 
 constexpr int32_t kRed = 1;
 constexpr int32_t kBlue = 2;
-constexpr int32_t kPriority = 16;
+constexpr int32_t kWalkPriority = 16;
 
-AvoidanceAgentParameters& SharedAgentParameters() {
+AvoidanceAgentParameters& WalkSharedAgentParameters() {
     static AvoidanceAgentParameters parameters;
     return parameters;
 }
 
-class Body : public ISpatialObject {
+class WalkBody : public ISpatialObject {
 public:
-    Body(Vector2Fixed position, int64_t radius, int32_t flags)
-        : position(position), radius(radius), flags(flags), agent(SharedAgentParameters()) {}
+    WalkBody(Vector2Fixed position, int64_t radius, int32_t flags)
+        : position(position), radius(radius), flags(flags), agent(WalkSharedAgentParameters()) {}
     int64_t spRadius() const override { return radius; }
     Vector2Fixed spPosition() const override { return position; }
     AvoidanceAgent* spAvoidanceAgent() override { return &agent; }
@@ -224,8 +224,8 @@ protected:
             const int k = kind(random);
             const int64_t radius = k == 0 ? 5000 : k == 1 ? 2000 : k < 6 ? 1000 : 300;
             int32_t flags = (k % 2 == 0) ? kRed : kBlue;
-            if (k % 3 == 0) flags |= kPriority;
-            bodies.push_back(std::make_unique<Body>(Vector2Fixed{x(random) * 500, y(random) * 500}, radius, flags));
+            if (k % 3 == 0) flags |= kWalkPriority;
+            bodies.push_back(std::make_unique<WalkBody>(Vector2Fixed{x(random) * 500, y(random) * 500}, radius, flags));
             // Half the big bodies of 2000 keep their word fixed, some of them a word no
             // team test matches, as the battle's blockers do.
             if (k == 1 && i % 2 == 0) {
@@ -238,7 +238,7 @@ protected:
 
     LockstepSimulation loop;
     SpatialPartition partition;
-    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<std::unique_ptr<WalkBody>> bodies;
 };
 
 TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
@@ -249,7 +249,7 @@ TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
                                  // True for an empty box's flag word 0 as well.
                                  [](int32_t f) { return (f & kRed) == 0; }};
     const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
-    const ObjectTest isPriority = [](ISpatialObject& o) { return (o.objectFlags() & kPriority) != 0; };
+    const ObjectTest isPriority = [](ISpatialObject& o) { return (o.objectFlags() & kWalkPriority) != 0; };
     const auto value = [](ISpatialObject& o) -> int64_t { return o.spRadius() / 300 - 2; };
     const int64_t radii[] = {0, 1500, 6000, 25000, SpatialPartition::kNoRadiusLimit};
     const int64_t minimums[] = {SpatialPartition::kNoMinimumDistance, -200, 3000};
@@ -302,8 +302,8 @@ TEST_P(SpatialWalkOrderTest, NeighboursAgreeWithTheLiveFlagWords) {
     const FlagPair pairs[] = {{kRed | kScenery, kRed | kBlue | kScenery},
                               {kRed, kRed | kBlue},
                               {kBlue, kRed},
-                              {kBlue | kScenery, kBlue | kScenery | kPriority},
-                              {kPriority, kRed | kBlue}};
+                              {kBlue | kScenery, kBlue | kScenery | kWalkPriority},
+                              {kWalkPriority, kRed | kBlue}};
     std::mt19937 random(7);
     FileCrowd(random, 120);
     using List = std::vector<std::pair<int64_t, AvoidanceAgent*>>;
@@ -340,17 +340,17 @@ TEST_P(SpatialWalkOrderTest, NeighboursAgreeWithTheLiveFlagWords) {
 // fixed word that the flag test matches (when none of the frame's fixed words did), and one
 // with a live word; both are met after the body being tested, as the walk by index meets them.
 TEST_P(SpatialWalkOrderTest, BigObjectsFiledDuringTheBigObjectWalkAreMetInTheirTurn) {
-    Body scenery({0, 0}, 5000, kScenery);
+    WalkBody scenery({0, 0}, 5000, kScenery);
     scenery.fixedFlags = true;
-    Body first({9000, 0}, 5000, kBlue);
-    Body second({-9000, 0}, 5000, kBlue);
-    Body lateFixed({0, 9000}, 5000, kBlue);
+    WalkBody first({9000, 0}, 5000, kBlue);
+    WalkBody second({-9000, 0}, 5000, kBlue);
+    WalkBody lateFixed({0, 9000}, 5000, kBlue);
     lateFixed.fixedFlags = true;
-    Body lateLive({0, -9000}, 5000, kBlue);
-    Body small({0, 2000}, 300, kBlue);
+    WalkBody lateLive({0, -9000}, 5000, kBlue);
+    WalkBody small({0, 2000}, 300, kBlue);
     auto fileStart = [&] {
         partition.ClearObjects();
-        for (Body* b : {&scenery, &first, &second, &small}) partition.AddObject(*b);
+        for (WalkBody* b : {&scenery, &first, &second, &small}) partition.AddObject(*b);
     };
     auto blue = [](int32_t f) { return (f & kBlue) != 0; };
     auto runWith = [&](auto walk) {
@@ -382,12 +382,12 @@ TEST_P(SpatialWalkOrderTest, BigObjectsFiledDuringTheBigObjectWalkAreMetInTheirT
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {
     // Two bodies near the start and one far away; the object test, on meeting the first
     // near body, files a body nearer than the far one in a box the walk has not reached.
-    Body nearA({0, 0}, 300, kBlue);
-    Body nearB({0, 900}, 300, kBlue);
-    Body far({0, 30000}, 300, kBlue);
-    Body late({0, 20000}, 300, kBlue);
-    Body lateBeside({0, 600}, 300, kBlue);  // in the box being read: met in its turn
-    for (Body* b : {&nearA, &nearB, &far}) partition.AddObject(*b);
+    WalkBody nearA({0, 0}, 300, kBlue);
+    WalkBody nearB({0, 900}, 300, kBlue);
+    WalkBody far({0, 30000}, 300, kBlue);
+    WalkBody late({0, 20000}, 300, kBlue);
+    WalkBody lateBeside({0, 600}, 300, kBlue);  // in the box being read: met in its turn
+    for (WalkBody* b : {&nearA, &nearB, &far}) partition.AddObject(*b);
 
     std::vector<ISpatialObject*> met;
     bool filed = false;
@@ -405,7 +405,7 @@ TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTh
 
     filed = false;
     partition.ClearObjects();
-    for (Body* b : {&nearA, &nearB, &far}) partition.AddObject(*b);
+    for (WalkBody* b : {&nearA, &nearB, &far}) partition.AddObject(*b);
     std::vector<ISpatialObject*> metByReference;
     ReferenceWalk(
         partition, {0, 0}, blue,
@@ -424,8 +424,8 @@ TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTh
 }
 
 TEST_P(SpatialWalkOrderTest, ClearingDuringTheWalkEndsItsCandidates) {
-    Body a({0, 0}, 300, kBlue);
-    Body b({0, 9000}, 300, kBlue);
+    WalkBody a({0, 0}, 300, kBlue);
+    WalkBody b({0, 9000}, 300, kBlue);
     partition.AddObject(a);
     partition.AddObject(b);
     std::vector<ISpatialObject*> met;

@@ -14,8 +14,8 @@ using namespace Quarrystone::Lockstep::Math;
 namespace {
 constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kTrigMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t kTrigMax = std::numeric_limits<int64_t>::max();
 }  // namespace
 
 TEST(Trig, SinCosWorkedValues) {
@@ -76,7 +76,7 @@ TEST(Trig, ArcCosTablePinnedRowsAndShape) {
 }
 
 TEST(Trig, ArcCosOutOfRangeFails) {
-    for (int64_t v : {int64_t{1002}, int64_t{-1001}, kMin, kMax, kMin + 1000, int64_t{5000}}) {
+    for (int64_t v : {int64_t{1002}, int64_t{-1001}, kTrigMin, kTrigMax, kTrigMin + 1000, int64_t{5000}}) {
         EXPECT_THROW(Trig::GetArcCosScaled(v), ArgumentOutOfRangeException) << v;
     }
 }
@@ -111,7 +111,7 @@ TEST(Trig, Atan2DegStaysInRangeAndIsOddInY) {
 
 TEST(Trig, Atan2DegHugeInputsWrapWithoutUndefinedBehaviour) {
     // Far beyond the battlefield the products wrap; the result is defined and repeatable.
-    EXPECT_EQ(Trig::Atan2Deg(kMax, kMax), Trig::Atan2Deg(kMax, kMax));
-    EXPECT_NO_THROW((void)Trig::Atan2Deg(kMin, 3));
-    EXPECT_NO_THROW((void)Trig::Atan2Deg(3, kMin));
+    EXPECT_EQ(Trig::Atan2Deg(kTrigMax, kTrigMax), Trig::Atan2Deg(kTrigMax, kTrigMax));
+    EXPECT_NO_THROW((void)Trig::Atan2Deg(kTrigMin, 3));
+    EXPECT_NO_THROW((void)Trig::Atan2Deg(3, kTrigMin));
 }

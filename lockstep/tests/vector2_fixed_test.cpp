@@ -18,8 +18,8 @@ using namespace Quarrystone::Lockstep::Math;
 using V = Vector2Fixed;
 
 namespace {
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kFixedMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t kFixedMax = std::numeric_limits<int64_t>::max();
 }  // namespace
 
 TEST(Vector2Fixed, ConstantsAndSharedValues) {
@@ -41,9 +41,9 @@ TEST(Vector2Fixed, IntegerArgumentsPickTheRawConstructor) {
     const int64_t y64 = -9;
     const V b(x32, y64);
     EXPECT_EQ(b, V(7, -9));
-    constexpr V c{kMax, kMin};
-    EXPECT_EQ(c.X, kMax);
-    EXPECT_EQ(c.Y, kMin);
+    constexpr V c{kFixedMax, kFixedMin};
+    EXPECT_EQ(c.X, kFixedMax);
+    EXPECT_EQ(c.Y, kFixedMin);
 }
 
 TEST(Vector2Fixed, FloatConstructorUsesTheSinglePrecisionProductTruncated) {
@@ -55,10 +55,10 @@ TEST(Vector2Fixed, FloatConstructorUsesTheSinglePrecisionProductTruncated) {
         // 0.57f is 0.569999992847...; times 1000 in single precision rounds to 570.0f
         // (a double product would truncate to 569).
         {0.57f, -0.57f, 570, -570},
-        {1e30f, -1e30f, kMin, kMin},  // out of range: the x64 "integer indefinite"
-        {std::nanf(""), 0.0f, kMin, 0},
+        {1e30f, -1e30f, kFixedMin, kFixedMin},  // out of range: the x64 "integer indefinite"
+        {std::nanf(""), 0.0f, kFixedMin, 0},
         {4503599627370496.0f, -9007199254740992.0f, 4503599627370496000, -9007199254740992000},  // exact
-        {18014398509481984.0f, 0.0f, kMin, 0},  // 2^54 * 1000 passes 2^63
+        {18014398509481984.0f, 0.0f, kFixedMin, 0},  // 2^54 * 1000 passes 2^63
     };
     for (const Row& r : rows) {
         EXPECT_EQ(V(r.x, r.y), V(r.ox, r.oy)) << r.x << "," << r.y;
@@ -73,9 +73,9 @@ TEST(Vector2Fixed, SumsDifferencesAndNegationWrap) {
     EXPECT_EQ(V(1, 2) + V(30, -40), V(31, -38));
     EXPECT_EQ(V(1, 2) - V(30, -40), V(-29, 42));
     EXPECT_EQ(-V(5, -6), V(-5, 6));
-    EXPECT_EQ(V(kMax, kMin) + V(1, -1), V(kMin, kMax));
-    EXPECT_EQ(V(kMin, kMax) - V(1, -1), V(kMax, kMin));
-    EXPECT_EQ(-V(kMin, 0), V(kMin, 0));
+    EXPECT_EQ(V(kFixedMax, kFixedMin) + V(1, -1), V(kFixedMin, kFixedMax));
+    EXPECT_EQ(V(kFixedMin, kFixedMax) - V(1, -1), V(kFixedMax, kFixedMin));
+    EXPECT_EQ(-V(kFixedMin, 0), V(kFixedMin, 0));
 }
 
 TEST(Vector2Fixed, DotProductTruncatesEachTermBeforeTheSum) {
@@ -113,8 +113,8 @@ TEST(Vector2Fixed, ScalarOperators) {
     };
     for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.name;
     // Scaling wraps instead of trapping.
-    EXPECT_EQ(V(kMax, kMin) * 2000, V(WrapMul(kMax, 2000) / 1000, WrapMul(kMin, 2000) / 1000));
-    EXPECT_EQ(V(kMax, 1) / 1000, V(WrapMul(kMax, 1000) / 1000, 1));
+    EXPECT_EQ(V(kFixedMax, kFixedMin) * 2000, V(WrapMul(kFixedMax, 2000) / 1000, WrapMul(kFixedMin, 2000) / 1000));
+    EXPECT_EQ(V(kFixedMax, 1) / 1000, V(WrapMul(kFixedMax, 1000) / 1000, 1));
 }
 
 TEST(Vector2Fixed, ZeroDivisorsThrow) {
@@ -125,7 +125,7 @@ TEST(Vector2Fixed, ZeroDivisorsThrow) {
     EXPECT_THROW(V(1, 2) % 0, DivideByZeroException);
     EXPECT_THROW(5 % V(1, 0), DivideByZeroException);
     // The runtime's remainder of the most negative value by -1 overflows.
-    EXPECT_THROW(V(kMin, 0) % -1, OverflowException);
+    EXPECT_THROW(V(kFixedMin, 0) % -1, OverflowException);
 }
 
 TEST(Vector2Fixed, CompoundAssignments) {
@@ -161,17 +161,17 @@ TEST(Vector2Fixed, LengthAndNormalized) {
 }
 
 TEST(Vector2Fixed, HugeComponentsWrapWithoutUndefinedBehaviour) {
-    const V big(kMax, kMin);
-    EXPECT_EQ(big.LengthSquared(), WrapAdd(WrapMul(kMax, kMax) / 1000, WrapMul(kMin, kMin) / 1000));
+    const V big(kFixedMax, kFixedMin);
+    EXPECT_EQ(big.LengthSquared(), WrapAdd(WrapMul(kFixedMax, kFixedMax) / 1000, WrapMul(kFixedMin, kFixedMin) / 1000));
     EXPECT_EQ(big.Length(), 0);  // the wrapped squares sum to 0
     EXPECT_EQ(big.Normalized(), big);
-    EXPECT_NO_THROW((void)V::Distance(V(kMin, kMin), V(kMax, kMax)));
-    EXPECT_NO_THROW((void)V::Heading(V(kMin, kMin), V(kMax, kMax)));
+    EXPECT_NO_THROW((void)V::Distance(V(kFixedMin, kFixedMin), V(kFixedMax, kFixedMax)));
+    EXPECT_NO_THROW((void)V::Heading(V(kFixedMin, kFixedMin), V(kFixedMax, kFixedMax)));
 }
 
 TEST(Vector2Fixed, AbsClampAndMoveTowardsZero) {
     EXPECT_EQ(V(-3, 4).Abs(), V(3, 4));
-    EXPECT_EQ(V(kMin, -1).Abs(), V(kMin, 1));
+    EXPECT_EQ(V(kFixedMin, -1).Abs(), V(kFixedMin, 1));
 
     struct Row { V limit, values, out; };
     const Row rows[] = {
@@ -211,7 +211,7 @@ TEST(Vector2Fixed, RangesAndSign) {
     EXPECT_TRUE(V(0, 0).IsPositive());
     EXPECT_FALSE(V(0, -1).IsPositive());
     EXPECT_FALSE(V(-1, 0).IsPositive());
-    EXPECT_TRUE(V(kMax, 0).IsPositive());
+    EXPECT_TRUE(V(kFixedMax, 0).IsPositive());
 }
 
 TEST(Vector2Fixed, SettersCompareEqualsAndHash) {
@@ -220,7 +220,7 @@ TEST(Vector2Fixed, SettersCompareEqualsAndHash) {
 
     struct Cmp { V a, b; int32_t out; };
     const Cmp cmps[] = {{V(1, 5), V(2, 0), -1}, {V(2, 0), V(1, 5), 1}, {V(1, 5), V(1, 6), -1},
-                        {V(1, 6), V(1, 5), 1},  {V(3, 3), V(3, 3), 0},  {V(kMin, 0), V(kMax, 0), -1}};
+                        {V(1, 6), V(1, 5), 1},  {V(3, 3), V(3, 3), 0},  {V(kFixedMin, 0), V(kFixedMax, 0), -1}};
     for (const Cmp& c : cmps) EXPECT_EQ(c.a.CompareTo(c.b), c.out) << c.a << " vs " << c.b;
 
     EXPECT_TRUE(V(1, 2).Equals(V(1, 2)));
@@ -234,7 +234,7 @@ TEST(Vector2Fixed, SettersCompareEqualsAndHash) {
         {V(1, 2), 33},
         {V(-1, 0), 0},                       // low 0xFFFFFFFF xor high 0xFFFFFFFF
         {V(0x100000000, 1), 32},             // hash(X) = 0 xor 1
-        {V(kMax, kMax), 0},                  // 31 * INT32_MIN + INT32_MIN wraps to 0
+        {V(kFixedMax, kFixedMax), 0},                  // 31 * INT32_MIN + INT32_MIN wraps to 0
         {V(-2, 5), WrapAdd32(WrapMul32(31, 1), 5)},  // 0xFFFFFFFE xor 0xFFFFFFFF = 1
         {V(1000, 1000), 32000},
     };
@@ -248,7 +248,7 @@ TEST(Vector2Fixed, ToString) {
     EXPECT_EQ(V(0, 0).ToString(), "(0, 0)");
     EXPECT_EQ(V(-1500, 2500).ToString(), "(-1500, 2500)");
     EXPECT_EQ(V(1234567, 0).ToString(), "(1234567, 0)");
-    EXPECT_EQ(V(kMin, kMax).ToString(), "(-9223372036854775808, 9223372036854775807)");
+    EXPECT_EQ(V(kFixedMin, kFixedMax).ToString(), "(-9223372036854775808, 9223372036854775807)");
 }
 
 TEST(Vector2Fixed, ParseAcceptsThePrintedFormAndBlanks) {
@@ -264,7 +264,7 @@ TEST(Vector2Fixed, ParseAcceptsThePrintedFormAndBlanks) {
         {"\r\n(1,2)\t", V(1, 2)},
         {"\u00A0(1,2)\u3000", V(1, 2)},     // string.Trim strips Unicode white space
         {std::string("(1,2\0)", 6), V(1, 2)},  // the runtime tolerates trailing NULs in a number
-        {"(-9223372036854775808, 9223372036854775807)", V(kMin, kMax)},
+        {"(-9223372036854775808, 9223372036854775807)", V(kFixedMin, kFixedMax)},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(V::Parse(r.text), r.out) << r.text;
@@ -273,7 +273,7 @@ TEST(Vector2Fixed, ParseAcceptsThePrintedFormAndBlanks) {
         EXPECT_EQ(v, r.out);
     }
     // Round trip of printed forms.
-    for (const V v : {V(0, 0), V(-1, 1), V(kMin, kMax), V(123456789, -987654321)}) {
+    for (const V v : {V(0, 0), V(-1, 1), V(kFixedMin, kFixedMax), V(123456789, -987654321)}) {
         EXPECT_EQ(V::Parse(v.ToString()), v);
     }
 }
@@ -362,7 +362,7 @@ TEST(Vector2Fixed, Angle) {
 
 namespace {
 template <typename Vec>
-std::vector<Vec> Points(Vec v) {
+std::vector<Vec> FixedPoints(Vec v) {
     std::vector<Vec> out;
     for (auto p : v) out.push_back(p);
     return out;
@@ -370,13 +370,13 @@ std::vector<Vec> Points(Vec v) {
 }  // namespace
 
 TEST(Vector2Fixed, GridEnumerationRowByRowXFastest) {
-    EXPECT_EQ(Points(V(2, -2)), (std::vector<V>{V(0, 0), V(1, 0), V(0, -1), V(1, -1)}));
-    EXPECT_EQ(Points(V(-2, 1)), (std::vector<V>{V(0, 0), V(-1, 0)}));
-    EXPECT_EQ(Points(V(1, 1)), (std::vector<V>{V(0, 0)}));
-    EXPECT_EQ(Points(V(3, 2)), (std::vector<V>{V(0, 0), V(1, 0), V(2, 0), V(0, 1), V(1, 1), V(2, 1)}));
-    EXPECT_TRUE(Points(V(0, 5)).empty());
-    EXPECT_TRUE(Points(V(5, 0)).empty());
-    EXPECT_TRUE(Points(V(0, 0)).empty());
+    EXPECT_EQ(FixedPoints(V(2, -2)), (std::vector<V>{V(0, 0), V(1, 0), V(0, -1), V(1, -1)}));
+    EXPECT_EQ(FixedPoints(V(-2, 1)), (std::vector<V>{V(0, 0), V(-1, 0)}));
+    EXPECT_EQ(FixedPoints(V(1, 1)), (std::vector<V>{V(0, 0)}));
+    EXPECT_EQ(FixedPoints(V(3, 2)), (std::vector<V>{V(0, 0), V(1, 0), V(2, 0), V(0, 1), V(1, 1), V(2, 1)}));
+    EXPECT_TRUE(FixedPoints(V(0, 5)).empty());
+    EXPECT_TRUE(FixedPoints(V(5, 0)).empty());
+    EXPECT_TRUE(FixedPoints(V(0, 0)).empty());
     // Raw thousandths: a one-unit square has a million points.
     size_t n = 0;
     for (auto p : V(1000, 1000)) {

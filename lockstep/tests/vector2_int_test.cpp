@@ -18,8 +18,8 @@ using namespace Quarrystone::Lockstep::Math;
 using VI = Vector2Int;
 
 namespace {
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kVectorIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kVectorIntMax = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 TEST(Vector2Int, SharedValuesAndConstructors) {
@@ -36,9 +36,9 @@ TEST(Vector2Int, SharedValuesAndConstructors) {
     const Row rows[] = {
         {1.9f, -1.9f, VI(1, -1)},
         {0.5f, -0.5f, VI(0, 0)},
-        {2147483520.0f, -2147483648.0f, VI(2147483520, kMin)},
-        {3e9f, std::nanf(""), VI(kMin, kMin)},  // out of range and NaN: x64 "integer indefinite"
-        {2147483648.0f, 0.0f, VI(kMin, 0)},
+        {2147483520.0f, -2147483648.0f, VI(2147483520, kVectorIntMin)},
+        {3e9f, std::nanf(""), VI(kVectorIntMin, kVectorIntMin)},  // out of range and NaN: x64 "integer indefinite"
+        {2147483648.0f, 0.0f, VI(kVectorIntMin, 0)},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(VI(r.x, r.y), r.out) << r.x << "," << r.y;
@@ -62,7 +62,7 @@ TEST(Vector2Int, Operators) {
         {"i/A", 7 / VI(2, -3), VI(3, -2)},
         {"A%i", VI(7, -7) % 3, VI(1, -1)},
         {"i%A", 7 % VI(2, -3), VI(1, 1)},
-        {"wrapping sum", VI(kMax, kMin) + VI(1, -1), VI(kMin, kMax)},
+        {"wrapping sum", VI(kVectorIntMax, kVectorIntMin) + VI(1, -1), VI(kVectorIntMin, kVectorIntMax)},
         {"wrapping product", VI(0x10000, 3) * 0x10000, VI(0, 0x30000)},
     };
     for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.name;
@@ -74,7 +74,7 @@ TEST(Vector2Int, Operators) {
     EXPECT_THROW(1 / VI(1, 0), DivideByZeroException);
     EXPECT_THROW(VI(1, 1) % 0, DivideByZeroException);
     EXPECT_THROW(1 % VI(0, 1), DivideByZeroException);
-    EXPECT_THROW(VI(kMin, 0) / -1, OverflowException);
+    EXPECT_THROW(VI(kVectorIntMin, 0) / -1, OverflowException);
 }
 
 TEST(Vector2Int, LengthNormalizeAndDivRoundUp) {
@@ -108,13 +108,13 @@ TEST(Vector2Int, ClampAndMoveTowardsZeroPassThroughSinglePrecision) {
     // Beyond 2^24 the float pass rounds.
     EXPECT_EQ(VI(20000000, 20000000).Clamp(VI(16777217, -16777219)), VI(16777216, -16777220));
     // abs(INT32_MIN) is 2^31 in 64-bit; INT32_MAX rounds to 2^31 as a float, out of range.
-    EXPECT_EQ(VI(kMin, kMin).Clamp(VI(kMax, kMin)), VI(kMin, kMin));
+    EXPECT_EQ(VI(kVectorIntMin, kVectorIntMin).Clamp(VI(kVectorIntMax, kVectorIntMin)), VI(kVectorIntMin, kVectorIntMin));
 
     EXPECT_EQ(VI(5, -5).MoveTowardsZero(2), VI(3, -3));
     EXPECT_EQ(VI(5, -5).MoveTowardsZero(-7), VI(0, 0));
     EXPECT_EQ(VI(16777217, 0).MoveTowardsZero(0), VI(16777216, 0));
     EXPECT_EQ(VI(-3, 4).Abs(), VI(3, 4));
-    EXPECT_EQ(VI(kMin, 0).Abs(), VI(kMin, 0));
+    EXPECT_EQ(VI(kVectorIntMin, 0).Abs(), VI(kVectorIntMin, 0));
 }
 
 TEST(Vector2Int, RangesSignCompareHash) {
@@ -136,8 +136,8 @@ TEST(Vector2Int, RangesSignCompareHash) {
 
     EXPECT_EQ(VI(1, 2).GetHashCode(), 33);
     EXPECT_EQ(VI(-1, 0).GetHashCode(), -31);
-    EXPECT_EQ(VI(kMin, kMin).GetHashCode(), 0);
-    EXPECT_EQ(VI(kMax, 0).GetHashCode(), WrapMul32(31, kMax));
+    EXPECT_EQ(VI(kVectorIntMin, kVectorIntMin).GetHashCode(), 0);
+    EXPECT_EQ(VI(kVectorIntMax, 0).GetHashCode(), WrapMul32(31, kVectorIntMax));
     std::unordered_set<VI> set{VI(1, 2), VI(2, 1), VI(1, 2)};
     EXPECT_EQ(set.size(), 2u);
 }
@@ -146,15 +146,15 @@ TEST(Vector2Int, Distance) {
     EXPECT_EQ(VI::Distance(VI(0, 0), VI(3, 4)), 5);
     EXPECT_EQ(VI::Distance(VI(3, 4), VI(3, 4)), 0);
     EXPECT_EQ(VI::Distance(VI(-1, -1), VI(1, 1)), 2);
-    EXPECT_NO_THROW((void)VI::Distance(VI(kMin, kMin), VI(kMax, 0)));
+    EXPECT_NO_THROW((void)VI::Distance(VI(kVectorIntMin, kVectorIntMin), VI(kVectorIntMax, 0)));
 }
 
 TEST(Vector2Int, TextFormAndParsing) {
     EXPECT_EQ(VI(0, 0).ToString(), "(0, 0)");
-    EXPECT_EQ(VI(kMin, kMax).ToString(), "(-2147483648, 2147483647)");
-    EXPECT_EQ(VI::Parse("(-2147483648, 2147483647)"), VI(kMin, kMax));
+    EXPECT_EQ(VI(kVectorIntMin, kVectorIntMax).ToString(), "(-2147483648, 2147483647)");
+    EXPECT_EQ(VI::Parse("(-2147483648, 2147483647)"), VI(kVectorIntMin, kVectorIntMax));
     EXPECT_EQ(VI::Parse("  ( 3 ,-4 ) "), VI(3, -4));
-    for (const VI v : {VI(1, -1), VI(kMin, kMax), VI(12345, 0)}) EXPECT_EQ(VI::Parse(v.ToString()), v);
+    for (const VI v : {VI(1, -1), VI(kVectorIntMin, kVectorIntMax), VI(12345, 0)}) EXPECT_EQ(VI::Parse(v.ToString()), v);
 
     for (const std::string text : {"(2147483648,0)", "(0,-2147483649)", "(1,2,3)", "1,2", "(1,2", "(1,)", "(a,b)", ""}) {
         VI v(9, 9);
@@ -178,7 +178,7 @@ TEST(Vector2Int, MissingText) {
 }
 
 namespace {
-std::vector<VI> Points(VI v) {
+std::vector<VI> IntPoints(VI v) {
     std::vector<VI> out;
     for (auto p : v) out.push_back(p);
     return out;
@@ -186,11 +186,11 @@ std::vector<VI> Points(VI v) {
 }  // namespace
 
 TEST(Vector2Int, GridEnumeration) {
-    EXPECT_EQ(Points(VI(2, -2)), (std::vector<VI>{VI(0, 0), VI(1, 0), VI(0, -1), VI(1, -1)}));
-    EXPECT_EQ(Points(VI(-1, -2)), (std::vector<VI>{VI(0, 0), VI(0, -1)}));
-    EXPECT_TRUE(Points(VI(0, 5)).empty());
-    EXPECT_TRUE(Points(VI(5, 0)).empty());
-    EXPECT_EQ(Points(VI(4, 3)).size(), 12u);
+    EXPECT_EQ(IntPoints(VI(2, -2)), (std::vector<VI>{VI(0, 0), VI(1, 0), VI(0, -1), VI(1, -1)}));
+    EXPECT_EQ(IntPoints(VI(-1, -2)), (std::vector<VI>{VI(0, 0), VI(0, -1)}));
+    EXPECT_TRUE(IntPoints(VI(0, 5)).empty());
+    EXPECT_TRUE(IntPoints(VI(5, 0)).empty());
+    EXPECT_EQ(IntPoints(VI(4, 3)).size(), 12u);
 
     auto e = VI(1, 1).GetEnumerator();
     EXPECT_TRUE(e.MoveNext());

@@ -9,15 +9,15 @@ using namespace Quarrystone;
 using namespace Quarrystone::Lockstep::Math;
 
 namespace {
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kWrapMin = std::numeric_limits<int64_t>::min();
+constexpr int64_t kWrapMax = std::numeric_limits<int64_t>::max();
 }  // namespace
 
 TEST(Wrapping, SumsAndProductsWrapLikeTwosComplement) {
-    EXPECT_EQ(WrapAdd(kMax, 1), kMin);
-    EXPECT_EQ(WrapSub(kMin, 1), kMax);
-    EXPECT_EQ(WrapMul(kMax, 2), -2);
-    EXPECT_EQ(WrapNeg(kMin), kMin);
+    EXPECT_EQ(WrapAdd(kWrapMax, 1), kWrapMin);
+    EXPECT_EQ(WrapSub(kWrapMin, 1), kWrapMax);
+    EXPECT_EQ(WrapMul(kWrapMax, 2), -2);
+    EXPECT_EQ(WrapNeg(kWrapMin), kWrapMin);
     EXPECT_EQ(WrapMul32(0x10000, 0x10000), 0);
     EXPECT_EQ(WrapAdd32(std::numeric_limits<int32_t>::max(), 1), std::numeric_limits<int32_t>::min());
 }
@@ -33,8 +33,8 @@ TEST(Wrapping, DivisionTruncatesTowardZeroAndRemainderKeepsDividendSign) {
 TEST(Wrapping, BadDivisorsThrowArithmeticErrors) {
     EXPECT_THROW(Div(1, 0), DivideByZeroException);
     EXPECT_THROW(Rem(1, 0), DivideByZeroException);
-    EXPECT_THROW(Div(kMin, -1), OverflowException);
-    EXPECT_THROW(Rem(kMin, -1), OverflowException);
+    EXPECT_THROW(Div(kWrapMin, -1), OverflowException);
+    EXPECT_THROW(Rem(kWrapMin, -1), OverflowException);
     EXPECT_THROW(Div32(std::numeric_limits<int32_t>::min(), -1), ArithmeticException);
 }
 

@@ -44,7 +44,7 @@ BattleRuleset ReadRuleset(std::string_view text) {
 }
 
 template <class T>
-std::string ReadErrorOf(std::string_view text) {
+std::string RulesetReadErrorOf(std::string_view text) {
     try {
         (void)Json::ReadJson<T>(text);
     } catch (const Json::JsonReadError& error) {
@@ -110,9 +110,9 @@ TEST(BattleRulesetJson, BadInputNamesTheRuleAndTheKey) {
         {R"({"RulesetVersion":{}})", "BattleRuleset.RulesetVersion: expected a string, got an object"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadErrorOf<BattleRuleset>(c.json), c.message) << c.json;
+        EXPECT_EQ(RulesetReadErrorOf<BattleRuleset>(c.json), c.message) << c.json;
     }
-    EXPECT_THAT(ReadErrorOf<BattleRuleset>(FullRulesetText().substr(0, 300)),
+    EXPECT_THAT(RulesetReadErrorOf<BattleRuleset>(FullRulesetText().substr(0, 300)),
                 ::testing::StartsWith("BattleRuleset: malformed JSON: "));
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 using Testing::RoundTrip;
 
-const DateTime kNow = DateTime::FromParts(2025, 3, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+const DateTime kChestNow = DateTime::FromParts(2025, 3, 1, 12, 0, 0, 0, DateTimeKind::Utc);
 
-MetaCardRule CardRule(int32_t id, Rarity rarity, CardType type = CardType::Troop) {
+MetaCardRule ChestCardRule(int32_t id, Rarity rarity, CardType type = CardType::Troop) {
     MetaCardRule rule;
     rule.CardId = id;
     rule.Rarity = rarity;
@@ -35,11 +35,11 @@ ChestContentsRarityRule Chest(int32_t id, const char* name) {
 // a later tier, one still to be released and one universal card.
 MetaRuleset Rules() {
     MetaRuleset rules;
-    rules.Cards = std::vector<MetaCardRule>{CardRule(1, Rarity::Uncommon), CardRule(2, Rarity::Uncommon),
-                                            CardRule(3, Rarity::Uncommon, CardType::Spell),
-                                            CardRule(4, Rarity::Heroic), CardRule(5, Rarity::Common),
-                                            CardRule(6, Rarity::Uncommon), CardRule(7, Rarity::Uncommon),
-                                            CardRule(8, Rarity::Uncommon), CardRule(9, Rarity::Uncommon, CardType::Universal)};
+    rules.Cards = std::vector<MetaCardRule>{ChestCardRule(1, Rarity::Uncommon), ChestCardRule(2, Rarity::Uncommon),
+                                            ChestCardRule(3, Rarity::Uncommon, CardType::Spell),
+                                            ChestCardRule(4, Rarity::Heroic), ChestCardRule(5, Rarity::Common),
+                                            ChestCardRule(6, Rarity::Uncommon), ChestCardRule(7, Rarity::Uncommon),
+                                            ChestCardRule(8, Rarity::Uncommon), ChestCardRule(9, Rarity::Uncommon, CardType::Universal)};
     (*rules.Cards)[5].CardInPreview = true;
     (*rules.Cards)[6].AvailableTier = 5;
     (*rules.Cards)[7].ReleaseDate = DateTime::FromParts(2026, 1, 1);
@@ -127,15 +127,15 @@ TEST(ChestCardCountTest, MinimumAndMaximumByRarity) {
     const Case cases[] = {{Rarity::Common, 5, 7}, {Rarity::Uncommon, 3, 5}, {Rarity::Ulmog, 0, 1},
                           {Rarity::Rare, 0, 1}, {Rarity::Heroic, 0, 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(silver.MinimumCardCountForRarity(3, c.rarity, 4, rules, nullptr, -1, kNow), c.least)
+        EXPECT_EQ(silver.MinimumCardCountForRarity(3, c.rarity, 4, rules, nullptr, -1, kChestNow), c.least)
             << static_cast<int>(c.rarity);
-        EXPECT_EQ(silver.MaximumCardCountForRarity(3, c.rarity, 4, rules, kNow), c.most) << static_cast<int>(c.rarity);
+        EXPECT_EQ(silver.MaximumCardCountForRarity(3, c.rarity, 4, rules, kChestNow), c.most) << static_cast<int>(c.rarity);
     }
     // The magic chest (named in any letter case) gives no Common share: Uncommon takes the rest.
     const ChestContentsRarityRule& magic = *rules.GetChestById(7);
-    EXPECT_EQ(magic.MinimumCardCountForRarity(7, Rarity::Common, 4, rules, nullptr, -1, kNow), 0);
-    EXPECT_EQ(magic.MinimumCardCountForRarity(7, Rarity::Uncommon, 4, rules, nullptr, -1, kNow), 9);
-    EXPECT_EQ(magic.MaximumCardCountForRarity(7, Rarity::Uncommon, 4, rules, kNow), 10);
+    EXPECT_EQ(magic.MinimumCardCountForRarity(7, Rarity::Common, 4, rules, nullptr, -1, kChestNow), 0);
+    EXPECT_EQ(magic.MinimumCardCountForRarity(7, Rarity::Uncommon, 4, rules, nullptr, -1, kChestNow), 9);
+    EXPECT_EQ(magic.MaximumCardCountForRarity(7, Rarity::Uncommon, 4, rules, kChestNow), 10);
 }
 
 TEST(ChestCardCountTest, WithoutRarityWeightsTheRemainderTakesEveryCard) {
@@ -143,13 +143,13 @@ TEST(ChestCardCountTest, WithoutRarityWeightsTheRemainderTakesEveryCard) {
     const ChestContentsRarityRule& plain = *rules.GetChestById(9);
     for (const int32_t tier : {0, 3, 8, 12}) {
         const int32_t total = 6 + 2 * std::min(tier, 8);
-        EXPECT_EQ(plain.MinimumCardCountForRarity(9, Rarity::Common, tier, rules, nullptr, -1, kNow), total);
-        EXPECT_EQ(plain.MaximumCardCountForRarity(9, Rarity::Common, tier, rules, kNow), total);
-        EXPECT_EQ(plain.MinimumCardCountForRarity(9, Rarity::Heroic, tier, rules, nullptr, -1, kNow), 2);
-        EXPECT_EQ(plain.MaximumCardCountForRarity(9, Rarity::Heroic, tier, rules, kNow), 2);
-        EXPECT_EQ(plain.MinimumCardCountForRarity(9, Rarity::Rare, tier, rules, nullptr, -1, kNow), 0);
+        EXPECT_EQ(plain.MinimumCardCountForRarity(9, Rarity::Common, tier, rules, nullptr, -1, kChestNow), total);
+        EXPECT_EQ(plain.MaximumCardCountForRarity(9, Rarity::Common, tier, rules, kChestNow), total);
+        EXPECT_EQ(plain.MinimumCardCountForRarity(9, Rarity::Heroic, tier, rules, nullptr, -1, kChestNow), 2);
+        EXPECT_EQ(plain.MaximumCardCountForRarity(9, Rarity::Heroic, tier, rules, kChestNow), 2);
+        EXPECT_EQ(plain.MinimumCardCountForRarity(9, Rarity::Rare, tier, rules, nullptr, -1, kChestNow), 0);
     }
-    EXPECT_EQ(plain.MinimumCardCountForRarityUncapped(9, Rarity::Common, 12, rules, nullptr, -1, kNow), 30);
+    EXPECT_EQ(plain.MinimumCardCountForRarityUncapped(9, Rarity::Common, 12, rules, nullptr, -1, kChestNow), 30);
 }
 
 TEST(ChestCardCountTest, AnOverrideTierPastTheDivisorTableUsesItsLastEntry) {
@@ -157,12 +157,12 @@ TEST(ChestCardCountTest, AnOverrideTierPastTheDivisorTableUsesItsLastEntry) {
     (*rules.ChestRewardRuleset->UniversalRarityConstant)[2] = 2.0f;
     const ChestContentsRarityRule& silver = *rules.GetChestById(3);
     // Tier 12 counts card 7 too and reads the last divisor, 2: Uncommon (1/2 x 10 x 4) / 2 = 10.
-    EXPECT_EQ(silver.MinimumCardCountForRarity(3, Rarity::Uncommon, 4, rules, nullptr, 12, kNow), 10);
-    EXPECT_EQ(silver.MinimumCardCountForRarity(3, Rarity::Uncommon, 4, rules, nullptr, 2, kNow), 7);
-    EXPECT_EQ(silver.MinimumCardCountForRarityUncapped(3, Rarity::Uncommon, 30, rules, nullptr, -1, kNow), 10);
+    EXPECT_EQ(silver.MinimumCardCountForRarity(3, Rarity::Uncommon, 4, rules, nullptr, 12, kChestNow), 10);
+    EXPECT_EQ(silver.MinimumCardCountForRarity(3, Rarity::Uncommon, 4, rules, nullptr, 2, kChestNow), 7);
+    EXPECT_EQ(silver.MinimumCardCountForRarityUncapped(3, Rarity::Uncommon, 30, rules, nullptr, -1, kChestNow), 10);
 
     rules.ChestRewardRuleset->UniversalRarityConstant->clear();
-    EXPECT_THROW(silver.MinimumCardCountForRarity(3, Rarity::Uncommon, 4, rules, nullptr, -1, kNow),
+    EXPECT_THROW(silver.MinimumCardCountForRarity(3, Rarity::Uncommon, 4, rules, nullptr, -1, kChestNow),
                  InvalidOperationException);
 }
 
@@ -306,29 +306,29 @@ TEST(ChestRewardTest, DraftRoundsThatCannotBeSortedStayAndAreRecordedOnce) {
 TEST(ChestSlotTest, TimeAndGemsToOpen) {
     const MetaRuleset rules = Rules();
     ChestSlot idle{11, 0, false, DateTime()};
-    EXPECT_EQ(idle.TimeToOpen(rules, kNow), TimeSpanTicks(3601 * DateTime::TicksPerSecond));
-    EXPECT_FALSE(idle.IsUnlocked(rules, kNow));
-    EXPECT_EQ(idle.GemsToOpen(rules, kNow), 60);
+    EXPECT_EQ(idle.TimeToOpen(rules, kChestNow), TimeSpanTicks(3601 * DateTime::TicksPerSecond));
+    EXPECT_FALSE(idle.IsUnlocked(rules, kChestNow));
+    EXPECT_EQ(idle.GemsToOpen(rules, kChestNow), 60);
 
     // Seconds left to gems at 60 seconds a gem: (left - 1) / 60 rounded half away from zero, at least 1.
     const std::pair<int32_t, int32_t> cases[] = {{90, 1}, {30, 1}, {151, 3}, {150, 2}, {0, 1}, {3601, 60}};
     for (const auto& [left, gems] : cases) {
-        ChestSlot slot{11, 0, true, kNow.AddTicks(left * DateTime::TicksPerSecond)};
-        EXPECT_EQ(slot.GemsToOpen(rules, kNow), gems) << left;
+        ChestSlot slot{11, 0, true, kChestNow.AddTicks(left * DateTime::TicksPerSecond)};
+        EXPECT_EQ(slot.GemsToOpen(rules, kChestNow), gems) << left;
     }
-    ChestSlot due{11, 0, true, kNow};
-    EXPECT_TRUE(due.IsUnlocked(rules, kNow));
-    EXPECT_TRUE(due.IsUnlocked(rules, kNow.AddTicks(1)));
-    EXPECT_FALSE(due.IsUnlocked(rules, kNow.AddTicks(-1)));
+    ChestSlot due{11, 0, true, kChestNow};
+    EXPECT_TRUE(due.IsUnlocked(rules, kChestNow));
+    EXPECT_TRUE(due.IsUnlocked(rules, kChestNow.AddTicks(1)));
+    EXPECT_FALSE(due.IsUnlocked(rules, kChestNow.AddTicks(-1)));
 
     // The tutorial chest never unlocks by waiting and always costs its full time.
-    ChestSlot tutorial{10, 0, true, kNow};
-    EXPECT_EQ(tutorial.TimeToOpen(rules, kNow.AddTicks(DateTime::TicksPerDay)),
+    ChestSlot tutorial{10, 0, true, kChestNow};
+    EXPECT_EQ(tutorial.TimeToOpen(rules, kChestNow.AddTicks(DateTime::TicksPerDay)),
               TimeSpanTicks(599 * DateTime::TicksPerSecond));
-    EXPECT_EQ(tutorial.GemsToOpen(rules, kNow), 10);
+    EXPECT_EQ(tutorial.GemsToOpen(rules, kChestNow), 10);
 
     ChestSlot unknown{99, 0, false, DateTime()};
-    EXPECT_THROW(unknown.TimeToOpen(rules, kNow), KeyNotFoundException);
+    EXPECT_THROW(unknown.TimeToOpen(rules, kChestNow), KeyNotFoundException);
 }
 
 TEST(ChestRecordsTest, RoundTrip) {

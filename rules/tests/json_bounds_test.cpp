@@ -27,7 +27,7 @@ std::string Repeated(std::string_view open, std::string_view item, std::string_v
     return text;
 }
 
-std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string BoundsNested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(JsonDocument, HoldsAtMostNineBytesPerByteOfTextWhateverTheTextIsMadeOf) {
     constexpr size_t kBytes = 1 << 20;
@@ -42,7 +42,7 @@ TEST(JsonDocument, HoldsAtMostNineBytesPerByteOfTextWhateverTheTextIsMadeOf) {
         {"empty arrays", Repeated("[", "[]", ",", "]", kBytes)},
         {"empty objects", Repeated("[", "{ }", ",", "]", kBytes)},
         {"members", Repeated("{", "\"\":0", ",", "}", kBytes)},
-        {"nesting", Nested(kBytes / 2)},
+        {"nesting", BoundsNested(kBytes / 2)},
         {"one long string", "\"" + std::string(kBytes, 'a') + "\""},
         {"commas inside strings", Repeated("[", "\",,,,[[[[{{{{\"", ",", "]", kBytes)},
     };

@@ -97,7 +97,7 @@ struct Casing {
 };
 
 template <class T>
-std::string RoundTrip(std::string_view text) {
+std::string RecordRoundTrip(std::string_view text) {
     auto value = ReadJson<T>(text);
     EXPECT_TRUE(value.has_value()) << text;
     return value ? WriteJson(*value) : std::string();
@@ -105,7 +105,7 @@ std::string RoundTrip(std::string_view text) {
 
 // The message of the JsonReadError that reading `text` as T raises, or "" when none is raised.
 template <class T>
-std::string ReadErrorOf(std::string_view text) {
+std::string RecordReadErrorOf(std::string_view text) {
     try {
         (void)ReadJson<T>(text);
     } catch (const JsonReadError& error) {
@@ -119,7 +119,7 @@ TEST(JsonRecord, ScalarsRoundTripInDeclaredOrder) {
         R"({"i32":-2147483648,"i64":9223372036854775807,"u32":4294967295,"flag":true,"f32":30.0,)"
         R"("f64":0.1,"text":"","maybeText":null,"maybeNumber":null,"when":"2024-03-05T07:08:09.1234567Z",)"
         R"("maybeWhen":null,"colour":2})";
-    EXPECT_EQ(RoundTrip<Scalars>(text), text);
+    EXPECT_EQ(RecordRoundTrip<Scalars>(text), text);
 }
 
 TEST(JsonRecord, DefaultRecordWritesEveryMemberIncludingNulls) {
@@ -136,7 +136,7 @@ TEST(JsonRecord, KeysMatchExactlyFirstThenIgnoringCase) {
 }
 
 TEST(JsonRecord, UnknownKeysAreSkippedAndLostOnWriting) {
-    EXPECT_EQ(RoundTrip<Inner>(R"({"extra":{"deep":[1,2,{"x":3}]},"x":5,"z":null})"), R"({"x":5,"y":2})");
+    EXPECT_EQ(RecordRoundTrip<Inner>(R"({"extra":{"deep":[1,2,{"x":3}]},"x":5,"z":null})"), R"({"x":5,"y":2})");
 }
 
 TEST(JsonRecord, EmptyTextAndNullGiveNoRecord) {
@@ -147,10 +147,10 @@ TEST(JsonRecord, EmptyTextAndNullGiveNoRecord) {
 }
 
 TEST(JsonRecord, TopLevelListsAndMaps) {
-    EXPECT_EQ(RoundTrip<std::vector<int32_t>>("[3,1,2]"), "[3,1,2]");
-    EXPECT_EQ(RoundTrip<std::vector<Inner>>(R"([{"x":9}])"), R"([{"x":9,"y":2}])");
-    EXPECT_EQ((RoundTrip<OrderedMap<std::string, int32_t>>(R"({"b":1,"a":2})")), R"({"b":1,"a":2})");
-    EXPECT_EQ(ReadErrorOf<std::vector<Inner>>(R"([{"x":1},{"y":"2"}])"),
+    EXPECT_EQ(RecordRoundTrip<std::vector<int32_t>>("[3,1,2]"), "[3,1,2]");
+    EXPECT_EQ(RecordRoundTrip<std::vector<Inner>>(R"([{"x":9}])"), R"([{"x":9,"y":2}])");
+    EXPECT_EQ((RecordRoundTrip<OrderedMap<std::string, int32_t>>(R"({"b":1,"a":2})")), R"({"b":1,"a":2})");
+    EXPECT_EQ(RecordReadErrorOf<std::vector<Inner>>(R"([{"x":1},{"y":"2"}])"),
               "List<Inner>[1].y: expected an integer, got a string");
 }
 
@@ -191,7 +191,7 @@ TEST(JsonRecord, BadValuesFailWithThePathAndTheReason) {
         {R"("text")", "Scalars: expected an object, got a string"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadErrorOf<Scalars>(c.json), c.message) << c.json;
+        EXPECT_EQ(RecordReadErrorOf<Scalars>(c.json), c.message) << c.json;
     }
 }
 
@@ -208,11 +208,11 @@ TEST(JsonRecord, ErrorExposesPathAndDetailSeparately) {
 }
 
 TEST(JsonRecord, MalformedTextFailsNamingTheRecord) {
-    const std::string message = ReadErrorOf<Inner>(R"({"x":1,)");
+    const std::string message = RecordReadErrorOf<Inner>(R"({"x":1,)");
     EXPECT_THAT(message, ::testing::StartsWith("Inner: malformed JSON: "));
-    EXPECT_THAT(ReadErrorOf<Inner>(R"({"x":1} {"x":2})"), ::testing::StartsWith("Inner: malformed JSON: "));
-    EXPECT_THAT(ReadErrorOf<Inner>("{'x':1}"), ::testing::StartsWith("Inner: malformed JSON: "));
-    EXPECT_THAT(ReadErrorOf<Inner>("{\"x\":\"\xff\"}"), ::testing::StartsWith("Inner: malformed JSON: "));
+    EXPECT_THAT(RecordReadErrorOf<Inner>(R"({"x":1} {"x":2})"), ::testing::StartsWith("Inner: malformed JSON: "));
+    EXPECT_THAT(RecordReadErrorOf<Inner>("{'x':1}"), ::testing::StartsWith("Inner: malformed JSON: "));
+    EXPECT_THAT(RecordReadErrorOf<Inner>("{\"x\":\"\xff\"}"), ::testing::StartsWith("Inner: malformed JSON: "));
 }
 
 TEST(JsonRecord, EveryTruncationOfAValidTextFailsCleanly) {
@@ -227,7 +227,7 @@ TEST(JsonRecord, EveryTruncationOfAValidTextFailsCleanly) {
 
 TEST(JsonRecord, DeeplyNestedInputFailsWithoutExhaustingTheStack) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    EXPECT_EQ(ReadErrorOf<Inner>(R"({"x":)" + deep + "}"), "Inner.x: expected an integer, got an array");
+    EXPECT_EQ(RecordReadErrorOf<Inner>(R"({"x":)" + deep + "}"), "Inner.x: expected an integer, got an array");
 }
 
 TEST(JsonRecord, ListsAndMapsMergeArraysAreReplacedRecordsAreFilledIn) {
@@ -259,13 +259,13 @@ TEST(JsonRecord, NullClearsNullableMembersAndFailsForOthers) {
     EXPECT_FALSE(value->Array);
     EXPECT_FALSE(value->MaybeNested);
     EXPECT_FALSE(value->Owned);
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"List":null})"), "Prefilled.List: expected an array, got null");
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"List":[1,null]})"), "Prefilled.List[1]: expected an integer, got null");
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"Items":[null]})"), "Prefilled.Items[0]: expected an object, got null");
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"Map":{"q":null}})"), R"(Prefilled.Map["q"]: expected an integer, got null)");
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"Nested":null})"), "Prefilled.Nested: expected an object, got null");
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"Map":[]})"), "Prefilled.Map: expected an object, got an array");
-    EXPECT_EQ(ReadErrorOf<Prefilled>(R"({"List":{}})"), "Prefilled.List: expected an array, got an object");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"List":null})"), "Prefilled.List: expected an array, got null");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"List":[1,null]})"), "Prefilled.List[1]: expected an integer, got null");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"Items":[null]})"), "Prefilled.Items[0]: expected an object, got null");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"Map":{"q":null}})"), R"(Prefilled.Map["q"]: expected an integer, got null)");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"Nested":null})"), "Prefilled.Nested: expected an object, got null");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"Map":[]})"), "Prefilled.Map: expected an object, got an array");
+    EXPECT_EQ(RecordReadErrorOf<Prefilled>(R"({"List":{}})"), "Prefilled.List: expected an array, got an object");
 }
 
 struct WithSet {
@@ -277,7 +277,7 @@ TEST(JsonRecord, SetsKeepFirstAdditionOrderAndHoldEachItemOnce) {
     auto value = ReadJson<WithSet>(R"({"Invited":["p3","p1","p2","p3"]})");
     ASSERT_TRUE(value);
     EXPECT_EQ(WriteJson(*value), R"({"Invited":["p1","p3","p2"]})");
-    EXPECT_EQ(ReadErrorOf<WithSet>(R"({"Invited":["a",null]})"), "WithSet.Invited[1]: expected a string, got null");
+    EXPECT_EQ(RecordReadErrorOf<WithSet>(R"({"Invited":["a",null]})"), "WithSet.Invited[1]: expected a string, got null");
 }
 
 TEST(JsonRecord, ByteOrderMarkBeforeTheTextIsAccepted) {
@@ -324,10 +324,10 @@ TEST(JsonRecord, EnumerationAndIntegerKeys) {
     // A name and the decimal value of the same member are one key: the later value wins.
     auto same = ReadJson<Keyed>(R"({"ByColour":{"Blue":1,"2":5}})");
     EXPECT_EQ(WriteJson(same->ByColour), R"({"Blue":5})");
-    EXPECT_EQ(ReadErrorOf<Keyed>(R"({"ByColour":{"Purple":1}})"),
+    EXPECT_EQ(RecordReadErrorOf<Keyed>(R"({"ByColour":{"Purple":1}})"),
               R"(Keyed.ByColour["Purple"]: key "Purple" is not a member of Colour)");
-    EXPECT_EQ(ReadErrorOf<Keyed>(R"({"ById":{"x1":"a"}})"), R"(Keyed.ById["x1"]: key "x1" is not a decimal Int32)");
-    EXPECT_EQ(ReadErrorOf<Keyed>(R"({"ById":{"99999999999":"a"}})"),
+    EXPECT_EQ(RecordReadErrorOf<Keyed>(R"({"ById":{"x1":"a"}})"), R"(Keyed.ById["x1"]: key "x1" is not a decimal Int32)");
+    EXPECT_EQ(RecordReadErrorOf<Keyed>(R"({"ById":{"99999999999":"a"}})"),
               R"(Keyed.ById["99999999999"]: value 99999999999 is out of range for Int32)");
 }
 

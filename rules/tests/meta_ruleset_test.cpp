@@ -12,9 +12,9 @@ namespace {
 using Testing::ExpectStableText;
 using Testing::RoundTrip;
 
-const DateTime kNow = DateTime::FromParts(2025, 3, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+const DateTime kMetaNow = DateTime::FromParts(2025, 3, 1, 12, 0, 0, 0, DateTimeKind::Utc);
 
-MetaCardRule CardRule(int32_t id, Rarity rarity, CardType type = CardType::Troop, int32_t tier = 0) {
+MetaCardRule MetaRulesetCardRule(int32_t id, Rarity rarity, CardType type = CardType::Troop, int32_t tier = 0) {
     MetaCardRule rule;
     rule.CardId = id;
     rule.Rarity = rarity;
@@ -49,18 +49,18 @@ TEST(MetaRulesetLookupTest, UpgradeCostsByDisplayLevel) {
 
 TEST(MetaRulesetLookupTest, PlayableAndDroppingCards) {
     MetaRuleset rules;
-    rules.Cards = std::vector<MetaCardRule>{CardRule(1, Rarity::Common), CardRule(2, Rarity::Rare, CardType::Spell),
-                                            CardRule(3, Rarity::Common, CardType::Universal),
-                                            CardRule(4, Rarity::Common, CardType::Unplayable), CardRule(5, Rarity::Heroic)};
-    (*rules.Cards)[0].ReleaseDate = kNow;
+    rules.Cards = std::vector<MetaCardRule>{MetaRulesetCardRule(1, Rarity::Common), MetaRulesetCardRule(2, Rarity::Rare, CardType::Spell),
+                                            MetaRulesetCardRule(3, Rarity::Common, CardType::Universal),
+                                            MetaRulesetCardRule(4, Rarity::Common, CardType::Unplayable), MetaRulesetCardRule(5, Rarity::Heroic)};
+    (*rules.Cards)[0].ReleaseDate = kMetaNow;
     (*rules.Cards)[4].CardInPreview = true;
     const std::tuple<int32_t, bool, bool> cases[] = {
         {1, true, true}, {2, true, true}, {3, false, false}, {4, false, false}, {5, true, false}, {99, false, false}};
     for (const auto& [id, playable, drops] : cases) {
         EXPECT_EQ(rules.IsCardPlayable(id), playable) << id;
-        EXPECT_EQ(rules.DoesCardDropInChest(id, kNow), drops) << id;
+        EXPECT_EQ(rules.DoesCardDropInChest(id, kMetaNow), drops) << id;
     }
-    EXPECT_FALSE(rules.DoesCardDropInChest(1, kNow.AddTicks(-1)));
+    EXPECT_FALSE(rules.DoesCardDropInChest(1, kMetaNow.AddTicks(-1)));
 }
 
 class AvailableCardsTest : public ::testing::Test {
@@ -68,16 +68,16 @@ protected:
     AvailableCardsTest() {
         // Rare cards 1 to 4 of tier 0 (3 still to be released, 4 in preview), 5 of tier 3, and a
         // universal card.
-        rules.Cards = std::vector<MetaCardRule>{CardRule(1, Rarity::Rare), CardRule(2, Rarity::Rare),
-                                                CardRule(3, Rarity::Rare), CardRule(4, Rarity::Rare),
-                                                CardRule(5, Rarity::Rare, CardType::Spell, 3),
-                                                CardRule(6, Rarity::Rare, CardType::Universal), CardRule(7, Rarity::Common)};
+        rules.Cards = std::vector<MetaCardRule>{MetaRulesetCardRule(1, Rarity::Rare), MetaRulesetCardRule(2, Rarity::Rare),
+                                                MetaRulesetCardRule(3, Rarity::Rare), MetaRulesetCardRule(4, Rarity::Rare),
+                                                MetaRulesetCardRule(5, Rarity::Rare, CardType::Spell, 3),
+                                                MetaRulesetCardRule(6, Rarity::Rare, CardType::Universal), MetaRulesetCardRule(7, Rarity::Common)};
         (*rules.Cards)[2].ReleaseDate = DateTime::FromParts(2030, 1, 1);
         (*rules.Cards)[3].CardInPreview = true;
         held.Cards = std::deque<Card>{Card{3, 0, 0, 0}, Card{5, 0, 0, 0}};
     }
     int32_t Count(int32_t tier, const PlayerProgress* player, bool consider, bool limit) const {
-        return rules.CardsOfRarityAvailableByTier(tier, Rarity::Rare, player, consider, limit, kNow);
+        return rules.CardsOfRarityAvailableByTier(tier, Rarity::Rare, player, consider, limit, kMetaNow);
     }
     MetaRuleset rules;
     PlayerProgress held;
@@ -95,8 +95,8 @@ TEST_F(AvailableCardsTest, CountsByTierHoldingAndRelease) {
 
 TEST(PrestigeChestsTest, ChancesFallFromChestToChest) {
     MetaRuleset rules;
-    rules.Cards = std::vector<MetaCardRule>{CardRule(112, Rarity::Common), CardRule(113, Rarity::Rare),
-                                            CardRule(114, Rarity::Heroic)};
+    rules.Cards = std::vector<MetaCardRule>{MetaRulesetCardRule(112, Rarity::Common), MetaRulesetCardRule(113, Rarity::Rare),
+                                            MetaRulesetCardRule(114, Rarity::Heroic)};
     rules.SeasonRule.emplace();
     rules.SeasonRule->PrestigeCards = std::vector<int32_t>{112, 113, 114};
     rules.SeasonRule->PrestigeBonusCardChanceMaxByRarity = std::vector<int32_t>{5, 0, 30, 20, 0};
@@ -136,7 +136,7 @@ TEST(PrestigeChestsTest, ChancesFallFromChestToChest) {
 
 TEST(CardProgressTest, UpgradesAndProgressBars) {
     MetaRuleset rules;
-    rules.Cards = std::vector<MetaCardRule>{CardRule(70, Rarity::Rare)};
+    rules.Cards = std::vector<MetaCardRule>{MetaRulesetCardRule(70, Rarity::Rare)};
     rules.CardLevelCounts = Json::OrderedMap<Rarity, std::vector<int32_t>>{{Rarity::Rare, {1, 2, 10, 20}}};
     const auto localize = [](std::string_view key) { return "<" + std::string(key) + ">"; };
 
@@ -164,18 +164,18 @@ TEST(CardProgressTest, UpgradesAndProgressBars) {
 
 TEST(CardProgressTest, UpcomingCardsInReleaseOrder) {
     MetaRuleset rules;
-    rules.Cards = std::vector<MetaCardRule>{CardRule(1, Rarity::Common), CardRule(2, Rarity::Rare, CardType::Spell),
-                                            CardRule(3, Rarity::Common, CardType::Universal),
-                                            CardRule(4, Rarity::Common, CardType::Unplayable), CardRule(5, Rarity::Heroic),
-                                            CardRule(6, Rarity::Heroic)};
-    (*rules.Cards)[0].ReleaseDate = kNow.AddTicks(3 * DateTime::TicksPerDay);
-    (*rules.Cards)[1].ReleaseDate = kNow.AddTicks(1 * DateTime::TicksPerDay);
-    (*rules.Cards)[2].ReleaseDate = kNow.AddTicks(2 * DateTime::TicksPerDay);
-    (*rules.Cards)[3].ReleaseDate = kNow.AddTicks(1);
-    (*rules.Cards)[4].ReleaseDate = kNow;
-    EXPECT_EQ(Card::GetUpcomingCards(rules, kNow, CardType::Any), (std::vector<int32_t>{2, 3, 1}));
-    EXPECT_EQ(Card::GetUpcomingCards(rules, kNow, CardType::Troop), (std::vector<int32_t>{1}));
-    EXPECT_EQ(Card::GetUpcomingCards(rules, kNow, CardType::Unplayable), (std::vector<int32_t>{}));
+    rules.Cards = std::vector<MetaCardRule>{MetaRulesetCardRule(1, Rarity::Common), MetaRulesetCardRule(2, Rarity::Rare, CardType::Spell),
+                                            MetaRulesetCardRule(3, Rarity::Common, CardType::Universal),
+                                            MetaRulesetCardRule(4, Rarity::Common, CardType::Unplayable), MetaRulesetCardRule(5, Rarity::Heroic),
+                                            MetaRulesetCardRule(6, Rarity::Heroic)};
+    (*rules.Cards)[0].ReleaseDate = kMetaNow.AddTicks(3 * DateTime::TicksPerDay);
+    (*rules.Cards)[1].ReleaseDate = kMetaNow.AddTicks(1 * DateTime::TicksPerDay);
+    (*rules.Cards)[2].ReleaseDate = kMetaNow.AddTicks(2 * DateTime::TicksPerDay);
+    (*rules.Cards)[3].ReleaseDate = kMetaNow.AddTicks(1);
+    (*rules.Cards)[4].ReleaseDate = kMetaNow;
+    EXPECT_EQ(Card::GetUpcomingCards(rules, kMetaNow, CardType::Any), (std::vector<int32_t>{2, 3, 1}));
+    EXPECT_EQ(Card::GetUpcomingCards(rules, kMetaNow, CardType::Troop), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Card::GetUpcomingCards(rules, kMetaNow, CardType::Unplayable), (std::vector<int32_t>{}));
 }
 
 TEST(MetaRecordsTest, RoundTrip) {

@@ -11,7 +11,7 @@ namespace Quarrystone::Drovn::SharedDataDefinitions {
 namespace {
 
 template <class T>
-std::string RoundTrip(std::string_view text) {
+std::string SharedRoundTrip(std::string_view text) {
     auto value = Json::ReadJson<T>(text);
     EXPECT_TRUE(value.has_value()) << text;
     return value ? Json::WriteJson(*value) : std::string();
@@ -34,7 +34,7 @@ TEST(ApiPayloads, GenericResultReadsKeysOfOtherLetterCase) {
     EXPECT_TRUE(reply->Succeeded);
     EXPECT_EQ(reply->ErrorMessage, "busy");
     EXPECT_EQ(Json::WriteJson(*reply), R"({"Succeeded":true,"ErrorMessage":"busy"})");
-    EXPECT_EQ(RoundTrip<GenericResultPayload>(R"({"Succeeded":false,"ErrorMessage":null})"),
+    EXPECT_EQ(SharedRoundTrip<GenericResultPayload>(R"({"Succeeded":false,"ErrorMessage":null})"),
               R"({"Succeeded":false,"ErrorMessage":null})");
 }
 
@@ -48,13 +48,13 @@ TEST(RuneRecords, RoundTrip) {
         R"({"Rank":1,"Method":"SpendRP","Value":100})",
         R"({"RuneId":4,"Level":-1,"LastUsed":"2024-01-31T23:59:59.5Z","CooldownBoosted":true})",
     };
-    EXPECT_EQ(RoundTrip<RuneRule>(texts[0]), texts[0]);
-    EXPECT_EQ(RoundTrip<RuneRule>(texts[1]), texts[1]);
-    EXPECT_EQ(RoundTrip<MetaRuneRule>(texts[2]), texts[2]);
-    EXPECT_EQ(RoundTrip<SeasonRuneInfo>(texts[3]), texts[3]);
-    EXPECT_EQ(RoundTrip<SeasonRuneInfo>(texts[4]), texts[4]);
-    EXPECT_EQ(RoundTrip<RuneRankUnlockRequirement>(texts[5]), texts[5]);
-    EXPECT_EQ(RoundTrip<RuneStat>(texts[6]), texts[6]);
+    EXPECT_EQ(SharedRoundTrip<RuneRule>(texts[0]), texts[0]);
+    EXPECT_EQ(SharedRoundTrip<RuneRule>(texts[1]), texts[1]);
+    EXPECT_EQ(SharedRoundTrip<MetaRuneRule>(texts[2]), texts[2]);
+    EXPECT_EQ(SharedRoundTrip<SeasonRuneInfo>(texts[3]), texts[3]);
+    EXPECT_EQ(SharedRoundTrip<SeasonRuneInfo>(texts[4]), texts[4]);
+    EXPECT_EQ(SharedRoundTrip<RuneRankUnlockRequirement>(texts[5]), texts[5]);
+    EXPECT_EQ(SharedRoundTrip<RuneStat>(texts[6]), texts[6]);
 }
 
 TEST(RuneRecords, NewRecordsWriteTheirDefaults) {

@@ -10,7 +10,7 @@ namespace {
 
 using Testing::RoundTrip;
 
-const DateTime kNow = DateTime::FromParts(2025, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+const DateTime kStoreNow = DateTime::FromParts(2025, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
 
 TEST(OfferStateTest, GetCurrentOfferLooksUpWithoutAdding) {
     OfferState state;
@@ -30,10 +30,10 @@ TEST(CurrentOfferTest, ClearKeepsPromoAndMarksTheTypeNone) {
     CurrentOffer offer;
     offer.Offer = "o";
     offer.Track = "t";
-    offer.End = kNow;
-    offer.KeepUntil = kNow;
-    offer.DropAfter = kNow;
-    offer.StartRun = kNow;
+    offer.End = kStoreNow;
+    offer.KeepUntil = kStoreNow;
+    offer.DropAfter = kStoreNow;
+    offer.StartRun = kStoreNow;
     offer.ImageURL = "https://img";
     offer.Promo = PromoMode::GoStore;
     offer.TimerMode = OfferTimerMode::End;
@@ -48,9 +48,9 @@ TEST(CurrentOfferTest, ClearKeepsPromoAndMarksTheTypeNone) {
 }
 
 TEST(CurrentOfferTest, CountdownFollowsTheTimerMode) {
-    const DateTime end = kNow.AddTicks(DateTime::TicksPerHour);
-    const DateTime drop = kNow.AddTicks(2 * DateTime::TicksPerHour);
-    const DateTime keep = kNow.AddTicks(3 * DateTime::TicksPerHour);
+    const DateTime end = kStoreNow.AddTicks(DateTime::TicksPerHour);
+    const DateTime drop = kStoreNow.AddTicks(2 * DateTime::TicksPerHour);
+    const DateTime keep = kStoreNow.AddTicks(3 * DateTime::TicksPerHour);
     struct Case {
         OfferTimerMode mode;
         bool hasDropAfter;
@@ -70,7 +70,7 @@ TEST(CurrentOfferTest, CountdownFollowsTheTimerMode) {
         if (c.hasDropAfter) offer.DropAfter = drop;
         EXPECT_EQ(offer.CountdownTarget(), c.target) << static_cast<int>(c.mode);
         EXPECT_EQ(offer.HasExpired(keep), c.target.has_value());
-        EXPECT_FALSE(offer.HasExpired(kNow));
+        EXPECT_FALSE(offer.HasExpired(kStoreNow));
     }
 }
 

@@ -80,3 +80,87 @@ test_count() {
 run_tests() {
   ctest "$@" | { grep --line-buffered -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' || true; }
 }
+
+# window_displays: how many virtual displays the window tests spread over: one for every two compile
+# jobs (a test and its X server take about a core each), at most four, since the longest window
+# test (a trainer battle played in real time, about five minutes) is longer than a quarter of the
+# others together. DROVN_WINDOW_DISPLAYS sets it.
+window_displays() {
+  local displays=${DROVN_WINDOW_DISPLAYS:-$(( jobs / 2 > 4 ? 4 : jobs / 2 ))}
+  [ "$displays" -ge 1 ] || displays=1
+  printf '%s\n' "$displays"
+}
+
+# deal_window_tests PRESET DISPLAYS DIR [CTEST_FILTER...]: writes DIR/tests-0 ... the lists of test
+# numbers (in ctest -I's form) of the tests labelled window, dealt to the displays so that each
+# display's time is about the same: the longest first, each to the display with the least time so
+# far, by the times ctest kept of the last runs (a test without one counts a second).
+deal_window_tests() {
+  local preset=$1 displays=$2 dir=$3
+  shift 3
+  local costs=build/$preset/Testing/Temporary/CTestCostData.txt
+  ctest --preset "$preset" -N -L window "$@" | sed -nE 's/^ *Test +#([0-9]+): (.*)$/\1 \2/p' |
+    awk -v costs="$costs" -v displays="$displays" -v dir="$dir" '
+      BEGIN { while ((getline line < costs) > 0) { if (line == "---") break; split(line, f, " "); cost[f[1]] = f[3] } }
+      { number[NR] = $1; time[NR] = ($2 in cost) ? cost[$2] + 0 : 1 }
+      END {
+        for (d = 0; d < displays; d++) { load[d] = 0; list[d] = "0,0,0" }
+        for (n = 1; n <= NR; n++) {
+          best = 0
+          for (i = 1; i <= NR; i++) if (!(i in taken) && (best == 0 || time[i] > time[best])) best = i
+          taken[best] = 1
+          least = 0
+          for (d = 1; d < displays; d++) if (load[d] < load[least]) least = d
+          load[least] += time[best]
+          list[least] = list[least] "," number[best]
+        }
+        for (d = 0; d < displays; d++) print list[d] > (dir "/tests-" d)
+      }'
+}
+
+# run_window_tests PRESET [CTEST_FILTER...]: runs the tests labelled window (and chosen by the
+# filters, e.g. -R REGEX) in real X11 windows on several virtual displays (Xvfb) at once. The tests
+# of one display run one at a time: they move the display's one pointer, and a window may lie over
+# another's. Each display's output is shown, filtered as run_tests does, once all are done (and a
+# line a minute says how many tests are done meanwhile); the step fails when a test of any display
+# fails.
+run_window_tests() {
+  local preset=$1
+  shift
+  local count display displays dir status=0
+  count=$(ctest --preset "$preset" -N -L window "$@" | awk '/^Total Tests:/ {print $3}')
+  if [ "${count:-0}" -eq 0 ]; then
+    note "no test is labelled window: skipped"
+    return 0
+  fi
+  displays=$(window_displays)
+  [ "$displays" -le "$count" ] || displays=$count
+  dir=$(mktemp -d)
+  # ctest -I takes a start, an end and a stride, then single test numbers ("0,0,0,n,m,..."): the
+  # numbers of the whole list (with -L or -R they would count the chosen tests only).
+  deal_window_tests "$preset" "$displays" "$dir" "$@"
+  for ((display = 0; display < displays; display++)); do
+    ( SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --preset "$preset" -I "$dir/tests-$display" -j 1 --output-on-failure \
+        >"$dir/output-$display" 2>&1
+      echo $? >"$dir/status-$display" ) &
+  done
+  # A line a minute while the displays run: how many of the tests are done.
+  local next=$((SECONDS + 60)) finished
+  while [ -n "$(jobs -pr)" ]; do
+    sleep 2
+    if [ "$SECONDS" -ge "$next" ]; then
+      finished=$(cat "$dir"/output-* 2>/dev/null | grep -cE '^ *[0-9]+/[0-9]+ Test +#' || true)
+      note "[$(date +%H:%M:%S)] $finished of $count window tests done"
+      next=$((SECONDS + 60))
+    fi
+  done
+  wait
+  for ((display = 0; display < displays; display++)); do
+    note "display $((display + 1)) of $displays:"
+    grep -E -v '^ +Start |Passed +[0-9.]+ sec$' "$dir/output-$display" || true
+    [ "$(cat "$dir/status-$display" 2>/dev/null)" = 0 ] || status=1
+  done
+  rm -rf "$dir"
+  return "$status"
+}

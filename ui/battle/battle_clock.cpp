@@ -35,7 +35,7 @@ std::string TwoDigits(int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-std::string SecondsText(double seconds) {
+std::string ClockSecondsText(double seconds) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, static_cast<float>(seconds)).ptr;
     return std::string(text, end);
@@ -56,7 +56,7 @@ bool FirstTutorialMatch(Platform::Engine& engine) {
     return TutorialUI::shared(engine).activeTutorial == SDD::Tutorial::TutorialFirstMatch;
 }
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void ClockShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -85,7 +85,7 @@ void BattleClock::BindBattle(GameSimulationContext* context) {
         if (*group) (*group)->SetAlpha(0.0f);
     SetClockColor(defaultTimerColor);
     if (TutorialUI* tutorial = TutorialUI::instance(engine()); tutorial && tutorial->delayTimerUI)
-        Show(timerDisplay, false);
+        ClockShow(timerDisplay, false);
     if (context && context->score.gameRunning) EndGameGates();
     else ResetGameGates();
     StopAllRoutines();
@@ -265,7 +265,7 @@ Platform::Routine BattleClock::TimerBlink() {
 // ----- gates -----
 
 void BattleClock::ResetGameGates() {
-    Show(gates, true);
+    ClockShow(gates, true);
     if (getReadyText) {
         getReadyText->SetText(Localized("Get Ready"));
         getReadyText->object().SetActive(false);
@@ -282,14 +282,14 @@ float BattleClock::StartGameGates() {
     return gateSequenceDuration;
 }
 
-void BattleClock::RemoveGameGates() { Show(gates, false); }
+void BattleClock::RemoveGameGates() { ClockShow(gates, false); }
 
 void BattleClock::EndGameGates() {
     for (const auto& dust : dustEffects)
         if (dust) dust->Stop();
     if (gates)
         if (auto* rect = gates->Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0, 0});
-    Show(gates, false);
+    ClockShow(gates, false);
 }
 
 void BattleClock::PopText(Platform::Text& text, const std::string& shown, float endScale, Ease ease) {
@@ -365,7 +365,7 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
     GameplayHud& display = *hub;
     // The castle's damage flash goes fully transparent.
     if (display.castleDamageFrame) display.castleDamageFrame->color.a = 0.0f;
-    Show(display.inGameDisabler, false);
+    ClockShow(display.inGameDisabler, false);
     display.DisplayedCardIndex = -1;
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayVictoryCheer();
     EndGameUI::WinState outcome = won ? EndGameUI::WinState::Win : EndGameUI::WinState::Loss;
@@ -376,8 +376,8 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
         gameTime->object().SetActive(true);
         gameTime->SetText(LengthText(length / 60, length % 60));
     }
-    Show(display.endGameUI, true);
-    engine().log().Info("**Showing End Game UI: " + SecondsText(engine().time().Now()));
+    ClockShow(display.endGameUI, true);
+    engine().log().Info("**Showing End Game UI: " + ClockSecondsText(engine().time().Now()));
     if (display.endGameUI)
         if (EndGameUI* screen = display.endGameUI->Find<EndGameUI>())
             screen->Initialize(&display, context, display.playerId, outcome, rewardPayload);

@@ -27,7 +27,7 @@ void LeaveRunningBattle(Platform::Engine& engine) {
     if (GameCoordinator* coordinator = GameCoordinator::instance(engine)) coordinator->LeaveBattle();
 }
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void ControlsShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -50,7 +50,7 @@ void BindClick(const Platform::Ref<Platform::Button>& button, C& controls, void 
 
 void TrainerControls::OnCreate() {
     ClaimInstance<TrainerControlUI>(*this);
-    Show(uiDisabler, false);
+    ControlsShow(uiDisabler, false);
     if (menuButton && exitMenuExpander)
         menuButton->onClick.Subscribe([menu = exitMenuExpander] {
             if (menu) menu->ToggleDisplay();
@@ -60,10 +60,10 @@ void TrainerControls::OnCreate() {
 
 void TrainerControls::ActivateTrainerControls() {
     leaving_ = false;
-    Show(uiDisabler, true);
+    ControlsShow(uiDisabler, true);
 }
 
-void TrainerControls::DisableTrainerControls() { Show(uiDisabler, false); }
+void TrainerControls::DisableTrainerControls() { ControlsShow(uiDisabler, false); }
 
 void TrainerControls::ResetMenu() {
     if (exitMenuExpander) exitMenuExpander->Reset();
@@ -98,8 +98,8 @@ void TrainerControls::OnFrame() {
 
 void ReplayControls::OnCreate() {
     ClaimInstance<ReplayControlUI>(*this);
-    Show(uiDisabler, false);
-    Show(changeViewpointUI, false);
+    ControlsShow(uiDisabler, false);
+    ControlsShow(changeViewpointUI, false);
     if (expandingMenu) defaultRetractDelay = expandingMenu->autoRetractDelay;
     BindClick(menuButton, *this, &ReplayControls::OpenControls);
     BindClick(pauseButton, *this, &ReplayControls::PauseReplay);
@@ -111,14 +111,14 @@ void ReplayControls::OnCreate() {
 
 void ReplayControls::ActivateReplayControls() {
     leaving_ = false;
-    Show(uiDisabler, true);
-    Show(changeViewpointUI, true);
+    ControlsShow(uiDisabler, true);
+    ControlsShow(changeViewpointUI, true);
 }
 
 void ReplayControls::DisableReplayControls() {
     engine().time().SetScale(1.0f);
-    Show(uiDisabler, false);
-    Show(changeViewpointUI, false);
+    ControlsShow(uiDisabler, false);
+    ControlsShow(changeViewpointUI, false);
 }
 
 void ReplayControls::ResetMenu() {

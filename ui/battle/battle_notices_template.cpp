@@ -16,7 +16,7 @@ using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 
-Node Label(std::string name, glm::vec2 size, float fontSize, std::string_view text = "",
+Node NoticesLabel(std::string name, glm::vec2 size, float fontSize, std::string_view text = "",
            Color color = Platform::Colors::White) {
     Node node(std::move(name));
     node.Anchor(Anchor::Center).Size(size).Text(text).FontSize(fontSize).Color(color).Align(Platform::TextAnchor::MiddleCenter);
@@ -37,7 +37,7 @@ Node SquareButton(std::string name, const BattleNoticesLayout& l, Color color, s
     button.Size({l.menuButtonSize, l.menuButtonSize})
         .Image(color)
         .Button()
-        .Children(Label("Text", {l.menuButtonSize, l.menuButtonSize}, 40, caption));
+        .Children(NoticesLabel("Text", {l.menuButtonSize, l.menuButtonSize}, 40, caption));
     return button;
 }
 
@@ -77,7 +77,7 @@ Platform::Prefab ConnectionBannerTemplate(BattleNoticesLayout l) {
     const float fadeDelay = l.fadeDelay;
     Node root = Root<ConnectionBanner>(l);
     root.Configure<ConnectionBanner>([fadeDelay](ConnectionBanner& banner) { banner.fadeDelay = fadeDelay; })
-        .Children(Label("Notice", {l.bannerWidth, l.bannerHeight}, l.bannerFontSize, "", l.bannerColor)
+        .Children(NoticesLabel("Notice", {l.bannerWidth, l.bannerHeight}, l.bannerFontSize, "", l.bannerColor)
                       .Anchor(Anchor::Center)
                       .At({0, l.bannerY})
                       .Bind(&ConnectionBanner::opponentConnectionDisplay));
@@ -91,7 +91,7 @@ Platform::Prefab RelayStatusTemplate(BattleNoticesLayout l) {
                       .Stretch()
                       .Image(l.panelColor)
                       .Bind(&S::disablerObject)
-                      .Children(Label("Status", {1000, 120}, l.statusFontSize).Bind(&S::connectionStatusValueText),
+                      .Children(NoticesLabel("Status", {1000, 120}, l.statusFontSize).Bind(&S::connectionStatusValueText),
                                 Node("BattleABot")
                                     .Anchor(Anchor::Center)
                                     .At({0, -240})
@@ -99,7 +99,7 @@ Platform::Prefab RelayStatusTemplate(BattleNoticesLayout l) {
                                     .Image(l.normalColor)
                                     .Button()
                                     .Bind(&S::battleABotButton)
-                                    .Children(Label("Text", {520, 140}, 44, "Battle a Bot"))));
+                                    .Children(NoticesLabel("Text", {520, 140}, 44, "Battle a Bot"))));
     return Toolkit::PrefabOf(std::move(root));
 }
 

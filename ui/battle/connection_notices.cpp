@@ -17,7 +17,7 @@ BattleRelayGameCoordinator* RunningRelayCoordinator(Platform::Engine& engine) {
     return dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(engine));
 }
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void NoticeShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -95,7 +95,7 @@ bool BattleRelayStatusDisplay::PanelShown(State state) noexcept {
     return state != State::Battling && state != State::BattleComplete;
 }
 
-void BattleRelayStatusDisplay::OnCreate() { Show(battleABotButton, false); }
+void BattleRelayStatusDisplay::OnCreate() { NoticeShow(battleABotButton, false); }
 
 void BattleRelayStatusDisplay::OnFrame() {
     BattleRelayGameCoordinator* relay = RunningRelayCoordinator(engine());
@@ -103,9 +103,9 @@ void BattleRelayStatusDisplay::OnFrame() {
     if (!connector) return;
     const State state = connector->state();
     if (static_cast<int32_t>(state) == lastConnectionState) return;
-    Show(battleABotButton, false);
+    NoticeShow(battleABotButton, false);
     if (connectionStatusValueText) connectionStatusValueText->SetText(StatusText(state));
-    Show(disablerObject, PanelShown(state));
+    NoticeShow(disablerObject, PanelShown(state));
     if (state == State::WaitingForOpponent) StartRoutine(DelayedShowBattleBotButton());
     lastConnectionState = static_cast<int32_t>(state);
 }
@@ -114,7 +114,7 @@ Platform::Routine BattleRelayStatusDisplay::DelayedShowBattleBotButton() {
     co_await Platform::WaitSeconds(0.001f);
     BattleRelayGameCoordinator* relay = RunningRelayCoordinator(engine());
     BattleRelayConnector* connector = relay ? relay->battleRelayConnector() : nullptr;
-    if (connector && connector->state() == State::WaitingForOpponent) Show(battleABotButton, true);
+    if (connector && connector->state() == State::WaitingForOpponent) NoticeShow(battleABotButton, true);
 }
 
 // ----- shown during a battle -----
@@ -127,13 +127,13 @@ bool ShowDuringBattle::Offline() {
 void ShowDuringBattle::OnCreate() {
     // Offline the objects stay as the scene has them.
     if (Offline()) return;
-    for (const auto& object : disablerObjects) Show(object, false);
+    for (const auto& object : disablerObjects) NoticeShow(object, false);
 }
 
 void ShowDuringBattle::SetObjectsActiveState(bool isActive) {
     if (isActive == activeState) return;
     activeState = isActive;
-    for (const auto& object : disablerObjects) Show(object, isActive);
+    for (const auto& object : disablerObjects) NoticeShow(object, isActive);
 }
 
 void ShowDuringBattle::OnFrame() {

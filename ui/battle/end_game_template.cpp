@@ -13,7 +13,7 @@ namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 using S = EndGameUI;
 
-Node Label(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color = Platform::Colors::White,
+Node EndGameLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color = Platform::Colors::White,
            std::string_view text = "") {
     Node node(std::move(name));
     node.Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color).Align(
@@ -36,16 +36,16 @@ Node Shield(std::string name, glm::vec2 at, float size, Color color, Platform::R
 }
 
 // A player's banner: the plate with name and clan, the clan badge and the flag.
-Node Banner(const EndGameLayout& l, bool player, Color color) {
+Node EndGameBanner(const EndGameLayout& l, bool player, Color color) {
     Node plate = Node(player ? "PlayerNamePlate" : "OpponentNamePlate")
                      .Anchor(Anchor::Center)
                      .Size({l.bannerWidth, l.bannerHeight})
                      .Image(color)
                      .Hits(false);
     plate.Bind(player ? &S::playerNamePlate : &S::opponentNamePlate);
-    Node name = Label("Name", {0, 30}, {l.bannerWidth - 20, 60}, 40);
+    Node name = EndGameLabel("Name", {0, 30}, {l.bannerWidth - 20, 60}, 40);
     name.Bind(player ? &S::playerNameLabel : &S::opponentNameLabel);
-    Node clan = Label("Clan", {0, -35}, {l.bannerWidth - 20, 50}, 30);
+    Node clan = EndGameLabel("Clan", {0, -35}, {l.bannerWidth - 20, 50}, 30);
     clan.Bind(player ? &S::playerClanLabel : &S::opponentClanLabel);
     Node badge = Node("ClanBackground").Anchor(Anchor::Left).At({-40, 0}).Size({70, 70}).Image({0.3f, 0.3f, 0.3f, 1}).Hits(false);
     badge.Bind(player ? &S::playerClanBackground : &S::opponentClanBackground);
@@ -67,7 +67,7 @@ Node Banner(const EndGameLayout& l, bool player, Color color) {
 
 Platform::Prefab EndGameTemplate(EndGameLayout l) {
     const float bannerX = l.bannerWidth / 2 + 40;
-    Node playerNames = Banner(l, true, l.bannerColor);
+    Node playerNames = EndGameBanner(l, true, l.bannerColor);
     playerNames.Bind(&S::playerNameContainer);
     // Each banner slides to x 0 of its side's place.
     Node playerInfo = Node("PlayerInfo")
@@ -85,16 +85,16 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                             .Anchor(Anchor::Center)
                             .Size({l.bannerWidth, l.bannerHeight})
                             .Bind(&S::opponentInfoContainer)
-                            .Children(Banner(l, false, l.opponentBannerColor),
+                            .Children(EndGameBanner(l, false, l.opponentBannerColor),
                                       Shield("TowerLeft", {-l.shieldSize, l.shieldsY}, l.shieldSize,
                                              l.opponentShieldColor, &S::opponentTowerLeft, &S::opponentTowerLeftEffect),
                                       Shield("TowerRight", {0, l.shieldsY}, l.shieldSize, l.opponentShieldColor,
                                              &S::opponentTowerRight, &S::opponentTowerRightEffect),
                                       Shield("Castle", {0, l.shieldsY}, l.shieldSize * 1.3f, l.opponentShieldColor,
                                              &S::opponentCastle, &S::opponentCastleEffect));
-    Node outcome = Label("Outcome", {0, 260}, {900, 140}, 96);
+    Node outcome = EndGameLabel("Outcome", {0, 260}, {900, 140}, 96);
     outcome.Group(1, false, false).Bind(&S::outcomeLabel);
-    Node surrendered = Label("Surrendered", {0, 150}, {900, 70}, 40, {1, 0.85f, 0.4f, 1});
+    Node surrendered = EndGameLabel("Surrendered", {0, 150}, {900, 70}, 40, {1, 0.85f, 0.4f, 1});
     surrendered.Group(1, false, false).Active(false).Bind(&S::surrenderedLabel);
     Node victoryPoints = Node("VictoryPoints")
                              .Anchor(Anchor::Center)
@@ -105,7 +105,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                              .Group(0, false, false)
                              .Bind(&S::victoryPointsRect)
                              .Bind(&S::victoryPointsGroup)
-                             .Children(Label("Points", {0, 0}, {300, 90}, 56).Bind(&S::victoryPointsLabel));
+                             .Children(EndGameLabel("Points", {0, 0}, {300, 90}, 56).Bind(&S::victoryPointsLabel));
 
     Node chestRow =
         Node("ChestReward")
@@ -122,7 +122,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                           .Hits(false)
                           .With<ChestUI>()
                           .Bind(&S::chestUI),
-                      Label("ChestName", {60, 0}, {260, 60}, 34).Bind(&S::chestLabel),
+                      EndGameLabel("ChestName", {60, 0}, {260, 60}, 34).Bind(&S::chestLabel),
                       Node("SlotsFull")
                           .Stretch()
                           .Image({0.5f, 0.1f, 0.1f, 0.8f})
@@ -130,7 +130,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                           .Group(1, false, false)
                           .Active(false)
                           .Bind(&S::chestWarning)
-                          .Children(Label("Text", {0, 0}, {380, 60}, 30, Platform::Colors::White, "Chest slots full")));
+                          .Children(EndGameLabel("Text", {0, 0}, {380, 60}, 30, Platform::Colors::White, "Chest slots full")));
     Node goldRow =
         Node("GoldReward")
             .Anchor(Anchor::Center)
@@ -148,12 +148,12 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                                         .Image(l.goldColor)
                                         .Hits(false)
                                         .Bind(&S::goldImage),
-                                    Label("Value", {60, 0}, {200, 70}, 48, l.goldColor).Bind(&S::goldRewardAmount)),
+                                    EndGameLabel("Value", {60, 0}, {200, 70}, 48, l.goldColor).Bind(&S::goldRewardAmount)),
                       Node("Cap")
                           .Stretch()
                           .Active(false)
                           .Bind(&S::goldRewardCapObject)
-                          .Children(Label("Text", {0, 0}, {390, 120}, 28).Bind(&S::goldRewardCapText)));
+                          .Children(EndGameLabel("Text", {0, 0}, {390, 120}, 28).Bind(&S::goldRewardCapText)));
 
     Node close = Node("Close")
                      .Anchor(Anchor::Bottom)
@@ -165,7 +165,7 @@ Platform::Prefab EndGameTemplate(EndGameLayout l) {
                      .Active(false)
                      .Bind(&S::closeButtonGroup)
                      .Bind(&S::closeButton)
-                     .Children(Label("Text", {0, 0}, {l.closeWidth, l.closeHeight}, 48, Platform::Colors::White, "OK"));
+                     .Children(EndGameLabel("Text", {0, 0}, {l.closeWidth, l.closeHeight}, 48, Platform::Colors::White, "OK"));
 
     Node root = Node("")
                     .Stretch()

@@ -29,7 +29,7 @@ using Platform::Tweens;
 
 namespace {
 
-std::string SecondsText(double seconds) {
+std::string EndGameSecondsText(double seconds) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, static_cast<float>(seconds)).ptr;
     return std::string(text, end);
@@ -46,7 +46,7 @@ void ShowObject(const Platform::Ref<T>& ref, bool shown) {
     else ref->object().SetActive(shown);
 }
 
-bool IsTutorialMatch(SDD::Tutorial tutorial) {
+bool EndGameIsTutorialMatch(SDD::Tutorial tutorial) {
     return tutorial == SDD::Tutorial::TutorialFirstMatch || tutorial == SDD::Tutorial::TutorialSecondMatch;
 }
 
@@ -153,7 +153,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     }
     const SDD::Tutorial activeTutorial = TutorialUI::shared(app).activeTutorial;
     GameMaster* master = GameMaster::instance(app);
-    if (IsTutorialMatch(activeTutorial) && winState == WinState::Win) {
+    if (EndGameIsTutorialMatch(activeTutorial) && winState == WinState::Win) {
         tutorialReward_ = std::make_unique<SDD::PlayerBattleRewardPayload>();
         if (const SDD::Player* player = master ? master->CurrentPlayer() : nullptr)
             tutorialReward_->Player = std::make_unique<SDD::Player>(*player);
@@ -333,7 +333,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
 
     // 22-25.
     PlaySound(endGameSound);
-    if (IsTutorialMatch(activeTutorial)) objectivesComplete = 0;
+    if (EndGameIsTutorialMatch(activeTutorial)) objectivesComplete = 0;
     // The emote panel comes along onto the screen (not in a replay, where there is none).
     GameCoordinator* running = GameCoordinator::instance(app);
     const bool replay = running && dynamic_cast<ReplayGameCoordinator*>(running) != nullptr;
@@ -518,7 +518,7 @@ void EndGameUI::CloseEndGameUI() {
         return;
     }
     reward->ShowUI();
-    app.log().Info("**Showing Victory Rewards UI: " + SecondsText(app.time().Now()));
+    app.log().Info("**Showing Victory Rewards UI: " + EndGameSecondsText(app.time().Now()));
     reward->victory = _winState == WinState::Win;
     reward->defeat = _winState == WinState::Loss;
     reward->AnimateEndGame(*this, objectivesComplete, rewardChestId);

@@ -12,8 +12,6 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using Platform::KeyCode;
-using Key = InputKey;
-using Button = InputButton;
 
 constexpr std::array<std::string_view, 11> kButtonNames{"None", "A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS"};
 constexpr std::array<std::string_view, 19> kAxisNames{
@@ -22,8 +20,8 @@ constexpr std::array<std::string_view, 19> kAxisNames{
     "R_YAxis_NEG",  "TiggersR_POS",   "TiggersR_NEG",   "TiggersL_POS",   "TiggersL_NEG",   "MouseScrollWheel_POS",
     "MouseScrollWheel_NEG"};
 
-constexpr size_t I(Key key) noexcept { return static_cast<size_t>(key); }
-constexpr size_t I(Button button) noexcept { return static_cast<size_t>(button); }
+constexpr size_t I(InputKey key) noexcept { return static_cast<size_t>(key); }
+constexpr size_t I(InputButton button) noexcept { return static_cast<size_t>(button); }
 
 // A binding's virtual button: the value's name and the suffix.
 std::string ButtonName(ControllerButtonCode code, const std::string& suffix) { return NameOf(code) + suffix; }
@@ -45,41 +43,41 @@ std::array<KeyCode, 19> OwnKeys(const PlayerInputConfig& c) {
 }
 
 struct ButtonBinding {
-    Button entry;
+    InputButton entry;
     ControllerButtonCode PlayerInputConfig::*code;
     std::string ComputedPlayerInputConfig::*name;
 };
 constexpr std::array<ButtonBinding, 11> kButtons{{
-    {Button::SpawnUnit1, &PlayerInputConfig::spawnUnit1Button, &ComputedPlayerInputConfig::spawnUnit1Button},
-    {Button::SpawnUnit2, &PlayerInputConfig::spawnUnit2Button, &ComputedPlayerInputConfig::spawnUnit2Button},
-    {Button::SpawnUnit3, &PlayerInputConfig::spawnUnit3Button, &ComputedPlayerInputConfig::spawnUnit3Button},
-    {Button::SpawnUnit4, &PlayerInputConfig::spawnUnit4Button, &ComputedPlayerInputConfig::spawnUnit4Button},
-    {Button::PlayCard, &PlayerInputConfig::playCardButton, &ComputedPlayerInputConfig::playCardButton},
-    {Button::CancelCardActivation, &PlayerInputConfig::cancelCardActivationButton,
+    {InputButton::SpawnUnit1, &PlayerInputConfig::spawnUnit1Button, &ComputedPlayerInputConfig::spawnUnit1Button},
+    {InputButton::SpawnUnit2, &PlayerInputConfig::spawnUnit2Button, &ComputedPlayerInputConfig::spawnUnit2Button},
+    {InputButton::SpawnUnit3, &PlayerInputConfig::spawnUnit3Button, &ComputedPlayerInputConfig::spawnUnit3Button},
+    {InputButton::SpawnUnit4, &PlayerInputConfig::spawnUnit4Button, &ComputedPlayerInputConfig::spawnUnit4Button},
+    {InputButton::PlayCard, &PlayerInputConfig::playCardButton, &ComputedPlayerInputConfig::playCardButton},
+    {InputButton::CancelCardActivation, &PlayerInputConfig::cancelCardActivationButton,
      &ComputedPlayerInputConfig::cancelCardActivationButton},
-    {Button::FullManaCheat, &PlayerInputConfig::fullManaButton, &ComputedPlayerInputConfig::fullManaButton},
-    {Button::IncreaseGameSpeedCheat, &PlayerInputConfig::increaseGameSpeedButton,
+    {InputButton::FullManaCheat, &PlayerInputConfig::fullManaButton, &ComputedPlayerInputConfig::fullManaButton},
+    {InputButton::IncreaseGameSpeedCheat, &PlayerInputConfig::increaseGameSpeedButton,
      &ComputedPlayerInputConfig::increaseGameSpeedButton},
-    {Button::EndGameCheat, &PlayerInputConfig::endGameButton, &ComputedPlayerInputConfig::endGameButton},
-    {Button::IncreaseP1UnitDamageCheat, &PlayerInputConfig::increaseP1UnitDamageButton,
+    {InputButton::EndGameCheat, &PlayerInputConfig::endGameButton, &ComputedPlayerInputConfig::endGameButton},
+    {InputButton::IncreaseP1UnitDamageCheat, &PlayerInputConfig::increaseP1UnitDamageButton,
      &ComputedPlayerInputConfig::increaseP1UnitDamageButton},
-    {Button::IncreaseP2UnitDamageCheat, &PlayerInputConfig::increaseP2UnitDamageButton,
+    {InputButton::IncreaseP2UnitDamageCheat, &PlayerInputConfig::increaseP2UnitDamageButton,
      &ComputedPlayerInputConfig::increaseP2UnitDamageButton},
 }};
 
 struct AxisBinding {
-    Button entry;
+    InputButton entry;
     ControllerAxisDirectionalCode PlayerInputConfig::*code;
     std::string ComputedPlayerInputConfig::*name;
 };
 constexpr std::array<AxisBinding, 7> kAxes{{
-    {Button::SelectCard1, &PlayerInputConfig::selectCard1Axis, &ComputedPlayerInputConfig::selectCard1Axis},
-    {Button::SelectCard2, &PlayerInputConfig::selectCard2Axis, &ComputedPlayerInputConfig::selectCard2Axis},
-    {Button::SelectCard3, &PlayerInputConfig::selectCard3Axis, &ComputedPlayerInputConfig::selectCard3Axis},
-    {Button::MoveCameraUp, &PlayerInputConfig::moveCameraUpAxis, &ComputedPlayerInputConfig::moveCameraUpAxis},
-    {Button::MoveCameraDown, &PlayerInputConfig::moveCameraDownAxis, &ComputedPlayerInputConfig::moveCameraDownAxis},
-    {Button::MoveCameraLeft, &PlayerInputConfig::moveCameraLeftAxis, &ComputedPlayerInputConfig::moveCameraLeftAxis},
-    {Button::MoveCameraRight, &PlayerInputConfig::moveCameraRightAxis, &ComputedPlayerInputConfig::moveCameraRightAxis},
+    {InputButton::SelectCard1, &PlayerInputConfig::selectCard1Axis, &ComputedPlayerInputConfig::selectCard1Axis},
+    {InputButton::SelectCard2, &PlayerInputConfig::selectCard2Axis, &ComputedPlayerInputConfig::selectCard2Axis},
+    {InputButton::SelectCard3, &PlayerInputConfig::selectCard3Axis, &ComputedPlayerInputConfig::selectCard3Axis},
+    {InputButton::MoveCameraUp, &PlayerInputConfig::moveCameraUpAxis, &ComputedPlayerInputConfig::moveCameraUpAxis},
+    {InputButton::MoveCameraDown, &PlayerInputConfig::moveCameraDownAxis, &ComputedPlayerInputConfig::moveCameraDownAxis},
+    {InputButton::MoveCameraLeft, &PlayerInputConfig::moveCameraLeftAxis, &ComputedPlayerInputConfig::moveCameraLeftAxis},
+    {InputButton::MoveCameraRight, &PlayerInputConfig::moveCameraRightAxis, &ComputedPlayerInputConfig::moveCameraRightAxis},
 }};
 
 }  // namespace
@@ -128,22 +126,22 @@ void GameInputManager::PollKeys(std::array<bool, KeyCount> Tables::*table, Read 
         std::array<bool, KeyCount>& entries = tables_[player].*table;
         const std::array<KeyCode, 19> own = OwnKeys(Config(player));
         for (size_t i = 0; i < own.size(); ++i) {
-            const bool camera = i >= I(Key::MoveCameraUp) && i <= I(Key::MoveCameraRight);
+            const bool camera = i >= I(InputKey::MoveCameraUp) && i <= I(InputKey::MoveCameraRight);
             if (camera && cameraFromFreeCamera) continue;
             entries[i] = read(own[i]);
         }
         if (!cameraFromFreeCamera) continue;
         // The held camera keys are the free camera's, the same for both players.
-        entries[I(Key::MoveCameraUp)] = read(cam.moveCameraUpKey);
-        entries[I(Key::MoveCameraDown)] = read(cam.moveCameraDownKey);
-        entries[I(Key::MoveCameraLeft)] = read(cam.moveCameraLeftKey);
-        entries[I(Key::MoveCameraRight)] = read(cam.moveCameraRightKey);
-        entries[I(Key::RotateCamera1)] = read(cam.rotateCamera1Key);
-        entries[I(Key::RotateCamera2)] = read(cam.rotateCamera2Key);
-        entries[I(Key::RotateCamera3)] = read(cam.rotateCamera3Key);
-        entries[I(Key::RotateCamera4)] = read(cam.rotateCamera4Key);
-        entries[I(Key::RaiseCamera)] = read(cam.raiseCameraKey);
-        entries[I(Key::LowerCamera)] = read(cam.lowerCameraKey);
+        entries[I(InputKey::MoveCameraUp)] = read(cam.moveCameraUpKey);
+        entries[I(InputKey::MoveCameraDown)] = read(cam.moveCameraDownKey);
+        entries[I(InputKey::MoveCameraLeft)] = read(cam.moveCameraLeftKey);
+        entries[I(InputKey::MoveCameraRight)] = read(cam.moveCameraRightKey);
+        entries[I(InputKey::RotateCamera1)] = read(cam.rotateCamera1Key);
+        entries[I(InputKey::RotateCamera2)] = read(cam.rotateCamera2Key);
+        entries[I(InputKey::RotateCamera3)] = read(cam.rotateCamera3Key);
+        entries[I(InputKey::RotateCamera4)] = read(cam.rotateCamera4Key);
+        entries[I(InputKey::RaiseCamera)] = read(cam.raiseCameraKey);
+        entries[I(InputKey::LowerCamera)] = read(cam.lowerCameraKey);
     }
 }
 

@@ -38,10 +38,10 @@ using Lockstep::Math::Vector2Fixed;
 
 namespace {
 
-void Show(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void HudShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
-bool Shown(const Platform::Ref<Platform::GameObject>& object) { return object && object->ActiveSelf(); }
+bool HudShown(const Platform::Ref<Platform::GameObject>& object) { return object && object->ActiveSelf(); }
 
 glm::vec3 EnginePoint(Vector2Fixed v) {
     return {static_cast<float>(v.X) / 1000.0f, 0.0f, static_cast<float>(v.Y) / 1000.0f};
@@ -107,7 +107,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         const std::string clan = opponent.ClanName.value_or("");
         if (opponentClanLabel) opponentClanLabel->SetText(clan);
         if (opponentLevelLabel) opponentLevelLabel->SetText(std::to_string(opponent.Level + 1));
-        Show(clanBackground, !clan.empty());
+        HudShow(clanBackground, !clan.empty());
     }
     if (coordinator) coordinator->gameUI = this;
 
@@ -124,9 +124,9 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     frontEnemyTowerDown = backEnemyTowerDown = frontOwnTowerDown = backOwnTowerDown = false;
     InitializeEmotes();
     const bool tutorialRuns = TutorialUI::shared(engine()).activeTutorial != SDD::Tutorial::None;
-    Show(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
+    HudShow(surrenderButton, !tutorialRuns && match && match->IsSurrenderActive);
     if (battleClock) battleClock->BindBattle(context);
-    Show(dragCancelFrame, false);
+    HudShow(dragCancelFrame, false);
     if (castleDamageFrame) castleDamageFrame->SetEnabled(false);
     // A zone kept from an earlier battle lists that battle's units.
     if (playableZone) playableZone->ForgetBattle();
@@ -162,7 +162,7 @@ void GameplayHud::OnContextRemoved() {
 }
 
 void GameplayHud::ResetUI() {
-    Show(fullscreenActivationUI, false);
+    HudShow(fullscreenActivationUI, false);
     if (spawnButtonScroll) spawnButtonScroll->SetAnchoredPosition({spawnButtonScroll->anchoredPosition().x, 0.0f});
     RemoveGameGates();
     for (const auto& card : cardDisplays) {
@@ -176,12 +176,12 @@ void GameplayHud::ResetUI() {
     if (opponentSpawnDisplayUI)
         for (int32_t slot = 0; slot < 4; ++slot) opponentSpawnDisplayUI->ClearActiveUIs(slot);
     ResetBattleControls();
-    if (battleClock) Show(battleClock->timerDisplay, true);
+    if (battleClock) HudShow(battleClock->timerDisplay, true);
 }
 
 void GameplayHud::RefreshInputIcons() {
     const bool oneDevice = dynamic_cast<LocalGameCoordinator*>(GameCoordinator::instance(engine())) != nullptr;
-    Show(inputIcon, oneDevice);
+    HudShow(inputIcon, oneDevice);
     if (!oneDevice || !inputIcon) return;
     if (auto* image = inputIcon->Find<Platform::Image>())
         image->sprite = XboxControllerCount() >= 2 ? controllerInputSprite : keyboardMouseInputSprite;
@@ -212,7 +212,7 @@ void GameplayHud::EndGame(GameSimulationContext* simContext, bool won, float gam
     if (battleClock) battleClock->EndGame(simContext, won, gameLength, rewardPayload);
 }
 
-bool GameplayHud::EndGameShown() const { return Shown(endGameUI); }
+bool GameplayHud::EndGameShown() const { return HudShown(endGameUI); }
 
 void GameplayHud::RestartGameClick() {
     ResetEndGame();
@@ -220,8 +220,8 @@ void GameplayHud::RestartGameClick() {
 }
 
 void GameplayHud::ResetEndGame() {
-    Show(endGameUI, false);
-    Show(errorPanel, false);
+    HudShow(endGameUI, false);
+    HudShow(errorPanel, false);
 }
 
 void GameplayHud::StartTimerBlinking() {
@@ -256,7 +256,7 @@ void GameplayHud::Refresh(float frameSeconds) {
         }
     }
     if (!context) {
-        if (Shown(inGameDisabler)) inGameDisabler->SetActive(false);
+        if (HudShown(inGameDisabler)) inGameDisabler->SetActive(false);
         return;
     }
     if (inGameDisabler && !inGameDisabler->ActiveSelf()) inGameDisabler->SetActive(true);
@@ -323,7 +323,7 @@ void GameplayHud::CardPlayed(int32_t playerIndex, int32_t cardId, int32_t index)
         return;
     }
     SetCardPlaying(index);
-    Show(fullscreenActivationUI, false);
+    HudShow(fullscreenActivationUI, false);
 }
 
 void GameplayHud::UnitPlayed(int32_t playerIndex, int32_t cardId, int32_t index) {
@@ -441,13 +441,13 @@ void GameplayHud::DisplayCard(int32_t cardIndex) {
     TutorialUI* tutorial = TutorialUI::instance(engine());
     const bool firstMatch = TutorialUI::shared(engine()).activeTutorial == SDD::Tutorial::TutorialFirstMatch;
     if (XboxControllerCount() >= 2) {
-        Show(fullscreenCardActivationText, false);
-        Show(fullCardActivateText, true);
+        HudShow(fullscreenCardActivationText, false);
+        HudShow(fullCardActivateText, true);
     } else {
-        Show(fullCardActivateText, false);
-        Show(fullscreenCardActivationText, !(firstMatch || !tutorial));
+        HudShow(fullCardActivateText, false);
+        HudShow(fullscreenCardActivationText, !(firstMatch || !tutorial));
     }
-    Show(fullscreenActivationUI, true);
+    HudShow(fullscreenActivationUI, true);
     DisplayedCardIndex = cardIndex;
     SetCardStaging(cardIndex);
     CardUI& card = *cardDisplays[cardIndex];
@@ -456,7 +456,7 @@ void GameplayHud::DisplayCard(int32_t cardIndex) {
     const bool ext = context->battleServices.cardFactory->CardUsesExtendedPlayZone(card.cardId, playerId);
     if (ext || card.CardPlayableZoneRestricted()) {
         UpdatePlayableZone(true, ext);
-        Show(playableZoneObject, true);
+        HudShow(playableZoneObject, true);
         if (playableZone) {
             if (card.CardRestrictedToCapturePoints())
                 playableZone->HighlightOwnedCapturePoints(playerId, *context, displayedCardManaReady);
@@ -469,14 +469,14 @@ void GameplayHud::DisplayCard(int32_t cardIndex) {
         }
     } else if (card.CardZoneIsWholeField()) {
         UpdatePlayableZone(false, false);
-        Show(playableZoneObject, true);
+        HudShow(playableZoneObject, true);
         if (playableZone) playableZone->TurnOnWholeMap(dragVisualizerManaReady);
     }
 }
 
 void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
     if (!context || !context->score.gameRunning) return;
-    if (Shown(emoteButtonGrid)) {
+    if (HudShown(emoteButtonGrid)) {
         RaiseUnitButtonContainer();
         SetCardUnstaging(-1);
         UnstageEmoteUI();
@@ -542,7 +542,7 @@ void GameplayHud::PlayfieldClicked(std::optional<glm::vec2> screenPosition) {
         if (!(master && master->isRedZoneTacticsAllowed)) play = false;
     }
     if (play) {
-        Show(playableZoneObject, false);
+        HudShow(playableZoneObject, false);
         commandForwarder->PlayerActionPlayCard(DisplayedCardIndex, pos);
         WaitingForCardToBePlayed = false;
     }
@@ -599,7 +599,7 @@ void GameplayHud::CancelActivationUI() {
 }
 
 void GameplayHud::DisableActivationUI() {
-    Show(fullscreenActivationUI, false);
+    HudShow(fullscreenActivationUI, false);
     if (object().ActiveInHierarchy()) StartRoutine(PauseSpawnForAFrame());
 }
 
@@ -615,15 +615,15 @@ void GameplayHud::SetCardStaging(int32_t index) {
         if (i == index) cardDisplays[i]->StartCardStagingAnimation();
         else cardDisplays[i]->StartCardHideAnim();
     }
-    Show(emoteButtonGrid, false);
+    HudShow(emoteButtonGrid, false);
 }
 
 void GameplayHud::SetCardUnstaging(int32_t index) {
-    Show(playableZoneObject, false);
+    HudShow(playableZoneObject, false);
     if (index >= 0 && index < 3 && cardDisplays[index]) cardDisplays[index]->StartCardUnstagingAnimation();
     for (const auto& card : cardDisplays)
         if (card) card->StartCardUnhideAnim();
-    Show(emoteButtonGrid, false);
+    HudShow(emoteButtonGrid, false);
 }
 
 void GameplayHud::SetCardPlaying(int32_t index) {
@@ -632,7 +632,7 @@ void GameplayHud::SetCardPlaying(int32_t index) {
         if (i == index) cardDisplays[i]->StartCardPlayingAnimation();
         else cardDisplays[i]->StartCardUnhideAnim();
     }
-    Show(emoteButtonGrid, false);
+    HudShow(emoteButtonGrid, false);
     RaiseUnitButtonContainer();
     UnstageEmoteUI();
 }

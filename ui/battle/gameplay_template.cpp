@@ -35,7 +35,7 @@ RectTransform& Stretched(GameObject& object) {
     return rect;
 }
 
-Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+Text& GameplayLabel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
             int fontSize = 40) {
     GameObject& object = parent.AddChild(name);
     Placed(object, anchor, {0.5f, 0.5f}, position, size);
@@ -69,7 +69,7 @@ Slider& TimeBar(GameObject& parent, const std::string& name, bool fill, Color co
 
 // A phase banner across the screen: its group, the phase label that fades in and the label that
 // pops in first and goes.
-void Banner(GameObject& parent, const std::string& name, const std::string& phase, const std::string& first,
+void GameplayBanner(GameObject& parent, const std::string& name, const std::string& phase, const std::string& first,
             Color color, Ref<CanvasGroup>& banner, Ref<CanvasGroup>& phaseLabel, Ref<RectTransform>& firstLabel,
             Ref<Text>* firstText) {
     GameObject& object = parent.AddChild(name);
@@ -78,11 +78,11 @@ void Banner(GameObject& parent, const std::string& name, const std::string& phas
     banner = object.Add<CanvasGroup>();
     banner->blocksRaycasts = false;
     banner->SetAlpha(0);
-    Text& phaseText = Label(object, "Phase", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    Text& phaseText = GameplayLabel(object, "Phase", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
     phaseText.SetText(phase);
     phaseLabel = phaseText.object().Add<CanvasGroup>();
     phaseLabel->SetAlpha(0);
-    Text& firstTextLabel = Label(object, "First", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 64);
+    Text& firstTextLabel = GameplayLabel(object, "First", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 64);
     firstTextLabel.SetText(first);
     firstLabel = RectOf(firstTextLabel.object());
     if (firstText) *firstText = firstTextLabel;
@@ -92,16 +92,16 @@ void Banner(GameObject& parent, const std::string& name, const std::string& phas
 void BuildClock(GameObject& root, BattleClock& clock) {
     GameObject& banners = root.AddChild("Banners");
     Stretched(banners);
-    Banner(banners, "SpeedUp", "SPEED UP", "", {0.15f, 0.3f, 0.7f, 0.85f}, clock.speedUpBanner, clock.speedUpLabel,
+    GameplayBanner(banners, "SpeedUp", "SPEED UP", "", {0.15f, 0.3f, 0.7f, 0.85f}, clock.speedUpBanner, clock.speedUpLabel,
            clock.timeRemainingLabel, &clock.timeRemainingText);
-    Banner(banners, "Overtime", "SUDDEN DEATH", "OVERTIME", {0.7f, 0.15f, 0.1f, 0.85f}, clock.overtimeBanner,
+    GameplayBanner(banners, "Overtime", "SUDDEN DEATH", "OVERTIME", {0.7f, 0.15f, 0.1f, 0.85f}, clock.overtimeBanner,
            clock.suddenDeathLabel, clock.overtimeLabel, nullptr);
 
     GameObject& timer = root.AddChild("Timer");
     Placed(timer, {1, 1}, {1, 1}, {-20, -20}, {260, 120});
     Filled(timer, {0, 0, 0, 0.45f}, false);
     clock.timerDisplay = timer;
-    clock.gameTime = Label(timer, "Clock", {0.5f, 1}, {0, -40}, {260, 70}, 56);
+    clock.gameTime = GameplayLabel(timer, "Clock", {0.5f, 1}, {0, -40}, {260, 70}, 56);
     GameObject& bar = timer.AddChild("Bar");
     Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, 15}, {230, 30});
     Filled(bar, {0.15f, 0.15f, 0.15f, 1}, false);
@@ -130,8 +130,8 @@ void BuildClock(GameObject& root, BattleClock& clock) {
     Placed(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 260});
     clock.getReadyGlow = Filled(glow, clock.getReadyGlowColor, false);
     glow.SetActive(false);
-    clock.getReadyText = Label(gates, "GetReady", {0.5f, 0.5f}, {0, 0}, {1000, 200}, 110);
-    clock.countDownText = Label(gates, "CountDown", {0.5f, 0.5f}, {0, 0}, {400, 300}, 200);
+    clock.getReadyText = GameplayLabel(gates, "GetReady", {0.5f, 0.5f}, {0, 0}, {1000, 200}, 110);
+    clock.countDownText = GameplayLabel(gates, "CountDown", {0.5f, 0.5f}, {0, 0}, {400, 300}, 200);
     gates.SetActive(false);
 }
 
@@ -179,7 +179,7 @@ void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layo
         Placed(count, {0.5f, 0}, {0.5f, 0.5f},
                {-layout.manaBarWidth / 2 - 60, layout.manaBarBaseY + 35}, {100, 100});
     Filled(count, {0.35f, 0.1f, 0.6f, 1}, false);
-    hud.currentManaText = Label(count, "Mana", {0.5f, 0.5f}, {0, 0}, {100, 100}, 56);
+    hud.currentManaText = GameplayLabel(count, "Mana", {0.5f, 0.5f}, {0, 0}, {100, 100}, 56);
     hud.currentManaText->SetText("0");
     hud.manaPopTweenSize = 0.2f;
     GameObject& speed = count.AddChild("SpeedBoost");
@@ -284,8 +284,8 @@ Prefab GameplayTemplate(GameplayLayout layout) {
             card.borderCanvasGroup = group;
             card.cardArt = art;
             card.artColor = art.color;
-            card.manaCostText = Label(cardObject, "Cost", {0, 1}, {30, -30}, {60, 60});
-            card.titleText = Label(cardObject, "Title", {0.5f, 0}, {0, 30}, {200, 50}, 28);
+            card.manaCostText = GameplayLabel(cardObject, "Cost", {0, 1}, {30, -30}, {60, 60});
+            card.titleText = GameplayLabel(cardObject, "Title", {0.5f, 0}, {0, 30}, {200, 50}, 28);
             GameObject& glow = cardObject.AddChild("ManaGlow");
             Placed(glow, {0.5f, 1}, {0.5f, 1}, {0, 0}, {layout.cardWidth, 12});
             Filled(glow, {0.3f, 0.5f, 1, 1}, false);
@@ -307,7 +307,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
             SpawnUnitButton& spawn = buttonObject.Add<SpawnUnitButton>();
             spawn.myButton = button;
             spawn.portrait = portrait;
-            spawn.manaCostText = Label(buttonObject, "Cost", {0, 1}, {25, -25}, {50, 50});
+            spawn.manaCostText = GameplayLabel(buttonObject, "Cost", {0, 1}, {25, -25}, {50, 50});
             GameObject& darken = buttonObject.AddChild("Darken");
             Stretched(darken);
             Filled(darken, {0, 0, 0, 0.5f}, false);
@@ -345,9 +345,9 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         }
 
         AddManaBar(inGame, hud, layout);
-        hud.opponentNameLabel = Label(inGame, "OpponentName", {0.5f, 1}, {0, -60}, {600, 60});
-        hud.opponentClanLabel = Label(inGame, "OpponentClan", {0.5f, 1}, {0, -120}, {600, 50}, 32);
-        hud.opponentLevelLabel = Label(inGame, "OpponentLevel", {0, 1}, {60, -60}, {80, 60});
+        hud.opponentNameLabel = GameplayLabel(inGame, "OpponentName", {0.5f, 1}, {0, -60}, {600, 60});
+        hud.opponentClanLabel = GameplayLabel(inGame, "OpponentClan", {0.5f, 1}, {0, -120}, {600, 50}, 32);
+        hud.opponentLevelLabel = GameplayLabel(inGame, "OpponentLevel", {0, 1}, {60, -60}, {80, 60});
 
         GameObject& dragCancel = inGame.AddChild("DragCancelFrame");
         Placed(dragCancel, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 0.18f * 1920});
@@ -393,7 +393,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         GameObject& errorPanel = root.AddChild("ErrorPanel");
         Placed(errorPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 300});
         Filled(errorPanel, {0.2f, 0.2f, 0.2f, 0.9f}, false);
-        hud.errorText = Label(errorPanel, "Message", {0.5f, 0.5f}, {0, 0}, {880, 280}, 32);
+        hud.errorText = GameplayLabel(errorPanel, "Message", {0.5f, 0.5f}, {0, 0}, {880, 280}, 32);
         errorPanel.SetActive(false);
         hud.errorPanel = errorPanel;
         BattleClock& clock = root.Add<BattleClock>();
@@ -402,7 +402,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         hud.endGameUITemplate = EndGameTemplate();
         BuildClock(root, clock);
         BuildBattleRunePanels(inGame, hud, clock);
-        hud.fpsText = Label(root, "FPS", {1, 1}, {-60, -30}, {100, 40}, 24);
+        hud.fpsText = GameplayLabel(root, "FPS", {1, 1}, {-60, -30}, {100, 40}, 24);
     };
 }
 

@@ -30,7 +30,7 @@ using Lockstep::Math::Vector2Fixed;
 namespace {
 
 constexpr float FieldHalfLength = 65.0f;
-constexpr float Height = 0.5f;
+constexpr float PlacementHeight = 0.5f;
 
 const glm::quat TurnedAround = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
 
@@ -95,7 +95,7 @@ void GameplayHud::UpdatePlayableZone() {
 void GameplayHud::UpdatePlayableZone(bool showReticle, bool useExtendedPlayZone) {
     if (!context || !context->ruleset || !context->ruleset->MatchRuleset || (playerId != 0 && playerId != 1)) return;
     const float y = static_cast<float>(context->GetFieldSpawnMaxY(playerId, useExtendedPlayZone)) / 1000.0f;
-    const glm::vec3 position{0.0f, Height, y};
+    const glm::vec3 position{0.0f, PlacementHeight, y};
     float own, enemy;
     if (playerId == 0) {
         own = FieldHalfLength + y;
@@ -207,7 +207,7 @@ void GameplayHud::ShowDragSpellReticle(glm::vec2 screenPosition, int32_t cardId,
     // A ray that misses the ground leaves the reticle where it was.
     const std::optional<float> along = groundPlane.Raycast(ray);
     if (!along) return;
-    dragReticle->transform().SetPosition(ray.At(*along) + glm::vec3(0.0f, Height, 0.0f));
+    dragReticle->transform().SetPosition(ray.At(*along) + glm::vec3(0.0f, PlacementHeight, 0.0f));
     UpdateDragReticleWarning();
 }
 
@@ -290,7 +290,7 @@ void GameplayHud::ShowSpellReticle(glm::vec3 position, int32_t cardId, const SDD
     const Platform::Prefab& windup = blue ? blueSpellWindup : redSpellWindup;
     if (!windup) return;
     Platform::GameObject& made = engine().Instantiate(windup, nullptr, true);
-    made.transform().SetPosition(position + glm::vec3(0.0f, Height, 0.0f));
+    made.transform().SetPosition(position + glm::vec3(0.0f, PlacementHeight, 0.0f));
     made.transform().SetLocalScale(glm::vec3(radius));
     if (playerId == 0) made.transform().SetRotation(TurnedAround);
     go = made;

@@ -16,7 +16,7 @@ namespace SDD = SharedDataDefinitions;
 
 namespace {
 
-std::string Localized(Platform::Engine& engine, const std::string& key) {
+std::string PreviewLocalized(Platform::Engine& engine, const std::string& key) {
     const std::string& text = Platform::Localization::Of(engine).Get(key);
     return text.empty() ? key : text;
 }
@@ -45,12 +45,12 @@ void PreviewCardUI::LoadCardUI(int32_t card, const SDD::CardRule& rule, const Ga
         if (profile && profile->ActiveDeck && profile->ActiveDeck->SpellCards)
             for (const SDD::PublicCard& entry : *profile->ActiveDeck->SpellCards)
                 if (entry.CardId == card) {
-                    levelText->SetText(Platform::FormatText(Localized(eng, "LevelDisplay"), {entry.Level + 1}));
+                    levelText->SetText(Platform::FormatText(PreviewLocalized(eng, "LevelDisplay"), {entry.Level + 1}));
                     break;
                 }
     }
     if (titleText && rule.CardId >= 0 && static_cast<size_t>(rule.CardId) < SDD::Names::CardNames.size())
-        titleText->SetText(Localized(eng, std::string(SDD::Names::CardNames[static_cast<size_t>(rule.CardId)]) + "_Name"));
+        titleText->SetText(PreviewLocalized(eng, std::string(SDD::Names::CardNames[static_cast<size_t>(rule.CardId)]) + "_Name"));
 
     Platform::Transform& own = object().transform();
     own.SetLocalScale({1, 1, 1});

@@ -68,7 +68,7 @@ const SDD::Player* PlayerRecord(Platform::Engine& engine) {
     return host ? host->PlayerRecord() : nullptr;
 }
 
-bool IsTutorialMatch(SDD::Tutorial tutorial) {
+bool VictoryIsTutorialMatch(SDD::Tutorial tutorial) {
     return tutorial == SDD::Tutorial::TutorialFirstMatch || tutorial == SDD::Tutorial::TutorialSecondMatch;
 }
 
@@ -394,7 +394,7 @@ void VictoryRewardOverlay::TakeOverChest(EndGameUI& endGame, Builder& b) {
 
 void VictoryRewardOverlay::LeaveBattle(IEndGameUI& endGameUI) {
     Platform::Engine& app = engine();
-    if (IsTutorialMatch(TutorialUI::shared(app).activeTutorial) && !victory) HideUI();
+    if (VictoryIsTutorialMatch(TutorialUI::shared(app).activeTutorial) && !victory) HideUI();
     app.log().Info("**Calling Exit Battle: " + RewardSeconds(app.time().Now()));
     endGameUI.ExitBattle();
     MainMenuUI* menu = Menu();

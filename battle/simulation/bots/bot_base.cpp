@@ -30,28 +30,28 @@ using SharedDataDefinitions::CardStyle;
 using SharedDataDefinitions::Rarity;
 
 template <class T>
-T& Require(T* pointer, const char* what) {
+T& BotRequire(T* pointer, const char* what) {
     if (pointer == nullptr) throw InvalidOperationException(std::string("Bot: the battle has no ") + what);
     return *pointer;
 }
 
-const LifeStatModifier& LifeModifierOf(const Unit& unit) {
+const LifeStatModifier& BotLifeModifierOf(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat) {
         throw InvalidOperationException("Bot: a unit has no life stats");
     }
     return *unit.unitStatsModifier->lifeStat;
 }
 
-bool IsBuilding(const Unit& unit) { return LifeModifierOf(unit).isBuilding; }
-bool IsUlmogClass(const Unit& unit) { return LifeModifierOf(unit).isUlmog; }
+bool BotIsBuilding(const Unit& unit) { return BotLifeModifierOf(unit).isBuilding; }
+bool IsUlmogClass(const Unit& unit) { return BotLifeModifierOf(unit).isUlmog; }
 
-const IUnitLife& LifeOf(const Unit& unit) {
+const IUnitLife& BotLifeOf(const Unit& unit) {
     if (unit.unitLife == nullptr) throw InvalidOperationException("Bot: a unit has no life component");
     return *unit.unitLife;
 }
 
-int64_t CurrentLife(const Unit* unit) { return LifeOf(*unit).currentLife(); }
-int64_t LifeFraction(const Unit& unit) { return LifeOf(unit).currentLifeFraction(); }
+int64_t CurrentLife(const Unit* unit) { return BotLifeOf(*unit).currentLife(); }
+int64_t LifeFraction(const Unit& unit) { return BotLifeOf(unit).currentLifeFraction(); }
 
 // The unit's attack target, or null when it has no attack or no target.
 Unit* AttackTargetOf(const Unit& unit) {
@@ -109,13 +109,13 @@ void BotBase::Think() {
 void BotBase::EmoteReceived(int32_t /*playerIndex*/, int32_t /*emoteIndex*/) {}
 
 int64_t BotBase::CurrentFrame() const {
-    return Require(context.lockstepSimulation, "lockstep simulation").SimulationFrame();
+    return BotRequire(context.lockstepSimulation, "lockstep simulation").SimulationFrame();
 }
 
 // ---- Views --------------------------------------------------------------------------------
 
 int64_t BotBase::Mana() const {
-    const ManaManager& mana = Require(context.battleServices.manaManager.get(), "mana manager");
+    const ManaManager& mana = BotRequire(context.battleServices.manaManager.get(), "mana manager");
     return mana.playerMana[pindex] - mana.playerSpentMana[pindex];
 }
 
@@ -127,12 +127,12 @@ int32_t BotBase::EnemyTowerCount() const {
 }
 
 Unit& BotBase::MyCastle() const {
-    return Require(pindex == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1],
+    return BotRequire(pindex == 0 ? context.battlefield.castleUnits[0] : context.battlefield.castleUnits[1],
                    "castle for the bot");
 }
 
 Unit& BotBase::EnemyCastle() const {
-    return Require(pindex == 0 ? context.battlefield.castleUnits[1] : context.battlefield.castleUnits[0],
+    return BotRequire(pindex == 0 ? context.battlefield.castleUnits[1] : context.battlefield.castleUnits[0],
                    "castle for the bot's enemy");
 }
 
@@ -149,30 +149,30 @@ const SharedDataDefinitions::PlayerProfile& BotBase::HumanPlayerProfile() const 
 }
 
 int32_t BotBase::UnitInSlot(int32_t slot) const {
-    return Require(context.battleServices.deckDealer.get(), "deck dealer").GetUnitInSlot(pindex, slot);
+    return BotRequire(context.battleServices.deckDealer.get(), "deck dealer").GetUnitInSlot(pindex, slot);
 }
 
 int32_t BotBase::CardInSlot(int32_t slot) const {
-    return Require(context.battleServices.deckDealer.get(), "deck dealer").GetCardInSlot(pindex, slot);
+    return BotRequire(context.battleServices.deckDealer.get(), "deck dealer").GetCardInSlot(pindex, slot);
 }
 
 int32_t BotBase::ManaNeededForCard(int32_t cardId) const {
-    return Require(context.battleServices.cardFactory.get(), "card factory").GetCardManaCost(cardId, pindex);
+    return BotRequire(context.battleServices.cardFactory.get(), "card factory").GetCardManaCost(cardId, pindex);
 }
 
 BotBase::Vector2Fixed BotBase::RestrictCardToPlayableBounds(int32_t cardId, Vector2Fixed position) const {
-    return Require(context.battleServices.cardFactory.get(), "card factory")
+    return BotRequire(context.battleServices.cardFactory.get(), "card factory")
         .RestrictCardToPlayableBounds(cardId, pindex, position);
 }
 
 bool BotBase::IsUlmogCard(int32_t cardId) const {
-    const auto* rule = Require(context.ruleset.get(), "ruleset").GetCardRule(cardId);
+    const auto* rule = BotRequire(context.ruleset.get(), "ruleset").GetCardRule(cardId);
     if (rule == nullptr) throw InvalidOperationException("Bot: no rule for card " + std::to_string(cardId));
     return rule->Rarity == Rarity::Ulmog;
 }
 
 bool BotBase::SpawnsUlmogCard(int32_t cardId) const {
-    const auto& ruleset = Require(context.ruleset.get(), "ruleset");
+    const auto& ruleset = BotRequire(context.ruleset.get(), "ruleset");
     const auto* card = ruleset.GetCardRule(cardId);
     if (card == nullptr) throw InvalidOperationException("Bot: no rule for card " + std::to_string(cardId));
     const auto* unit = ruleset.GetUnitRule(card->SpawnsUnit);
@@ -195,17 +195,17 @@ bool BotBase::UnitInCastableRange(Vector2Fixed maximumCastPosition, const Unit& 
 }
 
 const std::vector<Unit*>& BotBase::OwnUnits() const {
-    return Require(context.services.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(pindex)];
+    return BotRequire(context.services.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(pindex)];
 }
 
 const std::vector<Unit*>& BotBase::EnemyUnits() const {
-    return Require(context.services.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(eindex)];
+    return BotRequire(context.services.unitTracker.get(), "unit tracker").activePlayerUnits[static_cast<size_t>(eindex)];
 }
 
 // ---- Choosing and acting ------------------------------------------------------------------
 
 void BotBase::PickNextAction() {
-    const UnitTracker& tracker = Require(context.services.unitTracker.get(), "unit tracker");
+    const UnitTracker& tracker = BotRequire(context.services.unitTracker.get(), "unit tracker");
     const int32_t ownUnits = tracker.activePlayerUnitCount[static_cast<size_t>(pindex)];
     const int32_t ownUlmogs = tracker.activePlayerUlmogCount[static_cast<size_t>(pindex)];
     // Few units on the field: deploy; the more there are, the likelier a spell.
@@ -265,7 +265,7 @@ void BotBase::DoNextAction() {
     }
 
     nextActionCardId = CardInSlot(nextActionIndex);
-    const auto* rule = Require(context.ruleset.get(), "ruleset").GetCardRule(nextActionCardId);
+    const auto* rule = BotRequire(context.ruleset.get(), "ruleset").GetCardRule(nextActionCardId);
     if (rule == nullptr) {
         nextActionIndex = -1;
         throw InvalidOperationException("Bot: no rule for card " + std::to_string(nextActionCardId));
@@ -312,7 +312,7 @@ BotBase::SpellTarget BotBase::RandomPick(const std::vector<Unit*>& units, bool e
 }
 
 BotBase::SpellTarget BotBase::FindGoodTargetToHurt(Vector2Fixed maximumCastPosition) {
-    const UnitTracker& tracker = Require(context.services.unitTracker.get(), "unit tracker");
+    const UnitTracker& tracker = BotRequire(context.services.unitTracker.get(), "unit tracker");
     const std::vector<Unit*>& enemies = EnemyUnits();
     const int32_t enemyUlmogs = tracker.activePlayerUlmogCount[static_cast<size_t>(eindex)];
 
@@ -333,7 +333,7 @@ BotBase::SpellTarget BotBase::FindGoodTargetToHurt(Vector2Fixed maximumCastPosit
         for (Unit* unit : enemies) {
             Unit* target = AttackTargetOf(*unit);
             if (target == nullptr || !unit->doAvoidance || !unit->Alive) continue;
-            if (IsBuilding(*target) || !IsUlmogClass(*target)) continue;
+            if (BotIsBuilding(*target) || !IsUlmogClass(*target)) continue;
             if (!UnitInCastableRange(maximumCastPosition, *unit)) continue;
             Candidates.push_back(unit);
             if (InAttackSwing(*unit)) Candidates.push_back(unit);
@@ -346,7 +346,7 @@ BotBase::SpellTarget BotBase::FindGoodTargetToHurt(Vector2Fixed maximumCastPosit
         for (Unit* unit : enemies) {
             Unit* target = AttackTargetOf(*unit);
             if (target == nullptr || !unit->doAvoidance || !unit->Alive) continue;
-            if (IsBuilding(*unit) || !IsBuilding(*target)) continue;
+            if (BotIsBuilding(*unit) || !BotIsBuilding(*target)) continue;
             if (UnitInCastableRange(maximumCastPosition, *unit)) Candidates.push_back(unit);
         }
     }
@@ -359,7 +359,7 @@ BotBase::SpellTarget BotBase::FindGoodTargetToHurt(Vector2Fixed maximumCastPosit
         const int32_t i = rng.Next(enemyCount);
         if (i < static_cast<int32_t>(enemies.size())) {
             Unit* unit = enemies[static_cast<size_t>(i)];
-            if (unit != nullptr && unit->Alive && !IsBuilding(*unit) &&
+            if (unit != nullptr && unit->Alive && !BotIsBuilding(*unit) &&
                 UnitInCastableRange(maximumCastPosition, *unit)) {
                 return {unit, ExtrapolateUnitPosition(*unit)};
             }
@@ -372,7 +372,7 @@ BotBase::SpellTarget BotBase::PickOwnUnit(Vector2Fixed maximumCastPosition, Life
     Candidates.clear();
     Ulmogs.clear();
     for (Unit* unit : OwnUnits()) {
-        if (!unit->Alive || IsBuilding(*unit) || !UnitInCastableRange(maximumCastPosition, *unit)) continue;
+        if (!unit->Alive || BotIsBuilding(*unit) || !UnitInCastableRange(maximumCastPosition, *unit)) continue;
         const int64_t fraction = LifeFraction(*unit);
         if (band == LifeBand::AtMost499 ? fraction > 499 : fraction < 251) continue;
         if (band == LifeBand::Engaged) {
@@ -406,7 +406,7 @@ BotBase::SpellTarget BotBase::FindEngagedUnitToBuff(Vector2Fixed maximumCastPosi
 BotBase::SpellTarget BotBase::FindBuildingToSupercharge(Vector2Fixed maximumCastPosition) {
     Candidates.clear();
     for (Unit* unit : OwnUnits()) {
-        if (unit->Alive && IsBuilding(*unit) && UnitInCastableRange(maximumCastPosition, *unit) &&
+        if (unit->Alive && BotIsBuilding(*unit) && UnitInCastableRange(maximumCastPosition, *unit) &&
             LifeFraction(*unit) <= 749) {
             Candidates.push_back(unit);
         }
@@ -461,7 +461,7 @@ BotBase::SpellTarget BotBase::FindBuildingDefenseArea(Vector2Fixed /*maximumCast
     Unit* back = pindex == 0 ? context.battlefield.backTowerUnits[0] : context.battlefield.backTowerUnits[1];
     const int64_t x = DrawFieldX();
     if (towers >= 1) {
-        const Unit& tower = Require(towers >= 2 ? fore : back, "tower for the bot");
+        const Unit& tower = BotRequire(towers >= 2 ? fore : back, "tower for the bot");
         // The edge of the tower that faces the enemy.
         const int64_t edge = pindex == 0 ? tower.Position.Y + tower.spRadius() : tower.Position.Y - tower.spRadius();
         return {&castle, Vector2Fixed(x, edge)};

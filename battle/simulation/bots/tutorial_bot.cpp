@@ -28,7 +28,7 @@ constexpr int32_t kHumanSecondBattleSpell = 83;
 constexpr int32_t kHalvedBotUnit = 55;
 constexpr std::array<int32_t, 4> kHumanTroopSlots{70, 71, 81, 73};
 
-const SharedDataDefinitions::PublicDeck& ActiveDeckOf(const GameSimulationContext& context, int32_t player) {
+const SharedDataDefinitions::PublicDeck& TutorialBotActiveDeckOf(const GameSimulationContext& context, int32_t player) {
     const auto& profile = context.playerProfiles[static_cast<size_t>(player)];
     if (!profile || !profile->ActiveDeck) {
         throw InvalidOperationException("TutorialBot: player " + std::to_string(player) + " has no active deck");
@@ -44,12 +44,12 @@ std::vector<int32_t> CardIds(const std::optional<std::vector<SharedDataDefinitio
     return ids;
 }
 
-IUnitLife& LifeOf(Unit& unit) {
+IUnitLife& TutorialBotLifeOf(Unit& unit) {
     if (unit.unitLife == nullptr) throw InvalidOperationException("TutorialBot: a unit has no life component");
     return *unit.unitLife;
 }
 
-LifeStatModifier& LifeModifierOf(Unit& unit) {
+LifeStatModifier& TutorialBotLifeModifierOf(Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat) {
         throw InvalidOperationException("TutorialBot: a unit has no life stats");
     }
@@ -63,8 +63,8 @@ bool IsTower(const Unit& unit) {
 
 // Half the maximum health, and half the present life taken away.
 void Halve(Unit& unit) {
-    LifeModifierOf(unit).maxHealth.SubtractMultiplier(500);
-    IUnitLife& life = LifeOf(unit);
+    TutorialBotLifeModifierOf(unit).maxHealth.SubtractMultiplier(500);
+    IUnitLife& life = TutorialBotLifeOf(unit);
     life.TakeDamage(unit, life.currentLife() / 2);
 }
 
@@ -98,14 +98,14 @@ void TutorialBot::AdjustDecksAndRules() {
     DeckDealer& dealer = *context.battleServices.deckDealer;
 
     // The bot plays its own deck in deck order.
-    const auto& botDeck = ActiveDeckOf(context, 1);
+    const auto& botDeck = TutorialBotActiveDeckOf(context, 1);
     const std::vector<int32_t> botTroops = CardIds(botDeck.TroopCards);
     const std::vector<int32_t> botSpells = CardIds(botDeck.SpellCards);
     dealer.SetHandForTutorial(1, botTroops, botSpells);
 
     // The human's troops: the lesson's troops in fixed slots when the deck has them, the
     // rest of the deck filling the gaps in deck order.
-    const auto& humanDeck = ActiveDeckOf(context, 0);
+    const auto& humanDeck = TutorialBotActiveDeckOf(context, 0);
     const std::vector<int32_t> deckTroops = CardIds(humanDeck.TroopCards);
     const std::vector<int32_t> deckSpells = CardIds(humanDeck.SpellCards);
     std::array<int32_t, 4> troops{0, 0, 0, 0};
@@ -221,7 +221,7 @@ void TutorialBot::ApplyDamage() {
         for (Unit* unit : botUnits) {
             if (!IsTower(*unit)) continue;
             if (unit->Position == GameConstants::blueFrontTowerPosition) {
-                LifeOf(*unit).TakeDamage(*unit, LifeOf(*unit).currentLife());
+                TutorialBotLifeOf(*unit).TakeDamage(*unit, TutorialBotLifeOf(*unit).currentLife());
             } else if (unit->Position == GameConstants::blueBackTowerPosition) {
                 Halve(*unit);
             }

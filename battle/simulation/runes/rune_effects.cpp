@@ -144,7 +144,7 @@ std::vector<PublicCard>& DeckList(const RuneActivation& a, bool spells) {
     return *list;
 }
 
-bool IsBuilding(const Unit& unit) {
+bool RuneEffectIsBuilding(const Unit& unit) {
     return unit.unitStatsModifier && unit.unitStatsModifier->lifeStat && unit.unitStatsModifier->lifeStat->isBuilding;
 }
 
@@ -154,11 +154,11 @@ bool RuleIsBuilding(const Unit& unit) {
     return modifier && modifier->unitStats && modifier->unitStats->lifeStat && modifier->unitStats->lifeStat->isBuilding;
 }
 
-int32_t UnitIdOf(const Unit& unit) {
+int32_t RuneEffectUnitIdOf(const Unit& unit) {
     return unit.unitStatsModifier && unit.unitStatsModifier->unitStats ? unit.unitStatsModifier->unitStats->unitId : 0;
 }
 
-IUnitLife& LifeOf(Unit& unit) {
+IUnitLife& RuneEffectLifeOf(Unit& unit) {
     if (unit.unitLife == nullptr) throw InvalidOperationException("The unit has no life component.");
     return *unit.unitLife;
 }
@@ -166,7 +166,7 @@ IUnitLife& LifeOf(Unit& unit) {
 // The player's castle and towers, alive.
 bool IsOwnStandingFortification(const RuneActivation& a, const Unit& unit) {
     const auto& match = a.context->Match();
-    const int32_t unitId = UnitIdOf(unit);
+    const int32_t unitId = RuneEffectUnitIdOf(unit);
     return unit.playerIndex() == a.playerIndex && unit.Alive && (unitId == match.CastleUnit || unitId == match.TowerUnit);
 }
 
@@ -293,11 +293,11 @@ void Rune6(const RuneActivation& a) {
     const int64_t armorPercent = a.S("armorPercentAdd");
     const int64_t divisor = a.S("damageTakenMultiplierDecrease");
     a.ForEachUnit([&a, armorPercent, divisor](Unit& unit) {
-        if (unit.playerIndex() != a.playerIndex || !unit.Alive || IsBuilding(unit)) return;
+        if (unit.playerIndex() != a.playerIndex || !unit.Alive || RuneEffectIsBuilding(unit)) return;
         auto& armor = a.context->Spawn<ArmorEffect>();
         armor.armorAddPercent = armorPercent;
         unit.AddIntrinsicEffect(armor);
-        LifeOf(unit).AddDamageDivisor(divisor);
+        RuneEffectLifeOf(unit).AddDamageDivisor(divisor);
     });
 }
 
@@ -313,7 +313,7 @@ void Rune7(const RuneActivation& a) {
     UnitFactory& units = Units(a);
     const auto token = units.OnUnitSpawned.Subscribe([=](Unit& unit) {
         // A unit still entering play is not alive yet: it goes without.
-        if (unit.playerIndex() != player || !unit.Alive || IsBuilding(unit)) return;
+        if (unit.playerIndex() != player || !unit.Alive || RuneEffectIsBuilding(unit)) return;
         auto& berserk = context->Spawn<BerserkUnitEffect>();
         berserk.millisecondsTillEffectExpires = effectDuration;
         berserk.damageMultiplierIncrease = damageIncrease;
@@ -321,7 +321,7 @@ void Rune7(const RuneActivation& a) {
         berserk.attackSpeedMultiplierIncrease = 0;
         unit.AddIntrinsicEffect(berserk);
         // The rage without its immunity.
-        LifeOf(unit).RemoveDamageImmune();
+        RuneEffectLifeOf(unit).RemoveDamageImmune();
     });
     a.Schedule(duration, [&units, token] { units.OnUnitSpawned.Unsubscribe(token); });
 }
@@ -485,7 +485,7 @@ void WinterTick(const RuneActivation& a, const Winter& winter) {
             effect.moveSpeedMultiplierDecrease = ulmog ? winter.moveSpeedDecreaseUlmog : winter.moveSpeedMultiplierDecrease;
             unit.AddEffect(effect);
         }
-        LifeOf(unit).TakeDamage(unit, ulmog ? winter.vehicleDamagePerTick : winter.damagePerTick);
+        RuneEffectLifeOf(unit).TakeDamage(unit, ulmog ? winter.vehicleDamagePerTick : winter.damagePerTick);
     });
 }
 

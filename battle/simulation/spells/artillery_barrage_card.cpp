@@ -28,7 +28,7 @@ using Lockstep::Math::WrapSub32;
 
 namespace {
 
-Lockstep::Math::RandomSystem& RandomOf(GameSimulationContext& context) {
+Lockstep::Math::RandomSystem& BarrageRandomOf(GameSimulationContext& context) {
     if (!context.services.randomSystem) throw InvalidOperationException("The battle has no random generator.");
     return *context.services.randomSystem;
 }
@@ -68,7 +68,7 @@ void ArtilleryBarrageCard::CardStart() {
     const ArtilleryBarrageCardStat& stats = *stats_;
     if (stats.numberOfShots < 0)
         throw OverflowException("A barrage cannot fire " + std::to_string(stats.numberOfShots) + " shells.");
-    Lockstep::Math::RandomSystem& random = RandomOf(*gameSimulationContext);
+    Lockstep::Math::RandomSystem& random = BarrageRandomOf(*gameSimulationContext);
     shots.assign(static_cast<std::size_t>(stats.numberOfShots), ArtilleryShot{});
 
     int32_t theta = 0;

@@ -25,12 +25,12 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-UnitFactory& UnitsOf(GameSimulationContext& context) {
+UnitFactory& CapturePointUnitsOf(GameSimulationContext& context) {
     if (!context.services.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
     return *context.services.unitFactory;
 }
 
-IUnitLife& LifeOf(Unit& unit) {
+IUnitLife& CapturePointLifeOf(Unit& unit) {
     if (unit.unitLife == nullptr || !unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat)
         throw InvalidOperationException("Unit " + std::to_string(unit.GetUnitNumber()) + " has no life.");
     return *unit.unitLife;
@@ -83,7 +83,7 @@ void FortifyCapturePointCard::Initialize(GameSimulationContext& context, int32_t
 }
 
 void FortifyCapturePointCard::EnhanceCapturePoint(Unit& capturePointUnit) {
-    IUnitLife& life = LifeOf(capturePointUnit);
+    IUnitLife& life = CapturePointLifeOf(capturePointUnit);
     const int64_t maxHealth = capturePointUnit.unitStatsModifier->lifeStat->maxHealth.Value();
     life.HealDamagePercent(capturePointUnit, fortifyCardStats->healMultiplier, maxHealth);
     life.AddArmorPercent(fortifyCardStats->armorPercentAdd);
@@ -98,7 +98,7 @@ void SpawnOnCapturePointCard::Initialize(GameSimulationContext& context, int32_t
 
 void SpawnOnCapturePointCard::Replace(Unit* previous) {
     if (previous != nullptr && previous->Alive)
-        LifeOf(*previous).TakeUnresistableDamage(*previous, std::numeric_limits<int64_t>::max());
+        CapturePointLifeOf(*previous).TakeUnresistableDamage(*previous, std::numeric_limits<int64_t>::max());
 }
 
 void SpawnOnCapturePointCard::EnhanceCapturePoint(Unit& capturePointUnit) {
@@ -107,7 +107,7 @@ void SpawnOnCapturePointCard::EnhanceCapturePoint(Unit& capturePointUnit) {
     Replace(effect->enhancementUnit);
 
     const SpawnUnitRadiusCardStat& stats = *spawnStats_;
-    UnitFactory& units = UnitsOf(*gameSimulationContext);
+    UnitFactory& units = CapturePointUnitsOf(*gameSimulationContext);
     auto unitStats = units.GetUnitStatForSpawn(stats.unitId, ownerIndex(), stats.cardLevel,
                                                Lockstep::Math::WrapMul32(stats.manaCost, 1000));
     if (!unitStats || !unitStats->spatialStat) throw InvalidOperationException("The structure has no spatial record.");
@@ -128,7 +128,7 @@ void SpawnOnCapturePointCard::EnhanceBaseInstead() {
     Replace(baseUnit);
 
     const SpawnUnitRadiusCardStat& stats = *spawnStats_;
-    UnitFactory& units = UnitsOf(*gameSimulationContext);
+    UnitFactory& units = CapturePointUnitsOf(*gameSimulationContext);
     auto unitStats = units.GetUnitStatForSpawn(stats.unitId, player, stats.cardLevel,
                                                Lockstep::Math::WrapMul32(stats.manaCost, 1000));
     const Vector2Fixed spawnPosition =

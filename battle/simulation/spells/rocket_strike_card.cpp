@@ -23,7 +23,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-IUnitLife& LifeOf(Unit& unit) {
+IUnitLife& RocketStrikeLifeOf(Unit& unit) {
     if (unit.unitLife == nullptr || !unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat)
         throw InvalidOperationException("Unit " + std::to_string(unit.GetUnitNumber()) + " has no life.");
     return *unit.unitLife;
@@ -81,7 +81,7 @@ void RocketStrikeCard::DamageUnitsInRadius(const SpellTargets& hits, int32_t dam
     for (Unit* unit : hits) {
         if (std::find(unitsDamaged.begin(), unitsDamaged.end(), unit) != unitsDamaged.end()) continue;
         const int64_t amount = DamageForUnitClass(*unit, damage, damageVsUlmog, damageVsBuilding);
-        IUnitLife& life = LifeOf(*unit);
+        IUnitLife& life = RocketStrikeLifeOf(*unit);
         if (unit->unitStatsModifier->lifeStat->isUlmog) {
             life.TakeDamage(*unit, amount);
         } else {
@@ -129,7 +129,7 @@ void BunkerRocketsCard::CardStart() {
         for (Vector2FixedModifier& offset : attack->attackPositionOffsets)
             offset.SetValue({-offset.GetValueX(), offset.GetValueY()});
     }
-    LifeOf(rocket).SetDamageImmune();
+    RocketStrikeLifeOf(rocket).SetDamageImmune();
     auto& effect = gameSimulationContext->Spawn<BunkerRocketsEffect>();
     effect.millisecondsTillEffectExpires = stats.effectDuration;
     effect.rocketUnit = &rocket;

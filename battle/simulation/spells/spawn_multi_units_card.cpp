@@ -33,12 +33,12 @@ using Lockstep::Math::WrapMul32;
 
 namespace {
 
-Lockstep::Math::RandomSystem& RandomOf(GameSimulationContext& context) {
+Lockstep::Math::RandomSystem& SpawnMultiRandomOf(GameSimulationContext& context) {
     if (!context.services.randomSystem) throw InvalidOperationException("The battle has no random generator.");
     return *context.services.randomSystem;
 }
 
-UnitFactory& UnitsOf(GameSimulationContext& context) {
+UnitFactory& SpawnMultiUnitsOf(GameSimulationContext& context) {
     if (!context.services.unitFactory) throw InvalidOperationException("The battle context has no unit factory.");
     return *context.services.unitFactory;
 }
@@ -63,7 +63,7 @@ void SpawnMultiUnitsCard::Initialize(GameSimulationContext& context, int32_t pla
     stats_ = RequireSpellStats<SpawnMultiUnitsCardStat>(cardStats, "SpawnMultiUnitsCardStat");
     Spell::Initialize(context, playerIndex, playedPosition, std::move(cardStats));
     const SpawnMultiUnitsCardStat& stats = *stats_;
-    spawnedUnitStats = UnitsOf(context).GetUnitStatForSpawn(
+    spawnedUnitStats = SpawnMultiUnitsOf(context).GetUnitStatForSpawn(
         stats.unitId, playerIndex, stats.spawnedUnitLevel,
         Lockstep::Math::Div32(WrapMul32(stats.manaCost, 1000), stats.unitsPerSpawn));
     CreateVisualizer(stats.spellId);
@@ -92,7 +92,7 @@ void SpawnMultiUnitsCard::SimulationUpdate(int64_t) {
 }
 
 Vector2Fixed SpawnMultiUnitsCard::GetRandomOffset(Vector2Fixed offsetPosition, int32_t maxOffset) {
-    Lockstep::Math::RandomSystem& random = RandomOf(*gameSimulationContext);
+    Lockstep::Math::RandomSystem& random = SpawnMultiRandomOf(*gameSimulationContext);
     const int32_t r = random.genrand_intToN(maxOffset);
     const int32_t a = random.genrand_intToN(360);
     return offsetPosition + Vector2Fixed(WrapMul32(r, Trig::Cos(a)) / 1000, WrapMul32(r, Trig::Sin(a)) / 1000);
@@ -105,12 +105,12 @@ Vector2Fixed SpawnMultiUnitsCard::PatternPoint(int32_t index) const {
 }
 
 int64_t SpawnMultiUnitsCard::NextRotation() {
-    if (stats_->spawnRandomRotation) return RandomOf(*gameSimulationContext).genrand_intToN(360000);
+    if (stats_->spawnRandomRotation) return SpawnMultiRandomOf(*gameSimulationContext).genrand_intToN(360000);
     return ownerIndex() == 1 ? 180000 : 0;
 }
 
 void SpawnMultiUnitsCard::SpawnUnits(const SpawnMultiUnitsCardStat& stats) {
-    UnitFactory& units = UnitsOf(*gameSimulationContext);
+    UnitFactory& units = SpawnMultiUnitsOf(*gameSimulationContext);
     const auto pointCount = static_cast<int32_t>(GameConstants::spawnPointOffsets(stats.spawnPattern).size());
     for (int32_t i = 0; i < stats.unitsPerSpawn; ++i) {
         if (pointCount == 0) throw DivideByZeroException("The spawn pattern has no points.");
@@ -141,8 +141,8 @@ void SpawnMultiUnitsCard::SpawnUnits(const SpawnMultiUnitsCardStat& stats) {
 }
 
 void SpawnMultiUnitsCard::SpawnBrambles(const SpawnMultiUnitsCardStat& stats) {
-    UnitFactory& units = UnitsOf(*gameSimulationContext);
-    Lockstep::Math::RandomSystem& random = RandomOf(*gameSimulationContext);
+    UnitFactory& units = SpawnMultiUnitsOf(*gameSimulationContext);
+    Lockstep::Math::RandomSystem& random = SpawnMultiRandomOf(*gameSimulationContext);
     const auto pointCount = static_cast<int32_t>(GameConstants::spawnPointOffsets(stats.spawnPattern).size());
     if (!spawnedUnitStats || !spawnedUnitStats->spatialStat)
         throw InvalidOperationException("The hedge's unit has no spatial record.");

@@ -20,7 +20,7 @@ using Lockstep::Math::WrapMul32;
 
 namespace {
 
-const LifeStatModifier& LifeOf(const Unit& unit) {
+const LifeStatModifier& SpellStatsLifeOf(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat)
         throw InvalidOperationException("Unit " + std::to_string(unit.GetUnitNumber()) + " has no life record.");
     return *unit.unitStatsModifier->lifeStat;
@@ -41,7 +41,7 @@ int32_t SearchFlags(const StatReader& stats, int32_t playerIndex) {
 
 // Whether the card's class rules let the unit through (spell immunity included).
 bool ClassAllowed(const Unit& unit, bool canTargetBuildings, bool canTargetTroops, bool canTargetUlmogs) {
-    const LifeStatModifier& life = LifeOf(unit);
+    const LifeStatModifier& life = SpellStatsLifeOf(unit);
     const bool building = life.isBuilding;
     if (!canTargetBuildings && building) return false;
     if (!canTargetUlmogs && life.isUlmog) return false;
@@ -107,7 +107,7 @@ void BombCardStat::Initialize(const SharedDataDefinitions::CardRule& rule, int32
 }
 
 int64_t DamageForUnitClass(const Unit& unit, int32_t damage, int32_t ulmogDamage, int32_t buildingDamage) {
-    const LifeStatModifier& life = LifeOf(unit);
+    const LifeStatModifier& life = SpellStatsLifeOf(unit);
     if (life.isBuilding) {
         if (life.isUlmog) return std::max(ulmogDamage, buildingDamage);
         return buildingDamage;

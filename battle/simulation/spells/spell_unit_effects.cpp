@@ -15,7 +15,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-const LifeStatModifier& LifeOf(const Unit& unit) {
+const LifeStatModifier& SpellEffectLifeOf(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat)
         throw InvalidOperationException("Unit " + std::to_string(unit.GetUnitNumber()) + " has no life record.");
     return *unit.unitStatsModifier->lifeStat;
@@ -25,7 +25,7 @@ const LifeStatModifier& LifeOf(const Unit& unit) {
 
 void FrightenUnit(GameSimulationContext& context, Unit& unit, int64_t duration) {
     if (!unit.Alive) return;
-    const LifeStatModifier& life = LifeOf(unit);
+    const LifeStatModifier& life = SpellEffectLifeOf(unit);
     if (life.isBuilding || life.isUlmog) return;
     if (auto* fear = unit.GetUnitEffect<FearEffect>()) {
         if (fear->millisecondsTillEffectExpires < duration) fear->millisecondsTillEffectExpires = duration;
@@ -35,7 +35,7 @@ void FrightenUnit(GameSimulationContext& context, Unit& unit, int64_t duration) 
 }
 
 std::optional<int64_t> BurnDamageForUnitClass(const Unit& unit, int64_t damagePerTick, int64_t vsUlmogs, int64_t vsBuildings) {
-    const LifeStatModifier& life = LifeOf(unit);
+    const LifeStatModifier& life = SpellEffectLifeOf(unit);
     int64_t damage = damagePerTick;
     if (life.isBuilding) {
         damage = vsBuildings;

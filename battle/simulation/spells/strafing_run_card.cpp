@@ -34,7 +34,7 @@ int32_t BringIntoRange(int32_t angle) {
     return angle;
 }
 
-Lockstep::Math::RandomSystem& RandomOf(GameSimulationContext& context) {
+Lockstep::Math::RandomSystem& StrafingRandomOf(GameSimulationContext& context) {
     if (!context.services.randomSystem) throw InvalidOperationException("The battle has no random generator.");
     return *context.services.randomSystem;
 }
@@ -56,7 +56,7 @@ void StrafingRunCard::Initialize(GameSimulationContext& context, int32_t playerI
     int32_t offset = 0;
     if (stats_->maxAngleOffset >= 1) {
         const int32_t range = 2 * std::min(stats_->maxAngleOffset, kLargestFirstOffset);
-        offset = WrapSub32(RandomOf(context).genrand_intToN(range), stats_->maxAngleOffset);
+        offset = WrapSub32(StrafingRandomOf(context).genrand_intToN(range), stats_->maxAngleOffset);
     }
     attackAngle = BringIntoRange(WrapAdd32(offset, stats_->attackAngle / 1000));
 
@@ -80,7 +80,7 @@ void StrafingRunCard::SimulationUpdate(int64_t elapsedMilliseconds) {
         wavesRemaining = WrapSub32(wavesRemaining, 1);
 
         const int32_t range = WrapMul32(2, stats.secondaryAngleOffset);
-        const int32_t draw = range != 0 ? RandomOf(*gameSimulationContext).genrand_intToN(range) : 0;
+        const int32_t draw = range != 0 ? StrafingRandomOf(*gameSimulationContext).genrand_intToN(range) : 0;
         AimWave(BringIntoRange(WrapSub32(WrapAdd32(attackAngle, draw), stats.secondaryAngleOffset)));
 
         if (wavesRemaining > 0 && visualization != nullptr) visualization->InitializeFieldEffect(stats, position);

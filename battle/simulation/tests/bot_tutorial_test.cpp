@@ -15,7 +15,7 @@ using Lockstep::Math::Vector2Fixed;
 using NextActionType = BotBase::NextActionType;
 using SharedDataDefinitions::PublicCard;
 
-std::vector<PublicCard> Cards(std::initializer_list<int32_t> ids) {
+std::vector<PublicCard> BotTutorialCards(std::initializer_list<int32_t> ids) {
     std::vector<PublicCard> cards;
     for (int32_t id : ids) cards.push_back({id, 0});
     return cards;
@@ -31,8 +31,8 @@ protected:
 
     void SetDeck(int32_t player, std::initializer_list<int32_t> troops, std::initializer_list<int32_t> spells) {
         SharedDataDefinitions::PublicDeck deck;
-        deck.TroopCards = Cards(troops);
-        deck.SpellCards = Cards(spells);
+        deck.TroopCards = BotTutorialCards(troops);
+        deck.SpellCards = BotTutorialCards(spells);
         c.playerProfiles[static_cast<size_t>(player)]->ActiveDeck = deck;
     }
 
@@ -79,7 +79,7 @@ TEST_F(TutorialBotTest, HumanTroopsTakeTheLessonSlotsAndTheDeckFillsTheGaps) {
     };
     for (const Case& k : cases) {
         SharedDataDefinitions::PublicDeck deck;
-        deck.SpellCards = Cards({11, 12, 14, 15, 16, 17, 18, 13});
+        deck.SpellCards = BotTutorialCards({11, 12, 14, 15, 16, 17, 18, 13});
         std::vector<PublicCard> troops;
         for (int32_t id : k.deck) troops.push_back({id, 0});
         deck.TroopCards = troops;

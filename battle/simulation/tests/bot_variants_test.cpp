@@ -10,7 +10,7 @@
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
-using TestBot = FixedCardsBot<BotSmartyPants>;
+using VariantsTestBot = FixedCardsBot<BotSmartyPants>;
 
 class BotVariantsTest : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ TEST_F(BotVariantsTest, NewerOpponentsFaceASlowerStricterBot) {
     };
     for (const Case& k : {Case{0, 5}, Case{1, 4}, Case{4, 1}, Case{5, 0}, Case{30, 0}}) {
         c.playerProfiles[0]->Wins = k.wins;
-        TestBot bot(c, forwarder, 1);
+        VariantsTestBot bot(c, forwarder, 1);
         EXPECT_EQ(bot.AIGimpLevel, k.gimp) << k.wins;
         EXPECT_EQ(bot.millisecondExtraGimpWait, k.gimp * 1500) << k.wins;
     }
@@ -40,16 +40,16 @@ TEST_F(BotVariantsTest, NewerOpponentsFaceASlowerStricterBot) {
 
 TEST_F(BotVariantsTest, WaitRangeFollowsTheBotsTier) {
     c.playerProfiles[1]->Tier = 3;  // display tier 4
-    EXPECT_EQ(TestBot(c, forwarder, 1).millisecondExtraWaitRange, 500);
+    EXPECT_EQ(VariantsTestBot(c, forwarder, 1).millisecondExtraWaitRange, 500);
     c.playerProfiles[1]->Tier = 12;
-    EXPECT_EQ(TestBot(c, forwarder, 1).millisecondExtraWaitRange, 100);
+    EXPECT_EQ(VariantsTestBot(c, forwarder, 1).millisecondExtraWaitRange, 100);
 }
 
 TEST_F(BotVariantsTest, FirstActionFallsBetweenFrames30And79) {
     int64_t lowest = 1000;
     int64_t highest = 0;
     for (uint32_t seed = 0; seed < 500; ++seed) {
-        TestBot bot(c, forwarder, seed);
+        VariantsTestBot bot(c, forwarder, seed);
         lowest = std::min(lowest, bot.nextActionSimulationFrame);
         highest = std::max(highest, bot.nextActionSimulationFrame);
     }
@@ -58,7 +58,7 @@ TEST_F(BotVariantsTest, FirstActionFallsBetweenFrames30And79) {
 }
 
 TEST_F(BotVariantsTest, ActsAtItsFrameOnceTheManaIsThere) {
-    TestBot bot(c, forwarder, 3);
+    VariantsTestBot bot(c, forwarder, 3);
     const int64_t due = bot.nextActionSimulationFrame;
     b.SetMilliMana(1, 0);
     c.battleServices.manaManager->milliManaPerSecond = 0;
@@ -74,7 +74,7 @@ TEST_F(BotVariantsTest, ActsAtItsFrameOnceTheManaIsThere) {
 }
 
 // A bot whose budget allows every emote, for the report tests.
-TestBot& Chatty(TestBot& bot) {
+VariantsTestBot& Chatty(VariantsTestBot& bot) {
     bot.emoteAI.emoteLimit = 10;
     bot.emoteAI.emotesUsed = 0;
     return bot;
@@ -86,7 +86,7 @@ TEST_F(BotVariantsTest, ALostTowerIsReportedOnce) {
     c.battlefield.foreTowerUnits[1]->Alive = false;
     int answered = 0;
     for (uint32_t seed = 0; seed < 60; ++seed) {
-        TestBot bot(c, forwarder, seed);
+        VariantsTestBot bot(c, forwarder, seed);
         Chatty(bot);
         bot.emoteAI.doMatchBegunEmote = false;
         Run(bot, 300);
@@ -102,7 +102,7 @@ TEST_F(BotVariantsTest, ALostTowerIsReportedOnce) {
 TEST_F(BotVariantsTest, ABotWithoutEmotesStaysSilent) {
     int silentBots = 0;
     for (uint32_t seed = 0; seed < 200 && silentBots < 5; ++seed) {
-        TestBot bot(c, forwarder, seed);
+        VariantsTestBot bot(c, forwarder, seed);
         if (bot.emoteAI.emoteLimit != 0) continue;
         ++silentBots;
         EXPECT_FALSE(bot.emoteAI.doMatchBegunEmote);
@@ -126,7 +126,7 @@ TEST_F(BotVariantsTest, ABotWithoutEmotesStaysSilent) {
 TEST_F(BotVariantsTest, EarlyEmotesOfTheOpponentAreNeverAnswered) {
     int answeredLate = 0;
     for (uint32_t seed = 0; seed < 40; ++seed) {
-        TestBot bot(c, forwarder, seed);
+        VariantsTestBot bot(c, forwarder, seed);
         Chatty(bot);
         for (int i = 0; i < 100; ++i) bot.EmoteReceived(0, 2);  // frame 0
         EXPECT_EQ(bot.loadedEmoteIndex, -1);
@@ -136,7 +136,7 @@ TEST_F(BotVariantsTest, EarlyEmotesOfTheOpponentAreNeverAnswered) {
     }
     for (int i = 0; i < 181; ++i) b.battle.loop.SimulateOneFrame();
     for (uint32_t seed = 0; seed < 40; ++seed) {
-        TestBot bot(c, forwarder, seed);
+        VariantsTestBot bot(c, forwarder, seed);
         Chatty(bot);
         for (int i = 0; i < 100; ++i) bot.EmoteReceived(1, 2);
         EXPECT_EQ(bot.emoteAI.emotesUsed, 0);
@@ -153,7 +153,7 @@ TEST_F(BotVariantsTest, EarlyEmotesOfTheOpponentAreNeverAnswered) {
 TEST_F(BotVariantsTest, LoadedEmoteGoesOutAtItsFrameWithTheTurnNumber) {
     c.battleServices.manaManager->milliManaPerSecond = 0;
     b.SetMilliMana(1, 0);
-    TestBot bot(c, forwarder, 1);
+    VariantsTestBot bot(c, forwarder, 1);
     bot.emoteAI.doMatchBegunEmote = false;
     Run(bot, 10);
     b.battle.loop.SetLockStepTurnID(3);
@@ -168,7 +168,7 @@ TEST_F(BotVariantsTest, LoadedEmoteGoesOutAtItsFrameWithTheTurnNumber) {
 }
 
 TEST_F(BotVariantsTest, EmoteWaitsAFrameWhenTheBotActs) {
-    TestBot bot(c, forwarder, 1);
+    VariantsTestBot bot(c, forwarder, 1);
     bot.emoteAI.doMatchBegunEmote = false;
     b.SetMilliMana(1, 10000);
     const int64_t due = bot.nextActionSimulationFrame;
@@ -215,7 +215,7 @@ TEST_F(BotVariantsTest, WrapperForwardsAndNestedBotsThinkInnerFirstAfterEachFram
 TEST_F(BotVariantsTest, ThinkingRunsOncePerFrame) {
     c.battleServices.manaManager->milliManaPerSecond = 0;
     b.SetMilliMana(1, 10000);
-    TestBot bot(c, forwarder, 1);
+    VariantsTestBot bot(c, forwarder, 1);
     bot.nextActionSimulationFrame = 0;
     bot.Think();
     bot.Think();

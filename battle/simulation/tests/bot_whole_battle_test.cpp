@@ -45,8 +45,8 @@ const std::set<int32_t> kPlayTable = {
 const std::map<int32_t, std::string> kNotYetPlayable = {};
 
 const SharedDataDefinitions::BattleRuleset& BundledRules() {
-    static const std::shared_ptr<SharedDataDefinitions::BattleRuleset> rules = BundledRuleset();
-    return *rules;
+    static const std::shared_ptr<SharedDataDefinitions::BattleRuleset> botWholeBattleRules = BundledRuleset();
+    return *botWholeBattleRules;
 }
 
 // Empty when the card can be played; otherwise why not.

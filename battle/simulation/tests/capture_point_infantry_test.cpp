@@ -20,7 +20,7 @@ using Lockstep::Math::Vector2Fixed;
 using Lockstep::SpatialSystem::SpatialPartition;
 using State = Game::MovementState;
 
-constexpr int32_t kNeutral = CapturePointEffect::kNoTeam;
+constexpr int32_t kCapturePointInfantryNeutral = CapturePointEffect::kNoTeam;
 constexpr int64_t kNoTarget = CapturePointUnitEffect::kNoTargetDistance;
 
 int32_t AttackRange(const TroopParts& troop) {
@@ -168,7 +168,7 @@ TEST(CapturePointInfantryTest, DeactivatedItLetsGoAndIgnoresPointsUntilActivated
     troop.capture->Deactivate(troop.unit);
 
     EXPECT_FALSE(CapturePointOf(point).HasOccupant(troop.unit));
-    EXPECT_EQ(CapturePointOf(point).teamIndex, kNeutral);
+    EXPECT_EQ(CapturePointOf(point).teamIndex, kCapturePointInfantryNeutral);
     EXPECT_EQ(context.playZones.targetPlayZones[0], -45000);
     EXPECT_EQ(AttackRange(troop), 4000);
     EXPECT_EQ(troop.capture->currentDamageBonus, 0);

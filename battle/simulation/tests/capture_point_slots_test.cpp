@@ -21,7 +21,7 @@ using Lockstep::Math::Vector2Fixed;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-constexpr int32_t kNeutral = CapturePointEffect::kNoTeam;
+constexpr int32_t kCapturePointSlotsNeutral = CapturePointEffect::kNoTeam;
 constexpr int32_t kPointLayers = ObjectFlags::WispPhase;  // a destructible avoids only wisps
 
 // ---- Slots ------------------------------------------------------------------------------
@@ -156,7 +156,7 @@ TEST(CapturePointTeamTest, TheTeamSetsTheFlagsMovesTheZonesAndTicksTheVisual) {
     EXPECT_EQ(context.playZones.targetPlayZones[1], 10000);
 
     // Turning neutral leaves the flags to the point's next frame.
-    effect.SetTeamIndex(kNeutral);
+    effect.SetTeamIndex(kCapturePointSlotsNeutral);
     EXPECT_EQ(point.gameUnitObjectFlags, kPointLayers | ObjectFlags::Team2);
     EXPECT_EQ(context.playZones.targetPlayZones[1], 45000);
     battle.Frames(1);
@@ -179,7 +179,7 @@ TEST(CapturePointTeamTest, TheEnhancingUnitChangesSidesWithThePoint) {
     EXPECT_EQ(bunker.unit.playerIndex(), 1);
     EXPECT_EQ(bunker.unit.gameUnitObjectFlags & ObjectFlags::TeamMask, ObjectFlags::Team2);
 
-    effect.SetTeamIndex(kNeutral);
+    effect.SetTeamIndex(kCapturePointSlotsNeutral);
     EXPECT_EQ(bunker.unit.playerIndex(), 1) << "a neutral point hands it to nobody";
 }
 
@@ -203,7 +203,7 @@ TEST(CapturePointTeamTest, ADeadOccupantIsDroppedAndThePointTurnsNeutral) {
     second.movement.SetImmobilized(second.unit);
     second.life.TakeUnresistableDamage(second.unit, 1000000);  // a real death
     EXPECT_THAT(effect.occupants, ElementsAre(nullptr, nullptr));
-    EXPECT_EQ(effect.teamIndex, kNeutral);
+    EXPECT_EQ(effect.teamIndex, kCapturePointSlotsNeutral);
     EXPECT_EQ(context.playZones.targetPlayZones[1], 45000);
     EXPECT_EQ(second.movement.DesiredMovementState(), Game::MovementState::Idle) << "a stun ends with the hold";
 }

@@ -113,9 +113,9 @@ TEST(CardRows, EverySpellIdGetsTheRecordOfItsRowAndEveryOtherIdIsATroopCard) {
     }
 }
 
-enum class Play { CastleTroops, FieldTroop, AirDroppedTroop, SpellWithoutItsRecord, NotACard };
+enum class CardRowsPlay { CastleTroops, FieldTroop, AirDroppedTroop, SpellWithoutItsRecord, NotACard };
 
-void PrintTo(Play play, std::ostream* os) {
+void PrintTo(CardRowsPlay play, std::ostream* os) {
     static constexpr const char* kNames[] = {"castle troops", "field troop", "air-dropped troop", "spell without its record",
                                              "not a card"};
     *os << kNames[static_cast<int>(play)];
@@ -123,7 +123,7 @@ void PrintTo(Play play, std::ostream* os) {
 
 // What playing the id does with a castle troop record of the bundled rules: where its units
 // come, or which refusal it meets.
-Play PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
+CardRowsPlay PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
     CardRule rule = *battle.context.ruleset->GetCardRule(70);
     rule.CardId = id;
     auto record = std::make_shared<SpawnUnitAtCastleCardStat>();
@@ -133,7 +133,7 @@ Play PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
     std::vector<Unit*> spawned;
     const auto subscription =
         battle.context.services.unitFactory->OnUnitSpawned.Subscribe([&](Unit& unit) { spawned.push_back(&unit); });
-    Play play = Play::NotACard;
+    CardRowsPlay play = CardRowsPlay::NotACard;
     try {
         Z83CardImplementation().PlayCard(battle.context, 0, id, position);
         // A field unit may be nudged off units already there; castle units come far behind.
@@ -141,15 +141,15 @@ Play PlayOf(BuiltBattle& battle, int32_t id, Vector2Fixed position) {
             return std::abs(unit.Position.X - position.X) <= 5000 && std::abs(unit.Position.Y - position.Y) <= 5000;
         };
         if (spawned.size() == 1 && near(*spawned[0]))
-            play = spawned[0]->GetAlwaysUpdateEffect<ParachuteDescendEffect>() ? Play::AirDroppedTroop
-                                                                                : Play::FieldTroop;
+            play = spawned[0]->GetAlwaysUpdateEffect<ParachuteDescendEffect>() ? CardRowsPlay::AirDroppedTroop
+                                                                                : CardRowsPlay::FieldTroop;
         else if (!spawned.empty() && spawned[0]->Position.Y < -60000)
-            play = Play::CastleTroops;
+            play = CardRowsPlay::CastleTroops;
     } catch (const NotImplementedException& error) {
         EXPECT_EQ(std::string(error.what()), "Unknown card identifier: " + std::to_string(id) + " cannot play card");
     } catch (const ArgumentException& error) {
         // A spell handed a record of another class gets none and refuses to start.
-        if (std::string(error.what()).starts_with("The spell needs a")) play = Play::SpellWithoutItsRecord;
+        if (std::string(error.what()).starts_with("The spell needs a")) play = CardRowsPlay::SpellWithoutItsRecord;
     }
     battle.context.services.unitFactory->OnUnitSpawned.Unsubscribe(subscription);
     return play;
@@ -159,15 +159,15 @@ TEST(CardRows, EveryIdPlaysAsThePlayTableSays) {
     BuiltBattle battle;
     const Vector2Fixed position{3000, -40000};
     for (int32_t id : std::vector<int32_t>{0, 1, 51, 53, 60, 66, 68, 69, 91, 95, 124, 200, -1}) {
-        EXPECT_EQ(PlayOf(battle, id, position), Play::NotACard) << "card " << id;
+        EXPECT_EQ(PlayOf(battle, id, position), CardRowsPlay::NotACard) << "card " << id;
     }
     for (int32_t id = 52; id <= 123; ++id) {
         if (id == 76 || id == 106) continue;  // their spells start: the spell tests play them
-        Play expected = Play::NotACard;
-        if (Contains(kCastleTroops, id)) expected = Play::CastleTroops;
-        if (Contains(kFieldTroops, id)) expected = Play::FieldTroop;
-        if (Contains(kAirDroppedTroops, id)) expected = Play::AirDroppedTroop;
-        if (Contains(kSpells, id)) expected = Play::SpellWithoutItsRecord;
+        CardRowsPlay expected = CardRowsPlay::NotACard;
+        if (Contains(kCastleTroops, id)) expected = CardRowsPlay::CastleTroops;
+        if (Contains(kFieldTroops, id)) expected = CardRowsPlay::FieldTroop;
+        if (Contains(kAirDroppedTroops, id)) expected = CardRowsPlay::AirDroppedTroop;
+        if (Contains(kSpells, id)) expected = CardRowsPlay::SpellWithoutItsRecord;
         EXPECT_EQ(PlayOf(battle, id, position), expected) << "card " << id;
     }
 }

@@ -28,7 +28,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Keeps what it sends, and the mana booked for the player at the moment of sending.
-class RecordingForwarder final : public CommandForwarder {
+class CommandForwarderActionsRecordingForwarder final : public CommandForwarder {
 public:
     using CommandForwarder::CommandForwarder;
 
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-GameAction Expected(int32_t player, int32_t frame, int32_t id, ActionType type, int32_t number,
+GameAction CommandForwarderActionsExpected(int32_t player, int32_t frame, int32_t id, ActionType type, int32_t number,
                     Vector2Fixed position = {}) {
     GameAction action;
     action.playerId = player;
@@ -74,8 +74,8 @@ protected:
 };
 
 TEST_F(CommandForwarderTest, EachCallBecomesOneActionForTheFrameAheadWithItsCostBookedAfterSending) {
-    RecordingForwarder red(battle.context, 0);
-    RecordingForwarder blue(battle.context, 1);
+    CommandForwarderActionsRecordingForwarder red(battle.context, 0);
+    CommandForwarderActionsRecordingForwarder blue(battle.context, 1);
     battle.context.StartGame();
     Frames(3);  // the offset is 6 frames
 
@@ -85,11 +85,11 @@ TEST_F(CommandForwarderTest, EachCallBecomesOneActionForTheFrameAheadWithItsCost
     red.PlayerActionSurrender();
     red.PlayerActionPlayCard(0, {-2000, -50000});
 
-    EXPECT_THAT(red.sent, ElementsAre(Expected(0, 9, 2, ActionType::PlayCard, 3),
-                                      Expected(0, 9, 4, ActionType::Surrender, 0),
-                                      Expected(0, 9, 6, ActionType::PlayCard, 18, {-2000, -50000})));
-    EXPECT_THAT(blue.sent, ElementsAre(Expected(1, 9, 3, ActionType::PlayCard, 26, {1500, 30000}),
-                                       Expected(1, 9, 5, ActionType::PlayRune, 0)));
+    EXPECT_THAT(red.sent, ElementsAre(CommandForwarderActionsExpected(0, 9, 2, ActionType::PlayCard, 3),
+                                      CommandForwarderActionsExpected(0, 9, 4, ActionType::Surrender, 0),
+                                      CommandForwarderActionsExpected(0, 9, 6, ActionType::PlayCard, 18, {-2000, -50000})));
+    EXPECT_THAT(blue.sent, ElementsAre(CommandForwarderActionsExpected(1, 9, 3, ActionType::PlayCard, 26, {1500, 30000}),
+                                       CommandForwarderActionsExpected(1, 9, 5, ActionType::PlayRune, 0)));
     EXPECT_THAT(red.pendingWhenSent, ElementsAre(0, 3000, 3000));
     EXPECT_THAT(blue.pendingWhenSent, ElementsAre(0, 5000));
     EXPECT_THAT(mana().playerPendingSpentMana, ElementsAre(6000, 7000));
@@ -98,7 +98,7 @@ TEST_F(CommandForwarderTest, EachCallBecomesOneActionForTheFrameAheadWithItsCost
 }
 
 TEST_F(CommandForwarderTest, NothingIsSentOrBookedUnlessTheBattleRuns) {
-    RecordingForwarder red(battle.context, 0);
+    CommandForwarderActionsRecordingForwarder red(battle.context, 0);
     red.PlayerActionSpawnUnit(0);
     red.PlayerActionPlayCard(1, {});
     red.PlayerActionPlayRune();
@@ -117,7 +117,7 @@ TEST_F(CommandForwarderTest, NothingIsSentOrBookedUnlessTheBattleRuns) {
 }
 
 TEST_F(CommandForwarderTest, ASlotOutOfRangeFailsWithoutUsingAnId) {
-    RecordingForwarder red(battle.context, 0);
+    CommandForwarderActionsRecordingForwarder red(battle.context, 0);
     battle.context.StartGame();
     EXPECT_THROW(red.PlayerActionSpawnUnit(4), IndexOutOfRangeException);
     EXPECT_THROW(red.PlayerActionPlayCard(3, {}), IndexOutOfRangeException);
@@ -128,7 +128,7 @@ TEST_F(CommandForwarderTest, ASlotOutOfRangeFailsWithoutUsingAnId) {
 }
 
 TEST_F(CommandForwarderTest, AForwarderSeatsOnlyPlayerZeroOrOne) {
-    EXPECT_THROW(RecordingForwarder(battle.context, 2), ArgumentOutOfRangeException);
+    EXPECT_THROW(CommandForwarderActionsRecordingForwarder(battle.context, 2), ArgumentOutOfRangeException);
     EXPECT_THROW(NullCommandForwarder(battle.context, -1), ArgumentOutOfRangeException);
 }
 
@@ -164,8 +164,8 @@ TEST_F(CommandForwarderTest, TheCollectorFillsOneCommandPerTurnAndItsBookingsAre
     auto first = std::dynamic_pointer_cast<ComboCommand>(queue.GetCommandForFrame(battle.loop));
     auto second = std::dynamic_pointer_cast<ComboCommand>(queue.GetCommandForFrame(battle.loop));
     ASSERT_TRUE(first && second);
-    EXPECT_THAT(first->gameActions, ElementsAre(Expected(1, 7, 3, ActionType::PlayCard, 28, {100, 200}),
-                                                Expected(1, 7, 5, ActionType::PlayCard, 8)));
+    EXPECT_THAT(first->gameActions, ElementsAre(CommandForwarderActionsExpected(1, 7, 3, ActionType::PlayCard, 28, {100, 200}),
+                                                CommandForwarderActionsExpected(1, 7, 5, ActionType::PlayCard, 8)));
     EXPECT_THAT(second->gameActions, IsEmpty());
     // Two plays of one frame keep two bookings.
     EXPECT_EQ(mana().playerPendingSpentMana[1], 6000);

@@ -30,7 +30,7 @@ using Testing::TestBattle;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-GameAction Action(ActionType type, int32_t player, int32_t frame, int32_t number = 0, int32_t actionId = 0) {
+GameAction GameActionExecutorAction(ActionType type, int32_t player, int32_t frame, int32_t number = 0, int32_t actionId = 0) {
     GameAction action;
     action.playerId = player;
     action.actionType = type;
@@ -95,7 +95,7 @@ protected:
 TEST_F(GameActionExecutorTest, AnActionRunsAtTheEndOfItsFrameAfterTheSimulantsHaveUpdated) {
     JournalSimulant simulant(journal, battle.loop);
     battle.loop.AddSimulant(simulant);
-    executor.AddGameAction(Action(ActionType::PlayEmote, 1, 2, 4));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 1, 2, 4));
     Frames(3);
     EXPECT_THAT(journal, ElementsAre("update 1", "update 2", "emote 1 4 at 2", "update 3"));
     EXPECT_THAT(executor.gameActionList, IsEmpty());
@@ -104,7 +104,7 @@ TEST_F(GameActionExecutorTest, AnActionRunsAtTheEndOfItsFrameAfterTheSimulantsHa
 
 TEST_F(GameActionExecutorTest, ALateActionRunsAtTheNextFrameEndWithAWarning) {
     Frames(6);
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 5, 2));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 5, 2));
     Frames(1);
     EXPECT_THAT(journal, ElementsAre("emote 0 2 at 7"));
     EXPECT_THAT(battle.log.warnings,
@@ -112,11 +112,11 @@ TEST_F(GameActionExecutorTest, ALateActionRunsAtTheNextFrameEndWithAWarning) {
 }
 
 TEST_F(GameActionExecutorTest, DueActionsRunInTheOrderAddedAndLaterOnesWait) {
-    executor.AddGameAction(Action(ActionType::PlayEmote, 1, 1, 1));
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 3, 2));  // waits
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 3));
-    executor.AddGameAction(Action(ActionType::PlayEmote, 1, 0, 4));  // late
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 5));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 1, 1, 1));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 3, 2));  // waits
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 3));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 1, 0, 4));  // late
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 5));
     Frames(1);
     EXPECT_THAT(journal, ElementsAre("emote 1 1 at 1", "emote 0 3 at 1", "emote 1 4 at 1", "emote 0 5 at 1"));
     ASSERT_EQ(executor.gameActionList.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(GameActionExecutorTest, DueActionsRunInTheOrderAddedAndLaterOnesWait) {
 
 TEST_F(GameActionExecutorTest, ATurnsComboCommandHandsItsActionsOverInOrder) {
     ComboCommand command;
-    command.gameActions = {Action(ActionType::PlayEmote, 0, 1, 6), Action(ActionType::PlayEmote, 1, 1, 7)};
+    command.gameActions = {GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 6), GameActionExecutorAction(ActionType::PlayEmote, 1, 1, 7)};
     command.Process(battle.context);
     Frames(1);
     EXPECT_THAT(journal, ElementsAre("emote 0 6 at 1", "emote 1 7 at 1"));
@@ -136,9 +136,9 @@ TEST_F(GameActionExecutorTest, ATurnsComboCommandHandsItsActionsOverInOrder) {
 
 TEST_F(GameActionExecutorTest, AnActionAddedWhileTheListIsWalkedRunsInTheSameFrameWhenDue) {
     battle.context.OnShowPlayerEmote.Subscribe([this](int32_t, int32_t emote) {
-        if (emote == 1) executor.AddGameAction(Action(ActionType::PlayEmote, 1, 1, 9));
+        if (emote == 1) executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 1, 1, 9));
     });
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 1));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 1));
     Frames(1);
     EXPECT_THAT(journal, ElementsAre("emote 0 1 at 1", "emote 1 9 at 1"));
 }
@@ -148,10 +148,10 @@ TEST_F(GameActionExecutorTest, CardAndRunePlaysReleaseTheBookedManaWhetherOrNotT
     mana.RecordPendingSpentMana(0, 4, 4);
     mana.RecordPendingSpentMana(1, 5, 3);
     mana.RecordPendingSpentMana(1, 2, 5);
-    executor.AddGameAction(Action(ActionType::PlayCard, 0, 1, 15, 2));   // a spell in the hand
-    executor.AddGameAction(Action(ActionType::PlayCard, 0, 1, 11, 4));   // in the deck: dropped
-    executor.AddGameAction(Action(ActionType::PlayRune, 1, 1, 0, 3));
-    executor.AddGameAction(Action(ActionType::PlayCard, 1, 1, 999, 5));  // unknown card: dropped
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayCard, 0, 1, 15, 2));   // a spell in the hand
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayCard, 0, 1, 11, 4));   // in the deck: dropped
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayRune, 1, 1, 0, 3));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayCard, 1, 1, 999, 5));  // unknown card: dropped
     Frames(1);
     EXPECT_THAT(mana.playerPendingSpentMana, ElementsAre(0, 0));
     EXPECT_THAT(mana.playerPendingActions[0], IsEmpty());
@@ -179,14 +179,14 @@ protected:
 
 TEST_F(GameActionExecutorSurrenderTest, TheSurrenderingPlayersOwnCastleTakesTheLargestDamage) {
     constexpr int64_t kLargest = 9223372036854775807;
-    executor.AddGameAction(Action(ActionType::Surrender, 1, 1));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::Surrender, 1, 1));
     Frames(1);
     EXPECT_TRUE(battle.context.score.HasSomeoneSurrendered);
     EXPECT_EQ(battle.context.score.surrenderedPlayerId, 1);
     EXPECT_THAT(blueLife.hits, ElementsAre(RecordingLife::Hit{blue, kLargest}));
     EXPECT_THAT(redLife.hits, IsEmpty());
 
-    executor.AddGameAction(Action(ActionType::Surrender, 0, 2));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::Surrender, 0, 2));
     Frames(1);
     EXPECT_EQ(battle.context.score.surrenderedPlayerId, 0);
     EXPECT_THAT(redLife.hits, ElementsAre(RecordingLife::Hit{red, kLargest}));
@@ -195,16 +195,16 @@ TEST_F(GameActionExecutorSurrenderTest, TheSurrenderingPlayersOwnCastleTakesTheL
 
 TEST_F(GameActionExecutorSurrenderTest, WithoutACastleTheSurrenderIsAFaultOfTheSetUp) {
     battle.context.battlefield.castleUnits[1] = nullptr;
-    executor.AddGameAction(Action(ActionType::Surrender, 1, 1));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::Surrender, 1, 1));
     EXPECT_THROW(Frames(1), InvalidOperationException);
     red->unitLife = nullptr;
     executor.gameActionList.clear();
-    executor.AddGameAction(Action(ActionType::Surrender, 0, 2));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::Surrender, 0, 2));
     EXPECT_THROW(Frames(1), InvalidOperationException);
 }
 
 TEST_F(GameActionExecutorTest, ABoostedCardActionIsRemovedWithoutEffect) {
-    executor.AddGameAction(Action(ActionType::SetBoostedCard, 0, 1, 15));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::SetBoostedCard, 0, 1, 15));
     const uint64_t hash = battle.loop.frameHashValue();
     Frames(1);
     EXPECT_THAT(executor.gameActionList, IsEmpty());
@@ -233,7 +233,7 @@ TEST_P(GameActionExecutorBadActionTest, IsDroppedWithAWarningAndChangesNothing) 
     const uint64_t hash = battle.loop.frameHashValue();
 
     executor.AddGameAction(c.action);
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 3));  // the battle goes on
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 3));  // the battle goes on
     Frames(1);
 
     EXPECT_THAT(battle.log.warnings, ElementsAre(c.warning));
@@ -251,7 +251,7 @@ TEST_P(GameActionExecutorBadActionTest, IsDroppedWithAWarningAndChangesNothing) 
 }
 
 GameAction WithType(int32_t type) {
-    GameAction action = Action(ActionType::PlayCard, 0, 1, 15, 8);
+    GameAction action = GameActionExecutorAction(ActionType::PlayCard, 0, 1, 15, 8);
     action.actionType = static_cast<ActionType>(type);
     return action;
 }
@@ -259,29 +259,29 @@ GameAction WithType(int32_t type) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameActionExecutorBadActionTest,
     ::testing::Values(
-        BadActionCase{"CardOfPlayerTwo", Action(ActionType::PlayCard, 2, 1, 15, 6),
+        BadActionCase{"CardOfPlayerTwo", GameActionExecutorAction(ActionType::PlayCard, 2, 1, 15, 6),
                       "Game Action 6 of player 2 for simulation frame 1 dropped: there is no such player."},
-        BadActionCase{"CardOfPlayerMinusOne", Action(ActionType::PlayCard, -1, 1, 1, 7),
+        BadActionCase{"CardOfPlayerMinusOne", GameActionExecutorAction(ActionType::PlayCard, -1, 1, 1, 7),
                       "Game Action 7 of player -1 for simulation frame 1 dropped: there is no such player."},
-        BadActionCase{"SurrenderOfPlayerTwo", Action(ActionType::Surrender, 2, 1),
+        BadActionCase{"SurrenderOfPlayerTwo", GameActionExecutorAction(ActionType::Surrender, 2, 1),
                       "Game Action 0 of player 2 for simulation frame 1 dropped: there is no such player."},
-        BadActionCase{"RuneOfPlayerFive", Action(ActionType::PlayRune, 5, 1, 0, 9),
+        BadActionCase{"RuneOfPlayerFive", GameActionExecutorAction(ActionType::PlayRune, 5, 1, 0, 9),
                       "Game Action 9 of player 5 for simulation frame 1 dropped: there is no such player."},
-        BadActionCase{"EmoteOfPlayerThree", Action(ActionType::PlayEmote, 3, 1, 2),
+        BadActionCase{"EmoteOfPlayerThree", GameActionExecutorAction(ActionType::PlayEmote, 3, 1, 2),
                       "Game Action 0 of player 3 for simulation frame 1 dropped: there is no such player."},
         BadActionCase{"TypeFive", WithType(5),
                       "Game Action 8 of player 0 for simulation frame 1 dropped: action type 5 is unknown."},
         BadActionCase{"TypeMinusOne", WithType(-1),
                       "Game Action 8 of player 0 for simulation frame 1 dropped: action type -1 is unknown."},
-        BadActionCase{"CardNotInTheRuleset", Action(ActionType::PlayCard, 0, 1, 999, 10),
+        BadActionCase{"CardNotInTheRuleset", GameActionExecutorAction(ActionType::PlayCard, 0, 1, 999, 10),
                       "Game Action 10 of player 0 for simulation frame 1 dropped: card 999 is not in the ruleset."},
-        BadActionCase{"CardInTheDeck", Action(ActionType::PlayCard, 0, 1, 11, 12),
+        BadActionCase{"CardInTheDeck", GameActionExecutorAction(ActionType::PlayCard, 0, 1, 11, 12),
                       "Game Action 12 of player 0 for simulation frame 1 dropped: card 11 is not in the player's hand."},
-        BadActionCase{"TheOtherPlayersCard", Action(ActionType::PlayCard, 1, 1, 15, 13),
+        BadActionCase{"TheOtherPlayersCard", GameActionExecutorAction(ActionType::PlayCard, 1, 1, 15, 13),
                       "Game Action 13 of player 1 for simulation frame 1 dropped: card 15 is not in the player's hand."},
-        BadActionCase{"EmoteEleven", Action(ActionType::PlayEmote, 1, 1, 11),
+        BadActionCase{"EmoteEleven", GameActionExecutorAction(ActionType::PlayEmote, 1, 1, 11),
                       "Game Action 0 of player 1 for simulation frame 1 dropped: emote 11 is not between 0 and 10."},
-        BadActionCase{"EmoteMinusOne", Action(ActionType::PlayEmote, 0, 1, -1),
+        BadActionCase{"EmoteMinusOne", GameActionExecutorAction(ActionType::PlayEmote, 0, 1, -1),
                       "Game Action 0 of player 0 for simulation frame 1 dropped: emote -1 is not between 0 and 10."}),
     [](const ::testing::TestParamInfo<BadActionCase>& info) { return info.param.name; });
 
@@ -309,7 +309,7 @@ TEST_F(GameActionExecutorTest, CardPlaysAreCheckedAgainstTheHandAsItStandsWhenTh
 
 TEST_F(GameActionExecutorTest, AMissingServiceIsAFaultOfTheSetUp) {
     battle.context.battleServices.deckDealer.reset();
-    executor.AddGameAction(Action(ActionType::PlayCard, 0, 1, 15));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayCard, 0, 1, 15));
     EXPECT_THROW(Frames(1), InvalidOperationException);
 }
 
@@ -320,7 +320,7 @@ TEST(GameActionExecutorSetUpTest, InitialiseRegistersTheExecutorAsAFrameHandler)
     EXPECT_EQ(executor.gameSimulationContext, &battle.context);
     int emotes = 0;
     battle.context.OnShowPlayerEmote.Subscribe([&](int32_t, int32_t) { ++emotes; });
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 0));
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 0));
     battle.loop.SimulateOneFrame();
     EXPECT_EQ(emotes, 1);
 
@@ -382,15 +382,15 @@ TEST_F(ApplyActionAfterDurationTest, NeedsALoop) {
 
 TEST_F(GameActionExecutorSurrenderTest, AnActionThatThrowsStaysListedWithWhatFollowsAndTheRunOnesLeave) {
     battle.context.battlefield.castleUnits[1] = nullptr;
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 5, 1));  // later: kept
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 2));  // runs
-    executor.AddGameAction(Action(ActionType::Surrender, 1, 1));     // throws
-    executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, 3));  // not reached
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 5, 1));  // later: kept
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 2));  // runs
+    executor.AddGameAction(GameActionExecutorAction(ActionType::Surrender, 1, 1));     // throws
+    executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 3));  // not reached
     EXPECT_THROW(Frames(1), InvalidOperationException);
     EXPECT_THAT(journal, ElementsAre("emote 0 2 at 1"));
-    EXPECT_THAT(executor.gameActionList, ElementsAre(Action(ActionType::PlayEmote, 0, 5, 1),
-                                                     Action(ActionType::Surrender, 1, 1),
-                                                     Action(ActionType::PlayEmote, 0, 1, 3)));
+    EXPECT_THAT(executor.gameActionList, ElementsAre(GameActionExecutorAction(ActionType::PlayEmote, 0, 5, 1),
+                                                     GameActionExecutorAction(ActionType::Surrender, 1, 1),
+                                                     GameActionExecutorAction(ActionType::PlayEmote, 0, 1, 3)));
 }
 
 TEST_F(GameActionExecutorTest, AFrameOfManyActionsRunsThemAllInOrderAndKeepsTheLaterOnesInOrder) {
@@ -402,8 +402,8 @@ TEST_F(GameActionExecutorTest, AFrameOfManyActionsRunsThemAllInOrderAndKeepsTheL
         ++shown;
     });
     for (int32_t i = 0; i < kActions; ++i) {
-        executor.AddGameAction(Action(ActionType::PlayEmote, 0, 1, i % 11));
-        if (i % 1000 == 0) executor.AddGameAction(Action(ActionType::PlayEmote, 1, 2 + i / 1000, 0, i));
+        executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 0, 1, i % 11));
+        if (i % 1000 == 0) executor.AddGameAction(GameActionExecutorAction(ActionType::PlayEmote, 1, 2 + i / 1000, 0, i));
     }
     Frames(1);
     EXPECT_EQ(shown, kActions);
@@ -415,7 +415,7 @@ TEST_F(GameActionExecutorTest, AFrameOfManyActionsRunsThemAllInOrderAndKeepsTheL
 
 TEST_F(GameActionExecutorTest, ATurnCommandHandsOnAtMostItsCapAndLogsWhyTheRestAreDropped) {
     ComboCommand command;
-    for (int32_t i = 0; i < 1000; ++i) command.gameActions.push_back(Action(ActionType::PlayEmote, i % 2, 1, 1, i));
+    for (int32_t i = 0; i < 1000; ++i) command.gameActions.push_back(GameActionExecutorAction(ActionType::PlayEmote, i % 2, 1, 1, i));
     command.Process(battle.context);
     ASSERT_EQ(executor.gameActionList.size(), ComboCommand::maximumGameActions);
     EXPECT_EQ(executor.gameActionList.back().actionId, static_cast<int32_t>(ComboCommand::maximumGameActions) - 1);

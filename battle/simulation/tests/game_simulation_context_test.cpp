@@ -120,20 +120,20 @@ TEST(GameSimulationContextTest, AFallenCastleGivesTheOpponentThreePoints) {
 
 // ---- The end of the battle --------------------------------------------------------------
 
-struct EndCase {
+struct GameSimulationContextEndCase {
     BattleCompletedReason reason;
     std::array<int32_t, 2> points;
     WinningPlayer winner;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) {
+void PrintTo(const GameSimulationContextEndCase& c, std::ostream* os) {
     *os << Json::EnumName(c.reason).value_or("?") << ", points " << c.points[0] << ":" << c.points[1];
 }
 
-class EndGameSimulationTest : public ::testing::TestWithParam<EndCase> {};
+class EndGameSimulationTest : public ::testing::TestWithParam<GameSimulationContextEndCase> {};
 
 TEST_P(EndGameSimulationTest, TheWinnerFollowsTheReasonAndThePoints) {
-    const EndCase& c = GetParam();
+    const GameSimulationContextEndCase& c = GetParam();
     TestBattle battle;
     int completions = 0;
     battle.context.OnBattleCompleted.Subscribe([&] {
@@ -158,11 +158,11 @@ TEST_P(EndGameSimulationTest, TheWinnerFollowsTheReasonAndThePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, EndGameSimulationTest,
-    ::testing::Values(EndCase{BattleCompletedReason::GameComplete, {2, 2}, WinningPlayer::Draw},
-                      EndCase{BattleCompletedReason::GameComplete, {3, 1}, WinningPlayer::Player0},
-                      EndCase{BattleCompletedReason::GameComplete, {0, 1}, WinningPlayer::Player1},
-                      EndCase{BattleCompletedReason::LostConnection, {3, 0}, WinningPlayer::Draw},
-                      EndCase{BattleCompletedReason::BadState, {0, 3}, WinningPlayer::Draw}));
+    ::testing::Values(GameSimulationContextEndCase{BattleCompletedReason::GameComplete, {2, 2}, WinningPlayer::Draw},
+                      GameSimulationContextEndCase{BattleCompletedReason::GameComplete, {3, 1}, WinningPlayer::Player0},
+                      GameSimulationContextEndCase{BattleCompletedReason::GameComplete, {0, 1}, WinningPlayer::Player1},
+                      GameSimulationContextEndCase{BattleCompletedReason::LostConnection, {3, 0}, WinningPlayer::Draw},
+                      GameSimulationContextEndCase{BattleCompletedReason::BadState, {0, 3}, WinningPlayer::Draw}));
 
 TEST(GameSimulationContextTest, StartGameRunsTheBattleAndStartsTheManager) {
     TestBattle battle;

@@ -29,9 +29,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Folds the current frame number, so that every frame changes the hash differently.
-class FrameNumberContributor final : public Lockstep::Simulation::IHashContributor {
+class GameSimulationManagerFrameNumberContributor final : public Lockstep::Simulation::IHashContributor {
 public:
-    explicit FrameNumberContributor(Lockstep::Simulation::ILockstepSimulation& loop) : loop_(loop) {}
+    explicit GameSimulationManagerFrameNumberContributor(Lockstep::Simulation::ILockstepSimulation& loop) : loop_(loop) {}
     uint64_t ContributeToHash(uint64_t hashValue) override {
         return Lockstep::Math::FNVIncrementalHash::CalculateIncrementalHash(loop_.SimulationFrame(), hashValue);
     }
@@ -50,7 +50,7 @@ protected:
     TestBattle battle;
     GameSimulationManager& manager = battle.manager;
     RecordingNetworkMessenger& messenger = battle.messenger;
-    FrameNumberContributor frameNumbers{battle.loop};
+    GameSimulationManagerFrameNumberContributor frameNumbers{battle.loop};
 };
 
 TEST_F(GameSimulationManagerTest, InitialisationKeepsTheSettingsAndSetsUpTheLoop) {

@@ -136,17 +136,17 @@ TEST(GameTimeScheduleTest, ATimeLimitWithoutRoomForATickIsRefused) {
 
 // ---- End of the battle ------------------------------------------------------------------
 
-struct EndCase {
+struct GameTimeFrameHandlerEndCase {
     std::array<int32_t, 2> points;
     int64_t endFrame;
     WinningPlayer winner;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) {
+void PrintTo(const GameTimeFrameHandlerEndCase& c, std::ostream* os) {
     *os << "points " << c.points[0] << ":" << c.points[1];
 }
 
-class GameTimeEndTest : public ::testing::TestWithParam<EndCase> {};
+class GameTimeEndTest : public ::testing::TestWithParam<GameTimeFrameHandlerEndCase> {};
 
 TEST_P(GameTimeEndTest, RegularTimeEndsAtTheLimitOvertimeOnlyOnATie) {
     ClockBattle battle;
@@ -159,11 +159,11 @@ TEST_P(GameTimeEndTest, RegularTimeEndsAtTheLimitOvertimeOnlyOnATie) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, GameTimeEndTest,
-                         ::testing::Values(EndCase{{1, 0}, 3600, WinningPlayer::Player0},
-                                           EndCase{{0, 2}, 3600, WinningPlayer::Player1},
-                                           EndCase{{1, 1}, 4800, WinningPlayer::Draw},
-                                           EndCase{{0, 0}, 4800, WinningPlayer::Draw},
-                                           EndCase{{3, 0}, 1, WinningPlayer::Player0}));
+                         ::testing::Values(GameTimeFrameHandlerEndCase{{1, 0}, 3600, WinningPlayer::Player0},
+                                           GameTimeFrameHandlerEndCase{{0, 2}, 3600, WinningPlayer::Player1},
+                                           GameTimeFrameHandlerEndCase{{1, 1}, 4800, WinningPlayer::Draw},
+                                           GameTimeFrameHandlerEndCase{{0, 0}, 4800, WinningPlayer::Draw},
+                                           GameTimeFrameHandlerEndCase{{3, 0}, 1, WinningPlayer::Player0}));
 
 TEST(GameTimeEndTest, APointScoredInOvertimeEndsTheBattleInThatFrame) {
     ClockBattle battle;

@@ -31,7 +31,7 @@ constexpr int32_t kFlamethrowerUnit = 51;
 // flame tank, tankette (machine-gun tank), war hero.
 const std::set<int32_t> kKitUnits{51, 68, 72, 73, 77, 79, 81, 83};
 
-std::vector<SharedDataDefinitions::PublicCard> Cards(std::initializer_list<int32_t> ids) {
+std::vector<SharedDataDefinitions::PublicCard> KitAssaultBattleCards(std::initializer_list<int32_t> ids) {
     std::vector<SharedDataDefinitions::PublicCard> cards;
     for (int32_t id : ids) {
         SharedDataDefinitions::PublicCard card;
@@ -42,7 +42,7 @@ std::vector<SharedDataDefinitions::PublicCard> Cards(std::initializer_list<int32
     return cards;
 }
 
-HeadlessBattleOptions KitBattle(uint32_t battle) {
+HeadlessBattleOptions KitAssaultBattleKitBattle(uint32_t battle) {
     HeadlessBattleOptions options{.seed = 2000 + battle,
                                   .players = {HeadlessPlayer::SmartyPants, HeadlessPlayer::SmartyPants},
                                   .botSeeds = {5 * battle + 3, 11 * battle + 4}};
@@ -51,17 +51,17 @@ HeadlessBattleOptions KitBattle(uint32_t battle) {
     };
     options.editProfiles = [](std::array<SharedDataDefinitions::PlayerProfile, 2>& profiles) {
         auto& red = *profiles[0].ActiveDeck;
-        red.TroopCards = Cards({108, 114, 120, 72});
-        red.SpellCards = Cards({98, 104, 112, 118, 74, 79, 80, 86});
+        red.TroopCards = KitAssaultBattleCards({108, 114, 120, 72});
+        red.SpellCards = KitAssaultBattleCards({98, 104, 112, 118, 74, 79, 80, 86});
         auto& blue = *profiles[1].ActiveDeck;
-        blue.TroopCards = Cards({98, 104, 118, 108});
-        blue.SpellCards = Cards({72, 112, 114, 120, 73, 81, 84, 111});
+        blue.TroopCards = KitAssaultBattleCards({98, 104, 118, 108});
+        blue.SpellCards = KitAssaultBattleCards({72, 112, 114, 120, 73, 81, 84, 111});
     };
     return options;
 }
 
 // The unit ids a battle fielded.
-std::set<int32_t> Play(HeadlessBattle& battle) {
+std::set<int32_t> KitAssaultBattlePlay(HeadlessBattle& battle) {
     std::set<int32_t> fielded;
     battle.context().services.unitFactory->OnUnitSpawned.Subscribe(
         [&](Unit& unit) { fielded.insert(unit.unitStatsModifier->unitStats->unitId); });
@@ -72,8 +72,8 @@ std::set<int32_t> Play(HeadlessBattle& battle) {
 class AssaultKitBattle : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(AssaultKitBattle, EndsByARuleAndNeverInItsBadState) {
-    HeadlessBattle battle(KitBattle(GetParam()));
-    Play(battle);
+    HeadlessBattle battle(KitAssaultBattleKitBattle(GetParam()));
+    KitAssaultBattlePlay(battle);
     const HeadlessBattleResult& r = battle.result();
     EXPECT_THAT(r.end, ::testing::AnyOf(BattleEnd::DestructionPoints, BattleEnd::TimeLimit, BattleEnd::Overtime))
         << r.badStateMessage;
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AssaultKitBattle, ::testing::Range<uint32_t>(0, 
 TEST(AssaultKitBattle, EveryKitTakesTheField) {
     std::set<int32_t> fielded;
     for (uint32_t seed = 0; seed < 4; ++seed) {
-        HeadlessBattle battle(KitBattle(seed));
-        fielded.merge(Play(battle));
+        HeadlessBattle battle(KitAssaultBattleKitBattle(seed));
+        fielded.merge(KitAssaultBattlePlay(battle));
     }
     std::vector<int32_t> missing;
     for (int32_t id : kKitUnits)
@@ -98,8 +98,8 @@ TEST(AssaultKitBattle, EveryKitTakesTheField) {
 }
 
 TEST(AssaultKitBattle, TheSameSeedsPlayTheSameBattle) {
-    HeadlessBattle first(KitBattle(1));
-    HeadlessBattle again(KitBattle(1));
+    HeadlessBattle first(KitAssaultBattleKitBattle(1));
+    HeadlessBattle again(KitAssaultBattleKitBattle(1));
     const HeadlessBattleResult& a = first.Run();
     const HeadlessBattleResult& b = again.Run();
     ExpectSameBattle(a, b);

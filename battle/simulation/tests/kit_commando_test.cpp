@@ -15,7 +15,7 @@ namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
 using Lockstep::Math::Vector2Fixed;
-using Type = CommandoAttack::ActiveAttackType;
+using CommandoType = CommandoAttack::ActiveAttackType;
 
 // The bundled commando at level 0.
 constexpr int64_t kStealthSpeed = 2600;
@@ -26,7 +26,7 @@ constexpr int64_t kChargeVsUlmog = 220000;
 constexpr int64_t kFullHealth = 1000000;
 
 CommandoAttack& CommandoOf(Unit& unit) { return dynamic_cast<CommandoAttack&>(*unit.unitAttack); }
-int64_t Speed(const Unit& unit) { return static_cast<int32_t>(unit.unitStatsModifier->movementStat->movementSpeed); }
+int64_t KitCommandoSpeed(const Unit& unit) { return static_cast<int32_t>(unit.unitStatsModifier->movementStat->movementSpeed); }
 int64_t Lost(const Unit& unit) { return kFullHealth - unit.unitLife->currentLife(); }
 
 // A player-0 commando and the enemy building it goes for.
@@ -41,7 +41,7 @@ struct CommandoField {
 
 TEST(KitCommando, SneaksAtStealthSpeedPlantsRunsAndBecomesAGunman) {
     CommandoField field;
-    EXPECT_EQ(Speed(field.commando), kStealthSpeed);
+    EXPECT_EQ(KitCommandoSpeed(field.commando), kStealthSpeed);
     EXPECT_TRUE(field.commando.unitMovement->overrideDeceleration());
     // A troop nearer than the building is not what it seeks.
     Unit& troop = field.battle.Spawn(1, kStillTroopId, {3000, -8000});
@@ -49,12 +49,12 @@ TEST(KitCommando, SneaksAtStealthSpeedPlantsRunsAndBecomesAGunman) {
     EXPECT_EQ(field.attack.currentTarget(), &field.building);
 
     ASSERT_LT(field.battle.FramesUntil([&] { return field.attack.currentAttackPhase() == AttackPhase::StartingAttack; }, 400), 400);
-    EXPECT_EQ(field.attack.activeAttackType(), Type::Explosive);
+    EXPECT_EQ(field.attack.activeAttackType(), CommandoType::Explosive);
     const int64_t attackStart = field.battle.frame();
     field.battle.FramesUntil([&] { return field.Planted(); }, 100);
     // The charge goes in at durationsUntilDamage[1] (1000 ms), the start frame counted.
     EXPECT_EQ(field.battle.frame() - attackStart, 19);
-    EXPECT_EQ(Speed(field.commando), kRegularSpeed);
+    EXPECT_EQ(KitCommandoSpeed(field.commando), kRegularSpeed);
     EXPECT_FALSE(field.commando.unitMovement->overrideDeceleration());
     const int64_t plantedAtY = field.commando.Position.Y;
 
@@ -66,7 +66,7 @@ TEST(KitCommando, SneaksAtStealthSpeedPlantsRunsAndBecomesAGunman) {
     // explosiveFuseDuration (3000 ms) from the attack's start the charge attack ends: a gunman
     // on the ground with a plain nearest-enemy finder and no target.
     field.battle.Frames(30);
-    EXPECT_EQ(field.attack.activeAttackType(), Type::SMG);
+    EXPECT_EQ(field.attack.activeAttackType(), CommandoType::SMG);
     EXPECT_EQ(field.attack.currentTarget(), nullptr);
     EXPECT_NE(dynamic_cast<FindNearestEnemy*>(field.commando.unitTarget), nullptr);
 
@@ -136,14 +136,14 @@ TEST(KitCommando, AnInterruptionBeforePlantingKeepsTheChargeAndOneAfterMakesAGun
     field.battle.FramesUntil([&] { return field.attack.currentAttackPhase() == AttackPhase::StartingAttack; }, 400);
     field.commando.unitAttack->InterruptAttacks(field.commando);
     EXPECT_TRUE(field.attack.hasExplosives());
-    EXPECT_EQ(field.attack.activeAttackType(), Type::Explosive);
+    EXPECT_EQ(field.attack.activeAttackType(), CommandoType::Explosive);
     // It tries again and plants.
     field.battle.FramesUntil([&] { return field.Planted(); }, 400);
     ASSERT_TRUE(field.Planted());
     field.battle.Frames(2);
     ASSERT_EQ(field.attack.currentAttackPhase(), AttackPhase::FinishingAttack);
     field.commando.unitAttack->InterruptAttacks(field.commando);
-    EXPECT_EQ(field.attack.activeAttackType(), Type::SMG);
+    EXPECT_EQ(field.attack.activeAttackType(), CommandoType::SMG);
     EXPECT_NE(dynamic_cast<FindNearestEnemy*>(field.commando.unitTarget), nullptr);
 }
 

@@ -13,7 +13,7 @@ namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
 using Lockstep::Math::Vector2Fixed;
-using Type = MortarAttack::ActiveAttackType;
+using MortarType = MortarAttack::ActiveAttackType;
 
 MortarAttack& MortarOf(Unit& unit) { return dynamic_cast<MortarAttack&>(*unit.unitAttack); }
 
@@ -40,8 +40,8 @@ TEST(KitMortar, SetsUpAtOnceThenFiresAndTheSpeedUpIsDrawnOnce) {
     const int32_t baseSetup = AttackStats(field.mortar).attackDurations[1];
     // The first set-up is not held back: it starts as soon as the search has answered and the
     // mortar has come to a stop.
-    field.battle.FramesUntil([&] { return field.attack.activeAttackType() == Type::Setup; }, 20);
-    ASSERT_EQ(field.attack.activeAttackType(), Type::Setup);
+    field.battle.FramesUntil([&] { return field.attack.activeAttackType() == MortarType::Setup; }, 20);
+    ASSERT_EQ(field.attack.activeAttackType(), MortarType::Setup);
     EXPECT_LE(field.battle.frame(), 8);
     const Vector2Fixed standing = field.mortar.Position;
     EXPECT_TRUE(field.attack.attackSpeedSet());
@@ -74,13 +74,13 @@ TEST(KitMortar, TakesDownOnlyAfterTheBufferWhenTheTargetLeavesTheSetUpRange) {
     const Vector2Fixed standing = field.mortar.Position;
     // Out of attackRangeWhileSetup (9000) at once: it stops and waits for the take-down buffer.
     field.target.Position = {0, 2000};
-    const int32_t waited = field.battle.FramesUntil([&] { return field.attack.activeAttackType() == Type::Takedown; }, 200);
+    const int32_t waited = field.battle.FramesUntil([&] { return field.attack.activeAttackType() == MortarType::Takedown; }, 200);
     EXPECT_GE(waited * 50, 2000 - 50);
     EXPECT_LE(waited * 50, 2000 + 2 * 50 + AttackStats(field.mortar).attackDurations[0]);
     EXPECT_EQ(field.mortar.Position, standing);
 
     field.battle.FramesUntil([&] { return !field.attack.isSetUp(); }, 200);
-    EXPECT_EQ(field.attack.activeAttackType(), Type::Attack);
+    EXPECT_EQ(field.attack.activeAttackType(), MortarType::Attack);
     EXPECT_EQ(field.attack.setupBufferRemaining(), 1000);
     // Mobile again, it walks after its target.
     field.battle.Frames(10);
@@ -95,7 +95,7 @@ TEST(KitMortar, AClosedInTargetIsDroppedWithoutATakeDown) {
     field.target.Position = {0, -7000};
     field.battle.Frames(1);
     EXPECT_TRUE(field.attack.isSetUp());
-    EXPECT_NE(field.attack.activeAttackType(), Type::Takedown);
+    EXPECT_NE(field.attack.activeAttackType(), MortarType::Takedown);
 }
 
 struct RetreatCase {

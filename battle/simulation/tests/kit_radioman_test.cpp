@@ -19,18 +19,18 @@ namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
 using Lockstep::Math::Vector2Fixed;
-using Type = RadiomanAttack::ActiveAttackType;
+using RadiomanType = RadiomanAttack::ActiveAttackType;
 
 RadiomanAttack& RadiomanOf(Unit& unit) { return dynamic_cast<RadiomanAttack&>(*unit.unitAttack); }
 
 std::vector<Spell*> Spells(const KitBattle& battle) { return battle.Simulants<Spell>(); }
 
-enum class Expected { BombingRun, Artillery, Strafing };
+enum class KitRadiomanExpected { BombingRun, Artillery, Strafing };
 
 struct SupportCase {
     const char* name;
     int32_t targetId;
-    Expected spell;
+    KitRadiomanExpected spell;
 };
 
 class KitRadiomanSupport : public testing::TestWithParam<SupportCase> {};
@@ -44,7 +44,7 @@ TEST_P(KitRadiomanSupport, TheTargetsClassChoosesTheSpellWithTheRadiomansNumbers
 
     // The first air support needs no wait: it starts once the target is found and the unit stands.
     battle.FramesUntil([&] { return attack.currentAttackPhase() == AttackPhase::StartingAttack; }, 20);
-    ASSERT_EQ(attack.activeAttackType(), Type::AirSupport);
+    ASSERT_EQ(attack.activeAttackType(), RadiomanType::AirSupport);
     EXPECT_LE(battle.frame(), 4);
     EXPECT_EQ(attack.airSupportCooldownRemaining(), 9000);
     EXPECT_LE(Lockstep::Math::IntExtensions::Abs(attack.nextAirStrikePosition().X), 250);
@@ -55,7 +55,7 @@ TEST_P(KitRadiomanSupport, TheTargetsClassChoosesTheSpellWithTheRadiomansNumbers
     EXPECT_EQ(spells[0]->ownerIndex(), 0);
     EXPECT_EQ(spells[0]->position, attack.nextAirStrikePosition());
     switch (c.spell) {
-        case Expected::BombingRun: {
+        case KitRadiomanExpected::BombingRun: {
             const auto& stats = dynamic_cast<const ArtilleryBarrageCardStat&>(*spells[0]->cardStats);
             ASSERT_NE(dynamic_cast<ArtilleryBarrageCard*>(spells[0]), nullptr);
             EXPECT_EQ(stats.spellId, 75);
@@ -63,7 +63,7 @@ TEST_P(KitRadiomanSupport, TheTargetsClassChoosesTheSpellWithTheRadiomansNumbers
             EXPECT_EQ(stats.runDistance, 8000);
             break;
         }
-        case Expected::Artillery: {
+        case KitRadiomanExpected::Artillery: {
             const auto& stats = dynamic_cast<const ArtilleryBarrageCardStat&>(*spells[0]->cardStats);
             ASSERT_NE(dynamic_cast<ArtilleryBarrageCard*>(spells[0]), nullptr);
             EXPECT_EQ(stats.spellId, 83);
@@ -71,7 +71,7 @@ TEST_P(KitRadiomanSupport, TheTargetsClassChoosesTheSpellWithTheRadiomansNumbers
             EXPECT_EQ(stats.spellRadius, 2500);
             break;
         }
-        case Expected::Strafing: {
+        case KitRadiomanExpected::Strafing: {
             ASSERT_NE(dynamic_cast<StrafingRunCard*>(spells[0]), nullptr);
             const auto& stats = dynamic_cast<const StrafingRunCardStat&>(*spells[0]->cardStats);
             EXPECT_EQ(stats.spellId, 76);
@@ -82,10 +82,10 @@ TEST_P(KitRadiomanSupport, TheTargetsClassChoosesTheSpellWithTheRadiomansNumbers
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KitRadiomanSupport,
-                         testing::Values(SupportCase{"Building", kStillBuildingId, Expected::BombingRun},
-                                         SupportCase{"BuildingUlmog", kStillBuildingUlmogId, Expected::BombingRun},
-                                         SupportCase{"Ulmog", kStillUlmogId, Expected::Artillery},
-                                         SupportCase{"Troop", kStillTroopId, Expected::Strafing}),
+                         testing::Values(SupportCase{"Building", kStillBuildingId, KitRadiomanExpected::BombingRun},
+                                         SupportCase{"BuildingUlmog", kStillBuildingUlmogId, KitRadiomanExpected::BombingRun},
+                                         SupportCase{"Ulmog", kStillUlmogId, KitRadiomanExpected::Artillery},
+                                         SupportCase{"Troop", kStillTroopId, KitRadiomanExpected::Strafing}),
                          [](const testing::TestParamInfo<SupportCase>& info) { return std::string(info.param.name); });
 
 TEST(KitRadioman, AirSupportsComeACooldownApartAndThePistolFiresMeanwhile) {
@@ -102,7 +102,7 @@ TEST(KitRadioman, AirSupportsComeACooldownApartAndThePistolFiresMeanwhile) {
         battle.Frames(1);
         if (attack.airSupportCooldownRemaining() > lastCooldown) supportStarts.push_back(battle.frame());
         lastCooldown = attack.airSupportCooldownRemaining();
-        if (attack.currentAttackPhase() == AttackPhase::StartingAttack && attack.activeAttackType() == Type::Pistol &&
+        if (attack.currentAttackPhase() == AttackPhase::StartingAttack && attack.activeAttackType() == RadiomanType::Pistol &&
             attack.currentAttackElapsedMilliseconds() == 50)
             ++pistolShots;
     }

@@ -17,7 +17,7 @@ namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
 // Runs the battle, noting the unit ids that were ever on the field.
-HeadlessBattleResult Play(HeadlessBattleOptions options, std::set<int32_t>& seen) {
+HeadlessBattleResult KitWholeBattlePlay(HeadlessBattleOptions options, std::set<int32_t>& seen) {
     HeadlessBattle battle(std::move(options));
     battle.onFrameEnd = [&seen](const HeadlessBattle& b) {
         for (const auto& units : b.context().services.unitTracker->activePlayerUnits)
@@ -31,8 +31,8 @@ class KitDeckBattles : public testing::TestWithParam<uint32_t> {};
 TEST_P(KitDeckBattles, EveryKitFightsToTheEndTheSameOnTwoRuns) {
     std::set<int32_t> seen;
     std::set<int32_t> seenAgain;
-    const HeadlessBattleResult first = Play(KitDeckBattle(GetParam()), seen);
-    const HeadlessBattleResult again = Play(KitDeckBattle(GetParam()), seenAgain);
+    const HeadlessBattleResult first = KitWholeBattlePlay(KitDeckBattle(GetParam()), seen);
+    const HeadlessBattleResult again = KitWholeBattlePlay(KitDeckBattle(GetParam()), seenAgain);
 
     EXPECT_THAT(first.end, testing::AnyOf(BattleEnd::DestructionPoints, BattleEnd::TimeLimit, BattleEnd::Overtime))
         << first.badStateMessage;
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, KitDeckBattles, testing::Values(3u, 11u));
 
 TEST(KitDeckBattles, SeveralRadiomenToEveryCardPlayToTheEnd) {
     std::set<int32_t> seen;
-    const HeadlessBattleResult result = Play(RadiomenDeckBattle(5), seen);
+    const HeadlessBattleResult result = KitWholeBattlePlay(RadiomenDeckBattle(5), seen);
     EXPECT_THAT(result.end, testing::AnyOf(BattleEnd::DestructionPoints, BattleEnd::TimeLimit, BattleEnd::Overtime))
         << result.badStateMessage;
     EXPECT_TRUE(seen.count(74));

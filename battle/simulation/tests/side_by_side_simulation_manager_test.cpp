@@ -43,9 +43,9 @@ public:
 };
 
 // Folds the frame number, so that every frame moves the hash on differently.
-class FrameNumberContributor final : public Lockstep::Simulation::IHashContributor {
+class SideBySideSimulationManagerFrameNumberContributor final : public Lockstep::Simulation::IHashContributor {
 public:
-    explicit FrameNumberContributor(Lockstep::Simulation::ILockstepSimulation& loop) : loop_(loop) {}
+    explicit SideBySideSimulationManagerFrameNumberContributor(Lockstep::Simulation::ILockstepSimulation& loop) : loop_(loop) {}
     uint64_t ContributeToHash(uint64_t hashValue) override {
         return Lockstep::Math::FNVIncrementalHash::CalculateIncrementalHash(loop_.SimulationFrame(), hashValue);
     }
@@ -73,7 +73,7 @@ protected:
     TestBattle battle;
     SideBySideSimulationManager manager;
     ListCommandQueue queue;
-    FrameNumberContributor frameNumbers{battle.loop};
+    SideBySideSimulationManagerFrameNumberContributor frameNumbers{battle.loop};
 };
 
 TEST_F(SideBySideSimulationManagerTest, InitialisationSetsUpTheLoopForOnePlayer) {

@@ -51,8 +51,8 @@ Stats BarrageStats(const Stats& overrides) {
 class BarrageTest : public ::testing::Test, protected Testing::SpellBattle {
 protected:
     BarrageTest() {
-        battle.context.services.randomSystem->init_genrand(seed);
-        expected.init_genrand(seed);
+        battle.context.services.randomSystem->init_genrand(spellBarrageSeed);
+        expected.init_genrand(spellBarrageSeed);
     }
 
     template <class SpellClass = ArtilleryBarrageCard, class Record = ArtilleryBarrageCardStat>
@@ -65,7 +65,7 @@ protected:
         return positions;
     }
 
-    static constexpr uint32_t seed = 4242;
+    static constexpr uint32_t spellBarrageSeed = 4242;
     Lockstep::Math::RandomSystem expected;
 };
 

@@ -19,7 +19,7 @@ using Testing::TestBattle;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-GameAction Action(int32_t player, int32_t frame, int32_t id, ActionType type = ActionType::PlayCard,
+GameAction TurnCommandsAction(int32_t player, int32_t frame, int32_t id, ActionType type = ActionType::PlayCard,
                   int32_t number = 0) {
     GameAction action;
     action.playerId = player;
@@ -32,20 +32,20 @@ GameAction Action(int32_t player, int32_t frame, int32_t id, ActionType type = A
 
 TEST(ComboCommandTest, ProcessingHandsTheActionsToTheExecutorInListOrder) {
     TestBattle battle;
-    battle.context.battleServices.gameActionExecutor->AddGameAction(Action(1, 3, 1));  // already waiting
+    battle.context.battleServices.gameActionExecutor->AddGameAction(TurnCommandsAction(1, 3, 1));  // already waiting
 
     ComboCommand command;
-    command.gameActions = {Action(0, 9, 2), Action(1, 7, 3, ActionType::PlayEmote, 4), Action(0, 9, 4)};
+    command.gameActions = {TurnCommandsAction(0, 9, 2), TurnCommandsAction(1, 7, 3, ActionType::PlayEmote, 4), TurnCommandsAction(0, 9, 4)};
     command.Process(battle.context);
 
     EXPECT_THAT(
         battle.context.battleServices.gameActionExecutor->gameActionList,
-        ElementsAre(Action(1, 3, 1), Action(0, 9, 2), Action(1, 7, 3, ActionType::PlayEmote, 4), Action(0, 9, 4)));
+        ElementsAre(TurnCommandsAction(1, 3, 1), TurnCommandsAction(0, 9, 2), TurnCommandsAction(1, 7, 3, ActionType::PlayEmote, 4), TurnCommandsAction(0, 9, 4)));
 }
 
 TEST(ComboCommandTest, ProcessingNeedsABattleContextWithAnExecutor) {
     ComboCommand command;
-    command.gameActions = {Action(0, 1, 2)};
+    command.gameActions = {TurnCommandsAction(0, 1, 2)};
 
     Lockstep::Simulation::SimulationContext plain;
     EXPECT_THROW(command.Process(plain), InvalidOperationException);
@@ -57,7 +57,7 @@ TEST(ComboCommandTest, ProcessingNeedsABattleContextWithAnExecutor) {
 TEST(TurnCommandTest, RelayCarriersDoNothingWhenProcessed) {
     TestBattle battle;
     PlayerActionCommand playerAction;
-    playerAction.gameAction = Action(0, 5, 2);
+    playerAction.gameAction = TurnCommandsAction(0, 5, 2);
     HashValueCommand hashValue;
     hashValue.simulationHashValue = 99;
 
@@ -71,18 +71,18 @@ TEST(TurnCommandTest, RelayCarriersDoNothingWhenProcessed) {
 TEST(MergedCommandQueueTest, EachTurnTakesTheActionsCollectedSinceTheLast) {
     TestBattle battle;
     MergedCommandQueue queue;
-    queue.AddPlayerCommand(Action(0, 10, 2));
-    queue.AddPlayerCommand(Action(1, 10, 3));
+    queue.AddPlayerCommand(TurnCommandsAction(0, 10, 2));
+    queue.AddPlayerCommand(TurnCommandsAction(1, 10, 3));
 
     auto first = std::dynamic_pointer_cast<ComboCommand>(queue.GetCommandForFrame(battle.loop));
     auto second = std::dynamic_pointer_cast<ComboCommand>(queue.GetCommandForFrame(battle.loop));
-    queue.AddPlayerCommand(Action(0, 20, 4));
+    queue.AddPlayerCommand(TurnCommandsAction(0, 20, 4));
     auto third = std::dynamic_pointer_cast<ComboCommand>(queue.GetCommandForFrame(battle.loop));
 
     ASSERT_TRUE(first && second && third);
-    EXPECT_THAT(first->gameActions, ElementsAre(Action(0, 10, 2), Action(1, 10, 3)));
+    EXPECT_THAT(first->gameActions, ElementsAre(TurnCommandsAction(0, 10, 2), TurnCommandsAction(1, 10, 3)));
     EXPECT_THAT(second->gameActions, IsEmpty());
-    EXPECT_THAT(third->gameActions, ElementsAre(Action(0, 20, 4)));
+    EXPECT_THAT(third->gameActions, ElementsAre(TurnCommandsAction(0, 20, 4)));
     EXPECT_NE(first, second);
 }
 
@@ -92,8 +92,8 @@ TEST(MergedCommandQueueTest, TheQueuedTurnsReachTheExecutorThroughTheManager) {
     battle.context.commandQueue = &queue;
     battle.context.StartGame();
 
-    queue.AddPlayerCommand(Action(0, 14, 2));
-    queue.AddPlayerCommand(Action(1, 12, 3));
+    queue.AddPlayerCommand(TurnCommandsAction(0, 14, 2));
+    queue.AddPlayerCommand(TurnCommandsAction(1, 12, 3));
     battle.manager.OtherPlayerSentCommand(battle.context.commandQueue->GetCommandForFrame(battle.loop), 0, 1);
     battle.manager.OtherPlayerSentCommand(battle.context.commandQueue->GetCommandForFrame(battle.loop), 0, 2);
 
@@ -101,7 +101,7 @@ TEST(MergedCommandQueueTest, TheQueuedTurnsReachTheExecutorThroughTheManager) {
     EXPECT_THAT(battle.context.battleServices.gameActionExecutor->gameActionList, IsEmpty());
     battle.manager.ProcessElapsedTime(50);
     EXPECT_THAT(battle.context.battleServices.gameActionExecutor->gameActionList,
-                ElementsAre(Action(0, 14, 2), Action(1, 12, 3)));
+                ElementsAre(TurnCommandsAction(0, 14, 2), TurnCommandsAction(1, 12, 3)));
     battle.manager.ProcessElapsedTime(400);  // the empty second turn adds nothing
     EXPECT_EQ(battle.manager.LockStepTurnID(), 2);
     EXPECT_EQ(battle.context.battleServices.gameActionExecutor->gameActionList.size(), 2u);

@@ -14,7 +14,7 @@ using Lockstep::Math::WrapNeg;
 
 namespace {
 
-std::string Numbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
+std::string AttackStatNumbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
 
 }  // namespace
 
@@ -42,19 +42,19 @@ MultipleAttackStat::MultipleAttackStat(const UnitRule& rule, const UnitStats& un
     const bool mirrored = unitStats.playerIndex == 1;
     for (int32_t n = 1; n <= numberOfAttacks; ++n) {
         const auto i = static_cast<size_t>(n - 1);
-        const std::string offsetX = Numbered("attackPositionOffsetsX", n);
-        const std::string offsetY = Numbered("attackPositionOffsetsY", n);
+        const std::string offsetX = AttackStatNumbered("attackPositionOffsetsX", n);
+        const std::string offsetY = AttackStatNumbered("attackPositionOffsetsY", n);
         if (stats.Contains(offsetX) && stats.Contains(offsetY)) {
             const Vector2Fixed offset(stats.Long(offsetX), stats.Long(offsetY));
             attackPositionOffsets[i] = mirrored ? Vector2Fixed(WrapNeg(offset.X), WrapNeg(offset.Y)) : offset;
         }
-        const std::string duration = Numbered("attackDuration", n);
-        const std::string untilDamage = Numbered("durationUntilDamage", n);
+        const std::string duration = AttackStatNumbered("attackDuration", n);
+        const std::string untilDamage = AttackStatNumbered("durationUntilDamage", n);
         if (stats.Contains(duration) && stats.Contains(untilDamage)) {
             attackDurations[i] = stats.Int(duration);
             durationsUntilDamage[i] = stats.Int(untilDamage);
         }
-        attackRanges[i] = stats.OptionalInt(Numbered("attackRange", n), attackRange);
+        attackRanges[i] = stats.OptionalInt(AttackStatNumbered("attackRange", n), attackRange);
     }
 }
 

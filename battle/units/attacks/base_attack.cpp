@@ -18,18 +18,18 @@ using Lockstep::Math::WrapAdd;
 
 namespace {
 
-IUnitMovement& Movement(const Unit& unit) {
+IUnitMovement& BaseAttackMovement(const Unit& unit) {
     if (unit.unitMovement == nullptr) throw InvalidOperationException("The attacking unit has no movement component.");
     return *unit.unitMovement;
 }
 
-TargetSearchLimiter& Limiter(const Unit& unit) {
+TargetSearchLimiter& BaseAttackLimiter(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter)
         throw InvalidOperationException("The attacking unit's battle has no target search limiter.");
     return *unit.gameSimulationContext->services.targetSearchLimiter;
 }
 
-bool Attacking(AttackPhase phase) noexcept {
+bool BaseAttackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
@@ -43,11 +43,11 @@ const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) 
 }
 
 void BaseAttack::ScheduleTargetSearch(Unit& unit, int32_t targetIndex) {
-    Limiter(unit).ScheduleTargetSearch(unit, targetIndex);
+    BaseAttackLimiter(unit).ScheduleTargetSearch(unit, targetIndex);
 }
 
 void BaseAttack::ScheduleOptionalTargetSearch(Unit& unit, int32_t targetIndex) {
-    Limiter(unit).ScheduleOptionalTargetSearch(unit, targetIndex);
+    BaseAttackLimiter(unit).ScheduleOptionalTargetSearch(unit, targetIndex);
 }
 
 bool BaseAttack::TargetInRange(Unit& unit, Unit& target, int64_t range) {
@@ -59,9 +59,9 @@ bool BaseAttack::TargetInRange(Unit& unit, Unit& target, int64_t range) {
 }
 
 void BaseAttack::TargetFound(Unit& unit, int32_t /*targetIndex*/, Unit* targetUnit) {
-    if (Attacking(currentAttackPhase_)) return;
+    if (BaseAttackAttacking(currentAttackPhase_)) return;
     currentTarget_ = targetUnit;
-    Movement(unit).ApproachTarget(unit, targetUnit);
+    BaseAttackMovement(unit).ApproachTarget(unit, targetUnit);
     currentAttackPhase_ = AttackPhase::ApproachingTarget;
 }
 
@@ -73,7 +73,7 @@ void BaseAttack::OptionalTargetFound(Unit& unit, int32_t targetIndex, Unit* targ
 void BaseAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     switch (currentAttackPhase_) {
         case AttackPhase::StartTargetSearch:
-            if (Movement(unit).MovementState() == Game::MovementState::Immobilized) return;
+            if (BaseAttackMovement(unit).MovementState() == Game::MovementState::Immobilized) return;
             ScheduleTargetSearch(unit, 0);
             currentAttackPhase_ = AttackPhase::WaitingForTarget;
             return;
@@ -116,7 +116,7 @@ void BaseAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
     }
 
     if (TargetInRange(unit, *currentTarget_, stats.attackRange)) {
-        if (!Movement(unit).Stop(unit) && !attackWithoutStopping) return;
+        if (!BaseAttackMovement(unit).Stop(unit) && !attackWithoutStopping) return;
         currentAttackPhase_ = AttackPhase::StartingAttack;
         currentAttackElapsedMilliseconds_ = elapsedMilliseconds;
         AttackStarted(unit);
@@ -130,7 +130,7 @@ void BaseAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
 }
 
 void BaseAttack::InterruptAttacks(Unit& unit) {
-    if (Attacking(currentAttackPhase_)) AttackInterrupted(unit);
+    if (BaseAttackAttacking(currentAttackPhase_)) AttackInterrupted(unit);
     currentAttackPhase_ = AttackPhase::StartTargetSearch;
 }
 

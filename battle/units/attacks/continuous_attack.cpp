@@ -14,7 +14,7 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-IUnitMovement& Movement(const Unit& unit) {
+IUnitMovement& ContinuousAttackMovement(const Unit& unit) {
     if (unit.unitMovement == nullptr) throw InvalidOperationException("The attacking unit has no movement component.");
     return *unit.unitMovement;
 }
@@ -72,7 +72,7 @@ void ContinuousAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
 
     if (TargetInRange(unit, *target, stats.attackRange)) {
         // Only a unit that stands still starts, whatever the record says about moving.
-        if (!Movement(unit).Stop(unit)) return;
+        if (!ContinuousAttackMovement(unit).Stop(unit)) return;
         AttackStarted(unit);
         SetCurrentAttackPhase(AttackPhase::StartingAttack);
         SetCurrentAttackElapsedMilliseconds(elapsedMilliseconds);
@@ -101,7 +101,7 @@ void ContinuousAttack::Engaged(Unit& unit, int64_t elapsedMilliseconds) {
         return;
     }
 
-    if (present && Movement(unit).Stop(unit)) {
+    if (present && ContinuousAttackMovement(unit).Stop(unit)) {
         SetCurrentAttackElapsedMilliseconds(WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds));
         currentTickElapsedMilliseconds_ = WrapAdd(currentTickElapsedMilliseconds_, elapsedMilliseconds);
         const int32_t interval = SingleAttackStats(unit).attackDuration;

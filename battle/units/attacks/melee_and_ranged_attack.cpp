@@ -20,7 +20,7 @@ using Lockstep::Math::WrapAdd;
 
 namespace {
 
-IUnitMovement& Movement(const Unit& unit) {
+IUnitMovement& MeleeAndRangedAttackMovement(const Unit& unit) {
     if (unit.unitMovement == nullptr) throw InvalidOperationException("The attacking unit has no movement component.");
     return *unit.unitMovement;
 }
@@ -43,8 +43,8 @@ void MeleeAndRangedAttack::Initialize(Unit& /*unit*/) {}
 void MeleeAndRangedAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     switch (currentAttackPhase()) {
         case AttackPhase::StartTargetSearch:
-            if (Movement(unit).MovementState() == MovementState::Immobilized ||
-                Movement(unit).DesiredMovementState() == MovementState::Immobilized)
+            if (MeleeAndRangedAttackMovement(unit).MovementState() == MovementState::Immobilized ||
+                MeleeAndRangedAttackMovement(unit).DesiredMovementState() == MovementState::Immobilized)
                 return;
             ScheduleTargetSearch(unit, 0);
             SetCurrentAttackPhase(AttackPhase::WaitingForTarget);
@@ -59,7 +59,7 @@ void MeleeAndRangedAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                 return;
             }
             if (TargetInRange(unit, *target, Stats(unit).attackRanges[0])) {
-                if (!Movement(unit).Stop(unit)) return;
+                if (!MeleeAndRangedAttackMovement(unit).Stop(unit)) return;
                 AttackStarted(unit);
                 SetCurrentAttackElapsedMilliseconds(elapsedMilliseconds);
                 SetCurrentAttackPhase(AttackPhase::StartingAttack);

@@ -26,11 +26,11 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-bool Attacking(AttackPhase phase) noexcept {
+bool MultipleAttackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
-TargetSearchLimiter& Limiter(const Unit& unit) {
+TargetSearchLimiter& MultipleAttackLimiter(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter)
         throw InvalidOperationException("The attacking unit's battle has no target search limiter.");
     return *unit.gameSimulationContext->services.targetSearchLimiter;
@@ -42,19 +42,19 @@ const TargetSearchStatModifier& SearchStats(const Unit& unit) {
     return *unit.unitStatsModifier->targetSearchStat;
 }
 
-const ProjectileStatModifier& ProjectileStats(const Unit& unit) {
+const ProjectileStatModifier& MultipleAttackProjectileStats(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->projectileStat)
         throw InvalidOperationException("The attacking unit has no projectile stat.");
     return *unit.unitStatsModifier->projectileStat;
 }
 
-ProjectileFactory& Factory(const Unit& unit) {
+ProjectileFactory& MultipleAttackFactory(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory)
         throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
     return *unit.gameSimulationContext->services.projectileFactory;
 }
 
-size_t Entry(const auto& values, int32_t i) {
+size_t MultipleAttackEntry(const auto& values, int32_t i) {
     if (i < 0 || static_cast<size_t>(i) >= values.size())
         throw IndexOutOfRangeException("Index was outside the bounds of the array.");
     return static_cast<size_t>(i);
@@ -88,7 +88,7 @@ void MultipleAttacksBase::Initialize(Unit& unit) {
 
 void MultipleAttacksBase::TargetFound(Unit& /*unit*/, int32_t targetIndex, Unit* targetUnit) {
     AttackerStatus& status = StatusAt(targetIndex);
-    if (Attacking(status.currentAttackPhase)) return;
+    if (MultipleAttackAttacking(status.currentAttackPhase)) return;
     status.currentAttackTarget = targetUnit;
     status.currentAttackPhase = AttackPhase::ApproachingTarget;
     NewTarget(status);
@@ -110,7 +110,7 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                 if (unit.unitMovement->MovementState() == MovementState::Immobilized ||
                     unit.unitMovement->DesiredMovementState() == MovementState::Immobilized)
                     return;  // the later attackers wait too
-                Limiter(unit).ScheduleTargetSearch(unit, i);
+                MultipleAttackLimiter(unit).ScheduleTargetSearch(unit, i);
                 status.currentAttackPhase = AttackPhase::WaitingForTarget;
                 break;
             }
@@ -119,13 +119,13 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
             case AttackPhase::ApproachingTarget: {
                 Unit* target = status.currentAttackTarget;
                 if (target == nullptr || !target->Alive) {
-                    Limiter(unit).ScheduleTargetSearch(unit, i);
+                    MultipleAttackLimiter(unit).ScheduleTargetSearch(unit, i);
                     status.currentAttackPhase = AttackPhase::WaitingForTarget;
                     break;
                 }
                 const MultipleAttackStatModifier& stats = Stats(unit);
-                const Vector2Fixed gun = unit.Position + Vector2Fixed(stats.attackPositionOffsets[Entry(stats.attackPositionOffsets, i)]);
-                const int64_t range = stats.attackRanges[Entry(stats.attackRanges, i)];
+                const Vector2Fixed gun = unit.Position + Vector2Fixed(stats.attackPositionOffsets[MultipleAttackEntry(stats.attackPositionOffsets, i)]);
+                const int64_t range = stats.attackRanges[MultipleAttackEntry(stats.attackRanges, i)];
                 const TargetSearchStatModifier& search = SearchStats(unit);
                 if (Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
                         gun, range, *target,
@@ -134,7 +134,7 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                     status.currentAttackPhase = AttackPhase::StartingAttack;
                     status.currentAttackElapsedMilliseconds = elapsedMilliseconds;
                 } else {
-                    Limiter(unit).ScheduleTargetSearch(unit, i);
+                    MultipleAttackLimiter(unit).ScheduleTargetSearch(unit, i);
                     status.currentAttackPhase = AttackPhase::WaitingForTarget;
                 }
                 break;
@@ -144,7 +144,7 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                     WrapAdd(status.currentAttackElapsedMilliseconds, elapsedMilliseconds);
                 const MultipleAttackStatModifier& stats = Stats(unit);
                 if (status.currentAttackElapsedMilliseconds >=
-                    stats.durationsUntilDamage[Entry(stats.durationsUntilDamage, i)])
+                    stats.durationsUntilDamage[MultipleAttackEntry(stats.durationsUntilDamage, i)])
                     DamageMoment(unit, i, status, elapsedMilliseconds);
                 break;
             }
@@ -152,7 +152,7 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                 status.currentAttackElapsedMilliseconds =
                     WrapAdd(status.currentAttackElapsedMilliseconds, elapsedMilliseconds);
                 const MultipleAttackStatModifier& stats = Stats(unit);
-                if (status.currentAttackElapsedMilliseconds >= stats.attackDurations[Entry(stats.attackDurations, i)]) {
+                if (status.currentAttackElapsedMilliseconds >= stats.attackDurations[MultipleAttackEntry(stats.attackDurations, i)]) {
                     status.currentAttackPhase = AttackPhase::ApproachingTarget;
                     status.currentAttackElapsedMilliseconds = 0;
                 }
@@ -166,7 +166,7 @@ void MultipleAttacksBase::InterruptAttacks(Unit& unit) {
     IUnitAttackVisualizer* visualizer = AttackVisuals::Of(unit);
     for (size_t index = 0; index < attackerStatuses.size(); ++index) {
         AttackerStatus& status = attackerStatuses[index];
-        if (visualizer != nullptr && Attacking(status.currentAttackPhase))
+        if (visualizer != nullptr && MultipleAttackAttacking(status.currentAttackPhase))
             visualizer->AttackInterrupted(static_cast<int32_t>(index));
         status.currentAttackPhase = AttackPhase::StartTargetSearch;
     }
@@ -202,10 +202,10 @@ void MultipleRangedAttacks::NewTarget(AttackerStatus& status) {
 
 void MultipleRangedAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& status, int64_t elapsedMilliseconds) {
     const MultipleAttackStatModifier& stats = Stats(unit);
-    if (status.currentAttackElapsedMilliseconds < stats.attackDurations[Entry(stats.attackDurations, i)]) {
+    if (status.currentAttackElapsedMilliseconds < stats.attackDurations[MultipleAttackEntry(stats.attackDurations, i)]) {
         if (status.currentAttackTarget == nullptr)
             throw InvalidOperationException("A ranged attacker fired without a target.");
-        Factory(unit).SpawnProjectile(i, unit, *status.currentAttackTarget, ProjectileStats(unit).projectileVelocity,
+        MultipleAttackFactory(unit).SpawnProjectile(i, unit, *status.currentAttackTarget, MultipleAttackProjectileStats(unit).projectileVelocity,
                                       unit.Position);
         status.currentAttackPhase = AttackPhase::FinishingAttack;
         return;
@@ -220,8 +220,8 @@ void MultipleRangedAttacks::SpawnProjectiles(Unit& unit, int32_t attackerStatusI
     if (status.currentAttackTarget == nullptr) throw InvalidOperationException("A ranged attacker fired without a target.");
     Unit& target = *status.currentAttackTarget;
     const MultipleAttackStatModifier& stats = Stats(unit);
-    const ProjectileStatModifier& projectile = ProjectileStats(unit);
-    const int64_t interval = stats.attackDurations[Entry(stats.attackDurations, attackerStatusIndex)];
+    const ProjectileStatModifier& projectile = MultipleAttackProjectileStats(unit);
+    const int64_t interval = stats.attackDurations[MultipleAttackEntry(stats.attackDurations, attackerStatusIndex)];
 
     status.currentBurstElapsedMilliseconds = WrapAdd(status.currentBurstElapsedMilliseconds, elapsedMilliseconds);
     const int64_t burstClock = status.currentBurstElapsedMilliseconds;
@@ -238,7 +238,7 @@ void MultipleRangedAttacks::SpawnProjectiles(Unit& unit, int32_t attackerStatusI
         const int64_t velocity = projectile.projectileVelocity;
         const Vector2Fixed direction = (target.Position - unit.Position).Normalized();
         const Vector2Fixed spawnPosition = unit.Position + direction * (WrapMul(velocity, lateness) / 1000);
-        Factory(unit).SpawnProjectile(attackerStatusIndex, unit, target, velocity, spawnPosition);
+        MultipleAttackFactory(unit).SpawnProjectile(attackerStatusIndex, unit, target, velocity, spawnPosition);
         status.lastProjectileMilliseconds = due;
     }
 }

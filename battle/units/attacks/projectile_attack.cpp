@@ -18,13 +18,13 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-const ProjectileStatModifier& ProjectileStats(const Unit& unit) {
+const ProjectileStatModifier& ProjectileAttackProjectileStats(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->projectileStat)
         throw InvalidOperationException("The attacking unit has no projectile stat.");
     return *unit.unitStatsModifier->projectileStat;
 }
 
-ProjectileFactory& Factory(const Unit& unit) {
+ProjectileFactory& ProjectileAttackFactory(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory)
         throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
     return *unit.gameSimulationContext->services.projectileFactory;
@@ -51,14 +51,14 @@ void ProjectileAttack::AttackInterrupted(Unit& unit) { AttackVisuals::Interrupte
 void ProjectileAttack::Fire(Unit& unit, bool tracking, int64_t offsetRadius) {
     Unit* target = currentTarget();
     if (target == nullptr) throw InvalidOperationException("A projectile attack fired without a target.");
-    Factory(unit).SpawnProjectile(0, unit, *target, ProjectileStats(unit).projectileVelocity, unit.Position, tracking,
+    ProjectileAttackFactory(unit).SpawnProjectile(0, unit, *target, ProjectileAttackProjectileStats(unit).projectileVelocity, unit.Position, tracking,
                                   offsetRadius);
     // The hit visual goes with the shot as it leaves, not when it lands.
     AttackVisuals::HitTarget(unit, 0, target);
 }
 
 void NonTrackingProjectileAttack::AttackLaunched(Unit& unit) {
-    Fire(unit, false, ProjectileStats(unit).projectileOffsetRadius);
+    Fire(unit, false, ProjectileAttackProjectileStats(unit).projectileOffsetRadius);
 }
 
 void MinRangeProjectileAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {

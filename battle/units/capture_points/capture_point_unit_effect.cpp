@@ -29,7 +29,7 @@ constexpr int64_t kOccupyDistance = 400;
 // An occupant this close to its slot's position stands on it.
 constexpr int64_t kInPositionDistance = 100;
 
-IUnitLife& LifeOf(Unit& unit) {
+IUnitLife& CapturePointUnitEffectLifeOf(Unit& unit) {
     if (unit.unitLife == nullptr) throw InvalidOperationException("The unit has no life component.");
     return *unit.unitLife;
 }
@@ -142,7 +142,7 @@ void CapturePointUnitEffect::HoldSlot(Unit& unit, const CapturePointEffect& poin
                               ? static_cast<int64_t>(point.damageTakenMultiplierDecreaseMax)
                               : std::min(point.currentDamageBonus, static_cast<int64_t>(capturePointDefenseMin));
     if (bonus > 0 && bonus != currentDamageBonus) {
-        IUnitLife& life = LifeOf(unit);
+        IUnitLife& life = CapturePointUnitEffectLifeOf(unit);
         if (currentDamageBonus > 0) life.SubtractDamageDivisor(currentDamageBonus);
         currentDamageBonus = static_cast<int32_t>(bonus);
         life.AddDamageDivisor(bonus);
@@ -205,7 +205,7 @@ void CapturePointUnitEffect::LeaveCapturePoint(Unit& unit) {
     if (capturePointMovement != nullptr) capturePointMovement->StopApproachingCapturePoint();
     unit.MoveToDefaultLayer();
     if (currentDamageBonus > 0) {
-        LifeOf(unit).SubtractDamageDivisor(currentDamageBonus);
+        CapturePointUnitEffectLifeOf(unit).SubtractDamageDivisor(currentDamageBonus);
         currentDamageBonus = 0;
     }
     if (currentRangeIncreaseMultiplier > 0) {

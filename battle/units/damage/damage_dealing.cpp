@@ -24,7 +24,7 @@ const LifeStatModifier& LifeStats(const Unit& unit) {
     return *unit.unitStatsModifier->lifeStat;
 }
 
-IUnitLife& Life(const Unit& unit) {
+IUnitLife& DamageDealingLife(const Unit& unit) {
     if (unit.unitLife == nullptr) throw InvalidOperationException("The unit hit has no life component.");
     return *unit.unitLife;
 }
@@ -57,14 +57,14 @@ int64_t ValueByTargetKind(const Unit& target, int64_t troopValue, int64_t buildi
 }
 
 void DealDamage(Unit& fromUnit, Unit& toUnit, int64_t damage) {
-    IUnitLife& life = Life(toUnit);
+    IUnitLife& life = DamageDealingLife(toUnit);
     const AttackerScope scope(fromUnit, toUnit);
     life.TakeDamage(toUnit, damage);
 }
 
 void DealDamageWithKnockback(Unit& fromUnit, Unit& toUnit, int64_t damage, Vector2Fixed direction,
                              int32_t knockbackSpeed, int32_t knockbackDuration) {
-    IUnitLife& life = Life(toUnit);
+    IUnitLife& life = DamageDealingLife(toUnit);
     const AttackerScope scope(fromUnit, toUnit);
     life.TakeDamageAndKnockback(toUnit, damage, direction, knockbackSpeed, knockbackDuration);
 }

@@ -23,16 +23,16 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-constexpr int64_t kFullTurn = 360000;
-constexpr int64_t kHalfTurn = 180000;
+constexpr int64_t kShapedDamageFullTurn = 360000;
+constexpr int64_t kShapedDamageHalfTurn = 180000;
 
 // The smaller angle between a rotation and a heading, the heading first brought into a turn.
-int64_t AngleOff(int64_t rotation, int64_t heading) {
-    int64_t h = heading % kFullTurn;
-    if (h < 0) h += kFullTurn;
+int64_t ShapedDamageAngleOff(int64_t rotation, int64_t heading) {
+    int64_t h = heading % kShapedDamageFullTurn;
+    if (h < 0) h += kShapedDamageFullTurn;
     int64_t d = WrapSub(rotation, h);
     if (d < 0) d = WrapNeg(d);
-    if (d > kHalfTurn) d = kFullTurn - d;
+    if (d > kShapedDamageHalfTurn) d = kShapedDamageFullTurn - d;
     return d;
 }
 
@@ -153,7 +153,7 @@ void ArcSplashDamage::ApplyDamage(int32_t /*damageIndex*/, Unit& unit, Unit* toU
     Damage::ForEachUnitIn(unit, *this, Damage::SplashTargetsOf(unit), &target, [&](Unit& other) {
         const int64_t heading = Vector2Fixed::Heading(unit.Position, other.Position);
         const int64_t arc = static_cast<int32_t>(Damage::DamageStatsAs<ArcSplashDamageStatModifier>(unit).arcSplashMillidegrees);
-        if (AngleOff(unit.Rotation, heading) > arc) return;
+        if (ShapedDamageAngleOff(unit.Rotation, heading) > arc) return;
         HitWithKnockback(unit, other);
     });
 }

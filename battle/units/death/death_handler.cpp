@@ -24,7 +24,7 @@ const UnitStats& RecordsOf(const Unit& unit) {
     return *unit.unitStatsModifier->unitStats;
 }
 
-const LifeStatModifier& LifeOf(const Unit& unit) {
+const LifeStatModifier& DeathHandlerLifeOf(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->lifeStat)
         throw InvalidOperationException("The unit has no life stats.");
     return *unit.unitStatsModifier->lifeStat;
@@ -87,7 +87,7 @@ void ExplosionDeathHandler::DamageUnitsInRadius(Unit& unit, const ExplosionDeath
              overlapCirle, [this](int32_t flags) { return explosionTargetVerificationPredicate(flags); })) {
         auto* target = FastCast<Unit>(object);
         if (target == nullptr) throw InvalidOperationException("An object in the blast is not a unit.");
-        const LifeStatModifier& kind = LifeOf(*target);
+        const LifeStatModifier& kind = DeathHandlerLifeOf(*target);
         const bool isBuilding = kind.isBuilding;
         const bool isUlmog = kind.isUlmog;
         if (!target->Alive || (isBuilding && !stat.canTargetBuildings) || (isUlmog && !stat.canTargetUlmogs)) continue;

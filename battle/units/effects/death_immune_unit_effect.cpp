@@ -11,7 +11,7 @@
 namespace Quarrystone::Drovn::Game {
 
 namespace {
-IUnitLife& LifeOf(Unit& unit) {
+IUnitLife& DeathImmuneUnitEffectLifeOf(Unit& unit) {
     if (unit.unitLife == nullptr) throw InvalidOperationException("The unit has no life component.");
     return *unit.unitLife;
 }
@@ -23,12 +23,12 @@ bool DeathImmuneUnitEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseconds
 }
 
 void DeathImmuneUnitEffect::EffectAdded(Unit& unit) {
-    LifeOf(unit).SetDeathImmune();
+    DeathImmuneUnitEffectLifeOf(unit).SetDeathImmune();
     visualizer = CreateEffectVisualizer(UnitEffectId::DeathImmune, unit);
 }
 
 void DeathImmuneUnitEffect::EffectRemoved(Unit& unit) {
-    LifeOf(unit).RemoveDeathImmune();
+    DeathImmuneUnitEffectLifeOf(unit).RemoveDeathImmune();
     if (visualizer != nullptr) visualizer->RemoveEffect();
 }
 

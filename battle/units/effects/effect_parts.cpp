@@ -25,7 +25,7 @@ T& Need(T* component, const char* what) {
     return *component;
 }
 
-UnitStatsModifier* StatsOf(const Unit& unit) noexcept { return unit.unitStatsModifier.get(); }
+UnitStatsModifier* EffectPartsStatsOf(const Unit& unit) noexcept { return unit.unitStatsModifier.get(); }
 
 template <class Change>
 void ForEachAttackDuration(Unit& unit, Change&& change) {
@@ -47,17 +47,17 @@ IUnitAttack& AttackOf(Unit& unit) { return Need(unit.unitAttack, "attack compone
 Unit& HomeBaseOf(const Unit& unit) { return Need(unit.GetHomeBase(), "home base"); }
 
 MovementStatModifier* MovementStatsOf(Unit& unit) {
-    UnitStatsModifier* stats = StatsOf(unit);
+    UnitStatsModifier* stats = EffectPartsStatsOf(unit);
     return stats == nullptr ? nullptr : stats->movementStat.get();
 }
 
 AttackStatModifier* AttackStatsOf(Unit& unit) {
-    UnitStatsModifier* stats = StatsOf(unit);
+    UnitStatsModifier* stats = EffectPartsStatsOf(unit);
     return stats == nullptr ? nullptr : stats->attackStat.get();
 }
 
 LifeStatModifier& LifeStatsOf(const Unit& unit) {
-    UnitStatsModifier* stats = StatsOf(unit);
+    UnitStatsModifier* stats = EffectPartsStatsOf(unit);
     return Need(stats == nullptr ? nullptr : stats->lifeStat.get(), "life stats");
 }
 

@@ -27,7 +27,7 @@ IUnitLife& LifeOfUnit(const Unit& unit) {
     return *unit.unitLife;
 }
 
-void Die(Unit& unit) {
+void LifecycleEffectsDie(Unit& unit) {
     if (unit.unitDeath == nullptr) throw InvalidOperationException("The unit has no death component.");
     unit.unitDeath->HandleDeath(unit);
 }
@@ -73,7 +73,7 @@ bool ArmorOnSpawnEffect::UpdateEffect(Unit& unit, int64_t /*elapsedMilliseconds*
 // ---- BunkerRocketsEffect ------------------------------------------------------------------
 
 void BunkerRocketsEffect::EffectRemoved(Unit& /*unit*/) {
-    if (rocketUnit != nullptr) Die(*rocketUnit);
+    if (rocketUnit != nullptr) LifecycleEffectsDie(*rocketUnit);
 }
 
 // ---- DieAfterDelayUnitEffect --------------------------------------------------------------
@@ -81,7 +81,7 @@ void BunkerRocketsEffect::EffectRemoved(Unit& /*unit*/) {
 bool DieAfterDelayUnitEffect::UpdateEffect(Unit& unit, int64_t elapsedMilliseconds) {
     millisecondsTillEffectExpires = Lockstep::Math::WrapSub(millisecondsTillEffectExpires, elapsedMilliseconds);
     if (millisecondsTillEffectExpires > 0) return true;
-    Die(unit);
+    LifecycleEffectsDie(unit);
     return false;
 }
 

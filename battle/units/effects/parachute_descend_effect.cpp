@@ -14,12 +14,12 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-IUnitAttack& AttackOf(Unit& unit) {
+IUnitAttack& ParachuteDescendEffectAttackOf(Unit& unit) {
     if (unit.unitAttack == nullptr) throw InvalidOperationException("The unit has no attack component.");
     return *unit.unitAttack;
 }
 
-IUnitMovement& MovementOf(Unit& unit) {
+IUnitMovement& ParachuteDescendEffectMovementOf(Unit& unit) {
     if (unit.unitMovement == nullptr) throw InvalidOperationException("The unit has no movement component.");
     return *unit.unitMovement;
 }
@@ -29,12 +29,12 @@ IUnitMovement& MovementOf(Unit& unit) {
 void ParachuteDescendEffect::EffectAdded(Unit& unit) {
     unit.Alive = false;
     unit.MoveToWispLayer();
-    AttackOf(unit).InterruptAttacks(unit);
+    ParachuteDescendEffectAttackOf(unit).InterruptAttacks(unit);
     // The battle owns the stand-in, so the attack stack may refer to it for as long as it likes.
     NoAttack& standIn = SpawnFor<NoAttack>(unit);
     parachuteDescendAttack = &standIn;
     unit.OverwriteAttackVerb(standIn);
-    MovementOf(unit).Stop(unit);
+    ParachuteDescendEffectMovementOf(unit).Stop(unit);
     visualizer = CreateEffectVisualizer(UnitEffectId::Parachute, unit);
 }
 
@@ -42,7 +42,7 @@ void ParachuteDescendEffect::EffectRemoved(Unit& unit) {
     unit.Alive = true;
     unit.MoveToDefaultLayer();
     unit.StopSeeking();
-    MovementOf(unit).SetOverrideDeceleration(false);
+    ParachuteDescendEffectMovementOf(unit).SetOverrideDeceleration(false);
     if (parachuteDescendAttack != nullptr) {
         // Whatever was pushed over the stand-in meanwhile stays; only the stand-in goes.
         unit.RevertAttackVerb(*parachuteDescendAttack);

@@ -21,7 +21,7 @@ int32_t TurnSpeedOf(const Unit& unit) {
     return unit.unitStatsModifier->facingStat->turnSpeed;
 }
 
-IUnitMovement& MovementOf(const Unit& unit) {
+IUnitMovement& SimpleFacingMovementOf(const Unit& unit) {
     if (unit.unitMovement == nullptr) throw InvalidOperationException("The unit has no movement component.");
     return *unit.unitMovement;
 }
@@ -31,7 +31,7 @@ IUnitMovement& MovementOf(const Unit& unit) {
 void SimpleFacing::Initialize(Unit& unit) { unit.SetFacingParameters(TurnSpeedOf(unit)); }
 
 void SimpleFacing::DoFacing(Unit& unit, int64_t elapsedMilliseconds, SeekBehaviors seekBehavior, Vector2Fixed velocity) {
-    const IUnitMovement& movement = MovementOf(unit);
+    const IUnitMovement& movement = SimpleFacingMovementOf(unit);
     if (movement.forceNoFacing()) return;
 
     Vector2Fixed heading;

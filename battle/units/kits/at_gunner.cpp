@@ -24,7 +24,7 @@ namespace {
 
 // The foxhole card's unit effect is not part of the battle yet, so no unit sits in a
 // foxhole; once it is, this asks the unit for that effect.
-bool InFoxhole(const Unit& /*unit*/) noexcept { return false; }
+bool AtGunnerInFoxhole(const Unit& /*unit*/) noexcept { return false; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void ATGunnerAttack::SwitchCapturePoints(Unit& unit) {
     if (capPointEffect == nullptr) return;
     if (capPointEffect->active && hasGrenade)
         capPointEffect->Deactivate(unit);
-    else if (!capPointEffect->active && !hasGrenade && !InFoxhole(unit))
+    else if (!capPointEffect->active && !hasGrenade && !AtGunnerInFoxhole(unit))
         capPointEffect->Activate();
 }
 

@@ -21,7 +21,7 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-MovementStatModifier& MovementStatsOf(const Unit& unit) {
+MovementStatModifier& CommandoAttackMovementStatsOf(const Unit& unit) {
     UnitStatsModifier& modifiers = Kits::ModifiersOf(unit);
     if (!modifiers.movementStat) throw InvalidOperationException("The commando has no movement stat.");
     return *modifiers.movementStat;
@@ -29,7 +29,7 @@ MovementStatModifier& MovementStatsOf(const Unit& unit) {
 
 // The unit's movement speed base becomes speed, and the movement takes the result at once.
 void SetMoveSpeed(Unit& unit, int64_t speed) {
-    IntModifier& movementSpeed = MovementStatsOf(unit).movementSpeed;
+    IntModifier& movementSpeed = CommandoAttackMovementStatsOf(unit).movementSpeed;
     movementSpeed.SetNewBaseStat(static_cast<int32_t>(speed));
     Kits::MovementOf(unit).SetCurrentSpeed(unit, movementSpeed);
 }
@@ -49,7 +49,7 @@ const CommandoStat& CommandoAttack::commandoStat() const {
 void CommandoAttack::Initialize(Unit& unit) {
     commandoStat_ = dynamic_cast<const CommandoStat*>(Kits::RecordsOf(unit).ulmogStat.get());
     hasExplosives_ = true;
-    regularMoveSpeed_ = static_cast<int32_t>(MovementStatsOf(unit).movementSpeed);
+    regularMoveSpeed_ = static_cast<int32_t>(CommandoAttackMovementStatsOf(unit).movementSpeed);
     Kits::MovementOf(unit).SetOverrideDeceleration(true);
     SetMoveSpeed(unit, commandoStat().stealthMoveSpeed);
 }

@@ -25,7 +25,7 @@ using Lockstep::Math::WrapSub;
 namespace {
 
 // One simulation frame, in milliseconds: what a ground fire burns down per frame end.
-constexpr int64_t kFrameMilliseconds = 50;
+constexpr int64_t kFlameKitsFrameMilliseconds = 50;
 
 }  // namespace
 
@@ -130,7 +130,7 @@ void GroundFireFrameHandler::FrameEnd() {
         if (Damage::IsUlmog(*unit)) perTick = burnDamagePerTickVsUlmog;
         AssaultKitEffects::RenewBurn(*unit, burnEffectDuration, burnTickDuration, perTick);
     }
-    durationRemaining = WrapSub(durationRemaining, kFrameMilliseconds);
+    durationRemaining = WrapSub(durationRemaining, kFlameKitsFrameMilliseconds);
     if (durationRemaining <= 0) gameSimulationContext->lockstepSimulation->RemoveFrameHandler(*this);
 }
 

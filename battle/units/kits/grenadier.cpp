@@ -35,7 +35,7 @@ using Lockstep::Math::WrapSub;
 namespace {
 
 // One simulation frame, in milliseconds: what a grenade's countdown takes off per frame end.
-constexpr int64_t kFrameMilliseconds = 50;
+constexpr int64_t kGrenadierFrameMilliseconds = 50;
 
 }  // namespace
 
@@ -80,9 +80,9 @@ void GrenadeFrameHandler::Initialize(Unit& sourceUnit, Vector2Fixed position) {
 }
 
 void GrenadeFrameHandler::FrameEnd() {
-    travelDurationRemaining = WrapSub(travelDurationRemaining, kFrameMilliseconds);
+    travelDurationRemaining = WrapSub(travelDurationRemaining, kGrenadierFrameMilliseconds);
     if (travelDurationRemaining <= 0 && !travelComplete) Land();
-    fuseDurationRemaining = WrapSub(fuseDurationRemaining, kFrameMilliseconds);
+    fuseDurationRemaining = WrapSub(fuseDurationRemaining, kGrenadierFrameMilliseconds);
     if (fuseDurationRemaining <= 0) Explode();
 }
 

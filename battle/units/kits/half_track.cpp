@@ -12,7 +12,7 @@ using Lockstep::Math::WrapAdd;
 
 namespace {
 
-bool Attacking(AttackPhase phase) noexcept {
+bool HalfTrackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
@@ -21,7 +21,7 @@ bool Attacking(AttackPhase phase) noexcept {
 void HalfTrackAttack::Initialize(Unit& /*unit*/) {}
 
 void HalfTrackAttack::TargetFound(Unit& unit, int32_t /*targetIndex*/, Unit* targetUnit) {
-    if (Attacking(currentAttackPhase())) return;
+    if (HalfTrackAttacking(currentAttackPhase())) return;
     SetCurrentTarget(targetUnit);
     TryToApproachTarget(unit, targetUnit);
     SetCurrentAttackPhase(AttackPhase::ApproachingTarget);

@@ -7,8 +7,8 @@ namespace Quarrystone::Drovn::Game::Kits {
 
 namespace {
 
-constexpr int64_t kFullTurn = 360000;
-constexpr int64_t kHalfTurn = 180000;
+constexpr int64_t kKitSupportFullTurn = 360000;
+constexpr int64_t kKitSupportHalfTurn = 180000;
 
 }  // namespace
 
@@ -18,11 +18,11 @@ void ThrowMissingEntry(int32_t index, const char* what) {
 }
 
 int64_t AngleOff(int64_t rotation, int64_t heading) noexcept {
-    int64_t h = heading % kFullTurn;
-    if (h < 0) h += kFullTurn;
+    int64_t h = heading % kKitSupportFullTurn;
+    if (h < 0) h += kKitSupportFullTurn;
     int64_t d = Lockstep::Math::WrapSub(rotation, h);
     if (d < 0) d = Lockstep::Math::WrapNeg(d);
-    if (d > kHalfTurn) d = kFullTurn - d;
+    if (d > kKitSupportHalfTurn) d = kKitSupportFullTurn - d;
     return d;
 }
 

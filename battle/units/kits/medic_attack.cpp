@@ -35,13 +35,13 @@ bool ReturningTransport(const Unit& unit) {
 int32_t UnitIdOf(const Unit& unit) { return Kits::RecordsOf(unit).unitId; }
 
 // d * trig / 1000 with the product in 32 bits.
-int64_t Scatter(int32_t distance, int32_t trig) noexcept {
+int64_t MedicAttackScatter(int32_t distance, int32_t trig) noexcept {
     return static_cast<int32_t>(static_cast<int64_t>(distance) * trig) / 1000;
 }
 
-int64_t Side(const Unit& unit) { return unit.playerIndex() == 1 ? 1 : -1; }
+int64_t MedicAttackSide(const Unit& unit) { return unit.playerIndex() == 1 ? 1 : -1; }
 
-bool Attacking(AttackPhase phase) noexcept {
+bool MedicAttackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
@@ -62,20 +62,20 @@ void MedicAttack::Initialize(Unit& unit) {
     healerSearchStat_ = dynamic_cast<HealerSearchStatModifier*>(Kits::ModifiersOf(unit).targetSearchStat.get());
     const HealerStat& stat = healerStat();
 
-    const int64_t s = Side(unit);
+    const int64_t s = MedicAttackSide(unit);
     retreatPosition = Vector2Fixed(WrapMul(s, stat.retreatPointX), WrapMul(s, stat.retreatPointY));
 
     Lockstep::Math::RandomSystem& random = Kits::RandomOf(unit);
     const int32_t distance = random.genrand_intToN(static_cast<int32_t>(stat.retreatPointOffset) / 2);
     const int32_t angle = random.genrand_intToN(360);
-    retreatPositionOffset = Vector2Fixed(Scatter(distance, Trig::Cos(angle)), Scatter(distance, Trig::Sin(angle)));
+    retreatPositionOffset = Vector2Fixed(MedicAttackScatter(distance, Trig::Cos(angle)), MedicAttackScatter(distance, Trig::Sin(angle)));
 
     retreatStopDistance = WrapMul(stat.retreatStopDistance, stat.retreatStopDistance) / 1000;
 }
 
 void MedicAttack::SetRetreatPosition(Unit& unit) {
     const HealerStat& stat = healerStat();
-    const int64_t s = Side(unit);
+    const int64_t s = MedicAttackSide(unit);
     const Unit* enemyCastle = unit.GetDefaultTarget();
     if (enemyCastle == nullptr) throw InvalidOperationException("The healer's enemy has no castle.");
     const UnitTracker* tracker = Kits::ContextOf(unit).services.unitTracker.get();
@@ -140,7 +140,7 @@ void MedicAttack::OptionalTargetFound(Unit& unit, int32_t targetIndex, Unit* tar
 }
 
 void MedicAttack::UpdateMechanicLimiters(Unit& unit, Unit& targetUnit) {
-    if (Attacking(currentAttackPhase())) return;
+    if (MedicAttackAttacking(currentAttackPhase())) return;
     if (Unit* current = currentTarget())
         if (auto* old = current->GetUnitEffect<MechanicLimiterEffect>()) old->RemoveMechanic(unit);
     auto* limiter = targetUnit.GetUnitEffect<MechanicLimiterEffect>();

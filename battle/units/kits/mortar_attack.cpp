@@ -13,7 +13,7 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-int32_t Index(MortarAttack::ActiveAttackType type) noexcept { return static_cast<int32_t>(type); }
+int32_t MortarAttackIndex(MortarAttack::ActiveAttackType type) noexcept { return static_cast<int32_t>(type); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void MortarAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::StartingAttack: {
             SetCurrentAttackElapsedMilliseconds(WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds));
             auto& untilDamage = Kits::MultipleAttackStatsOf(unit).durationsUntilDamage;
-            if (currentAttackElapsedMilliseconds() >= Kits::EntryOf(untilDamage, Index(activeAttackType_), "damage moment")) {
+            if (currentAttackElapsedMilliseconds() >= Kits::EntryOf(untilDamage, MortarAttackIndex(activeAttackType_), "damage moment")) {
                 AttackLaunched(unit);
                 SetCurrentAttackPhase(AttackPhase::FinishingAttack);
             }
@@ -65,7 +65,7 @@ void MortarAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         case AttackPhase::FinishingAttack: {
             SetCurrentAttackElapsedMilliseconds(WrapAdd(currentAttackElapsedMilliseconds(), elapsedMilliseconds));
             auto& durations = Kits::MultipleAttackStatsOf(unit).attackDurations;
-            if (currentAttackElapsedMilliseconds() >= Kits::EntryOf(durations, Index(activeAttackType_), "duration")) {
+            if (currentAttackElapsedMilliseconds() >= Kits::EntryOf(durations, MortarAttackIndex(activeAttackType_), "duration")) {
                 AttackFinished(unit);
                 SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
                 SetCurrentAttackElapsedMilliseconds(0);
@@ -193,7 +193,7 @@ void MortarAttack::AttackStarted(Unit& unit) {
         for (DurationModifier& duration : stats.durationsUntilDamage) duration.DecreaseDurationWithMultiplier(speedUp);
         if (unit.unitVisualizer != nullptr) unit.unitVisualizer->HandleAttackSpeedChange(speedUp);
     }
-    AttackVisuals::Started(unit, Index(activeAttackType_), currentTarget());
+    AttackVisuals::Started(unit, MortarAttackIndex(activeAttackType_), currentTarget());
 }
 
 void MortarAttack::AttackLaunched(Unit& unit) {

@@ -16,12 +16,12 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-bool Attacking(AttackPhase phase) noexcept {
+bool RadiomanAttackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
 // d * trig / 1000 with the product in 32 bits, as the scatter is computed.
-int32_t Scatter(int32_t distance, int32_t trig) noexcept {
+int32_t RadiomanAttackScatter(int32_t distance, int32_t trig) noexcept {
     const auto product = static_cast<int32_t>(static_cast<int64_t>(distance) * trig);
     return product / 1000;
 }
@@ -40,7 +40,7 @@ void RadiomanAttack::Initialize(Unit& unit) {
 }
 
 void RadiomanAttack::TargetFound(Unit& unit, int32_t targetIndex, Unit* targetUnit) {
-    if (Attacking(currentAttackPhase())) return;
+    if (RadiomanAttackAttacking(currentAttackPhase())) return;
     if (targetIndex == 1) {
         secondaryTarget_ = targetUnit;
         return;
@@ -171,7 +171,7 @@ void RadiomanAttack::ChooseStrikePosition(Unit& unit, const Unit& target) {
     const int32_t distance = random.genrand_intToN(limit);
     const int32_t angle = random.genrand_intToN(360);
     nextAirStrikePosition_ =
-        point + Vector2Fixed(int64_t{Scatter(distance, Trig::Cos(angle))}, int64_t{Scatter(distance, Trig::Sin(angle))});
+        point + Vector2Fixed(int64_t{RadiomanAttackScatter(distance, Trig::Cos(angle))}, int64_t{RadiomanAttackScatter(distance, Trig::Sin(angle))});
 }
 
 void RadiomanAttack::AttackLaunched(Unit& unit) {

@@ -20,7 +20,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-const Lockstep::SpatialSystem::SpatialPartition& PartitionOf(const Unit& unit) {
+const Lockstep::SpatialSystem::SpatialPartition& SniperPartitionOf(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || unit.gameSimulationContext->spatialPartition == nullptr)
         throw InvalidOperationException("The sniper's battle has no spatial partition.");
     return *unit.gameSimulationContext->spatialPartition;
@@ -73,7 +73,7 @@ Unit* SniperAttack::FindHighestMaxHealthInfantryUnit(Unit& unit, Unit& newTarget
     Unit* choice = &newTarget;
     int64_t choiceMaxHealth = Kits::LifeStatOf(newTarget).maxHealth;
     for (Lockstep::SpatialSystem::ISpatialObject* object :
-         PartitionOf(unit).ListOverlappedObjects(overlapCircle, Kits::TargetSearchOf(unit).targetVerificationPredicate)) {
+         SniperPartitionOf(unit).ListOverlappedObjects(overlapCircle, Kits::TargetSearchOf(unit).targetVerificationPredicate)) {
         auto* candidate = FastCast<Unit>(object);
         if (candidate == nullptr) throw InvalidOperationException("An object in the sniper's range is not a unit.");
         const LifeStat& record = Kits::LifeRecordOf(*candidate);
@@ -95,7 +95,7 @@ void SniperAttack::AttackFinished(Unit& unit) {
     overlapCircle.SetShapeRadius(retreatStopDistance);
     bool enemyClose = false;
     for (Lockstep::SpatialSystem::ISpatialObject* object :
-         PartitionOf(unit).ListOverlappedObjects(overlapCircle, Kits::TargetSearchOf(unit).targetVerificationPredicate)) {
+         SniperPartitionOf(unit).ListOverlappedObjects(overlapCircle, Kits::TargetSearchOf(unit).targetVerificationPredicate)) {
         (void)object;
         enemyClose = true;
         break;

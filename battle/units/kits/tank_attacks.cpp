@@ -32,7 +32,7 @@ namespace {
 // A shot leaves only within this many millidegrees of the target's heading.
 constexpr int64_t kFacingTolerance = 500;
 
-IUnitMovement& Movement(const Unit& unit) {
+IUnitMovement& TankAttacksMovement(const Unit& unit) {
     if (unit.unitMovement == nullptr) throw InvalidOperationException("The attacking unit has no movement component.");
     return *unit.unitMovement;
 }
@@ -65,7 +65,7 @@ void TankProjectileAttack::OptionalTargetFound(Unit& unit, int32_t /*targetIndex
         case AttackPhase::WaitingForTarget:
         case AttackPhase::ApproachingTarget:
             SetCurrentTarget(targetUnit);
-            Movement(unit).ApproachTarget(unit, targetUnit);
+            TankAttacksMovement(unit).ApproachTarget(unit, targetUnit);
             SetCurrentAttackPhase(AttackPhase::ApproachingTarget);
             return;
         case AttackPhase::StartingAttack:
@@ -89,7 +89,7 @@ void TankProjectileAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
             const int64_t range = SingleAttackStats(unit).attackRange;
             const Damage::SplashTargets splash = Damage::SplashTargetsOf(unit);
             if (Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(unit.Position, range, *target, splash) &&
-                (Movement(unit).Stop(unit) || attackWithoutStopping)) {
+                (TankAttacksMovement(unit).Stop(unit) || attackWithoutStopping)) {
                 AttackStarted(unit);
                 SetCurrentAttackElapsedMilliseconds(elapsedMilliseconds);
                 SetCurrentAttackPhase(AttackPhase::StartingAttack);
@@ -190,7 +190,7 @@ void SuperHeavyTankAttack::AttackLaunched(Unit& unit) {
     if (!Kits::Alive(target)) {
         TakeUpNextTargetOrSearch(unit);
         // A vehicle that stopped to fire may turn toward its next target.
-        Movement(unit).SetForceNoFacing(false);
+        TankAttacksMovement(unit).SetForceNoFacing(false);
         return;
     }
     const int32_t index = static_cast<int32_t>(activeAttackType);

@@ -25,13 +25,13 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-bool Attacking(AttackPhase phase) noexcept {
+bool WarHeroAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
 // Only a foxhole files a unit on the foxhole layer, from the moment the unit enters it until
 // it leaves; the foxhole's own effect belongs to the spells.
-bool InFoxhole(const Unit& unit) noexcept { return (unit.gameUnitObjectFlags & ObjectFlags::Foxhole) != 0; }
+bool WarHeroInFoxhole(const Unit& unit) noexcept { return (unit.gameUnitObjectFlags & ObjectFlags::Foxhole) != 0; }
 
 bool HoldsCapturePoint(const Unit& unit) {
     const auto* capture = unit.GetUnitEffect<CapturePointUnitEffect>();
@@ -120,7 +120,7 @@ void WarHeroAttack::Attack(Unit& unit, int64_t elapsedMilliseconds) {
     if (capPointEffect != nullptr && capPointEffect->active && capPointEffect->occupyingPoint &&
         capPointEffect->inPosition) {
         capPointHoldRemaining_ = WrapSub(capPointHoldRemaining_, elapsedMilliseconds);
-        if (!Attacking(currentAttackPhase()) && capPointHoldRemaining_ <= 0) {
+        if (!WarHeroAttacking(currentAttackPhase()) && capPointHoldRemaining_ <= 0) {
             capPointEffect->Deactivate(unit);
             capPointCanActivate_ = false;
         }
@@ -172,7 +172,7 @@ void WarHeroAttack::Approach(Unit& unit, int64_t elapsedMilliseconds) {
         return;
     }
 
-    if (capPointEffect != nullptr && capPointCanActivate_ && !InFoxhole(unit)) capPointEffect->Activate();
+    if (capPointEffect != nullptr && capPointCanActivate_ && !WarHeroInFoxhole(unit)) capPointEffect->Activate();
     if (!optionalTargetSearchScheduled) {
         optionalTargetSearchScheduled = true;
         ScheduleOptionalTargetSearch(unit, 0);

@@ -23,7 +23,7 @@ constexpr int64_t kSteeringDistance = 10000;
 constexpr int32_t kSteeringMinimumDistance = 100;
 
 // The unit-length direction of a rotation, in whole degrees.
-Vector2Fixed Direction(int64_t rotation) {
+Vector2Fixed MovementVariantsDirection(int64_t rotation) {
     const auto degrees = static_cast<int32_t>(rotation / 1000);
     return Vector2Fixed(Trig::Sin(degrees), Trig::Cos(degrees));
 }
@@ -43,7 +43,7 @@ void VehicleMovement::Move(Unit& unit, int64_t elapsedMilliseconds) {
             if (facing == nullptr) throw InvalidOperationException("A wheeled vehicle needs a facing stat to steer.");
             moveRotation = unit.GetRotationTowardHeading(moveRotation, toDestination, facing->turnSpeed,
                                                          elapsedMilliseconds, GameConstants::rotationMillidegreeSlop);
-            steeringPoint = unit.Position + Direction(moveRotation) * kSteeringDistance;
+            steeringPoint = unit.Position + MovementVariantsDirection(moveRotation) * kSteeringDistance;
         }
         unit.SetSeekPoint(steeringPoint, kSteeringMinimumDistance);
     }
@@ -52,7 +52,7 @@ void VehicleMovement::Move(Unit& unit, int64_t elapsedMilliseconds) {
 
     if (!wheeledVehicle && MovementState() == State::FollowingAttackOrders) {
         // Only the part of the frame's displacement along the facing direction stays.
-        const Vector2Fixed f = Direction(unit.Rotation);
+        const Vector2Fixed f = MovementVariantsDirection(unit.Rotation);
         const int64_t projection = (unit.Position - preMovePosition) * f;
         unit.Position =
             preMovePosition + Vector2Fixed(WrapMul(f.X, projection) / 1000, WrapMul(f.Y, projection) / 1000);

@@ -28,7 +28,7 @@ using State = Game::MovementState;
 namespace {
 
 constexpr int32_t kSeekOtherMinimumGap = 100;
-constexpr int64_t kFullTurn = 360000;
+constexpr int64_t kWalkMovementFullTurn = 360000;
 // A unit that turned more than this in a check interval is not stuck.
 constexpr int64_t kStuckTurnLimit = 9999;
 
@@ -237,7 +237,7 @@ void WalkMovement::CheckApproachTracking(Unit& unit, int64_t elapsedMilliseconds
     const Vector2Fixed moved = unit.Position - approachLastPosition;
     // Not the short way round: a turn across 0 counts as a large one.
     int64_t turned = IntExtensions::Abs(WrapSub(unit.Rotation, approachLastRotation));
-    while (turned > kFullTurn) turned = WrapSub(turned, kFullTurn);
+    while (turned > kWalkMovementFullTurn) turned = WrapSub(turned, kWalkMovementFullTurn);
 
     if (turned <= kStuckTurnLimit && moved.LengthSquared() < record.stuckCheckDistance) {
         // Sidestep a quarter turn from the target, on the side nearer the middle line X = 0.

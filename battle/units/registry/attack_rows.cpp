@@ -40,7 +40,7 @@ using SingleModifier = SingleAttackStatModifier;
 using Multiple = MultipleAttackStat;
 using MultipleModifier = MultipleAttackStatModifier;
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kAttackRows[] = {
     AttackRow<Single, SingleModifier, MeleeAttack>("Melee"),
     {
         "None",
@@ -56,12 +56,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     AttackRow<ContinuousAttackStat, ContinuousAttackStatModifier, ContinuousAttack>("Continuous"),
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kAttackCatalogue = CatalogueOf(kAttackRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::AttackComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::AttackComponents{kAttackCatalogue};
 
-ComponentRowList AttackRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList AttackRows() noexcept { return {kAttackCatalogue, kAttackRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

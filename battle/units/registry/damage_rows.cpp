@@ -55,7 +55,7 @@ constexpr ComponentRowDeclaration CombinedDamageRow(std::string_view name) {
     };
 }
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kDamageRows[] = {
     DamageRow<DamageStat, DamageStatModifier, SimpleDamage>("Normal"),
     {
         "None",
@@ -93,12 +93,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     DamageRow<ScalingDamageStat, ScalingDamageStatModifier, ScalingDamage>("Scaling"),
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kDamageCatalogue = CatalogueOf(kDamageRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::DamageComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::DamageComponents{kDamageCatalogue};
 
-ComponentRowList DamageRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList DamageRows() noexcept { return {kDamageCatalogue, kDamageRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -17,7 +17,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kDeathRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
@@ -57,12 +57,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kDeathCatalogue = CatalogueOf(kDeathRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::DeathComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::DeathComponents{kDeathCatalogue};
 
-ComponentRowList DeathRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList DeathRows() noexcept { return {kDeathCatalogue, kDeathRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -15,7 +15,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kFaceRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t) {
@@ -34,12 +34,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kFaceCatalogue = CatalogueOf(kFaceRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::FaceComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::FaceComponents{kFaceCatalogue};
 
-ComponentRowList FaceRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList FaceRows() noexcept { return {kFaceCatalogue, kFaceRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -16,7 +16,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kLifeRows[] = {
     {
         "Normal",
         [](UnitStats& unitStats, const ComponentRow::UnitRule& rule, int32_t milliManaValue) {
@@ -59,12 +59,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kLifeCatalogue = CatalogueOf(kLifeRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::LifeComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::LifeComponents{kLifeCatalogue};
 
-ComponentRowList LifeRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList LifeRows() noexcept { return {kLifeCatalogue, kLifeRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

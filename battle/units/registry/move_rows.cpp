@@ -41,7 +41,7 @@ constexpr ComponentRowDeclaration MoveRow(std::string_view name) {
     };
 }
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kMoveRows[] = {
     MoveRow<WalkMovement>("Normal"),
     MoveRow<NoMovement>("None"),
     {
@@ -68,12 +68,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kMoveCatalogue = CatalogueOf(kMoveRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::MoveComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::MoveComponents{kMoveCatalogue};
 
-ComponentRowList MoveRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList MoveRows() noexcept { return {kMoveCatalogue, kMoveRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -17,7 +17,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kSpawnRows[] = {
     {"None"},
     {
         "Normal",
@@ -56,12 +56,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     },
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kSpawnCatalogue = CatalogueOf(kSpawnRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::SpawnComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::SpawnComponents{kSpawnCatalogue};
 
-ComponentRowList SpawnRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList SpawnRows() noexcept { return {kSpawnCatalogue, kSpawnRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -135,7 +135,7 @@ void BuildPillBox(Unit& unit, const ComponentRow::UnitRule&, UnitStats& unitStat
 }
 
 // Kits not built yet are NotYetBuilt.
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kSpecialRows[] = {
     {"None"},
     {"Sniper", &BuildRecord<SniperStat>, &BuildSniper},
     AttackKitRow<MortarStat, MortarAttack>("Mortar"),
@@ -211,12 +211,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     {"ATGunner", &BuildRecord<ATGunnerStat>, &BuildATGunner},
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kSpecialCatalogue = CatalogueOf(kSpecialRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::SpecialComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::SpecialComponents{kSpecialCatalogue};
 
-ComponentRowList SpecialRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList SpecialRows() noexcept { return {kSpecialCatalogue, kSpecialRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -38,7 +38,7 @@ using PriorityModifier = PriorityTargetSearchStatModifier;
 using PriorityMinimum = PriorityMinimumSearchStat;
 using PriorityMinimumModifier = PriorityMinimumSearchStatModifier;
 
-constexpr ComponentRowDeclaration kRows[] = {
+constexpr ComponentRowDeclaration kTargetRows[] = {
     TargetRow<Plain, PlainModifier, FindNearestEnemy>("Nearest"),
     TargetRow<Priority, PriorityModifier, FindNearestEnemyPrioritizeBuilding>("PriorityBuilding"),
     TargetRow<Plain, PlainModifier, MultipleRangedAttacksFindNearestEnemy>("MultiRanged"),
@@ -57,12 +57,12 @@ constexpr ComponentRowDeclaration kRows[] = {
     TargetRow<PriorityMinimum, PriorityMinimumModifier, FindNearestEnemyPriority>("Prioritized"),
 };
 
-constexpr auto kCatalogue = CatalogueOf(kRows);
+constexpr auto kTargetCatalogue = CatalogueOf(kTargetRows);
 
 }  // namespace
 
-constinit const std::span<const std::string_view> UnitBuilder::TargetComponents{kCatalogue};
+constinit const std::span<const std::string_view> UnitBuilder::TargetComponents{kTargetCatalogue};
 
-ComponentRowList TargetRows() noexcept { return {kCatalogue, kRows}; }
+ComponentRowList TargetRows() noexcept { return {kTargetCatalogue, kTargetRows}; }
 
 }  // namespace Quarrystone::Drovn::Game

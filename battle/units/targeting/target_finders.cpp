@@ -33,15 +33,15 @@ Unit* AsUnit(ISpatialObject* object) noexcept { return FastCast<Unit>(object); }
 bool IsUnit(ISpatialObject& object) noexcept { return AsUnit(&object) != nullptr; }
 
 namespace {
-const LifeStatModifier& LifeOf(const Unit& unit) {
+const LifeStatModifier& TargetFindersLifeOf(const Unit& unit) {
     const LifeStatModifier* life = unit.unitStatsModifier ? unit.unitStatsModifier->lifeStat.get() : nullptr;
     if (life == nullptr) throw InvalidOperationException("A target candidate has no life stats.");
     return *life;
 }
 }  // namespace
 
-bool IsBuilding(const Unit& unit) { return LifeOf(unit).isBuilding; }
-bool IsUlmog(const Unit& unit) { return LifeOf(unit).isUlmog; }
+bool IsBuilding(const Unit& unit) { return TargetFindersLifeOf(unit).isBuilding; }
+bool IsUlmog(const Unit& unit) { return TargetFindersLifeOf(unit).isUlmog; }
 
 bool IsBuilding(ISpatialObject& object) {
     const Unit* unit = AsUnit(&object);
@@ -82,7 +82,7 @@ bool Troop(ISpatialObject& object) {
     const Unit* unit = AsUnit(&object);
     return unit != nullptr && !TargetKinds::IsBuilding(*unit) && !TargetKinds::IsUlmog(*unit);
 }
-int64_t MaxHealth(ISpatialObject& object) {
+int64_t TargetFindersMaxHealth(ISpatialObject& object) {
     const Unit* unit = AsUnit(&object);
     if (unit == nullptr) return 0;
     const LifeStatModifier* life = unit->unitStatsModifier ? unit->unitStatsModifier->lifeStat.get() : nullptr;
@@ -92,28 +92,28 @@ int64_t MaxHealth(ISpatialObject& object) {
 
 // ---- What a finder reads of its unit --------------------------------------------------
 
-SpatialPartition& PartitionOf(const Unit& unit) {
+SpatialPartition& TargetFindersPartitionOf(const Unit& unit) {
     SpatialPartition* partition =
         unit.gameSimulationContext != nullptr ? unit.gameSimulationContext->spatialPartition : nullptr;
     if (partition == nullptr) throw InvalidOperationException("A target search needs the battle's spatial partition.");
     return *partition;
 }
 
-const UnitStatsModifier& StatsOf(const Unit& unit) {
+const UnitStatsModifier& TargetFindersStatsOf(const Unit& unit) {
     if (!unit.unitStatsModifier) throw InvalidOperationException("A target search needs the unit's stats.");
     return *unit.unitStatsModifier;
 }
 
 template <class Modifier>
 Modifier& SearchModifier(const Unit& unit, const char* expected) {
-    auto* modifier = FastCast<Modifier>(StatsOf(unit).targetSearchStat.get());
+    auto* modifier = FastCast<Modifier>(TargetFindersStatsOf(unit).targetSearchStat.get());
     if (modifier == nullptr)
         throw InvalidOperationException(std::string("The unit's target finder needs a ") + expected + ".");
     return *modifier;
 }
 
 MultipleAttackStatModifier& MultipleAttackModifier(const Unit& unit) {
-    auto* modifier = FastCast<MultipleAttackStatModifier>(StatsOf(unit).attackStat.get());
+    auto* modifier = FastCast<MultipleAttackStatModifier>(TargetFindersStatsOf(unit).attackStat.get());
     if (modifier == nullptr)
         throw InvalidOperationException("The unit's target finder needs a MultipleAttackStatModifier.");
     return *modifier;
@@ -127,14 +127,14 @@ ITargetVerification& VerificationOf(const Unit& unit) {
 }
 
 template <class List>
-auto& Entry(List& list, int32_t index) {
+auto& TargetFindersEntry(List& list, int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         throw IndexOutOfRangeException("Index was outside the bounds of the array.");
     return list[static_cast<size_t>(index)];
 }
 
 Vector2Fixed GunPoint(const Unit& unit, MultipleAttackStatModifier& attack, int32_t gun) {
-    return unit.Position + static_cast<Vector2Fixed>(Entry(attack.attackPositionOffsets, gun));
+    return unit.Position + static_cast<Vector2Fixed>(TargetFindersEntry(attack.attackPositionOffsets, gun));
 }
 
 int64_t GapFrom(const Unit& unit, const Unit& other) {
@@ -158,14 +158,14 @@ Unit* PreferCapturePoint(Unit& unit, Unit* target, const int64_t* minimumGap) {
 // The nearest-with-priority query shared by the priority finders.
 Unit* NearestWithPriority(Unit& unit, SpatialPartition::ObjectPredicate isPriorityObject) {
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
-    return AsUnit(PartitionOf(unit).GetNearestObjectInRadiusPriority(
+    return AsUnit(TargetFindersPartitionOf(unit).GetNearestObjectInRadiusPriority(
         unit.Position, search.targetSearchRadius, search.targetVerificationPredicate, AnyUnit,
         search.prioritySearchRadius, isPriorityObject));
 }
 
 Unit* NearestWithPriorityMin(Unit& unit, SpatialPartition::ObjectPredicate isPriorityObject) {
     auto& search = SearchModifier<PriorityMinimumSearchStatModifier>(unit, "PriorityMinimumSearchStatModifier");
-    return AsUnit(PartitionOf(unit).GetNearestObjectInRadiusPriority(
+    return AsUnit(TargetFindersPartitionOf(unit).GetNearestObjectInRadiusPriority(
         unit.Position, search.targetSearchRadius, search.targetVerificationPredicate, AnyUnit,
         search.prioritySearchRadius, isPriorityObject, search.minimumSearchRadius));
 }
@@ -176,20 +176,20 @@ Unit* NearestWithPriorityMin(Unit& unit, SpatialPartition::ObjectPredicate isPri
 
 Unit* FindNearestEnemy::Find(Unit& unit, int32_t) {
     auto& search = SearchModifier<TargetSearchStatModifier>(unit, "TargetSearchStatModifier");
-    return AsUnit(PartitionOf(unit).GetNearestObjectInRadius(unit.Position, search.targetSearchRadius,
+    return AsUnit(TargetFindersPartitionOf(unit).GetNearestObjectInRadius(unit.Position, search.targetSearchRadius,
                                                              search.targetVerificationPredicate));
 }
 
 Unit* FindNearestEnemyMin::Find(Unit& unit, int32_t) {
     auto& search = SearchModifier<MinRangeSearchStatModifier>(unit, "MinRangeSearchStatModifier");
-    return AsUnit(PartitionOf(unit).GetNearestObjectInRadius(unit.Position, search.targetSearchRadius,
+    return AsUnit(TargetFindersPartitionOf(unit).GetNearestObjectInRadius(unit.Position, search.targetSearchRadius,
                                                              search.targetVerificationPredicate,
                                                              static_cast<int64_t>(search.minimumSearchRadius)));
 }
 
 Unit* FindFarthestEnemyPrioritizeTroops::Find(Unit& unit, int32_t) {
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
-    SpatialPartition& partition = PartitionOf(unit);
+    SpatialPartition& partition = TargetFindersPartitionOf(unit);
     const int64_t priorityRadius = search.prioritySearchRadius;
     if (Unit* farthest = AsUnit(partition.GetFarthestObjectInRadiusPriority(
             unit.Position, priorityRadius, search.targetVerificationPredicate, TroopOrUlmogUnit, priorityRadius, Troop)))
@@ -200,7 +200,7 @@ Unit* FindFarthestEnemyPrioritizeTroops::Find(Unit& unit, int32_t) {
 
 Unit* FindNearestEnemyOnlyUlmogOrBuilding::Find(Unit& unit, int32_t) {
     auto& search = SearchModifier<TargetSearchStatModifier>(unit, "TargetSearchStatModifier");
-    Unit* target = AsUnit(PartitionOf(unit).GetNearestObjectInRadius(
+    Unit* target = AsUnit(TargetFindersPartitionOf(unit).GetNearestObjectInRadius(
         unit.Position, search.targetSearchRadius, search.targetVerificationPredicate, UlmogOrBuilding));
     if (!includeCapPoints) return target;
     return PreferCapturePoint(unit, target, nullptr);
@@ -220,9 +220,9 @@ Unit* FindNearestEnemyPrioritizeFlying::Find(Unit& unit, int32_t) { return Neare
 
 Unit* FindNearestEnemyPrioritizeHealth::Find(Unit& unit, int32_t) {
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
-    return AsUnit(PartitionOf(unit).GetPriorityValueObjectInRadius(unit.Position, search.targetSearchRadius,
+    return AsUnit(TargetFindersPartitionOf(unit).GetPriorityValueObjectInRadius(unit.Position, search.targetSearchRadius,
                                                                    search.targetVerificationPredicate, AnyUnit,
-                                                                   search.prioritySearchRadius, MaxHealth));
+                                                                   search.prioritySearchRadius, TargetFindersMaxHealth));
 }
 
 Unit* FindNearestEnemyPrioritizeUlmog::Find(Unit& unit, int32_t) { return NearestWithPriority(unit, Ulmog); }
@@ -236,8 +236,8 @@ Unit* FindNearestEnemyPrioritizeUlmogAndBuilding::Find(Unit& unit, int32_t) {
 Unit* FindNearestEnemyPrioritizeUlmogAndBuildingAlt::Find(Unit& unit, int32_t targetIndex) {
     if (targetIndex == 0) return NearestWithPriority(unit, UlmogOrBuilding);
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
-    const int64_t range = static_cast<int32_t>(Entry(MultipleAttackModifier(unit).attackRanges, targetIndex));
-    return AsUnit(PartitionOf(unit).GetNearestObjectInRadius(unit.Position, range, search.targetVerificationPredicate,
+    const int64_t range = static_cast<int32_t>(TargetFindersEntry(MultipleAttackModifier(unit).attackRanges, targetIndex));
+    return AsUnit(TargetFindersPartitionOf(unit).GetNearestObjectInRadius(unit.Position, range, search.targetVerificationPredicate,
                                                              AnyUnit));
 }
 
@@ -257,7 +257,7 @@ void FindNearestEnemyPriority::Initialize(Unit& unit) {
     if (!objectIsValid) objectIsValid = AnyUnit;
     if (!objectPriority) {
         const auto* record = dynamic_cast<const PriorityTargetSearchStat*>(
-            StatsOf(unit).unitStats ? StatsOf(unit).unitStats->targetSearchStat.get() : nullptr);
+            TargetFindersStatsOf(unit).unitStats ? TargetFindersStatsOf(unit).unitStats->targetSearchStat.get() : nullptr);
         if (record == nullptr)
             throw InvalidOperationException("The unit's target finder needs a PriorityTargetSearchStat record.");
         // The record is shared by the unit's siblings and outlives the finder.
@@ -268,7 +268,7 @@ void FindNearestEnemyPriority::Initialize(Unit& unit) {
 Unit* FindNearestEnemyPriority::Find(Unit& unit, int32_t) {
     if (!objectIsValid || !objectPriority) throw InvalidOperationException("The target finder was not initialised.");
     auto& search = SearchModifier<PriorityMinimumSearchStatModifier>(unit, "PriorityMinimumSearchStatModifier");
-    return AsUnit(PartitionOf(unit).GetPriorityValueObjectInRadius(unit.Position, search.targetSearchRadius,
+    return AsUnit(TargetFindersPartitionOf(unit).GetPriorityValueObjectInRadius(unit.Position, search.targetSearchRadius,
                                                                    search.targetVerificationPredicate, objectIsValid,
                                                                    search.prioritySearchRadius, objectPriority));
 }
@@ -287,12 +287,12 @@ Unit* MultipleConeAttacksFindNearestEnemy::Find(Unit& unit, int32_t targetIndex)
     MultipleAttackStatModifier& attack = MultipleAttackModifier(unit);
     const Vector2Fixed gun = GunPoint(unit, attack, targetIndex);
     // The cone turns with the unit.
-    coneSearch.SetParameters(gun, static_cast<int32_t>(Entry(attack.attackRanges, targetIndex)),
+    coneSearch.SetParameters(gun, static_cast<int32_t>(TargetFindersEntry(attack.attackRanges, targetIndex)),
                              static_cast<int32_t>(unit.Rotation),
-                             static_cast<int32_t>(Entry(search.coneMinOffsets, targetIndex)),
-                             static_cast<int32_t>(Entry(search.coneMaxOffsets, targetIndex)));
+                             static_cast<int32_t>(TargetFindersEntry(search.coneMinOffsets, targetIndex)),
+                             static_cast<int32_t>(TargetFindersEntry(search.coneMaxOffsets, targetIndex)));
 
-    SpatialPartition& partition = PartitionOf(unit);
+    SpatialPartition& partition = TargetFindersPartitionOf(unit);
     const auto inCone = [this](ISpatialObject& object) { return coneSearch.ObjectInShape(object); };
     const auto inConeAndFree = [this](ISpatialObject& object) {
         return coneSearch.ObjectInShape(object) && verification_->VerifyTargetObject(object);
@@ -313,7 +313,7 @@ Unit* MultipleRangedAttacksFindNearestEnemy::Find(Unit& unit, int32_t targetInde
     if (verification_ == nullptr) throw InvalidOperationException("The target finder was not initialised.");
     auto& search = SearchModifier<TargetSearchStatModifier>(unit, "TargetSearchStatModifier");
     const Vector2Fixed gun = GunPoint(unit, MultipleAttackModifier(unit), targetIndex);
-    SpatialPartition& partition = PartitionOf(unit);
+    SpatialPartition& partition = TargetFindersPartitionOf(unit);
     if (multiAttackOneTarget)
         return AsUnit(partition.GetNearestObjectInRadius(gun, search.targetSearchRadius,
                                                          search.targetVerificationPredicate));
@@ -331,7 +331,7 @@ Unit* MultipleRangedAttacksPrioritizeUlmog::Find(Unit& unit, int32_t targetIndex
     if (verification_ == nullptr) throw InvalidOperationException("The target finder was not initialised.");
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
     const Vector2Fixed gun = GunPoint(unit, MultipleAttackModifier(unit), targetIndex);
-    SpatialPartition& partition = PartitionOf(unit);
+    SpatialPartition& partition = TargetFindersPartitionOf(unit);
     if (multiAttackOneTarget)
         return AsUnit(partition.GetNearestObjectInRadiusPriority(gun, search.targetSearchRadius,
                                                                  search.targetVerificationPredicate, AnyUnit,

@@ -12,7 +12,7 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-std::string Numbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
+std::string TargetSearchStatNumbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
 
 int32_t EnemyTeamBit(int32_t playerIndex) noexcept {
     return playerIndex == 0 ? ObjectFlags::Team2 : ObjectFlags::Team1;
@@ -57,8 +57,8 @@ MultiConeSearchStat::MultiConeSearchStat(const UnitRule& rule, const UnitStats& 
     coneMinOffsets.assign(count, 0);
     coneMaxOffsets.assign(count, 0);
     for (int32_t n = 1; n <= numberOfAttacks; ++n) {
-        const std::string minKey = Numbered("coneMinOffsets", n);
-        const std::string maxKey = Numbered("coneMaxOffsets", n);
+        const std::string minKey = TargetSearchStatNumbered("coneMinOffsets", n);
+        const std::string maxKey = TargetSearchStatNumbered("coneMaxOffsets", n);
         if (!stats.Contains(minKey) || !stats.Contains(maxKey)) continue;
         const auto i = static_cast<size_t>(n - 1);
         coneMinOffsets[i] = stats.Int(minKey);

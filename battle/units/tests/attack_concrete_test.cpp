@@ -29,25 +29,25 @@ using namespace Quarrystone::Drovn::Game::AttackTesting;
 
 namespace {
 
-Drovn::SharedDataDefinitions::UnitRule RuleWith(RuleStats stats) {
+Drovn::SharedDataDefinitions::UnitRule AttackConcreteRuleWith(RuleStats stats) {
     Drovn::SharedDataDefinitions::UnitRule rule;
     rule.Stats = std::move(stats);
     return rule;
 }
 
 // Replaces the unit's attack records by a continuous one read from stats.
-void GiveContinuousStat(Unit& unit, RuleStats stats) {
-    const auto rule = RuleWith(std::move(stats));
+void AttackConcreteGiveContinuousStat(Unit& unit, RuleStats stats) {
+    const auto rule = AttackConcreteRuleWith(std::move(stats));
     auto record = std::make_shared<ContinuousAttackStat>(rule, *unit.unitStatsModifier->unitStats);
     unit.unitStatsModifier->unitStats->attackStat = record;
     unit.unitStatsModifier->attackStat = std::make_shared<ContinuousAttackStatModifier>(*record);
 }
 
-struct Arena {
+struct AttackConcreteArena {
     AttackBattle battle;
     DamageLog* damage = nullptr;
 
-    Arena() { damage = &battle.Spawn<DamageLog>(); }
+    AttackConcreteArena() { damage = &battle.Spawn<DamageLog>(); }
     Fighter& Attacker(const FighterSpec& spec, IUnitAttack& attack) { return battle.Make(spec, attack, *damage); }
     Fighter& Enemy(int64_t x, int64_t y) { return battle.Make(FighterSpec().Enemy().At(x, y)); }
     // The frame numbers after each of count frames at which phase() first equals phase.
@@ -65,7 +65,7 @@ struct Arena {
 // ---- Melee ------------------------------------------------------------------------------
 
 TEST(MeleeAttack, StrikesTheTargetAtTheDamageMomentOfEveryAttack) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MeleeAttack>();
     Fighter& knight = arena.Attacker(FighterSpec(), attack);
     Fighter& enemy = arena.Enemy(0, 600);
@@ -81,7 +81,7 @@ TEST(MeleeAttack, StrikesTheTargetAtTheDamageMomentOfEveryAttack) {
 }
 
 TEST(MeleeAttack, WaitsForTheUnitToStopEvenWhenTheRecordSaysAttackWhileMoving) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MeleeAttack>();
     Fighter& knight = arena.Attacker(FighterSpec().Stat("attackWithoutStopping", 1), attack);
     Fighter& enemy = arena.Enemy(0, 600);
@@ -98,14 +98,14 @@ TEST(MeleeAttack, WaitsForTheUnitToStopEvenWhenTheRecordSaysAttackWhileMoving) {
 // ---- Continuous ---------------------------------------------------------------------------
 
 struct Flamer {
-    Arena arena;
+    AttackConcreteArena arena;
     ContinuousAttack& attack = arena.battle.Spawn<ContinuousAttack>();
     Fighter& unit;
     Fighter& enemy;
 
     Flamer()
         : unit(arena.Attacker(FighterSpec(), attack)), enemy(arena.Enemy(0, 600)) {
-        GiveContinuousStat(unit.unit, {{"attackRange", {1000}},
+        AttackConcreteGiveContinuousStat(unit.unit, {{"attackRange", {1000}},
                                        {"attackDuration", {500}},
                                        {"durationUntilDamage", {300}},
                                        {"attackBreakRange", {1500}}});
@@ -163,7 +163,7 @@ TEST(ContinuousAttack, DeadTargetOrAMovingUnitEndsWithARequiredSearch) {
 // ---- None ---------------------------------------------------------------------------------
 
 TEST(NoAttack, AlwaysReportsANonFightingUnit) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<NoAttack>();
     Fighter& idle = arena.Attacker(FighterSpec(), attack);
     Fighter& enemy = arena.Enemy(0, 600);
@@ -182,7 +182,7 @@ TEST(NoAttack, AlwaysReportsANonFightingUnit) {
 // ---- Projectile attacks -------------------------------------------------------------------
 
 TEST(ProjectileAttack, FiresATrackingShotAtTheDamageMomentThatHitsLater) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<ProjectileAttack>();
     Fighter& archer = arena.Attacker(FighterSpec().Stat("attackRange", 5000), attack);
     GiveProjectiles(archer.unit, {{"projectileVelocity", {10000}}});
@@ -198,7 +198,7 @@ TEST(ProjectileAttack, FiresATrackingShotAtTheDamageMomentThatHitsLater) {
 }
 
 TEST(ProjectileAttack, CopiesAttackWithoutStoppingFromTheRecord) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<ProjectileAttack>();
     Fighter& archer = arena.Attacker(FighterSpec().Stat("attackWithoutStopping", 1), attack);
     GiveProjectiles(archer.unit, {{"projectileVelocity", {10000}}});
@@ -211,7 +211,7 @@ TEST(ProjectileAttack, CopiesAttackWithoutStoppingFromTheRecord) {
 
 TEST(ProjectileAttack, NonTrackingShotScattersWithTheOffsetRadius) {
     for (int32_t offset : {0, 400}) {
-        Arena arena;
+        AttackConcreteArena arena;
         auto& attack = arena.battle.Spawn<NonTrackingProjectileAttack>();
         Fighter& mortar = arena.Attacker(FighterSpec().Stat("attackRange", 5000), attack);
         GiveProjectiles(mortar.unit, {{"projectileVelocity", {10000}}, {"projectileOffsetRadius", {offset}}});
@@ -229,12 +229,12 @@ TEST(ProjectileAttack, NonTrackingShotScattersWithTheOffsetRadius) {
 }
 
 TEST(ProjectileAttack, MinimumRangeDropsATargetThatCameTooClose) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MinRangeProjectileAttack>();
     Fighter& howitzer = arena.Attacker(FighterSpec().Stat("attackRange", 8000).Stat("firstAttackDelayDuration", 400), attack);
     GiveProjectiles(howitzer.unit, {{"projectileVelocity", {10000}}});
     // A priority-minimum search record with a minimum radius of 2000.
-    const auto rule = RuleWith({{"targetSearchRadius", {10000}}, {"prioritySearchRadius", {10000}},
+    const auto rule = AttackConcreteRuleWith({{"targetSearchRadius", {10000}}, {"prioritySearchRadius", {10000}},
                                 {"minimumSearchRadius", {2000}}, {"canAttackFlying", {0}}});
     auto search = std::make_shared<PriorityMinimumSearchStat>(rule, *howitzer.unit.unitStatsModifier->unitStats);
     howitzer.unit.unitStatsModifier->targetSearchStat = std::make_shared<PriorityMinimumSearchStatModifier>(*search);
@@ -250,7 +250,7 @@ TEST(ProjectileAttack, MinimumRangeDropsATargetThatCameTooClose) {
 
 // ---- Multiple attacks ---------------------------------------------------------------------
 
-RuleStats TwoGuns(int32_t untilDamage, int32_t duration) {
+RuleStats AttackConcreteTwoGuns(int32_t untilDamage, int32_t duration) {
     return {{"numberOfAttacks", {2}},           {"attackRange", {3000}},
             {"attackDuration", {duration}},     {"durationUntilDamage", {untilDamage}},
             {"attackPositionOffsetsX1", {-1000}}, {"attackPositionOffsetsY1", {0}},
@@ -259,9 +259,9 @@ RuleStats TwoGuns(int32_t untilDamage, int32_t duration) {
 }
 
 TEST(MultipleLineAttacks, SingleShotTimingPerAttacker) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleLineAttacks>();
-    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(TwoGuns(300, 1000)), attack);
+    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteTwoGuns(300, 1000)), attack);
     Fighter& enemy = arena.Enemy(0, 2000);
     tower.finder.target = &enemy.unit;
     const int64_t start = arena.RunUntil([&] { return attack.GetAttackPhase(0) == AttackPhase::StartingAttack; });
@@ -279,9 +279,9 @@ TEST(MultipleLineAttacks, SingleShotTimingPerAttacker) {
 }
 
 TEST(MultipleLineAttacks, RangeIsMeasuredFromEachGun) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleLineAttacks>();
-    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(TwoGuns(300, 1000)), attack);
+    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteTwoGuns(300, 1000)), attack);
     Fighter& enemy = arena.Enemy(3500, 0);  // 4500 from gun 0, 2500 from gun 1
     tower.finder.target = &enemy.unit;
     arena.battle.Frames(10);
@@ -290,9 +290,9 @@ TEST(MultipleLineAttacks, RangeIsMeasuredFromEachGun) {
 }
 
 TEST(MultipleLineAttacks, GunsRefuseATargetAnotherGunHolds) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleLineAttacks>();
-    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(TwoGuns(300, 1000)), attack);
+    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteTwoGuns(300, 1000)), attack);
     Fighter& enemy = arena.Enemy(0, 2000);
     Fighter& other = arena.Enemy(0, 2500);
     EXPECT_TRUE(attack.VerifyTargetObject(enemy.unit));
@@ -302,9 +302,9 @@ TEST(MultipleLineAttacks, GunsRefuseATargetAnotherGunHolds) {
 }
 
 TEST(MultipleLineAttacks, ImmobilizedUnitAdvancesNoLaterAttacker) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleLineAttacks>();
-    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(TwoGuns(300, 1000)), attack);
+    Fighter& tower = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteTwoGuns(300, 1000)), attack);
     Fighter& enemy = arena.Enemy(0, 2000);
     tower.finder.target = &enemy.unit;
     arena.battle.Frames(3);
@@ -318,7 +318,7 @@ TEST(MultipleLineAttacks, ImmobilizedUnitAdvancesNoLaterAttacker) {
 }
 
 TEST(MultipleRangedAttacks, BurstFiresOneShotPerIntervalOfTheBurstClock) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleRangedAttacks>();
     RuleStats one = {{"numberOfAttacks", {1}}, {"attackRange", {5000}}, {"attackDuration", {50}},
                      {"durationUntilDamage", {0}}};
@@ -339,7 +339,7 @@ TEST(MultipleRangedAttacks, BurstFiresOneShotPerIntervalOfTheBurstClock) {
 }
 
 TEST(MultipleRangedAttacks, BurstBacklogBeyondTheLimitIsDroppedInWholeIntervals) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleRangedAttacks>();
     RuleStats one = {{"numberOfAttacks", {1}}, {"attackRange", {5000}}, {"attackDuration", {10}},
                      {"durationUntilDamage", {0}}};
@@ -355,7 +355,7 @@ TEST(MultipleRangedAttacks, BurstBacklogBeyondTheLimitIsDroppedInWholeIntervals)
 }
 
 TEST(MultipleRangedAttacks, LateBurstShotsLeaveAdvancedAlongTheirPath) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleRangedAttacks>();
     RuleStats one = {{"numberOfAttacks", {1}}, {"attackRange", {5000}}, {"attackDuration", {20}},
                      {"durationUntilDamage", {0}}};
@@ -375,9 +375,9 @@ TEST(MultipleRangedAttacks, LateBurstShotsLeaveAdvancedAlongTheirPath) {
 }
 
 TEST(MultipleRangedAttacks, SingleShotFiresFromTheUnitNotTheGun) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MultipleRangedAttacks>();
-    Fighter& gunner = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(TwoGuns(300, 1000)), attack);
+    Fighter& gunner = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteTwoGuns(300, 1000)), attack);
     GiveProjectiles(gunner.unit, {{"projectileVelocity", {10000}}});
     Fighter& enemy = arena.Enemy(0, 2000);
     gunner.finder.target = &enemy.unit;
@@ -392,7 +392,7 @@ TEST(MultipleRangedAttacks, SingleShotFiresFromTheUnitNotTheGun) {
 
 // ---- Melee and ranged ---------------------------------------------------------------------
 
-RuleStats MeleeAndRangedStats() {
+RuleStats AttackConcreteMeleeAndRangedStats() {
     return {{"numberOfAttacks", {2}},     {"attackRange", {4000}},       {"attackDuration", {1000}},
             {"durationUntilDamage", {500}}, {"attackRange2", {800}},     {"attackDuration2", {600}},
             {"durationUntilDamage2", {200}}};
@@ -406,9 +406,9 @@ TEST(MeleeAndRangedAttack, DistanceAtTheStartChoosesTheKindAndItsTiming) {
     };
     for (const Case& c : {Case{2000, MeleeAndRangedAttack::ActiveAttackType::Ranged, 9},
                           Case{600, MeleeAndRangedAttack::ActiveAttackType::Melee, 3}}) {
-        Arena arena;
+        AttackConcreteArena arena;
         auto& attack = arena.battle.Spawn<MeleeAndRangedAttack>();
-        Fighter& unit = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(MeleeAndRangedStats()), attack);
+        Fighter& unit = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteMeleeAndRangedStats()), attack);
         GiveProjectiles(unit.unit, {{"projectileVelocity", {10000}}});
         Fighter& enemy = arena.Enemy(0, c.distance);
         unit.finder.target = &enemy.unit;
@@ -427,9 +427,9 @@ TEST(MeleeAndRangedAttack, DistanceAtTheStartChoosesTheKindAndItsTiming) {
 }
 
 TEST(MeleeAndRangedAttack, AShotStartedFarStaysAShotWhenTheTargetClosesIn) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MeleeAndRangedAttack>();
-    Fighter& unit = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(MeleeAndRangedStats()), attack);
+    Fighter& unit = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackConcreteMeleeAndRangedStats()), attack);
     GiveProjectiles(unit.unit, {{"projectileVelocity", {10000}}});
     Fighter& enemy = arena.Enemy(0, 2000);
     unit.finder.target = &enemy.unit;
@@ -442,9 +442,9 @@ TEST(MeleeAndRangedAttack, AShotStartedFarStaysAShotWhenTheTargetClosesIn) {
 }
 
 TEST(MeleeAndRangedAttack, RecordWithFewerThanTwoAttacksIsARuleError) {
-    Arena arena;
+    AttackConcreteArena arena;
     auto& attack = arena.battle.Spawn<MeleeAndRangedAttack>();
-    RuleStats one = MeleeAndRangedStats();
+    RuleStats one = AttackConcreteMeleeAndRangedStats();
     one["numberOfAttacks"] = {1};
     Fighter& unit = arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stats(one), attack);
     Fighter& enemy = arena.Enemy(0, 600);

@@ -18,7 +18,7 @@ using Quarrystone::Lockstep::Math::Vector2Fixed;
 
 namespace {
 
-UnitRule RuleWith(RuleStats stats) {
+UnitRule AttackStatRuleWith(RuleStats stats) {
     UnitRule rule;
     rule.UnitId = 11;
     rule.Stats = std::move(stats);
@@ -30,7 +30,7 @@ RuleStats SingleStats() {
 }
 
 TEST(AttackStat, SingleRecordReadsItsLevelAndDefaults) {
-    const UnitRule rule = RuleWith(SingleStats());
+    const UnitRule rule = AttackStatRuleWith(SingleStats());
     const SingleAttackStat stat(rule, UnitStats(11, 0, 1));
     EXPECT_EQ(stat.attackRange, 1600);
     EXPECT_EQ(stat.attackDuration, 900);
@@ -41,7 +41,7 @@ TEST(AttackStat, SingleRecordReadsItsLevelAndDefaults) {
     RuleStats stats = SingleStats();
     stats["attackWithoutStopping"] = {0, -3};
     stats["firstAttackDelayDuration"] = {400, 450};
-    const UnitRule withOptional = RuleWith(stats);
+    const UnitRule withOptional = AttackStatRuleWith(stats);
     const SingleAttackStat optional(withOptional, UnitStats(11, 0, 1));
     EXPECT_TRUE(optional.attackWithoutStopping);  // any non-zero value
     EXPECT_EQ(optional.firstAttackDelayDuration, 450);
@@ -70,11 +70,11 @@ TEST(AttackStat, RequiredKeysOfEveryRecord) {
         {"secondaryAttackRange", [&](const UnitRule& r) { RangeDependentAttackStat s(r, unitStats); }},
     };
     for (const Case& c : cases) {
-        const UnitRule complete = RuleWith(all);
+        const UnitRule complete = AttackStatRuleWith(all);
         EXPECT_NO_THROW(c.build(complete)) << c.missing;
         RuleStats stats = all;
         stats.erase(c.missing);
-        const UnitRule rule = RuleWith(stats);
+        const UnitRule rule = AttackStatRuleWith(stats);
         EXPECT_THROW(c.build(rule), KeyNotFoundException) << c.missing;
     }
 }
@@ -93,7 +93,7 @@ TEST(AttackStat, MultipleRecordTakesNumberedEntriesOnlyFromCompletePairs) {
     stats["attackDuration2"] = {2000, 2000};
     stats["attackRange2"] = {5000, 5000};
     stats["attackRange4"] = {9999, 9999};  // past numberOfAttacks: never read
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = AttackStatRuleWith(stats);
 
     const MultipleAttackStat red(rule, UnitStats(11, 0, 0));
     EXPECT_FALSE(red.multiAttackOneTarget);
@@ -114,7 +114,7 @@ TEST(AttackStat, MultipleRecordTakesNumberedEntriesOnlyFromCompletePairs) {
 TEST(AttackStat, MultipleRecordDefaultsAndBrokenCounts) {
     RuleStats stats = SingleStats();
     stats["numberOfAttacks"] = {0, -1};
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = AttackStatRuleWith(stats);
     const MultipleAttackStat none(rule, UnitStats(11, 0, 0));
     EXPECT_TRUE(none.multiAttackOneTarget);
     EXPECT_TRUE(none.attackRanges.empty());
@@ -128,7 +128,7 @@ TEST(AttackStat, ModifiersWrapTheChangeableValues) {
     stats["attackPositionOffsetsX2"] = {100, 100};
     stats["attackPositionOffsetsY2"] = {200, 200};
     stats["attackBreakRange"] = {4000, 4000};
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = AttackStatRuleWith(stats);
 
     MultipleAttackStatModifier multiple{MultipleAttackStat(rule, UnitStats(11, 0, 0))};
     EXPECT_EQ(static_cast<int32_t>(multiple.attackRange), 1500);

@@ -40,15 +40,15 @@ namespace {
 // A unit visual without attack visuals.
 class PlainVisualizer : public NullUnitVisualizer {};
 
-struct Seen {
+struct AttackVisualsSeen {
     std::string call;
     int32_t index;
     IUnitVisualizer* other;
     int64_t frame;
-    friend bool operator==(const Seen&, const Seen&) = default;
+    friend bool operator==(const AttackVisualsSeen&, const AttackVisualsSeen&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+std::ostream& operator<<(std::ostream& out, const AttackVisualsSeen& seen) {
     return out << seen.call << "(" << seen.index << ", " << seen.other << ") @" << seen.frame;
 }
 
@@ -69,11 +69,11 @@ public:
 
     int32_t Count(const std::string& call) const {
         int32_t count = 0;
-        for (const Seen& s : seen) count += s.call == call ? 1 : 0;
+        for (const AttackVisualsSeen& s : seen) count += s.call == call ? 1 : 0;
         return count;
     }
 
-    std::vector<Seen> seen;
+    std::vector<AttackVisualsSeen> seen;
 
 private:
     const Lockstep::Simulation::LockstepSimulation& loop_;
@@ -131,14 +131,14 @@ public:
     std::function<void(Unit*)> onHit;
 };
 
-Drovn::SharedDataDefinitions::UnitRule RuleWith(RuleStats stats) {
+Drovn::SharedDataDefinitions::UnitRule AttackVisualsRuleWith(RuleStats stats) {
     Drovn::SharedDataDefinitions::UnitRule rule;
     rule.Stats = std::move(stats);
     return rule;
 }
 
-void GiveContinuousStat(Unit& unit) {
-    const auto rule = RuleWith({{"attackRange", {1000}},
+void AttackVisualsGiveContinuousStat(Unit& unit) {
+    const auto rule = AttackVisualsRuleWith({{"attackRange", {1000}},
                                 {"attackDuration", {500}},
                                 {"durationUntilDamage", {500}},
                                 {"attackBreakRange", {2000}}});
@@ -147,11 +147,11 @@ void GiveContinuousStat(Unit& unit) {
     unit.unitStatsModifier->attackStat = std::make_shared<ContinuousAttackStatModifier>(*record);
 }
 
-struct Arena {
+struct AttackVisualsArena {
     AttackBattle battle;
     RecordingDamage* damage = nullptr;
 
-    Arena() { damage = &battle.Spawn<RecordingDamage>(); }
+    AttackVisualsArena() { damage = &battle.Spawn<RecordingDamage>(); }
     FightingVisualizer& Draw(Fighter& fighter) {
         auto& visualizer = battle.Spawn<FightingVisualizer>(battle.loop);
         fighter.unit.unitVisualizer = &visualizer;
@@ -182,25 +182,25 @@ struct Arena {
 TEST(AttackVisuals, SingleTargetAttacksShowTheStartThenTheHitWithIndexZeroAndTheTargetsVisual) {
     struct Case {
         const char* name;
-        std::function<BaseAttack&(Arena&)> make;
+        std::function<BaseAttack&(AttackVisualsArena&)> make;
         std::function<void(Unit&)> equip;
         // Start visuals within 30 frames of the first start: the continuous attack shows one
         // per engagement, the others one per attack.
         int32_t startsIn30Frames;
     };
     const std::vector<Case> cases = {
-        {"melee", [](Arena& a) -> BaseAttack& { return a.battle.Spawn<MeleeAttack>(); }, [](Unit&) {}, 2},
-        {"continuous", [](Arena& a) -> BaseAttack& { return a.battle.Spawn<ContinuousAttack>(); },
-         [](Unit& u) { GiveContinuousStat(u); }, 1},
-        {"projectile", [](Arena& a) -> BaseAttack& { return a.battle.Spawn<ProjectileAttack>(); },
+        {"melee", [](AttackVisualsArena& a) -> BaseAttack& { return a.battle.Spawn<MeleeAttack>(); }, [](Unit&) {}, 2},
+        {"continuous", [](AttackVisualsArena& a) -> BaseAttack& { return a.battle.Spawn<ContinuousAttack>(); },
+         [](Unit& u) { AttackVisualsGiveContinuousStat(u); }, 1},
+        {"projectile", [](AttackVisualsArena& a) -> BaseAttack& { return a.battle.Spawn<ProjectileAttack>(); },
          [](Unit& u) { GiveProjectiles(u); }, 2},
-        {"non-tracking", [](Arena& a) -> BaseAttack& { return a.battle.Spawn<NonTrackingProjectileAttack>(); },
+        {"non-tracking", [](AttackVisualsArena& a) -> BaseAttack& { return a.battle.Spawn<NonTrackingProjectileAttack>(); },
          [](Unit& u) { GiveProjectiles(u); }, 2},
     };
     for (const Case& c : cases) {
         for (const bool targetDrawn : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (targetDrawn ? ", target drawn" : ", target undrawn"));
-            Arena arena;
+            AttackVisualsArena arena;
             BaseAttack& attack = c.make(arena);
             Fighter& attacker = arena.battle.Make(FighterSpec(), attack, *arena.damage);
             c.equip(attacker.unit);
@@ -215,8 +215,8 @@ TEST(AttackVisuals, SingleTargetAttacksShowTheStartThenTheHitWithIndexZeroAndThe
             arena.battle.Frames(30);
             ASSERT_GE(visuals.seen.size(), 2u);
             // 500 ms to the damage moment: the hit visual comes nine frames after the start.
-            EXPECT_EQ(visuals.seen[0], (Seen{"Started", 0, targetVisual, start}));
-            EXPECT_EQ(visuals.seen[1], (Seen{"HitTarget", 0, targetVisual, start + 9}));
+            EXPECT_EQ(visuals.seen[0], (AttackVisualsSeen{"Started", 0, targetVisual, start}));
+            EXPECT_EQ(visuals.seen[1], (AttackVisualsSeen{"HitTarget", 0, targetVisual, start + 9}));
             EXPECT_EQ(visuals.Count("Started"), c.startsIn30Frames);
             EXPECT_EQ(visuals.Count("Interrupted"), 0);
         }
@@ -224,7 +224,7 @@ TEST(AttackVisuals, SingleTargetAttacksShowTheStartThenTheHitWithIndexZeroAndThe
 }
 
 TEST(AttackVisuals, ABlowThatKillsShowsTheHitWithoutATargetVisual) {
-    Arena arena;
+    AttackVisualsArena arena;
     auto& attack = arena.battle.Spawn<MeleeAttack>();
     Fighter& attacker = arena.battle.Make(FighterSpec(), attack, *arena.damage);
     Fighter& enemy = arena.battle.Make(FighterSpec().Enemy().At(0, 600));
@@ -235,9 +235,9 @@ TEST(AttackVisuals, ABlowThatKillsShowsTheHitWithoutATargetVisual) {
     const int64_t start = arena.RunUntil([&] { return attack.currentAttackPhase() == AttackPhase::StartingAttack; });
     arena.battle.Frames(10);
     ASSERT_EQ(visuals.seen.size(), 2u);
-    EXPECT_EQ(visuals.seen[0], (Seen{"Started", 0, targetVisual, start}));
+    EXPECT_EQ(visuals.seen[0], (AttackVisualsSeen{"Started", 0, targetVisual, start}));
     // The target's visual is gone with its death, before the hit is shown.
-    EXPECT_EQ(visuals.seen[1], (Seen{"HitTarget", 0, nullptr, start + 9}));
+    EXPECT_EQ(visuals.seen[1], (AttackVisualsSeen{"HitTarget", 0, nullptr, start + 9}));
 }
 
 TEST(AttackVisuals, InterruptionIsShownOnlyWhileAnAttackRuns) {
@@ -252,7 +252,7 @@ TEST(AttackVisuals, InterruptionIsShownOnlyWhileAnAttackRuns) {
                           Case{"finishing", AttackPhase::FinishingAttack, false, 1},
                           Case{"suspended while finishing", AttackPhase::FinishingAttack, true, 1}}) {
         SCOPED_TRACE(c.name);
-        Arena arena;
+        AttackVisualsArena arena;
         auto& attack = arena.battle.Spawn<ProjectileAttack>();
         Fighter& attacker = arena.battle.Make(FighterSpec(), attack, *arena.damage);
         GiveProjectiles(attacker.unit);
@@ -268,14 +268,14 @@ TEST(AttackVisuals, InterruptionIsShownOnlyWhileAnAttackRuns) {
         EXPECT_EQ(attack.currentAttackPhase(), AttackPhase::StartTargetSearch);
         ASSERT_EQ(visuals.seen.size(), before + static_cast<size_t>(c.interruptions));
         if (c.interruptions == 1) {
-            EXPECT_EQ(visuals.seen.back(), (Seen{"Interrupted", 0, nullptr, arena.battle.frame()}));
+            EXPECT_EQ(visuals.seen.back(), (AttackVisualsSeen{"Interrupted", 0, nullptr, arena.battle.frame()}));
         }
     }
 }
 
 // ---- Units with several guns -----------------------------------------------------------------
 
-RuleStats TwoGuns() {
+RuleStats AttackVisualsTwoGuns() {
     return {{"numberOfAttacks", {2}},
             {"attackRange", {3000}},
             {"attackDuration", {1000}},
@@ -298,11 +298,11 @@ TEST(AttackVisuals, EachGunShowsItsStartAndInterruptionWithItsOwnIndexAndNoHit) 
     for (const Case& c : {Case{"line, both guns", false, 0, {0, 1}}, Case{"line, gun 1 only", false, 3500, {1}},
                           Case{"ranged, both guns", true, 0, {0, 1}}, Case{"ranged, gun 1 only", true, 3500, {1}}}) {
         SCOPED_TRACE(c.name);
-        Arena arena;
+        AttackVisualsArena arena;
         MultipleAttacksBase& attack = c.ranged ? static_cast<MultipleAttacksBase&>(arena.battle.Spawn<MultipleRangedAttacks>())
                                                : arena.battle.Spawn<MultipleLineAttacks>();
         Fighter& tower =
-            arena.battle.Make(FighterSpec().Attack(AttackRecord::Multiple).Stats(TwoGuns()), attack, *arena.damage);
+            arena.battle.Make(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackVisualsTwoGuns()), attack, *arena.damage);
         if (c.ranged) GiveProjectiles(tower.unit);
         Fighter& enemy = arena.battle.Make(FighterSpec().Enemy().At(c.targetX, c.targetX == 0 ? 2000 : 0));
         tower.finder.target = &enemy.unit;
@@ -312,7 +312,7 @@ TEST(AttackVisuals, EachGunShowsItsStartAndInterruptionWithItsOwnIndexAndNoHit) 
         const int32_t last = c.gunsInRange.back();
         const int64_t start =
             arena.RunUntil([&] { return attack.GetAttackPhase(last) == AttackPhase::StartingAttack; });
-        std::vector<Seen> expected;
+        std::vector<AttackVisualsSeen> expected;
         for (int32_t gun : c.gunsInRange) expected.push_back({"Started", gun, targetVisual, start});
         EXPECT_EQ(visuals.seen, expected);
 
@@ -335,14 +335,14 @@ TEST(AttackVisuals, EachGunShowsItsStartAndInterruptionWithItsOwnIndexAndNoHit) 
 
 // ---- Melee and ranged ---------------------------------------------------------------------
 
-RuleStats MeleeAndRangedStats() {
+RuleStats AttackVisualsMeleeAndRangedStats() {
     return {{"numberOfAttacks", {2}},     {"attackRange", {4000}},       {"attackDuration", {1000}},
             {"durationUntilDamage", {500}}, {"attackRange2", {800}},     {"attackDuration2", {600}},
             {"durationUntilDamage2", {200}}};
 }
 
 struct MixedDuel {
-    Arena arena;
+    AttackVisualsArena arena;
     MeleeAndRangedAttack& attack;
     Fighter& unit;
     Fighter& enemy;
@@ -351,7 +351,7 @@ struct MixedDuel {
 
     MixedDuel(int64_t distance, bool building)
         : attack(arena.battle.Spawn<MeleeAndRangedAttack>()),
-          unit(arena.battle.Make(FighterSpec().Attack(AttackRecord::Multiple).Stats(MeleeAndRangedStats()), attack,
+          unit(arena.battle.Make(FighterSpec().Attack(AttackRecord::Multiple).Stats(AttackVisualsMeleeAndRangedStats()), attack,
                                  *arena.damage)),
           enemy(arena.battle.Make(building ? FighterSpec().Enemy().At(0, distance).Building()
                                            : FighterSpec().Enemy().At(0, distance))),
@@ -378,7 +378,7 @@ TEST(AttackVisuals, MeleeAndRangedShowsTheBlowAsOneAndTheShotAsZero) {
         const int64_t start = duel.RunUntil(AttackPhase::StartingAttack);
         const int64_t hit = duel.RunUntil(AttackPhase::FinishingAttack);
         EXPECT_EQ(hit - start, c.untilHitFrames);
-        EXPECT_EQ(duel.visuals.seen, (std::vector<Seen>{{"Started", c.index, duel.targetVisual, start},
+        EXPECT_EQ(duel.visuals.seen, (std::vector<AttackVisualsSeen>{{"Started", c.index, duel.targetVisual, start},
                                                         {"HitTarget", c.index, duel.targetVisual, hit}}));
         EXPECT_EQ(duel.arena.battle.context.services.projectileFactory->spawnedProjectiles(), c.shots);
     }
@@ -396,14 +396,14 @@ TEST(AttackVisuals, MeleeAndRangedInterruptionIsOneOnABuildingAndZeroOnATroop) {
         ASSERT_GT(duel.RunUntil(AttackPhase::StartingAttack), 0);
         duel.attack.InterruptAttacks(duel.unit.unit);
         ASSERT_EQ(duel.visuals.seen.size(), 2u);
-        EXPECT_EQ(duel.visuals.seen[1], (Seen{"Interrupted", c.index, nullptr, duel.arena.battle.frame()}));
+        EXPECT_EQ(duel.visuals.seen[1], (AttackVisualsSeen{"Interrupted", c.index, nullptr, duel.arena.battle.frame()}));
     }
 }
 
 // ---- Projectiles ------------------------------------------------------------------------------
 
 TEST(ProjectileVisuals, AShotIsToldAtLaunchThenHitAndDestroyedOnArrival) {
-    Arena arena;
+    AttackVisualsArena arena;
     RecordingShotFactory& shots = arena.DrawShots();
     auto& attack = arena.battle.Spawn<ProjectileAttack>();
     Fighter& archer = arena.battle.Make(FighterSpec().Id(7).Stat("attackRange", 5000), attack, *arena.damage);
@@ -438,7 +438,7 @@ TEST(ProjectileVisuals, AShotIsToldAtLaunchThenHitAndDestroyedOnArrival) {
 TEST(ProjectileVisuals, WithoutAVisualTheShotStillFliesAndHits) {
     for (const bool factoryAnswersNull : {false, true}) {
         SCOPED_TRACE(factoryAnswersNull ? "factory answers null" : "no factory");
-        Arena arena;
+        AttackVisualsArena arena;
         if (factoryAnswersNull) arena.DrawShots().answerNull = true;
         Fighter& archer = arena.battle.Make(FighterSpec(), arena.battle.Spawn<IdleAttack>(), *arena.damage);
         Fighter& enemy = arena.battle.Make(FighterSpec().Enemy().At(0, 1000));
@@ -459,7 +459,7 @@ enum class Drawing { None, WithoutAttackVisuals, Everything };
 
 // An archer and a knight fight to a death, with an interruption on the way; the frame hashes.
 std::vector<uint64_t> DuelHashes(Drawing drawing) {
-    Arena arena;
+    AttackVisualsArena arena;
     if (drawing == Drawing::Everything) arena.DrawShots();
     auto& damage = arena.battle.Spawn<SimpleDamage>();
     auto& shooting = arena.battle.Spawn<ProjectileAttack>();

@@ -126,18 +126,18 @@ TEST(BattleMemory, OwnedObjectsGiveTheirPieceBackAndAFailedConstructionLeavesNot
     EXPECT_EQ(memory.Outstanding(), 0u);
 }
 
-struct Base {
-    virtual ~Base() = default;
+struct BattleMemoryBase {
+    virtual ~BattleMemoryBase() = default;
     int64_t base = 1;
 };
-struct Other {
-    virtual ~Other() = default;
+struct BattleMemoryOther {
+    virtual ~BattleMemoryOther() = default;
     int64_t other = 2;
 };
 // Other lies past the start of the object: an owner of Other points into the middle of its piece.
-struct Derived : Base, Other {
-    explicit Derived(int& alive) : alive(alive) { ++alive; }
-    ~Derived() override { --alive; }
+struct BattleMemoryDerived : BattleMemoryBase, BattleMemoryOther {
+    explicit BattleMemoryDerived(int& alive) : alive(alive) { ++alive; }
+    ~BattleMemoryDerived() override { --alive; }
     std::array<int64_t, 20> payload{};
     int& alive;
 };
@@ -147,9 +147,9 @@ TEST(BattleMemory, AnOwnerOfABaseGivesBackTheWholePieceOfTheObjectMade) {
     int alive = 0;
     void* made = nullptr;
     {
-        BattleOwned<Derived> derived = MakeBattleOwned<Derived>(&memory, alive);
+        BattleOwned<BattleMemoryDerived> derived = MakeBattleOwned<BattleMemoryDerived>(&memory, alive);
         made = derived.get();
-        BattleOwned<Other> asOther = std::move(derived);
+        BattleOwned<BattleMemoryOther> asOther = std::move(derived);
         EXPECT_NE(static_cast<void*>(asOther.get()), made);
         EXPECT_EQ(memory.Outstanding(), 1u);
     }
@@ -157,7 +157,7 @@ TEST(BattleMemory, AnOwnerOfABaseGivesBackTheWholePieceOfTheObjectMade) {
     EXPECT_EQ(memory.Outstanding(), 0u);
     if (DROVN_BATTLE_MEMORY_FROM_BLOCKS) {
         // The piece went back to the class of the whole object, from its start.
-        BattleOwned<Derived> again = MakeBattleOwned<Derived>(&memory, alive);
+        BattleOwned<BattleMemoryDerived> again = MakeBattleOwned<BattleMemoryDerived>(&memory, alive);
         EXPECT_EQ(static_cast<void*>(again.get()), made);
     }
 }

@@ -19,9 +19,9 @@ using Quarrystone::Lockstep::Math::Trig;
 
 namespace {
 
-constexpr int64_t kHealth = 1000000;
+constexpr int64_t kDamageShapedHealth = 1000000;
 
-bool Hit(const Fighter& fighter) { return fighter.life.currentLife() < kHealth; }
+bool DamageShapedHit(const Fighter& fighter) { return fighter.life.currentLife() < kDamageShapedHealth; }
 
 // A point-sized enemy at a whole-degree heading from the origin.
 FighterSpec EnemyAtHeading(int32_t degrees, int64_t distance) {
@@ -44,27 +44,27 @@ TEST(LineDamage, TheLineRunsFromTheAttackerAlongItsFacing) {
     battle.Frames(1);
 
     line.ApplyDamage(0, attacker.unit, &target.unit);
-    EXPECT_TRUE(Hit(ahead));
-    EXPECT_FALSE(Hit(behind));
-    EXPECT_FALSE(Hit(aside));
-    EXPECT_TRUE(Hit(edgeOn));
-    EXPECT_EQ(kHealth - target.life.currentLife(), 1000);
+    EXPECT_TRUE(DamageShapedHit(ahead));
+    EXPECT_FALSE(DamageShapedHit(behind));
+    EXPECT_FALSE(DamageShapedHit(aside));
+    EXPECT_TRUE(DamageShapedHit(edgeOn));
+    EXPECT_EQ(kDamageShapedHealth - target.life.currentLife(), 1000);
     EXPECT_EQ(log.entries.size(), 3u);
 
     // Without a target only the line is hit; a target on the line is hit once.
     line.ApplyDamage(0, attacker.unit, nullptr);
-    EXPECT_EQ(kHealth - ahead.life.currentLife(), 2000);
-    EXPECT_EQ(kHealth - target.life.currentLife(), 1000);
+    EXPECT_EQ(kDamageShapedHealth - ahead.life.currentLife(), 2000);
+    EXPECT_EQ(kDamageShapedHealth - target.life.currentLife(), 1000);
     line.ApplyDamage(0, attacker.unit, &ahead.unit);
-    EXPECT_EQ(kHealth - ahead.life.currentLife(), 3000);
+    EXPECT_EQ(kDamageShapedHealth - ahead.life.currentLife(), 3000);
 
     // Turned to face +X, the same line now covers the unit aside's side of the field.
     attacker.unit.Rotation = 90000;
     Fighter& right = battle.Make(FighterSpec().Enemy().At(3000, 0));
     battle.Frames(1);
     line.ApplyDamage(0, attacker.unit, nullptr);
-    EXPECT_TRUE(Hit(right));
-    EXPECT_EQ(kHealth - ahead.life.currentLife(), 3000);
+    EXPECT_TRUE(DamageShapedHit(right));
+    EXPECT_EQ(kDamageShapedHealth - ahead.life.currentLife(), 3000);
 }
 
 TEST(LineDamage, TheSecondDamageStatCarriesTheLineToo) {
@@ -77,7 +77,7 @@ TEST(LineDamage, TheSecondDamageStatCarriesTheLineToo) {
     Fighter& ahead = battle.Make(FighterSpec().Enemy().At(0, 3500));
     battle.Frames(1);
     line.ApplyDamage(0, attacker.unit, nullptr);
-    EXPECT_TRUE(Hit(ahead));
+    EXPECT_TRUE(DamageShapedHit(ahead));
 }
 
 TEST(LineDamage, ALineWithoutSizeCannotBeTested) {
@@ -111,11 +111,11 @@ TEST(SplashLineDamage, TheLineRunsOnFromTheTargetButTurnsWithTheAttacker) {
     Fighter& wide = battle.Make(FighterSpec().Enemy().At(700, 12000));
     battle.Frames(1);
     splash.ApplyDamage(0, attacker.unit, &target.unit);
-    EXPECT_EQ(kHealth - target.life.currentLife(), 1000);  // once, although inside
-    EXPECT_TRUE(Hit(inside));
-    EXPECT_FALSE(Hit(past));
-    EXPECT_FALSE(Hit(before));
-    EXPECT_FALSE(Hit(wide));
+    EXPECT_EQ(kDamageShapedHealth - target.life.currentLife(), 1000);  // once, although inside
+    EXPECT_TRUE(DamageShapedHit(inside));
+    EXPECT_FALSE(DamageShapedHit(past));
+    EXPECT_FALSE(DamageShapedHit(before));
+    EXPECT_FALSE(DamageShapedHit(wide));
 
     // A target off to +X: the line is placed beyond it along the bearing but keeps the
     // attacker's rotation (0), so it runs across the bearing. (All within the field's bounds,
@@ -126,8 +126,8 @@ TEST(SplashLineDamage, TheLineRunsOnFromTheTargetButTurnsWithTheAttacker) {
     attacker.unit.Position = {-6000, -30000};
     battle.Frames(1);
     splash.ApplyDamage(0, attacker.unit, &side.unit);
-    EXPECT_TRUE(Hit(across));
-    EXPECT_FALSE(Hit(along));
+    EXPECT_TRUE(DamageShapedHit(across));
+    EXPECT_FALSE(DamageShapedHit(along));
     EXPECT_THROW(splash.ApplyDamage(0, attacker.unit, nullptr), ArgumentNullException);
 }
 
@@ -150,18 +150,18 @@ TEST(MultiSourceLineDamage, EachAttackPositionStartsItsOwnLine) {
     battle.Frames(1);
 
     lines.ApplyDamage(1, attacker.unit, &target.unit);  // from (2000, 0) straight up
-    EXPECT_TRUE(Hit(target));
-    EXPECT_TRUE(Hit(right));
-    EXPECT_FALSE(Hit(left));
+    EXPECT_TRUE(DamageShapedHit(target));
+    EXPECT_TRUE(DamageShapedHit(right));
+    EXPECT_FALSE(DamageShapedHit(left));
 
     lines.ApplyDamage(0, attacker.unit, &target.unit);  // from (-2000, 0) toward the target
-    EXPECT_TRUE(Hit(left));
-    EXPECT_EQ(kHealth - right.life.currentLife(), 1000);
+    EXPECT_TRUE(DamageShapedHit(left));
+    EXPECT_EQ(kDamageShapedHealth - right.life.currentLife(), 1000);
 
     EXPECT_THROW(lines.ApplyDamage(2, attacker.unit, &target.unit), IndexOutOfRangeException);
     const int64_t before = target.life.currentLife();
     lines.ApplyDamage(0, attacker.unit, nullptr);  // nothing at all without a target
-    EXPECT_EQ(kHealth - left.life.currentLife(), 1000);
+    EXPECT_EQ(kDamageShapedHealth - left.life.currentLife(), 1000);
     EXPECT_EQ(target.life.currentLife(), before);
 }
 
@@ -189,14 +189,14 @@ TEST(ArcSplashDamage, TheSectorLimitsTheSplashNotTheTarget) {
     Fighter& tooFar = arc.battle.Make(EnemyAtHeading(0, 6000));
     arc.battle.Frames(1);
     arc.arc->ApplyDamage(0, arc.attacker->unit, &target.unit);
-    EXPECT_TRUE(Hit(inArc));
-    EXPECT_FALSE(Hit(outOfArc));
-    EXPECT_TRUE(Hit(target));
-    EXPECT_FALSE(Hit(tooFar));
+    EXPECT_TRUE(DamageShapedHit(inArc));
+    EXPECT_FALSE(DamageShapedHit(outOfArc));
+    EXPECT_TRUE(DamageShapedHit(target));
+    EXPECT_FALSE(DamageShapedHit(tooFar));
 
     // A target inside the sector is still hit only once.
     arc.arc->ApplyDamage(0, arc.attacker->unit, &inArc.unit);
-    EXPECT_EQ(kHealth - inArc.life.currentLife(), 2000);
+    EXPECT_EQ(kDamageShapedHealth - inArc.life.currentLife(), 2000);
 }
 
 TEST(ArcSplashDamage, TheSectorWrapsAcrossTheFullTurn) {
@@ -208,10 +208,10 @@ TEST(ArcSplashDamage, TheSectorWrapsAcrossTheFullTurn) {
     Fighter& target = arc.battle.Make(EnemyAtHeading(180, 1000));
     arc.battle.Frames(1);
     arc.arc->ApplyDamage(0, arc.attacker->unit, &target.unit);
-    EXPECT_TRUE(Hit(frontLeft));
-    EXPECT_TRUE(Hit(acrossTheSeam));
-    EXPECT_FALSE(Hit(tooFarRight));
-    EXPECT_FALSE(Hit(tooFarLeft));
+    EXPECT_TRUE(DamageShapedHit(frontLeft));
+    EXPECT_TRUE(DamageShapedHit(acrossTheSeam));
+    EXPECT_FALSE(DamageShapedHit(tooFarRight));
+    EXPECT_FALSE(DamageShapedHit(tooFarLeft));
 }
 
 TEST(ArcSplashDamage, TroopsAreKnockedBackBuildingsAndUlmogsAreNot) {
@@ -231,9 +231,9 @@ TEST(ArcSplashDamage, TroopsAreKnockedBackBuildingsAndUlmogsAreNot) {
     EXPECT_EQ(push({0, 2000}), Vector2Fixed(0, 4000));
     EXPECT_TRUE(building.movement.pushes.empty());
     EXPECT_TRUE(ulmog.movement.pushes.empty());
-    EXPECT_EQ(kHealth - building.life.currentLife(), 3000);
-    EXPECT_EQ(kHealth - ulmog.life.currentLife(), 2000);
-    EXPECT_EQ(kHealth - troop.life.currentLife(), 1000);
+    EXPECT_EQ(kDamageShapedHealth - building.life.currentLife(), 3000);
+    EXPECT_EQ(kDamageShapedHealth - ulmog.life.currentLife(), 2000);
+    EXPECT_EQ(kDamageShapedHealth - troop.life.currentLife(), 1000);
 }
 
 TEST(ArcSplashDamage, WithoutAUsableKnockbackNobodyIsPushed) {
@@ -243,7 +243,7 @@ TEST(ArcSplashDamage, WithoutAUsableKnockbackNobodyIsPushed) {
         arc.battle.Frames(1);
         arc.arc->ApplyDamage(0, arc.attacker->unit, &troop.unit);
         EXPECT_TRUE(troop.movement.pushes.empty());
-        EXPECT_EQ(kHealth - troop.life.currentLife(), 1000);
+        EXPECT_EQ(kDamageShapedHealth - troop.life.currentLife(), 1000);
     }
 }
 
@@ -255,7 +255,7 @@ TEST(ArcSplashDamage, TheRadiusIsFixedWhenTheUnitIsAssembled) {
     Fighter& target = arc.battle.Make(FighterSpec().Enemy().At(0, 1000));
     arc.battle.Frames(1);
     arc.arc->ApplyDamage(0, arc.attacker->unit, &target.unit);
-    EXPECT_FALSE(Hit(beyond));
+    EXPECT_FALSE(DamageShapedHit(beyond));
 }
 
 struct Scaling {
@@ -325,9 +325,9 @@ TEST(ScalingDamage, TheSplashTakesTheTargetsTheUnitMayAttack) {
     scaling.battle.Frames(1);
     scaling.attack->SetCurrentAttackElapsedMilliseconds(2500);
     scaling.damage->ApplyDamage(0, scaling.attacker->unit, &target.unit);
-    EXPECT_EQ(kHealth - target.life.currentLife(), 2000);
-    EXPECT_EQ(kHealth - ground.life.currentLife(), 2000);
-    EXPECT_FALSE(Hit(bird));
+    EXPECT_EQ(kDamageShapedHealth - target.life.currentLife(), 2000);
+    EXPECT_EQ(kDamageShapedHealth - ground.life.currentLife(), 2000);
+    EXPECT_FALSE(DamageShapedHit(bird));
     EXPECT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(target.unit.currentAttacker, nullptr);
 }
@@ -346,7 +346,7 @@ TEST(ScalingDamage, WithoutAnAttackClockTheDamageIsTheBaseAndAZeroDurationFails)
                                   battle.Spawn<IdleAttack>(), damage);
     battle.Frames(1);
     EXPECT_THROW(damage.ApplyDamage(0, broken.unit, &target.unit), DivideByZeroException);
-    EXPECT_EQ(target.life.currentLife(), kHealth);
+    EXPECT_EQ(target.life.currentLife(), kDamageShapedHealth);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ using namespace Quarrystone::Drovn::Game::AttackTesting;
 
 namespace {
 
-constexpr int64_t kHealth = 1000000;
+constexpr int64_t kDamageSimpleHealth = 1000000;
 
-FighterSpec Troop() { return FighterSpec().Enemy().At(0, 1000); }
+FighterSpec DamageSimpleTroop() { return FighterSpec().Enemy().At(0, 1000); }
 
 DamageStatModifier& DamageStats(Fighter& fighter) { return *fighter.unit.unitStatsModifier->damageStat; }
 
@@ -35,12 +35,12 @@ TEST(DamageByKind, EachKindTakesItsValue) {
     const RuleStats standard{{"damage", {1000}}, {"damageVsBuilding", {3000}}, {"damageVsUlmog", {2000}}};
     const RuleStats strongUlmog{{"damage", {1000}}, {"damageVsBuilding", {3000}}, {"damageVsUlmog", {5000}}};
     const Case cases[] = {
-        {"troop", Troop(), standard, 1000},
-        {"building", Troop().Building(), standard, 3000},
-        {"ulmog", Troop().Ulmog(), standard, 2000},
-        {"building ulmog", Troop().Building().Ulmog(), standard, 3000},
-        {"building ulmog, ulmog value larger", Troop().Building().Ulmog(), strongUlmog, 5000},
-        {"flying troop", Troop().Flying(), standard, 1000},
+        {"troop", DamageSimpleTroop(), standard, 1000},
+        {"building", DamageSimpleTroop().Building(), standard, 3000},
+        {"ulmog", DamageSimpleTroop().Ulmog(), standard, 2000},
+        {"building ulmog", DamageSimpleTroop().Building().Ulmog(), standard, 3000},
+        {"building ulmog, ulmog value larger", DamageSimpleTroop().Building().Ulmog(), strongUlmog, 5000},
+        {"flying troop", DamageSimpleTroop().Flying(), standard, 1000},
     };
     for (const Case& c : cases) {
         AttackBattle battle;
@@ -50,14 +50,14 @@ TEST(DamageByKind, EachKindTakesItsValue) {
         battle.Frames(1);
         EXPECT_EQ(SimpleDamage::CalculateDamageByTargetTypeWithModifier(attacker.unit, target.unit), c.taken) << c.kind;
         damage.ApplyDamage(0, attacker.unit, &target.unit);
-        EXPECT_EQ(kHealth - target.life.currentLife(), c.taken) << c.kind;
+        EXPECT_EQ(kDamageSimpleHealth - target.life.currentLife(), c.taken) << c.kind;
     }
 }
 
 TEST(DamageByKind, TheTargetKindIsReadFromItsCurrentLifeFlags) {
     AttackBattle battle;
     Fighter& attacker = battle.Make(FighterSpec());
-    Fighter& target = battle.Make(Troop());
+    Fighter& target = battle.Make(DamageSimpleTroop());
     target.unit.unitStatsModifier->lifeStat->isBuilding.SetValue(true);
     EXPECT_EQ(SimpleDamage::CalculateDamageByTargetTypeWithModifier(attacker.unit, target.unit), 3000);
     target.unit.unitStatsModifier->lifeStat->isBuilding.ResetToBaseStat();
@@ -74,54 +74,54 @@ TEST(DamageByKind, DealtTakenAndHealedToTheMilliPoint) {
         int64_t lifeAfter;
     };
     const Case cases[] = {
-        {"plain", 1000, [](Fighter&, Fighter&) {}, kHealth - 1000},
-        {"dealt x1.25", 1000, [](Fighter& a, Fighter&) { a.unit.AddDamageMultiplier(250); }, kHealth - 1250},
+        {"plain", 1000, [](Fighter&, Fighter&) {}, kDamageSimpleHealth - 1000},
+        {"dealt x1.25", 1000, [](Fighter& a, Fighter&) { a.unit.AddDamageMultiplier(250); }, kDamageSimpleHealth - 1250},
         {"dealt x1.25 truncates", 999, [](Fighter& a, Fighter&) { a.unit.AddDamageMultiplier(250); },
-         kHealth - 1248},
-        {"dealt x1.5 of 7", 7, [](Fighter& a, Fighter&) { a.unit.AddDamageMultiplier(500); }, kHealth - 10},
+         kDamageSimpleHealth - 1248},
+        {"dealt x1.5 of 7", 7, [](Fighter& a, Fighter&) { a.unit.AddDamageMultiplier(500); }, kDamageSimpleHealth - 10},
         {"damage stat +25%", 999, [](Fighter& a, Fighter&) { DamageStats(a).damage.AddMutiplier(250); },
-         kHealth - 1248},
+         kDamageSimpleHealth - 1248},
         {"damage stat +25% and dealt x1.25", 999,
          [](Fighter& a, Fighter&) {
              DamageStats(a).damage.AddMutiplier(250);
              a.unit.AddDamageMultiplier(250);
          },
-         kHealth - 1560},  // 1248 x 1.25 = 1560
+         kDamageSimpleHealth - 1560},  // 1248 x 1.25 = 1560
         {"damage stat floored at 0", 1000, [](Fighter& a, Fighter&) { DamageStats(a).damage.AddMutiplier(-2000); },
-         kHealth},
+         kDamageSimpleHealth},
         {"negative dealt multiplier deals nothing", 1000,
-         [](Fighter& a, Fighter&) { a.unit.SubtractDamageMultiplier(1500); }, kHealth},
-        {"taken halved", 1001, [](Fighter&, Fighter& t) { t.life.AddDamageDivisor(500); }, kHealth - 500},
+         [](Fighter& a, Fighter&) { a.unit.SubtractDamageMultiplier(1500); }, kDamageSimpleHealth},
+        {"taken halved", 1001, [](Fighter&, Fighter& t) { t.life.AddDamageDivisor(500); }, kDamageSimpleHealth - 500},
         {"taken +20% then halved", 1000,
          [](Fighter&, Fighter& t) {
              t.life.AddDamageDivisor(500);
              t.life.AddDamageMutiplier(200);
          },
-         kHealth - 600},
+         kDamageSimpleHealth - 600},
         {"dealt x1.25, taken -30%", 999,
          [](Fighter& a, Fighter& t) {
              a.unit.AddDamageMultiplier(250);
              t.life.AddDamageDivisor(300);
          },
-         kHealth - 873},  // 1248 x 700 / 1000 = 873.6
-        {"armour soaks first", 1000, [](Fighter&, Fighter& t) { t.life.AddArmor(300); }, kHealth - 700},
-        {"armour soaks all", 1000, [](Fighter&, Fighter& t) { t.life.AddArmor(5000); }, kHealth},
+         kDamageSimpleHealth - 873},  // 1248 x 700 / 1000 = 873.6
+        {"armour soaks first", 1000, [](Fighter&, Fighter& t) { t.life.AddArmor(300); }, kDamageSimpleHealth - 700},
+        {"armour soaks all", 1000, [](Fighter&, Fighter& t) { t.life.AddArmor(5000); }, kDamageSimpleHealth},
         {"reversed damage heals", 1000,
          [](Fighter&, Fighter& t) {
              t.life.TakeUnresistableDamage(t.unit, 10000);
              t.life.IncreaseReverseDamageMultiplier(500);
          },
-         kHealth - 10000 + 500},
+         kDamageSimpleHealth - 10000 + 500},
         {"reversed damage of x1.25 heals to the cap", 1000,
          [](Fighter& a, Fighter& t) {
              a.unit.AddDamageMultiplier(250);
              t.life.TakeUnresistableDamage(t.unit, 300);
              t.life.IncreaseReverseDamageMultiplier(1000);
          },
-         kHealth},
+         kDamageSimpleHealth},
         {"death immunity holds one point", 1000,
          [](Fighter&, Fighter& t) {
-             t.life.TakeUnresistableDamage(t.unit, kHealth - 400);
+             t.life.TakeUnresistableDamage(t.unit, kDamageSimpleHealth - 400);
              t.life.SetDeathImmune();
          },
          1},
@@ -131,7 +131,7 @@ TEST(DamageByKind, DealtTakenAndHealedToTheMilliPoint) {
         auto& damage = battle.Spawn<SimpleDamage>();
         Fighter& attacker = battle.Make(FighterSpec().Stat("damage", static_cast<int32_t>(c.damage)),
                                         battle.Spawn<IdleAttack>(), damage);
-        Fighter& target = battle.Make(Troop());
+        Fighter& target = battle.Make(DamageSimpleTroop());
         battle.Frames(1);
         c.prepare(attacker, target);
         damage.ApplyDamage(0, attacker.unit, &target.unit);
@@ -176,12 +176,12 @@ TEST(SimpleDamageSplash, WithoutSplashOnlyTheTargetIsHitAndItsEffectStillActs) {
     Fighter& beside = crowd.Add(FighterSpec().Enemy().At(0, 5100));
     crowd.battle.Frames(1);
     crowd.damage->ApplyDamage(0, crowd.attacker->unit, &crowd.target->unit);
-    EXPECT_EQ(kHealth - crowd.target->life.currentLife(), 1000);
-    EXPECT_EQ(beside.life.currentLife(), kHealth);
+    EXPECT_EQ(kDamageSimpleHealth - crowd.target->life.currentLife(), 1000);
+    EXPECT_EQ(beside.life.currentLife(), kDamageSimpleHealth);
     ASSERT_EQ(crowd.log.entries.size(), 1u);
     EXPECT_STREQ(crowd.log.entries[0].effect, "second");
     EXPECT_EQ(crowd.log.entries[0].toUnit, &crowd.target->unit);
-    EXPECT_EQ(crowd.log.entries[0].lifeAfterHit, kHealth - 1000);  // after the damage
+    EXPECT_EQ(crowd.log.entries[0].lifeAfterHit, kDamageSimpleHealth - 1000);  // after the damage
     EXPECT_EQ(crowd.target->unit.currentAttacker, nullptr);
 }
 
@@ -197,14 +197,14 @@ TEST(SimpleDamageSplash, SplashHitsEveryOtherEnemyByItsKindAndNeverTheTargetTwic
     crowd.battle.Frames(1);
     crowd.damage->ApplyDamage(0, crowd.attacker->unit, &crowd.target->unit);
 
-    EXPECT_EQ(kHealth - crowd.target->life.currentLife(), 1000);
-    EXPECT_EQ(kHealth - troop.life.currentLife(), 1000);
-    EXPECT_EQ(kHealth - building.life.currentLife(), 3000);
-    EXPECT_EQ(kHealth - bird.life.currentLife(), 1000);
-    EXPECT_EQ(kHealth - edge.life.currentLife(), 1000);
-    EXPECT_EQ(far.life.currentLife(), kHealth);
-    EXPECT_EQ(friendly.life.currentLife(), kHealth);
-    EXPECT_EQ(crowd.attacker->life.currentLife(), kHealth);
+    EXPECT_EQ(kDamageSimpleHealth - crowd.target->life.currentLife(), 1000);
+    EXPECT_EQ(kDamageSimpleHealth - troop.life.currentLife(), 1000);
+    EXPECT_EQ(kDamageSimpleHealth - building.life.currentLife(), 3000);
+    EXPECT_EQ(kDamageSimpleHealth - bird.life.currentLife(), 1000);
+    EXPECT_EQ(kDamageSimpleHealth - edge.life.currentLife(), 1000);
+    EXPECT_EQ(far.life.currentLife(), kDamageSimpleHealth);
+    EXPECT_EQ(friendly.life.currentLife(), kDamageSimpleHealth);
+    EXPECT_EQ(crowd.attacker->life.currentLife(), kDamageSimpleHealth);
     EXPECT_EQ(crowd.log.CountOn(crowd.target->unit), 1);
     EXPECT_EQ(crowd.log.entries.size(), 5u);
     EXPECT_EQ(crowd.log.entries[0].toUnit, &crowd.target->unit);  // the target first
@@ -244,19 +244,19 @@ TEST(SimpleDamageSplash, MultipleDamageForwardsEachIndexToItsPart) {
 
     Unit& attacker = crowd.attacker->unit;
     multiple->ApplyDamage(1, attacker, &crowd.target->unit);
-    EXPECT_EQ(kHealth - crowd.target->life.currentLife(), 400);
-    EXPECT_EQ(kHealth - near.life.currentLife(), 400);
-    EXPECT_EQ(kHealth - nearBuilding.life.currentLife(), 600);
+    EXPECT_EQ(kDamageSimpleHealth - crowd.target->life.currentLife(), 400);
+    EXPECT_EQ(kDamageSimpleHealth - near.life.currentLife(), 400);
+    EXPECT_EQ(kDamageSimpleHealth - nearBuilding.life.currentLife(), 600);
     EXPECT_EQ(crowd.log.entries.size(), 3u);
 
     // The extra splash spares the target itself.
     multiple->ApplyDamage(2, attacker, &crowd.target->unit);
-    EXPECT_EQ(kHealth - crowd.target->life.currentLife(), 400);
-    EXPECT_EQ(kHealth - near.life.currentLife(), 470);
-    EXPECT_EQ(kHealth - nearBuilding.life.currentLife(), 690);
+    EXPECT_EQ(kDamageSimpleHealth - crowd.target->life.currentLife(), 400);
+    EXPECT_EQ(kDamageSimpleHealth - near.life.currentLife(), 470);
+    EXPECT_EQ(kDamageSimpleHealth - nearBuilding.life.currentLife(), 690);
 
     multiple->ApplyDamage(0, attacker, &crowd.target->unit);
-    EXPECT_EQ(kHealth - crowd.target->life.currentLife(), 1400);
+    EXPECT_EQ(kDamageSimpleHealth - crowd.target->life.currentLife(), 1400);
     EXPECT_EQ(crowd.log.entries.size(), 3u);  // part 0 has no effect
 
     EXPECT_THROW(multiple->ApplyDamage(3, attacker, &crowd.target->unit), IndexOutOfRangeException);
@@ -270,13 +270,13 @@ TEST(SimpleDamageSplash, SplashOnlyDamageCentresOnTheAttackerAndSparesNoEnemy) {
     Fighter& friendly = crowd.Add(FighterSpec().At(0, 500));
     crowd.battle.Frames(1);
     crowd.damage->ApplyDamage(0, crowd.attacker->unit, &close.unit);
-    EXPECT_EQ(kHealth - close.life.currentLife(), 1000);  // the target, once
-    EXPECT_EQ(crowd.target->life.currentLife(), kHealth);  // far from the attacker
-    EXPECT_EQ(friendly.life.currentLife(), kHealth);
-    EXPECT_EQ(crowd.attacker->life.currentLife(), kHealth);
+    EXPECT_EQ(kDamageSimpleHealth - close.life.currentLife(), 1000);  // the target, once
+    EXPECT_EQ(crowd.target->life.currentLife(), kDamageSimpleHealth);  // far from the attacker
+    EXPECT_EQ(friendly.life.currentLife(), kDamageSimpleHealth);
+    EXPECT_EQ(crowd.attacker->life.currentLife(), kDamageSimpleHealth);
     // No target needed.
     crowd.damage->ApplyDamage(0, crowd.attacker->unit, nullptr);
-    EXPECT_EQ(kHealth - close.life.currentLife(), 2000);
+    EXPECT_EQ(kDamageSimpleHealth - close.life.currentLife(), 2000);
 }
 
 TEST(SimpleDamageSplash, WronglyAssembledDamageFailsLoudly) {
@@ -284,13 +284,13 @@ TEST(SimpleDamageSplash, WronglyAssembledDamageFailsLoudly) {
     auto& secondary = battle.Spawn<SecondaryDamage>();
     auto& simple = battle.Spawn<SimpleDamage>();
     Fighter& attacker = battle.Make(FighterSpec(), battle.Spawn<IdleAttack>(), secondary);  // a plain damage stat
-    Fighter& target = battle.Make(Troop());
+    Fighter& target = battle.Make(DamageSimpleTroop());
     battle.Frames(1);
     EXPECT_THROW(secondary.ApplyDamage(0, attacker.unit, &target.unit), InvalidOperationException);
     EXPECT_THROW(simple.ApplyDamage(0, attacker.unit, nullptr), ArgumentNullException);
     Fighter& unarmed = battle.Make(FighterSpec().Damage(DamageRecord::None));
     EXPECT_THROW(simple.ApplyDamage(0, unarmed.unit, &target.unit), InvalidOperationException);
-    EXPECT_EQ(target.life.currentLife(), kHealth);
+    EXPECT_EQ(target.life.currentLife(), kDamageSimpleHealth);
     // Nothing to do without an extra-splash radius, target or not.
     ExtraSplashDamage extra;
     Fighter& splashless = battle.Make(FighterSpec().Damage(DamageRecord::ExtraSplash).Stats(

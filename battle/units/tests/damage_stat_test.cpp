@@ -17,7 +17,7 @@ using Quarrystone::Drovn::SharedDataDefinitions::UnitRule;
 
 namespace {
 
-UnitRule RuleWith(RuleStats stats) {
+UnitRule DamageStatRuleWith(RuleStats stats) {
     UnitRule rule;
     rule.UnitId = 21;
     rule.Stats = std::move(stats);
@@ -45,7 +45,7 @@ int32_t ValueOf(const RuleStats& stats, const char* key, int32_t level) { return
 
 TEST(DamageStat, EveryRecordReadsItsKeysAtTheLevel) {
     const RuleStats stats = EveryDamageKey();
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = DamageStatRuleWith(stats);
     const UnitStats unitStats(21, 0, 1);
     auto v = [&](const char* key) { return static_cast<int64_t>(ValueOf(stats, key, 1)); };
 
@@ -99,7 +99,7 @@ TEST(DamageStat, EveryRecordReadsItsKeysAtTheLevel) {
 TEST(DamageStat, NegativeRuleValuesAreWidenedWithTheirSign) {
     RuleStats stats = EveryDamageKey();
     stats["damage"] = {-5, -5};
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = DamageStatRuleWith(stats);
     const DamageStat stat(rule, UnitStats(21, 0, 0));
     EXPECT_EQ(stat.damage, -5);
     // The modifier's floor keeps the dealt value at 0.
@@ -130,16 +130,16 @@ TEST(DamageStat, EveryKeyIsRequired) {
         for (const char* key : keys) {
             RuleStats stats = EveryDamageKey();
             stats.erase(key);
-            const UnitRule rule = RuleWith(stats);
+            const UnitRule rule = DamageStatRuleWith(stats);
             EXPECT_THROW(build(rule), KeyNotFoundException) << key;
         }
     }
-    const UnitRule rule = RuleWith(EveryDamageKey());
+    const UnitRule rule = DamageStatRuleWith(EveryDamageKey());
     EXPECT_THROW(DamageStat(rule, UnitStats(21, 0, 2)), IndexOutOfRangeException);
 }
 
 TEST(DamageStat, ModifiersScaleEveryValue) {
-    const UnitRule rule = RuleWith(EveryDamageKey());
+    const UnitRule rule = DamageStatRuleWith(EveryDamageKey());
     const UnitStats unitStats(21, 0, 0);
 
     ExtraSplashDamageStatModifier extra{ExtraSplashDamageStat(rule, unitStats)};

@@ -38,7 +38,7 @@ RuleStats MineStats() {
     };
 }
 
-UnitRule RuleWith(RuleStats stats) {
+UnitRule DeathStatRuleWith(RuleStats stats) {
     UnitRule rule;
     rule.UnitId = 12;
     rule.Stats = std::move(stats);
@@ -46,7 +46,7 @@ UnitRule RuleWith(RuleStats stats) {
 }
 
 TEST(ExplosionDeathStat, ReadsTheBlastAtTheLevel) {
-    const UnitRule rule = RuleWith(MineStats());
+    const UnitRule rule = DeathStatRuleWith(MineStats());
     const ExplosionDeathStat stat(rule, UnitStats(12, 0, 1));
     EXPECT_EQ(stat.explosionDamage, 60000);
     EXPECT_EQ(stat.explosionUlmogDamage, 35000);
@@ -61,12 +61,12 @@ TEST(ExplosionDeathStat, ReadsTheBlastAtTheLevel) {
 
     RuleStats withSpell = MineStats();
     withSpell["explosionIsSpell"] = {1, 1};
-    const UnitRule spellRule = RuleWith(withSpell);
+    const UnitRule spellRule = DeathStatRuleWith(withSpell);
     EXPECT_TRUE(ExplosionDeathStat(spellRule, UnitStats(12, 0, 0)).explosionIsSpell);
 }
 
 TEST(TriggerDeathRadiusStat, ReadsTheTriggerOnTopOfTheBlast) {
-    const UnitRule rule = RuleWith(MineStats());
+    const UnitRule rule = DeathStatRuleWith(MineStats());
     const TriggerDeathRadiusStat stat(rule, UnitStats(12, 1, 0));
     EXPECT_EQ(stat.explosionDamage, 50000);
     EXPECT_EQ(stat.triggerTimerDuration, 10000);
@@ -84,13 +84,13 @@ TEST(TriggerDeathRadiusStat, EveryKeyButTheSpellFlagIsRequired) {
     for (const auto& [key, values] : MineStats()) {
         RuleStats stats = MineStats();
         stats.erase(key);
-        const UnitRule rule = RuleWith(stats);
+        const UnitRule rule = DeathStatRuleWith(stats);
         EXPECT_THROW(TriggerDeathRadiusStat(rule, UnitStats(12, 0, 0)), KeyNotFoundException) << key;
     }
 }
 
 TEST(TriggerDeathRadiusStatModifier, WrapsDamagesRadiiAndDurations) {
-    const UnitRule rule = RuleWith(MineStats());
+    const UnitRule rule = DeathStatRuleWith(MineStats());
     const TriggerDeathRadiusStat stat(rule, UnitStats(12, 0, 0));
     TriggerDeathRadiusStatModifier modifier(stat);
     EXPECT_EQ(static_cast<int64_t>(modifier.explosionDamage), 50000);

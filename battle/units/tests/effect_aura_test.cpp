@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, int32_t>> AuraStats(int32_t duration, bool en
             {"rangeIncreaseMultiplier", 250}};
 }
 
-std::vector<UnitRule> Rules() {
+std::vector<UnitRule> EffectAuraRules() {
     return {
         Troop({.unitId = kSoldier, .move = "None"}),
         Troop({.unitId = kAmmoDrop, .stats = AuraStats(0, true), .move = "None", .special = "AmmoDrop"}),
@@ -45,23 +45,23 @@ std::vector<UnitRule> Rules() {
     };
 }
 
-struct Field {
-    EffectBattle battle{Rules()};
-    Field() { battle.Frames(1); }
+struct EffectAuraField {
+    EffectBattle battle{EffectAuraRules()};
+    EffectAuraField() { battle.Frames(1); }
     // Far from the castles, so that nobody comes to fight.
     Unit& Add(int32_t unitId, int32_t player, Vector2Fixed position) { return battle.Spawn(player, unitId, position); }
 };
 
 std::size_t Bonuses(const Unit& unit) { return unit.GetUnitEffects<DamageIncreaseFromAuraEffect>().size(); }
 
-bool HasVisual(EffectBattle& battle, UnitEffectId id) {
+bool EffectAuraHasVisual(EffectBattle& battle, UnitEffectId id) {
     for (const auto& visual : battle.units.visualizers.effects)
         if (visual->effectIdentifier == static_cast<int32_t>(id) && visual->calls.back() != "RemoveEffect") return true;
     return false;
 }
 
 TEST(DamageIncreaseAura, ScansAtTheTenthFrameThenEveryTenthAndGrantsWhoWalksIn) {
-    Field field;
+    EffectAuraField field;
     Unit& owner = field.Add(kAmmoDrop, 0, {0, -10000});
     Unit& near = field.Add(kSoldier, 0, {2000, -10000});
     Unit& far = field.Add(kSoldier, 0, {8000, -10000});
@@ -86,7 +86,7 @@ TEST(DamageIncreaseAura, ScansAtTheTenthFrameThenEveryTenthAndGrantsWhoWalksIn) 
 }
 
 TEST(DamageIncreaseAura, LeavingOneOfTwoAurasStartsEveryMatchingBonusLingering) {
-    Field field;
+    EffectAuraField field;
     Unit& first = field.Add(kLingeringAmmoDrop, 0, {-3000, -10000});
     Unit& second = field.Add(kLingeringAmmoDrop, 0, {3000, -10000});
     Unit& soldier = field.Add(kSoldier, 0, {0, -10000});
@@ -113,7 +113,7 @@ TEST(DamageIncreaseAura, LeavingOneOfTwoAurasStartsEveryMatchingBonusLingering) 
 }
 
 TEST(DamageIncreaseAura, AlliesOnlyFindsNoEnemiesAndNobodyInAFoxhole) {
-    Field field;
+    EffectAuraField field;
     Unit& owner = field.Add(kAlliesOnly, 0, {0, -10000});
     Unit& ally = field.Add(kSoldier, 0, {2000, -10000});
     Unit& sheltered = field.Add(kSoldier, 0, {-2000, -10000});
@@ -128,7 +128,7 @@ TEST(DamageIncreaseAura, AlliesOnlyFindsNoEnemiesAndNobodyInAFoxhole) {
 }
 
 TEST(DamageIncreaseAura, ArmorPiercingRaisesOnlyTheDamageAgainstUlmogs) {
-    Field field;
+    EffectAuraField field;
     Unit& owner = field.Add(kArmorPiercing, 0, {0, -10000});
     Unit& soldier = field.Add(kSoldier, 0, {2000, -10000});
     (void)owner;
@@ -139,8 +139,8 @@ TEST(DamageIncreaseAura, ArmorPiercingRaisesOnlyTheDamageAgainstUlmogs) {
     EXPECT_EQ(damage.damage, 18000);
     EXPECT_EQ(damage.damageVsBuilding, 12000);
     EXPECT_EQ(soldier.AdjustDamageDealt(1000), 1000);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::DamageIncreaseVehicle));
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::DamageIncreaseAura));
+    EXPECT_TRUE(EffectAuraHasVisual(field.battle, UnitEffectId::DamageIncreaseVehicle));
+    EXPECT_TRUE(EffectAuraHasVisual(field.battle, UnitEffectId::DamageIncreaseAura));
 }
 
 TEST(DamageIncreaseAura, TheOwnersDeathTakesBackOrLetsLingerWhatItGranted) {
@@ -149,14 +149,14 @@ TEST(DamageIncreaseAura, TheOwnersDeathTakesBackOrLetsLingerWhatItGranted) {
         int32_t framesTillGone;
     };
     for (const Case c : {Case{kAmmoDrop, 0}, Case{kLingeringAmmoDrop, 20}}) {
-        Field field;
+        EffectAuraField field;
         Unit& owner = field.Add(c.owner, 0, {0, -10000});
         Unit& soldier = field.Add(kSoldier, 0, {2000, -10000});
         field.battle.Frames(11);
         ASSERT_EQ(Bonuses(soldier), 1u);
         owner.unitLife->TakeUnresistableDamage(owner, 100000000);
         ASSERT_FALSE(owner.Alive);
-        EXPECT_FALSE(HasVisual(field.battle, UnitEffectId::DamageIncreaseAura));
+        EXPECT_FALSE(EffectAuraHasVisual(field.battle, UnitEffectId::DamageIncreaseAura));
         if (c.framesTillGone > 0) {
             EXPECT_EQ(Bonuses(soldier), 1u);
             field.battle.Frames(c.framesTillGone);
@@ -168,7 +168,7 @@ TEST(DamageIncreaseAura, TheOwnersDeathTakesBackOrLetsLingerWhatItGranted) {
 }
 
 TEST(HasteAura, GrantsAHasteWhileInsideAndTakesItBackOnLeaving) {
-    Field field;
+    EffectAuraField field;
     Unit& owner = field.Add(kSoldier, 0, {0, -10000});
     Unit& soldier = field.Add(kSoldier, 0, {2000, -10000});
     auto& aura = field.battle.Make<HasteAuraEffect>();

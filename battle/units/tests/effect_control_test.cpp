@@ -25,23 +25,23 @@ using namespace Quarrystone::Drovn::Game::EffectTesting;
 
 namespace {
 
-constexpr int32_t kTroop = 900;
-constexpr int32_t kBunker = 901;
+constexpr int32_t kEffectControlTroop = 900;
+constexpr int32_t kEffectControlBunker = 901;
 constexpr int32_t kUlmog = 902;
 // A building that could be pushed, were it not a building.
 constexpr int32_t kWalkingBunker = 903;
 
-std::vector<UnitRule> Rules() {
-    return {Troop({.unitId = kTroop}), Troop({.unitId = kBunker, .stats = {{"isBuilding", 1}}, .move = "None"}),
+std::vector<UnitRule> EffectControlRules() {
+    return {Troop({.unitId = kEffectControlTroop}), Troop({.unitId = kEffectControlBunker, .stats = {{"isBuilding", 1}}, .move = "None"}),
             Troop({.unitId = kUlmog, .stats = {{"isUlmog", 1}}, .move = "Vehicle"}),
             Troop({.unitId = kWalkingBunker, .stats = {{"isBuilding", 1}}})};
 }
 
 // A troop in play in the middle of the field, the enemy far away.
-struct Field {
-    EffectBattle battle{Rules()};
-    Unit& troop = battle.Spawn(0, kTroop, {0, -10000});
-    Field() { battle.Frames(1); }
+struct EffectControlField {
+    EffectBattle battle{EffectControlRules()};
+    Unit& troop = battle.Spawn(0, kEffectControlTroop, {0, -10000});
+    EffectControlField() { battle.Frames(1); }
 };
 
 // Draws taken from the generator since its state was before (fewer than a block of 624).
@@ -50,14 +50,14 @@ uint32_t Draws(uint32_t before, const Lockstep::Math::RandomSystem& random) {
     return (random.peek_state() + 624 - before) % 624;
 }
 
-bool HasVisual(EffectBattle& battle, UnitEffectId id) {
+bool EffectControlHasVisual(EffectBattle& battle, UnitEffectId id) {
     for (const auto& visual : battle.units.visualizers.effects)
         if (visual->effectIdentifier == static_cast<int32_t>(id) && visual->calls.back() != "RemoveEffect") return true;
     return false;
 }
 
 TEST(FearEffect, RunsHomeFortyFramesBrakesTwentyAndLeavesAtTheSixtieth) {
-    Field field;
+    EffectControlField field;
     IUnitAttack* own = field.troop.unitAttack;
     auto& fear = field.battle.Make<FearEffect>(3000);
     field.troop.AddEffect(fear);
@@ -65,7 +65,7 @@ TEST(FearEffect, RunsHomeFortyFramesBrakesTwentyAndLeavesAtTheSixtieth) {
     EXPECT_NE(dynamic_cast<NoAttack*>(field.troop.unitAttack), nullptr);
     EXPECT_TRUE(field.troop.unitAttack->retreating());
     EXPECT_EQ(field.troop.GetCurrentSeekTarget(), field.battle.context.battlefield.castleUnits[0]);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::Fear));
+    EXPECT_TRUE(EffectControlHasVisual(field.battle, UnitEffectId::Fear));
 
     struct Phase {
         int32_t frames;
@@ -76,7 +76,7 @@ TEST(FearEffect, RunsHomeFortyFramesBrakesTwentyAndLeavesAtTheSixtieth) {
     for (const Phase phase : {Phase{40, false, true, true}, Phase{19, true, false, true}, Phase{1, true, false, false}}) {
         field.battle.Frames(phase.frames);
         EXPECT_EQ(fear.stopping, phase.stopping) << phase.frames;
-        EXPECT_EQ(HasVisual(field.battle, UnitEffectId::Fear), phase.visual) << phase.frames;
+        EXPECT_EQ(EffectControlHasVisual(field.battle, UnitEffectId::Fear), phase.visual) << phase.frames;
         EXPECT_EQ(field.troop.GetUnitEffect<FearEffect>() != nullptr, phase.attached) << phase.frames;
     }
     EXPECT_EQ(field.troop.unitAttack, own);
@@ -84,21 +84,21 @@ TEST(FearEffect, RunsHomeFortyFramesBrakesTwentyAndLeavesAtTheSixtieth) {
 }
 
 TEST(FearEffect, MoreTimeInTheStopPhaseRunsHomeAgainWithItsVisual) {
-    Field field;
+    EffectControlField field;
     auto& fear = field.battle.Make<FearEffect>(1500);
     field.troop.AddEffect(fear);
     field.battle.Frames(12);
     ASSERT_TRUE(fear.stopping);
-    ASSERT_FALSE(HasVisual(field.battle, UnitEffectId::Fear));
+    ASSERT_FALSE(EffectControlHasVisual(field.battle, UnitEffectId::Fear));
     fear.millisecondsTillEffectExpires = 2000;  // the refresh pattern raises the time
     field.battle.Frames(1);
     EXPECT_FALSE(fear.stopping);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::Fear));
+    EXPECT_TRUE(EffectControlHasVisual(field.battle, UnitEffectId::Fear));
     EXPECT_EQ(field.troop.GetCurrentSeekTarget(), field.battle.context.battlefield.castleUnits[0]);
 }
 
 TEST(StunEffect, TheUnitStaysImmobilizedUntilItsLastStunLeaves) {
-    Field field;
+    EffectControlField field;
     auto& first = field.battle.Make<StunEffect>(400);
     auto& second = field.battle.Make<SpellStunEffect>(800);
     field.troop.AddEffect(first);
@@ -116,8 +116,8 @@ TEST(StunEffect, TheUnitStaysImmobilizedUntilItsLastStunLeaves) {
 }
 
 TEST(StunDamageEffect, RenewsTheShotgunStunToTheNewTimeAndPassesOverBuildingsAndUlmogs) {
-    Field field;
-    Unit& bunker = field.battle.Spawn(1, kBunker, {3000, -10000});
+    EffectControlField field;
+    Unit& bunker = field.battle.Spawn(1, kEffectControlBunker, {3000, -10000});
     Unit& ulmog = field.battle.Spawn(1, kUlmog, {-3000, -10000});
     field.battle.Frames(1);
     IUnitAttack* own = field.troop.unitAttack;
@@ -128,7 +128,7 @@ TEST(StunDamageEffect, RenewsTheShotgunStunToTheNewTimeAndPassesOverBuildingsAnd
     auto* stun = field.troop.GetUnitEffect<ShotgunStunEffect>();
     ASSERT_NE(stun, nullptr);
     EXPECT_NE(dynamic_cast<NoFacing*>(field.troop.unitFacing), nullptr);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::Stun));
+    EXPECT_TRUE(EffectControlHasVisual(field.battle, UnitEffectId::Stun));
     StunDamageEffect shorter(500);
     shorter.ApplyDamageEffect(bunker, field.troop);
     EXPECT_EQ(field.troop.GetUnitEffects<ShotgunStunEffect>().size(), 1u);
@@ -145,13 +145,13 @@ TEST(StunDamageEffect, RenewsTheShotgunStunToTheNewTimeAndPassesOverBuildingsAnd
 }
 
 TEST(FrozenDamageEffect, LaysAFrozenStunOrSetsTheOneThereAndTellsTheVisual) {
-    Field field;
+    EffectControlField field;
     FrozenDamageEffect frost(1000);
     frost.ApplyDamageEffect(field.troop, field.troop);
     auto* stun = field.troop.GetUnitEffect<StunEffect>();
     ASSERT_NE(stun, nullptr);
     EXPECT_EQ(stun->effectId, UnitEffectId::Frozen);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::Frozen));
+    EXPECT_TRUE(EffectControlHasVisual(field.battle, UnitEffectId::Frozen));
     FrozenDamageEffect(300).ApplyDamageEffect(field.troop, field.troop);
     EXPECT_EQ(stun->millisecondsTillEffectExpires, 300);
     auto* visual = dynamic_cast<UnitTesting::RecordingUnitVisualizer*>(field.troop.unitVisualizer);
@@ -161,7 +161,7 @@ TEST(FrozenDamageEffect, LaysAFrozenStunOrSetsTheOneThereAndTellsTheVisual) {
 }
 
 TEST(ConfusionUnitEffect, DrawsTwiceWhenAddedAndTwiceEverySecondWithoutAVisualForNone) {
-    Field field;
+    EffectControlField field;
     Lockstep::Math::RandomSystem& random = *field.battle.context.services.randomSystem;
     const uint32_t before = random.peek_state();
     auto& confusion = field.battle.Make<ConfusionUnitEffect>(3000, UnitEffectId::None);
@@ -178,13 +178,13 @@ TEST(ConfusionUnitEffect, DrawsTwiceWhenAddedAndTwiceEverySecondWithoutAVisualFo
     field.battle.Frames(40);  // removed at its 60th update, drawing in its stop phase too
     EXPECT_EQ(Draws(before, random), 8u);
     EXPECT_EQ(field.troop.GetUnitEffect<ConfusionUnitEffect>(), nullptr);
-    EXPECT_FALSE(HasVisual(field.battle, UnitEffectId::Confusion));
+    EXPECT_FALSE(EffectControlHasVisual(field.battle, UnitEffectId::Confusion));
     EXPECT_FALSE(field.troop.unitAttack->retreating());
 }
 
 TEST(KnockbackDamage, PushesTroopsAwayAtTheAttackersVelocityAndNeverWithoutAKnockbackStat) {
-    Field field;
-    Unit& attacker = field.battle.Spawn(1, kTroop, {0, -12000});
+    EffectControlField field;
+    Unit& attacker = field.battle.Spawn(1, kEffectControlTroop, {0, -12000});
     field.battle.Frames(1);
     KnockbackDamage knockback;
     knockback.ApplyDamageEffect(attacker, field.troop);
@@ -199,8 +199,8 @@ TEST(KnockbackDamage, PushesTroopsAwayAtTheAttackersVelocityAndNeverWithoutAKnoc
 }
 
 TEST(KnockbackTowardsUnitDamage, PullsTroopsAndUlmogsTowardItsUnitButNoBuilding) {
-    Field field;
-    Unit& attacker = field.battle.Spawn(1, kTroop, {0, -14000});
+    EffectControlField field;
+    Unit& attacker = field.battle.Spawn(1, kEffectControlTroop, {0, -14000});
     Unit& ulmog = field.battle.Spawn(0, kUlmog, {4000, -10000});
     Unit& bunker = field.battle.Spawn(0, kWalkingBunker, {-4000, -10000});
     field.battle.Frames(1);

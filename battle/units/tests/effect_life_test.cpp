@@ -26,17 +26,17 @@ using namespace Quarrystone::Drovn::Game::EffectTesting;
 
 namespace {
 
-constexpr int32_t kTroop = 900;
-constexpr int32_t kBunker = 901;
+constexpr int32_t kEffectLifeTroop = 900;
+constexpr int32_t kEffectLifeBunker = 901;
 constexpr int32_t kDecaying = 902;
 constexpr int32_t kRegenerating = 903;
 constexpr int32_t kDecayAura = 904;
 constexpr int32_t kDecayingInfantry = 905;
 
-std::vector<UnitRule> Rules() {
+std::vector<UnitRule> EffectLifeRules() {
     return {
-        Troop({.unitId = kTroop}),
-        Troop({.unitId = kBunker, .stats = {{"isBuilding", 1}}, .move = "None"}),
+        Troop({.unitId = kEffectLifeTroop}),
+        Troop({.unitId = kEffectLifeBunker, .stats = {{"isBuilding", 1}}, .move = "None"}),
         Troop({.unitId = kDecaying, .stats = {{"millihealthRemovedPerSecond", 1000}}, .life = "Decay"}),
         Troop({.unitId = kRegenerating,
                .stats = {{"millihealthRegeneratedPerSecond", 2000}, {"regenerateDelayDuration", 3000}},
@@ -59,9 +59,9 @@ std::vector<UnitRule> Rules() {
     };
 }
 
-struct Field {
-    EffectBattle battle{Rules()};
-    Field() { battle.Frames(1); }
+struct EffectLifeField {
+    EffectBattle battle{EffectLifeRules()};
+    EffectLifeField() { battle.Frames(1); }
     Unit& Add(int32_t unitId, int32_t player = 0, Vector2Fixed position = {0, -10000}) {
         Unit& unit = battle.Spawn(player, unitId, position);
         battle.Frames(1);
@@ -80,8 +80,8 @@ BurningDamageEffect Flame(int64_t duration, int64_t damagePerTick) {
 }
 
 TEST(BurningUnitEffect, TicksAtTheTenthFrameAndEveryTenthAfterFourTimesInTwoSeconds) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
+    EffectLifeField field;
+    Unit& troop = field.Add(kEffectLifeTroop);
     Flame(2000, 100).ApplyDamageEffect(troop, troop);
     ASSERT_NE(troop.GetUnitEffect<BurningUnitEffect>(), nullptr);
     const int64_t health = troop.unitLife->currentLife();
@@ -97,9 +97,9 @@ TEST(BurningUnitEffect, TicksAtTheTenthFrameAndEveryTenthAfterFourTimesInTwoSeco
 }
 
 TEST(BurningDamageEffect, LaidAgainKeepsTheLongerTimeAndTheStrongerTickAndSparesWhatCannotBurn) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
-    Unit& bunker = field.Add(kBunker, 1, {3000, -10000});
+    EffectLifeField field;
+    Unit& troop = field.Add(kEffectLifeTroop);
+    Unit& bunker = field.Add(kEffectLifeBunker, 1, {3000, -10000});
     Flame(2000, 100).ApplyDamageEffect(troop, troop);
     auto& burning = *troop.GetUnitEffect<BurningUnitEffect>();
     struct Hit {
@@ -129,8 +129,8 @@ TEST(BurningUnitEffect, PanicOnlyWhenFatalWeighsTheTicksLeftAgainstTheLife) {
         bool panics;
     };
     for (const Case c : {Case{2000, true}, Case{1500, false}}) {
-        Field field;
-        Unit& troop = field.Add(kTroop);
+        EffectLifeField field;
+        Unit& troop = field.Add(kEffectLifeTroop);
         troop.unitLife->TakeUnresistableDamage(troop, troop.unitLife->currentLife() - 1000);
         auto& burning = field.battle.Make<BurningUnitEffect>();
         burning.millisecondsTillEffectExpires = c.timeLeft;
@@ -151,8 +151,8 @@ TEST(BurningUnitEffect, PanicOnlyWhenFatalWeighsTheTicksLeftAgainstTheLife) {
 }
 
 TEST(DamageOverTimeEffect, HitsStackAndAShortTickDealsSeveralTimesAFrame) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
+    EffectLifeField field;
+    Unit& troop = field.Add(kEffectLifeTroop);
     DamageOverTimeEffect poison;
     poison.millisecondsTillEffectExpires = 100;
     poison.tickDuration = 20;
@@ -170,8 +170,8 @@ TEST(DamageOverTimeEffect, HitsStackAndAShortTickDealsSeveralTimesAFrame) {
 
 TEST(EffectTicks, ATickOfZeroFromTheRulesThrowsInsteadOfLoopingForEver) {
     {
-        Field field;
-        Unit& troop = field.Add(kTroop);
+        EffectLifeField field;
+        Unit& troop = field.Add(kEffectLifeTroop);
         DamageOverTimeEffect poison;
         poison.millisecondsTillEffectExpires = 1000;
         poison.tickDuration = 0;
@@ -182,8 +182,8 @@ TEST(EffectTicks, ATickOfZeroFromTheRulesThrowsInsteadOfLoopingForEver) {
         EXPECT_THROW(field.battle.Frames(1), InvalidOperationException);
     }
     {
-        Field field;
-        Unit& troop = field.Add(kTroop);
+        EffectLifeField field;
+        Unit& troop = field.Add(kEffectLifeTroop);
         auto& burning = field.battle.Make<BurningUnitEffect>();
         burning.millisecondsTillEffectExpires = 1000;
         burning.canCausePanic = true;
@@ -194,7 +194,7 @@ TEST(EffectTicks, ATickOfZeroFromTheRulesThrowsInsteadOfLoopingForEver) {
 }
 
 TEST(DecayEffect, TakesFiftyAFrameAtOneThousandASecondEvenFromAnImmuneUnit) {
-    Field field;
+    EffectLifeField field;
     Unit& decaying = field.Add(kDecaying);
     ASSERT_NE(decaying.GetUnitEffect<DecayEffect>(), nullptr);
     dynamic_cast<LifeHandler&>(*decaying.unitLife).SetDamageImmune();
@@ -204,7 +204,7 @@ TEST(DecayEffect, TakesFiftyAFrameAtOneThousandASecondEvenFromAnImmuneUnit) {
 }
 
 TEST(DecayEffect, InfantryReplacesTheLifeHandlerAndKeepsTheDecay) {
-    Field field;
+    EffectLifeField field;
     Unit& infantry = field.Add(kDecayingInfantry);
     EXPECT_NE(dynamic_cast<InfantryLifeHandler*>(infantry.unitLife), nullptr);
     ASSERT_NE(infantry.GetUnitEffect<DecayEffect>(), nullptr);
@@ -214,13 +214,13 @@ TEST(DecayEffect, InfantryReplacesTheLifeHandlerAndKeepsTheDecay) {
 }
 
 TEST(DamageAndDecayEffect, EachEnemyTroopHitAtATickCostsItsUnitOneDecay) {
-    Field field;
+    EffectLifeField field;
     Unit& aura = field.Add(kDecayAura, 0, {0, -10000});
     ASSERT_NE(aura.GetUnitEffect<DamageAndDecayEffect>(), nullptr);
     std::vector<Unit*> enemies;
-    for (int64_t x : {-2000, 0, 2000}) enemies.push_back(&field.battle.Spawn(1, kTroop, {x, -8500}));
-    Unit& bunker = field.battle.Spawn(1, kBunker, {0, -11500});
-    Unit& friendTroop = field.battle.Spawn(0, kTroop, {1000, -10500});
+    for (int64_t x : {-2000, 0, 2000}) enemies.push_back(&field.battle.Spawn(1, kEffectLifeTroop, {x, -8500}));
+    Unit& bunker = field.battle.Spawn(1, kEffectLifeBunker, {0, -11500});
+    Unit& friendTroop = field.battle.Spawn(0, kEffectLifeTroop, {1000, -10500});
     field.battle.Frames(1);
     const int64_t health = aura.unitLife->currentLife();
     const int64_t enemyHealth = enemies.front()->unitLife->currentLife();
@@ -237,7 +237,7 @@ TEST(DamageAndDecayEffect, EachEnemyTroopHitAtATickCostsItsUnitOneDecay) {
 }
 
 TEST(RegenerateAfterDelayEffect, HealsFromThe62ndUpdateAfterTheDamageAndWaitsAgainAfterMore) {
-    Field field;
+    EffectLifeField field;
     Unit& unit = field.Add(kRegenerating);
     auto* regeneration = unit.GetUnitEffect<RegenerateAfterDelayEffect>();
     ASSERT_NE(regeneration, nullptr);

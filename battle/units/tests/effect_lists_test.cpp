@@ -21,9 +21,9 @@ namespace {
 std::vector<IUnitEffect*> Listed(const BattleList<IUnitEffect*>& effects) { return {effects.begin(), effects.end()}; }
 
 // A timed effect that counts its calls.
-class Timed : public TimeLimitedEffect {
+class EffectListsTimed : public TimeLimitedEffect {
 public:
-    explicit Timed(int64_t milliseconds) { millisecondsTillEffectExpires = milliseconds; }
+    explicit EffectListsTimed(int64_t milliseconds) { millisecondsTillEffectExpires = milliseconds; }
     bool UpdateEffect(Unit& unit, int64_t elapsed) override {
         ++updates;
         return TimeLimitedEffect::UpdateEffect(unit, elapsed);
@@ -36,9 +36,9 @@ public:
     int32_t removed = 0;
 };
 
-class SpecialTimed final : public Timed {
+class SpecialTimed final : public EffectListsTimed {
 public:
-    using Timed::Timed;
+    using EffectListsTimed::EffectListsTimed;
 };
 
 TEST(TimeLimitedEffect, ExpiresAtTheUpdateThatUsesUpItsTime) {
@@ -49,7 +49,7 @@ TEST(TimeLimitedEffect, ExpiresAtTheUpdateThatUsesUpItsTime) {
     for (const Case c : {Case{1000, 20}, Case{1001, 21}, Case{999, 20}, Case{50, 1}, Case{0, 1}, Case{-300, 1}}) {
         UnitTestBattle battle;
         TestUnit& t = battle.Make({});
-        auto& effect = battle.Spawn<Timed>(c.milliseconds);
+        auto& effect = battle.Spawn<EffectListsTimed>(c.milliseconds);
         t.unit.AddEffect(effect);
         EXPECT_EQ(effect.added, 1);
         battle.Frames(c.updates - 1);
@@ -67,7 +67,7 @@ TEST(TimeLimitedEffect, ExpiresAtTheUpdateThatUsesUpItsTime) {
 TEST(TimeLimitedEffect, UntilRemovedOutlastsABattleAndWrapsNowhere) {
     UnitTestBattle battle;
     TestUnit& t = battle.Make({});
-    auto& effect = battle.Spawn<Timed>(TimeLimitedEffect::UntilRemoved);
+    auto& effect = battle.Spawn<EffectListsTimed>(TimeLimitedEffect::UntilRemoved);
     t.unit.AddEffect(effect);
     battle.Frames(200);
     EXPECT_EQ(effect.millisecondsTillEffectExpires, TimeLimitedEffect::UntilRemoved - 200 * 50);
@@ -147,7 +147,7 @@ TEST(UnitEffects, AnEffectThatKillsItsUnitIsUndoneOnce) {
     TestUnit& t = battle.Make({.maxHealth = 1000});
     auto& before = battle.Spawn<CountingEffect>();
     auto& killer = battle.Spawn<CountingEffect>();
-    auto& after = battle.Spawn<Timed>(50);  // expires in the frame of the death
+    auto& after = battle.Spawn<EffectListsTimed>(50);  // expires in the frame of the death
     killer.stopAfter = 1;
     killer.onUpdate = [&](Unit& unit) { t.life.TakeUnresistableDamage(unit, 5000); };
     for (IUnitEffect* effect : std::vector<IUnitEffect*>{&before, &killer, &after}) t.unit.AddEffect(*effect);
@@ -253,21 +253,21 @@ TEST(UnitEffects, LookupsByClassFindSubclassesInListOrder) {
     UnitTestBattle battle;
     TestUnit& t = battle.Make({});
     auto& special = battle.Spawn<SpecialTimed>(1000);
-    auto& plain = battle.Spawn<Timed>(1000);
+    auto& plain = battle.Spawn<EffectListsTimed>(1000);
     auto& healing = battle.Spawn<VisualizerEffect>(UnitEffectId::HealDamage, 1000);
     auto& corrupt = battle.Spawn<VisualizerEffect>(UnitEffectId::CorruptDamage, 1000);
     for (IUnitEffect* effect : std::vector<IUnitEffect*>{&special, &plain, &healing, &corrupt})
         t.unit.AddEffect(*effect);
-    auto& parachute = battle.Spawn<Timed>(1000);
+    auto& parachute = battle.Spawn<EffectListsTimed>(1000);
     t.unit.AddAlwaysUpdateEffect(parachute);
 
-    EXPECT_EQ(t.unit.GetUnitEffect<Timed>(), &special);
+    EXPECT_EQ(t.unit.GetUnitEffect<EffectListsTimed>(), &special);
     EXPECT_EQ(t.unit.GetUnitEffect<SpecialTimed>(), &special);
-    EXPECT_EQ(t.unit.GetUnitEffects<Timed>(), (std::vector<Timed*>{&special, &plain}));
+    EXPECT_EQ(t.unit.GetUnitEffects<EffectListsTimed>(), (std::vector<EffectListsTimed*>{&special, &plain}));
     EXPECT_EQ(t.unit.GetUnitEffects<TimeLimitedEffect>().size(), 4u);
     EXPECT_EQ(t.unit.GetVisualizerEffect(UnitEffectId::CorruptDamage), &corrupt);
     EXPECT_EQ(t.unit.GetVisualizerEffect(UnitEffectId::Burning), nullptr);
-    EXPECT_EQ(t.unit.GetAlwaysUpdateEffect<Timed>(), &parachute);
+    EXPECT_EQ(t.unit.GetAlwaysUpdateEffect<EffectListsTimed>(), &parachute);
     EXPECT_EQ(t.unit.GetAlwaysUpdateEffect<SpecialTimed>(), nullptr);
 }
 

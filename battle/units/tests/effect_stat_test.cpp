@@ -23,19 +23,19 @@ using namespace Quarrystone::Drovn::Game::EffectTesting;
 
 namespace {
 
-constexpr int32_t kTroop = 900;
+constexpr int32_t kEffectStatTroop = 900;
 constexpr int32_t kSlowAttacker = 901;
-constexpr int32_t kBunker = 902;
+constexpr int32_t kEffectStatBunker = 902;
 
-std::vector<UnitRule> Rules() {
-    return {Troop({.unitId = kTroop, .stats = {{"attackDuration", 1000}}}),
+std::vector<UnitRule> EffectStatRules() {
+    return {Troop({.unitId = kEffectStatTroop, .stats = {{"attackDuration", 1000}}}),
             Troop({.unitId = kSlowAttacker, .stats = {{"attackDuration", 1200}, {"durationUntilDamage", 600}}}),
-            Troop({.unitId = kBunker, .stats = {{"isBuilding", 1}}, .move = "None"})};
+            Troop({.unitId = kEffectStatBunker, .stats = {{"isBuilding", 1}}, .move = "None"})};
 }
 
-struct Field {
-    EffectBattle battle{Rules()};
-    Field() { battle.Frames(1); }
+struct EffectStatField {
+    EffectBattle battle{EffectStatRules()};
+    EffectStatField() { battle.Frames(1); }
     Unit& Add(int32_t unitId, int32_t player = 0) {
         Unit& unit = battle.Spawn(player, unitId, {player == 0 ? -3000 : 3000, -10000});
         battle.Frames(1);
@@ -43,40 +43,40 @@ struct Field {
     }
 };
 
-SingleAttackStatModifier& Attack(Unit& unit) {
+SingleAttackStatModifier& EffectStatAttack(Unit& unit) {
     return dynamic_cast<SingleAttackStatModifier&>(*unit.unitStatsModifier->attackStat);
 }
 LifeHandler& Life(Unit& unit) { return dynamic_cast<LifeHandler&>(*unit.unitLife); }
 int32_t Speed(Unit& unit) { return unit.unitStatsModifier->movementStat->movementSpeed; }
 
-bool HasVisual(EffectBattle& battle, UnitEffectId id) {
+bool EffectStatHasVisual(EffectBattle& battle, UnitEffectId id) {
     for (const auto& visual : battle.units.visualizers.effects)
         if (visual->effectIdentifier == static_cast<int32_t>(id) && visual->calls.back() != "RemoveEffect") return true;
     return false;
 }
 
 TEST(BerserkUnitEffect, Berserk250TurnsASecondsAttackInto800AndBack) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
+    EffectStatField field;
+    Unit& troop = field.Add(kEffectStatTroop);
     auto& berserk = field.battle.Make<BerserkUnitEffect>();
     berserk.millisecondsTillEffectExpires = 500;
     berserk.attackSpeedMultiplierIncrease = 250;
     berserk.damageMultiplierIncrease = 500;
     berserk.moveSpeedMultiplierIncrease = 250;
     troop.AddIntrinsicEffect(berserk);
-    EXPECT_EQ(static_cast<int32_t>(Attack(troop).attackDuration), 800);
-    EXPECT_EQ(static_cast<int32_t>(Attack(troop).durationUntilDamage), 160);
+    EXPECT_EQ(static_cast<int32_t>(EffectStatAttack(troop).attackDuration), 800);
+    EXPECT_EQ(static_cast<int32_t>(EffectStatAttack(troop).durationUntilDamage), 160);
     EXPECT_EQ(Speed(troop), 4000);
     EXPECT_EQ(troop.AdjustDamageDealt(1000), 1500);
     EXPECT_TRUE(Life(troop).isDamageImmune());
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::Berserk));
+    EXPECT_TRUE(EffectStatHasVisual(field.battle, UnitEffectId::Berserk));
     auto* visual = dynamic_cast<UnitTesting::RecordingUnitVisualizer*>(troop.unitVisualizer);
     ASSERT_NE(visual, nullptr);
     EXPECT_EQ(visual->Count("SetAnimationMode 1"), 1);
     EXPECT_EQ(visual->Count("HandleAttackSpeedChange 250"), 1);
 
     field.battle.Frames(10);
-    EXPECT_EQ(static_cast<int32_t>(Attack(troop).attackDuration), 1000);
+    EXPECT_EQ(static_cast<int32_t>(EffectStatAttack(troop).attackDuration), 1000);
     EXPECT_EQ(Speed(troop), 3200);
     EXPECT_EQ(troop.AdjustDamageDealt(1000), 1000);
     EXPECT_FALSE(Life(troop).isDamageImmune());
@@ -85,7 +85,7 @@ TEST(BerserkUnitEffect, Berserk250TurnsASecondsAttackInto800AndBack) {
 }
 
 TEST(HasteEffect, TwoHastesOf200StackAndEachEndsOnItsOwnTime) {
-    Field field;
+    EffectStatField field;
     Unit& troop = field.Add(kSlowAttacker);
     struct Step {
         int32_t frames;
@@ -102,7 +102,7 @@ TEST(HasteEffect, TwoHastesOf200StackAndEachEndsOnItsOwnTime) {
     }
     for (const Step step : {Step{0, 857, 3840}, Step{10, 1000, 3520}, Step{10, 1200, 3200}}) {
         field.battle.Frames(step.frames);
-        EXPECT_EQ(static_cast<int32_t>(Attack(troop).attackDuration), step.attackDuration) << step.frames;
+        EXPECT_EQ(static_cast<int32_t>(EffectStatAttack(troop).attackDuration), step.attackDuration) << step.frames;
         EXPECT_EQ(Speed(troop), step.speed) << step.frames;
     }
 }
@@ -120,8 +120,8 @@ TEST(DamageIncreaseEffect, EachTypeRaisesItsOwnDamageAndShowsItsVisual) {
                          Case{0, 27000, 12000, 18000, 1000, UnitEffectId::DamageIncrease},
                          Case{1, 18000, 18000, 18000, 1000, UnitEffectId::DamageIncreaseBuilding},
                          Case{2, 18000, 12000, 27000, 1000, UnitEffectId::DamageIncreaseVehicle}}) {
-        Field field;
-        Unit& troop = field.Add(kTroop);
+        EffectStatField field;
+        Unit& troop = field.Add(kEffectStatTroop);
         auto& increase = field.battle.Make<DamageIncreaseEffect>();
         increase.millisecondsTillEffectExpires = 100;
         increase.damageMultiplierType = c.type;
@@ -134,16 +134,16 @@ TEST(DamageIncreaseEffect, EachTypeRaisesItsOwnDamageAndShowsItsVisual) {
         EXPECT_EQ(damage.damageVsBuilding, c.vsBuilding) << c.type;
         EXPECT_EQ(damage.damageVsUlmog, c.vsUlmog) << c.type;
         EXPECT_EQ(troop.AdjustDamageDealt(1000), c.dealt) << c.type;
-        EXPECT_EQ(static_cast<int32_t>(Attack(troop).attackRange), 900) << c.type;
+        EXPECT_EQ(static_cast<int32_t>(EffectStatAttack(troop).attackRange), 900) << c.type;
         EXPECT_EQ(troop.unitLife->currentDamageMultiplier(), 800) << c.type;
-        EXPECT_TRUE(HasVisual(field.battle, c.visual)) << c.type;
+        EXPECT_TRUE(EffectStatHasVisual(field.battle, c.visual)) << c.type;
     }
 }
 
 TEST(ProtectionUnitEffect, TakesTheDecreaseOfTheUnitsKind) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
-    Unit& bunker = field.Add(kBunker);
+    EffectStatField field;
+    Unit& troop = field.Add(kEffectStatTroop);
+    Unit& bunker = field.Add(kEffectStatBunker);
     for (Unit* unit : {&troop, &bunker}) {
         auto& protection = field.battle.Make<ProtectionUnitSpellEffect>();
         protection.millisecondsTillEffectExpires = 1000;
@@ -155,15 +155,15 @@ TEST(ProtectionUnitEffect, TakesTheDecreaseOfTheUnitsKind) {
     }
     EXPECT_EQ(troop.unitLife->currentDamageMultiplier(), 750);
     EXPECT_EQ(bunker.unitLife->currentDamageMultiplier(), 400);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::Protection));
+    EXPECT_TRUE(EffectStatHasVisual(field.battle, UnitEffectId::Protection));
     const int64_t health = bunker.unitLife->currentLife();
     bunker.unitLife->TakeDamage(bunker, 10000);
     EXPECT_EQ(bunker.unitLife->currentLife(), health - 4000);
 }
 
 TEST(ReverseDamageEffect, DamageTakenHealsWhileItLasts) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
+    EffectStatField field;
+    Unit& troop = field.Add(kEffectStatTroop);
     troop.unitLife->TakeDamage(troop, 100000);
     auto& reverse = field.battle.Make<ReverseDamageEffect>();
     reverse.millisecondsTillEffectExpires = 100;
@@ -173,15 +173,15 @@ TEST(ReverseDamageEffect, DamageTakenHealsWhileItLasts) {
     const int64_t health = troop.unitLife->currentLife();
     troop.unitLife->TakeDamage(troop, 10000);
     EXPECT_EQ(troop.unitLife->currentLife(), health + 5000);
-    EXPECT_TRUE(HasVisual(field.battle, UnitEffectId::ReverseDamage));
+    EXPECT_TRUE(EffectStatHasVisual(field.battle, UnitEffectId::ReverseDamage));
     field.battle.Frames(2);
     troop.unitLife->TakeDamage(troop, 10000);
     EXPECT_EQ(troop.unitLife->currentLife(), health + 5000 - 10000);
 }
 
 TEST(DeathImmuneUnitEffect, WithNothingToAbsorbTheFirstFatalHitArmsItAndTheSecondEndsIt) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
+    EffectStatField field;
+    Unit& troop = field.Add(kEffectStatTroop);
     auto& immunity = field.battle.Make<DeathImmuneUnitEffect>();
     immunity.millisecondsTillEffectExpires = 5000;
     troop.AddIntrinsicEffect(immunity);
@@ -203,8 +203,8 @@ TEST(DeathImmuneUnitEffect, WithNothingToAbsorbTheFirstFatalHitArmsItAndTheSecon
 // The growth stops once the unit's whole damage-taken multiplier (1000 when neutral) reaches
 // maxDamageIncrease: the cap is compared with the multiplier, not with the increase.
 TEST(IncreaseDamageTakenEffect, GrowsEveryTickUntilTheMultiplierReachesItsCapAndGivesItAllBack) {
-    Field field;
-    Unit& troop = field.Add(kTroop);
+    EffectStatField field;
+    Unit& troop = field.Add(kEffectStatTroop);
     auto& increase = field.battle.Make<IncreaseDamageTakenEffect>();
     increase.millisecondsTillEffectExpires = 2000;
     increase.tickDuration = 500;
@@ -226,11 +226,11 @@ TEST(IncreaseDamageTakenEffect, GrowsEveryTickUntilTheMultiplierReachesItsCapAnd
 }
 
 TEST(ArmorEffect, DecaysByTheMatchRateWithItsMinimumAndLeavesWhenThePoolIsEmpty) {
-    Field field;
+    EffectStatField field;
     auto& match = *field.battle.context.ruleset->MatchRuleset;
     match.ArmorDecayPerSecond = 100;
     match.MinArmorDecayPerSecond = 50;
-    Unit& troop = field.Add(kTroop);
+    Unit& troop = field.Add(kEffectStatTroop);
     auto& armor = field.battle.Make<ArmorEffect>();
     armor.armorAdd = 1000;
     troop.AddIntrinsicEffect(armor);

@@ -29,7 +29,7 @@ using namespace Quarrystone::Drovn::Game::EffectTesting;
 
 namespace {
 
-constexpr int32_t kTroop = 900;
+constexpr int32_t kEffectUndoTroop = 900;
 
 // What an effect may change, as the unit shows it.
 struct Numbers {
@@ -88,7 +88,7 @@ Numbers NumbersOf(const Unit& unit) {
 using Maker = std::function<IUnitEffect&(EffectBattle&, int64_t timeMs)>;
 
 template <class T>
-T& Timed(EffectBattle& battle, int64_t timeMs) {
+T& EffectUndoTimed(EffectBattle& battle, int64_t timeMs) {
     T& effect = battle.Make<T>();
     effect.millisecondsTillEffectExpires = timeMs;
     return effect;
@@ -98,20 +98,20 @@ T& Timed(EffectBattle& battle, int64_t timeMs) {
 template <class T, class Set>
 Maker TimedWith(Set set) {
     return [set](EffectBattle& battle, int64_t timeMs) -> IUnitEffect& {
-        T& effect = Timed<T>(battle, timeMs);
+        T& effect = EffectUndoTimed<T>(battle, timeMs);
         set(effect);
         return effect;
     };
 }
 
-struct Kind {
+struct EffectUndoKind {
     std::string name;
     Maker make;
     // Armour is one pool of the life that outlasts its effects; it is not among the numbers.
     bool changesNumbers = true;
 };
 
-std::vector<Kind> Kinds() {
+std::vector<EffectUndoKind> EffectUndoKinds() {
     return {
         {"Stun", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<StunEffect>(t); }},
         {"SpellStun", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return b.Make<SpellStunEffect>(t); }},
@@ -142,7 +142,7 @@ std::vector<Kind> Kinds() {
          })},
         {"Protection", TimedWith<ProtectionUnitEffect>([](auto& e) { e.damageTakenMultiplierDecrease = 333; })},
         {"ReverseDamage", TimedWith<ReverseDamageEffect>([](auto& e) { e.reverseDamageMultiplier = 500; })},
-        {"DeathImmune", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return Timed<DeathImmuneUnitEffect>(b, t); }},
+        {"DeathImmune", [](EffectBattle& b, int64_t t) -> IUnitEffect& { return EffectUndoTimed<DeathImmuneUnitEffect>(b, t); }},
         {"IncreaseDamageTaken", TimedWith<IncreaseDamageTakenEffect>([](auto& e) {
              e.tickDuration = 150;
              e.damageIncreasePerTick = 70;
@@ -176,8 +176,8 @@ std::vector<Kind> Kinds() {
 }
 
 struct Subject {
-    EffectBattle battle{{Troop({.unitId = kTroop})}};
-    Unit& troop = battle.Spawn(0, kTroop, {0, -10000});
+    EffectBattle battle{{Troop({.unitId = kEffectUndoTroop})}};
+    Unit& troop = battle.Spawn(0, kEffectUndoTroop, {0, -10000});
     Subject() {
         // Armour decays by at least 20 a frame (the bundled minimum of 10 a second takes nothing
         // from a frame).
@@ -199,7 +199,7 @@ int32_t VisualsLeft(EffectBattle& battle) {
 int32_t FramesFor(int64_t timeMs) { return static_cast<int32_t>(timeMs / 50) * 10 + 2; }
 
 TEST(EffectUndo, AnEffectThatRunsOutGivesBackWhatItChanged) {
-    for (const Kind& kind : Kinds()) {
+    for (const EffectUndoKind& kind : EffectUndoKinds()) {
         Subject s;
         const Numbers before = NumbersOf(s.troop);
         s.troop.AddIntrinsicEffect(kind.make(s.battle, 400));
@@ -211,7 +211,7 @@ TEST(EffectUndo, AnEffectThatRunsOutGivesBackWhatItChanged) {
 }
 
 TEST(EffectUndo, AUnitThatDiesUnderAnEffectHasItGivenBack) {
-    for (const Kind& kind : Kinds()) {
+    for (const EffectUndoKind& kind : EffectUndoKinds()) {
         Subject s;
         const Numbers before = NumbersOf(s.troop);
         s.troop.AddIntrinsicEffect(kind.make(s.battle, 5000));
@@ -229,7 +229,7 @@ TEST(EffectUndo, AUnitThatDiesUnderAnEffectHasItGivenBack) {
 }
 
 TEST(EffectUndo, TwoOverlappingEffectsOfOneKindGiveBackBoth) {
-    for (const Kind& kind : Kinds()) {
+    for (const EffectUndoKind& kind : EffectUndoKinds()) {
         Subject s;
         const Numbers before = NumbersOf(s.troop);
         s.troop.AddIntrinsicEffect(kind.make(s.battle, 300));

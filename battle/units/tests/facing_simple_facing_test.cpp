@@ -18,7 +18,7 @@ using Quarrystone::Lockstep::Unit::SeekBehaviors;
 
 namespace {
 
-struct Case {
+struct FacingSimpleFacingCase {
     const char* name;
     SeekBehaviors seek;
     MovementState state;
@@ -31,7 +31,7 @@ struct Case {
 TEST(SimpleFacing, TurnsTowardVelocityOrTargetAtMostTurnSpeedPerFrame) {
     // The unit faces +Y (0); east is 90000. turnSpeed 90000 and 50 ms: 4500 per frame.
     const Vector2Fixed west{-3000, 0};
-    const std::vector<Case> cases = {
+    const std::vector<FacingSimpleFacingCase> cases = {
         {"seeking faces its velocity", SeekBehaviors::SeekPoint, MovementState::FollowingAttackOrders, west, true, false, 355500},
         {"seeking another unit too", SeekBehaviors::SeekOther, MovementState::Idle, west, false, false, 355500},
         {"seeking while immobilized", SeekBehaviors::SeekPoint, MovementState::Immobilized, west, true, false, 0},
@@ -45,7 +45,7 @@ TEST(SimpleFacing, TurnsTowardVelocityOrTargetAtMostTurnSpeedPerFrame) {
         {"immobilized with a target", SeekBehaviors::None, MovementState::Immobilized, {}, true, false, 0},
         {"facing forbidden", SeekBehaviors::None, MovementState::Idle, {}, true, true, 0},
     };
-    for (const Case& c : cases) {
+    for (const FacingSimpleFacingCase& c : cases) {
         UnitTestBattle battle;
         TestUnit& t = battle.Make({.position = {0, -20000}, .turnSpeed = 90000});
         TestUnit& enemy = battle.Make({.player = 1, .position = {5000, -20000}});

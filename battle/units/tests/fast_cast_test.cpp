@@ -12,30 +12,30 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-struct Base {
-    virtual ~Base() = default;
+struct FastCastBase {
+    virtual ~FastCastBase() = default;
 };
-struct Other {
-    virtual ~Other() = default;
+struct FastCastOther {
+    virtual ~FastCastOther() = default;
     int padding = 0;
 };
 // A second base first, so that the Base part does not sit at the object's address.
-struct Exact : Other, Base {};
-struct Derived : Exact {};
-struct Unrelated : Base {};
+struct Exact : FastCastOther, FastCastBase {};
+struct FastCastDerived : Exact {};
+struct Unrelated : FastCastBase {};
 
 TEST(FastCast, AnswersWhatDynamicCastAnswers) {
     Exact exact;
-    Derived derived;
+    FastCastDerived derived;
     Unrelated unrelated;
-    for (Base* object : {static_cast<Base*>(&exact), static_cast<Base*>(&derived), static_cast<Base*>(&unrelated),
-                         static_cast<Base*>(nullptr)}) {
+    for (FastCastBase* object : {static_cast<FastCastBase*>(&exact), static_cast<FastCastBase*>(&derived), static_cast<FastCastBase*>(&unrelated),
+                         static_cast<FastCastBase*>(nullptr)}) {
         EXPECT_EQ(FastCast<Exact>(object), dynamic_cast<Exact*>(object));
-        EXPECT_EQ(FastCast<Derived>(object), dynamic_cast<Derived*>(object));
-        EXPECT_EQ(FastCast<const Exact>(static_cast<const Base*>(object)), dynamic_cast<const Exact*>(object));
+        EXPECT_EQ(FastCast<FastCastDerived>(object), dynamic_cast<FastCastDerived*>(object));
+        EXPECT_EQ(FastCast<const Exact>(static_cast<const FastCastBase*>(object)), dynamic_cast<const Exact*>(object));
     }
-    EXPECT_EQ(FastCast<Exact>(static_cast<Base*>(&exact)), &exact);
-    EXPECT_EQ(FastCast<Exact>(static_cast<Base*>(&derived)), static_cast<Exact*>(&derived));
+    EXPECT_EQ(FastCast<Exact>(static_cast<FastCastBase*>(&exact)), &exact);
+    EXPECT_EQ(FastCast<Exact>(static_cast<FastCastBase*>(&derived)), static_cast<Exact*>(&derived));
 }
 
 TEST(FastCast, FindsAUnitBehindItsSpatialObjectAndSimulant) {

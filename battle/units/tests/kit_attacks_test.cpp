@@ -46,12 +46,12 @@ public:
     std::vector<Shot> shots;
 };
 
-struct Arena {
+struct KitAttacksArena {
     AttackBattle battle;
     DamageLog* damage = nullptr;
     RecordingProjectiles projectiles;
 
-    Arena() {
+    KitAttacksArena() {
         damage = &battle.Spawn<DamageLog>();
         battle.context.services.projectileVisualizerFactory = &projectiles;
     }
@@ -87,7 +87,7 @@ FighterSpec ATGunner() {
         .Special<ATGunnerStat>();
 }
 
-struct ATGunnerArena : Arena {
+struct ATGunnerArena : KitAttacksArena {
     ATGunnerAttack& attack = battle.Spawn<ATGunnerAttack>();
     Fighter& gunner = Attacker(ATGunner(), attack);
 
@@ -166,7 +166,7 @@ TEST(ATGunnerAttack, HoldsCapturePointsOnlyOnceTheGrenadeIsGone) {
 }
 
 TEST(ATGunnerAttack, WithoutTheAttackRecordOfTheGrenadeTheRuleIsRefused) {
-    Arena arena;
+    KitAttacksArena arena;
     auto& attack = arena.battle.Spawn<ATGunnerAttack>();
     const FighterSpec oneAttack = ATGunner().Stat("numberOfAttacks", 1);
     Fighter& gunner = arena.Attacker(oneAttack, attack);
@@ -177,7 +177,7 @@ TEST(ATGunnerAttack, WithoutTheAttackRecordOfTheGrenadeTheRuleIsRefused) {
 }
 
 TEST(ATGunnerAttack, NeedsItsRecord) {
-    Arena arena;
+    KitAttacksArena arena;
     auto& attack = arena.battle.Spawn<ATGunnerAttack>();
     EXPECT_THROW(arena.Attacker(FighterSpec().Attack(AttackRecord::Multiple).Stat("numberOfAttacks", 2), attack),
                  InvalidOperationException);
@@ -191,7 +191,7 @@ public:
     DeliveryStatus status = DeliveryStatus::Traveling;
 };
 
-struct HalfTrackArena : Arena {
+struct HalfTrackArena : KitAttacksArena {
     HalfTrackAttack& attack = battle.Spawn<HalfTrackAttack>();
     Fighter& halfTrack = Attacker(FighterSpec().Stat("attackRange", 1000), attack);
     ScriptedDelivery delivery;
@@ -285,7 +285,7 @@ FighterSpec Sniper() {
         .Special<SniperStat>();
 }
 
-struct SniperArena : Arena {
+struct SniperArena : KitAttacksArena {
     SniperAttack& attack = battle.Spawn<SniperAttack>();
     Fighter& sniper = Attacker(Sniper(), attack);
 
@@ -358,7 +358,7 @@ TEST(SniperAttack, HoldingACapturePointItNeverFallsBack) {
 }
 
 TEST(SniperAttack, NeedsItsRecord) {
-    Arena arena;
+    KitAttacksArena arena;
     auto& attack = arena.battle.Spawn<SniperAttack>();
     EXPECT_THROW(arena.Attacker(FighterSpec(), attack), InvalidOperationException);
 }

@@ -85,7 +85,7 @@ BurningUnitEffect* BurnOf(const Unit& unit) { return unit.GetUnitEffect<BurningU
 
 // A walking troop of player 1, which a push moves.
 constexpr int32_t kWalker = 64;
-Unit& Walker(AssembledBattle& battle, Vector2Fixed position) {
+Unit& KitFlameWalker(AssembledBattle& battle, Vector2Fixed position) {
     if (battle.context.ruleset->GetUnitRule(kWalker) == nullptr)
         battle.AddRule(kWalker, Components("Normal", "None", "None", "None", "Nearest", "None"),
                        With(TroopStats(), {{"targetSearchRadius", {0}}}));
@@ -167,11 +167,11 @@ TEST(KitFlameTank, UnitsNotBurningYetComeFirst) {
 }
 
 // Ground fires lit by hand: a rectangle 4000 long and 2000 wide around (0, 0), along +Y.
-struct Fire {
+struct KitFlameFire {
     AssembledBattle battle;
     Unit* tank = nullptr;
 
-    Fire() {
+    KitFlameFire() {
         AddFlameTank(battle, {{"targetSearchRadius", {0}}});
         tank = &battle.Place(0, kFlameTank, {0, -15000});
     }
@@ -189,7 +189,7 @@ struct Fire {
 };
 
 TEST(KitGroundFire, AFireOfDMillisecondsRenewsBurnsAtCeilDOver50FrameEnds) {
-    Fire f;
+    KitFlameFire f;
     Unit& troop = f.battle.Dummy({.position = {0, 1000}});
     f.Light(120, 3000);
     f.battle.Frames(3);
@@ -201,7 +201,7 @@ TEST(KitGroundFire, AFireOfDMillisecondsRenewsBurnsAtCeilDOver50FrameEnds) {
 }
 
 TEST(KitGroundFire, OverlappingFiresEndAtTheLargerPerTickAndTheLastTickDuration) {
-    Fire f;
+    KitFlameFire f;
     Unit& troop = f.battle.Dummy({.position = {0, 1000}});
     f.Light(1000, 5000);
     GroundFireFrameHandler& weaker = f.Light(1000, 3000);
@@ -222,7 +222,7 @@ struct KindCase {
 class KitGroundFireKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(KitGroundFireKinds, EachKindBurnsAtItsValueEvenZero) {
-    Fire f;
+    KitFlameFire f;
     Unit& unit = f.battle.Dummy({.position = {0, 1000}, .isBuilding = GetParam().isBuilding, .isUlmog = GetParam().isUlmog});
     f.Light(500, 3000, 0, 2000);
     f.battle.Frames(1);
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KitGroundFireKinds,
                          CaseName());
 
 TEST(KitGroundFire, BurnsOnAfterItsTankHasDied) {
-    Fire f;
+    KitFlameFire f;
     Unit& troop = f.battle.Dummy({.position = {0, 1000}});
     f.battle.Frames(1);
     f.Light(500, 3000);
@@ -249,17 +249,17 @@ TEST(KitGroundFire, BurnsOnAfterItsTankHasDied) {
 
 // The flamethrower at (0, 0) facing rotation; its target at (0, 1000) is always hit; the other
 // unit stands 2000 away at the heading given.
-struct ArcCase {
+struct KitFlameArcCase {
     const char* name;
     int64_t rotation;
     int32_t headingDegrees;
     bool hit;
 };
 
-class KitFlamethrowerArc : public ::testing::TestWithParam<ArcCase> {};
+class KitFlamethrowerArc : public ::testing::TestWithParam<KitFlameArcCase> {};
 
 TEST_P(KitFlamethrowerArc, TheArcSpansItsHalfWidthEitherSideOfTheFacingAcrossTheSeam) {
-    const ArcCase& c = GetParam();
+    const KitFlameArcCase& c = GetParam();
     AssembledBattle battle;
     AddFlamethrower(battle);
     Unit& thrower = battle.Place(0, kFlamethrower, {0, 0}, c.rotation);
@@ -274,11 +274,11 @@ TEST_P(KitFlamethrowerArc, TheArcSpansItsHalfWidthEitherSideOfTheFacingAcrossThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, KitFlamethrowerArc,
-                         ::testing::Values(ArcCase{"Within", 0, 25, true}, ArcCase{"Beyond", 0, 35, false},
-                                           ArcCase{"Behind", 0, 180, false},
-                                           ArcCase{"FrontLeftOfATurnedThrower", 350000, -20, true},
-                                           ArcCase{"AcrossTheSeam", 350000, 5, true},
-                                           ArcCase{"TooFarLeft", 350000, -45, false}),
+                         ::testing::Values(KitFlameArcCase{"Within", 0, 25, true}, KitFlameArcCase{"Beyond", 0, 35, false},
+                                           KitFlameArcCase{"Behind", 0, 180, false},
+                                           KitFlameArcCase{"FrontLeftOfATurnedThrower", 350000, -20, true},
+                                           KitFlameArcCase{"AcrossTheSeam", 350000, 5, true},
+                                           KitFlameArcCase{"TooFarLeft", 350000, -45, false}),
                          CaseName());
 
 // The target (a troop or a building) and a troop splashed beside it.
@@ -297,8 +297,8 @@ TEST_P(KitFlamethrowerPush, OnlyTroopsAreKnockedBackAndOnlyByADurationAboveZero)
     AssembledBattle battle;
     AddFlamethrower(battle, c.knockback);
     Unit& thrower = battle.Place(0, kFlamethrower, {0, 0});
-    Unit& target = c.building ? battle.Dummy({.position = {0, 1000}, .isBuilding = true}) : Walker(battle, {0, 1000});
-    Unit& splashed = Walker(battle, {300, 1500});
+    Unit& target = c.building ? battle.Dummy({.position = {0, 1000}, .isBuilding = true}) : KitFlameWalker(battle, {0, 1000});
+    Unit& splashed = KitFlameWalker(battle, {300, 1500});
     battle.Frames(1);
     thrower.unitDamage->ApplyDamage(0, thrower, &target);
     if (!c.building) {

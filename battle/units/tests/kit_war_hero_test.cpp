@@ -242,17 +242,17 @@ TEST(KitWarHeroDamage, TheLineHitsTheTargetOnceAndWhatStandsBehindItAlongTheFaci
     EXPECT_EQ(target.GetUnitEffect<BurningUnitEffect>(), nullptr);
 }
 
-struct ArcCase {
+struct KitWarHeroArcCase {
     const char* name;
     int64_t rotation;
     int32_t headingDegrees;
     bool hit;
 };
 
-class KitWarHeroArc : public ::testing::TestWithParam<ArcCase> {};
+class KitWarHeroArc : public ::testing::TestWithParam<KitWarHeroArcCase> {};
 
 TEST_P(KitWarHeroArc, TheFlameArcIsMeasuredTheShortWayAcrossTheSeam) {
-    const ArcCase& c = GetParam();
+    const KitWarHeroArcCase& c = GetParam();
     AssembledBattle battle;
     AddHero(battle, {{"targetSearchRadius", {0}}, {"arcSplashMillidegrees", {2000}}});
     Unit& hero = battle.Place(0, kHero, {0, 0}, c.rotation);
@@ -266,10 +266,10 @@ TEST_P(KitWarHeroArc, TheFlameArcIsMeasuredTheShortWayAcrossTheSeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, KitWarHeroArc,
-                         ::testing::Values(ArcCase{"AcrossTheSeam", 359000, 1, true},
-                                           ArcCase{"FrontLeft", 359000, -1, true},
-                                           ArcCase{"Beyond", 359000, 3, false},
-                                           ArcCase{"Behind", 0, 180, false}),
+                         ::testing::Values(KitWarHeroArcCase{"AcrossTheSeam", 359000, 1, true},
+                                           KitWarHeroArcCase{"FrontLeft", 359000, -1, true},
+                                           KitWarHeroArcCase{"Beyond", 359000, 3, false},
+                                           KitWarHeroArcCase{"Behind", 0, 180, false}),
                          CaseName());
 
 TEST(KitWarHeroDamage, APointHolderTakesTheFlameAsIfUnprotectedAndIsProtectedAgainRightAfter) {

@@ -31,11 +31,11 @@ struct Notifications {
     bool died;
 };
 
-Notifications Seen(const TestUnit& t) {
+Notifications LifeHandlerSeen(const TestUnit& t) {
     return {t.visualizer->Count("HandleHealthChange"), t.visualizer->Count("HandleDamage"), !t.unit.Alive};
 }
 
-struct DamageCase {
+struct LifeHandlerDamageCase {
     const char* name;
     int64_t health;
     int64_t armour;
@@ -49,7 +49,7 @@ struct DamageCase {
 };
 
 TEST(LifeHandler, DamageThroughMultipliersArmourAndReversal) {
-    const std::vector<DamageCase> cases = {
+    const std::vector<LifeHandlerDamageCase> cases = {
         {"armour takes part of the hit", 1000, 300, 0, 0, 0, 500, 800, 0, {1, 1, false}},
         {"armour takes all of the hit, nothing told", 1000, 600, 0, 0, 0, 500, 1000, 100, {0, 0, false}},
         {"armour exactly the hit", 1000, 500, 0, 0, 0, 500, 1000, 0, {0, 0, false}},
@@ -64,7 +64,7 @@ TEST(LifeHandler, DamageThroughMultipliersArmourAndReversal) {
         {"zero damage is ignored", 1000, 0, 0, 0, 0, 0, 1000, 0, {0, 0, false}},
         {"a scaled hit below 1 is ignored", 1000, 0, 1000, 0, 0, 400, 1000, 0, {0, 0, false}},
     };
-    for (const DamageCase& c : cases) {
+    for (const LifeHandlerDamageCase& c : cases) {
         UnitTestBattle battle;
         TestUnit& t = battle.Make({.maxHealth = 1000});
         t.life.TakeUnresistableDamage(t.unit, 1000 - c.health);
@@ -79,7 +79,7 @@ TEST(LifeHandler, DamageThroughMultipliersArmourAndReversal) {
 
         EXPECT_EQ(t.life.currentLife(), c.healthAfter) << c.name;
         EXPECT_EQ(t.life.currentArmor(), c.armourAfter) << c.name;
-        const Notifications seen = Seen(t);
+        const Notifications seen = LifeHandlerSeen(t);
         EXPECT_EQ(seen.healthChanges, c.notified.healthChanges) << c.name;
         EXPECT_EQ(seen.damages, c.notified.damages) << c.name;
         EXPECT_EQ(seen.died, c.notified.died) << c.name;

@@ -15,19 +15,19 @@ using Quarrystone::Drovn::SharedDataDefinitions::UnitRule;
 
 namespace {
 
-UnitRule RuleWith(RuleStats stats) {
+UnitRule LifeStatRuleWith(RuleStats stats) {
     UnitRule rule;
     rule.UnitId = 7;
     rule.Stats = std::move(stats);
     return rule;
 }
 
-RuleStats TroopStats() {
+RuleStats LifeStatTroopStats() {
     return RuleStats{{"maxHealth", {100000, 120000}}, {"isBuilding", {0, 0}}, {"isUlmog", {0, 3}}};
 }
 
 TEST(LifeStat, ReadsTheLevelAndDefaultsTheOptionalKeys) {
-    const UnitRule rule = RuleWith(TroopStats());
+    const UnitRule rule = LifeStatRuleWith(LifeStatTroopStats());
     const LifeStat stat(rule, UnitStats(7, 0, 1), 2500);
     EXPECT_EQ(stat.maxHealth, 120000);
     EXPECT_FALSE(stat.isBuilding);
@@ -42,14 +42,14 @@ TEST(LifeStat, ReadsTheLevelAndDefaultsTheOptionalKeys) {
 }
 
 TEST(LifeStat, ReadsTheOptionalKeysWhenPresent) {
-    RuleStats stats = TroopStats();
+    RuleStats stats = LifeStatTroopStats();
     stats["enterPlayfieldMilliseconds"] = {1000, 1500};
     stats["enterPlayfieldMaxOffset"] = {-1, 400};
     stats["noAvoidanceOnSpawn"] = {0, 1};
     stats["isCastle"] = {0, 1};
     stats["isTower"] = {0, 1};
     stats["isManaTower"] = {0, -1};
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = LifeStatRuleWith(stats);
 
     const LifeStat first(rule, UnitStats(7, 0, 0), 0);
     EXPECT_EQ(first.enterPlayfieldMilliseconds, 1000);
@@ -67,21 +67,21 @@ TEST(LifeStat, ReadsTheOptionalKeysWhenPresent) {
 
 TEST(LifeStat, EveryRequiredKeyIsRequired) {
     for (const char* key : {"maxHealth", "isBuilding", "isUlmog"}) {
-        RuleStats stats = TroopStats();
+        RuleStats stats = LifeStatTroopStats();
         stats.erase(key);
-        const UnitRule rule = RuleWith(stats);
+        const UnitRule rule = LifeStatRuleWith(stats);
         EXPECT_THROW(LifeStat(rule, UnitStats(7, 0, 0), 0), KeyNotFoundException) << key;
     }
-    const UnitRule rule = RuleWith(TroopStats());
+    const UnitRule rule = LifeStatRuleWith(LifeStatTroopStats());
     EXPECT_THROW(LifeStat(rule, UnitStats(7, 0, 2), 0), IndexOutOfRangeException);
 }
 
 TEST(LifeStat, DecayingAndRegeneratingRecordsAddTheirRequiredKeys) {
-    RuleStats stats = TroopStats();
+    RuleStats stats = LifeStatTroopStats();
     stats["millihealthRemovedPerSecond"] = {3000, 4000};
     stats["millihealthRegeneratedPerSecond"] = {500, 600};
     stats["regenerateDelayDuration"] = {2000, 2500};
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = LifeStatRuleWith(stats);
 
     const DecayingLifeStat decaying(rule, UnitStats(7, 0, 1), 0);
     EXPECT_EQ(decaying.maxHealth, 120000);
@@ -91,17 +91,17 @@ TEST(LifeStat, DecayingAndRegeneratingRecordsAddTheirRequiredKeys) {
     EXPECT_EQ(regenerating.millihealthRegeneratedPerSecond, 600);
     EXPECT_EQ(regenerating.regenerateDelayDuration, 2500);
 
-    const UnitRule plain = RuleWith(TroopStats());
+    const UnitRule plain = LifeStatRuleWith(LifeStatTroopStats());
     EXPECT_THROW(DecayingLifeStat(plain, UnitStats(7, 0, 0), 0), KeyNotFoundException);
     EXPECT_THROW(RegeneratingLifeStat(plain, UnitStats(7, 0, 0), 0), KeyNotFoundException);
 }
 
 TEST(LifeStatModifier, WrapsHealthAndKindAndStartsWithoutSpellImmunity) {
-    RuleStats stats = TroopStats();
+    RuleStats stats = LifeStatTroopStats();
     stats["isBuilding"] = {1, 1};
     stats["millihealthRegeneratedPerSecond"] = {500, 600};
     stats["regenerateDelayDuration"] = {2000, 2500};
-    const UnitRule rule = RuleWith(stats);
+    const UnitRule rule = LifeStatRuleWith(stats);
     const RegeneratingLifeStat record(rule, UnitStats(7, 0, 0), 0);
 
     RegeneratingLifeStatModifier modifier(record);

@@ -13,7 +13,7 @@ using namespace Quarrystone::Drovn::Game;
 namespace {
 
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kModifierAdditiveIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kLongMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kLongMin = std::numeric_limits<int64_t>::min();
 
@@ -101,10 +101,10 @@ TEST(IntModifier, NarrowsToTheLow32BitsForExtremeRuleValues) {
     };
     const std::vector<Case> cases = {
         {kIntMax, 1000, -2},                    // 4294967294 keeps its low 32 bits
-        {kIntMin, 1000, 0},                     // -4294967296
+        {kModifierAdditiveIntMin, 1000, 0},                     // -4294967296
         {kIntMax, kIntMax, 1387274435},
-        {kIntMin, kIntMin, 1391569403},
-        {kIntMin, kLongMax, -2145336164},  // the multiplier and the 64-bit product wrap as well
+        {kModifierAdditiveIntMin, kModifierAdditiveIntMin, 1391569403},
+        {kModifierAdditiveIntMin, kLongMax, -2145336164},  // the multiplier and the 64-bit product wrap as well
     };
     for (const Case& c : cases) {
         IntModifier modifier(c.base);
@@ -164,10 +164,10 @@ TEST(DurationModifier, ExtremeValuesWrapAndNarrowWithoutTrapping) {
     const std::vector<Case> cases = {
         {kIntMax, -1000, -2},  // x2 keeps the low 32 bits
         {kIntMax, -int64_t{kIntMax}, 1387274435},
-        {kIntMin, -int64_t{kIntMax}, -1389421920},
+        {kModifierAdditiveIntMin, -int64_t{kIntMax}, -1389421920},
         {kIntMax, kIntMax, 999},
-        {kIntMin, kLongMax, 0},  // 1000 + k wraps negative; the quotient is still defined
-        {kIntMin, kLongMin, kIntMin},
+        {kModifierAdditiveIntMin, kLongMax, 0},  // 1000 + k wraps negative; the quotient is still defined
+        {kModifierAdditiveIntMin, kLongMin, kModifierAdditiveIntMin},
         {kIntMax, kLongMin, -635655160},
         {-1000, 1000, -500},
     };

@@ -18,19 +18,19 @@ namespace {
 
 enum class Op { AddMultiplier, SubtractMultiplier, AddDivisor, SubtractDivisor, Reset };
 
-struct Step {
+struct ModifierMultiplicativeStep {
     Op op;
     int64_t value = 0;
 };
 
-struct Case {
+struct ModifierMultiplicativeCase {
     std::string name;
     int64_t base;
-    std::vector<Step> steps;
+    std::vector<ModifierMultiplicativeStep> steps;
     int64_t expected;
 };
 
-void Apply(LongMultiplicativeModifier& modifier, const Step& step) {
+void Apply(LongMultiplicativeModifier& modifier, const ModifierMultiplicativeStep& step) {
     switch (step.op) {
         case Op::AddMultiplier: modifier.AddMultiplier(step.value); break;
         case Op::SubtractMultiplier: modifier.SubtractMultiplier(step.value); break;
@@ -46,7 +46,7 @@ constexpr Op AD = Op::AddDivisor;
 constexpr Op SD = Op::SubtractDivisor;
 
 TEST(LongMultiplicativeModifier, Sequences) {
-    const std::vector<Case> cases = {
+    const std::vector<ModifierMultiplicativeCase> cases = {
         {"fresh", 1000, {}, 1000},
         {"fresh below zero", -5, {}, 0},
         // Multipliers come first whatever the order of the calls: 1500 * 500 / 1000.
@@ -83,9 +83,9 @@ TEST(LongMultiplicativeModifier, Sequences) {
         {"rule extreme base and multiplier", std::numeric_limits<int32_t>::max(),
          {{AM, std::numeric_limits<int32_t>::max()}}, 4611688161616067},
     };
-    for (const Case& c : cases) {
+    for (const ModifierMultiplicativeCase& c : cases) {
         LongMultiplicativeModifier modifier(c.base);
-        for (const Step& step : c.steps) Apply(modifier, step);
+        for (const ModifierMultiplicativeStep& step : c.steps) Apply(modifier, step);
         EXPECT_EQ(static_cast<int64_t>(modifier), c.expected) << c.name;
         EXPECT_EQ(modifier.BaseStat(), c.base) << c.name;
     }

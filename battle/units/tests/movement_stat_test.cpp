@@ -14,7 +14,7 @@ namespace {
 using SharedDataDefinitions::RuleStats;
 using SharedDataDefinitions::UnitRule;
 
-UnitRule RuleWith(RuleStats stats) {
+UnitRule MovementStatRuleWith(RuleStats stats) {
     UnitRule rule;
     rule.Stats = std::move(stats);
     return rule;
@@ -24,7 +24,7 @@ const RuleStats kRequired{{"avoidancePriority", {4}}, {"movementSpeed", {1200}},
 
 TEST(MovementStatTest, DefaultsForEveryOptionalKey) {
     const UnitStats stats(3, 0, 0);
-    const MovementStat record(RuleWith(kRequired), stats);
+    const MovementStat record(MovementStatRuleWith(kRequired), stats);
     EXPECT_EQ(record.avoidancePriority, 4);
     EXPECT_EQ(record.movementSpeed, 1200);
     EXPECT_EQ(record.stopMovementDuration, 300);
@@ -42,17 +42,17 @@ TEST(MovementStatTest, UlmogsDefaultToAHigherMinimumSpeed) {
     const UnitStats stats(3, 0, 0);
     RuleStats keys = kRequired;
     keys["isUlmog"] = {1};
-    EXPECT_EQ(MovementStat(RuleWith(keys), stats).minimumMoveSpeed, 600);
+    EXPECT_EQ(MovementStat(MovementStatRuleWith(keys), stats).minimumMoveSpeed, 600);
     keys["isUlmog"] = {0};
-    EXPECT_EQ(MovementStat(RuleWith(keys), stats).minimumMoveSpeed, 300);
+    EXPECT_EQ(MovementStat(MovementStatRuleWith(keys), stats).minimumMoveSpeed, 300);
     keys["isUlmog"] = {1};
     keys["minimumMoveSpeed"] = {450};
-    EXPECT_EQ(MovementStat(RuleWith(keys), stats).minimumMoveSpeed, 450);
+    EXPECT_EQ(MovementStat(MovementStatRuleWith(keys), stats).minimumMoveSpeed, 450);
 }
 
 TEST(MovementStatTest, GivenKeysAreReadAtTheLevel) {
     const UnitStats stats(3, 0, 1);
-    const MovementStat record(RuleWith({{"avoidancePriority", {1, 2}},
+    const MovementStat record(MovementStatRuleWith({{"avoidancePriority", {1, 2}},
                                         {"movementSpeed", {1, 900}},
                                         {"stopMovementDuration", {1, 0}},
                                         {"accelerationRate", {1, 2500}},
@@ -85,7 +85,7 @@ TEST(MovementStatTest, RequiredKeysAreRequired) {
         RuleStats keys;
         for (const auto& [key, values] : kRequired)
             if (key != missing) keys[key] = values;
-        EXPECT_THROW(MovementStat(RuleWith(keys), stats), KeyNotFoundException);
+        EXPECT_THROW(MovementStat(MovementStatRuleWith(keys), stats), KeyNotFoundException);
     }
 }
 

@@ -45,13 +45,13 @@ using SharedDataDefinitions::Names;
 using SharedDataDefinitions::PlayerProfile;
 
 const std::shared_ptr<BattleRuleset>& BundledRules() {
-    static const std::shared_ptr<BattleRuleset> rules = UnitTesting::BundledRuleset();
-    return rules;
+    static const std::shared_ptr<BattleRuleset> registryBundledUnitsRules = UnitTesting::BundledRuleset();
+    return registryBundledUnitsRules;
 }
 
 // The bundled battlefield on the bundled rules, read once.
-struct BundledBattle : UnitTesting::BundledBattle {
-    BundledBattle() : UnitTesting::BundledBattle(BundledRules()) {}
+struct RegistryBundledUnitsBundledBattle : UnitTesting::BundledBattle {
+    RegistryBundledUnitsBundledBattle() : UnitTesting::BundledBattle(BundledRules()) {}
 
     Unit& Deploy(int32_t player, int32_t unitId, Vector2Fixed position, int32_t level = 1) {
         factory->AddUnitStat(unitId, player, level, 0);
@@ -128,7 +128,7 @@ class EveryBuildableUnit : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(EveryBuildableUnit, FightsAnEnemyFor200Frames) {
     const int32_t unitId = GetParam();
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     Unit& unit = battle.Deploy(0, unitId, {0, -8000});
     Unit& enemy = battle.Deploy(1, kEnemyTroop, {2000, 4000});
     EXPECT_NE(unit.unitAttack, nullptr);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(UnitNames, EveryBuildableUnit,
 constexpr int32_t kWatchTower = 82;
 
 TEST(RegistryBundledUnits, TheWatchTowerBuiltLastSetsTheExtensionOfTheWholeBattle) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     const auto& zones = battle.context.playZones;
     const auto& extension = BundledRules()->GetUnitRule(kWatchTower)->Stats->at("playZoneExtension");
     ASSERT_NE(extension.at(1), extension.at(5));
@@ -169,7 +169,7 @@ TEST(RegistryBundledUnits, TheWatchTowerBuiltLastSetsTheExtensionOfTheWholeBattl
 }
 
 TEST(RegistryBundledUnits, TheWatchTowerShootsTroopsButNeverCastlesOrTowers) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     // Beside the blue fore tower, well within its range.
     const Vector2Fixed besideTower{GameConstants::blueFrontTowerPosition.X,
                                    GameConstants::blueFrontTowerPosition.Y - 5000};
@@ -188,7 +188,7 @@ TEST(RegistryBundledUnits, TheWatchTowerShootsTroopsButNeverCastlesOrTowers) {
 constexpr int32_t kSniper = 36;
 
 TEST(RegistryBundledUnits, TheSniperFallsBackUnseenWhenAnEnemyComesClose) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     Unit& sniper = battle.Deploy(0, kSniper, {0, -8000});
     battle.Deploy(1, kEnemyTroop, {0, -2000});
     const auto& record = dynamic_cast<const SniperStat&>(*sniper.unitStatsModifier->unitStats->ulmogStat);
@@ -205,7 +205,7 @@ TEST(RegistryBundledUnits, TheSniperFallsBackUnseenWhenAnEnemyComesClose) {
 }
 
 TEST(RegistryBundledUnits, TheShotgunnerStunsTheTroopsItHits) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     battle.Deploy(0, 57, {0, -4000});
     Unit& troop = battle.Deploy(1, kEnemyTroop, {0, -1000});
     bool stunned = false;
@@ -217,7 +217,7 @@ TEST(RegistryBundledUnits, TheShotgunnerStunsTheTroopsItHits) {
 }
 
 TEST(RegistryBundledUnits, ThePillBoxGainsItsArmourAtItsFirstUpdate) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     Unit& pillBox = battle.Deploy(0, 76, {0, -30000});
     EXPECT_EQ(pillBox.unitLife->currentArmor(), 0);
     battle.units.Frames(2);
@@ -225,7 +225,7 @@ TEST(RegistryBundledUnits, ThePillBoxGainsItsArmourAtItsFirstUpdate) {
 }
 
 TEST(RegistryBundledUnits, TheHalfTrackReadsItsOwnDelivery) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     Unit& halfTrack = battle.Deploy(0, 63, {0, -30000});
     auto* attack = dynamic_cast<HalfTrackAttack*>(halfTrack.unitAttack);
     ASSERT_NE(attack, nullptr);
@@ -236,7 +236,7 @@ TEST(RegistryBundledUnits, TheHalfTrackReadsItsOwnDelivery) {
 }
 
 TEST(RegistryBundledUnits, TheHowitzerAlsoShellsEnemyCapturePoints) {
-    BundledBattle battle;
+    RegistryBundledUnitsBundledBattle battle;
     Unit& howitzer = battle.Deploy(0, 53, {0, -20000});
     const auto* finder = dynamic_cast<const FindNearestEnemyPrioritizeBuildingMin*>(howitzer.unitTarget);
     ASSERT_NE(finder, nullptr);

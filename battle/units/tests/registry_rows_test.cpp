@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
-struct DamageCase {
+struct RegistryRowsDamageCase {
     std::string name;
     bool (*record)(const UnitStats&);
     bool (*modifier)(const UnitStatsModifier&);
@@ -194,15 +194,15 @@ struct DamageCase {
     std::vector<const std::type_info*> parts;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RegistryRowsDamageCase& c, std::ostream* os) { *os << c.name; }
 
 template <class Stat, class Modifier>
-DamageCase DamageOf(std::string name, std::vector<const std::type_info*> parts) {
+RegistryRowsDamageCase DamageOf(std::string name, std::vector<const std::type_info*> parts) {
     return {std::move(name), [](const UnitStats& s) { return Is<Stat>(s.damageStat.get()); },
             [](const UnitStatsModifier& m) { return Is<Modifier>(m.damageStat.get()); }, std::move(parts)};
 }
 
-class DamageRows : public ::testing::TestWithParam<DamageCase> {};
+class DamageRows : public ::testing::TestWithParam<RegistryRowsDamageCase> {};
 
 TEST_P(DamageRows, BuildTheirRecordModifierAndComponentParts) {
     Assembled assembled(ComponentKind::Damage, GetParam().name);
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    {&typeid(LineDamage), &typeid(SecondaryDamage)}),
         DamageOf<LineDamageStat, LineDamageStatModifier>("MultiSourceLine", {&typeid(MultiSourceLineDamage)}),
         DamageOf<ScalingDamageStat, ScalingDamageStatModifier>("Scaling", {&typeid(ScalingDamage)})),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RegistryRowsDamageCase>& info) { return info.param.name; });
 
 template <class Stat, class Modifier, class Attack>
 RowCase AttackCase(std::string name) {

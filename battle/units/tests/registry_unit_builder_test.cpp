@@ -39,7 +39,7 @@ using ::testing::HasSubstr;
 
 constexpr int32_t kProbeId = 50;
 
-UnitComponents Components(std::string face = "None") {
+UnitComponents RegistryUnitBuilderComponents(std::string face = "None") {
     UnitComponents components;
     components.Face = std::move(face);
     return components;
@@ -73,7 +73,7 @@ void Trace(UnitBuilder& builder, const UnitRule& rule, StepLog& log) {
 
 TEST(RegistryUnitBuilder, KindsAreBuiltInTheirFixedOrderForStatsAndForUnits) {
     FactoryTestBattle battle;
-    battle.AddRule(kProbeId, Components("Normal"), [] {
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents("Normal"), [] {
         auto stats = BaseStats(500, 1000);
         stats["turnSpeed"] = {1000};
         return stats;
@@ -92,7 +92,7 @@ TEST(RegistryUnitBuilder, KindsAreBuiltInTheirFixedOrderForStatsAndForUnits) {
 
 TEST(RegistryUnitBuilder, TheSpatialPartsComeBeforeTheLifeRowAndLaterKindsSeeEarlierOnes) {
     FactoryTestBattle battle;
-    battle.AddRule(kProbeId, Components(), BaseStats(700, 1000));
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents(), BaseStats(700, 1000));
     bool spatialRecordFirst = false;
     bool spatialModifierFirst = false;
     bool moveSawLife = false;
@@ -126,7 +126,7 @@ TEST(RegistryUnitBuilder, TheSpatialPartsComeBeforeTheLifeRowAndLaterKindsSeeEar
 
 TEST(RegistryUnitBuilder, LifeNormalKeepsTheMilliManaValueAndUsesTheLifeHandler) {
     FactoryTestBattle battle;
-    battle.AddRule(kProbeId, Components(), BaseStats(500, 42000));
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents(), BaseStats(500, 42000));
     battle.factory.AddUnitStat(kProbeId, 1, 0, 3500);
     Unit& unit = battle.factory.CreateUnit(kProbeId, 1, {0, 30000});
 
@@ -143,8 +143,8 @@ TEST(RegistryUnitBuilder, FaceNoneLeavesTheFacingSlotsEmptyAndNeverTurns) {
     FactoryTestBattle battle;
     auto turning = BaseStats(500, 1000);
     turning["turnSpeed"] = {45000};
-    battle.AddRule(kProbeId, Components("Normal"), turning);
-    battle.AddRule(kProbeId + 1, Components("None"), turning);
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents("Normal"), turning);
+    battle.AddRule(kProbeId + 1, RegistryUnitBuilderComponents("None"), turning);
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
     battle.factory.AddUnitStat(kProbeId + 1, 0, 0, 0);
 
@@ -185,7 +185,7 @@ RuleStats TriggeredStats() {
 
 TEST(RegistryUnitBuilder, TriggeredExplodeInstallsTheExplosionAndAFilledTrigger) {
     FactoryTestBattle battle;
-    UnitComponents components = Components();
+    UnitComponents components = RegistryUnitBuilderComponents();
     components.Death = "TriggeredExplode";
     battle.AddRule(kProbeId, components, TriggeredStats());
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
@@ -212,7 +212,7 @@ TEST(RegistryUnitBuilder, TriggeredExplodeInstallsTheExplosionAndAFilledTrigger)
 
 TEST(RegistryUnitBuilder, DeathNormalIsThePlainHandlerForAnyOtherName) {
     FactoryTestBattle battle;
-    UnitComponents components = Components();
+    UnitComponents components = RegistryUnitBuilderComponents();
     components.Death = "Vanish";
     battle.AddRule(kProbeId, components, BaseStats(500, 1000));
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
@@ -224,7 +224,7 @@ TEST(RegistryUnitBuilder, DeathNormalIsThePlainHandlerForAnyOtherName) {
 
 TEST(RegistryUnitBuilder, SpawnTriggeredKeepsTheRecordWithTheSpawnedUnitsStats) {
     FactoryTestBattle battle;
-    UnitComponents components = Components();
+    UnitComponents components = RegistryUnitBuilderComponents();
     components.Spawn = "Triggered";
     auto stats = BaseStats(1500, 90000);
     stats["spawnInMilliseconds"] = {4000};
@@ -255,7 +255,7 @@ TEST(RegistryUnitBuilder, SpawnTriggeredKeepsTheRecordWithTheSpawnedUnitsStats) 
 
 TEST(RegistryUnitBuilder, SpawnNoneAndSpecialNoneLeaveTheirSlotsEmpty) {
     FactoryTestBattle battle;
-    UnitComponents components = Components();
+    UnitComponents components = RegistryUnitBuilderComponents();
     components.Spawn = "None";
     components.Special = "Normal";
     battle.AddRule(kProbeId, components, BaseStats(500, 1000));
@@ -284,8 +284,8 @@ TEST(RegistryUnitBuilder, AKnockbackRecordComesWithTheKnockbackKey) {
     auto stats = BaseStats(500, 1000);
     stats["knockbackVelocity"] = {5000};
     stats["knockbackDuration"] = {300};
-    battle.AddRule(kProbeId, Components(), stats);
-    battle.AddRule(kProbeId + 1, Components(), BaseStats(500, 1000));
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents(), stats);
+    battle.AddRule(kProbeId + 1, RegistryUnitBuilderComponents(), BaseStats(500, 1000));
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
     battle.factory.AddUnitStat(kProbeId + 1, 0, 0, 0);
     ASSERT_NE(battle.factory.GetUnitStats(kProbeId, 0)->knockbackStat, nullptr);
@@ -326,7 +326,7 @@ TEST(RegistryUnitBuilder, EveryKnownNameWithoutARowIsRefusedAtStatGeneration) {
         const auto kind = static_cast<ComponentKind>(k);
         for (std::string_view name : UnitBuilder::Catalogue(kind)) {
             if (battle.factory.unitBuilder.Table(kind).HasRow(name)) continue;
-            UnitComponents components = Components();
+            UnitComponents components = RegistryUnitBuilderComponents();
             NameSlot(components, kind) = std::string(name);
             battle.AddRule(++unitId, components, BaseStats(500, 1000));
             const std::size_t before = battle.factory.playerUnitStats[0].size();
@@ -348,7 +348,7 @@ TEST(RegistryUnitBuilder, AProjectileRecordComesWithTheProjectileKeyWhateverTheA
     auto stats = BaseStats(500, 1000);
     stats["projectileVelocity"] = {9000};
     stats["projectileSplashRadius"] = {400};
-    battle.AddRule(kProbeId, Components(), stats);
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents(), stats);
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
     Unit& gunner = battle.factory.CreateUnit(kProbeId, 0, {0, -30000});
 
@@ -363,12 +363,12 @@ TEST(RegistryUnitBuilder, AManaTowerGetsItsEffectWhateverItsLife) {
     FactoryTestBattle battle;
     auto stats = BaseStats(1000, 50000, true);
     stats["isManaTower"] = {1};
-    battle.AddRule(kProbeId, Components(), stats);
+    battle.AddRule(kProbeId, RegistryUnitBuilderComponents(), stats);
     battle.factory.AddUnitStat(kProbeId, 0, 0, 0);
     Unit& tower = battle.factory.CreateUnit(kProbeId, 0, {0, -30000});
     EXPECT_EQ(tower.GetUnitEffects<ManaTowerEffect>().size(), 1u);
 
-    battle.AddRule(kProbeId + 1, Components(), BaseStats(1000, 50000, true));
+    battle.AddRule(kProbeId + 1, RegistryUnitBuilderComponents(), BaseStats(1000, 50000, true));
     battle.factory.AddUnitStat(kProbeId + 1, 0, 0, 0);
     EXPECT_EQ(battle.factory.CreateUnit(kProbeId + 1, 0, {0, -20000}).GetUnitEffect<ManaTowerEffect>(), nullptr);
 }

@@ -29,7 +29,7 @@ constexpr int32_t kSpawnerId = 30;
 // What the spawners spawn: a troop of radius 500 that enters play after 1000 ms.
 constexpr int32_t kWalkerId = 32;
 
-struct SpawnerRule {
+struct SpawnerEffectsSpawnerRule {
     const char* spawn = "Normal";
     int32_t spawnInMilliseconds = 1000;
     int32_t unitMoveDirection = 0;
@@ -40,7 +40,7 @@ struct SpawnerRule {
 };
 
 struct SpawnerBattle {
-    explicit SpawnerBattle(const SpawnerRule& rule = {}) {
+    explicit SpawnerBattle(const SpawnerEffectsSpawnerRule& rule = {}) {
         RuleStats walker = Moving(BaseStats(500, 100000), 2000);
         walker["enterPlayfieldMilliseconds"] = {1000};
         battle.AddRule(kWalkerId, Standing(), walker);

@@ -50,7 +50,7 @@ inline constexpr auto kProbeKeys = StatKeys(
     StatKey::Optional("weight", &ProbeRecord::weight, &WeightFallback),
     StatKey::Computed(&ProbeRecord::doubledRange, &ProbeModifier::doubledRange));
 
-ProbeRecord Read(const RuleStats& rule, int32_t level = 0) {
+ProbeRecord StatKeysRead(const RuleStats& rule, int32_t level = 0) {
     const std::optional<RuleStats> stats = rule;
     ProbeRecord record;
     ReadStats(record, StatReader(stats, level), kProbeKeys);
@@ -63,9 +63,9 @@ RuleStats Complete() {
 }
 
 template <class Error>
-std::string MessageOf(const RuleStats& stats, int32_t level = 0) {
+std::string StatKeysMessageOf(const RuleStats& stats, int32_t level = 0) {
     try {
-        Read(stats, level);
+        StatKeysRead(stats, level);
     } catch (const Error& error) {
         return error.what();
     }
@@ -73,7 +73,7 @@ std::string MessageOf(const RuleStats& stats, int32_t level = 0) {
 }
 
 TEST(StatKeys, EveryShapeReadsItsLevel) {
-    const ProbeRecord red = Read(Complete(), 0);
+    const ProbeRecord red = StatKeysRead(Complete(), 0);
     EXPECT_EQ(red.range, -1500);
     EXPECT_FALSE(red.flying);
     EXPECT_EQ(red.slots, 3);
@@ -85,7 +85,7 @@ TEST(StatKeys, EveryShapeReadsItsLevel) {
     RuleStats stats = Complete();
     stats["cooldown"] = {0, 90};
     stats["weight"] = {11, -2};
-    const ProbeRecord blue = Read(stats, 1);
+    const ProbeRecord blue = StatKeysRead(stats, 1);
     EXPECT_EQ(blue.range, 2000);
     EXPECT_TRUE(blue.flying);
     EXPECT_EQ(blue.slots, 1000);  // the bound itself is allowed
@@ -94,7 +94,7 @@ TEST(StatKeys, EveryShapeReadsItsLevel) {
     EXPECT_EQ(blue.weight, -2);  // present: the fallback is not taken
 
     stats.erase("weight");
-    EXPECT_EQ(Read(stats, 1).weight, 7);  // the fallback follows another key
+    EXPECT_EQ(StatKeysRead(stats, 1).weight, 7);  // the fallback follows another key
 }
 
 TEST(StatKeys, TheFirstMissingKeyInListOrderIsTheOneNamed) {
@@ -111,10 +111,10 @@ TEST(StatKeys, TheFirstMissingKeyInListOrderIsTheOneNamed) {
     for (const Case& c : cases) {
         RuleStats stats = Complete();
         for (const std::string& key : c.missing) stats.erase(key);
-        EXPECT_NE(MessageOf<KeyNotFoundException>(stats).find(c.named), std::string::npos) << c.named;
+        EXPECT_NE(StatKeysMessageOf<KeyNotFoundException>(stats).find(c.named), std::string::npos) << c.named;
     }
     // A computed member reads nothing, so a rule without a key of that name is complete.
-    EXPECT_NO_THROW(Read(Complete()));
+    EXPECT_NO_THROW(StatKeysRead(Complete()));
 }
 
 TEST(StatKeys, ACountAboveTheBoundIsRefusedBeforeTheKeysAfterIt) {
@@ -122,12 +122,12 @@ TEST(StatKeys, ACountAboveTheBoundIsRefusedBeforeTheKeysAfterIt) {
     stats["slots"] = {1001, 0};
     stats.erase("level");
     // The missing "level" comes later in the list, so the count is what fails.
-    const std::string message = MessageOf<ArgumentOutOfRangeException>(stats);
+    const std::string message = StatKeysMessageOf<ArgumentOutOfRangeException>(stats);
     EXPECT_NE(message.find("'slots'"), std::string::npos) << message;
 }
 
 TEST(StatKeys, TheModifierStartsFromTheStoredValues) {
-    ProbeRecord record = Read(Complete(), 1);
+    ProbeRecord record = StatKeysRead(Complete(), 1);
     record.cooldown = 1000;
     ProbeModifier modifier;
     ModifyStats(modifier, record, kProbeKeys);

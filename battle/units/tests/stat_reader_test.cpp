@@ -31,7 +31,7 @@ UnitRule MakeRule() {
 
 // The message of the error thrown by read, or "" when it does not throw.
 template <class Error, class Read>
-std::string MessageOf(Read read) {
+std::string StatReaderMessageOf(Read read) {
     try {
         read();
     } catch (const Error& error) {
@@ -68,7 +68,7 @@ TEST(StatReader, KeysAreCaseSensitive) {
 TEST(StatReader, MissingRequiredKeyIsAnErrorNamingIt) {
     const UnitRule rule = MakeRule();
     const StatReader stats(rule, 0);
-    const std::string message = MessageOf<KeyNotFoundException>([&] { stats.Long("maxHealth"); });
+    const std::string message = StatReaderMessageOf<KeyNotFoundException>([&] { stats.Long("maxHealth"); });
     EXPECT_NE(message.find("'maxHealth'"), std::string::npos) << message;
     EXPECT_THROW(stats.Flag("isBuilding"), KeyNotFoundException);
 }
@@ -77,7 +77,7 @@ TEST(StatReader, ListWithoutAnEntryForTheLevelIsAnIndexError) {
     // The rules layer pads one-value lists when it loads the ruleset; the reader never pads.
     const UnitRule rule = MakeRule();
     EXPECT_EQ(StatReader(rule, 0).Int("short"), 42);
-    const std::string message = MessageOf<IndexOutOfRangeException>([&] { StatReader(rule, 1).Int("short"); });
+    const std::string message = StatReaderMessageOf<IndexOutOfRangeException>([&] { StatReader(rule, 1).Int("short"); });
     EXPECT_NE(message.find("'short'"), std::string::npos) << message;
     EXPECT_THROW(StatReader(rule, 3).Int("radius"), IndexOutOfRangeException);
     EXPECT_THROW(StatReader(rule, -1).Int("radius"), IndexOutOfRangeException);
@@ -103,7 +103,7 @@ TEST(StatReader, ACountAboveTheBoundIsAnErrorNamingTheStatAndNegativesAreLeftToT
     UnitRule rule = MakeRule();
     (*rule.Stats)["numberOfAttacks"] = {StatReader::maximumCount, StatReader::maximumCount + 1, 10000000};
     EXPECT_EQ(StatReader(rule, 0).Count("numberOfAttacks"), 1000);
-    EXPECT_EQ(MessageOf<ArgumentOutOfRangeException>([&] { StatReader(rule, 2).Count("numberOfAttacks"); }),
+    EXPECT_EQ(StatReaderMessageOf<ArgumentOutOfRangeException>([&] { StatReader(rule, 2).Count("numberOfAttacks"); }),
               "The stat 'numberOfAttacks' is 10000000, more than the 1000 a rule may ask for.");
     EXPECT_THROW(StatReader(rule, 1).Count("numberOfAttacks"), ArgumentOutOfRangeException);
     EXPECT_EQ(StatReader(rule, 0).Count("negative"), -1);

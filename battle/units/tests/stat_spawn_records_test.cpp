@@ -20,9 +20,9 @@ using Quarrystone::Drovn::SharedDataDefinitions::UnitRule;
 
 namespace {
 
-constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kStatSpawnRecordsIntMin = std::numeric_limits<int32_t>::min();
 
-UnitRule SpawnerRule() {
+UnitRule StatSpawnRecordsSpawnerRule() {
     UnitRule rule;
     rule.UnitId = 40;
     rule.SpawnsUnit = 41;
@@ -42,7 +42,7 @@ UnitRule SpawnerRule() {
 UnitStats AtLevel(int32_t level) { return UnitStats(40, 1, level); }
 
 TEST(SpawnUnitStat, ReadsTheLevelAndTheRulesSpawnedUnit) {
-    const UnitRule rule = SpawnerRule();
+    const UnitRule rule = StatSpawnRecordsSpawnerRule();
     const SpawnUnitStat stat(rule, AtLevel(1));
     EXPECT_EQ(stat.spawnInMilliseconds, 3500);
     EXPECT_EQ(stat.noAvoidanceForMilliseconds, 750);
@@ -66,15 +66,15 @@ TEST(SpawnUnitStat, ConversionsOfSingleValues) {
         {"unitMoveDirection", 360000, 360000},
         {"unitMoveDirection", 360001, 0},
         {"unitMoveDirection", -1, 0},
-        {"unitMoveDirection", kIntMin, 0},
+        {"unitMoveDirection", kStatSpawnRecordsIntMin, 0},
         {"spawnedUnitLevel", 1, 0},
         {"spawnedUnitLevel", 0, -1},
-        {"spawnedUnitLevel", kIntMin, std::numeric_limits<int32_t>::max()},  // wraps, no overflow trap
+        {"spawnedUnitLevel", kStatSpawnRecordsIntMin, std::numeric_limits<int32_t>::max()},  // wraps, no overflow trap
         {"spawnInMilliseconds", -5, -5},
         {"spawnMilliManaPerUnit", 1750, 1750},
     };
     for (const Case& c : cases) {
-        UnitRule rule = SpawnerRule();
+        UnitRule rule = StatSpawnRecordsSpawnerRule();
         rule.Stats->insert_or_assign(c.key, std::vector<int32_t>{c.value});
         const SpawnUnitStat stat(rule, AtLevel(0));
         const std::string key = c.key;
@@ -91,7 +91,7 @@ TEST(SpawnUnitStat, EveryKeyButTheManaIsRequired) {
                                                "unitMoveDirection",   "unitsPerSpawn",
                                                "spawnedUnitLevel",    "spawnPositionOffset"};
     for (const std::string& key : required) {
-        UnitRule rule = SpawnerRule();
+        UnitRule rule = StatSpawnRecordsSpawnerRule();
         rule.Stats->erase(key);
         try {
             SpawnUnitStat stat(rule, AtLevel(0));
@@ -100,25 +100,25 @@ TEST(SpawnUnitStat, EveryKeyButTheManaIsRequired) {
             EXPECT_NE(std::string(error.what()).find("'" + key + "'"), std::string::npos) << error.what();
         }
     }
-    EXPECT_THROW(SpawnUnitStat(SpawnerRule(), AtLevel(2)), IndexOutOfRangeException);
+    EXPECT_THROW(SpawnUnitStat(StatSpawnRecordsSpawnerRule(), AtLevel(2)), IndexOutOfRangeException);
 }
 
 TEST(RandomSpawnUnitStat, AddsItsRequiredKeysToTheSpawnRecord) {
-    const UnitRule rule = SpawnerRule();
+    const UnitRule rule = StatSpawnRecordsSpawnerRule();
     const RandomSpawnUnitStat stat(rule, AtLevel(0));
     EXPECT_EQ(stat.spawnInMilliseconds, 4000);
     EXPECT_EQ(stat.spawnedUnitLevel, 0);
     EXPECT_EQ(stat.maxDurationOffsetPerSpawn, 500);
     EXPECT_EQ(stat.minHealthPercentToSpawn, 250);
     for (const char* key : {"maxDurationOffsetPerSpawn", "minHealthPercentToSpawn", "unitsPerSpawn"}) {
-        UnitRule missing = SpawnerRule();
+        UnitRule missing = StatSpawnRecordsSpawnerRule();
         missing.Stats->erase(key);
         EXPECT_THROW(RandomSpawnUnitStat(missing, AtLevel(0)), KeyNotFoundException) << key;
     }
 }
 
 TEST(SpawnUnitStatModifier, WrapsTheRecordAndLeavesItAlone) {
-    const UnitRule rule = SpawnerRule();
+    const UnitRule rule = StatSpawnRecordsSpawnerRule();
     const RandomSpawnUnitStat stat(rule, AtLevel(1));
     RandomSpawnUnitStatModifier modifier(stat);
     EXPECT_EQ(static_cast<int64_t>(modifier.spawnInMilliseconds), 3500);
@@ -139,7 +139,7 @@ TEST(SpawnUnitStatModifier, WrapsTheRecordAndLeavesItAlone) {
     EXPECT_EQ(static_cast<int32_t>(base.unitsPerSpawn), 6);
 }
 
-UnitRule TransportRule() {
+UnitRule StatSpawnRecordsTransportRule() {
     UnitRule rule;
     rule.UnitId = 70;
     rule.SpawnsUnit = 71;
@@ -147,7 +147,7 @@ UnitRule TransportRule() {
         {"deliveryDuration", {3000}},
         {"deliveryPositionBuffer", {-2000}},
         {"travelTimeBuffer", {1500}},
-        {"returnRefund", {kIntMin}},
+        {"returnRefund", {kStatSpawnRecordsIntMin}},
         {"returnAfterDelivery", {7}},
         {"spawnInMilliseconds", {9000}},
         {"capturePointMaxOccupants", {3}},
@@ -160,12 +160,12 @@ UnitRule TransportRule() {
 }
 
 TEST(TroopTransportStat, ReadsItsFieldsAndDefaultsTheDelayedFirstSpawn) {
-    UnitRule rule = TransportRule();
+    UnitRule rule = StatSpawnRecordsTransportRule();
     const TroopTransportStat stat(rule, AtLevel(0));
     EXPECT_EQ(stat.deliveryDuration, 3000);
     EXPECT_EQ(stat.deliveryPositionBuffer, -2000);
     EXPECT_EQ(stat.travelTimeBuffer, 1500);
-    EXPECT_EQ(stat.returnRefund, kIntMin);
+    EXPECT_EQ(stat.returnRefund, kStatSpawnRecordsIntMin);
     EXPECT_TRUE(stat.returnAfterDelivery);
     EXPECT_FALSE(stat.delayFirstSpawn);
 
@@ -176,14 +176,14 @@ TEST(TroopTransportStat, ReadsItsFieldsAndDefaultsTheDelayedFirstSpawn) {
 
     for (const char* key :
          {"deliveryDuration", "deliveryPositionBuffer", "travelTimeBuffer", "returnRefund", "returnAfterDelivery"}) {
-        UnitRule missing = TransportRule();
+        UnitRule missing = StatSpawnRecordsTransportRule();
         missing.Stats->erase(key);
         EXPECT_THROW(TroopTransportStat(missing, AtLevel(0)), KeyNotFoundException) << key;
     }
 }
 
 TEST(DestructibleStat, ReadsAllFiveRequiredKeys) {
-    const DestructibleStat stat(TransportRule(), AtLevel(0));
+    const DestructibleStat stat(StatSpawnRecordsTransportRule(), AtLevel(0));
     EXPECT_EQ(stat.capturePointMaxOccupants, 3);
     EXPECT_EQ(stat.capturePointDefenseMin, 100);
     EXPECT_EQ(stat.capturePointDefenseMax, 400);
@@ -191,24 +191,24 @@ TEST(DestructibleStat, ReadsAllFiveRequiredKeys) {
     EXPECT_EQ(stat.capturePointMaxHealth, -1);
     for (const char* key : {"capturePointMaxOccupants", "capturePointDefenseMin", "capturePointDefenseMax",
                             "rangeIncreaseMultiplier", "capturePointMaxHealth"}) {
-        UnitRule missing = TransportRule();
+        UnitRule missing = StatSpawnRecordsTransportRule();
         missing.Stats->erase(key);
         EXPECT_THROW(DestructibleStat(missing, AtLevel(0)), KeyNotFoundException) << key;
     }
 }
 
 TEST(UlmogUnitSpawnStat, ReadsTheIntervalAndTheRulesSpawnedUnit) {
-    const UlmogUnitSpawnStat stat(TransportRule(), AtLevel(0));
+    const UlmogUnitSpawnStat stat(StatSpawnRecordsTransportRule(), AtLevel(0));
     EXPECT_EQ(stat.spawnInMilliseconds, 9000);
     EXPECT_EQ(stat.spawnUnitId, 71);
-    UnitRule missing = TransportRule();
+    UnitRule missing = StatSpawnRecordsTransportRule();
     missing.Stats->erase("spawnInMilliseconds");
     EXPECT_THROW(UlmogUnitSpawnStat(missing, AtLevel(0)), KeyNotFoundException);
 }
 
 TEST(UlmogStat, SpecialRecordsAreToldApartByClassThroughTheSlot) {
     UnitStats stats = AtLevel(0);
-    stats.ulmogStat = std::make_shared<TroopTransportStat>(TransportRule(), stats);
+    stats.ulmogStat = std::make_shared<TroopTransportStat>(StatSpawnRecordsTransportRule(), stats);
     EXPECT_NE(dynamic_cast<TroopTransportStat*>(stats.ulmogStat.get()), nullptr);
     EXPECT_EQ(dynamic_cast<DestructibleStat*>(stats.ulmogStat.get()), nullptr);
 }

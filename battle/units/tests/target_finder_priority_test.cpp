@@ -29,10 +29,10 @@ using SearchTesting::SearchUnit;
 constexpr int32_t kTroopRadius = 500;
 constexpr int32_t kBuildingRadius = 1500;
 
-enum class Kind { Troop, Building, Ulmog, Flyer, Vehicle };
+enum class TargetFinderPriorityKind { Troop, Building, Ulmog, Flyer, Vehicle };
 
 struct Candidate {
-    Kind kind;
+    TargetFinderPriorityKind kind;
     int64_t gap;
 };
 
@@ -44,19 +44,19 @@ protected:
     }
     // Each candidate on its own ray from the origin, so that none crowds another.
     Unit& Place(const Candidate& candidate) {
-        const int32_t radius = candidate.kind == Kind::Building ? kBuildingRadius : kTroopRadius;
+        const int32_t radius = candidate.kind == TargetFinderPriorityKind::Building ? kBuildingRadius : kTroopRadius;
         const int64_t d = AxisDistanceForGap(candidate.gap, radius);
         const Vector2Fixed rays[] = {{0, d}, {0, -d}, {d, 0}, {-d, 0}};
         const Vector2Fixed position = rays[placed_++ % 4];
         SharedDataDefinitions::RuleStats extra;
-        if (candidate.kind == Kind::Vehicle) extra["isVehicle"] = {1};
+        if (candidate.kind == TargetFinderPriorityKind::Vehicle) extra["isVehicle"] = {1};
         return battle
             .Make({.player = 1,
                    .position = position,
                    .radius = radius,
-                   .flying = candidate.kind == Kind::Flyer,
-                   .building = candidate.kind == Kind::Building,
-                   .ulmog = candidate.kind == Kind::Ulmog,
+                   .flying = candidate.kind == TargetFinderPriorityKind::Flyer,
+                   .building = candidate.kind == TargetFinderPriorityKind::Building,
+                   .ulmog = candidate.kind == TargetFinderPriorityKind::Ulmog,
                    .stats = extra})
             .unit;
     }
@@ -89,23 +89,23 @@ std::unique_ptr<IFindTarget> MakeFinder(const std::string& name) {
 
 TEST(PriorityFinderTable, APreferredKindWithinThePriorityRadiusWins) {
     const PriorityCase cases[] = {
-        {"PriorityBuilding", {{Kind::Troop, 1000}, {Kind::Building, 3500}}, 1},
-        {"PriorityBuilding", {{Kind::Troop, 1000}, {Kind::Building, 4500}}, 0},
-        {"PriorityBuilding", {{Kind::Building, 5500}}, 0},
-        {"PriorityBuilding", {{Kind::Building, 6500}}, -1},
-        {"PriorityBuilding", {{Kind::Ulmog, 1000}, {Kind::Troop, 2000}}, 0},
-        {"PriorityUlmog", {{Kind::Building, 500}, {Kind::Ulmog, 3900}}, 1},
-        {"PriorityUlmog", {{Kind::Troop, 2000}, {Kind::Ulmog, 1000}, {Kind::Ulmog, 3000}}, 1},
-        {"PriorityUlmogOrBuilding", {{Kind::Troop, 500}, {Kind::Building, 3000}, {Kind::Ulmog, 2000}}, 2},
-        {"PriorityUlmogOrBuilding", {{Kind::Troop, 500}, {Kind::Building, 3000}}, 1},
+        {"PriorityBuilding", {{TargetFinderPriorityKind::Troop, 1000}, {TargetFinderPriorityKind::Building, 3500}}, 1},
+        {"PriorityBuilding", {{TargetFinderPriorityKind::Troop, 1000}, {TargetFinderPriorityKind::Building, 4500}}, 0},
+        {"PriorityBuilding", {{TargetFinderPriorityKind::Building, 5500}}, 0},
+        {"PriorityBuilding", {{TargetFinderPriorityKind::Building, 6500}}, -1},
+        {"PriorityBuilding", {{TargetFinderPriorityKind::Ulmog, 1000}, {TargetFinderPriorityKind::Troop, 2000}}, 0},
+        {"PriorityUlmog", {{TargetFinderPriorityKind::Building, 500}, {TargetFinderPriorityKind::Ulmog, 3900}}, 1},
+        {"PriorityUlmog", {{TargetFinderPriorityKind::Troop, 2000}, {TargetFinderPriorityKind::Ulmog, 1000}, {TargetFinderPriorityKind::Ulmog, 3000}}, 1},
+        {"PriorityUlmogOrBuilding", {{TargetFinderPriorityKind::Troop, 500}, {TargetFinderPriorityKind::Building, 3000}, {TargetFinderPriorityKind::Ulmog, 2000}}, 2},
+        {"PriorityUlmogOrBuilding", {{TargetFinderPriorityKind::Troop, 500}, {TargetFinderPriorityKind::Building, 3000}}, 1},
         // Flying by avoidance: a ground vehicle avoids on the air layer too.
-        {"PriorityFlying", {{Kind::Troop, 500}, {Kind::Flyer, 3000}}, 1},
-        {"PriorityFlying", {{Kind::Troop, 500}, {Kind::Vehicle, 3000}}, 1},
+        {"PriorityFlying", {{TargetFinderPriorityKind::Troop, 500}, {TargetFinderPriorityKind::Flyer, 3000}}, 1},
+        {"PriorityFlying", {{TargetFinderPriorityKind::Troop, 500}, {TargetFinderPriorityKind::Vehicle, 3000}}, 1},
         // The "Min" finders never take anything at or below the minimum, preferred or not.
-        {"PriorityUlmogMin", {{Kind::Ulmog, 1500}, {Kind::Troop, 2500}}, 1},
-        {"PriorityUlmogMin", {{Kind::Ulmog, 3000}, {Kind::Troop, 2500}}, 0},
-        {"PriorityBuildingMin", {{Kind::Building, 1000}, {Kind::Troop, 2500}, {Kind::Building, 3800}}, 2},
-        {"PriorityBuildingMin", {{Kind::Troop, 1999}, {Kind::Troop, 2000}}, -1},
+        {"PriorityUlmogMin", {{TargetFinderPriorityKind::Ulmog, 1500}, {TargetFinderPriorityKind::Troop, 2500}}, 1},
+        {"PriorityUlmogMin", {{TargetFinderPriorityKind::Ulmog, 3000}, {TargetFinderPriorityKind::Troop, 2500}}, 0},
+        {"PriorityBuildingMin", {{TargetFinderPriorityKind::Building, 1000}, {TargetFinderPriorityKind::Troop, 2500}, {TargetFinderPriorityKind::Building, 3800}}, 2},
+        {"PriorityBuildingMin", {{TargetFinderPriorityKind::Troop, 1999}, {TargetFinderPriorityKind::Troop, 2000}}, -1},
     };
     for (const PriorityCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.finder << " expecting " << c.expected);
@@ -121,18 +121,18 @@ TEST(PriorityFinderTable, APreferredKindWithinThePriorityRadiusWins) {
         std::vector<Unit*> placed;
         int32_t n = 0;
         for (const Candidate& candidate : c.candidates) {
-            const int32_t radius = candidate.kind == Kind::Building ? kBuildingRadius : kTroopRadius;
+            const int32_t radius = candidate.kind == TargetFinderPriorityKind::Building ? kBuildingRadius : kTroopRadius;
             const int64_t d = AxisDistanceForGap(candidate.gap, radius);
             const Vector2Fixed rays[] = {{0, d}, {0, -d}, {d, 0}, {-d, 0}};
             SharedDataDefinitions::RuleStats extra;
-            if (candidate.kind == Kind::Vehicle) extra["isVehicle"] = {1};
+            if (candidate.kind == TargetFinderPriorityKind::Vehicle) extra["isVehicle"] = {1};
             placed.push_back(&battle
                                   .Make({.player = 1,
                                          .position = rays[n++ % 4],
                                          .radius = radius,
-                                         .flying = candidate.kind == Kind::Flyer,
-                                         .building = candidate.kind == Kind::Building,
-                                         .ulmog = candidate.kind == Kind::Ulmog,
+                                         .flying = candidate.kind == TargetFinderPriorityKind::Flyer,
+                                         .building = candidate.kind == TargetFinderPriorityKind::Building,
+                                         .ulmog = candidate.kind == TargetFinderPriorityKind::Ulmog,
                                          .stats = extra})
                                   .unit);
         }
@@ -148,8 +148,8 @@ TEST_F(PriorityFinderTest, PriorityHealthIsThePriorityBuildingFinder) {
     // The registry builds the building finder for "PriorityHealth": health does not matter.
     auto& finder = battle.Spawn<FindNearestEnemyPrioritizeBuilding>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::Priority);
-    Unit& building = Place({Kind::Building, 3000});
-    Place({Kind::Troop, 1000}).unitStatsModifier->lifeStat->maxHealth.AddMutiplier(9000);
+    Unit& building = Place({TargetFinderPriorityKind::Building, 3000});
+    Place({TargetFinderPriorityKind::Troop, 1000}).unitStatsModifier->lifeStat->maxHealth.AddMutiplier(9000);
     EXPECT_EQ(FindFor(searcher), &building);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PriorityFinderTest, TheHowitzerShellsANearerEnemyCapturePointBeyondItsMin
     auto& finder = battle.Spawn<FindNearestEnemyPrioritizeBuildingMin>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::PriorityMinimum,
                                     {{"minimumSearchRadius", {3000}}, {"targetSearchRadius", {12000}}});
-    Unit& building = Place({Kind::Building, 8000});
+    Unit& building = Place({TargetFinderPriorityKind::Building, 8000});
     Unit& capturePoint = battle.MakeCapturePoint({0, -AxisDistanceForGap(6000, kBuildingRadius)}, 1);
     finder.includeCapPoints = true;
 
@@ -182,12 +182,12 @@ TEST_F(PriorityFinderTest, WeightedPriorityPrefersTheHeavierKind) {
     auto& finder = battle.Spawn<FindNearestEnemyPriority>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::PriorityMinimum,
                                     {{"buildingPriority", {5}}, {"infantryPriority", {1}}, {"ulmogPriority", {3}}});
-    Unit& troopFar = Place({Kind::Troop, 3000});
-    Unit& troopNear = Place({Kind::Troop, 1000});
+    Unit& troopFar = Place({TargetFinderPriorityKind::Troop, 3000});
+    Unit& troopNear = Place({TargetFinderPriorityKind::Troop, 1000});
     EXPECT_EQ(FindFor(searcher), &troopNear);
-    Unit& ulmog = Place({Kind::Ulmog, 2500});
+    Unit& ulmog = Place({TargetFinderPriorityKind::Ulmog, 2500});
     EXPECT_EQ(FindFor(searcher), &ulmog);
-    Unit& building = Place({Kind::Building, 3900});
+    Unit& building = Place({TargetFinderPriorityKind::Building, 3900});
     EXPECT_EQ(FindFor(searcher), &building);
     // Beyond the priority radius a building counts as nothing.
     building.Position = {-AxisDistanceForGap(4100, kBuildingRadius), 0};
@@ -198,10 +198,10 @@ TEST_F(PriorityFinderTest, WeightedPriorityPrefersTheHeavierKind) {
 TEST_F(PriorityFinderTest, AWeightBelowMinusOneCountsAsMinusOneAndNeverWinsInside) {
     auto& finder = battle.Spawn<FindNearestEnemyPriority>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::PriorityMinimum, {{"infantryPriority", {-4}}});
-    Unit& inside = Place({Kind::Troop, 1000});
+    Unit& inside = Place({TargetFinderPriorityKind::Troop, 1000});
     EXPECT_EQ(FindFor(searcher), nullptr);
     // Outside the priority radius value does not matter: the nearest such unit is taken.
-    Unit& outside = Place({Kind::Troop, 5000});
+    Unit& outside = Place({TargetFinderPriorityKind::Troop, 5000});
     EXPECT_EQ(FindFor(searcher), &outside);
     (void)inside;
 
@@ -218,8 +218,8 @@ TEST_F(PriorityFinderTest, KitTestsSetBeforeInitializeStay) {
     };
     finder.objectPriority = [](Lockstep::SpatialSystem::ISpatialObject&) -> int64_t { return 7; };
     SearchUnit& searcher = Searcher(finder, SearchRecord::PriorityMinimum);
-    Place({Kind::Troop, 500});
-    Unit& building = Place({Kind::Building, 3500});
+    Place({TargetFinderPriorityKind::Troop, 500});
+    Unit& building = Place({TargetFinderPriorityKind::Building, 3500});
     EXPECT_EQ(FindFor(searcher), &building);
     EXPECT_TRUE(static_cast<bool>(finder.objectIsValid));
 }

@@ -27,7 +27,7 @@ constexpr int32_t kBig = 1500;
 // Directions for placing several enemies around the origin without crowding them.
 enum class Side { North, South, East, West };
 
-Vector2Fixed At(int64_t gap, int32_t radius, Side side) {
+Vector2Fixed TargetFinderSingleAt(int64_t gap, int32_t radius, Side side) {
     const int64_t d = AxisDistanceForGap(gap, radius);
     switch (side) {
         case Side::North:
@@ -50,7 +50,7 @@ protected:
     }
     Unit& Enemy(int64_t gap, Side side, bool building = false, bool ulmog = false, int32_t player = 1) {
         const int32_t radius = building ? kBig : kSmall;
-        return battle.Make({.player = player, .position = At(gap, radius, side), .radius = radius, .building = building,
+        return battle.Make({.player = player, .position = TargetFinderSingleAt(gap, radius, side), .radius = radius, .building = building,
                             .ulmog = ulmog})
             .unit;
     }
@@ -67,7 +67,7 @@ TEST_F(FinderTest, NearestTakesTheNearestEnemyOnALayerItMayAttack) {
     SearchUnit& searcher = Searcher(finder, SearchRecord::Nearest, {{"canAttackFlying", {0}}});
     Unit& far = Enemy(4000, Side::North);
     Enemy(1000, Side::South, false, false, 0);  // a friend, nearer
-    Unit& flyer = battle.Make({.player = 1, .position = At(500, kSmall, Side::East), .flying = true}).unit;
+    Unit& flyer = battle.Make({.player = 1, .position = TargetFinderSingleAt(500, kSmall, Side::East), .flying = true}).unit;
 
     EXPECT_EQ(FindFor(searcher), &far);
 
@@ -75,8 +75,8 @@ TEST_F(FinderTest, NearestTakesTheNearestEnemyOnALayerItMayAttack) {
     EXPECT_EQ(FindFor(searcher), &near);
 
     // Out of reach: the search radius (6000) is a strict bound on the gap.
-    near.Position = At(6000, kSmall, Side::West);
-    far.Position = At(6001, kSmall, Side::North);
+    near.Position = TargetFinderSingleAt(6000, kSmall, Side::West);
+    far.Position = TargetFinderSingleAt(6001, kSmall, Side::North);
     EXPECT_EQ(FindFor(searcher), nullptr);
     // The radius is read at search time: a stat effect widens it for the next search.
     searcher.unit.unitStatsModifier->targetSearchStat->targetSearchRadius.AddMutiplier(100);
@@ -125,28 +125,28 @@ TEST_F(FinderTest, TheCommandoGoesForANearerEnemyCapturePoint) {
     auto& finder = battle.Spawn<FindNearestEnemyOnlyUlmogOrBuilding>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::Nearest);
     Unit& building = Enemy(4000, Side::North, true);
-    Unit& capturePoint = battle.MakeCapturePoint(At(3000, kBig, Side::South), 1);
+    Unit& capturePoint = battle.MakeCapturePoint(TargetFinderSingleAt(3000, kBig, Side::South), 1);
     auto& held = *capturePoint.GetAlwaysUpdateEffect<CapturePointEffect>();
     finder.includeCapPoints = true;
 
     EXPECT_EQ(FindFor(searcher), &capturePoint);
     // Equal gaps keep the target.
-    capturePoint.Position = At(4000, kBig, Side::South);
+    capturePoint.Position = TargetFinderSingleAt(4000, kBig, Side::South);
     EXPECT_EQ(FindFor(searcher), &building);
     // The capture point counts at any distance, even far beyond the search radius.
-    building.Position = At(9000, kBig, Side::North);
-    capturePoint.Position = At(20000, kBig, Side::South);
+    building.Position = TargetFinderSingleAt(9000, kBig, Side::North);
+    capturePoint.Position = TargetFinderSingleAt(20000, kBig, Side::South);
     EXPECT_EQ(FindFor(searcher), &capturePoint);
     // Neutral points and the unit's own are never considered.
-    building.Position = At(4000, kBig, Side::North);
-    capturePoint.Position = At(100, kBig, Side::South);
+    building.Position = TargetFinderSingleAt(4000, kBig, Side::North);
+    capturePoint.Position = TargetFinderSingleAt(100, kBig, Side::South);
     held.teamIndex = CapturePointEffect::kNoTeam;
     EXPECT_EQ(FindFor(searcher), &building);
     held.teamIndex = 0;
     EXPECT_EQ(FindFor(searcher), &building);
     // Of several enemy points, the nearest by centre distance.
     held.teamIndex = 1;
-    Unit& nearer = battle.MakeCapturePoint(At(50, kBig, Side::East), 1);
+    Unit& nearer = battle.MakeCapturePoint(TargetFinderSingleAt(50, kBig, Side::East), 1);
     EXPECT_EQ(FindFor(searcher), &nearer);
 
     finder.includeCapPoints = false;
@@ -158,7 +158,7 @@ TEST_F(FinderTest, TheCommandoFindsAnEnemyPointWithNoBuildingInReach) {
     SearchUnit& searcher = Searcher(finder, SearchRecord::Nearest);
     finder.includeCapPoints = true;
     EXPECT_EQ(FindFor(searcher), nullptr);
-    Unit& capturePoint = battle.MakeCapturePoint(At(30000, kBig, Side::North), 1);
+    Unit& capturePoint = battle.MakeCapturePoint(TargetFinderSingleAt(30000, kBig, Side::North), 1);
     EXPECT_EQ(FindFor(searcher), &capturePoint);
 }
 
@@ -175,7 +175,7 @@ TEST_F(FinderTest, FarthestTroopWithinThePriorityRadius) {
     // Inside it, the farthest troop.
     Enemy(1000, Side::East);
     Unit& farther = Enemy(3000, Side::South);
-    farther.Position = At(3000, kSmall, Side::South) + Vector2Fixed(-2500, 0);
+    farther.Position = TargetFinderSingleAt(3000, kSmall, Side::South) + Vector2Fixed(-2500, 0);
     // (3000 along Y and 2500 across: a larger octagonal gap, still within 4000)
     EXPECT_EQ(FindFor(searcher), &farther);
 }
@@ -193,9 +193,9 @@ TEST_F(FinderTest, FarthestPrefersTroopsOverABuildingUlmog) {
 TEST_F(FinderTest, HealthFinderTakesTheStrongestWithinThePriorityRadius) {
     auto& finder = battle.Spawn<FindNearestEnemyPrioritizeHealth>();
     SearchUnit& searcher = Searcher(finder, SearchRecord::Priority, {{"prioritySearchRadius", {4000}}});
-    Unit& weakNear = battle.Make({.player = 1, .position = At(1000, kSmall, Side::North), .maxHealth = 50000}).unit;
-    Unit& strong = battle.Make({.player = 1, .position = At(3500, kSmall, Side::South), .maxHealth = 90000}).unit;
-    Unit& strongest = battle.Make({.player = 1, .position = At(4500, kSmall, Side::East), .maxHealth = 500000}).unit;
+    Unit& weakNear = battle.Make({.player = 1, .position = TargetFinderSingleAt(1000, kSmall, Side::North), .maxHealth = 50000}).unit;
+    Unit& strong = battle.Make({.player = 1, .position = TargetFinderSingleAt(3500, kSmall, Side::South), .maxHealth = 90000}).unit;
+    Unit& strongest = battle.Make({.player = 1, .position = TargetFinderSingleAt(4500, kSmall, Side::East), .maxHealth = 500000}).unit;
     EXPECT_EQ(FindFor(searcher), &strong);
     // Current maximum health: a buff changes the choice.
     weakNear.unitStatsModifier->lifeStat->maxHealth.AddMutiplier(700);  // 85000

@@ -15,7 +15,7 @@ namespace {
 using SharedDataDefinitions::RuleStats;
 using SharedDataDefinitions::UnitRule;
 
-UnitRule RuleWith(RuleStats stats) {
+UnitRule TargetSearchStatRuleWith(RuleStats stats) {
     UnitRule rule;
     rule.UnitId = 7;
     rule.Stats = std::move(stats);
@@ -43,7 +43,7 @@ TEST(TargetSearchStatTest, FlagWordsFollowSideFlyingAndFoxhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "player " << c.player << ", expected " << c.search);
         const UnitStats stats(7, c.player, 0);
-        const TargetSearchStat record(RuleWith(c.stats), stats);
+        const TargetSearchStat record(TargetSearchStatRuleWith(c.stats), stats);
         EXPECT_EQ(record.targetSearchRadius, 5000);
         EXPECT_EQ(record.targetSearchFlags, c.search);
         EXPECT_EQ(record.splashTargetFlags, c.splash);
@@ -52,12 +52,12 @@ TEST(TargetSearchStatTest, FlagWordsFollowSideFlyingAndFoxhole) {
 
 TEST(TargetSearchStatTest, RequiredKeysAreRequired) {
     const UnitStats stats(7, 0, 0);
-    EXPECT_THROW(TargetSearchStat(RuleWith({{"canAttackFlying", {0}}}), stats), KeyNotFoundException);
-    EXPECT_THROW(TargetSearchStat(RuleWith({{"targetSearchRadius", {1}}}), stats), KeyNotFoundException);
+    EXPECT_THROW(TargetSearchStat(TargetSearchStatRuleWith({{"canAttackFlying", {0}}}), stats), KeyNotFoundException);
+    EXPECT_THROW(TargetSearchStat(TargetSearchStatRuleWith({{"targetSearchRadius", {1}}}), stats), KeyNotFoundException);
     const RuleStats base{{"targetSearchRadius", {1}}, {"canAttackFlying", {0}}};
-    EXPECT_THROW(MinRangeSearchStat(RuleWith(base), stats), KeyNotFoundException);
-    EXPECT_THROW(PriorityTargetSearchStat(RuleWith(base), stats), KeyNotFoundException);
-    EXPECT_THROW(MultiConeSearchStat(RuleWith(base), stats), KeyNotFoundException);
+    EXPECT_THROW(MinRangeSearchStat(TargetSearchStatRuleWith(base), stats), KeyNotFoundException);
+    EXPECT_THROW(PriorityTargetSearchStat(TargetSearchStatRuleWith(base), stats), KeyNotFoundException);
+    EXPECT_THROW(MultiConeSearchStat(TargetSearchStatRuleWith(base), stats), KeyNotFoundException);
 }
 
 TEST(TargetSearchStatTest, PriorityRecordsReadTheirRadiiAndWeights) {
@@ -65,7 +65,7 @@ TEST(TargetSearchStatTest, PriorityRecordsReadTheirRadiiAndWeights) {
     const RuleStats keys{{"targetSearchRadius", {1, 6000}},   {"canAttackFlying", {0, 0}},
                          {"prioritySearchRadius", {1, 4000}}, {"buildingPriority", {1, 5}},
                          {"ulmogPriority", {1, -3}}};
-    const PriorityMinimumSearchStat record(RuleWith(keys), stats);
+    const PriorityMinimumSearchStat record(TargetSearchStatRuleWith(keys), stats);
     EXPECT_EQ(record.targetSearchRadius, 6000);
     EXPECT_EQ(record.prioritySearchRadius, 4000);
     EXPECT_EQ(record.buildingPriority, 5);
@@ -77,7 +77,7 @@ TEST(TargetSearchStatTest, PriorityRecordsReadTheirRadiiAndWeights) {
 
 TEST(TargetSearchStatTest, ConeOffsetsNeedBothKeysOfAnEntry) {
     const UnitStats stats(7, 0, 0);
-    const MultiConeSearchStat record(RuleWith({{"targetSearchRadius", {8000}},
+    const MultiConeSearchStat record(TargetSearchStatRuleWith({{"targetSearchRadius", {8000}},
                                                {"canAttackFlying", {0}},
                                                {"numberOfAttacks", {3}},
                                                {"coneMinOffsets1", {-30000}},
@@ -98,7 +98,7 @@ TEST(TargetSearchStatTest, ConeOffsetsNeedBothKeysOfAnEntry) {
 
 TEST(TargetSearchStatTest, ANegativeGunCountIsABrokenRule) {
     const UnitStats stats(7, 0, 0);
-    EXPECT_THROW(MultiConeSearchStat(RuleWith({{"targetSearchRadius", {1}},
+    EXPECT_THROW(MultiConeSearchStat(TargetSearchStatRuleWith({{"targetSearchRadius", {1}},
                                                {"canAttackFlying", {0}},
                                                {"numberOfAttacks", {-1}}}),
                                      stats),
@@ -107,7 +107,7 @@ TEST(TargetSearchStatTest, ANegativeGunCountIsABrokenRule) {
 
 TEST(TargetSearchStatModifierTest, PredicatesFollowTheCurrentFlagWords) {
     const UnitStats stats(7, 0, 0);
-    const TargetSearchStat record(RuleWith({{"targetSearchRadius", {5000}}, {"canAttackFlying", {0}}}), stats);
+    const TargetSearchStat record(TargetSearchStatRuleWith({{"targetSearchRadius", {5000}}, {"canAttackFlying", {0}}}), stats);
     TargetSearchStatModifier modifier(record);
     const int32_t enemyGround = ObjectFlags::Team2 | ObjectFlags::OnGround;
     const int32_t enemyAir = ObjectFlags::Team2 | ObjectFlags::InAir;
@@ -144,7 +144,7 @@ TEST(TargetSearchStatModifierTest, PredicatesFollowTheCurrentFlagWords) {
 // the predicate agree, whatever the team (after a side change the masks are taken anew).
 TEST(TargetSearchStatModifierTest, TheQueriesMaskFormAgreesWithThePredicate) {
     const UnitStats stats(7, 0, 0);
-    const TargetSearchStat record(RuleWith({{"targetSearchRadius", {5000}}, {"canAttackFlying", {1}}}), stats);
+    const TargetSearchStat record(TargetSearchStatRuleWith({{"targetSearchRadius", {5000}}, {"canAttackFlying", {1}}}), stats);
     TargetSearchStatModifier modifier(record);
     for (const int32_t team : {0, 1, 2}) {
         modifier.SetTeam(team);

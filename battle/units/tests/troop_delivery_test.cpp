@@ -23,14 +23,14 @@ using Status = DeliverUnitsEffect::DeliveryStatus;
 constexpr int32_t kTransportId = 31;
 constexpr int32_t kCargoId = 32;
 
-struct TransportRule {
+struct TroopDeliveryTransportRule {
     int32_t speed = 2000;
     bool returnAfterDelivery = true;
     bool delayFirstSpawn = false;
 };
 
 struct TransportBattle {
-    explicit TransportBattle(const TransportRule& rule = {}) {
+    explicit TransportBattle(const TroopDeliveryTransportRule& rule = {}) {
         battle.AddRule(kCargoId, Standing(), Moving(BaseStats(500, 100000), 2000));
         RuleStats stats = Moving(BaseStats(1000, 1000000), rule.speed);
         stats["spawnInMilliseconds"] = {1000};

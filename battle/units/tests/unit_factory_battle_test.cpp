@@ -30,8 +30,8 @@ using SharedDataDefinitions::BattleRuleset;
 using SharedDataDefinitions::PlayerProfile;
 
 // The bundled battlefield on the bundled rules, read afresh.
-struct BundledBattle : UnitTesting::BundledBattle {
-    explicit BundledBattle(uint32_t seed = 7) : UnitTesting::BundledBattle(UnitTesting::BundledRuleset(), seed) {
+struct UnitFactoryBattleBundledBattle : UnitTesting::BundledBattle {
+    explicit UnitFactoryBattleBundledBattle(uint32_t seed = 7) : UnitTesting::BundledBattle(UnitTesting::BundledRuleset(), seed) {
         // Every troop unit of the bundled rules (units 10 to 17), at the level of the decks' cards.
         for (int32_t player : {0, 1}) {
             const auto& deck = *context.playerProfiles[static_cast<std::size_t>(player)]->ActiveDeck;
@@ -58,7 +58,7 @@ struct BundledBattle : UnitTesting::BundledBattle {
 const std::vector<int32_t> kTroops{10, 11, 12, 13, 14, 15, 16, 17};
 
 TEST(UnitFactoryBattle, TheBundledBattlefieldIsPlacedWithEveryComponent) {
-    BundledBattle battle;
+    UnitFactoryBattleBundledBattle battle;
     const auto& red = *battle.context.battlefield.castleUnits[0];
     EXPECT_EQ(red.GetUnitNumber(), 1);
     EXPECT_EQ(battle.context.battlefield.foreTowerUnits[1]->GetUnitNumber(), 6);
@@ -97,7 +97,7 @@ int64_t Losses(const std::vector<Unit*>& units, int32_t player) {
 }
 
 TEST(UnitFactoryBattle, AssembledTroopsFindEachOtherAndFight) {
-    BundledBattle battle;
+    UnitFactoryBattleBundledBattle battle;
     const std::vector<Unit*> troops = battle.Deploy(kTroops);
     const uint64_t before = battle.context.lockstepSimulation->frameHashValue();
     battle.units.Frames(300);
@@ -109,7 +109,7 @@ TEST(UnitFactoryBattle, AssembledTroopsFindEachOtherAndFight) {
 TEST(UnitFactoryBattle, TheSameBattleComputesTheSameFrames) {
     std::vector<uint64_t> hashes[2];
     for (auto& run : hashes) {
-        BundledBattle battle;
+        UnitFactoryBattleBundledBattle battle;
         battle.Deploy(kTroops);
         for (int32_t frame = 0; frame < 240; ++frame) {
             battle.units.Frames(1);

@@ -19,7 +19,7 @@ using Quarrystone::Drovn::SharedDataDefinitions::UnitRule;
 
 namespace {
 
-struct Case {
+struct UnitSpatialStatCase {
     const char* name;
     RuleStats extra;
     int32_t playerIndex;
@@ -28,7 +28,7 @@ struct Case {
 };
 
 TEST(SpatialStat, FlagWordsByKindAndPlayer) {
-    const std::vector<Case> cases = {
+    const std::vector<UnitSpatialStatCase> cases = {
         {"ground troop of player 0", {}, 0, ObjectFlags::OnGround, ObjectFlags::OnGround | ObjectFlags::Team1},
         {"ground troop of player 1", {}, 1, ObjectFlags::OnGround, ObjectFlags::OnGround | ObjectFlags::Team2},
         {"any other player counts as player 1", {}, 2, ObjectFlags::OnGround, ObjectFlags::OnGround | ObjectFlags::Team2},
@@ -42,7 +42,7 @@ TEST(SpatialStat, FlagWordsByKindAndPlayer) {
         {"destructible", {{"isDestructible", {1}}, {"isFlying", {1}}, {"isNotTargetable", {1}}}, 0,
          ObjectFlags::WispPhase, ObjectFlags::TeamMask | ObjectFlags::WispPhase},
     };
-    for (const Case& c : cases) {
+    for (const UnitSpatialStatCase& c : cases) {
         RuleStats stats{{"radius", {800}}, {"isFlying", {0}}};
         for (const auto& [key, values] : c.extra) stats[key] = values;
         UnitRule rule;
