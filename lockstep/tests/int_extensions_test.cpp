@@ -60,7 +60,7 @@ TEST(IntExtensions, MoveTowardsZero) {
         {5, 7, 0}, {-5, 7, 0}, {5, -2, 3}, {0, 9, 0}, {-5, 2, -3}, {-5, -2, -3}, {5, 0, 5},
         {kExtMin, 1, kExtMin + 1}, {kExtMax, 1, kExtMax - 1},
         // Overflowing magnitudes wrap instead of trapping: abs(kMin) stays kMin and
-        // kMax - kMin wraps to -1, so max(-1, 0) = 0.
+        // kExtMax - kExtMin wraps to -1, so max(-1, 0) = 0.
         {kExtMax, kExtMin, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(IntExtensions::MoveTowardsZero(r.val, r.magnitude), r.out) << r.val << "," << r.magnitude;
@@ -94,24 +94,24 @@ TEST(IntExtensions, ISqrtIsTheFloorOfTheSquareRoot) {
 // entry (its first and last argument at each even shift), the perfect squares and their
 // neighbours there, and the ends of the 64-bit range.
 TEST(IntExtensions, ISqrtIsExactAtEveryEdgeOfItsStartingTable) {
-    std::vector<int64_t> inputs = {1, 2, 3, 4, 62, 63, 64, 65, 127, 128, 255, 256, kMax - 1, kMax,
+    std::vector<int64_t> inputs = {1, 2, 3, 4, 62, 63, 64, 65, 127, 128, 255, 256, kExtMax - 1, kExtMax,
                                    3037000499LL * 3037000499LL, 3037000499LL * 3037000499LL - 1};
     for (int shift = 0; shift <= 56; shift += 2) {
         for (uint64_t m = 64; m < 256; ++m) {
             const unsigned __int128 low = static_cast<unsigned __int128>(m) << shift;
             const unsigned __int128 high = (static_cast<unsigned __int128>(m + 1) << shift) - 1;
             for (const unsigned __int128 edge : {low, high}) {
-                if (edge > static_cast<unsigned __int128>(kMax)) continue;
+                if (edge > static_cast<unsigned __int128>(kExtMax)) continue;
                 const unsigned __int128 r = static_cast<unsigned __int128>(FloorSqrt(edge));
                 for (const unsigned __int128 n : {edge, r * r, r * r - 1, (r + 1) * (r + 1) - 1}) {
-                    if (n > 0 && n <= static_cast<unsigned __int128>(kMax)) inputs.push_back(static_cast<int64_t>(n));
+                    if (n > 0 && n <= static_cast<unsigned __int128>(kExtMax)) inputs.push_back(static_cast<int64_t>(n));
                 }
             }
         }
     }
     for (const int64_t n : inputs) {
         ASSERT_EQ(IntExtensions::ISqrt(n), FloorSqrt(static_cast<unsigned __int128>(n))) << n;
-        if (n <= kMax / 1000) {
+        if (n <= kExtMax / 1000) {
             ASSERT_EQ(IntExtensions::ISqrtFixed(n), FloorSqrt(static_cast<unsigned __int128>(n) * 1000)) << n;
         }
     }
