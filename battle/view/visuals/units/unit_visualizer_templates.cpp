@@ -40,8 +40,14 @@ Platform::MeshPtr FlatSquare(const char* name, float height) {
     return mesh;
 }
 
-// The unit material of a side: the picture, the side colour, no flash, whole.
-Platform::MaterialPtr UnitMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
+// A burst of the shared kind, as the unit effects use it too.
+Platform::Prefab Burst(std::string name, glm::vec4 color, int count, float seconds) {
+    return UnitBurst(std::move(name), color, UnitBurstLook{count, seconds});
+}
+
+}  // namespace
+
+Platform::MaterialPtr UnitSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
     auto material = std::make_shared<Platform::Material>(
         "Custom/Unit", std::vector<Platform::Material::Property>{
                            {Platform::PropertyToId(Platform::MaterialProperty::Color), std::string(Platform::MaterialProperty::Color), glm::vec4(1.0f)},
@@ -54,27 +60,85 @@ Platform::MaterialPtr UnitMaterial(const std::string& name, int side, glm::vec4 
     return material;
 }
 
-// A burst of particles in one colour that ends by itself.
-Platform::Prefab Burst(std::string name, glm::vec4 color, int count, float seconds) {
-    return [name, color, count, seconds](Platform::GameObject& root) {
+Platform::Prefab UnitBurst(std::string name, glm::vec4 color, const UnitBurstLook& burst) {
+    return [name = std::move(name), color, burst](Platform::GameObject& root) {
         root.SetName(name);
         Platform::ParticleSystem& particles = root.Add<Platform::ParticleSystem>();
         particles.loop = false;
-        particles.duration = seconds;
-        particles.startLifetime = seconds;
+        particles.duration = burst.seconds;
+        particles.startLifetime = burst.seconds;
         particles.startColor = color;
-        particles.startSize = 0.4f;
-        particles.startSpeed = 2.0f;
+        particles.startSize = burst.size;
+        particles.startSpeed = burst.speed;
         particles.moveParticles = true;
         particles.renderMode = Platform::ParticleSystem::RenderMode::Billboard;
         particles.rateOverTime = 0;
-        particles.bursts = {{0.0f, count}};
+        particles.bursts = {{0.0f, burst.count}};
         particles.shape.shapeType = Platform::ParticleSystem::ShapeType::Sphere;
-        particles.shape.radius = 0.5f;
+        particles.shape.radius = burst.radius;
     };
 }
 
-}  // namespace
+UnitFrame AddUnitFrame(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look,
+                       const UnitFrameLook& frame) {
+    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
+    root.SetName("Unit" + name);
+    UnitFrame f;
+    f.model = &root.AddChild("Model");
+    f.body = &f.model->AddChild("Body");
+    f.body->Add<Platform::MeshFilter>().mesh = frame.body;
+    f.renderer = &f.body->Add<Platform::MeshRenderer>();
+    f.target = &f.model->AddChild("Target");
+    f.target->transform().SetLocalPosition({0.0f, frame.targetHeight, 0.0f});
+
+    Platform::GameObject& shadowObject = root.AddChild("Shadow");
+    shadowObject.Add<Platform::MeshFilter>().mesh = frame.shadow;
+    f.shadow = &shadowObject.Add<Platform::MeshRenderer>();
+    auto shadowMaterial = std::make_shared<Platform::Material>("Unlit/Color");
+    shadowMaterial->name = frame.shadowMaterialName;
+    shadowMaterial->SetColor(look.shadowColor);
+    shadowMaterial->renderQueue = 1500;
+    f.shadow->SetSharedMaterial(shadowMaterial);
+    f.shadow->castShadows = false;
+    BlobShadow& blob = shadowObject.Add<BlobShadow>();
+    blob.horizontalTarget = *f.model;
+    blob.verticalTarget = shadowObject;
+
+    UnitTeamColor& team = root.Add<UnitTeamColor>();
+    for (int side = 0; side < 2; ++side) {
+        const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
+        team.teamMaterial.push_back(
+            frame.material(name, side, color, frame.buildingPicture ? assets.Building(name, side) : assets.Unit(name, side)));
+        if (frame.spawnBurst) team.spawnEffect.push_back(UnitBurst(name + "Spawn", color, *frame.spawnBurst));
+        if (frame.deathBurst)
+            team.deathEffect.push_back(UnitBurst(name + "Death", glm::vec4(0.3f, 0.3f, 0.3f, 0.8f) * 0.5f + color * 0.5f, *frame.deathBurst));
+    }
+    f.renderer->SetSharedMaterial(team.teamMaterial[1]);
+
+    if (frame.controller) {
+        f.animator = &root.Add<Platform::Animator>();
+        f.animator->SetController(frame.controller);
+        root.Add<AnimationHashes>();
+    }
+    f.source = &root.Add<Platform::AudioSource>();
+    f.source->spatialBlend = 1.0f;
+    return f;
+}
+
+void WireUnitVisual(UnitVisualizer& visual, const UnitFrame& f, const std::string& name, const UnitTemplateLook& look) {
+    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(visual.object().engine());
+    visual.teamRenderer = *f.renderer;
+    if (f.animator) visual.modelAnimator = *f.animator;
+    visual.sinkTransform = *f.model;
+    visual.projectileTargetTransform = *f.target;
+    visual.projectileLaunchTransform = *f.target;
+    visual.audioSource = *f.source;
+    visual.hasDeathAnimation = true;
+    visual.onSpawnAudioClips = {assets.Tone(name + "Spawn", look.spawnSoundSeconds)};
+    visual.onAttackAudioClips = {assets.Tone(name + "Attack", look.attackSoundSeconds)};
+    visual.onHitAudioClips = {assets.Tone(name + "Hit", look.attackSoundSeconds)};
+    visual.onDeathAudioClips = {assets.Tone(name + "Death", look.deathSoundSeconds)};
+}
 
 void PlaceholderUnitModel::Fit() {
     if (!body) return;
@@ -131,61 +195,15 @@ Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& 
     const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
     const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
     return [name, body, shadow, look](Platform::GameObject& root) {
-        Platform::Engine& engine = root.engine();
-        Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine);
-        root.SetName("Unit" + name);
-
-        Platform::GameObject& model = root.AddChild("Model");
-        Platform::GameObject& bodyObject = model.AddChild("Body");
-        bodyObject.Add<Platform::MeshFilter>().mesh = body;
-        Platform::MeshRenderer& renderer = bodyObject.Add<Platform::MeshRenderer>();
-        Platform::GameObject& target = model.AddChild("Target");
-        target.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-
-        Platform::GameObject& shadowObject = root.AddChild("Shadow");
-        shadowObject.Add<Platform::MeshFilter>().mesh = shadow;
-        Platform::MeshRenderer& shadowRenderer = shadowObject.Add<Platform::MeshRenderer>();
-        auto shadowMaterial = std::make_shared<Platform::Material>("Unlit/Color");
-        shadowMaterial->name = "placeholder shadow";
-        shadowMaterial->SetColor(look.shadowColor);
-        shadowMaterial->renderQueue = 1500;
-        shadowRenderer.SetSharedMaterial(shadowMaterial);
-        shadowRenderer.castShadows = false;
-        BlobShadow& blob = shadowObject.Add<BlobShadow>();
-        blob.horizontalTarget = model;
-        blob.verticalTarget = shadowObject;
-
-        UnitTeamColor& team = root.Add<UnitTeamColor>();
-        for (int side = 0; side < 2; ++side) {
-            const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
-            team.teamMaterial.push_back(UnitMaterial(name, side, color, assets.Unit(name, side)));
-            team.spawnEffect.push_back(Burst(name + "Spawn", color, 12, 0.6f));
-            team.deathEffect.push_back(Burst(name + "Death", glm::vec4(0.3f, 0.3f, 0.3f, 0.8f) * 0.5f + color * 0.5f, 16, 0.8f));
-        }
-        renderer.SetSharedMaterial(team.teamMaterial[1]);
-
-        Platform::Animator& animator = root.Add<Platform::Animator>();
-        animator.SetController(PlaceholderUnitAnimatorController());
-        root.Add<AnimationHashes>();
-
-        Platform::AudioSource& source = root.Add<Platform::AudioSource>();
-        source.spatialBlend = 1.0f;
-
-        UnitVisualizer& visual = root.Add<UnitVisualizer>();
-        visual.teamRenderer = renderer;
-        visual.modelAnimator = animator;
-        visual.sinkTransform = model;
-        visual.projectileTargetTransform = target;
-        visual.projectileLaunchTransform = target;
-        visual.audioSource = source;
-        visual.hasDeathAnimation = true;
-        visual.onSpawnAudioClips = {assets.Tone(name + "Spawn", look.spawnSoundSeconds)};
-        visual.onAttackAudioClips = {assets.Tone(name + "Attack", look.attackSoundSeconds)};
-        visual.onHitAudioClips = {assets.Tone(name + "Hit", look.attackSoundSeconds)};
-        visual.onDeathAudioClips = {assets.Tone(name + "Death", look.deathSoundSeconds)};
+        UnitFrameLook frameLook;
+        frameLook.body = body;
+        frameLook.shadow = shadow;
+        frameLook.controller = PlaceholderUnitAnimatorController();
+        const UnitFrame frame = AddUnitFrame(root, name, look, frameLook);
+        WireUnitVisual(root.Add<UnitVisualizer>(), frame, name, look);
 
         PlaceholderUnitModel& fit = root.Add<PlaceholderUnitModel>();
-        fit.body = bodyObject;
+        fit.body = *frame.body;
         fit.minimumSize = look.minimumSize;
     };
 }

@@ -16,10 +16,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/render/animator.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+
+namespace Quarrystone::Platform {
+class AudioSource;
+}
 
 namespace Quarrystone::Drovn::Game {
 
@@ -51,6 +59,59 @@ protected:
 // The animator controller of the placeholder units: the parameters the unit visual drives and
 // the states idle, run, attack, death and celebration.
 std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorController();
+
+// ----- the parts every unit template shares -----
+
+// A burst of particles in one colour that ends by itself.
+struct UnitBurstLook {
+    int count = 12;
+    float seconds = 0.6f;
+    float size = 0.4f;
+    float speed = 2.0f;
+    float radius = 0.5f;
+};
+Platform::Prefab UnitBurst(std::string name, glm::vec4 color, const UnitBurstLook& burst);
+
+// The unit material of a side ("<name> red", "<name> blue"): the picture, the side colour, no
+// flash, whole.
+Platform::MaterialPtr UnitSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture);
+using UnitSideMaterialMaker = Platform::MaterialPtr (*)(const std::string& name, int side, glm::vec4 sideColor,
+                                                        Platform::TexturePtr picture);
+
+// What differs between the templates in the shared parts.
+struct UnitFrameLook {
+    Platform::MeshPtr body, shadow;   // the meshes of "Body" and "Shadow"
+    const char* shadowMaterialName = "placeholder shadow";
+    float targetHeight = 0.5f;   // of "Target" in the model
+    UnitSideMaterialMaker material = UnitSideMaterial;
+    bool buildingPicture = false;   // the side pictures of a building rather than of a unit
+    // The side's spawn and death bursts ("<name>Spawn", "<name>Death"); none where empty.
+    std::optional<UnitBurstLook> spawnBurst = UnitBurstLook{12, 0.6f};
+    std::optional<UnitBurstLook> deathBurst = UnitBurstLook{16, 0.8f};
+    // The model's animator (with AnimationHashes beside it); none where null.
+    std::shared_ptr<const Platform::AnimatorController> controller;
+};
+
+struct UnitFrame {
+    Platform::GameObject* model = nullptr;
+    Platform::GameObject* body = nullptr;
+    Platform::GameObject* target = nullptr;
+    Platform::MeshRenderer* renderer = nullptr;   // of "Body", in the blue side's material
+    Platform::MeshRenderer* shadow = nullptr;
+    Platform::Animator* animator = nullptr;
+    Platform::AudioSource* source = nullptr;
+};
+
+// Names the root "Unit<name>" and adds, in this order, "Model" with "Body" and "Target", "Shadow"
+// with its BlobShadow, UnitTeamColor (materials and bursts by side), the animator if any and the
+// spatial sound source. The visual and the fit are the caller's.
+UnitFrame AddUnitFrame(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look,
+                       const UnitFrameLook& frame);
+
+class UnitVisualizer;
+// Wires the visual to the frame's parts, with death animation and the tones "<name>Spawn",
+// "<name>Attack", "<name>Hit" and "<name>Death".
+void WireUnitVisual(UnitVisualizer& visual, const UnitFrame& frame, const std::string& name, const UnitTemplateLook& look);
 
 // The unit id's template (its name from the shared unit names).
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look = {});

@@ -9,6 +9,7 @@
 #include "battle/view/visuals/units/effects/unit_effect_visualizers.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
+#include "battle/view/visuals/placeholder_box.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
@@ -17,40 +18,11 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 Platform::MaterialPtr EffectTemplatesMaterial(std::string name, glm::vec4 color) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = std::move(name);
-    material->SetColor(color);
-    return material;
-}
-
-// A box standing on its object's origin: size.x × size.y (height) × size.z.
-Platform::MeshPtr EffectTemplatesBox(glm::vec3 size) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "effect box";
-    const float x = size.x / 2, y = size.y, z = size.z / 2;
-    const auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, float shade) {
-        const int base = static_cast<int>(mesh->vertices.size());
-        for (const glm::vec3& p : {a, b, c, d}) {
-            mesh->vertices.push_back(p);
-            mesh->colors.push_back({shade, shade, shade, 1.0f});
-        }
-        mesh->uv.insert(mesh->uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-        for (int i : {0, 1, 2, 0, 2, 3}) mesh->triangles.push_back(base + i);
-    };
-    face({-x, 0, -z}, {-x, y, -z}, {x, y, -z}, {x, 0, -z}, 0.7f);
-    face({x, 0, z}, {x, y, z}, {-x, y, z}, {-x, 0, z}, 0.7f);
-    face({-x, 0, z}, {-x, y, z}, {-x, y, -z}, {-x, 0, -z}, 0.85f);
-    face({x, 0, -z}, {x, y, -z}, {x, y, z}, {x, 0, z}, 0.85f);
-    face({-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, 1.0f);
-    return mesh;
+    return Visuals::PlaceholderColorMaterial(std::move(name), color);
 }
 
 Platform::MeshRenderer& EffectTemplatesAddBox(Platform::GameObject& o, glm::vec3 size, Platform::MaterialPtr material) {
-    o.Add<Platform::MeshFilter>().mesh = EffectTemplatesBox(size);
-    auto& renderer = o.Add<Platform::MeshRenderer>();
-    renderer.SetSharedMaterial(std::move(material));
-    renderer.castShadows = false;
-    return renderer;
+    return Visuals::PlaceholderAddMesh(o, Visuals::PlaceholderBox("effect box", size, 0.7f, 0.85f), std::move(material));
 }
 
 // Particles on a child: looping motes round the unit, or a single burst.

@@ -10,10 +10,8 @@
 #include "battle/view/visuals/effects/line_effects.h"
 #include "battle/view/visuals/projectiles/projectile_templates.h"
 #include "battle/view/visuals/units/animation_hashes.h"
-#include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/infantry/sweep_visualizers.h"
 #include "battle/view/visuals/units/infantry/weapon_mode_visualizers.h"
-#include "battle/view/visuals/units/unit_team_color.h"
 #include "platform/assets/assets.h"
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
@@ -50,22 +48,6 @@ Platform::MaterialPtr InfantryColorMaterial(const std::string& name, glm::vec4 c
     auto material = std::make_shared<Platform::Material>("Unlit/Color");
     material->name = name;
     material->SetColor(color);
-    return material;
-}
-
-// The unit material of a side: the picture, the side colour, no flash, whole.
-Platform::MaterialPtr InfantryUnitMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
-    namespace Property = Platform::MaterialProperty;
-    const auto declared = [](std::string_view n, Platform::Material::Value v) {
-        return Platform::Material::Property{Platform::PropertyToId(n), std::string(n), std::move(v)};
-    };
-    auto material = std::make_shared<Platform::Material>(
-        "Custom/Unit", std::vector<Platform::Material::Property>{declared(Property::Color, glm::vec4(1.0f)),
-                                                                 declared(Property::TeamColor, sideColor),
-                                                                 declared(Property::DamageColor, glm::vec4(0, 0, 0, 1)),
-                                                                 declared(Property::RimColor, sideColor)});
-    material->name = name + (side == 0 ? " red" : " blue");
-    if (picture) material->SetMainTexture(std::move(picture));
     return material;
 }
 
@@ -109,61 +91,23 @@ struct InfantryParts {
 template <class V>
 V& InfantryRoot(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look,
                 std::shared_ptr<const Platform::AnimatorController> controller, InfantryParts& parts) {
-    Platform::Engine& engine = root.engine();
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine);
-    root.SetName("Unit" + name);
-
-    Platform::GameObject& model = root.AddChild("Model");
-    Platform::GameObject& bodyObject = model.AddChild("Body");
-    bodyObject.Add<Platform::MeshFilter>().mesh = InfantryRect("placeholder unit", 1.0f, 1.0f, look.height);
-    Platform::MeshRenderer& renderer = bodyObject.Add<Platform::MeshRenderer>();
-    Platform::GameObject& target = model.AddChild("Target");
-    target.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-
-    Platform::GameObject& shadowObject = root.AddChild("Shadow");
-    shadowObject.Add<Platform::MeshFilter>().mesh = InfantryRect("placeholder shadow", 1.0f, 1.0f, look.shadowHeight);
-    Platform::MeshRenderer& shadowRenderer = shadowObject.Add<Platform::MeshRenderer>();
-    auto shadowMaterial = InfantryColorMaterial("placeholder shadow", look.shadowColor);
-    shadowMaterial->renderQueue = 1500;
-    shadowRenderer.SetSharedMaterial(shadowMaterial);
-    shadowRenderer.castShadows = false;
-    BlobShadow& blob = shadowObject.Add<BlobShadow>();
-    blob.horizontalTarget = model;
-    blob.verticalTarget = shadowObject;
-
-    UnitTeamColor& team = root.Add<UnitTeamColor>();
-    for (int side = 0; side < 2; ++side) {
-        const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
-        team.teamMaterial.push_back(InfantryUnitMaterial(name, side, color, assets.Unit(name, side)));
-    }
-    renderer.SetSharedMaterial(team.teamMaterial[1]);
-
-    Platform::Animator& animator = root.Add<Platform::Animator>();
-    animator.SetController(std::move(controller));
-    root.Add<AnimationHashes>();
-
-    Platform::AudioSource& source = root.Add<Platform::AudioSource>();
-    source.spatialBlend = 1.0f;
+    UnitFrameLook frameLook;
+    frameLook.body = InfantryRect("placeholder unit", 1.0f, 1.0f, look.height);
+    frameLook.shadow = InfantryRect("placeholder shadow", 1.0f, 1.0f, look.shadowHeight);
+    frameLook.spawnBurst.reset();   // infantry come and go without bursts
+    frameLook.deathBurst.reset();
+    frameLook.controller = std::move(controller);
+    const UnitFrame frame = AddUnitFrame(root, name, look, frameLook);
 
     V& visual = root.Add<V>();
-    visual.teamRenderer = renderer;
-    visual.modelAnimator = animator;
-    visual.sinkTransform = model;
-    visual.projectileTargetTransform = target;
-    visual.projectileLaunchTransform = target;
-    visual.audioSource = source;
-    visual.hasDeathAnimation = true;
-    visual.onSpawnAudioClips = {assets.Tone(name + "Spawn", look.spawnSoundSeconds)};
-    visual.onAttackAudioClips = {assets.Tone(name + "Attack", look.attackSoundSeconds)};
-    visual.onHitAudioClips = {assets.Tone(name + "Hit", look.attackSoundSeconds)};
-    visual.onDeathAudioClips = {assets.Tone(name + "Death", look.deathSoundSeconds)};
+    WireUnitVisual(visual, frame, name, look);
 
     PlaceholderUnitModel& fit = root.Add<PlaceholderUnitModel>();
-    fit.body = bodyObject;
+    fit.body = *frame.body;
     fit.minimumSize = look.minimumSize;
 
-    parts.model = &model;
-    parts.source = &source;
+    parts.model = frame.model;
+    parts.source = frame.source;
     parts.propHeight = look.height + 0.01f;
     return visual;
 }

@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/mines/barbed_wire_unit_visualizer.h"
 #include "battle/view/visuals/units/mines/landmine_unit_visualizer.h"
-#include "battle/view/visuals/units/unit_team_color.h"
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
@@ -47,25 +45,6 @@ Platform::MaterialPtr MineMaterial(const std::string& name, int side, glm::vec4 
     return material;
 }
 
-Platform::Prefab MineBurst(std::string name, glm::vec4 color, int count, float seconds) {
-    return [name = std::move(name), color, count, seconds](Platform::GameObject& root) {
-        root.SetName(name);
-        Platform::ParticleSystem& particles = root.Add<Platform::ParticleSystem>();
-        particles.loop = false;
-        particles.duration = seconds;
-        particles.startLifetime = seconds;
-        particles.startColor = color;
-        particles.startSize = 0.3f;
-        particles.startSpeed = 1.5f;
-        particles.moveParticles = true;
-        particles.renderMode = Platform::ParticleSystem::RenderMode::Billboard;
-        particles.rateOverTime = 0;
-        particles.bursts = {{0.0f, count}};
-        particles.shape.shapeType = Platform::ParticleSystem::ShapeType::Sphere;
-        particles.shape.radius = 0.4f;
-    };
-}
-
 // The blink of a triggered mine: still until the mine plays it.
 Platform::ParticleSystem& MineTriggeredEffect(Platform::GameObject& model, const char* name, glm::vec4 color) {
     Platform::GameObject& child = model.AddChild(name);
@@ -83,72 +62,35 @@ Platform::ParticleSystem& MineTriggeredEffect(Platform::GameObject& model, const
     return particles;
 }
 
-struct MineParts {
-    Platform::Ref<Platform::MeshRenderer> body, shadow;
-    Platform::Ref<Platform::GameObject> model, target;
-    Platform::Ref<Platform::AudioSource> source;
-};
-
 // The parts every obstacle shares; the visualizer is added by the caller.
-MineParts AddMineParts(Platform::GameObject& root, const std::string& name, const Platform::MeshPtr& bodyMesh,
+UnitFrame AddMineParts(Platform::GameObject& root, const std::string& name, const Platform::MeshPtr& bodyMesh,
                        const Platform::MeshPtr& shadowMesh, const UnitTemplateLook& look) {
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-    root.SetName("Unit" + name);
-    MineParts parts;
-    Platform::GameObject& model = root.AddChild("Model");
-    Platform::GameObject& body = model.AddChild("Body");
-    body.Add<Platform::MeshFilter>().mesh = bodyMesh;
-    Platform::MeshRenderer& renderer = body.Add<Platform::MeshRenderer>();
-    Platform::GameObject& target = model.AddChild("Target");
-    target.transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
-
-    Platform::GameObject& shadowObject = root.AddChild("Shadow");
-    shadowObject.Add<Platform::MeshFilter>().mesh = shadowMesh;
-    Platform::MeshRenderer& shadowRenderer = shadowObject.Add<Platform::MeshRenderer>();
-    auto shadowMaterial = std::make_shared<Platform::Material>("Unlit/Color");
-    shadowMaterial->name = "placeholder mine shadow";
-    shadowMaterial->SetColor(look.shadowColor);
-    shadowMaterial->renderQueue = 1500;
-    shadowRenderer.SetSharedMaterial(shadowMaterial);
-    shadowRenderer.castShadows = false;
-    BlobShadow& blob = shadowObject.Add<BlobShadow>();
-    blob.horizontalTarget = model;
-    blob.verticalTarget = shadowObject;
-
-    UnitTeamColor& team = root.Add<UnitTeamColor>();
-    for (int side = 0; side < 2; ++side) {
-        const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
-        team.teamMaterial.push_back(MineMaterial(name, side, color, assets.Unit(name, side)));
-        team.spawnEffect.push_back(MineBurst(name + "Spawn", color, 8, 0.5f));
-        team.deathEffect.push_back(MineBurst(name + "Death", glm::vec4(0.3f, 0.3f, 0.3f, 0.8f) * 0.5f + color * 0.5f, 12, 0.6f));
-    }
-    renderer.SetSharedMaterial(team.teamMaterial[1]);
-
-    Platform::AudioSource& source = root.Add<Platform::AudioSource>();
-    source.spatialBlend = 1.0f;
-    parts.body = renderer;
-    parts.shadow = shadowRenderer;
-    parts.model = model;
-    parts.target = target;
-    parts.source = source;
-    return parts;
+    UnitFrameLook frame;
+    frame.body = bodyMesh;
+    frame.shadow = shadowMesh;
+    frame.shadowMaterialName = "placeholder mine shadow";
+    frame.targetHeight = 0.3f;
+    frame.material = MineMaterial;
+    frame.spawnBurst = UnitBurstLook{8, 0.5f, 0.3f, 1.5f, 0.4f};
+    frame.deathBurst = UnitBurstLook{12, 0.6f, 0.3f, 1.5f, 0.4f};
+    return AddUnitFrame(root, name, look, frame);
 }
 
-void SetMineVisual(UnitVisualizer& visual, const MineParts& parts, const std::string& name, const UnitTemplateLook& look,
+void SetMineVisual(UnitVisualizer& visual, const UnitFrame& parts, const std::string& name, const UnitTemplateLook& look,
                    Platform::PlaceholderAssets& assets) {
-    visual.teamRenderer = parts.body;
-    visual.sinkTransform = parts.model;
-    visual.projectileTargetTransform = parts.target;
-    visual.projectileLaunchTransform = parts.target;
-    visual.audioSource = parts.source;
+    visual.teamRenderer = *parts.renderer;
+    visual.sinkTransform = *parts.model;
+    visual.projectileTargetTransform = *parts.target;
+    visual.projectileLaunchTransform = *parts.target;
+    visual.audioSource = *parts.source;
     visual.onSpawnAudioClips = {assets.Tone(name + "Spawn", look.spawnSoundSeconds)};
     visual.onHitAudioClips = {assets.Tone(name + "Hit", look.attackSoundSeconds)};
     visual.onDeathAudioClips = {assets.Tone(name + "Death", look.deathSoundSeconds)};
 }
 
-void FitMineModel(Platform::GameObject& root, const MineParts& parts, const UnitTemplateLook& look) {
+void FitMineModel(Platform::GameObject& root, const UnitFrame& parts, const UnitTemplateLook& look) {
     PlaceholderUnitModel& fit = root.Add<PlaceholderUnitModel>();
-    fit.body = parts.body->object();
+    fit.body = *parts.body;
     fit.minimumSize = look.minimumSize;
 }
 
@@ -161,7 +103,7 @@ Platform::Prefab MineUnitVisualizerTemplate(int32_t unitId, const UnitTemplateLo
     const Platform::MeshPtr shadow = MineFlatSquare("placeholder obstacle shadow", look.shadowHeight);
     if (unitId == BarbedWireUnitId)
         return [name, body, shadow, look, mine](Platform::GameObject& root) {
-            const MineParts parts = AddMineParts(root, name, body, shadow, look);
+            const UnitFrame parts = AddMineParts(root, name, body, shadow, look);
             auto& wire = root.Add<BarbedWireUnitVisualizer>();
             SetMineVisual(wire, parts, name, look, Platform::PlaceholderAssets::Of(root.engine()));
             wire.spawnOffsetY = mine.wireSpawnOffsetY;
@@ -173,10 +115,10 @@ Platform::Prefab MineUnitVisualizerTemplate(int32_t unitId, const UnitTemplateLo
         };
     return [name, body, shadow, look, mine](Platform::GameObject& root) {
         Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-        const MineParts parts = AddMineParts(root, name, body, shadow, look);
+        const UnitFrame parts = AddMineParts(root, name, body, shadow, look);
         auto& landmine = root.Add<LandmineUnitVisualizer>();
         SetMineVisual(landmine, parts, name, look, assets);
-        landmine.shadow = parts.shadow;
+        landmine.shadow = *parts.shadow;
         landmine.spawnShowTime = mine.spawnShowTime;
         landmine.damageShowTime = mine.damageShowTime;
         landmine.triggeredAudioLoopDuration = mine.triggeredAudioLoopDuration;

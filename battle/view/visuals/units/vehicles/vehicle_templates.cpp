@@ -10,7 +10,6 @@
 #include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
 #include "battle/view/visuals/units/animation_hashes.h"
-#include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/vehicles/building_unit_visualizers.h"
 #include "battle/view/visuals/units/vehicles/vehicle_unit_visualizers.h"
@@ -97,21 +96,6 @@ Platform::MaterialPtr VehicleColorMaterial(const std::string& name, glm::vec4 co
     return material;
 }
 
-// The unit material of a side: the picture, the side colour, no flash, whole.
-Platform::MaterialPtr VehicleUnitMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
-    namespace P = Platform::MaterialProperty;
-    auto material = std::make_shared<Platform::Material>(
-        "Custom/Unit", std::vector<Platform::Material::Property>{
-                           {Platform::PropertyToId(P::Color), std::string(P::Color), glm::vec4(1.0f)},
-                           {Platform::PropertyToId(P::TeamColor), std::string(P::TeamColor), sideColor},
-                           {Platform::PropertyToId(P::DamageColor), std::string(P::DamageColor), glm::vec4(0, 0, 0, 1)},
-                           {Platform::PropertyToId(P::RimColor), std::string(P::RimColor), sideColor},
-                       });
-    material->name = name + (side == 0 ? " red" : " blue");
-    if (picture) material->SetMainTexture(std::move(picture));
-    return material;
-}
-
 Platform::MeshRenderer& VehicleMeshPart(Platform::GameObject& parent, const std::string& name, Platform::MeshPtr mesh,
                                         Platform::MaterialPtr material) {
     Platform::GameObject& part = parent.AddChild(name);
@@ -138,26 +122,6 @@ VehicleParticles& VehicleEffect(Platform::GameObject& parent, const std::string&
     return particles;
 }
 
-// A burst of particles in one colour that ends by itself.
-Platform::Prefab VehicleBurst(std::string name, glm::vec4 color, int count, float seconds) {
-    return [name, color, count, seconds](Platform::GameObject& root) {
-        root.SetName(name);
-        VehicleParticles& particles = root.Add<VehicleParticles>();
-        particles.loop = false;
-        particles.duration = seconds;
-        particles.startLifetime = seconds;
-        particles.startColor = color;
-        particles.startSize = 0.4f;
-        particles.startSpeed = 2.0f;
-        particles.moveParticles = true;
-        particles.renderMode = VehicleParticles::RenderMode::Billboard;
-        particles.rateOverTime = 0;
-        particles.bursts = {{0.0f, count}};
-        particles.shape.shapeType = VehicleParticles::ShapeType::Sphere;
-        particles.shape.radius = 0.5f;
-    };
-}
-
 std::shared_ptr<const Platform::AnimatorController> VehicleAnimatorController() {
     static const std::shared_ptr<const Platform::AnimatorController> controller = [] {
         auto c = std::make_shared<Platform::AnimatorController>(*PlaceholderUnitAnimatorController());
@@ -172,73 +136,25 @@ constexpr glm::vec4 kVehicleDust{0.62f, 0.55f, 0.42f, 0.8f};
 constexpr glm::vec4 kVehicleFire{1.0f, 0.5f, 0.1f, 1.0f};
 constexpr glm::vec4 kVehicleSand{0.78f, 0.68f, 0.45f, 1.0f};
 
-// What every template shares: the root's name, "Model" with "Body" and "Target", the shadow, the
-// side colours, animator, sound and fit. The visual is added by the caller and wired here.
-struct VehicleFrame {
-    Platform::GameObject* model = nullptr;
-    Platform::GameObject* body = nullptr;
-    Platform::GameObject* target = nullptr;
-    Platform::MeshRenderer* renderer = nullptr;
-    Platform::Animator* animator = nullptr;
-    Platform::AudioSource* source = nullptr;
+// What every template shares: the unit frame (the root's name, "Model" with "Body" and "Target",
+// the shadow, the side colours, animator and sound) and the fit. The visual is added by the
+// caller and wired with WireUnitVisual.
+struct VehicleFrame : UnitFrame {
     VehicleModelFit* fit = nullptr;
 };
 
 VehicleFrame VehicleBuildFrame(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look, bool building) {
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
+    UnitFrameLook frameLook;
+    frameLook.body = VehicleFlatRect("placeholder unit", look.height, -0.5f, 0.5f, -0.5f, 0.5f);
+    frameLook.shadow = VehicleFlatRect("placeholder shadow", look.shadowHeight, -0.5f, 0.5f, -0.5f, 0.5f);
+    frameLook.buildingPicture = building;
+    frameLook.controller = VehicleAnimatorController();
     VehicleFrame f;
-    root.SetName("Unit" + name);
-    f.model = &root.AddChild("Model");
-    f.body = &f.model->AddChild("Body");
-    f.body->Add<Platform::MeshFilter>().mesh = VehicleFlatRect("placeholder unit", look.height, -0.5f, 0.5f, -0.5f, 0.5f);
-    f.renderer = &f.body->Add<Platform::MeshRenderer>();
-    f.target = &f.model->AddChild("Target");
-    f.target->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-
-    Platform::GameObject& shadowObject = root.AddChild("Shadow");
-    shadowObject.Add<Platform::MeshFilter>().mesh = VehicleFlatRect("placeholder shadow", look.shadowHeight, -0.5f, 0.5f, -0.5f, 0.5f);
-    Platform::MeshRenderer& shadowRenderer = shadowObject.Add<Platform::MeshRenderer>();
-    shadowRenderer.SetSharedMaterial(VehicleColorMaterial("placeholder shadow", look.shadowColor, 1500));
-    shadowRenderer.castShadows = false;
-    BlobShadow& blob = shadowObject.Add<BlobShadow>();
-    blob.horizontalTarget = *f.model;
-    blob.verticalTarget = shadowObject;
-
-    UnitTeamColor& team = root.Add<UnitTeamColor>();
-    for (int side = 0; side < 2; ++side) {
-        const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
-        team.teamMaterial.push_back(
-            VehicleUnitMaterial(name, side, color, building ? assets.Building(name, side) : assets.Unit(name, side)));
-        team.spawnEffect.push_back(VehicleBurst(name + "Spawn", color, 12, 0.6f));
-        team.deathEffect.push_back(VehicleBurst(name + "Death", glm::vec4(0.3f, 0.3f, 0.3f, 0.8f) * 0.5f + color * 0.5f, 16, 0.8f));
-    }
-    f.renderer->SetSharedMaterial(team.teamMaterial[1]);
-
-    f.animator = &root.Add<Platform::Animator>();
-    f.animator->SetController(VehicleAnimatorController());
-    root.Add<AnimationHashes>();
-    f.source = &root.Add<Platform::AudioSource>();
-    f.source->spatialBlend = 1.0f;
+    static_cast<UnitFrame&>(f) = AddUnitFrame(root, name, look, frameLook);
     f.fit = &root.Add<VehicleModelFit>();
     f.fit->minimumSize = look.minimumSize;
     f.fit->parts.emplace_back(*f.body);
     return f;
-}
-
-// The base visual's parts and sounds.
-void VehicleWireVisual(UnitVisualizer& visual, const VehicleFrame& f, const std::string& name, const UnitTemplateLook& look) {
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(visual.object().engine());
-    visual.teamRenderer = *f.renderer;
-    visual.modelAnimator = *f.animator;
-    visual.sinkTransform = *f.model;
-    visual.projectileTargetTransform = *f.target;
-    visual.projectileLaunchTransform = *f.target;
-    visual.audioSource = *f.source;
-    visual.hasDeathAnimation = true;
-    visual.onSpawnAudioClips = {assets.Tone(name + "Spawn", look.spawnSoundSeconds)};
-    visual.onAttackAudioClips = {assets.Tone(name + "Attack", look.attackSoundSeconds)};
-    visual.onHitAudioClips = {assets.Tone(name + "Hit", look.attackSoundSeconds)};
-    visual.onDeathAudioClips = {assets.Tone(name + "Death", look.deathSoundSeconds)};
 }
 
 void VehicleAddLoopingSound(Platform::GameObject& root) {
@@ -368,7 +284,7 @@ Platform::Prefab VehiclePrefab(int32_t unitId, const UnitTemplateLook& look) {
     return [name, look, vehicle](Platform::GameObject& root) {
         const VehicleFrame f = VehicleBuildFrame(root, name, look, false);
         Visual& visual = root.Add<Visual>();
-        VehicleWireVisual(visual, f, name, look);
+        WireUnitVisual(visual, f, name, look);
         VehicleParts(root, visual, f, name, look, vehicle);
         if constexpr (std::is_base_of_v<TankUnitVisualizer, Visual>) TankParts(root, visual, f, name, look, vehicle);
         if constexpr (std::is_same_v<Visual, SuperHeavyTankUnitVisualizer>) {
@@ -400,7 +316,7 @@ Platform::Prefab BuildingPrefab(int32_t unitId, const UnitTemplateLook& look) {
         Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
         const VehicleFrame f = VehicleBuildFrame(root, name, look, true);
         Visual& visual = root.Add<Visual>();
-        VehicleWireVisual(visual, f, name, look);
+        WireUnitVisual(visual, f, name, look);
         visual.hasDeathAnimation = false;
         visual.spawnRiseDuration = 1.2f;
         visual.spawnRiseOffset = 1.0f;
