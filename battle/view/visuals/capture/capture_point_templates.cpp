@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/view/visuals/capture/capture_point_visuals.h"
+#include "battle/view/visuals/placeholder_box.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "ui/toolkit/builder.h"
@@ -18,40 +19,11 @@ using Toolkit::Node;
 using CapturePointFill = Platform::Image::FillMethod;
 
 Platform::MaterialPtr CapturePointMaterial(std::string name, glm::vec4 color) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = std::move(name);
-    material->SetColor(color);
-    return material;
-}
-
-// A box standing on its object's origin: size.x × size.y (height) × size.z.
-Platform::MeshPtr CapturePointBox(glm::vec3 size) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "capture point box";
-    const float x = size.x / 2, y = size.y, z = size.z / 2;
-    const auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, float shade) {
-        const int base = static_cast<int>(mesh->vertices.size());
-        for (const glm::vec3& p : {a, b, c, d}) {
-            mesh->vertices.push_back(p);
-            mesh->colors.push_back({shade, shade, shade, 1.0f});
-        }
-        mesh->uv.insert(mesh->uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-        for (int i : {0, 1, 2, 0, 2, 3}) mesh->triangles.push_back(base + i);
-    };
-    face({-x, 0, -z}, {-x, y, -z}, {x, y, -z}, {x, 0, -z}, 0.6f);
-    face({x, 0, z}, {x, y, z}, {-x, y, z}, {-x, 0, z}, 0.6f);
-    face({-x, 0, z}, {-x, y, z}, {-x, y, -z}, {-x, 0, -z}, 0.75f);
-    face({x, 0, -z}, {x, y, -z}, {x, y, z}, {x, 0, z}, 0.75f);
-    face({-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, 1.0f);
-    return mesh;
+    return Visuals::PlaceholderColorMaterial(std::move(name), color);
 }
 
 Platform::MeshRenderer& CapturePointAddBox(Platform::GameObject& o, glm::vec3 size, Platform::MaterialPtr material) {
-    o.Add<Platform::MeshFilter>().mesh = CapturePointBox(size);
-    auto& renderer = o.Add<Platform::MeshRenderer>();
-    renderer.SetSharedMaterial(std::move(material));
-    renderer.castShadows = false;
-    return renderer;
+    return Visuals::PlaceholderAddMesh(o, Visuals::PlaceholderBox("capture point box", size, 0.6f, 0.75f), std::move(material));
 }
 
 // A flag on a pole, the cloth's renderer returned (its material shows the holder).
