@@ -11,6 +11,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
+#include "battle/view/visuals/tests/support/trainer_hash_run.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
@@ -18,10 +19,7 @@
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-struct Played {
-    std::map<int32_t, uint64_t> hashByTurn;   // the frame hash as each turn ended
-    int64_t lastFrame = 0;
-    SharedDataDefinitions::WinningPlayer winner{};
+struct Played : Testing::TrainerHashes {
     size_t visualsSeen = 0;                   // unit visuals alive at once, at most
     size_t shotsInFlight = 0;                 // projectile visuals handed out at once, at most
     size_t listingFaults = 0;                 // visuals listed other than once, or listed wrongly
@@ -47,17 +45,9 @@ size_t CheckListings(const ProjectileVisualizerFactory& factory, size_t& faults)
     return inUse;
 }
 
-class TrainerRun final : public Testing::LocalBattleTest {
+class TrainerRun final : public Testing::VisualsTrainerRun {
 public:
-    explicit TrainerRun(bool withVisuals) {
-        if (withVisuals)
-            addVisuals = [](Platform::Scene& scene, GameCoordinator& coordinator,
-                            std::vector<Platform::Ref<DrovnCameraControl>>& cameras) {
-                BattleVisuals visuals = AddBattleVisuals(scene, coordinator);
-                cameras.assign(visuals.cameras.begin(), visuals.cameras.end());
-            };
-    }
-    void TestBody() override {}
+    using VisualsTrainerRun::VisualsTrainerRun;
 
     const ProjectileVisualizerFactory* ProjectileFactory() {
         Platform::Scene& scene = engine().scenes().Active();
@@ -67,31 +57,18 @@ public:
     }
 
     Played Play() {
-        TrainerGameCoordinator::SetupTrainerFight(engine(), Testing::BundledProfiles()[0], 0);
         Played played;
-        if (!StartTrainer()) return played;
-        TrainerGameCoordinator& coordinator = *trainer;
-        GameSimulationContext& context = *coordinator.gameSimulationContext;
         // The player sends troops now and then, so that both sides have units on the field.
-        int32_t lastSent = -100;
-        RunToEnd(coordinator, 30000, [&](int64_t) {
-            const int32_t turn = context.simulationManager->LockStepTurnID();
-            played.hashByTurn[turn] = context.lockstepSimulation->frameHashValue();
-            if (turn - lastSent >= 40) {
-                coordinator.playerCommandForwarder->PlayerActionSpawnUnit(turn / 40 % 4);
-                lastSent = turn;
-            }
-            size_t alive = 0;
-            for (size_t i = 0; i < engine().scenes().Active().RootCount(); ++i)
-                if (engine().scenes().Active().Root(i).Find<UnitVisualizer>()) ++alive;
-            played.visualsSeen = std::max(played.visualsSeen, alive);
-            if (const auto* shots = ProjectileFactory())
-                played.shotsInFlight = std::max(played.shotsInFlight, CheckListings(*shots, played.listingFaults));
-        });
-        played.lastFrame = context.lockstepSimulation->SimulationFrame();
-        played.winner = context.score.winner;
-        EXPECT_TRUE(context.score.gameComplete);
-        EXPECT_FALSE(context.simulationManager->badStateDetected()) << context.simulationManager->badStateMessage();
+        if (!PlayTrainer(Testing::BundledProfiles()[0], played, [&] {
+                size_t alive = 0;
+                for (size_t i = 0; i < engine().scenes().Active().RootCount(); ++i)
+                    if (engine().scenes().Active().Root(i).Find<UnitVisualizer>()) ++alive;
+                played.visualsSeen = std::max(played.visualsSeen, alive);
+                if (const auto* shots = ProjectileFactory())
+                    played.shotsInFlight = std::max(played.shotsInFlight, CheckListings(*shots, played.listingFaults));
+            }))
+            return played;
+        ExpectCleanEnd();
         return played;
     }
 };
@@ -106,15 +83,7 @@ TEST(VisualsFrameHashTest, ABattleWithTheVisualsHashesAsOneWithout) {
     EXPECT_GT(with.visualsSeen, 6u);   // the castles and towers and the troops of both sides
     EXPECT_GT(with.shotsInFlight, 0u);
     EXPECT_EQ(with.listingFaults, 0u);
-    ASSERT_GT(without.hashByTurn.size(), 100u);
-    EXPECT_EQ(with.lastFrame, without.lastFrame);
-    EXPECT_EQ(with.winner, without.winner);
-    ASSERT_EQ(with.hashByTurn.size(), without.hashByTurn.size());
-    for (const auto& [turn, hash] : without.hashByTurn) {
-        const auto found = with.hashByTurn.find(turn);
-        ASSERT_NE(found, with.hashByTurn.end()) << "turn " << turn;
-        ASSERT_EQ(found->second, hash) << "turn " << turn;
-    }
+    Testing::ExpectSameBattle(with, without);
 }
 
 }  // namespace

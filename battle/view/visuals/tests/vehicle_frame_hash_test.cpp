@@ -14,75 +14,52 @@
 #include "battle/units/spawning/deliver_units_effect.h"
 #include "battle/units/unit.h"
 #include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/tests/support/trainer_hash_run.h"
 #include "battle/view/visuals/units/vehicles/vehicle_unit_visualizers.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
 
-struct VehiclePlayed {
-    std::map<int32_t, uint64_t> hashByTurn;
-    int64_t lastFrame = 0;
-    SharedDataDefinitions::WinningPlayer winner{};
+struct VehiclePlayed : Testing::TrainerHashes {
     size_t tanksSeen = 0, flameTanksSeen = 0, halfTracksSeen = 0;
     size_t deliveryFrames = 0;     // frames of a half-track unloading
     size_t passengersShown = 0;    // passengers (meshes from index 2) enabled in those frames or after
     size_t driversHidden = 0;      // the first two meshes disabled while the half-track lives
 };
 
-class VehicleTrainerRun final : public Testing::LocalBattleTest {
+class VehicleTrainerRun final : public Testing::VisualsTrainerRun {
 public:
-    explicit VehicleTrainerRun(bool withVisuals) {
-        if (withVisuals)
-            addVisuals = [](Platform::Scene& scene, GameCoordinator& coordinator,
-                            std::vector<Platform::Ref<DrovnCameraControl>>& cameras) {
-                BattleVisuals visuals = AddBattleVisuals(scene, coordinator);
-                cameras.assign(visuals.cameras.begin(), visuals.cameras.end());
-            };
-    }
-    void TestBody() override {}
+    using VisualsTrainerRun::VisualsTrainerRun;
 
     VehiclePlayed Play() {
         SharedDataDefinitions::PlayerProfile profile = Testing::BundledProfiles()[0];
         // The heavy tank, the flame tank, the half-track and the super-heavy tank.
         profile.ActiveDeck->TroopCards = std::vector<SharedDataDefinitions::PublicCard>{
             {.CardId = 98, .Level = 6}, {.CardId = 114, .Level = 6}, {.CardId = 88, .Level = 6}, {.CardId = 112, .Level = 6}};
-        TrainerGameCoordinator::SetupTrainerFight(engine(), profile, 0);
         VehiclePlayed played;
-        if (!StartTrainer()) return played;
-        TrainerGameCoordinator& coordinator = *trainer;
-        GameSimulationContext& context = *coordinator.gameSimulationContext;
-        int32_t lastSent = -100;
-        RunToEnd(coordinator, 30000, [&](int64_t) {
-            const int32_t turn = context.simulationManager->LockStepTurnID();
-            played.hashByTurn[turn] = context.lockstepSimulation->frameHashValue();
-            if (turn - lastSent >= 40) {
-                coordinator.playerCommandForwarder->PlayerActionSpawnUnit(turn / 40 % 4);
-                lastSent = turn;
-            }
-            Platform::Scene& scene = engine().scenes().Active();
-            for (size_t i = 0; i < scene.RootCount(); ++i) {
-                played.tanksSeen += scene.Root(i).Find<TankUnitVisualizer>() != nullptr;
-                played.flameTanksSeen += scene.Root(i).Find<FlameTankUnitVisualizer>() != nullptr;
-                const auto* track = scene.Root(i).Find<HalfTrackUnitVisualizer>();
-                played.halfTracksSeen += track != nullptr;
-                if (!track || !track->unit || !track->unit->Alive) continue;
-                const auto* delivery = track->unit->GetUnitEffect<DeliverUnitsEffect>();
-                if (!delivery || delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::Traveling) continue;
-                played.deliveryFrames += delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::InProgress;
-                for (size_t m = 0; m < track->soldierMeshes.size(); ++m) {
-                    const bool shown = track->soldierMeshes[m] && track->soldierMeshes[m]->Enabled();
-                    if (m >= 2) played.passengersShown += shown;
-                    else played.driversHidden += !shown;
+        if (!PlayTrainer(profile, played, [&] {
+                Platform::Scene& scene = engine().scenes().Active();
+                for (size_t i = 0; i < scene.RootCount(); ++i) {
+                    played.tanksSeen += scene.Root(i).Find<TankUnitVisualizer>() != nullptr;
+                    played.flameTanksSeen += scene.Root(i).Find<FlameTankUnitVisualizer>() != nullptr;
+                    const auto* track = scene.Root(i).Find<HalfTrackUnitVisualizer>();
+                    played.halfTracksSeen += track != nullptr;
+                    if (!track || !track->unit || !track->unit->Alive) continue;
+                    const auto* delivery = track->unit->GetUnitEffect<DeliverUnitsEffect>();
+                    if (!delivery || delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::Traveling) continue;
+                    played.deliveryFrames += delivery->currentDeliveryStatus() == DeliverUnitsEffect::DeliveryStatus::InProgress;
+                    for (size_t m = 0; m < track->soldierMeshes.size(); ++m) {
+                        const bool shown = track->soldierMeshes[m] && track->soldierMeshes[m]->Enabled();
+                        if (m >= 2) played.passengersShown += shown;
+                        else played.driversHidden += !shown;
+                    }
                 }
-            }
-        });
-        played.lastFrame = context.lockstepSimulation->SimulationFrame();
-        played.winner = context.score.winner;
+            }))
+            return played;
         // The bundled rules give every vehicle what its visual reads: no set-up error.
         for (const auto& line : eng.logs().Lines()) EXPECT_EQ(line.text.find("UnitVisualizer:"), std::string::npos) << line.text;
-        EXPECT_TRUE(context.score.gameComplete);
-        EXPECT_FALSE(context.simulationManager->badStateDetected()) << context.simulationManager->badStateMessage();
+        ExpectCleanEnd();
         return played;
     }
 };
@@ -101,15 +78,7 @@ TEST(VehicleFrameHashTest, ABattleOfVehiclesDrawnHashesAsOneWithout) {
     EXPECT_GT(with.deliveryFrames, 0u);
     EXPECT_EQ(with.passengersShown, 0u);
     EXPECT_EQ(with.driversHidden, 0u);
-    ASSERT_GT(without.hashByTurn.size(), 100u);
-    EXPECT_EQ(with.lastFrame, without.lastFrame);
-    EXPECT_EQ(with.winner, without.winner);
-    ASSERT_EQ(with.hashByTurn.size(), without.hashByTurn.size());
-    for (const auto& [turn, hash] : without.hashByTurn) {
-        const auto found = with.hashByTurn.find(turn);
-        ASSERT_NE(found, with.hashByTurn.end()) << "turn " << turn;
-        ASSERT_EQ(found->second, hash) << "turn " << turn;
-    }
+    Testing::ExpectSameBattle(with, without);
 }
 
 }  // namespace
