@@ -17,6 +17,7 @@
 #include "battle/units/tests/support/inert_components.h"
 #include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/audio_manager.h"
+#include "battle/view/visuals/tests/support/audio_scene_test.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "battle/view/visuals/units/vehicles/building_unit_visualizers.h"
@@ -28,29 +29,17 @@ namespace {
 
 constexpr int32_t BuildingIdOutpost = 61, BuildingIdNest = 55, BuildingIdPillBox = 76;
 
-class BuildingTestAttack final : public Testing::InertUnitAttack {
-public:
-    Unit* currentTarget() const override { return target; }
-    Unit* target = nullptr;
-};
-
 struct BuildingPlaced {
     explicit BuildingPlaced(int32_t player, Lockstep::Math::Vector2Fixed at = {}) : loose(player, at, 1500) {
         loose.unit.unitAttack = &attack;
         loose.unit.Alive = true;
     }
     Testing::LooseUnit loose;
-    BuildingTestAttack attack;
+    Testing::TargetSetAttack attack;
 };
 
-class BuildingVisualizers : public ::testing::Test {
+class BuildingVisualizers : public Testing::AudioSceneTest {
 protected:
-    BuildingVisualizers() {
-        eng.scenes().Register(0, "Battle", [this](Platform::Scene& scene) {
-            audio = scene.CreateRoot("AudioManager").Add<Visuals::AudioManager>();
-        });
-        eng.Boot(0);
-    }
     // The template's visual before Init, so that a test may change its scene data first.
     template <class V>
     V& Copy(int32_t unitId, glm::vec3 at = glm::vec3(0.0f)) {
@@ -66,14 +55,6 @@ protected:
         eng.Step();
         return v;
     }
-    size_t Logged(const std::string& fragment) const {
-        size_t n = 0;
-        for (const auto& line : eng.logs().Lines()) n += line.text.find(fragment) != std::string::npos;
-        return n;
-    }
-
-    Platform::HeadlessEngine eng{{.frameSeconds = 0.05f}};
-    Platform::Ref<Visuals::AudioManager> audio;
 };
 
 // ----- the rise and the ruin -----

@@ -19,6 +19,7 @@
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/destruction/destructible_object.h"
 #include "battle/view/visuals/destruction/destruction_manager.h"
+#include "battle/view/visuals/tests/support/audio_scene_test.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/unit_visualizer_templates.h"
 #include "battle/view/visuals/units/vehicles/vehicle_templates.h"
@@ -42,13 +43,6 @@ public:
     int64_t fraction = 1000;
 };
 
-// An attack whose target the test sets.
-class VehicleTestAttack final : public Testing::InertUnitAttack {
-public:
-    Unit* currentTarget() const override { return target; }
-    Unit* target = nullptr;
-};
-
 // A unit with its life and attack, and the visual of its template.
 struct VehicleDriven {
     explicit VehicleDriven(int32_t player, Lockstep::Math::Vector2Fixed at = {}) : loose(player, at, 1200) {
@@ -58,19 +52,12 @@ struct VehicleDriven {
     }
     Testing::LooseUnit loose;
     VehicleTestLife life;
-    VehicleTestAttack attack;
+    Testing::TargetSetAttack attack;
     UnitVisualizer* visual = nullptr;
 };
 
-class VehicleVisualizers : public ::testing::Test {
+class VehicleVisualizers : public Testing::AudioSceneTest {
 protected:
-    VehicleVisualizers() {
-        eng.scenes().Register(0, "Battle", [this](Platform::Scene& scene) {
-            audio = scene.CreateRoot("AudioManager").Add<Visuals::AudioManager>();
-        });
-        eng.Boot(0);
-    }
-
     template <class V = VehicleUnitVisualizer>
     V& Make(VehicleDriven& d, int32_t unitId, glm::vec3 at = glm::vec3(0.0f)) {
         return Make<V>(d, UnitVisualizerTemplate(unitId), at);
@@ -92,14 +79,6 @@ protected:
             if (!e || !e->IsEmitting()) return false;
         return !effects.empty();
     }
-    size_t Logged(const std::string& fragment) const {
-        size_t n = 0;
-        for (const auto& line : eng.logs().Lines()) n += line.text.find(fragment) != std::string::npos;
-        return n;
-    }
-
-    Platform::HeadlessEngine eng{{.frameSeconds = 0.05f}};
-    Platform::Ref<Visuals::AudioManager> audio;
 };
 
 // ----- the templates -----
