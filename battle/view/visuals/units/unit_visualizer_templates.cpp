@@ -31,14 +31,7 @@ std::string TemplateUnitName(int32_t unitId) {
     return "Unit" + std::to_string(unitId);
 }
 
-Platform::MeshPtr FlatSquare(const char* name, float height) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = name;
-    mesh->vertices = {{-0.5f, height, -0.5f}, {-0.5f, height, 0.5f}, {0.5f, height, 0.5f}, {0.5f, height, -0.5f}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
-}
+Platform::MeshPtr FlatSquare(const char* name, float height) { return UnitFlatRect(name, height, -0.5f, 0.5f, -0.5f, 0.5f); }
 
 // A burst of the shared kind, as the unit effects use it too.
 Platform::Prefab Burst(std::string name, glm::vec4 color, int count, float seconds) {
@@ -46,6 +39,15 @@ Platform::Prefab Burst(std::string name, glm::vec4 color, int count, float secon
 }
 
 }  // namespace
+
+Platform::MeshPtr UnitFlatRect(std::string name, float height, float x0, float x1, float z0, float z1) {
+    auto mesh = std::make_shared<Platform::Mesh>();
+    mesh->name = std::move(name);
+    mesh->vertices = {{x0, height, z0}, {x0, height, z1}, {x1, height, z1}, {x1, height, z0}};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
 
 Platform::MaterialPtr UnitSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
     auto material = std::make_shared<Platform::Material>(

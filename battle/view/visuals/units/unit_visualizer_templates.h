@@ -62,6 +62,9 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 
 // ----- the parts every unit template shares -----
 
+// A flat rectangle at `height`, x from x0 to x1 and z from z0 to z1, its picture laid over it whole.
+Platform::MeshPtr UnitFlatRect(std::string name, float height, float x0, float x1, float z0, float z1);
+
 // A burst of particles in one colour that ends by itself.
 struct UnitBurstLook {
     int count = 12;

@@ -35,13 +35,8 @@ std::string InfantryUnitName(int32_t unitId) {
 
 // A flat rectangle of width × length (engine units) at height y, centred on its object.
 Platform::MeshPtr InfantryRect(const std::string& name, float width, float length, float y) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = name;
     const float w = width / 2, l = length / 2;
-    mesh->vertices = {{-w, y, -l}, {-w, y, l}, {w, y, l}, {w, y, -l}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
+    return UnitFlatRect(name, y, -w, w, -l, l);
 }
 
 Platform::MaterialPtr InfantryColorMaterial(const std::string& name, glm::vec4 color) {

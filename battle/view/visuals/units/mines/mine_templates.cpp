@@ -20,14 +20,7 @@ std::string MineTemplateName(int32_t unitId) {
     return std::string(names[static_cast<size_t>(unitId)]);
 }
 
-Platform::MeshPtr MineFlatSquare(const char* name, float height) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = name;
-    mesh->vertices = {{-0.5f, height, -0.5f}, {-0.5f, height, 0.5f}, {0.5f, height, 0.5f}, {0.5f, height, -0.5f}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
-}
+Platform::MeshPtr MineFlatSquare(const char* name, float height) { return UnitFlatRect(name, height, -0.5f, 0.5f, -0.5f, 0.5f); }
 
 // The material of a side: the picture, the side colour, no flash, whole.
 Platform::MaterialPtr MineMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {

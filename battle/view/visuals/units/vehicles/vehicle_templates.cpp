@@ -80,12 +80,7 @@ std::string VehicleTemplateName(int32_t unitId) {
 
 // A flat rectangle at `height`, x from x0 to x1 and z from z0 to z1.
 Platform::MeshPtr VehicleFlatRect(const char* name, float height, float x0, float x1, float z0, float z1) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = name;
-    mesh->vertices = {{x0, height, z0}, {x0, height, z1}, {x1, height, z1}, {x1, height, z0}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
+    return UnitFlatRect(name, height, x0, x1, z0, z1);
 }
 
 Platform::MaterialPtr VehicleColorMaterial(const std::string& name, glm::vec4 color, int queue = 2000) {
