@@ -3,7 +3,6 @@
 // Multi-byte integers fold least significant byte first.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,10 +21,10 @@ struct FNVIncrementalHash {
         return CalculateIncrementalHash(static_cast<uint8_t>(data ? 1 : 0), lastHashValue);
     }
     static constexpr uint64_t CalculateIncrementalHash(int32_t data, uint64_t lastHashValue) noexcept {
-        return FoldBytes(static_cast<uint32_t>(data), 4, lastHashValue);
+        return FoldBytes<4>(static_cast<uint32_t>(data), lastHashValue);
     }
     static constexpr uint64_t CalculateIncrementalHash(int64_t data, uint64_t lastHashValue) noexcept {
-        return FoldBytes(static_cast<uint64_t>(data), 8, lastHashValue);
+        return FoldBytes<8>(static_cast<uint64_t>(data), lastHashValue);
     }
     // X through the 64-bit overload, then Y.
     static constexpr uint64_t CalculateIncrementalHash(const Vector2Fixed& data, uint64_t lastHashValue) noexcept {
@@ -47,14 +46,18 @@ private:
     // A zero byte folds to a bare multiplication by the prime, so the zero bytes above a value's
     // highest set bit fold at once, by one power of the prime: the same hash through a shorter
     // chain of dependent multiplications (most state values are small and keep most of their
-    // bytes zero).
-    static constexpr uint64_t FoldBytes(uint64_t bits, int count, uint64_t hash) noexcept {
-        const int significant = static_cast<int>((std::bit_width(bits) + 7) / 8);
-        for (int i = 0; i < significant; ++i) {
+    // bytes zero). The fold is unrolled over the value's fixed width: a step is a test for the
+    // remaining bits and one byte's fold, and the step that finds them all zero multiplies by the
+    // power of the bytes left, a constant there (no count of significant bytes, no loop counter).
+    template <int Count>
+    static constexpr uint64_t FoldBytes(uint64_t bits, uint64_t hash) noexcept {
+#pragma GCC unroll 8
+        for (int i = 0; i < Count; ++i) {
+            if (bits == 0) return hash * kPrimePowers[static_cast<std::size_t>(Count - i)];
             hash = (hash ^ (bits & 0xFFu)) * magicPrime;
             bits >>= 8;
         }
-        return hash * kPrimePowers[static_cast<std::size_t>(count - significant)];
+        return hash;
     }
 };
 
