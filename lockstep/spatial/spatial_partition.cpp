@@ -27,16 +27,15 @@ constexpr std::size_t kReservedBigObjects = 64;
 
 // The big objects' grid bounds a gathering only where nothing it measures can wrap: positions,
 // radii and the box side within 2^26 (67 km in the 1000 scale), ranges within 2^50.
-constexpr int64_t kBigGridMostMeasured = int64_t{1} << 26;
-constexpr int64_t kBigGridMostSquareRange = int64_t{1} << 50;
+constexpr int64_t kBigGridMostMeasured = SpatialPartition::kMostMeasured;
+constexpr int64_t kBigGridMostSquareRange = SpatialPartition::kMostSquareRange;
 
 // With fewer big objects the scan of the whole list costs less than indexing them (a battle's
 // buildings and blockers are about 30).
 constexpr std::size_t kBigGridMinObjects = 48;
 
 bool BigGridMeasurable(Vector2Fixed position, int64_t radius) noexcept {
-    return position.X >= -kBigGridMostMeasured && position.X <= kBigGridMostMeasured && position.Y >= -kBigGridMostMeasured &&
-           position.Y <= kBigGridMostMeasured && radius >= 0 && radius <= kBigGridMostMeasured;
+    return SpatialPartition::Measurable(position, radius);
 }
 
 // How far along X or Y a distance of `length` may reach at most: the octagonal distance is at
@@ -220,6 +219,15 @@ void SpatialPartition::IndexBigObjects() const {
                 bigCellEntries_[bigCandidates_[static_cast<std::size_t>(y) * columns + x]++] = static_cast<uint32_t>(i);
     }
     bigIndexUsable_ = true;
+}
+
+SpatialPartition::NeighborReach SpatialPartition::ReachOf(const Seeker& seeker, int64_t squareRange) const {
+    if (squareRange < 0 || squareRange > kMostSquareRange || !Measurable(seeker.position, seeker.radius)) return {};
+    if (squareRange != reachSquareRange_) {
+        reachGap_ = IntExtensions::ISqrt((squareRange + 1) * 1000) + 1;
+        reachSquareRange_ = squareRange;
+    }
+    return {.usable = true, .position = seeker.position, .base = 1000 * (reachGap_ + seeker.radius + 1)};
 }
 
 const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {

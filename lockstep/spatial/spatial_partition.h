@@ -135,6 +135,14 @@ public:
     static constexpr int64_t fudgeFactor = 920;
     static constexpr int64_t kNoRadiusLimit = std::numeric_limits<int64_t>::max();
     static constexpr int64_t kNoMinimumDistance = std::numeric_limits<int64_t>::min();
+    // Positions, radii and box sides within 2^26 (67 km in the 1000 scale) and square ranges
+    // within 2^50: where nothing a bound multiplies can wrap.
+    static constexpr int64_t kMostMeasured = int64_t{1} << 26;
+    static constexpr int64_t kMostSquareRange = int64_t{1} << 50;
+    static bool Measurable(Math::Vector2Fixed position, int64_t radius) noexcept {
+        return position.X >= -kMostMeasured && position.X <= kMostMeasured && position.Y >= -kMostMeasured &&
+               position.Y <= kMostMeasured && radius >= 0 && radius <= kMostMeasured;
+    }
 
     // The default object test of the short query forms.
     static bool allObjectsAreValid(ISpatialObject&) noexcept { return true; }
@@ -332,11 +340,41 @@ private:
     template <typename NeighborList>
     void AddBigNeighbor(ISpatialObject& other, int32_t flags, const Seeker& seeker, NeighborList& neighborList,
                         int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
-    // The big objects' part of AccquireNeighbors, in filing order: through the big objects'
-    // grid when it can bound the search, otherwise over the whole list.
+
+    // Passes over a big object that is certainly beyond a gathering's range without measuring
+    // it. A gap within range is below G = ISqrt(1000 * (squareRange + 1)) + 1, and the
+    // octagonal distance of a vector is more than fudgeFactor / 1000 of its longer component
+    // less one (its truncations; the 1414 term only adds), so an object whose longer component
+    // hi from the seeker has hi * fudgeFactor >= 1000 * (G + seeker radius + 1 + its radius)
+    // is out of range. Holds only where nothing wraps: a gathering from beyond the measured
+    // area, or of a range beyond it, bounds nothing, and an object beyond it is measured.
+    struct NeighborReach {
+        bool usable = false;
+        Math::Vector2Fixed position{};
+        int64_t base = 0;  // 1000 * (G + seeker radius + 1)
+        bool Beyond(const ISpatialObject& other) const noexcept {
+            if (!usable) return false;
+            const Math::Vector2Fixed p = other.spPositionDirect();
+            const int64_t r = other.spRadiusDirect();
+            if (!Measurable(p, r)) return false;
+            const int64_t dx = p.X - position.X;
+            const int64_t dy = p.Y - position.Y;
+            const int64_t ax = dx < 0 ? -dx : dx;
+            const int64_t ay = dy < 0 ? -dy : dy;
+            return (ax < ay ? ay : ax) * fudgeFactor >= base + 1000 * r;
+        }
+    };
+    NeighborReach ReachOf(const Seeker& seeker, int64_t squareRange) const;
+    // The last range ReachOf met and its G (a battle's gatherings share a few ranges).
+    mutable int64_t reachSquareRange_ = -1;
+    mutable int64_t reachGap_ = 0;
+    // The big objects' part of AccquireNeighbors, in filing order. Bounded: through the big
+    // objects' grid when it can bound the search, otherwise over the whole list passing over
+    // the objects beyond reach; unbounded: every object measured (the reference of debug
+    // builds' check).
     template <typename NeighborList>
     void AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
-                         int32_t targetObjectFlags, int32_t requiredFlags, bool useGrid) const;
+                         int32_t targetObjectFlags, int32_t requiredFlags, bool bounded) const;
     // The indices, ascending, of the big objects whose reach in the big objects' grid meets a
     // gathering of squareRange around the seeker: a superset of those within range. Null when
     // the grid cannot bound it (positions, radii or the range beyond what it measures safely);
@@ -486,14 +524,15 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
     AddBigNeighbors(seeker, neighborList, squareRange, targetObjectFlags, requiredFlags, true);
 #else
     {
-        // The grid must find exactly what the full scan finds, in the same order.
+        // The grid and the reach bound must find exactly what the full scan finds, in the same order.
         using Entry = std::pair<int64_t, Avoidance::AvoidanceAgent*>;
         std::vector<Entry> byGrid;
         std::vector<Entry> byScan;
         AddBigNeighbors(seeker, byGrid, squareRange, targetObjectFlags, requiredFlags, true);
         AddBigNeighbors(seeker, byScan, squareRange, targetObjectFlags, requiredFlags, false);
         if (byGrid != byScan)
-            throw InvalidOperationException("A big object moved after its filing without ObjectsMoved.");
+            throw InvalidOperationException(
+                "A big object moved after its filing without ObjectsMoved, or the reach bound passed over a neighbour.");
         for (const Entry& entry : byGrid) neighborList.emplace_back(entry.first, entry.second);
     }
 #endif
@@ -512,7 +551,7 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
 
 template <typename NeighborList>
 void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
-                                       int32_t targetObjectFlags, int32_t requiredFlags, bool useGrid) const {
+                                       int32_t targetObjectFlags, int32_t requiredFlags, bool bounded) const {
     // A blocker's flag word was read when it was filed; when no such word qualifies, only the
     // objects with live words are gathered.
     bool anyFixedWordQualifies = false;
@@ -521,7 +560,8 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
             anyFixedWordQualifies = true;
             break;
         }
-    if (const std::vector<uint32_t>* near = useGrid ? NearBigObjects(seeker, squareRange) : nullptr) {
+    if (const std::vector<uint32_t>* near = bounded ? NearBigObjects(seeker, squareRange) : nullptr) {
+        // The grid's cells bound the candidates already.
         for (const uint32_t i : *near) {
             const uint8_t group = bigFlagGroup_[i];
             if (!anyFixedWordQualifies && group != kLiveFlags) continue;
@@ -529,17 +569,24 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
             const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
-    } else if (!anyFixedWordQualifies) {
+        return;
+    }
+    // An object passed over (its flags fail, or it lies beyond reach) adds nothing: the gathering
+    // measures the rest alike and in the same order.
+    const NeighborReach reach = bounded ? ReachOf(seeker, squareRange) : NeighborReach{};
+    if (!anyFixedWordQualifies) {
         for (const uint32_t i : liveBigIndices_) {
             ISpatialObject& other = *bigUnits_[i];
-            AddBigNeighbor(other, other.spFlags(), seeker, neighborList, squareRange, targetObjectFlags,
-                           requiredFlags);
+            const int32_t flags = other.spFlags();
+            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || reach.Beyond(other)) continue;
+            AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
     } else {
         for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
             ISpatialObject& other = *bigUnits_[i];
             const uint8_t group = bigFlagGroup_[i];
             const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
+            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || reach.Beyond(other)) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "lockstep/avoidance/avoidance_agent.h"
 #include "lockstep/avoidance/avoidance_agent_parameters.h"
+#include "lockstep/math/int_extensions.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "lockstep/spatial/spatial_partition.h"
 
@@ -444,6 +445,49 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
     EXPECT_THROW(partition.AccquireNeighbors(self, list, 1000, kPlain, false, kPlain),
                  InvalidOperationException);
 #endif
+}
+
+// A gathering passes over the big objects that a bound on the distance puts beyond its range
+// without measuring them: at the very edge of the range, along the axes and across them, for
+// ranges and radii of every size, what it keeps must be what measuring every object keeps.
+TEST_F(SpatialQueryTest, BigNeighboursAtTheEdgeOfTheRangeAreThoseOfTheFullScan) {
+    struct Direction {
+        int64_t x, y;
+    };
+    const Direction directions[] = {{1, 0}, {0, -1}, {-1, 1}, {2, 1}, {-1, -3}, {5, 4}};
+    const int64_t ranges[] = {0, 1, 999, 1000, 4000, 123457, 9000000};
+    const int64_t radii[] = {1001, 1777, 4000};
+    const int64_t seekerRadii[] = {0, 400, 999};
+    int edgeCases = 0;
+    for (const int64_t range : ranges)
+        for (const int64_t radius : radii)
+            for (const int64_t seekerRadius : seekerRadii)
+                for (const Direction d : directions) {
+                    // The step along d near which the object leaves the range: the gap's root,
+                    // both radii, over the octagonal length of d.
+                    const int64_t reach = Lockstep::Math::IntExtensions::ISqrt(1000 * range + 999) + radius + seekerRadius;
+                    const int64_t unit = SpatialPartition::GetDnDStyleDistance({d.x * 1000, d.y * 1000});
+                    const int64_t edge = reach * 1000 / unit;
+                    bool sawIn = false;
+                    bool sawOut = false;
+                    for (int64_t step = edge - 12; step <= edge + 12; ++step) {
+                        partition.ClearObjects();
+                        QueryBody& self = File({-1300, 700}, seekerRadius);
+                        QueryBody& other = File({-1300 + d.x * step, 700 + d.y * step}, radius);
+                        AvoidanceNeighborList list;
+                        partition.AccquireNeighbors(self, list, range, kPlain, false, kPlain);
+                        AvoidanceNeighborList expected;
+                        const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(self, other);
+                        if (g <= range) expected.emplace_back(g, &other.agent);
+                        EXPECT_EQ(list, expected) << "range " << range << " radius " << radius << " seeker "
+                                                  << seekerRadius << " step " << step << " along " << d.x << ","
+                                                  << d.y;
+                        (expected.empty() ? sawOut : sawIn) = true;
+                    }
+                    edgeCases += sawIn && sawOut;
+                }
+    // The steps straddle the edge for most of the cases (the root's truncation moves it a little).
+    EXPECT_GT(edgeCases, 340);
 }
 
 TEST_F(SpatialQueryTest, BigNeighboursBeyondWhatTheGridMeasuresAreThoseOfTheFullScan) {
