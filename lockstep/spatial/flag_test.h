@@ -39,6 +39,9 @@ public:
         }
     }
 
+    // The two masks when the test is of that form, else null.
+    const SpatialFlagMasks* Masks() const noexcept { return masked_ ? &masks_ : nullptr; }
+
     bool operator()(int32_t flags) const {
         if (masked_) return (flags & masks_.first) != 0 && (flags & masks_.second) != 0;
         return test_(flags);

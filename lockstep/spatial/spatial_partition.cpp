@@ -539,14 +539,35 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
     if (!bigFlagsMatch.AnyGroupMatches()) {
         nextBig = bigUnits_.size();
         const uint64_t bigChangesAtStart = bigChanges_;
-        for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
-            const std::size_t i = liveBigIndices_[j];
-            ISpatialObject& object = *bigUnits_[i];
-            if (matchesObjectFlags(object.spFlags()))
+        if (const SpatialFlagMasks* masks = matchesObjectFlags.Masks()) {
+            // The inline flag test runs none of the caller's code, so only an object test can
+            // file or clear: the lists are taken as they stand and read anew after one.
+            const int32_t first = masks->first;
+            const int32_t second = masks->second;
+            const uint32_t* indices = liveBigIndices_.data();
+            ISpatialObject* const* objects = bigUnits_.data();
+            const std::size_t count = liveBigIndices_.size();
+            for (std::size_t j = 0; j < count; ++j) {
+                const std::size_t i = indices[j];
+                ISpatialObject& object = *objects[i];
+                const int32_t flags = object.spFlags();
+                if ((flags & first) == 0 || (flags & second) == 0) continue;
                 OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
-            if (bigChanges_ != bigChangesAtStart) {
-                nextBig = i + 1;
-                break;
+                if (bigChanges_ != bigChangesAtStart) {
+                    nextBig = i + 1;
+                    break;
+                }
+            }
+        } else {
+            for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
+                const std::size_t i = liveBigIndices_[j];
+                ISpatialObject& object = *bigUnits_[i];
+                if (matchesObjectFlags(object.spFlags()))
+                    OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
+                if (bigChanges_ != bigChangesAtStart) {
+                    nextBig = i + 1;
+                    break;
+                }
             }
         }
     }

@@ -368,14 +368,26 @@ TEST_P(SpatialWalkOrderTest, BigObjectsFiledDuringTheBigObjectWalkAreMetInTheirT
         });
         return met;
     };
+    // The same test as two masks, tested inline by the walk rather than called.
+    struct MaskedBlue {
+        bool operator()(int32_t f) const noexcept { return (f & kBlue) != 0; }
+        Quarrystone::Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+            return {kBlue, kBlue};
+        }
+    };
     const auto met = runWith([&](auto valid) {
         EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, blue, valid), nullptr);
+    });
+    const auto metMasked = runWith([&](auto valid) {
+        EXPECT_EQ(partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, MaskedBlue{}, valid),
+                  nullptr);
     });
     const auto expected = runWith([&](auto valid) {
         ReferenceWalk(partition, {0, 0}, blue, valid, true, [](int64_t) { return false; },
                       [](ISpatialObject&, int64_t, bool) {});
     });
     EXPECT_EQ(met, expected);
+    EXPECT_EQ(metMasked, expected);
     EXPECT_EQ(met, (std::vector<ISpatialObject*>{&first, &second, &lateFixed, &lateLive, &small}));
 }
 
