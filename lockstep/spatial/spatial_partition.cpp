@@ -359,30 +359,6 @@ bool OverlapRect::ObjectInShape(ISpatialObject& spatialObject) const {
 
 // ---- Grid ----
 
-int64_t SpatialPartition::DivideByBox(int64_t a) const {
-    const int64_t d = parameters_.boxDimension;
-    if (d <= 0) return Math::Div(a, d);
-    // |a| * reciprocal / 2^64 is the quotient or one less (the reciprocal is floor((2^64 - 1) / d)
-    // and |a| < 2^64), so one correction step gives the exact truncating quotient.
-    const auto divisor = static_cast<uint64_t>(d);
-    const uint64_t magnitude = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
-    uint64_t quotient = Math::MultiplyHigh(magnitude, boxReciprocal_);
-    if (magnitude - quotient * divisor >= divisor) ++quotient;
-    return static_cast<int64_t>(a < 0 ? 0 - quotient : quotient);
-}
-
-Vector2Int SpatialPartition::CoordToBox(Vector2Fixed coordinates) const {
-    const int64_t x = DivideByBox(WrapAdd(coordinates.X, parameters_.xCoordinateOffset));
-    const int64_t y = DivideByBox(WrapAdd(coordinates.Y, parameters_.yCoordinateOffset));
-    return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
-}
-
-Vector2Int SpatialPartition::ClampedBox(Vector2Fixed coordinates) const {
-    const Vector2Int box = CoordToBox(coordinates);
-    return {std::clamp(box.X, 0, std::max(parameters_.boxesPerRow - 1, 0)),
-            std::clamp(box.Y, 0, std::max(parameters_.boxesPerColumn - 1, 0))};
-}
-
 bool SpatialPartition::BoxIndexValid(Vector2Int boxIndex) const noexcept {
     return boxIndex.X >= 0 && boxIndex.X < parameters_.boxesPerRow && boxIndex.Y >= 0 &&
            boxIndex.Y < parameters_.boxesPerColumn;

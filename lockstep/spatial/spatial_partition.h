@@ -13,6 +13,7 @@
 // the battle's population: filing reuses the lists' capacity, predicates are passed as
 // FunctionRef, and the overlap listing is an iterator over the partition's own lists.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -453,6 +454,32 @@ private:
     // done by a predicate or a visit and falls back to reading the boxes as they stand.
     uint64_t boxChanges_ = 0;
 };
+
+// ---- Boxes (inline: every filing and query finds its box) ----
+
+inline int64_t SpatialPartition::DivideByBox(int64_t a) const {
+    const int64_t d = parameters_.boxDimension;
+    if (d <= 0) return Math::Div(a, d);
+    // |a| * reciprocal / 2^64 is the quotient or one less (the reciprocal is floor((2^64 - 1) / d)
+    // and |a| < 2^64), so one correction step gives the exact truncating quotient.
+    const auto divisor = static_cast<uint64_t>(d);
+    const uint64_t magnitude = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+    uint64_t quotient = Math::MultiplyHigh(magnitude, boxReciprocal_);
+    if (magnitude - quotient * divisor >= divisor) ++quotient;
+    return static_cast<int64_t>(a < 0 ? 0 - quotient : quotient);
+}
+
+inline Math::Vector2Int SpatialPartition::CoordToBox(Math::Vector2Fixed coordinates) const {
+    const int64_t x = DivideByBox(Math::WrapAdd(coordinates.X, parameters_.xCoordinateOffset));
+    const int64_t y = DivideByBox(Math::WrapAdd(coordinates.Y, parameters_.yCoordinateOffset));
+    return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+inline Math::Vector2Int SpatialPartition::ClampedBox(Math::Vector2Fixed coordinates) const {
+    const Math::Vector2Int box = CoordToBox(coordinates);
+    return {std::clamp(box.X, 0, std::max(parameters_.boxesPerRow - 1, 0)),
+            std::clamp(box.Y, 0, std::max(parameters_.boxesPerColumn - 1, 0))};
+}
 
 // ---- Distances (inline: every candidate of every query is measured) ----
 
