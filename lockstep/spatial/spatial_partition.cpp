@@ -52,6 +52,7 @@ SpatialPartition::SpatialPartition() {
     liveBigIndices_.reserve(kReservedBigObjects);
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
+    bigFootprints_.reserve(kReservedBigObjects);
 }
 
 // A flag test does not change what it tests (no query's predicate has side effects), so
@@ -228,6 +229,18 @@ SpatialPartition::NeighborReach SpatialPartition::ReachOf(const Seeker& seeker, 
         reachSquareRange_ = squareRange;
     }
     return {.usable = true, .position = seeker.position, .base = 1000 * (reachGap_ + seeker.radius + 1)};
+}
+
+const std::vector<SpatialPartition::BigFootprint>& SpatialPartition::BigFootprints() const {
+    if (footprintsAt_ == bigChanges_) return bigFootprints_;
+    bigFootprints_.resize(bigUnits_.size());
+    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+        const Vector2Fixed at = bigUnits_[i]->spPositionDirect();
+        const int64_t radius = bigUnits_[i]->spRadiusDirect();
+        bigFootprints_[i] = Measurable(at, radius) ? BigFootprint{at.X, at.Y, 1000 * radius} : BigFootprint{};
+    }
+    footprintsAt_ = bigChanges_;
+    return bigFootprints_;
 }
 
 const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {

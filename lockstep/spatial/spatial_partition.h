@@ -349,22 +349,34 @@ private:
     // hi from the seeker has hi * fudgeFactor >= 1000 * (G + seeker radius + 1 + its radius)
     // is out of range. Holds only where nothing wraps: a gathering from beyond the measured
     // area, or of a range beyond it, bounds nothing, and an object beyond it is measured.
+    // A big object's footprint as filed: its centre and 1000 times its radius, or a negative
+    // radius where it lies beyond the measured area (never passed over).
+    struct BigFootprint {
+        int64_t x = 0;
+        int64_t y = 0;
+        int64_t radius1000 = -1;
+    };
     struct NeighborReach {
         bool usable = false;
         Math::Vector2Fixed position{};
         int64_t base = 0;  // 1000 * (G + seeker radius + 1)
-        bool Beyond(const ISpatialObject& other) const noexcept {
-            if (!usable) return false;
-            const Math::Vector2Fixed p = other.spPositionDirect();
-            const int64_t r = other.spRadiusDirect();
-            if (!Measurable(p, r)) return false;
-            const int64_t dx = p.X - position.X;
-            const int64_t dy = p.Y - position.Y;
+        bool Beyond(const BigFootprint& other) const noexcept {
+            if (other.radius1000 < 0) return false;
+            const int64_t dx = other.x - position.X;
+            const int64_t dy = other.y - position.Y;
             const int64_t ax = dx < 0 ? -dx : dx;
             const int64_t ay = dy < 0 ? -dy : dy;
-            return (ax < ay ? ay : ax) * fudgeFactor >= base + 1000 * r;
+            return (ax < ay ? ay : ax) * fudgeFactor >= base + other.radius1000;
         }
     };
+    // The footprints of bigUnits_, index by index, as they stand when first asked for after a
+    // change of the list (a gathering reads them for the objects' places: the simulation moves
+    // objects only after a frame's gatherings, and any code that moves a filed object in
+    // between says so by ObjectsMoved). Debug builds check every gathering against the full
+    // scan of the objects as they stand.
+    const std::vector<BigFootprint>& BigFootprints() const;
+    mutable std::vector<BigFootprint> bigFootprints_;
+    mutable uint64_t footprintsAt_ = ~uint64_t{0};
     NeighborReach ReachOf(const Seeker& seeker, int64_t squareRange) const;
     // The last range ReachOf met and its G (a battle's gatherings share a few ranges).
     mutable int64_t reachSquareRange_ = -1;
@@ -601,11 +613,13 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
     // An object passed over (its flags fail, or it lies beyond reach) adds nothing: the gathering
     // measures the rest alike and in the same order.
     const NeighborReach reach = bounded ? ReachOf(seeker, squareRange) : NeighborReach{};
+    const BigFootprint* footprints = reach.usable ? BigFootprints().data() : nullptr;
+    const auto beyond = [&](std::size_t i) { return footprints != nullptr && reach.Beyond(footprints[i]); };
     if (!anyFixedWordQualifies) {
         for (const uint32_t i : liveBigIndices_) {
             ISpatialObject& other = *bigUnits_[i];
             const int32_t flags = other.spFlags();
-            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || reach.Beyond(other)) continue;
+            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || beyond(i)) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
     } else {
@@ -613,7 +627,7 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
             ISpatialObject& other = *bigUnits_[i];
             const uint8_t group = bigFlagGroup_[i];
             const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
-            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || reach.Beyond(other)) continue;
+            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || beyond(i)) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
     }
