@@ -416,6 +416,17 @@ void SpatialPartition::CreateSearchPatterns() {
         });
     }
 
+    // The same by signed offset, where the grid is small enough for it to stay in the cache.
+    closestBySignedOffset_.clear();
+    const auto signedColumns = static_cast<std::size_t>(2 * static_cast<int64_t>(rows) - 1);
+    const auto signedRows = static_cast<std::size_t>(2 * static_cast<int64_t>(columns) - 1);
+    if (signedColumns * signedRows <= kMaxSignedOffsets) {
+        closestBySignedOffset_.resize(signedColumns * signedRows);
+        for (int32_t dx = 1 - rows; dx < rows; ++dx)
+            for (int32_t dy = 1 - columns; dy < columns; ++dy)
+                closestBySignedOffset_[SignedOffsetIndex(dx, dy)] = CalculateClosestDistance({dx, dy});
+    }
+
     closestDistanceByOffset_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0);
     for (int32_t dx = 0; dx < rows; ++dx)
         for (int32_t dy = 0; dy < columns; ++dy)
@@ -425,7 +436,10 @@ void SpatialPartition::CreateSearchPatterns() {
 
 const std::vector<SpatialPartition::BoxesOfFlagWord>& SpatialPartition::BoxesByFlagWord() const {
     if (boxesGroupedAt_ == boxChanges_) return boxesByFlagWord_;
-    for (std::size_t i = 0; i < flagWordCount_; ++i) boxesByFlagWord_[i].boxes.clear();
+    for (std::size_t i = 0; i < flagWordCount_; ++i) {
+        boxesByFlagWord_[i].boxes.clear();
+        boxesByFlagWord_[i].offsetKeys.clear();
+    }
     flagWordCount_ = 0;
     for (const Vector2Int box : occupiedBoxes_) {
         const int32_t word = smallBoxFlags_[Cell(box.X, box.Y)];
@@ -433,11 +447,17 @@ const std::vector<SpatialPartition::BoxesOfFlagWord>& SpatialPartition::BoxesByF
         while (group < flagWordCount_ && boxesByFlagWord_[group].word != word) ++group;
         if (group == flagWordCount_) {
             if (group == boxesByFlagWord_.size())
-                boxesByFlagWord_.emplace_back().boxes.reserve(occupiedBoxes_.capacity());
+            {
+                BoxesOfFlagWord& added = boxesByFlagWord_.emplace_back();
+                added.boxes.reserve(occupiedBoxes_.capacity());
+                if (!closestBySignedOffset_.empty()) added.offsetKeys.reserve(occupiedBoxes_.capacity());
+            }
             boxesByFlagWord_[group].word = word;
             ++flagWordCount_;
         }
         boxesByFlagWord_[group].boxes.push_back(box);
+        if (!closestBySignedOffset_.empty())
+            boxesByFlagWord_[group].offsetKeys.push_back(static_cast<int32_t>(BoxOffsetKey(box.X, box.Y)));
     }
     // Groups past the count are empty: a walk over all of them meets only these.
     boxesGroupedAt_ = boxChanges_;
@@ -599,28 +619,42 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesO
     // A box whose flag word fails the flag test yields nothing either, and the flag test
     // is pure: it is made once per distinct word, and the boxes of a failed word are
     // passed over whole.
+    // Takes a box within reach; false when the buffer or the key cannot hold it.
+    const auto take = [&](Vector2Int box, int64_t closest) {
+        if (count == kMaxKeys || closest >= kMaxKeyDistance) return false;
+        const int32_t dx = box.X - start.X;
+        const int32_t dy = box.Y - start.Y;
+        const uint64_t key = (static_cast<uint64_t>(closest) << 24) |
+                             (static_cast<uint64_t>(dx + kOffsetBias) << 12) |
+                             static_cast<uint64_t>(dy + kOffsetBias);
+        // Insertion sort: the boxes within reach are few.
+        std::size_t at = count++;
+        while (at > 0 && keys[at - 1] > key) {
+            keys[at] = keys[at - 1];
+            --at;
+        }
+        keys[at] = key;
+        return true;
+    };
+    // The closest distance of a box from the start: from the table of signed offsets, by the
+    // box's offset key moved by the start's index, where the grid has the table.
+    const int64_t* closestFromStart =
+        closestBySignedOffset_.empty()
+            ? nullptr
+            : closestBySignedOffset_.data() + SignedOffsetIndex(-start.X, -start.Y);
     for (const BoxesOfFlagWord& group : BoxesByFlagWord()) {
         if (group.boxes.empty() || !matchesObjectFlags(group.word)) continue;
-        for (const Vector2Int box : group.boxes) {
-            const int32_t dx = box.X - start.X;
-            const int32_t dy = box.Y - start.Y;
-            const int64_t closest = ClosestDistanceOf(dx, dy);
+        const std::size_t boxes = group.boxes.size();
+        for (std::size_t b = 0; b < boxes; ++b) {
+            const Vector2Int box = group.boxes[b];
+            const int64_t closest = closestFromStart != nullptr ? closestFromStart[group.offsetKeys[b]]
+                                                                : ClosestDistanceOf(box.X - start.X, box.Y - start.Y);
             if (stop(closest)) continue;
-            if (count == kMaxKeys || closest >= kMaxKeyDistance) {
+            if (!take(box, closest)) {
                 WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
                                 visit);
                 return;
             }
-            const uint64_t key = (static_cast<uint64_t>(closest) << 24) |
-                                 (static_cast<uint64_t>(dx + kOffsetBias) << 12) |
-                                 static_cast<uint64_t>(dy + kOffsetBias);
-            // Insertion sort: the boxes within reach are few.
-            std::size_t at = count++;
-            while (at > 0 && keys[at - 1] > key) {
-                keys[at] = keys[at - 1];
-                --at;
-            }
-            keys[at] = key;
         }
     }
     const uint64_t changesAtStart = boxChanges_;

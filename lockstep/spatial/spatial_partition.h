@@ -453,6 +453,8 @@ private:
     struct BoxesOfFlagWord {
         int32_t word = 0;
         std::vector<Math::Vector2Int> boxes;
+        // [i]: BoxOffsetKey of boxes[i], where the grid has the signed table.
+        std::vector<int32_t> offsetKeys;
     };
     const std::vector<BoxesOfFlagWord>& BoxesByFlagWord() const;
     mutable std::vector<BoxesOfFlagWord> boxesByFlagWord_;
@@ -462,6 +464,20 @@ private:
     // [|dx| * boxesPerColumn + |dy|]: CalculateClosestDistance of the box offset (dx, dy).
     // Small enough to stay in the cache, unlike the patterns themselves.
     std::vector<int64_t> closestDistanceByOffset_;
+    // [SignedOffsetIndex(dx, dy)]: the same by signed offset, so that a query reads a box's entry
+    // with one addition: SignedOffsetIndex(-start) + BoxOffsetKey(box) is the index of the box's
+    // offset from the start. Empty for grids of more than kMaxSignedOffsets offsets.
+    static constexpr std::size_t kMaxSignedOffsets = std::size_t{1} << 16;
+    std::vector<int64_t> closestBySignedOffset_;
+    std::ptrdiff_t SignedRows() const noexcept { return 2 * static_cast<std::ptrdiff_t>(parameters_.boxesPerColumn) - 1; }
+    // The offset moved by the grid's extent, row after row.
+    std::ptrdiff_t SignedOffsetIndex(int32_t dx, int32_t dy) const noexcept {
+        return (static_cast<std::ptrdiff_t>(dx) + parameters_.boxesPerRow - 1) * SignedRows() +
+               (static_cast<std::ptrdiff_t>(dy) + parameters_.boxesPerColumn - 1);
+    }
+    std::ptrdiff_t BoxOffsetKey(int32_t x, int32_t y) const noexcept {
+        return static_cast<std::ptrdiff_t>(x) * SignedRows() + y;
+    }
     // Counts every change of the box contents, so a walk notices filing or clearing
     // done by a predicate or a visit and falls back to reading the boxes as they stand.
     uint64_t boxChanges_ = 0;

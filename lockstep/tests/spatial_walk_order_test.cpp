@@ -457,6 +457,48 @@ TEST_P(SpatialWalkOrderTest, ClearingDuringTheWalkEndsItsCandidates) {
         }
 }
 
+// A grid of more offsets than the table of closest distances by signed offset holds reads the
+// table by absolute offsets instead: the same answers (a tall grid, its crowd and queries near
+// the middle so that the box-by-box walks stay short).
+TEST(SpatialWalkOrderLargeGrid, QueriesAgreeWithTheBoxByBoxWalkWithoutTheSignedTable) {
+    LockstepSimulation loop;
+    loop.SetSimulationFramesPerSecond(20);
+    SpatialPartition partition;
+    partition.InitializePartition({1000, 9, 2048, 4500, 1024000, 1000, 4000, true}, loop);
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int64_t> x(-10, 10);
+    std::uniform_int_distribution<int64_t> y(-40, 40);
+    std::uniform_int_distribution<int> kind(0, 19);
+    std::vector<std::unique_ptr<WalkBody>> bodies;
+    for (int i = 0; i < 300; ++i) {
+        const int k = kind(random);
+        const int64_t radius = k == 0 ? 5000 : k < 4 ? 1000 : 300;
+        bodies.push_back(std::make_unique<WalkBody>(Vector2Fixed{x(random) * 500, y(random) * 500}, radius,
+                                                    k % 2 == 0 ? kRed : kBlue | kWalkPriority));
+        partition.AddObject(*bodies.back());
+    }
+    const FlagTest matchers[] = {[](int32_t f) { return (f & kBlue) != 0; },
+                                 [](int32_t f) { return (f & (kRed | kBlue)) != 0; }};
+    const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 1000; };
+    const ObjectTest isPriority = [](ISpatialObject& o) { return (o.objectFlags() & kWalkPriority) != 0; };
+    int found = 0;
+    for (int q = 0; q < 100; ++q) {
+        const Vector2Fixed point{x(random) * 450, y(random) * 450};
+        for (const FlagTest& flags : matchers)
+            for (const int64_t radius : {int64_t{0}, int64_t{1500}, int64_t{6000}, int64_t{25000}})
+                for (const int64_t minimum : {SpatialPartition::kNoMinimumDistance, int64_t{3000}}) {
+                    ISpatialObject* nearest = partition.GetNearestObjectInRadius(point, radius, flags, valid, minimum);
+                    ASSERT_EQ(nearest, ReferenceNearest(partition, point, radius, flags, valid, minimum));
+                    ASSERT_EQ(partition.GetNearestObjectInRadiusPriority(point, radius, flags, valid, radius / 2,
+                                                                         isPriority, minimum),
+                              ReferenceNearestPriority(partition, point, radius, flags, valid, radius / 2, isPriority,
+                                                       minimum));
+                    found += nearest != nullptr;
+                }
+    }
+    EXPECT_GT(found, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Grids, SpatialWalkOrderTest,
     ::testing::Values(GridCase{"Battle", {2000, 10, 80, 10000, 80000, 1000, 4000, true}, 12000, 82000},
