@@ -101,8 +101,24 @@ deal_window_tests() {
   local costs=build/$preset/Testing/Temporary/CTestCostData.txt
   ctest --preset "$preset" -N -L window "$@" | sed -nE 's/^ *Test +#([0-9]+): (.*)$/\1 \2/p' |
     awk -v costs="$costs" -v displays="$displays" -v dir="$dir" '
-      BEGIN { while ((getline line < costs) > 0) { if (line == "---") break; split(line, f, " "); cost[f[1]] = f[3] } }
-      { number[NR] = $1; time[NR] = ($2 in cost) ? cost[$2] + 0 : 1 }
+      # A line of the cost file is a test name (which may hold spaces: "Case/Test.Name/Param  #
+      # GetParam() = Param"), its run count and its time.
+      BEGIN {
+        while ((getline line < costs) > 0) {
+          if (line == "---") break
+          fields = split(line, f, " ")
+          if (fields < 3) continue
+          name = line
+          sub(/ +[^ ]+ +[^ ]+$/, "", name)
+          cost[name] = f[fields] + 0
+        }
+      }
+      {
+        number[NR] = $1
+        name = $0
+        sub(/^[^ ]+ /, "", name)
+        time[NR] = (name in cost) ? cost[name] : 1
+      }
       END {
         for (d = 0; d < displays; d++) { load[d] = 0; list[d] = "0,0,0" }
         for (n = 1; n <= NR; n++) {
