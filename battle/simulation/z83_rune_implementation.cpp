@@ -37,10 +37,14 @@ int32_t Clamped(const SharedDataDefinitions::RuneRule& rule, std::string_view ke
 
 // 1234567 as "1,234,567".
 std::string Grouped(uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (auto at = static_cast<int64_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+        grouped.push_back(digits[i]);
+    }
+    return grouped;
 }
 
 // Milliseconds as seconds with the decimals they need: 2500 as "2.5", 3000 as "3".

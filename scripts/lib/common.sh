@@ -11,6 +11,19 @@ script=$(basename "$0")
 step() { printf '\n[%s %s] %s\n' "$script" "$(date +%H:%M:%S)" "$*"; }
 # note TEXT: a remark on the current step.
 note() { printf '    %s\n' "$*"; }
+# progress_every: the seconds between two progress calls: a minute, or five seconds in a lane,
+# whose file is read once a minute.
+progress_every() { if [ -n "${DROVN_PROGRESS:-}" ]; then echo 5; else echo 60; fi; }
+# progress TEXT: how far a long step has come, said at most once a minute by its caller. Inside a
+# lane of run_lanes (DROVN_PROGRESS names the lane's file) it is kept in that file instead, with
+# the lane's current part (DROVN_PART), for the lanes' common line a minute.
+progress() {
+  if [ -n "${DROVN_PROGRESS:-}" ]; then
+    printf '%s\n' "${DROVN_PART:+$DROVN_PART: }$*" >"$DROVN_PROGRESS"
+  else
+    note "[$(date +%H:%M:%S)] $*"
+  fi
+}
 
 # configure PRESET: configures a build, printing only what goes wrong.
 configure() {
@@ -41,7 +54,7 @@ build() {
 # most a few seconds at a time, so that a long compile or link still gets its line every minute.
 build_progress() {
   local line partial="" done_steps=0 total_steps=0 now
-  local next=$((SECONDS + 60))
+  local next=$((SECONDS + $(progress_every)))
   while :; do
     if IFS= read -r -t 5 line; then
       line=$partial$line
@@ -59,13 +72,12 @@ build_progress() {
       break
     fi
     if [ "$SECONDS" -ge "$next" ]; then
-      now=$(date +%H:%M:%S)
       if [ "$total_steps" -gt 0 ]; then
-        note "[$now] $done_steps of $total_steps build steps done"
+        progress "$done_steps of $total_steps build steps done"
       else
-        note "[$now] building"
+        progress "building"
       fi
-      next=$((SECONDS + 60))
+      next=$((SECONDS + $(progress_every)))
     fi
   done
 }
@@ -76,9 +88,39 @@ test_count() {
 }
 
 # run_tests CTEST_ARGUMENT...: runs ctest, showing the tests that fail (with their output), the
-# ones that are not run and the summary, but not two lines for every test that passes.
+# ones that are not run and the summary, but not two lines for every test that passes; once a
+# minute, how many tests are done.
 run_tests() {
-  ctest "$@" | { grep --line-buffered -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' || true; }
+  ctest "$@" | test_progress
+  return "${PIPESTATUS[0]}"
+}
+
+# test_progress: filters ctest's output as run_tests says.
+test_progress() {
+  local line partial="" done_tests=0 total_tests=0
+  local next=$((SECONDS + $(progress_every)))
+  while :; do
+    if IFS= read -r -t 5 line; then
+      line=$partial$line
+      partial=""
+      if [[ $line =~ ^\ *([0-9]+)/([0-9]+)\ Test\ +# ]]; then
+        done_tests=${BASH_REMATCH[1]}
+        total_tests=${BASH_REMATCH[2]}
+        [[ $line =~ \ Passed\ +[0-9.]+\ sec$ ]] || printf '%s\n' "$line"
+      elif ! [[ $line =~ ^\ +Start\ +[0-9]+:\  ]]; then
+        printf '%s\n' "$line"
+      fi
+    elif [ $? -gt 128 ]; then
+      partial+=$line  # timed out: keep what came of the line so far
+    else
+      [ -n "$partial$line" ] && printf '%s\n' "$partial$line"
+      break
+    fi
+    if [ "$SECONDS" -ge "$next" ] && [ "$total_tests" -gt 0 ]; then
+      progress "$done_tests of $total_tests tests done"
+      next=$((SECONDS + $(progress_every)))
+    fi
+  done
 }
 
 # window_displays: how many virtual displays the window tests spread over: one for every two compile
@@ -101,8 +143,24 @@ deal_window_tests() {
   local costs=build/$preset/Testing/Temporary/CTestCostData.txt
   ctest --preset "$preset" -N -L window "$@" | sed -nE 's/^ *Test +#([0-9]+): (.*)$/\1 \2/p' |
     awk -v costs="$costs" -v displays="$displays" -v dir="$dir" '
-      BEGIN { while ((getline line < costs) > 0) { if (line == "---") break; split(line, f, " "); cost[f[1]] = f[3] } }
-      { number[NR] = $1; time[NR] = ($2 in cost) ? cost[$2] + 0 : 1 }
+      # A line of the cost file is a test name (which may hold spaces: "Case/Test.Name/Param  #
+      # GetParam() = Param"), its run count and its time.
+      BEGIN {
+        while ((getline line < costs) > 0) {
+          if (line == "---") break
+          fields = split(line, f, " ")
+          if (fields < 3) continue
+          name = line
+          sub(/ +[^ ]+ +[^ ]+$/, "", name)
+          cost[name] = f[fields] + 0
+        }
+      }
+      {
+        number[NR] = $1
+        name = $0
+        sub(/^[^ ]+ /, "", name)
+        time[NR] = (name in cost) ? cost[name] : 1
+      }
       END {
         for (d = 0; d < displays; d++) { load[d] = 0; list[d] = "0,0,0" }
         for (n = 1; n <= NR; n++) {
@@ -146,13 +204,13 @@ run_window_tests() {
       echo $? >"$dir/status-$display" ) &
   done
   # A line a minute while the displays run: how many of the tests are done.
-  local next=$((SECONDS + 60)) finished
+  local next=$((SECONDS + $(progress_every))) finished
   while [ -n "$(jobs -pr)" ]; do
     sleep 2
     if [ "$SECONDS" -ge "$next" ]; then
       finished=$(cat "$dir"/output-* 2>/dev/null | grep -cE '^ *[0-9]+/[0-9]+ Test +#' || true)
-      note "[$(date +%H:%M:%S)] $finished of $count window tests done"
-      next=$((SECONDS + 60))
+      progress "$finished of $count window tests done"
+      next=$((SECONDS + $(progress_every)))
     fi
   done
   wait
@@ -162,5 +220,43 @@ run_window_tests() {
     [ "$(cat "$dir/status-$display" 2>/dev/null)" = 0 ] || status=1
   done
   rm -rf "$dir"
+  return "$status"
+}
+
+# run_lanes FUNCTION...: runs the functions at once, each in a shell of its own (a lane) with its
+# output kept, and shows each lane's output whole as soon as it ends, so that the lanes' lines never
+# mix. Once a minute one line says how far every running lane has come (see progress). Every lane
+# runs to its end; fails when any failed. Lanes left running when the script is stopped are stopped.
+run_lanes() {
+  local dir i status=0 remaining=$# next line failed=""
+  local -a lanes=("$@") pids=() ended=()
+  dir=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null; rm -rf "'"$dir"'"' EXIT
+  for i in "${!lanes[@]}"; do
+    ( DROVN_PROGRESS=$dir/progress-$i "${lanes[$i]}" ) >"$dir/output-$i" 2>&1 &
+    pids[i]=$!
+  done
+  next=$((SECONDS + 60))
+  while [ "$remaining" -gt 0 ]; do
+    sleep 1
+    for i in "${!lanes[@]}"; do
+      [ -z "${ended[i]:-}" ] && ! kill -0 "${pids[i]}" 2>/dev/null || continue
+      wait "${pids[i]}" || { status=1; failed+="${failed:+, }${lanes[i]//_/ }"; }
+      ended[i]=1
+      remaining=$((remaining - 1))
+      cat "$dir/output-$i"
+    done
+    if [ "$remaining" -gt 0 ] && [ "$SECONDS" -ge "$next" ]; then
+      line=""
+      for i in "${!lanes[@]}"; do
+        [ -z "${ended[i]:-}" ] && [ -s "$dir/progress-$i" ] && line+="${line:+; }$(cat "$dir/progress-$i")"
+      done
+      note "[$(date +%H:%M:%S)] ${line:-started}"
+      next=$((SECONDS + 60))
+    fi
+  done
+  trap - EXIT
+  rm -rf "$dir"
+  [ "$status" -eq 0 ] || step "failed: $failed (the output above)"
   return "$status"
 }
