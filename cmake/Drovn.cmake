@@ -7,25 +7,30 @@ function(drovn_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# drovn_test(NAME SOURCES src... [DEPS lib...] [LABELS label...])
+# drovn_test(NAME SOURCES src... [DEPS lib...] [LABELS label...] [COST n])
 #   A GoogleTest executable; every test case becomes a CTest test carrying the labels.
 #   Tests run from the repository root so that they can read the bundled data.
+#   COST marks a program of long tests: ctest starts the tests of a higher cost first where it
+#   has kept no times of its own yet (a fresh build), so that they do not start last.
 #   Nothing without DROVN_TESTS (the cross builds).
 function(drovn_test name)
   if(NOT DROVN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   drovn_label_target(${name} ${ARG_LABELS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(environment "")
+  set(properties "")
+  if(ARG_COST)
+    list(APPEND properties COST ${ARG_COST})
+  endif()
   if(DROVN_TSAN)
-    set(environment ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+    list(APPEND properties ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ${environment}
+    PROPERTIES LABELS "${ARG_LABELS}" ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

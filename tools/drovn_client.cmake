@@ -22,12 +22,14 @@ set(DROVN_CLIENT_WINDOW_TESTS ${DROVN_CLIENT_TESTS})
 list(FILTER DROVN_CLIENT_WINDOW_TESTS INCLUDE REGEX "_window_test\\.cpp$")
 list(FILTER DROVN_CLIENT_TESTS EXCLUDE REGEX "_window_test\\.cpp$")
 if(DROVN_CLIENT_WINDOW_TESTS)
+  # Trainer battles drawn whole, a minute or more each under the sanitizers.
   drovn_test(drovn_client_window_tests SOURCES ${DROVN_CLIENT_WINDOW_TESTS}
-             DEPS drovn_client_tool server_test_support coordinators_test_relay LABELS window)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay LABELS window COST 60)
 endif()
 if(DROVN_CLIENT_TESTS)
+  # Whole client runs, online and offline: up to half a minute each.
   drovn_test(drovn_client_tests SOURCES ${DROVN_CLIENT_TESTS}
-             DEPS drovn_client_tool server_test_support coordinators_test_relay)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay COST 10)
   if(TARGET drovn_client_tests)
     target_compile_definitions(drovn_client_tests PRIVATE DROVN_CLIENT_PROGRAM="$<TARGET_FILE:drovn-client>")
     add_dependencies(drovn_client_tests drovn-client)
