@@ -45,24 +45,32 @@ build() {
   shift
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  NINJA_STATUS='[ninja %f/%t] ' cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" | build_progress
+  NINJA_STATUS='[ninja %f/%t] ' cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" | filter_progress build
   return "${PIPESTATUS[0]}"
 }
 
-# build_progress: filters ninja's output (its status lines prefixed by "[ninja DONE/TOTAL] "):
-# passes every other line, and once a minute says how many steps are done. It waits for lines at
-# most a few seconds at a time, so that a long compile or link still gets its line every minute.
-build_progress() {
-  local line partial="" done_steps=0 total_steps=0 now
+# filter_progress build|tests: filters a build's output (ninja's status lines, prefixed by
+# "[ninja DONE/TOTAL] ", and its "no work to do") or ctest's (run_tests), passing every other line
+# and keeping count of the steps or tests done, and says how far it has come once a minute. It waits
+# for lines at most a few seconds at a time, so that a long compile, link or test still gets its
+# line every minute.
+filter_progress() {
+  local kind=$1 line partial="" done_count=0 total=0
   local next=$((SECONDS + $(progress_every)))
   while :; do
     if IFS= read -r -t 5 line; then
       line=$partial$line
       partial=""
-      if [[ $line =~ ^\[ninja\ ([0-9]+)/([0-9]+)\]\  ]]; then
-        done_steps=${BASH_REMATCH[1]}
-        total_steps=${BASH_REMATCH[2]}
-      elif [[ $line != "ninja: no work to do." ]]; then
+      if [ "$kind" = build ]; then
+        if [[ $line =~ ^\[ninja\ ([0-9]+)/([0-9]+)\]\  ]]; then
+          done_count=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+        elif [[ $line != "ninja: no work to do." ]]; then
+          printf '%s\n' "$line"
+        fi
+      elif [[ $line =~ ^\ *([0-9]+)/([0-9]+)\ Test\ +# ]]; then
+        done_count=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+        [[ $line =~ \ Passed\ +[0-9.]+\ sec$ ]] || printf '%s\n' "$line"
+      elif ! [[ $line =~ ^\ +Start\ +[0-9]+:\  ]]; then
         printf '%s\n' "$line"
       fi
     elif [ $? -gt 128 ]; then
@@ -72,9 +80,9 @@ build_progress() {
       break
     fi
     if [ "$SECONDS" -ge "$next" ]; then
-      if [ "$total_steps" -gt 0 ]; then
-        progress "$done_steps of $total_steps build steps done"
-      else
+      if [ "$total" -gt 0 ]; then
+        progress "$done_count of $total $([ "$kind" = build ] && echo "build steps" || echo tests) done"
+      elif [ "$kind" = build ]; then
         progress "building"
       fi
       next=$((SECONDS + $(progress_every)))
@@ -91,42 +99,14 @@ test_count() {
 # ones that are not run and the summary, but not two lines for every test that passes; once a
 # minute, how many tests are done.
 run_tests() {
-  ctest "$@" | test_progress
+  ctest "$@" | filter_progress tests
   return "${PIPESTATUS[0]}"
-}
-
-# test_progress: filters ctest's output as run_tests says.
-test_progress() {
-  local line partial="" done_tests=0 total_tests=0
-  local next=$((SECONDS + $(progress_every)))
-  while :; do
-    if IFS= read -r -t 5 line; then
-      line=$partial$line
-      partial=""
-      if [[ $line =~ ^\ *([0-9]+)/([0-9]+)\ Test\ +# ]]; then
-        done_tests=${BASH_REMATCH[1]}
-        total_tests=${BASH_REMATCH[2]}
-        [[ $line =~ \ Passed\ +[0-9.]+\ sec$ ]] || printf '%s\n' "$line"
-      elif ! [[ $line =~ ^\ +Start\ +[0-9]+:\  ]]; then
-        printf '%s\n' "$line"
-      fi
-    elif [ $? -gt 128 ]; then
-      partial+=$line  # timed out: keep what came of the line so far
-    else
-      [ -n "$partial$line" ] && printf '%s\n' "$partial$line"
-      break
-    fi
-    if [ "$SECONDS" -ge "$next" ] && [ "$total_tests" -gt 0 ]; then
-      progress "$done_tests of $total_tests tests done"
-      next=$((SECONDS + $(progress_every)))
-    fi
-  done
 }
 
 # window_displays: how many virtual displays the window tests spread over: one for every two compile
 # jobs (a test and its X server take about a core each), at most four, since the longest window
-# test (a trainer battle played in real time, about five minutes) is longer than a quarter of the
-# others together. DROVN_WINDOW_DISPLAYS sets it.
+# test (a trainer battle drawn to its end, about a minute and a half) takes about a quarter of all
+# of them together. DROVN_WINDOW_DISPLAYS sets it.
 window_displays() {
   local displays=${DROVN_WINDOW_DISPLAYS:-$(( jobs / 2 > 4 ? 4 : jobs / 2 ))}
   [ "$displays" -ge 1 ] || displays=1
