@@ -102,6 +102,8 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
                                           std::to_string(parameters.boxesPerColumn));
 
     parameters_ = parameters;
+    lastBoxX_ = parameters.boxesPerRow - 1;
+    lastBoxY_ = parameters.boxesPerColumn - 1;
     boxReciprocal_ = parameters.boxDimension > 0 ? ~uint64_t{0} / static_cast<uint64_t>(parameters.boxDimension) : 0;
     const std::size_t cells =
         static_cast<std::size_t>(parameters.boxesPerRow) * static_cast<std::size_t>(parameters.boxesPerColumn);
