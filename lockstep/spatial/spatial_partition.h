@@ -304,16 +304,16 @@ private:
     // The object tests have no effects, which holds for every test the battle passes: they read
     // a unit's kind, stats, life, effects or a finder's own targets and nothing else.
     template <typename Stop, typename Visit>
-    void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+    void WalkCandidates(Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags, ObjectPredicate objectIsValid,
                         bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
     // The plain box walk of WalkCandidates from pattern entry `from` on.
     template <typename Stop, typename Visit>
     void WalkPatternFrom(std::size_t from, Math::Vector2Int start, const std::vector<SearchBoxOffset>& pattern,
-                         Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
-                         bool skipEmptyBoxes, Stop& stop, Visit& visit) const;
+                         Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
+                         ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop& stop, Visit& visit) const;
     // The candidates of one box, read by index so that filing during a visit is seen.
     template <typename Visit>
-    void VisitBox(std::size_t cell, Math::Vector2Fixed point, FlagPredicate matchesObjectFlags,
+    void VisitBox(std::size_t cell, Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                   ObjectPredicate objectIsValid, Visit& visit) const;
     // CalculateClosestDistance of the offset (dx, dy), read from a table by its absolute
     // components.
