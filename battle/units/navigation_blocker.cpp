@@ -32,9 +32,19 @@ int32_t NavigationBlocker::objectFlags() const {
     return isCapturePoint ? ObjectFlags::OnGround : ObjectFlags::OnGround | ObjectFlags::InAir;
 }
 
+namespace {
+
+// Out of line: every frame's filing checks the partition, and the check stays small without
+// the throw's code.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void NavigationBlockerThrowNoPartition() {
+    throw InvalidOperationException("The navigation blocker has no spatial partition.");
+}
+
+}  // namespace
+
 void NavigationBlocker::SimulationPreUpdate(int64_t) {
-    if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr)
-        throw InvalidOperationException("The navigation blocker has no spatial partition.");
+    if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr) [[unlikely]]
+        NavigationBlockerThrowNoPartition();
     if (agent_) agent_->SetParams(position_, Vector2Fixed::Zero, Vector2Fixed::Zero, radius_, 0, 0);
     gameSimulationContext->spatialPartition->AddObject(*this);
 }
