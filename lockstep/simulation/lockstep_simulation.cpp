@@ -97,7 +97,14 @@ void LockstepSimulation::RemoveFrameHandler(ILockstepFrameHandler& frameHandler)
 }
 
 void LockstepSimulation::Process(FunctionRef<void(ILockstepSimulant&)> action) {
-    for (std::size_t i = 0; i < simulants_.size(); ++i) action(*simulants_[i]);
+    // As in the frame's steps, the list stands still while the action runs.
+    ILockstepSimulant* const* const simulants = simulants_.data();
+    const std::size_t count = simulants_.size();
+    for (std::size_t i = 0; i < count; ++i) action(*simulants[i]);
+#ifndef NDEBUG
+    if (simulants_.data() != simulants || simulants_.size() != count)
+        throw InvalidOperationException("The simulants changed while they were processed.");
+#endif
 }
 
 void LockstepSimulation::ApplyHashContribution(IHashContributor& hashContributor) {
