@@ -65,7 +65,8 @@ Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config
                                                                             .audio = config_.audio,
                                                                             .seed = config_.seed,
                                                                             .echoLog = false,
-                                                                            .safeArea = config_.safeArea});
+                                                                            .safeArea = config_.safeArea,
+                                                                            .steppedClock = config_.steppedClock});
         window_->scenes().Register(0, config_.bootScene, empty);
         window_->Boot(0);
     }

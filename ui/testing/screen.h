@@ -77,6 +77,7 @@ struct ScreenConfig {
     bool audio = true;                    // the window's mixer (on SDL's dummy audio driver in tests)
     std::string bootScene = "Screen";     // scene 0, empty, booted at once
     Platform::Rect safeArea{};            // the screen's safe area in pixels (empty: the whole screen)
+    bool steppedClock = false;            // the window's real clock moves with its frames (SdlConfig)
 };
 
 class Screen {

@@ -36,7 +36,9 @@ public:
         localtime_r(&now, &local);
         return std::chrono::duration_cast<UtcTicks>(std::chrono::seconds(local.tm_gmtoff));
     }
-    std::chrono::steady_clock::time_point MonotonicNow() const override { return std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point MonotonicNow() const override {
+        return stepped ? *stepped : std::chrono::steady_clock::now();
+    }
     bool KeyboardVisible() const override { return SDL_IsScreenKeyboardShown(window) == SDL_TRUE; }
     // The engine has already checked the link (https, market and mailto only).
     bool OpenUrl(std::string_view url) override {
@@ -46,6 +48,7 @@ public:
 
     SDL_Window* window = nullptr;
     std::function<bool(std::string_view)> urlOpener;
+    std::optional<std::chrono::steady_clock::time_point> stepped;   // SdlConfig::steppedClock
 };
 
 bool sdlStarted = false;
@@ -136,6 +139,7 @@ SdlEngine::Impl::Impl(SdlConfig config) {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     backend.window = window;
+    if (config.steppedClock) backend.stepped = std::chrono::steady_clock::now();
 
     engine = std::make_unique<Engine>(
         EngineConfig{.seed = config.seed, .dataPath = std::move(config.dataPath), .device = std::move(config.device)},
@@ -343,7 +347,11 @@ void SdlEngine::Run() {
 }
 
 void SdlEngine::Step(int frames, float seconds) {
-    for (int i = 0; i < frames && !impl_->engine->application().HasQuit(); ++i) impl_->FrameOf(seconds);
+    for (int i = 0; i < frames && !impl_->engine->application().HasQuit(); ++i) {
+        if (auto& now = impl_->backend.stepped)
+            *now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        impl_->FrameOf(seconds);
+    }
     impl_->lastCounter = SDL_GetPerformanceCounter();
 }
 

@@ -50,6 +50,10 @@ struct SdlConfig {
     // phone with a notch or rounded corners reports it (UiSystem::SafeArea); set once at start.
     // Empty: the whole window.
     Rect safeArea{};
+    // The device's real clock moves only with Step's frames, by their seconds, rather than being
+    // the machine's: a test that steps the window sees what counts the device's real time (a
+    // battle's gates, a panel's delay) pass with its frames instead of waiting for it.
+    bool steppedClock = false;
 };
 
 class SdlEngine {

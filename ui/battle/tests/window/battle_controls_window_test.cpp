@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "coordinators/game/engine_game_log.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
@@ -36,7 +35,8 @@ class ReplayWindowTest : public Platform::Testing::WindowTest {
 protected:
     static constexpr int W = 540, H = 960;
 
-    ReplayWindowTest() : WindowTest({.width = W, .height = H, .seed = 3, .title = "Drovn replay controls", .audio = false}) {
+    ReplayWindowTest()
+        : WindowTest({.width = W, .height = H, .seed = 3, .title = "Drovn replay controls", .audio = false, .steppedClock = true}) {
         host = std::make_unique<TestBattleHost>(engine());
         host->rules = BundledRuleset();
         host->meta = TestMetaRules();
@@ -77,13 +77,12 @@ protected:
         host->gameplay = *hud;
         return StepUntil([&] { return replay && replay->gameSimulationContext && replay->gameSimulationContext->score.gameRunning; }, 800);
     }
-    // Frames of 50 ms until `done`, at most `frames`, each followed by 15 ms of sleep: the gates
-    // and the menu's animation count the device's real time.
+    // Frames of 50 ms until `done`, at most `frames`: the gates and the menu's animation count the
+    // device's real time, which moves with the frames.
     bool StepUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             window->Step(1, 0.05f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
         return done();
     }

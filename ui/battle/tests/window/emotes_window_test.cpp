@@ -30,7 +30,7 @@ protected:
         BuildSpriteManager(engine().CreateObject("Sprites"));
         hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
         host->gameplay = *hud;
-        return StepUntil([&] { return context() && context()->score.gameRunning; }, 800, true);
+        return StepUntil([&] { return context() && context()->score.gameRunning; }, 800);
     }
     Rgb Pixel(glm::ivec2 at) { return Platform::Testing::PixelAt(window->Screenshot(), at.x, at.y); }
     glm::ivec2 CentreOf(const Platform::RectTransform& rect) { return Centre(rect); }

@@ -62,7 +62,7 @@ TEST_F(EndGameWindowTest, TheGatesOpenAndTheEndScreenLeavesForTheMenu) {
     EXPECT_GT(closedRight.r, closedRight.b) << closedRight;
 
     // Open: the trainer starts the battle once its gate wait is over; the field shows through.
-    ASSERT_TRUE(StepUntil([&] { return context() && context()->score.gameRunning; }, 800, true));
+    ASSERT_TRUE(StepUntil([&] { return context() && context()->score.gameRunning; }, 800));
     window->Step(5, 0.05f);
     EXPECT_FALSE(hud->battleClock->gates->ActiveInHierarchy());
     const Rgb open = Pixel(W / 4, H * 6 / 10);

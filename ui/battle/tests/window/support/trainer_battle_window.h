@@ -9,7 +9,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
@@ -39,7 +38,7 @@ protected:
     static constexpr int W = 540, H = 960;
 
     TrainerBattleWindowTest(uint64_t seed, const char* title, TrainerBattleRune rune = {})
-        : WindowTest({.width = W, .height = H, .seed = seed, .title = title, .audio = false}) {
+        : WindowTest({.width = W, .height = H, .seed = seed, .title = title, .audio = false, .steppedClock = true}) {
         host = std::make_unique<TestBattleHost>(engine());
         host->rules = BundledRuleset();
         host->meta = TestMetaRules();
@@ -91,26 +90,24 @@ protected:
     GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
 
     // Boots the battle, makes the display and waits until the battle runs (the trainer's gates
-    // open after 4.8 s of the device's real time).
+    // open after 4.8 s of the device's real time, which moves with the frames).
     bool Start() {
         window->Boot(3);
         if (!trainer) return false;
         hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
         host->gameplay = *hud;
-        return StepUntil([&] { return context() && context()->score.gameRunning; }, 800, true);
+        return StepUntil([&] { return context() && context()->score.gameRunning; }, 800);
     }
     // The local player's mana less what is spent but not yet taken.
     float Mana() {
         const ManaManager& mana = *context()->battleServices.manaManager;
         return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
     }
-    // Frames of 50 ms until `done`, at most `frames`; `paced` sleeps 15 ms after each, for what
-    // counts the device's real time.
-    bool StepUntil(const std::function<bool()>& done, int frames, bool paced = false) {
+    // Frames of 50 ms until `done`, at most `frames`.
+    bool StepUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             window->Step(1, 0.05f);
-            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
         return done();
     }
