@@ -359,14 +359,18 @@ private:
     struct NeighborReach {
         bool usable = false;
         Math::Vector2Fixed position{};
-        int64_t base = 0;  // 1000 * (G + seeker radius + 1)
+        int64_t length = 0;  // G + seeker radius
+        int64_t base = 0;    // 1000 * (G + seeker radius + 1)
         bool Beyond(const BigFootprint& other) const noexcept {
-            if (other.radius1000 < 0) return false;
-            const int64_t dx = other.x - position.X;
-            const int64_t dy = other.y - position.Y;
+            return other.radius1000 >= 0 && Beyond(other.x, other.y, other.radius1000);
+        }
+        // For a measured object at (x, y) of 1000 times its radius radius1000.
+        bool Beyond(int64_t x, int64_t y, int64_t radius1000) const noexcept {
+            const int64_t dx = x - position.X;
+            const int64_t dy = y - position.Y;
             const int64_t ax = dx < 0 ? -dx : dx;
             const int64_t ay = dy < 0 ? -dy : dy;
-            return (ax < ay ? ay : ax) * fudgeFactor >= base + other.radius1000;
+            return (ax < ay ? ay : ax) * fudgeFactor >= base + radius1000;
         }
     };
     // The footprints of bigUnits_, index by index, as they stand when first asked for after a
@@ -388,15 +392,12 @@ private:
     template <typename NeighborList>
     void AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
                          int32_t targetObjectFlags, int32_t requiredFlags, bool bounded) const;
-    // The indices, ascending, of the big objects whose reach in the big objects' grid meets a
-    // gathering of squareRange around the seeker: a superset of those within range. Null when
-    // the grid cannot bound it (positions, radii or the range beyond what it measures safely);
-    // then every big object is a candidate.
+    // The indices, ascending and each once, of the big objects listed in the cells of the big
+    // objects' grid that a gathering of squareRange around the seeker meets and that the reach
+    // bound does not put beyond it: a superset of those within range. Null when the grid cannot
+    // bound it (positions, radii or the range beyond what it measures safely, or the cells list
+    // as many objects as the whole list); then every big object is a candidate.
     const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
-    // The indices of the big objects listed in the cells that a square of axisReach around centre
-    // meets, ascending and each once, in bigCandidates_; null when the grid cannot bound it or
-    // when they are as many as the list.
-    const std::vector<uint32_t>* BigObjectsInCellsAround(Math::Vector2Fixed centre, int64_t axisReach) const;
     void IndexBigObjects() const;
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
@@ -422,19 +423,36 @@ private:
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
     std::vector<int32_t> fixedBigFlags_;
     // The big objects' grid: square cells of bigCellSide over the partition's area, each
-    // listing (in bigCellStart_/bigCellEntries_, one run per cell) the indices in bigUnits_,
-    // ascending, of the objects whose reach (their radius over the distance's smallest scale)
-    // meets the cell; positions off the area count in the edge cells. Built on demand for the
-    // list as it stands (bigIndexedAt_ = bigChanges_ then): once a frame.
+    // listing (in bigCellStart_/bigCellEntries_, one run per cell) the objects whose reach
+    // (their radius over the distance's smallest scale) meets the cell, with their footprints as
+    // filed; positions off the area count in the edge cells. Built on demand for the list as it
+    // stands (bigIndexedAt_ = bigChanges_ then): once a frame.
     static constexpr int64_t kBigCellBoxes = 2;   // a cell's side in boxes
+    // Entries hold the first cell of an object's span in 16 bits.
+    static constexpr int32_t kMostBigCellsPerAxis = 65535;
+    struct BigCellEntry {
+        int32_t x;       // the centre as filed (measured: within kMostMeasured)
+        int32_t y;
+        int32_t radius;
+        uint32_t index;  // in bigUnits_
+        // The first column and row of the cells the object's reach covers: a walk over several
+        // cells takes the object in the first cell that both it and the walk cover.
+        uint16_t firstColumn;
+        uint16_t firstRow;
+    };
+    // An object's entry and the last cells of its span, while the grid is built.
+    struct BigSpan {
+        BigCellEntry entry;
+        int32_t lastColumn;
+        int32_t lastRow;
+    };
     mutable uint64_t bigIndexedAt_ = ~uint64_t{0};
     mutable bool bigIndexUsable_ = false;
     mutable std::vector<uint32_t> bigCellStart_;
-    mutable std::vector<uint32_t> bigCellEntries_;
+    mutable std::vector<BigCellEntry> bigCellEntries_;
+    mutable std::vector<BigSpan> bigSpans_;
+    mutable std::vector<uint32_t> bigCellFill_;
     mutable std::vector<uint32_t> bigCandidates_;
-    // One bit per big object, set while the candidates of several cells are merged; all clear
-    // between merges.
-    mutable std::vector<uint64_t> bigCandidateBits_;
     int64_t bigCellSide_ = 0;
     int32_t bigCellColumns_ = 0;
     int32_t bigCellRows_ = 0;
