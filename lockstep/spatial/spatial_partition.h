@@ -402,6 +402,10 @@ private:
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
                              int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+    // The same for the box at a valid cell index.
+    template <typename NeighborList>
+    void AddSmallNeighborsInCell(std::size_t cell, const Seeker& seeker, NeighborList& neighborList,
+                                 int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
 
     // The flag test of the big objects as a query makes it: objects whose flag word is fixed
     // (blockers) are tested once per distinct word and query, the rest one by one.
@@ -610,16 +614,20 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
     }
 #endif
 
+    // The nine boxes row by row (the seeker's, the one above, the one below), each row's from the
+    // seeker's column, then left, then right; boxes off the grid are passed over.
     const Math::Vector2Int c = CoordToBox(seeker.position);
-    const int32_t left = Math::WrapSub32(c.X, 1);
-    const int32_t right = Math::WrapAdd32(c.X, 1);
-    const int32_t above = Math::WrapAdd32(c.Y, 1);
-    const int32_t below = Math::WrapSub32(c.Y, 1);
-    const Math::Vector2Int boxes[9] = {{c.X, c.Y},   {left, c.Y},   {right, c.Y},
-                                       {c.X, above}, {left, above}, {right, above},
-                                       {c.X, below}, {left, below}, {right, below}};
-    for (const Math::Vector2Int& box : boxes)
-        AddSmallNeighborsOf(box, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+    const int32_t columns[3] = {c.X, Math::WrapSub32(c.X, 1), Math::WrapAdd32(c.X, 1)};
+    const int32_t rows[3] = {c.Y, Math::WrapAdd32(c.Y, 1), Math::WrapSub32(c.Y, 1)};
+    bool columnOnGrid[3];
+    for (int k = 0; k < 3; ++k) columnOnGrid[k] = columns[k] >= 0 && columns[k] < parameters_.boxesPerRow;
+    for (const int32_t y : rows) {
+        if (y < 0 || y >= parameters_.boxesPerColumn) continue;
+        for (int k = 0; k < 3; ++k)
+            if (columnOnGrid[k])
+                AddSmallNeighborsInCell(Cell(columns[k], y), seeker, neighborList, squareRange, targetObjectFlags,
+                                        requiredFlags);
+    }
 }
 
 template <typename NeighborList>
@@ -679,7 +687,14 @@ void SpatialPartition::AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seek
                                            NeighborList& neighborList, int64_t squareRange,
                                            int32_t targetObjectFlags, int32_t requiredFlags) const {
     if (!BoxIndexValid(boxIndex)) return;
-    const std::size_t cell = Cell(boxIndex.X, boxIndex.Y);
+    AddSmallNeighborsInCell(Cell(boxIndex.X, boxIndex.Y), seeker, neighborList, squareRange, targetObjectFlags,
+                            requiredFlags);
+}
+
+template <typename NeighborList>
+inline void SpatialPartition::AddSmallNeighborsInCell(std::size_t cell, const Seeker& seeker,
+                                                      NeighborList& neighborList, int64_t squareRange,
+                                                      int32_t targetObjectFlags, int32_t requiredFlags) const {
     if ((smallBoxFlags_[cell] & targetObjectFlags) == 0) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {
