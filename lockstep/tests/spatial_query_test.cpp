@@ -424,6 +424,17 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
             EXPECT_EQ(list, expected(self, range)) << at << " range " << range;
         }
     }
+    // Seekers across the grid's cell borders, where a walk starts in the middle of the cells that
+    // objects cover: each neighbour once, none missed.
+    for (int64_t x = -8000; x <= 8000; x += 1300)
+        for (int64_t y = 30000; y <= 46000; y += 1700) {
+            const QueryBody self({x, y}, 300 + (x + y) % 700);  // not filed: no small neighbours
+            for (const int64_t range : {int64_t{1000}, int64_t{40000}}) {
+                AvoidanceNeighborList list;
+                partition.AccquireNeighbors(self, list, range, kPlain, false, kPlain);
+                EXPECT_EQ(list, expected(self, range)) << x << "," << y << " range " << range;
+            }
+        }
 
     // A big object moved after its filing, with the notice: found where it now stands.
     QueryBody& self = File({0, 40000}, 400);
