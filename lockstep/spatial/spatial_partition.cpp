@@ -114,8 +114,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
     ++boxChanges_;
     if (parameters.boxDimension > 0 && parameters.boxDimension <= kBigGridMostMeasured &&
         IntExtensions::Abs(parameters.xCoordinateOffset) <= kBigGridMostMeasured &&
-        IntExtensions::Abs(parameters.yCoordinateOffset) <= kBigGridMostMeasured &&
-        parameters.boxesPerRow <= kMostBigCellsPerAxis && parameters.boxesPerColumn <= kMostBigCellsPerAxis) {
+        IntExtensions::Abs(parameters.yCoordinateOffset) <= kBigGridMostMeasured) {
         bigCellSide_ = parameters.boxDimension * kBigCellBoxes;
         bigCellColumns_ = static_cast<int32_t>((static_cast<int64_t>(parameters.boxesPerRow) + kBigCellBoxes - 1) / kBigCellBoxes);
         bigCellRows_ = static_cast<int32_t>((static_cast<int64_t>(parameters.boxesPerColumn) + kBigCellBoxes - 1) / kBigCellBoxes);
@@ -195,6 +194,7 @@ void SpatialPartition::IndexBigObjects() const {
             IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
     };
     bigCellStart_.assign(cells + 1, 0);
+    bigCandidateBits_.assign((bigUnits_.size() + 63) / 64, 0);
     bigSpans_.resize(bigUnits_.size());
     bigCandidates_.reserve(bigUnits_.size());
     for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
@@ -207,10 +207,10 @@ void SpatialPartition::IndexBigObjects() const {
         bigSpans_[i] = {.entry = {.x = static_cast<int32_t>(at.X),
                                   .y = static_cast<int32_t>(at.Y),
                                   .radius = static_cast<int32_t>(radius),
-                                  .index = static_cast<uint32_t>(i),
-                                  .firstColumn = static_cast<uint16_t>(x0),
-                                  .firstRow = static_cast<uint16_t>(y0)},
+                                  .index = static_cast<uint32_t>(i)},
+                        .firstColumn = x0,
                         .lastColumn = x1,
+                        .firstRow = y0,
                         .lastRow = y1};
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) ++bigCellStart_[static_cast<std::size_t>(y) * columns + x + 1];
@@ -220,8 +220,8 @@ void SpatialPartition::IndexBigObjects() const {
     // Filled in filing order: every cell's run ascends.
     bigCellFill_.assign(bigCellStart_.begin(), bigCellStart_.end() - 1);
     for (const BigSpan& span : bigSpans_)
-        for (int32_t y = span.entry.firstRow; y <= span.lastRow; ++y)
-            for (int32_t x = span.entry.firstColumn; x <= span.lastColumn; ++x)
+        for (int32_t y = span.firstRow; y <= span.lastRow; ++y)
+            for (int32_t x = span.firstColumn; x <= span.lastColumn; ++x)
                 bigCellEntries_[bigCellFill_[static_cast<std::size_t>(y) * columns + x]++] = span.entry;
     bigIndexUsable_ = true;
 }
@@ -276,22 +276,27 @@ const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seek
         entries += bigCellStart_[first + x1 + 1] - bigCellStart_[first + x0];
     }
     if (entries >= bigUnits_.size()) return nullptr;
-    bigCandidates_.clear();
+    // Each entry's test sets its object's bit or leaves it (without a branch: the tests' outcomes
+    // follow no pattern); an object listed in several of the cells is one bit, and the bits read
+    // in order are the candidates in filing order, each once, without a sort.
     for (int32_t y = y0; y <= y1; ++y) {
         const std::size_t first = static_cast<std::size_t>(y) * columns;
-        for (int32_t x = x0; x <= x1; ++x) {
-            const BigCellEntry* const end = bigCellEntries_.data() + bigCellStart_[first + x + 1];
-            for (const BigCellEntry* e = bigCellEntries_.data() + bigCellStart_[first + x]; e != end; ++e) {
-                // An object listed in several cells of the walk is taken once, in the first cell
-                // of both its span and the walk's (their spans meet, so that cell is in both).
-                if (std::max<int32_t>(e->firstColumn, x0) != x || std::max<int32_t>(e->firstRow, y0) != y) continue;
-                if (reach.Beyond(e->x, e->y, 1000 * int64_t{e->radius})) continue;
-                bigCandidates_.push_back(e->index);
-            }
+        const BigCellEntry* const end = bigCellEntries_.data() + bigCellStart_[first + x1 + 1];
+        for (const BigCellEntry* e = bigCellEntries_.data() + bigCellStart_[first + x0]; e != end; ++e) {
+            const bool near = !reach.Beyond(e->x, e->y, 1000 * int64_t{e->radius});
+            bigCandidateBits_[e->index / 64] |= uint64_t{near} << (e->index % 64);
         }
     }
-    // Few are left (those near the seeker): into filing order.
-    std::sort(bigCandidates_.begin(), bigCandidates_.end());
+    bigCandidates_.clear();
+    for (std::size_t word = 0; word < bigCandidateBits_.size(); ++word) {
+        uint64_t bits = bigCandidateBits_[word];
+        if (bits == 0) continue;
+        bigCandidateBits_[word] = 0;
+        while (bits != 0) {
+            bigCandidates_.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            bits &= bits - 1;
+        }
+    }
     return &bigCandidates_;
 }
 

@@ -432,22 +432,18 @@ private:
     // filed; positions off the area count in the edge cells. Built on demand for the list as it
     // stands (bigIndexedAt_ = bigChanges_ then): once a frame.
     static constexpr int64_t kBigCellBoxes = 2;   // a cell's side in boxes
-    // Entries hold the first cell of an object's span in 16 bits.
-    static constexpr int32_t kMostBigCellsPerAxis = 65535;
     struct BigCellEntry {
         int32_t x;       // the centre as filed (measured: within kMostMeasured)
         int32_t y;
         int32_t radius;
         uint32_t index;  // in bigUnits_
-        // The first column and row of the cells the object's reach covers: a walk over several
-        // cells takes the object in the first cell that both it and the walk cover.
-        uint16_t firstColumn;
-        uint16_t firstRow;
     };
-    // An object's entry and the last cells of its span, while the grid is built.
+    // An object's entry and the cells of its span, while the grid is built.
     struct BigSpan {
         BigCellEntry entry;
+        int32_t firstColumn;
         int32_t lastColumn;
+        int32_t firstRow;
         int32_t lastRow;
     };
     mutable uint64_t bigIndexedAt_ = ~uint64_t{0};
@@ -457,6 +453,9 @@ private:
     mutable std::vector<BigSpan> bigSpans_;
     mutable std::vector<uint32_t> bigCellFill_;
     mutable std::vector<uint32_t> bigCandidates_;
+    // One bit per big object, set while the candidates of several cells are merged; all clear
+    // between merges.
+    mutable std::vector<uint64_t> bigCandidateBits_;
     int64_t bigCellSide_ = 0;
     int32_t bigCellColumns_ = 0;
     int32_t bigCellRows_ = 0;
