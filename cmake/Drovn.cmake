@@ -8,7 +8,10 @@ function(drovn_library name)
 endfunction()
 
 # drovn_test(NAME SOURCES src... [DEPS lib...] [LABELS label...] [COST n])
-#   A GoogleTest executable; every test case becomes a CTest test carrying the labels.
+#   A GoogleTest executable whose tests carry the labels. Each of its test suites is a CTest test
+#   ("NAME:Suite") that runs the suite's tests in one process (cmake/DrovnSuites.cmake), but in a
+#   program labelled window or given a COST every test case is a CTest test of its own: window
+#   tests are dealt one by one to the virtual displays, and long tests spread over the cores.
 #   Tests run from the repository root so that they can read the bundled data.
 #   COST marks a program of long tests: ctest starts the tests of a higher cost first where it
 #   has kept no times of its own yet (a fresh build), so that they do not start last.
@@ -21,17 +24,42 @@ function(drovn_test name)
   add_executable(${name} ${ARG_SOURCES})
   drovn_label_target(${name} ${ARG_LABELS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(properties "")
-  if(ARG_COST)
-    list(APPEND properties COST ${ARG_COST})
-  endif()
+  set(environment "")
   if(DROVN_TSAN)
-    list(APPEND properties ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+    set(environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ${properties}
-    DISCOVERY_TIMEOUT 60)
+  if(ARG_COST OR "window" IN_LIST ARG_LABELS)
+    set(properties "")
+    if(ARG_COST)
+      list(APPEND properties COST ${ARG_COST})
+    endif()
+    if(environment)
+      list(APPEND properties ENVIRONMENT "${environment}")
+    endif()
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      PROPERTIES LABELS "${ARG_LABELS}" ${properties}
+      DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  string(REPLACE ";" "," labels "${ARG_LABELS}")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=${name} -D EXECUTABLE=$<TARGET_FILE:${name}>
+            -D WORKING_DIRECTORY=${PROJECT_SOURCE_DIR} -D OUTPUT=${suites}
+            "-DLABELS=${labels}" "-DENVIRONMENT=${environment}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/DrovnSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # ctest reads the suites once the program is built; before, one test says it is not.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # drovn_benchmark(NAME SOURCES src... [DEPS lib...])

@@ -97,10 +97,39 @@ test_count() {
 
 # run_tests CTEST_ARGUMENT...: runs ctest, showing the tests that fail (with their output), the
 # ones that are not run and the summary, but not two lines for every test that passes; once a
-# minute, how many tests are done.
+# minute, how many tests are done; then the tests that skipped themselves, with why.
 run_tests() {
-  ctest "$@" | filter_progress tests
-  return "${PIPESTATUS[0]}"
+  local report status
+  report=$(mktemp)
+  ctest "$@" --output-junit "$report" | filter_progress tests
+  status=${PIPESTATUS[0]}
+  skipped_tests "$report"
+  rm -f "$report"
+  return "$status"
+}
+
+# skipped_tests REPORT: the tests that skipped themselves in a ctest run (its JUnit report, which
+# holds every test's output), each with the reason it gives. A suite run as one test passes when
+# only some of its tests skip, and ctest does not say so.
+skipped_tests() {
+  [ -f "$1" ] || return 0
+  awk '
+    function text(s) {
+      gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s); gsub(/&apos;/, "\047", s)
+      gsub(/&amp;/, "\\&", s)
+      return s
+    }
+    /:[0-9]+: Skipped$/ { reason = ""; collecting = 1; next }
+    collecting && /^\[  SKIPPED \] / {
+      name = $0
+      sub(/^\[  SKIPPED \] /, "", name)
+      sub(/ \([0-9]+ ms\)$/, "", name)
+      printf "    skipped: %s%s\n", text(name), reason == "" ? "" : ": " text(reason)
+      collecting = 0
+      next
+    }
+    collecting { reason = reason (reason == "" ? "" : " ") $0 }
+  ' "$1"
 }
 
 # window_displays: how many virtual displays the window tests spread over: one for every two compile
