@@ -283,8 +283,8 @@ const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seek
         const std::size_t first = static_cast<std::size_t>(y) * columns;
         const BigCellEntry* const end = bigCellEntries_.data() + bigCellStart_[first + x1 + 1];
         for (const BigCellEntry* e = bigCellEntries_.data() + bigCellStart_[first + x0]; e != end; ++e) {
-            const bool near = !reach.Beyond(e->x, e->y, 1000 * int64_t{e->radius});
-            bigCandidateBits_[e->index / 64] |= uint64_t{near} << (e->index % 64);
+            const uint64_t near = !reach.Beyond(e->x, e->y, 1000 * int64_t{e->radius});
+            bigCandidateBits_[e->index / 64] |= near << (e->index % 64);
         }
     }
     bigCandidates_.clear();

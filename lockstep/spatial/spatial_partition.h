@@ -14,6 +14,7 @@
 // FunctionRef, and the overlap listing is an iterator over the partition's own lists.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -361,16 +362,20 @@ private:
         Math::Vector2Fixed position{};
         int64_t length = 0;  // G + seeker radius
         int64_t base = 0;    // 1000 * (G + seeker radius + 1)
+        // Both tests without a branch (bitwise, each component against the bound rather than the
+        // longer one picked first): their outcomes follow no pattern a predictor could learn.
         bool Beyond(const BigFootprint& other) const noexcept {
-            return other.radius1000 >= 0 && Beyond(other.x, other.y, other.radius1000);
+            return (other.radius1000 >= 0) & Beyond(other.x, other.y, other.radius1000);
         }
-        // For a measured object at (x, y) of 1000 times its radius radius1000.
+        // For a measured object at (x, y) of 1000 times its radius radius1000 (for one that is
+        // not measured, the footprint's zeros and -1: nothing wraps).
         bool Beyond(int64_t x, int64_t y, int64_t radius1000) const noexcept {
+            const int64_t limit = base + radius1000;
             const int64_t dx = x - position.X;
             const int64_t dy = y - position.Y;
             const int64_t ax = dx < 0 ? -dx : dx;
             const int64_t ay = dy < 0 ? -dy : dy;
-            return (ax < ay ? ay : ax) * fudgeFactor >= base + radius1000;
+            return (ax * fudgeFactor >= limit) | (ay * fudgeFactor >= limit);
         }
     };
     // The footprints of bigUnits_, index by index, as they stand when first asked for after a
@@ -663,13 +668,31 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
             if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || beyond(i)) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
-    } else {
+    } else if (footprints == nullptr) {
         for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
             ISpatialObject& other = *bigUnits_[i];
             const uint8_t group = bigFlagGroup_[i];
             const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
-            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || beyond(i)) continue;
+            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        }
+    } else {
+        // Sixty-four objects at a time: the reach bound of each footprint, without a branch, into
+        // one bit; then the objects of the bits left, in filing order.
+        const std::size_t count = bigUnits_.size();
+        for (std::size_t chunk = 0; chunk < count; chunk += 64) {
+            const std::size_t inChunk = count - chunk < 64 ? count - chunk : 64;
+            uint64_t near = 0;
+            for (std::size_t k = 0; k < inChunk; ++k)
+                near |= static_cast<uint64_t>(!reach.Beyond(footprints[chunk + k])) << k;
+            for (; near != 0; near &= near - 1) {
+                const std::size_t i = chunk + static_cast<std::size_t>(std::countr_zero(near));
+                ISpatialObject& other = *bigUnits_[i];
+                const uint8_t group = bigFlagGroup_[i];
+                const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
+                if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
+                AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+            }
         }
     }
 }
