@@ -244,6 +244,7 @@ void Engine::AttachTo(std::unique_ptr<GameObject> object, GameObject* parent, Sc
     GameObject& o = *object;
     o.parent_ = parent;
     o.scene_ = parent ? nullptr : scene;
+    o.transform_.Moved();
     if (parent) parent->children_.push_back(std::move(object));
     else scene->roots_.push_back(std::move(object));
 }
@@ -255,6 +256,7 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
     list.erase(it);
     object.parent_ = nullptr;
     object.scene_ = nullptr;
+    object.transform_.Moved();
     return owned;
 }
 
@@ -348,6 +350,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent, bool ke
         const glm::vec3 s = o.transform_.localScale_;
         o.transform_.localScale_ = glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
                                              ps.z != 0 ? s.z / ps.z : s.z);
+        o.transform_.Moved();
     }
     if (!parentBuilding) {
         SetLive(o);
@@ -366,6 +369,7 @@ std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& original,
     o.transform_.localPosition_ = original.transform_.localPosition_;
     o.transform_.localRotation_ = original.transform_.localRotation_;
     o.transform_.localScale_ = original.transform_.localScale_;
+    o.transform_.Moved();
     for (const auto& c : original.components_) {
         if (c->dead_) continue;
         std::unique_ptr<Component> twin = c->copier_ ? c->copier_(*c) : nullptr;
@@ -423,6 +427,7 @@ GameObject& Engine::Clone(GameObject& original, Transform* parent, bool keepWorl
         const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
         o.transform_.localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                              ps.z != 0 ? scale.z / ps.z : scale.z);
+        o.transform_.Moved();
     }
     if (!parentBuilding) {
         SetLive(o);

@@ -240,6 +240,9 @@ private:
     std::vector<Component*> components_;   // by band, then creation; merged at the start phase
     std::vector<Component*> pending_;      // added since
     uint64_t nextSequence_ = 0;
+    // Counts the changes of placements and parents (Transform::Moved): a kept world placement is good
+    // while the count stands where it was computed.
+    uint64_t transformEpoch_ = 1;
     size_t unstarted_ = 0;
     bool anyDead_ = false;
 

@@ -15,12 +15,26 @@ Transform* Transform::parent() const noexcept {
     return object_->parent_ ? &object_->parent_->transform_ : nullptr;
 }
 
+// A frame reads the world placements of its objects far more often than it moves them (a drawing
+// reads every object's, and each child's takes its parent's): each one is kept until the engine's
+// next change of a placement or a parent.
 glm::mat4 Transform::LocalToWorld() const noexcept {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    const uint64_t epoch = object_->engine().transformEpoch_;
+    if (worldEpoch_ == epoch) return world_;
+    // Translation times rotation times scale, composed in place: the rotation's columns scaled, the
+    // position as the last column (the products with the identity's zeros and ones add nothing).
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
     const Transform* p = parent();
-    return p ? p->LocalToWorld() * local : local;
+    world_ = p ? p->LocalToWorld() * local : local;
+    worldEpoch_ = epoch;
+    return world_;
 }
+
+void Transform::Moved() noexcept { ++object_->engine().transformEpoch_; }
 
 glm::vec3 Transform::Position() const noexcept {
     const Transform* p = parent();
@@ -40,11 +54,13 @@ glm::vec3 Transform::LossyScale() const noexcept {
 void Transform::SetPosition(glm::vec3 world) noexcept {
     const Transform* p = parent();
     localPosition_ = p ? glm::vec3(glm::inverse(p->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+    Moved();
 }
 
 void Transform::SetRotation(glm::quat world) noexcept {
     const Transform* p = parent();
     localRotation_ = p ? glm::inverse(p->Rotation()) * world : world;
+    Moved();
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
@@ -84,6 +100,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                                 parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                                 parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+        Moved();
     }
     engine.Propagate(self);
 }

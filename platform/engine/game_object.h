@@ -99,9 +99,18 @@ public:
     glm::vec3 localPosition() const noexcept { return localPosition_; }
     glm::quat localRotation() const noexcept { return localRotation_; }
     glm::vec3 localScale() const noexcept { return localScale_; }
-    void SetLocalPosition(glm::vec3 p) noexcept { localPosition_ = p; }
-    void SetLocalRotation(glm::quat r) noexcept { localRotation_ = r; }
-    void SetLocalScale(glm::vec3 s) noexcept { localScale_ = s; }
+    void SetLocalPosition(glm::vec3 p) noexcept {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(glm::quat r) noexcept {
+        localRotation_ = r;
+        Moved();
+    }
+    void SetLocalScale(glm::vec3 s) noexcept {
+        localScale_ = s;
+        Moved();
+    }
 
     glm::mat4 LocalToWorld() const noexcept;
     glm::vec3 Position() const noexcept;
@@ -114,11 +123,17 @@ private:
     friend class Engine;
     friend class GameObject;
     explicit Transform(GameObject& object) noexcept : object_(&object) {}
+    // Every change of a local placement or of a parent: the engine's world placements are computed
+    // anew when next asked.
+    void Moved() noexcept;
 
     GameObject* object_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // LocalToWorld as computed while the engine's placements stood at worldEpoch_ (0: never).
+    mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldEpoch_ = 0;
 };
 
 class GameObject final : public EngineObject {

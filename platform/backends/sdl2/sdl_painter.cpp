@@ -214,7 +214,7 @@ void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera)
             return;
         case DrawCommand::Kind::ScreenTexture: return;
     }
-    if (!idx.empty()) SDL_RenderGeometry(renderer_, texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+    if (!idx.empty()) Geometry(texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 
 void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
@@ -284,7 +284,7 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
                 v[k].tex_coord = {0, 0};
             }
             const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+            Geometry(nullptr, v, 4, idx, 6);
         }
     };
 
@@ -343,8 +343,8 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
                     continue;
                 }
             }
-            SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                               m.triangles.data(), static_cast<int>(m.triangles.size()));
+            Geometry(texture, vertices.data(), static_cast<int>(vertices.size()), m.triangles.data(),
+                     static_cast<int>(m.triangles.size()));
             if (flashPass) DrawFlash(material->mainTexture(), vertices, m.triangles, look);
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
             std::vector<glm::vec3> points = line->WorldPositions();
@@ -433,8 +433,8 @@ void SdlPainter::DrawParticleQuads(const ParticleSystem& particles, const Camera
         for (int k : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(base + k);
     }
     if (!quadIndices_.empty())
-        SDL_RenderGeometry(renderer_, nullptr, quadVertices_.data(), static_cast<int>(quadVertices_.size()),
-                           quadIndices_.data(), static_cast<int>(quadIndices_.size()));
+        Geometry(nullptr, quadVertices_.data(), static_cast<int>(quadVertices_.size()), quadIndices_.data(),
+                 static_cast<int>(quadIndices_.size()));
 }
 
 float SdlPainter::ScrollOffsetOf(const Material* material) noexcept {
@@ -690,7 +690,18 @@ void SdlPainter::Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, 
     SDL_Vertex v[4];
     for (size_t i = 0; i < 4; ++i) v[i] = {ToSdl(corners[i]), c, {uv[i].x, uv[i].y}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+    Geometry(texture, v, 4, idx, 6);
+}
+
+// Untextured triangles whose corners are all opaque are drawn without blending, which gives the
+// same pixels: the software renderer then fills them in place, rather than in a surface of their
+// size (up to the whole screen) made, cleared, blended over and freed for every triangle.
+void SdlPainter::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                          int indexCount) {
+    const bool opaque = !texture && std::all_of(vertices, vertices + count, [](const SDL_Vertex& v) { return v.color.a == 255; });
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::FillRect(SDL_FRect r, glm::vec4 color) {

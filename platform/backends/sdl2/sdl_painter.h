@@ -153,6 +153,7 @@ private:
     void Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, SDL_Texture* texture,
               const std::array<glm::vec2, 4>& uv);
     void FillRect(SDL_FRect r, glm::vec4 color);
+    void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
     SDL_FPoint ToSdl(glm::vec2 screen) const noexcept { return {screen.x, static_cast<float>(height_) - screen.y}; }
     void Evict();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/tests/support/probe.h"
@@ -198,6 +200,61 @@ TEST_F(Objects, ACopyUnderAParentKeepsItsLocalPlacementUnlessAskedForWorld) {
     loose.transform().SetParent(nullptr, false);
     EXPECT_EQ(loose.parent(), nullptr);
     EXPECT_EQ(loose.scene(), &eng.scenes().Active());
+}
+
+// The world placement as composed from the local placements up the parents, with nothing kept.
+glm::mat4 ComposedToWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? ComposedToWorld(*t.parent()) * local : local;
+}
+
+// World placements are kept between changes: every kind of change, of any object up the line,
+// reaches the next reading of every object below it.
+TEST_F(Objects, AKeptWorldPlacementFollowsEveryChangeAboveIt) {
+    Engine& e = eng.engine();
+    GameObject& top = e.CreateObject("top");
+    GameObject& middle = top.AddChild("middle");
+    GameObject& low = middle.AddChild("low");
+    GameObject& other = e.CreateObject("other");
+    other.transform().SetLocalPosition({-4, 1, 0});
+    other.transform().SetLocalScale({3, 3, 3});
+    GameObject* copy = nullptr;
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the top moved", [&] { top.transform().SetLocalPosition({5, 0, 0}); }},
+        {"the top turned", [&] { top.transform().SetLocalRotation(quarter); }},
+        {"the middle scaled", [&] { middle.transform().SetLocalScale({2, 1, 1}); }},
+        {"the low moved", [&] { low.transform().SetLocalPosition({0, 1, 0}); }},
+        {"the middle placed in the world", [&] { middle.transform().SetPosition({1, 2, 3}); }},
+        {"the middle turned in the world", [&] { middle.transform().SetRotation(glm::inverse(quarter)); }},
+        {"the middle moved under another, keeping its place", [&] { middle.transform().SetParent(&other.transform(), true); }},
+        {"the middle moved back, keeping its local placement", [&] { middle.transform().SetParent(&top.transform(), false); }},
+        {"the middle made a root", [&] { middle.transform().SetParent(nullptr, true); }},
+        {"the middle copied under the other, in place", [&] { copy = &e.Clone(middle, &other.transform(), true); }},
+        {"the other moved", [&] { other.transform().SetLocalPosition({0, 0, 7}); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (const GameObject* o : {&top, &middle, &low, &other}) (void)o->transform().LocalToWorld();   // kept
+        if (copy) (void)copy->transform().LocalToWorld();
+        c.change();
+        for (const GameObject* o : {&top, &middle, &low, &other}) {
+            EXPECT_EQ(o->transform().LocalToWorld(), ComposedToWorld(o->transform())) << o->name();
+            const Transform* parent = o->transform().parent();
+            const glm::vec3 local = o->transform().localPosition();
+            EXPECT_EQ(o->transform().Position(), parent ? glm::vec3(ComposedToWorld(*parent) * glm::vec4(local, 1.0f)) : local)
+                << o->name();
+        }
+        if (copy) {
+            EXPECT_EQ(copy->transform().LocalToWorld(), ComposedToWorld(copy->transform()));
+            const Transform& copiedLow = copy->transform().Child(0);
+            EXPECT_EQ(copiedLow.LocalToWorld(), ComposedToWorld(copiedLow));
+        }
+    }
 }
 
 TEST_F(Objects, SiblingOrderFollowsTheTransformCalls) {
