@@ -29,9 +29,9 @@ constexpr std::size_t kReservedBigObjects = 64;
 // radii and the box side within 2^26 (67 km in the 1000 scale), ranges within 2^50.
 constexpr int64_t kBigGridMostMeasured = SpatialPartition::kMostMeasured;
 
-// With fewer big objects the scan of the whole list costs less than indexing them (a battle's
-// buildings and blockers are about 30).
-constexpr std::size_t kBigGridMinObjects = 48;
+// With fewer big objects the scan of the whole list (one word of footprint bits) costs less than
+// indexing them (a battle's buildings and blockers are about 30; 50 troops a side bring about 60).
+constexpr std::size_t kBigGridMinObjects = 64;
 
 bool BigGridMeasurable(Vector2Fixed position, int64_t radius) noexcept {
     return SpatialPartition::Measurable(position, radius);
