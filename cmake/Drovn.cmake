@@ -143,13 +143,17 @@ function(drovn_fuzz_target name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     # libFuzzer writes the inputs it finds into its first corpus folder: a scratch folder in
-    # the build tree, so that a fuzz run never writes into the sources.
+    # the build tree, so that a fuzz run never writes into the sources. It is emptied before
+    # each run, which thus starts from the seed corpus alone and does the same work every time
+    # (otherwise every run would first replay all that the runs before it found).
     set(scratch ${CMAKE_BINARY_DIR}/fuzz/${name}.found)
-    file(MAKE_DIRECTORY ${scratch})
+    add_test(NAME ${name}.scratch
+             COMMAND sh -c "rm -rf \"$0\" && mkdir \"$0\"" ${scratch})
+    set_tests_properties(${name}.scratch PROPERTIES LABELS fuzz FIXTURES_SETUP ${name}.scratch)
     add_test(NAME ${name}
              COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536 ${scratch} ${ARG_CORPUS}
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS fuzz)
+    set_tests_properties(${name} PROPERTIES LABELS fuzz FIXTURES_REQUIRED ${name}.scratch)
     drovn_label_target(${name} fuzz)
   else()
     target_link_libraries(${name} PRIVATE drovn_fuzz_replay)

@@ -32,10 +32,28 @@ int32_t NavigationBlocker::objectFlags() const {
     return isCapturePoint ? ObjectFlags::OnGround : ObjectFlags::OnGround | ObjectFlags::InAir;
 }
 
+namespace {
+
+// Out of line: every frame's filing checks the partition, and the check stays small without
+// the throw's code.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void NavigationBlockerThrowNoPartition() {
+    throw InvalidOperationException("The navigation blocker has no spatial partition.");
+}
+
+}  // namespace
+
 void NavigationBlocker::SimulationPreUpdate(int64_t) {
-    if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr)
-        throw InvalidOperationException("The navigation blocker has no spatial partition.");
-    if (agent_) agent_->SetParams(position_, Vector2Fixed::Zero, Vector2Fixed::Zero, radius_, 0, 0);
+    if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr) [[unlikely]]
+        NavigationBlockerThrowNoPartition();
+    // The agent is set again only when it no longer holds exactly what SetParams would give it
+    // (a blocker rarely moves): comparing is cheaper than the call.
+    if (agent_) {
+        const Lockstep::Avoidance::AvoidanceAgent& a = *agent_;
+        const bool holds = a.position_ == position_ && a.velocity_ == Vector2Fixed::Zero &&
+                           a.prefVelocity_ == Vector2Fixed::Zero && a.radiusFixed == radius_ && a.maxSpeedFixed == 0 &&
+                           a.priority == 0 && a.immobile;
+        if (!holds) agent_->SetParams(position_, Vector2Fixed::Zero, Vector2Fixed::Zero, radius_, 0, 0);
+    }
     gameSimulationContext->spatialPartition->AddObject(*this);
 }
 

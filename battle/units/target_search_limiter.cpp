@@ -11,40 +11,51 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
+// Out of line: every search checks its unit's finder and attack, and the checks inline only
+// without the throw's code.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TargetSearchLimiterFail(const char* message) {
+    throw InvalidOperationException(message);
+}
+
 IFindTarget& FinderOf(Unit& unit) {
-    if (unit.unitTarget == nullptr) throw InvalidOperationException("A unit searching for a target has no target finder.");
+    if (unit.unitTarget == nullptr) [[unlikely]]
+        TargetSearchLimiterFail("A unit searching for a target has no target finder.");
     return *unit.unitTarget;
 }
 
 IUnitAttack& TargetSearchLimiterAttackOf(Unit& unit) {
-    if (unit.unitAttack == nullptr) throw InvalidOperationException("A unit searching for a target has no attack.");
+    if (unit.unitAttack == nullptr) [[unlikely]]
+        TargetSearchLimiterFail("A unit searching for a target has no attack.");
     return *unit.unitAttack;
 }
 
 }  // namespace
 
+void TargetSearchLimiter::SearchQueue::Grow() {
+    // Unroll the ring into a buffer twice the size (still a power of two).
+    std::vector<PendingTargetSearch> grown(buffer_.empty() ? initialCapacity : buffer_.size() * 2);
+    for (std::size_t i = 0; i < count_; ++i) grown[i] = buffer_[(head_ + i) & (buffer_.size() - 1)];
+    buffer_.swap(grown);
+    head_ = 0;
+}
+
 void TargetSearchLimiter::SearchQueue::push(PendingTargetSearch entry) {
-    if (count_ == buffer_.size()) {
-        // Unroll the ring into a buffer twice the size.
-        std::vector<PendingTargetSearch> grown(buffer_.empty() ? initialCapacity : buffer_.size() * 2);
-        for (std::size_t i = 0; i < count_; ++i) grown[i] = buffer_[(head_ + i) % buffer_.size()];
-        buffer_.swap(grown);
-        head_ = 0;
-    }
-    buffer_[(head_ + count_) % buffer_.size()] = entry;
+    if (count_ == buffer_.size()) [[unlikely]]
+        Grow();
+    buffer_[(head_ + count_) & (buffer_.size() - 1)] = entry;
     ++count_;
 }
 
 PendingTargetSearch TargetSearchLimiter::SearchQueue::pop() noexcept {
     const PendingTargetSearch entry = buffer_[head_];
-    head_ = (head_ + 1) % buffer_.size();
+    head_ = (head_ + 1) & (buffer_.size() - 1);
     --count_;
     return entry;
 }
 
 PendingTargetSearch TargetSearchLimiter::SearchQueue::at(std::size_t index) const {
     if (index >= count_) throw ArgumentOutOfRangeException("index");
-    return buffer_[(head_ + index) % buffer_.size()];
+    return buffer_[(head_ + index) & (buffer_.size() - 1)];
 }
 
 void TargetSearchLimiter::Initialize(BattlefieldContext& gameSimulationContext) {

@@ -65,10 +65,12 @@ public:
 
 private:
     // A first-in first-out ring over one buffer that only grows. It starts with room for more
-    // searches than a battle's units usually ask for at once.
+    // searches than a battle's units usually ask for at once. Its size is a power of two, so an
+    // index wraps by a mask (every push and pop wraps one).
     class SearchQueue {
     public:
         static constexpr std::size_t initialCapacity = 256;
+        static_assert((initialCapacity & (initialCapacity - 1)) == 0, "the ring wraps by a mask");
 
         SearchQueue() : buffer_(initialCapacity) {}
         bool empty() const noexcept { return count_ == 0; }
@@ -78,6 +80,9 @@ private:
         PendingTargetSearch at(std::size_t index) const;
 
     private:
+        // Out of line: a push only rarely grows the ring.
+        [[gnu::cold]] [[gnu::noinline]] void Grow();
+
         std::vector<PendingTargetSearch> buffer_;
         std::size_t head_ = 0;
         std::size_t count_ = 0;

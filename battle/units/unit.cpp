@@ -99,15 +99,9 @@ Unit::Unit(Lockstep::Avoidance::AvoidanceAgentParameters& avoidanceAgentParamete
 
 Unit::~Unit() = default;
 
-BattlefieldContext& Unit::Context() const {
-    if (gameSimulationContext == nullptr) throw InvalidOperationException("The unit has no battle context.");
-    return *gameSimulationContext;
-}
+BattlefieldContext& Unit::Context() const { return UnitRequired(gameSimulationContext, "battle context"); }
 
-UnitStatsModifier& Unit::Stats() const {
-    if (!unitStatsModifier) throw InvalidOperationException("The unit has no stats.");
-    return *unitStatsModifier;
-}
+UnitStatsModifier& Unit::Stats() const { return UnitRequired(unitStatsModifier.get(), "stats"); }
 
 int32_t Unit::SpatialObjectFlags() const {
     return UnitRequired(Stats().spatialStat.get(), "spatial stats").unitObjectFlags;

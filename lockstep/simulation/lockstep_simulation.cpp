@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 
 namespace Quarrystone::Lockstep::Simulation {
@@ -41,9 +42,18 @@ void LockstepSimulation::SimulateOneFrame() {
         simulantsToAdd_.clear();
     }
 
-    for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->SimulationPreUpdate(ms);
-    for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->SimulationUpdate(ms);
-    for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->SimulationPostUpdate(ms);
+    // The list stands still through the three steps: simulants join and leave only through
+    // simulantsToAdd_ and simulantsToRemove_, taken in outside them. So each step walks the list
+    // as it stood when the steps began, without reading its size and place anew for every call.
+    ILockstepSimulant* const* const simulants = simulants_.data();
+    const std::size_t count = simulants_.size();
+    for (std::size_t i = 0; i < count; ++i) simulants[i]->SimulationPreUpdate(ms);
+    for (std::size_t i = 0; i < count; ++i) simulants[i]->SimulationUpdate(ms);
+    for (std::size_t i = 0; i < count; ++i) simulants[i]->SimulationPostUpdate(ms);
+#ifndef NDEBUG
+    if (simulants_.data() != simulants || simulants_.size() != count)
+        throw InvalidOperationException("The simulants changed during a frame's steps.");
+#endif
 
     if (!simulantsToRemove_.empty()) {
         for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->CleanupReferences(simulantsToRemove_);
@@ -87,7 +97,14 @@ void LockstepSimulation::RemoveFrameHandler(ILockstepFrameHandler& frameHandler)
 }
 
 void LockstepSimulation::Process(FunctionRef<void(ILockstepSimulant&)> action) {
-    for (std::size_t i = 0; i < simulants_.size(); ++i) action(*simulants_[i]);
+    // As in the frame's steps, the list stands still while the action runs.
+    ILockstepSimulant* const* const simulants = simulants_.data();
+    const std::size_t count = simulants_.size();
+    for (std::size_t i = 0; i < count; ++i) action(*simulants[i]);
+#ifndef NDEBUG
+    if (simulants_.data() != simulants || simulants_.size() != count)
+        throw InvalidOperationException("The simulants changed while they were processed.");
+#endif
 }
 
 void LockstepSimulation::ApplyHashContribution(IHashContributor& hashContributor) {

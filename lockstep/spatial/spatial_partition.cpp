@@ -60,7 +60,8 @@ SpatialPartition::SpatialPartition() {
 // the answer for one fixed word stands for every object filed with it.
 class SpatialPartition::BigFlagTest {
 public:
-    BigFlagTest(const SpatialPartition& partition, FlagPredicate matchesObjectFlags) noexcept
+    // Keeps the flag test by reference: it must outlive this object (a query's own parameter).
+    BigFlagTest(const SpatialPartition& partition, const FlagPredicate& matchesObjectFlags) noexcept
         : partition_(partition), matchesObjectFlags_(matchesObjectFlags) {}
 
     // matchesObjectFlags of the flag word of bigUnits_[index].
@@ -88,7 +89,7 @@ private:
     }
 
     const SpatialPartition& partition_;
-    FlagPredicate matchesObjectFlags_;
+    const FlagPredicate& matchesObjectFlags_;
     uint64_t tested_ = 0;
     uint64_t matched_ = 0;
 };
@@ -103,6 +104,8 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
                                           std::to_string(parameters.boxesPerColumn));
 
     parameters_ = parameters;
+    lastBoxX_ = parameters.boxesPerRow - 1;
+    lastBoxY_ = parameters.boxesPerColumn - 1;
     boxReciprocal_ = parameters.boxDimension > 0 ? ~uint64_t{0} / static_cast<uint64_t>(parameters.boxDimension) : 0;
     const std::size_t cells =
         static_cast<std::size_t>(parameters.boxesPerRow) * static_cast<std::size_t>(parameters.boxesPerColumn);
@@ -501,7 +504,7 @@ void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPart
 }
 
 template <typename Visit>
-void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredicate matchesObjectFlags,
+void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                                 ObjectPredicate objectIsValid, Visit& visit) const {
     if (!matchesObjectFlags(smallBoxFlags_[cell])) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
@@ -514,7 +517,7 @@ void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, FlagPredic
 
 template <typename Stop, typename Visit>
 void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const std::vector<SearchBoxOffset>& pattern,
-                                       Vector2Fixed point, FlagPredicate matchesObjectFlags,
+                                       Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                                        ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop& stop,
                                        Visit& visit) const {
     for (std::size_t k = from; k < pattern.size(); ++k) {
@@ -531,7 +534,7 @@ void SpatialPartition::WalkPatternFrom(std::size_t from, Vector2Int start, const
 // The flag tests are taken as pure and keeping their answers for the length of a query:
 // a word may be tested once for every big object filed with it or for every box that has it.
 template <typename Stop, typename Visit>
-void SpatialPartition::WalkCandidates(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                                       ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop&& stop,
                                       Visit&& visit) const {
     // Lists are read by index with their size taken anew each step: a predicate that
@@ -834,7 +837,8 @@ ISpatialObject* SpatialPartition::GetFarthestObjectInRadiusPriority(Vector2Fixed
 ISpatialObject* OverlapWalk::Next(const SpatialPartition& partition, const IOverlapShape& shape,
                                   Simulation::FunctionRef<bool(int32_t)> matchesObjectFlags) {
     if (phase_ == Phase::BigObjects) {
-        SpatialPartition::BigFlagTest bigFlagsMatch(partition, matchesObjectFlags);
+        const SpatialPartition::FlagPredicate flagTest(matchesObjectFlags);
+        SpatialPartition::BigFlagTest bigFlagsMatch(partition, flagTest);
         while (bigIndex_ < partition.bigUnits_.size()) {
             const std::size_t index = bigIndex_++;
             if (!bigFlagsMatch(index)) continue;

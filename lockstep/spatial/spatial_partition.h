@@ -305,16 +305,16 @@ private:
     // The object tests have no effects, which holds for every test the battle passes: they read
     // a unit's kind, stats, life, effects or a finder's own targets and nothing else.
     template <typename Stop, typename Visit>
-    void WalkCandidates(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+    void WalkCandidates(Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags, ObjectPredicate objectIsValid,
                         bool skipEmptyBoxes, Stop&& stop, Visit&& visit) const;
     // The plain box walk of WalkCandidates from pattern entry `from` on.
     template <typename Stop, typename Visit>
     void WalkPatternFrom(std::size_t from, Math::Vector2Int start, const std::vector<SearchBoxOffset>& pattern,
-                         Math::Vector2Fixed point, FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
-                         bool skipEmptyBoxes, Stop& stop, Visit& visit) const;
+                         Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
+                         ObjectPredicate objectIsValid, bool skipEmptyBoxes, Stop& stop, Visit& visit) const;
     // The candidates of one box, read by index so that filing during a visit is seen.
     template <typename Visit>
-    void VisitBox(std::size_t cell, Math::Vector2Fixed point, FlagPredicate matchesObjectFlags,
+    void VisitBox(std::size_t cell, Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                   ObjectPredicate objectIsValid, Visit& visit) const;
     // CalculateClosestDistance of the offset (dx, dy), read from a table by its absolute
     // components.
@@ -417,6 +417,9 @@ private:
     class BigFlagTest;
 
     SpatialPartitionParameters parameters_{};
+    // The last box index along X and along Y (0 for a grid without boxes): ClampedBox's bounds.
+    int32_t lastBoxX_ = 0;
+    int32_t lastBoxY_ = 0;
     // floor((2^64 - 1) / boxDimension) for a positive side.
     uint64_t boxReciprocal_ = 0;
     std::vector<ISpatialObject*> bigUnits_;
@@ -530,9 +533,12 @@ inline Math::Vector2Int SpatialPartition::CoordToBox(Math::Vector2Fixed coordina
 }
 
 inline Math::Vector2Int SpatialPartition::ClampedBox(Math::Vector2Fixed coordinates) const {
+    // Clamped by value against the last column and row kept at initialisation (std::clamp's
+    // references made the compiler keep both bounds in memory).
     const Math::Vector2Int box = CoordToBox(coordinates);
-    return {std::clamp(box.X, 0, std::max(parameters_.boxesPerRow - 1, 0)),
-            std::clamp(box.Y, 0, std::max(parameters_.boxesPerColumn - 1, 0))};
+    const int32_t x = box.X < 0 ? 0 : (box.X > lastBoxX_ ? lastBoxX_ : box.X);
+    const int32_t y = box.Y < 0 ? 0 : (box.Y > lastBoxY_ ? lastBoxY_ : box.Y);
+    return {x, y};
 }
 
 // ---- Distances (inline: every candidate of every query is measured) ----

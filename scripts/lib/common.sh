@@ -142,16 +142,15 @@ window_displays() {
   printf '%s\n' "$displays"
 }
 
-# deal_window_tests PRESET DISPLAYS DIR [CTEST_FILTER...]: writes DIR/tests-0 ... the lists of test
-# numbers (in ctest -I's form) of the tests labelled window, dealt to the displays so that each
-# display's time is about the same: the longest first, each to the display with the least time so
-# far, by the times ctest kept of the last runs (a test without one counts a second).
-deal_window_tests() {
-  local preset=$1 displays=$2 dir=$3
-  shift 3
+# window_queue PRESET [CTEST_FILTER...]: the numbers of the tests labelled window (and chosen by the
+# filters), longest first by the times ctest kept of their last runs (a test without one counts a
+# second), one a line.
+window_queue() {
+  local preset=$1
+  shift
   local costs=build/$preset/Testing/Temporary/CTestCostData.txt
   ctest --preset "$preset" -N -L window "$@" | sed -nE 's/^ *Test +#([0-9]+): (.*)$/\1 \2/p' |
-    awk -v costs="$costs" -v displays="$displays" -v dir="$dir" '
+    awk -v costs="$costs" '
       # A line of the cost file is a test name (which may hold spaces: "Case/Test.Name/Param  #
       # GetParam() = Param"), its run count and its time.
       BEGIN {
@@ -165,36 +164,43 @@ deal_window_tests() {
         }
       }
       {
-        number[NR] = $1
         name = $0
         sub(/^[^ ]+ /, "", name)
-        time[NR] = (name in cost) ? cost[name] : 1
-      }
-      END {
-        for (d = 0; d < displays; d++) { load[d] = 0; list[d] = "0,0,0" }
-        for (n = 1; n <= NR; n++) {
-          best = 0
-          for (i = 1; i <= NR; i++) if (!(i in taken) && (best == 0 || time[i] > time[best])) best = i
-          taken[best] = 1
-          least = 0
-          for (d = 1; d < displays; d++) if (load[d] < load[least]) least = d
-          load[least] += time[best]
-          list[least] = list[least] "," number[best]
-        }
-        for (d = 0; d < displays; d++) print list[d] > (dir "/tests-" d)
-      }'
+        printf "%.3f %s\n", (name in cost) ? cost[name] : 1, $1
+      }' | sort -k1,1 -g -r -s | awk '{print $2}'
+}
+
+# window_worker DIR PRESET: on the display it runs under, takes the next test of DIR/queue (shared
+# with the other displays' workers) and runs it, until none is left; keeps each test's output in
+# DIR/output-N and its status in DIR/status-N.
+window_worker() {
+  local dir=$1 preset=$2 lock taken number
+  while :; do
+    exec {lock}>>"$dir/lock"
+    flock "$lock"
+    taken=$(cat "$dir/taken")
+    echo $((taken + 1)) >"$dir/taken"
+    flock -u "$lock"
+    exec {lock}>&-
+    number=$(sed -n "$((taken + 1))p" "$dir/queue")
+    [ -n "$number" ] || return 0
+    ctest --preset "$preset" -I "0,0,0,$number" --output-on-failure >"$dir/output-$number" 2>&1
+    echo $? >"$dir/status-$number"
+  done
 }
 
 # run_window_tests PRESET [CTEST_FILTER...]: runs the tests labelled window (and chosen by the
 # filters, e.g. -R REGEX) in real X11 windows on several virtual displays (Xvfb) at once. The tests
 # of one display run one at a time: they move the display's one pointer, and a window may lie over
-# another's. Each display's output is shown, filtered as run_tests does, once all are done (and a
-# line a minute says how many tests are done meanwhile); the step fails when a test of any display
-# fails.
+# another's. Each display takes the next test of one queue, longest first, whenever its last one
+# ends, so that a test that takes longer than it did before holds back only its own display. A
+# line a minute says how many tests are done; at the end, the output of every test that failed
+# and of every test that skipped itself, and a line for each display; the step fails when a test
+# failed.
 run_window_tests() {
   local preset=$1
   shift
-  local count display displays dir status=0
+  local count display displays dir status=0 number started finished failed
   count=$(ctest --preset "$preset" -N -L window "$@" | awk '/^Total Tests:/ {print $3}')
   if [ "${count:-0}" -eq 0 ]; then
     note "no test is labelled window: skipped"
@@ -203,31 +209,43 @@ run_window_tests() {
   displays=$(window_displays)
   [ "$displays" -le "$count" ] || displays=$count
   dir=$(mktemp -d)
-  # ctest -I takes a start, an end and a stride, then single test numbers ("0,0,0,n,m,..."): the
-  # numbers of the whole list (with -L or -R they would count the chosen tests only).
-  deal_window_tests "$preset" "$displays" "$dir" "$@"
+  # ctest -I takes a start, an end and a stride, then single test numbers ("0,0,0,n"): a number of
+  # the whole list (with -L or -R it would count the chosen tests only).
+  window_queue "$preset" "$@" >"$dir/queue"
+  echo 0 >"$dir/taken"
+  started=$SECONDS
   for ((display = 0; display < displays; display++)); do
     ( SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --preset "$preset" -I "$dir/tests-$display" -j 1 --output-on-failure \
-        >"$dir/output-$display" 2>&1
-      echo $? >"$dir/status-$display" ) &
+        bash -c '. scripts/lib/common.sh && window_worker "$0" "$1"' "$dir" "$preset" >"$dir/display-$display" 2>&1
+      echo "$((SECONDS - started))" >"$dir/ended-$display" ) &
   done
   # A line a minute while the displays run: how many of the tests are done.
   local next=$((SECONDS + $(progress_every))) finished
   while [ -n "$(jobs -pr)" ]; do
     sleep 2
     if [ "$SECONDS" -ge "$next" ]; then
-      finished=$(cat "$dir"/output-* 2>/dev/null | grep -cE '^ *[0-9]+/[0-9]+ Test +#' || true)
+      finished=$(find "$dir" -name 'status-*' | wc -l)
       progress "$finished of $count window tests done"
       next=$((SECONDS + $(progress_every)))
     fi
   done
   wait
+  while read -r number; do
+    if [ "$(cat "$dir/status-$number" 2>/dev/null)" != 0 ]; then
+      grep -E -v '^ +Start |^Test project ' "$dir/output-$number" 2>/dev/null || note "test #$number did not run"
+      status=1
+    elif grep -q '\*\*\*Skipped' "$dir/output-$number"; then
+      grep -E '\*\*\*Skipped' "$dir/output-$number"
+    fi
+  done <"$dir/queue"
   for ((display = 0; display < displays; display++)); do
-    note "display $((display + 1)) of $displays:"
-    grep -E -v '^ +Start |Passed +[0-9.]+ sec$' "$dir/output-$display" || true
-    [ "$(cat "$dir/status-$display" 2>/dev/null)" = 0 ] || status=1
+    [ -s "$dir/display-$display" ] && cat "$dir/display-$display"   # xvfb-run's own complaints
+    note "display $((display + 1)) of $displays: done after $(cat "$dir/ended-$display" 2>/dev/null || echo '?') s"
   done
+  finished=$(find "$dir" -name 'status-*' | wc -l)
+  failed=$(grep -L '^0$' "$dir"/status-* 2>/dev/null | wc -l)
+  note "$finished of $count window tests run, $failed failed"
+  [ "$finished" -eq "$count" ] || status=1
   rm -rf "$dir"
   return "$status"
 }

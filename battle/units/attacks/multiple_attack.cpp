@@ -26,31 +26,37 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
+// Out of line: the per-frame steps check what they read, and the checks inline only without
+// the throw's code.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void MultipleAttackFail(const char* message) {
+    throw InvalidOperationException(message);
+}
+
 bool MultipleAttackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
 TargetSearchLimiter& MultipleAttackLimiter(const Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter)
-        throw InvalidOperationException("The attacking unit's battle has no target search limiter.");
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter) [[unlikely]]
+        MultipleAttackFail("The attacking unit's battle has no target search limiter.");
     return *unit.gameSimulationContext->services.targetSearchLimiter;
 }
 
 const TargetSearchStatModifier& SearchStats(const Unit& unit) {
-    if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat)
-        throw InvalidOperationException("The attacking unit has no target search stat.");
+    if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat) [[unlikely]]
+        MultipleAttackFail("The attacking unit has no target search stat.");
     return *unit.unitStatsModifier->targetSearchStat;
 }
 
 const ProjectileStatModifier& MultipleAttackProjectileStats(const Unit& unit) {
-    if (!unit.unitStatsModifier || !unit.unitStatsModifier->projectileStat)
-        throw InvalidOperationException("The attacking unit has no projectile stat.");
+    if (!unit.unitStatsModifier || !unit.unitStatsModifier->projectileStat) [[unlikely]]
+        MultipleAttackFail("The attacking unit has no projectile stat.");
     return *unit.unitStatsModifier->projectileStat;
 }
 
 ProjectileFactory& MultipleAttackFactory(const Unit& unit) {
-    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory)
-        throw InvalidOperationException("The attacking unit's battle has no projectile factory.");
+    if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory) [[unlikely]]
+        MultipleAttackFail("The attacking unit's battle has no projectile factory.");
     return *unit.gameSimulationContext->services.projectileFactory;
 }
 
@@ -66,7 +72,8 @@ const MultipleAttackStatModifier& MultipleAttacksBase::Stats(const Unit& unit) {
     const auto* stats = unit.unitStatsModifier
                             ? dynamic_cast<const MultipleAttackStatModifier*>(unit.unitStatsModifier->attackStat.get())
                             : nullptr;
-    if (stats == nullptr) throw InvalidOperationException("The attacking unit has no multiple-attack stat.");
+    if (stats == nullptr) [[unlikely]]
+        MultipleAttackFail("The attacking unit has no multiple-attack stat.");
     return *stats;
 }
 
@@ -105,8 +112,8 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         AttackerStatus& status = attackerStatuses[index];
         switch (status.currentAttackPhase) {
             case AttackPhase::StartTargetSearch: {
-                if (unit.unitMovement == nullptr)
-                    throw InvalidOperationException("The attacking unit has no movement component.");
+                if (unit.unitMovement == nullptr) [[unlikely]]
+                    MultipleAttackFail("The attacking unit has no movement component.");
                 if (unit.unitMovement->MovementState() == MovementState::Immobilized ||
                     unit.unitMovement->DesiredMovementState() == MovementState::Immobilized)
                     return;  // the later attackers wait too
@@ -190,7 +197,8 @@ AttackPhase MultipleAttacksBase::GetAttackPhase(int32_t attackIndex) const {
 }
 
 void MultipleLineAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& status, int64_t /*elapsedMilliseconds*/) {
-    if (unit.unitDamage == nullptr) throw InvalidOperationException("The attacking unit has no damage component.");
+    if (unit.unitDamage == nullptr) [[unlikely]]
+        MultipleAttackFail("The attacking unit has no damage component.");
     unit.unitDamage->ApplyDamage(i, unit, status.currentAttackTarget);
     status.currentAttackPhase = AttackPhase::FinishingAttack;
 }
@@ -203,8 +211,8 @@ void MultipleRangedAttacks::NewTarget(AttackerStatus& status) {
 void MultipleRangedAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& status, int64_t elapsedMilliseconds) {
     const MultipleAttackStatModifier& stats = Stats(unit);
     if (status.currentAttackElapsedMilliseconds < stats.attackDurations[MultipleAttackEntry(stats.attackDurations, i)]) {
-        if (status.currentAttackTarget == nullptr)
-            throw InvalidOperationException("A ranged attacker fired without a target.");
+        if (status.currentAttackTarget == nullptr) [[unlikely]]
+            MultipleAttackFail("A ranged attacker fired without a target.");
         MultipleAttackFactory(unit).SpawnProjectile(i, unit, *status.currentAttackTarget, MultipleAttackProjectileStats(unit).projectileVelocity,
                                       unit.Position);
         status.currentAttackPhase = AttackPhase::FinishingAttack;
@@ -217,7 +225,8 @@ void MultipleRangedAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& 
 
 void MultipleRangedAttacks::SpawnProjectiles(Unit& unit, int32_t attackerStatusIndex, int64_t elapsedMilliseconds) {
     AttackerStatus& status = StatusAt(attackerStatusIndex);
-    if (status.currentAttackTarget == nullptr) throw InvalidOperationException("A ranged attacker fired without a target.");
+    if (status.currentAttackTarget == nullptr) [[unlikely]]
+        MultipleAttackFail("A ranged attacker fired without a target.");
     Unit& target = *status.currentAttackTarget;
     const MultipleAttackStatModifier& stats = Stats(unit);
     const ProjectileStatModifier& projectile = MultipleAttackProjectileStats(unit);

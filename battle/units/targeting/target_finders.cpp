@@ -24,6 +24,16 @@ using Lockstep::Math::WrapSub;
 using Lockstep::SpatialSystem::ISpatialObject;
 using Lockstep::SpatialSystem::SpatialPartition;
 
+namespace {
+
+// The finders' throws, out of line: every search and candidate test checks what it reads, and
+// the checks inline only without the throw's code.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TargetFindersFail(const char* message) {
+    throw InvalidOperationException(message);
+}
+
+}  // namespace
+
 // ---- Kinds ----------------------------------------------------------------------------
 
 namespace TargetKinds {
@@ -35,7 +45,8 @@ bool IsUnit(ISpatialObject& object) noexcept { return AsUnit(&object) != nullptr
 namespace {
 const LifeStatModifier& TargetFindersLifeOf(const Unit& unit) {
     const LifeStatModifier* life = unit.unitStatsModifier ? unit.unitStatsModifier->lifeStat.get() : nullptr;
-    if (life == nullptr) throw InvalidOperationException("A target candidate has no life stats.");
+    if (life == nullptr) [[unlikely]]
+        TargetFindersFail("A target candidate has no life stats.");
     return *life;
 }
 }  // namespace
@@ -86,36 +97,42 @@ int64_t TargetFindersMaxHealth(ISpatialObject& object) {
     const Unit* unit = AsUnit(&object);
     if (unit == nullptr) return 0;
     const LifeStatModifier* life = unit->unitStatsModifier ? unit->unitStatsModifier->lifeStat.get() : nullptr;
-    if (life == nullptr) throw InvalidOperationException("A target candidate has no life stats.");
+    if (life == nullptr) [[unlikely]]
+        TargetFindersFail("A target candidate has no life stats.");
     return life->maxHealth;
 }
 
 // ---- What a finder reads of its unit --------------------------------------------------
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TargetFindersMissingModifier(const char* expected) {
+    throw InvalidOperationException(std::string("The unit's target finder needs a ") + expected + ".");
+}
 
 SpatialPartition& TargetFindersPartitionOf(const Unit& unit) {
     SpatialPartition* partition =
         unit.gameSimulationContext != nullptr ? unit.gameSimulationContext->spatialPartition : nullptr;
-    if (partition == nullptr) throw InvalidOperationException("A target search needs the battle's spatial partition.");
+    if (partition == nullptr) [[unlikely]]
+        TargetFindersFail("A target search needs the battle's spatial partition.");
     return *partition;
 }
 
 const UnitStatsModifier& TargetFindersStatsOf(const Unit& unit) {
-    if (!unit.unitStatsModifier) throw InvalidOperationException("A target search needs the unit's stats.");
+    if (!unit.unitStatsModifier) [[unlikely]]
+        TargetFindersFail("A target search needs the unit's stats.");
     return *unit.unitStatsModifier;
 }
 
 template <class Modifier>
 Modifier& SearchModifier(const Unit& unit, const char* expected) {
     auto* modifier = FastCast<Modifier>(TargetFindersStatsOf(unit).targetSearchStat.get());
-    if (modifier == nullptr)
-        throw InvalidOperationException(std::string("The unit's target finder needs a ") + expected + ".");
+    if (modifier == nullptr) [[unlikely]]
+        TargetFindersMissingModifier(expected);
     return *modifier;
 }
 
 MultipleAttackStatModifier& MultipleAttackModifier(const Unit& unit) {
     auto* modifier = FastCast<MultipleAttackStatModifier>(TargetFindersStatsOf(unit).attackStat.get());
-    if (modifier == nullptr)
-        throw InvalidOperationException("The unit's target finder needs a MultipleAttackStatModifier.");
+    if (modifier == nullptr) [[unlikely]]
+        TargetFindersFail("The unit's target finder needs a MultipleAttackStatModifier.");
     return *modifier;
 }
 
@@ -126,10 +143,14 @@ ITargetVerification& VerificationOf(const Unit& unit) {
     return *verification;
 }
 
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TargetFindersIndexOutOfRange() {
+    throw IndexOutOfRangeException("Index was outside the bounds of the array.");
+}
+
 template <class List>
 auto& TargetFindersEntry(List& list, int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
-        throw IndexOutOfRangeException("Index was outside the bounds of the array.");
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) [[unlikely]]
+        TargetFindersIndexOutOfRange();
     return list[static_cast<size_t>(index)];
 }
 
@@ -266,7 +287,8 @@ void FindNearestEnemyPriority::Initialize(Unit& unit) {
 }
 
 Unit* FindNearestEnemyPriority::Find(Unit& unit, int32_t) {
-    if (!objectIsValid || !objectPriority) throw InvalidOperationException("The target finder was not initialised.");
+    if (!objectIsValid || !objectPriority) [[unlikely]]
+        TargetFindersFail("The target finder was not initialised.");
     auto& search = SearchModifier<PriorityMinimumSearchStatModifier>(unit, "PriorityMinimumSearchStatModifier");
     return AsUnit(TargetFindersPartitionOf(unit).GetPriorityValueObjectInRadius(unit.Position, search.targetSearchRadius,
                                                                    search.targetVerificationPredicate, objectIsValid,
@@ -282,7 +304,8 @@ void MultipleConeAttacksFindNearestEnemy::Initialize(Unit& unit) {
 }
 
 Unit* MultipleConeAttacksFindNearestEnemy::Find(Unit& unit, int32_t targetIndex) {
-    if (verification_ == nullptr) throw InvalidOperationException("The target finder was not initialised.");
+    if (verification_ == nullptr) [[unlikely]]
+        TargetFindersFail("The target finder was not initialised.");
     auto& search = SearchModifier<MultiConeSearchStatModifier>(unit, "MultiConeSearchStatModifier");
     MultipleAttackStatModifier& attack = MultipleAttackModifier(unit);
     const Vector2Fixed gun = GunPoint(unit, attack, targetIndex);
@@ -310,7 +333,8 @@ void MultipleRangedAttacksFindNearestEnemy::Initialize(Unit& unit) {
 }
 
 Unit* MultipleRangedAttacksFindNearestEnemy::Find(Unit& unit, int32_t targetIndex) {
-    if (verification_ == nullptr) throw InvalidOperationException("The target finder was not initialised.");
+    if (verification_ == nullptr) [[unlikely]]
+        TargetFindersFail("The target finder was not initialised.");
     auto& search = SearchModifier<TargetSearchStatModifier>(unit, "TargetSearchStatModifier");
     const Vector2Fixed gun = GunPoint(unit, MultipleAttackModifier(unit), targetIndex);
     SpatialPartition& partition = TargetFindersPartitionOf(unit);
@@ -328,7 +352,8 @@ void MultipleRangedAttacksPrioritizeUlmog::Initialize(Unit& unit) {
 }
 
 Unit* MultipleRangedAttacksPrioritizeUlmog::Find(Unit& unit, int32_t targetIndex) {
-    if (verification_ == nullptr) throw InvalidOperationException("The target finder was not initialised.");
+    if (verification_ == nullptr) [[unlikely]]
+        TargetFindersFail("The target finder was not initialised.");
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
     const Vector2Fixed gun = GunPoint(unit, MultipleAttackModifier(unit), targetIndex);
     SpatialPartition& partition = TargetFindersPartitionOf(unit);

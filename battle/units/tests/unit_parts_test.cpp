@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -230,4 +231,44 @@ TEST(UnitBlocker, ItsFootprintIsReadAsItStands) {
     EXPECT_EQ(object.spPositionDirect(), object.spPosition());
     EXPECT_EQ(object.spRadiusDirect(), object.spRadius());
     EXPECT_EQ(object.spFlags(), object.objectFlags());
+}
+
+// A blocker sets its immobile agent again only when the agent no longer holds what the setting
+// gives (its place and radius, no speed, no priority): whatever word of the agent differs, from
+// a move, a resize or a write by anyone else, the next frame's pre-update puts it back.
+TEST(UnitBlocker, ItsAgentHoldsItsFootprintAndNoSpeedAfterEveryPreUpdate) {
+    using Lockstep::Avoidance::AvoidanceAgent;
+    struct Case {
+        const char* what;
+        std::function<void(NavigationBlocker&, AvoidanceAgent&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](NavigationBlocker&, AvoidanceAgent&) {}},
+        {"moved", [](NavigationBlocker& b, AvoidanceAgent&) { b.SetSpPosition({-4000, 2500}); }},
+        {"resized", [](NavigationBlocker& b, AvoidanceAgent&) { b.SetSpRadius(1700); }},
+        {"agent place", [](NavigationBlocker&, AvoidanceAgent& a) { a.position_ = {1, 1}; }},
+        {"agent radius", [](NavigationBlocker&, AvoidanceAgent& a) { a.radiusFixed = 3; }},
+        {"agent velocity", [](NavigationBlocker&, AvoidanceAgent& a) { a.velocity_ = {0, 5}; }},
+        {"agent preferred velocity", [](NavigationBlocker&, AvoidanceAgent& a) { a.prefVelocity_ = {-7, 0}; }},
+        {"agent speed", [](NavigationBlocker&, AvoidanceAgent& a) { a.maxSpeedFixed = 900; }},
+        {"agent priority", [](NavigationBlocker&, AvoidanceAgent& a) { a.priority = 2; }},
+        {"agent mobile", [](NavigationBlocker&, AvoidanceAgent& a) { a.immobile = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitTestBattle battle;
+        auto& blocker = battle.Spawn<NavigationBlocker>();
+        blocker.Initialize(battle.context, {3000, -8000}, 2500);
+        battle.Frames(2);
+        AvoidanceAgent& agent = *blocker.spAvoidanceAgent();
+        c.change(blocker, agent);
+        battle.Frames(1);
+        EXPECT_EQ(agent.position_, blocker.spPosition());
+        EXPECT_EQ(agent.radiusFixed, blocker.spRadius());
+        EXPECT_EQ(agent.velocity_, Vector2Fixed::Zero);
+        EXPECT_EQ(agent.prefVelocity_, Vector2Fixed::Zero);
+        EXPECT_EQ(agent.maxSpeedFixed, 0);
+        EXPECT_EQ(agent.priority, 0);
+        EXPECT_TRUE(agent.immobile);
+    }
 }
