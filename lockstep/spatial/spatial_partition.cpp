@@ -28,11 +28,10 @@ constexpr std::size_t kReservedBigObjects = 64;
 // The big objects' grid bounds a gathering only where nothing it measures can wrap: positions,
 // radii and the box side within 2^26 (67 km in the 1000 scale), ranges within 2^50.
 constexpr int64_t kBigGridMostMeasured = SpatialPartition::kMostMeasured;
-constexpr int64_t kBigGridMostSquareRange = SpatialPartition::kMostSquareRange;
 
-// With fewer big objects the scan of the whole list costs less than indexing them (a battle's
-// buildings and blockers are about 30).
-constexpr std::size_t kBigGridMinObjects = 48;
+// With fewer big objects the scan of the whole list (one word of footprint bits) costs less than
+// indexing them (a battle's buildings and blockers are about 30; 50 troops a side bring about 60).
+constexpr std::size_t kBigGridMinObjects = 64;
 
 bool BigGridMeasurable(Vector2Fixed position, int64_t radius) noexcept {
     return SpatialPartition::Measurable(position, radius);
@@ -53,6 +52,8 @@ SpatialPartition::SpatialPartition() {
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
     bigFootprints_.reserve(kReservedBigObjects);
+    bigSpans_.reserve(kReservedBigObjects);
+    bigCandidates_.reserve(kReservedBigObjects);
 }
 
 // A flag test does not change what it tests (no query's predicate has side effects), so
@@ -187,41 +188,44 @@ void SpatialPartition::IndexBigObjects() const {
     const std::size_t cells = columns * static_cast<std::size_t>(bigCellRows_);
     // The cells an object's reach covers, clamped to the grid (a monotone map, so two reaches
     // that meet still share a cell).
-    struct Span {
-        int32_t x0, x1, y0, y1;
+    const auto column = [this](int64_t x) {
+        return static_cast<int32_t>(
+            IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
     };
-    const auto spanOf = [this](Vector2Fixed centre, int64_t reach) {
-        const auto column = [this](int64_t x) {
-            return static_cast<int32_t>(IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0,
-                                                             bigCellColumns_ - 1));
-        };
-        const auto row = [this](int64_t y) {
-            return static_cast<int32_t>(IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0,
-                                                             bigCellRows_ - 1));
-        };
-        return Span{column(centre.X - reach), column(centre.X + reach), row(centre.Y - reach), row(centre.Y + reach)};
+    const auto row = [this](int64_t y) {
+        return static_cast<int32_t>(
+            IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
     };
     bigCellStart_.assign(cells + 1, 0);
     bigCandidateBits_.assign((bigUnits_.size() + 63) / 64, 0);
-    bigCandidates_.reserve(std::max(cells, bigUnits_.size()));
-    for (const ISpatialObject* object : bigUnits_) {
-        const Vector2Fixed at = object->spPositionDirect();
-        const int64_t radius = object->spRadiusDirect();
+    bigSpans_.resize(bigUnits_.size());
+    bigCandidates_.reserve(bigUnits_.size());
+    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+        const Vector2Fixed at = bigUnits_[i]->spPositionDirect();
+        const int64_t radius = bigUnits_[i]->spRadiusDirect();
         if (!BigGridMeasurable(at, radius)) return;
-        const Span span = spanOf(at, BigGridAxisReach(radius));
-        for (int32_t y = span.y0; y <= span.y1; ++y)
-            for (int32_t x = span.x0; x <= span.x1; ++x) ++bigCellStart_[static_cast<std::size_t>(y) * columns + x + 1];
+        const int64_t reach = BigGridAxisReach(radius);
+        const int32_t x0 = column(at.X - reach), x1 = column(at.X + reach);
+        const int32_t y0 = row(at.Y - reach), y1 = row(at.Y + reach);
+        bigSpans_[i] = {.entry = {.x = static_cast<int32_t>(at.X),
+                                  .y = static_cast<int32_t>(at.Y),
+                                  .radius = static_cast<int32_t>(radius),
+                                  .index = static_cast<uint32_t>(i)},
+                        .firstColumn = x0,
+                        .lastColumn = x1,
+                        .firstRow = y0,
+                        .lastRow = y1};
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x) ++bigCellStart_[static_cast<std::size_t>(y) * columns + x + 1];
     }
     for (std::size_t cell = 0; cell < cells; ++cell) bigCellStart_[cell + 1] += bigCellStart_[cell];
     bigCellEntries_.resize(bigCellStart_[cells]);
     // Filled in filing order: every cell's run ascends.
-    bigCandidates_.assign(bigCellStart_.begin(), bigCellStart_.end() - 1);
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
-        const Span span = spanOf(bigUnits_[i]->spPositionDirect(), BigGridAxisReach(bigUnits_[i]->spRadiusDirect()));
-        for (int32_t y = span.y0; y <= span.y1; ++y)
-            for (int32_t x = span.x0; x <= span.x1; ++x)
-                bigCellEntries_[bigCandidates_[static_cast<std::size_t>(y) * columns + x]++] = static_cast<uint32_t>(i);
-    }
+    bigCellFill_.assign(bigCellStart_.begin(), bigCellStart_.end() - 1);
+    for (const BigSpan& span : bigSpans_)
+        for (int32_t y = span.firstRow; y <= span.lastRow; ++y)
+            for (int32_t x = span.firstColumn; x <= span.lastColumn; ++x)
+                bigCellEntries_[bigCellFill_[static_cast<std::size_t>(y) * columns + x]++] = span.entry;
     bigIndexUsable_ = true;
 }
 
@@ -231,7 +235,8 @@ SpatialPartition::NeighborReach SpatialPartition::ReachOf(const Seeker& seeker, 
         reachGap_ = IntExtensions::ISqrt((squareRange + 1) * 1000) + 1;
         reachSquareRange_ = squareRange;
     }
-    return {.usable = true, .position = seeker.position, .base = 1000 * (reachGap_ + seeker.radius + 1)};
+    const int64_t length = reachGap_ + seeker.radius;
+    return {.usable = true, .position = seeker.position, .length = length, .base = 1000 * (length + 1)};
 }
 
 const std::vector<SpatialPartition::BigFootprint>& SpatialPartition::BigFootprints() const {
@@ -247,16 +252,11 @@ const std::vector<SpatialPartition::BigFootprint>& SpatialPartition::BigFootprin
 }
 
 const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {
-    if (bigUnits_.size() < kBigGridMinObjects || squareRange < 0 || squareRange > kBigGridMostSquareRange ||
-        !BigGridMeasurable(seeker.position, seeker.radius))
-        return nullptr;
+    if (bigUnits_.size() < kBigGridMinObjects) return nullptr;
     // A neighbour's gap g is within range only if g * g / 1000 <= squareRange, so
-    // g < sqrt(1000 * (squareRange + 1)); its centre lies within that plus both radii.
-    const int64_t gap = IntExtensions::ISqrt((squareRange + 1) * 1000) + 1;
-    return BigObjectsInCellsAround(seeker.position, BigGridAxisReach(gap + seeker.radius));
-}
-
-const std::vector<uint32_t>* SpatialPartition::BigObjectsInCellsAround(Vector2Fixed centre, int64_t axisReach) const {
+    // g < G = sqrt(1000 * (squareRange + 1)) + 1; its centre lies within that plus both radii.
+    const NeighborReach reach = ReachOf(seeker, squareRange);
+    if (!reach.usable) return nullptr;
     if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
     if (!bigIndexUsable_) return nullptr;
     const auto column = [this](int64_t x) {
@@ -267,33 +267,30 @@ const std::vector<uint32_t>* SpatialPartition::BigObjectsInCellsAround(Vector2Fi
         return static_cast<int32_t>(
             IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
     };
+    const int64_t axisReach = BigGridAxisReach(reach.length);
+    const Vector2Fixed centre = seeker.position;
     const int32_t x0 = column(centre.X - axisReach), x1 = column(centre.X + axisReach);
     const int32_t y0 = row(centre.Y - axisReach), y1 = row(centre.Y + axisReach);
     const auto columns = static_cast<std::size_t>(bigCellColumns_);
-    // The scan of the whole list costs no more than merging as many entries.
+    // The scan of the whole list costs no more than walking as many entries.
     std::size_t entries = 0;
     for (int32_t y = y0; y <= y1; ++y) {
         const std::size_t first = static_cast<std::size_t>(y) * columns;
         entries += bigCellStart_[first + x1 + 1] - bigCellStart_[first + x0];
     }
     if (entries >= bigUnits_.size()) return nullptr;
-    bigCandidates_.clear();
-    if (x0 == x1 && y0 == y1) {
-        // One cell's run ascends already.
-        const std::size_t cell = static_cast<std::size_t>(y0) * columns + x0;
-        bigCandidates_.insert(bigCandidates_.end(), bigCellEntries_.begin() + bigCellStart_[cell],
-                              bigCellEntries_.begin() + bigCellStart_[cell + 1]);
-        return &bigCandidates_;
-    }
-    // An object listed in several of the cells is one bit: the bits read in order are the
-    // candidates ascending, each once, without a sort.
+    // Each entry's test sets its object's bit or leaves it (without a branch: the tests' outcomes
+    // follow no pattern); an object listed in several of the cells is one bit, and the bits read
+    // in order are the candidates in filing order, each once, without a sort.
     for (int32_t y = y0; y <= y1; ++y) {
         const std::size_t first = static_cast<std::size_t>(y) * columns;
-        for (uint32_t k = bigCellStart_[first + x0]; k < bigCellStart_[first + x1 + 1]; ++k) {
-            const uint32_t i = bigCellEntries_[k];
-            bigCandidateBits_[i / 64] |= uint64_t{1} << (i % 64);
+        const BigCellEntry* const end = bigCellEntries_.data() + bigCellStart_[first + x1 + 1];
+        for (const BigCellEntry* e = bigCellEntries_.data() + bigCellStart_[first + x0]; e != end; ++e) {
+            const uint64_t near = !reach.Beyond(e->x, e->y, 1000 * int64_t{e->radius});
+            bigCandidateBits_[e->index / 64] |= near << (e->index % 64);
         }
     }
+    bigCandidates_.clear();
     for (std::size_t word = 0; word < bigCandidateBits_.size(); ++word) {
         uint64_t bits = bigCandidateBits_[word];
         if (bits == 0) continue;

@@ -14,6 +14,7 @@
 // FunctionRef, and the overlap listing is an iterator over the partition's own lists.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -359,14 +360,22 @@ private:
     struct NeighborReach {
         bool usable = false;
         Math::Vector2Fixed position{};
-        int64_t base = 0;  // 1000 * (G + seeker radius + 1)
+        int64_t length = 0;  // G + seeker radius
+        int64_t base = 0;    // 1000 * (G + seeker radius + 1)
+        // Both tests without a branch (bitwise, each component against the bound rather than the
+        // longer one picked first): their outcomes follow no pattern a predictor could learn.
         bool Beyond(const BigFootprint& other) const noexcept {
-            if (other.radius1000 < 0) return false;
-            const int64_t dx = other.x - position.X;
-            const int64_t dy = other.y - position.Y;
+            return (other.radius1000 >= 0) & Beyond(other.x, other.y, other.radius1000);
+        }
+        // For a measured object at (x, y) of 1000 times its radius radius1000 (for one that is
+        // not measured, the footprint's zeros and -1: nothing wraps).
+        bool Beyond(int64_t x, int64_t y, int64_t radius1000) const noexcept {
+            const int64_t limit = base + radius1000;
+            const int64_t dx = x - position.X;
+            const int64_t dy = y - position.Y;
             const int64_t ax = dx < 0 ? -dx : dx;
             const int64_t ay = dy < 0 ? -dy : dy;
-            return (ax < ay ? ay : ax) * fudgeFactor >= base + other.radius1000;
+            return (ax * fudgeFactor >= limit) | (ay * fudgeFactor >= limit);
         }
     };
     // The footprints of bigUnits_, index by index, as they stand when first asked for after a
@@ -388,19 +397,20 @@ private:
     template <typename NeighborList>
     void AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
                          int32_t targetObjectFlags, int32_t requiredFlags, bool bounded) const;
-    // The indices, ascending, of the big objects whose reach in the big objects' grid meets a
-    // gathering of squareRange around the seeker: a superset of those within range. Null when
-    // the grid cannot bound it (positions, radii or the range beyond what it measures safely);
-    // then every big object is a candidate.
+    // The indices, ascending and each once, of the big objects listed in the cells of the big
+    // objects' grid that a gathering of squareRange around the seeker meets and that the reach
+    // bound does not put beyond it: a superset of those within range. Null when the grid cannot
+    // bound it (positions, radii or the range beyond what it measures safely, or the cells list
+    // as many objects as the whole list); then every big object is a candidate.
     const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
-    // The indices of the big objects listed in the cells that a square of axisReach around centre
-    // meets, ascending and each once, in bigCandidates_; null when the grid cannot bound it or
-    // when they are as many as the list.
-    const std::vector<uint32_t>* BigObjectsInCellsAround(Math::Vector2Fixed centre, int64_t axisReach) const;
     void IndexBigObjects() const;
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
                              int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
+    // The same for the box at a valid cell index.
+    template <typename NeighborList>
+    void AddSmallNeighborsInCell(std::size_t cell, const Seeker& seeker, NeighborList& neighborList,
+                                 int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
 
     // The flag test of the big objects as a query makes it: objects whose flag word is fixed
     // (blockers) are tested once per distinct word and query, the rest one by one.
@@ -425,15 +435,31 @@ private:
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
     std::vector<int32_t> fixedBigFlags_;
     // The big objects' grid: square cells of bigCellSide over the partition's area, each
-    // listing (in bigCellStart_/bigCellEntries_, one run per cell) the indices in bigUnits_,
-    // ascending, of the objects whose reach (their radius over the distance's smallest scale)
-    // meets the cell; positions off the area count in the edge cells. Built on demand for the
-    // list as it stands (bigIndexedAt_ = bigChanges_ then): once a frame.
+    // listing (in bigCellStart_/bigCellEntries_, one run per cell) the objects whose reach
+    // (their radius over the distance's smallest scale) meets the cell, with their footprints as
+    // filed; positions off the area count in the edge cells. Built on demand for the list as it
+    // stands (bigIndexedAt_ = bigChanges_ then): once a frame.
     static constexpr int64_t kBigCellBoxes = 2;   // a cell's side in boxes
+    struct BigCellEntry {
+        int32_t x;       // the centre as filed (measured: within kMostMeasured)
+        int32_t y;
+        int32_t radius;
+        uint32_t index;  // in bigUnits_
+    };
+    // An object's entry and the cells of its span, while the grid is built.
+    struct BigSpan {
+        BigCellEntry entry;
+        int32_t firstColumn;
+        int32_t lastColumn;
+        int32_t firstRow;
+        int32_t lastRow;
+    };
     mutable uint64_t bigIndexedAt_ = ~uint64_t{0};
     mutable bool bigIndexUsable_ = false;
     mutable std::vector<uint32_t> bigCellStart_;
-    mutable std::vector<uint32_t> bigCellEntries_;
+    mutable std::vector<BigCellEntry> bigCellEntries_;
+    mutable std::vector<BigSpan> bigSpans_;
+    mutable std::vector<uint32_t> bigCellFill_;
     mutable std::vector<uint32_t> bigCandidates_;
     // One bit per big object, set while the candidates of several cells are merged; all clear
     // between merges.
@@ -598,16 +624,20 @@ void SpatialPartition::AccquireNeighbors(const ISpatialObject& spObject, Neighbo
     }
 #endif
 
+    // The nine boxes row by row (the seeker's, the one above, the one below), each row's from the
+    // seeker's column, then left, then right; boxes off the grid are passed over.
     const Math::Vector2Int c = CoordToBox(seeker.position);
-    const int32_t left = Math::WrapSub32(c.X, 1);
-    const int32_t right = Math::WrapAdd32(c.X, 1);
-    const int32_t above = Math::WrapAdd32(c.Y, 1);
-    const int32_t below = Math::WrapSub32(c.Y, 1);
-    const Math::Vector2Int boxes[9] = {{c.X, c.Y},   {left, c.Y},   {right, c.Y},
-                                       {c.X, above}, {left, above}, {right, above},
-                                       {c.X, below}, {left, below}, {right, below}};
-    for (const Math::Vector2Int& box : boxes)
-        AddSmallNeighborsOf(box, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+    const int32_t columns[3] = {c.X, Math::WrapSub32(c.X, 1), Math::WrapAdd32(c.X, 1)};
+    const int32_t rows[3] = {c.Y, Math::WrapAdd32(c.Y, 1), Math::WrapSub32(c.Y, 1)};
+    bool columnOnGrid[3];
+    for (int k = 0; k < 3; ++k) columnOnGrid[k] = columns[k] >= 0 && columns[k] < parameters_.boxesPerRow;
+    for (const int32_t y : rows) {
+        if (y < 0 || y >= parameters_.boxesPerColumn) continue;
+        for (int k = 0; k < 3; ++k)
+            if (columnOnGrid[k])
+                AddSmallNeighborsInCell(Cell(columns[k], y), seeker, neighborList, squareRange, targetObjectFlags,
+                                        requiredFlags);
+    }
 }
 
 template <typename NeighborList>
@@ -644,13 +674,31 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
             if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || beyond(i)) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
         }
-    } else {
+    } else if (footprints == nullptr) {
         for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
             ISpatialObject& other = *bigUnits_[i];
             const uint8_t group = bigFlagGroup_[i];
             const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
-            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0 || beyond(i)) continue;
+            if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
             AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        }
+    } else {
+        // Sixty-four objects at a time: the reach bound of each footprint, without a branch, into
+        // one bit; then the objects of the bits left, in filing order.
+        const std::size_t count = bigUnits_.size();
+        for (std::size_t chunk = 0; chunk < count; chunk += 64) {
+            const std::size_t inChunk = count - chunk < 64 ? count - chunk : 64;
+            uint64_t near = 0;
+            for (std::size_t k = 0; k < inChunk; ++k)
+                near |= static_cast<uint64_t>(!reach.Beyond(footprints[chunk + k])) << k;
+            for (; near != 0; near &= near - 1) {
+                const std::size_t i = chunk + static_cast<std::size_t>(std::countr_zero(near));
+                ISpatialObject& other = *bigUnits_[i];
+                const uint8_t group = bigFlagGroup_[i];
+                const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
+                if ((flags & requiredFlags) == 0 || (flags & targetObjectFlags) == 0) continue;
+                AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+            }
         }
     }
 }
@@ -667,7 +715,14 @@ void SpatialPartition::AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seek
                                            NeighborList& neighborList, int64_t squareRange,
                                            int32_t targetObjectFlags, int32_t requiredFlags) const {
     if (!BoxIndexValid(boxIndex)) return;
-    const std::size_t cell = Cell(boxIndex.X, boxIndex.Y);
+    AddSmallNeighborsInCell(Cell(boxIndex.X, boxIndex.Y), seeker, neighborList, squareRange, targetObjectFlags,
+                            requiredFlags);
+}
+
+template <typename NeighborList>
+inline void SpatialPartition::AddSmallNeighborsInCell(std::size_t cell, const Seeker& seeker,
+                                                      NeighborList& neighborList, int64_t squareRange,
+                                                      int32_t targetObjectFlags, int32_t requiredFlags) const {
     if ((smallBoxFlags_[cell] & targetObjectFlags) == 0) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     for (std::size_t i = 0; i < box.size(); ++i) {

@@ -43,10 +43,12 @@ public:
     Vector2Fixed spPosition() const override { return position; }
     AvoidanceAgent* spAvoidanceAgent() override { return &agent; }
     int32_t objectFlags() const override { return flags; }
+    bool spFlagsFixed() const noexcept override { return fixedFlags; }
 
     Vector2Fixed position;
     int64_t radius;
     int32_t flags;
+    bool fixedFlags = false;  // read when filed
     AvoidanceAgent agent;
 };
 
@@ -62,8 +64,9 @@ protected:
 
     // Makes and files a body. Along the X axis from the origin the octagonal distance is
     // x * 920 / 1000, so a body at (x, 0) with radius r lies x*0.92 - r from the origin.
-    QueryBody& File(Vector2Fixed position, int64_t radius, int32_t flags = kPlain) {
+    QueryBody& File(Vector2Fixed position, int64_t radius, int32_t flags = kPlain, bool fixedFlags = false) {
         bodies.push_back(std::make_unique<QueryBody>(position, radius, flags));
+        bodies.back()->fixedFlags = fixedFlags;
         partition.AddObject(*bodies.back());
         return *bodies.back();
     }
@@ -404,7 +407,8 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
     std::vector<QueryBody*> big;
     for (int64_t x = -30000; x <= 30000; x += 2700)
         for (int64_t y = -90000; y <= 90000; y += 7300)
-            big.push_back(&File({x, y}, 1001 + (x * 7 + y * 3 + 1000000) % 2500, (x / 2700) % 3 == 0 ? kOther : kPlain));
+            big.push_back(&File({x, y}, 1001 + (x * 7 + y * 3 + 1000000) % 2500, (x / 2700) % 3 == 0 ? kOther : kPlain,
+                                (x / 2700) % 2 == 0));  // blockers' words beside units' live ones
     const auto expected = [&](const QueryBody& self, int64_t range) {
         AvoidanceNeighborList out;
         for (QueryBody* other : big) {
@@ -424,6 +428,21 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
             EXPECT_EQ(list, expected(self, range)) << at << " range " << range;
         }
     }
+    // Seekers across the grid's cell borders, where a walk starts in the middle of the cells that
+    // objects cover: each neighbour once, none missed. Then the same without the grid (an object
+    // beyond what it measures leaves every gathering to the scan, sixty-four objects at a time).
+    const auto sweep = [&](const char* how, int64_t fromY) {
+        for (int64_t x = -8000; x <= 8000; x += 1300)
+            for (int64_t y = fromY; y <= fromY + 16000; y += 1700) {
+                const QueryBody self({x, y}, 300 + (x + y + 100000) % 700);  // not filed: no small neighbours
+                for (const int64_t range : {int64_t{1000}, int64_t{40000}}) {
+                    AvoidanceNeighborList list;
+                    partition.AccquireNeighbors(self, list, range, kPlain, false, kPlain);
+                    EXPECT_EQ(list, expected(self, range)) << how << " " << x << "," << y << " range " << range;
+                }
+            }
+    };
+    sweep("grid", 30000);
 
     // A big object moved after its filing, with the notice: found where it now stands.
     QueryBody& self = File({0, 40000}, 400);
@@ -445,6 +464,16 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
     EXPECT_THROW(partition.AccquireNeighbors(self, list, 1000, kPlain, false, kPlain),
                  InvalidOperationException);
 #endif
+
+    big.push_back(&File({int64_t{1} << 40, 0}, 1200));
+    sweep("scan", -46000);  // away from the seekers filed above
+    // Beside every object in turn, so that each place of each sixty-four is asked for.
+    for (std::size_t i = 0; i + 1 < big.size(); ++i) {
+        const QueryBody self(big[i]->position + Vector2Fixed(1500, 0), 300);
+        AvoidanceNeighborList list;
+        partition.AccquireNeighbors(self, list, 1000, kPlain, false, kPlain);
+        EXPECT_EQ(list, expected(self, 1000)) << "beside " << i;
+    }
 }
 
 // A gathering passes over the big objects that a bound on the distance puts beyond its range
