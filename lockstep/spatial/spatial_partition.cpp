@@ -180,22 +180,22 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
 
 // ---- The big objects' grid ----
 
+int32_t SpatialPartition::BigCellColumn(int64_t x) const noexcept {
+    return static_cast<int32_t>(
+        IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
+}
+
+int32_t SpatialPartition::BigCellRow(int64_t y) const noexcept {
+    return static_cast<int32_t>(
+        IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
+}
+
 void SpatialPartition::IndexBigObjects() const {
     bigIndexedAt_ = bigChanges_;
     bigIndexUsable_ = false;
     if (bigCellSide_ <= 0) return;
     const auto columns = static_cast<std::size_t>(bigCellColumns_);
     const std::size_t cells = columns * static_cast<std::size_t>(bigCellRows_);
-    // The cells an object's reach covers, clamped to the grid (a monotone map, so two reaches
-    // that meet still share a cell).
-    const auto column = [this](int64_t x) {
-        return static_cast<int32_t>(
-            IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
-    };
-    const auto row = [this](int64_t y) {
-        return static_cast<int32_t>(
-            IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
-    };
     bigCellStart_.assign(cells + 1, 0);
     bigCandidateBits_.assign((bigUnits_.size() + 63) / 64, 0);
     bigSpans_.resize(bigUnits_.size());
@@ -205,8 +205,9 @@ void SpatialPartition::IndexBigObjects() const {
         const int64_t radius = bigUnits_[i]->spRadiusDirect();
         if (!BigGridMeasurable(at, radius)) return;
         const int64_t reach = BigGridAxisReach(radius);
-        const int32_t x0 = column(at.X - reach), x1 = column(at.X + reach);
-        const int32_t y0 = row(at.Y - reach), y1 = row(at.Y + reach);
+        // The cells the object's reach covers.
+        const int32_t x0 = BigCellColumn(at.X - reach), x1 = BigCellColumn(at.X + reach);
+        const int32_t y0 = BigCellRow(at.Y - reach), y1 = BigCellRow(at.Y + reach);
         bigSpans_[i] = {.entry = {.x = static_cast<int32_t>(at.X),
                                   .y = static_cast<int32_t>(at.Y),
                                   .radius = static_cast<int32_t>(radius),
@@ -259,18 +260,10 @@ const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seek
     if (!reach.usable) return nullptr;
     if (bigIndexedAt_ != bigChanges_) IndexBigObjects();
     if (!bigIndexUsable_) return nullptr;
-    const auto column = [this](int64_t x) {
-        return static_cast<int32_t>(
-            IntExtensions::Clamp((x + parameters_.xCoordinateOffset) / bigCellSide_, 0, bigCellColumns_ - 1));
-    };
-    const auto row = [this](int64_t y) {
-        return static_cast<int32_t>(
-            IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
-    };
     const int64_t axisReach = BigGridAxisReach(reach.length);
     const Vector2Fixed centre = seeker.position;
-    const int32_t x0 = column(centre.X - axisReach), x1 = column(centre.X + axisReach);
-    const int32_t y0 = row(centre.Y - axisReach), y1 = row(centre.Y + axisReach);
+    const int32_t x0 = BigCellColumn(centre.X - axisReach), x1 = BigCellColumn(centre.X + axisReach);
+    const int32_t y0 = BigCellRow(centre.Y - axisReach), y1 = BigCellRow(centre.Y + axisReach);
     const auto columns = static_cast<std::size_t>(bigCellColumns_);
     // The scan of the whole list costs no more than walking as many entries.
     std::size_t entries = 0;

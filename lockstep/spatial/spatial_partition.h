@@ -404,6 +404,10 @@ private:
     // as many objects as the whole list); then every big object is a candidate.
     const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
     void IndexBigObjects() const;
+    // The big objects' grid cell column and row of a coordinate, clamped to the grid (a monotone
+    // map, so two reaches that meet still share a cell).
+    int32_t BigCellColumn(int64_t x) const noexcept;
+    int32_t BigCellRow(int64_t y) const noexcept;
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
                              int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
