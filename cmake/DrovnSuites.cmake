@@ -37,7 +37,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 # A suite all of whose tests skip themselves is skipped; one that skips only some passes, and
-# scripts/test names the skipped ones with their reasons, from ctest's log.
+# scripts/test names the skipped ones with their reasons, from ctest's JUnit report.
 set(skipped [==[\[  PASSED  \] 0 tests\.]==])
 set(text "")
 foreach(suite IN LISTS suites)

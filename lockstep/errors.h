@@ -34,4 +34,8 @@ QUARRYSTONE_ERROR(OverflowException, ArithmeticException);
 
 #undef QUARRYSTONE_ERROR
 
+// Throws InvalidOperationException(message) out of line: a check on a per-frame path that calls it
+// inlines without the throw's code.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void ThrowInvalidOperation(const char* message);
+
 }  // namespace Quarrystone

@@ -32,19 +32,9 @@ int32_t NavigationBlocker::objectFlags() const {
     return isCapturePoint ? ObjectFlags::OnGround : ObjectFlags::OnGround | ObjectFlags::InAir;
 }
 
-namespace {
-
-// Out of line: every frame's filing checks the partition, and the check stays small without
-// the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void NavigationBlockerThrowNoPartition() {
-    throw InvalidOperationException("The navigation blocker has no spatial partition.");
-}
-
-}  // namespace
-
 void NavigationBlocker::SimulationPreUpdate(int64_t) {
     if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr) [[unlikely]]
-        NavigationBlockerThrowNoPartition();
+        ThrowInvalidOperation("The navigation blocker has no spatial partition.");
     // The agent is set again only when it no longer holds exactly what SetParams would give it
     // (a blocker rarely moves): comparing is cheaper than the call.
     if (agent_) {

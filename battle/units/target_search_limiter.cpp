@@ -11,21 +11,15 @@ namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-// Out of line: every search checks its unit's finder and attack, and the checks inline only
-// without the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TargetSearchLimiterFail(const char* message) {
-    throw InvalidOperationException(message);
-}
-
 IFindTarget& FinderOf(Unit& unit) {
     if (unit.unitTarget == nullptr) [[unlikely]]
-        TargetSearchLimiterFail("A unit searching for a target has no target finder.");
+        ThrowInvalidOperation("A unit searching for a target has no target finder.");
     return *unit.unitTarget;
 }
 
 IUnitAttack& TargetSearchLimiterAttackOf(Unit& unit) {
     if (unit.unitAttack == nullptr) [[unlikely]]
-        TargetSearchLimiterFail("A unit searching for a target has no attack.");
+        ThrowInvalidOperation("A unit searching for a target has no attack.");
     return *unit.unitAttack;
 }
 

@@ -72,19 +72,9 @@ void GameUnit::StopSeeking() {
     SeekOther = nullptr;
 }
 
-namespace {
-
-// Out of line: every filing and gathering finds the partition, and the lookup inlines only
-// without the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void GameUnitThrowNoPartition() {
-    throw InvalidOperationException("The unit has no spatial partition.");
-}
-
-}  // namespace
-
 SpatialPartition& GameUnit::Partition() const {
     if (simulationContext == nullptr || simulationContext->spatialPartition == nullptr) [[unlikely]]
-        GameUnitThrowNoPartition();
+        ThrowInvalidOperation("The unit has no spatial partition.");
     return *simulationContext->spatialPartition;
 }
 

@@ -134,8 +134,8 @@ skipped_tests() {
 
 # window_displays: how many virtual displays the window tests spread over: one for every two compile
 # jobs (a test and its X server take about a core each), at most four, since the longest window
-# test (a trainer battle drawn to its end, about a minute and a half) takes about a quarter of all
-# of them together. DROVN_WINDOW_DISPLAYS sets it.
+# test (a trainer battle drawn to its end) takes about a quarter of all of them together.
+# DROVN_WINDOW_DISPLAYS sets it.
 window_displays() {
   local displays=${DROVN_WINDOW_DISPLAYS:-$(( jobs / 2 > 4 ? 4 : jobs / 2 ))}
   [ "$displays" -ge 1 ] || displays=1

@@ -18,21 +18,15 @@ using Lockstep::Math::WrapAdd;
 
 namespace {
 
-// Out of line: the per-frame steps check what they read, and the checks inline only without
-// the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void BaseAttackFail(const char* message) {
-    throw InvalidOperationException(message);
-}
-
 IUnitMovement& BaseAttackMovement(const Unit& unit) {
     if (unit.unitMovement == nullptr) [[unlikely]]
-        BaseAttackFail("The attacking unit has no movement component.");
+        ThrowInvalidOperation("The attacking unit has no movement component.");
     return *unit.unitMovement;
 }
 
 TargetSearchLimiter& BaseAttackLimiter(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter) [[unlikely]]
-        BaseAttackFail("The attacking unit's battle has no target search limiter.");
+        ThrowInvalidOperation("The attacking unit's battle has no target search limiter.");
     return *unit.gameSimulationContext->services.targetSearchLimiter;
 }
 
@@ -46,7 +40,7 @@ const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) 
     const AttackStatModifier* stat = unit.unitStatsModifier ? unit.unitStatsModifier->attackStat.get() : nullptr;
     const auto* single = FastCast<const SingleAttackStatModifier>(stat);
     if (single == nullptr) [[unlikely]]
-        BaseAttackFail("The attacking unit has no single-attack stat.");
+        ThrowInvalidOperation("The attacking unit has no single-attack stat.");
     return *single;
 }
 
@@ -60,7 +54,7 @@ void BaseAttack::ScheduleOptionalTargetSearch(Unit& unit, int32_t targetIndex) {
 
 bool BaseAttack::TargetInRange(Unit& unit, Unit& target, int64_t range) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat) [[unlikely]]
-        BaseAttackFail("The attacking unit has no target search stat.");
+        ThrowInvalidOperation("The attacking unit has no target search stat.");
     const TargetSearchStatModifier& search = *unit.unitStatsModifier->targetSearchStat;
     return Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
         unit.Position, range, target, [&search](int32_t flags) { return search.targetVerificationPredicate(flags); });

@@ -26,37 +26,31 @@ using Lockstep::Math::WrapSub;
 
 namespace {
 
-// Out of line: the per-frame steps check what they read, and the checks inline only without
-// the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void MultipleAttackFail(const char* message) {
-    throw InvalidOperationException(message);
-}
-
 bool MultipleAttackAttacking(AttackPhase phase) noexcept {
     return phase == AttackPhase::StartingAttack || phase == AttackPhase::FinishingAttack;
 }
 
 TargetSearchLimiter& MultipleAttackLimiter(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.targetSearchLimiter) [[unlikely]]
-        MultipleAttackFail("The attacking unit's battle has no target search limiter.");
+        ThrowInvalidOperation("The attacking unit's battle has no target search limiter.");
     return *unit.gameSimulationContext->services.targetSearchLimiter;
 }
 
 const TargetSearchStatModifier& SearchStats(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat) [[unlikely]]
-        MultipleAttackFail("The attacking unit has no target search stat.");
+        ThrowInvalidOperation("The attacking unit has no target search stat.");
     return *unit.unitStatsModifier->targetSearchStat;
 }
 
 const ProjectileStatModifier& MultipleAttackProjectileStats(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->projectileStat) [[unlikely]]
-        MultipleAttackFail("The attacking unit has no projectile stat.");
+        ThrowInvalidOperation("The attacking unit has no projectile stat.");
     return *unit.unitStatsModifier->projectileStat;
 }
 
 ProjectileFactory& MultipleAttackFactory(const Unit& unit) {
     if (unit.gameSimulationContext == nullptr || !unit.gameSimulationContext->services.projectileFactory) [[unlikely]]
-        MultipleAttackFail("The attacking unit's battle has no projectile factory.");
+        ThrowInvalidOperation("The attacking unit's battle has no projectile factory.");
     return *unit.gameSimulationContext->services.projectileFactory;
 }
 
@@ -73,7 +67,7 @@ const MultipleAttackStatModifier& MultipleAttacksBase::Stats(const Unit& unit) {
                             ? dynamic_cast<const MultipleAttackStatModifier*>(unit.unitStatsModifier->attackStat.get())
                             : nullptr;
     if (stats == nullptr) [[unlikely]]
-        MultipleAttackFail("The attacking unit has no multiple-attack stat.");
+        ThrowInvalidOperation("The attacking unit has no multiple-attack stat.");
     return *stats;
 }
 
@@ -113,7 +107,7 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
         switch (status.currentAttackPhase) {
             case AttackPhase::StartTargetSearch: {
                 if (unit.unitMovement == nullptr) [[unlikely]]
-                    MultipleAttackFail("The attacking unit has no movement component.");
+                    ThrowInvalidOperation("The attacking unit has no movement component.");
                 if (unit.unitMovement->MovementState() == MovementState::Immobilized ||
                     unit.unitMovement->DesiredMovementState() == MovementState::Immobilized)
                     return;  // the later attackers wait too
@@ -198,7 +192,7 @@ AttackPhase MultipleAttacksBase::GetAttackPhase(int32_t attackIndex) const {
 
 void MultipleLineAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& status, int64_t /*elapsedMilliseconds*/) {
     if (unit.unitDamage == nullptr) [[unlikely]]
-        MultipleAttackFail("The attacking unit has no damage component.");
+        ThrowInvalidOperation("The attacking unit has no damage component.");
     unit.unitDamage->ApplyDamage(i, unit, status.currentAttackTarget);
     status.currentAttackPhase = AttackPhase::FinishingAttack;
 }
@@ -212,7 +206,7 @@ void MultipleRangedAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& 
     const MultipleAttackStatModifier& stats = Stats(unit);
     if (status.currentAttackElapsedMilliseconds < stats.attackDurations[MultipleAttackEntry(stats.attackDurations, i)]) {
         if (status.currentAttackTarget == nullptr) [[unlikely]]
-            MultipleAttackFail("A ranged attacker fired without a target.");
+            ThrowInvalidOperation("A ranged attacker fired without a target.");
         MultipleAttackFactory(unit).SpawnProjectile(i, unit, *status.currentAttackTarget, MultipleAttackProjectileStats(unit).projectileVelocity,
                                       unit.Position);
         status.currentAttackPhase = AttackPhase::FinishingAttack;
@@ -226,7 +220,7 @@ void MultipleRangedAttacks::DamageMoment(Unit& unit, int32_t i, AttackerStatus& 
 void MultipleRangedAttacks::SpawnProjectiles(Unit& unit, int32_t attackerStatusIndex, int64_t elapsedMilliseconds) {
     AttackerStatus& status = StatusAt(attackerStatusIndex);
     if (status.currentAttackTarget == nullptr) [[unlikely]]
-        MultipleAttackFail("A ranged attacker fired without a target.");
+        ThrowInvalidOperation("A ranged attacker fired without a target.");
     Unit& target = *status.currentAttackTarget;
     const MultipleAttackStatModifier& stats = Stats(unit);
     const ProjectileStatModifier& projectile = MultipleAttackProjectileStats(unit);

@@ -15,21 +15,15 @@ using Lockstep::Unit::SeekBehaviors;
 
 namespace {
 
-// Out of line: the per-frame steps check what they read, and the checks inline only without
-// the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void SimpleFacingFail(const char* message) {
-    throw InvalidOperationException(message);
-}
-
 int32_t TurnSpeedOf(const Unit& unit) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->facingStat) [[unlikely]]
-        SimpleFacingFail("The unit has no facing stats.");
+        ThrowInvalidOperation("The unit has no facing stats.");
     return unit.unitStatsModifier->facingStat->turnSpeed;
 }
 
 IUnitMovement& SimpleFacingMovementOf(const Unit& unit) {
     if (unit.unitMovement == nullptr) [[unlikely]]
-        SimpleFacingFail("The unit has no movement component.");
+        ThrowInvalidOperation("The unit has no movement component.");
     return *unit.unitMovement;
 }
 
@@ -51,7 +45,7 @@ void SimpleFacing::DoFacing(Unit& unit, int64_t elapsedMilliseconds, SeekBehavio
         case SeekBehaviors::None: {
             if (movement.MovementState() == MovementState::Immobilized) return;
             if (unit.unitAttack == nullptr) [[unlikely]]
-                SimpleFacingFail("The unit has no attack component.");
+                ThrowInvalidOperation("The unit has no attack component.");
             if (const Unit* target = unit.unitAttack->currentTarget()) {
                 heading = target->Position - unit.Position;
             } else {

@@ -27,12 +27,6 @@ using State = Game::MovementState;
 
 namespace {
 
-// Out of line: the per-frame steps check what they read, and the checks inline only without
-// the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void WalkMovementFail(const char* message) {
-    throw InvalidOperationException(message);
-}
-
 constexpr int32_t kSeekOtherMinimumGap = 100;
 constexpr int64_t kWalkMovementFullTurn = 360000;
 // A unit that turned more than this in a check interval is not stuck.
@@ -61,7 +55,7 @@ int32_t SpeedStep(int32_t speed, int32_t rate, int64_t elapsedMilliseconds) {
 MovementStatModifier& WalkMovement::Stats(const Unit& unit) const {
     MovementStatModifier* stats = unit.unitStatsModifier ? unit.unitStatsModifier->movementStat.get() : nullptr;
     if (stats == nullptr) [[unlikely]]
-        WalkMovementFail("The unit's movement needs its movement stats.");
+        ThrowInvalidOperation("The unit's movement needs its movement stats.");
     return *stats;
 }
 
@@ -70,7 +64,7 @@ const MovementStat& WalkMovement::Record(const Unit& unit) const {
                                      ? unit.unitStatsModifier->unitStats->movementStat.get()
                                      : nullptr;
     if (record == nullptr) [[unlikely]]
-        WalkMovementFail("The unit's movement needs its movement record.");
+        ThrowInvalidOperation("The unit's movement needs its movement record.");
     return *record;
 }
 
@@ -310,7 +304,7 @@ void WalkMovement::ForceMovement(Unit& unit, int64_t movementDuration, Vector2Fi
     unit.SetMove();
     if (interruptAttacks) {
         if (unit.unitAttack == nullptr) [[unlikely]]
-            WalkMovementFail("A pushed unit has no attack to interrupt.");
+            ThrowInvalidOperation("A pushed unit has no attack to interrupt.");
         unit.unitAttack->InterruptAttacks(unit);
     }
     if (unit.unitVisualizer != nullptr) unit.unitVisualizer->HandleForcedMovement(movementDuration);

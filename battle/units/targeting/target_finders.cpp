@@ -24,16 +24,6 @@ using Lockstep::Math::WrapSub;
 using Lockstep::SpatialSystem::ISpatialObject;
 using Lockstep::SpatialSystem::SpatialPartition;
 
-namespace {
-
-// The finders' throws, out of line: every search and candidate test checks what it reads, and
-// the checks inline only without the throw's code.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TargetFindersFail(const char* message) {
-    throw InvalidOperationException(message);
-}
-
-}  // namespace
-
 // ---- Kinds ----------------------------------------------------------------------------
 
 namespace TargetKinds {
@@ -46,7 +36,7 @@ namespace {
 const LifeStatModifier& TargetFindersLifeOf(const Unit& unit) {
     const LifeStatModifier* life = unit.unitStatsModifier ? unit.unitStatsModifier->lifeStat.get() : nullptr;
     if (life == nullptr) [[unlikely]]
-        TargetFindersFail("A target candidate has no life stats.");
+        ThrowInvalidOperation("A target candidate has no life stats.");
     return *life;
 }
 }  // namespace
@@ -98,7 +88,7 @@ int64_t TargetFindersMaxHealth(ISpatialObject& object) {
     if (unit == nullptr) return 0;
     const LifeStatModifier* life = unit->unitStatsModifier ? unit->unitStatsModifier->lifeStat.get() : nullptr;
     if (life == nullptr) [[unlikely]]
-        TargetFindersFail("A target candidate has no life stats.");
+        ThrowInvalidOperation("A target candidate has no life stats.");
     return life->maxHealth;
 }
 
@@ -111,13 +101,13 @@ SpatialPartition& TargetFindersPartitionOf(const Unit& unit) {
     SpatialPartition* partition =
         unit.gameSimulationContext != nullptr ? unit.gameSimulationContext->spatialPartition : nullptr;
     if (partition == nullptr) [[unlikely]]
-        TargetFindersFail("A target search needs the battle's spatial partition.");
+        ThrowInvalidOperation("A target search needs the battle's spatial partition.");
     return *partition;
 }
 
 const UnitStatsModifier& TargetFindersStatsOf(const Unit& unit) {
     if (!unit.unitStatsModifier) [[unlikely]]
-        TargetFindersFail("A target search needs the unit's stats.");
+        ThrowInvalidOperation("A target search needs the unit's stats.");
     return *unit.unitStatsModifier;
 }
 
@@ -132,7 +122,7 @@ Modifier& SearchModifier(const Unit& unit, const char* expected) {
 MultipleAttackStatModifier& MultipleAttackModifier(const Unit& unit) {
     auto* modifier = FastCast<MultipleAttackStatModifier>(TargetFindersStatsOf(unit).attackStat.get());
     if (modifier == nullptr) [[unlikely]]
-        TargetFindersFail("The unit's target finder needs a MultipleAttackStatModifier.");
+        ThrowInvalidOperation("The unit's target finder needs a MultipleAttackStatModifier.");
     return *modifier;
 }
 
@@ -288,7 +278,7 @@ void FindNearestEnemyPriority::Initialize(Unit& unit) {
 
 Unit* FindNearestEnemyPriority::Find(Unit& unit, int32_t) {
     if (!objectIsValid || !objectPriority) [[unlikely]]
-        TargetFindersFail("The target finder was not initialised.");
+        ThrowInvalidOperation("The target finder was not initialised.");
     auto& search = SearchModifier<PriorityMinimumSearchStatModifier>(unit, "PriorityMinimumSearchStatModifier");
     return AsUnit(TargetFindersPartitionOf(unit).GetPriorityValueObjectInRadius(unit.Position, search.targetSearchRadius,
                                                                    search.targetVerificationPredicate, objectIsValid,
@@ -305,7 +295,7 @@ void MultipleConeAttacksFindNearestEnemy::Initialize(Unit& unit) {
 
 Unit* MultipleConeAttacksFindNearestEnemy::Find(Unit& unit, int32_t targetIndex) {
     if (verification_ == nullptr) [[unlikely]]
-        TargetFindersFail("The target finder was not initialised.");
+        ThrowInvalidOperation("The target finder was not initialised.");
     auto& search = SearchModifier<MultiConeSearchStatModifier>(unit, "MultiConeSearchStatModifier");
     MultipleAttackStatModifier& attack = MultipleAttackModifier(unit);
     const Vector2Fixed gun = GunPoint(unit, attack, targetIndex);
@@ -334,7 +324,7 @@ void MultipleRangedAttacksFindNearestEnemy::Initialize(Unit& unit) {
 
 Unit* MultipleRangedAttacksFindNearestEnemy::Find(Unit& unit, int32_t targetIndex) {
     if (verification_ == nullptr) [[unlikely]]
-        TargetFindersFail("The target finder was not initialised.");
+        ThrowInvalidOperation("The target finder was not initialised.");
     auto& search = SearchModifier<TargetSearchStatModifier>(unit, "TargetSearchStatModifier");
     const Vector2Fixed gun = GunPoint(unit, MultipleAttackModifier(unit), targetIndex);
     SpatialPartition& partition = TargetFindersPartitionOf(unit);
@@ -353,7 +343,7 @@ void MultipleRangedAttacksPrioritizeUlmog::Initialize(Unit& unit) {
 
 Unit* MultipleRangedAttacksPrioritizeUlmog::Find(Unit& unit, int32_t targetIndex) {
     if (verification_ == nullptr) [[unlikely]]
-        TargetFindersFail("The target finder was not initialised.");
+        ThrowInvalidOperation("The target finder was not initialised.");
     auto& search = SearchModifier<PriorityTargetSearchStatModifier>(unit, "PriorityTargetSearchStatModifier");
     const Vector2Fixed gun = GunPoint(unit, MultipleAttackModifier(unit), targetIndex);
     SpatialPartition& partition = TargetFindersPartitionOf(unit);
