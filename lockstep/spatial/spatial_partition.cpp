@@ -49,6 +49,7 @@ SpatialPartition::SpatialPartition() {
     bigUnits_.reserve(kReservedBigObjects);
     bigFlagGroup_.reserve(kReservedBigObjects);
     liveBigIndices_.reserve(kReservedBigObjects);
+    liveBigObjects_.reserve(kReservedBigObjects);
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
     bigFootprints_.reserve(kReservedBigObjects);
@@ -176,6 +177,23 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     list.push_back(&spObject);
     smallBoxFlags_[cell] |= flags;
     ++boxChanges_;
+}
+
+const std::vector<SpatialPartition::LiveBigObject>& SpatialPartition::LiveBigObjects() const {
+    if (liveBigObjectsAt_ == bigChanges_) return liveBigObjects_;
+    liveBigObjects_.resize(liveBigIndices_.size());
+    for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
+        ISpatialObject* object = bigUnits_[liveBigIndices_[j]];
+        const ISpatialObject::DirectWords& words = object->spDirectWords();
+        LiveBigObject& big = liveBigObjects_[j];
+        big.object = object;
+        big.position = words.position;
+        big.radius = words.radius;
+        // All three named, or the accessors answer for all three.
+        big.flags = words.position != nullptr && words.radius != nullptr ? words.flags : nullptr;
+    }
+    liveBigObjectsAt_ = bigChanges_;
+    return liveBigObjects_;
 }
 
 // ---- The big objects' grid ----
@@ -488,11 +506,16 @@ const SearchPattern& SpatialPartition::patternByInitialRow(int32_t startColumn) 
 // A visit that offers Worthless(distance) says that it would change nothing for a candidate at
 // that distance, whatever the candidate: the object test (which has no effects) is then left out.
 template <typename Visit>
+bool WorthOffering(const Visit& visit, int64_t distance) noexcept {
+    if constexpr (requires { { visit.Worthless(distance) } -> std::same_as<bool>; })
+        return !visit.Worthless(distance);
+    return true;
+}
+
+template <typename Visit>
 void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPartition::ObjectPredicate objectIsValid,
                            Visit& visit, bool inBigScan) {
-    if constexpr (requires { { visit.Worthless(distance) } -> std::same_as<bool>; }) {
-        if (visit.Worthless(distance)) return;
-    }
+    if (!WorthOffering(visit, distance)) return;
     if (objectIsValid(object)) visit(object, distance, inBigScan);
 }
 
@@ -546,15 +569,31 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
             // file or clear: the lists are taken as they stand and read anew after one.
             const int32_t first = masks->first;
             const int32_t second = masks->second;
-            const uint32_t* indices = liveBigIndices_.data();
-            ISpatialObject* const* objects = bigUnits_.data();
-            const std::size_t count = liveBigIndices_.size();
+            const std::vector<LiveBigObject>& liveObjects = LiveBigObjects();
+            const LiveBigObject* live = liveObjects.data();
+            const std::size_t count = liveObjects.size();
             for (std::size_t j = 0; j < count; ++j) {
-                const std::size_t i = indices[j];
-                ISpatialObject& object = *objects[i];
-                const int32_t flags = object.spFlags();
-                if ((flags & first) == 0 || (flags & second) == 0) continue;
-                OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
+                const LiveBigObject& big = live[j];
+#ifndef NDEBUG
+                if (big.flags != nullptr &&
+                    (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
+                     *big.radius != big.object->spRadius()))
+                    ThrowInvalidOperation("A big object's words differ from what its accessors return.");
+#endif
+                int64_t distance;
+                if (big.flags != nullptr) [[likely]] {
+                    const int32_t flags = *big.flags;
+                    if ((flags & first) == 0 || (flags & second) == 0) continue;
+                    distance = WrapSub(GetDnDStyleDistance(point - *big.position), *big.radius);
+                } else {
+                    const int32_t flags = big.object->spFlags();
+                    if ((flags & first) == 0 || (flags & second) == 0) continue;
+                    distance = DistanceFrom(point, *big.object);
+                }
+                if (!WorthOffering(visit, distance)) continue;
+                // Only the object test runs the caller's code: the lists are read anew after it.
+                const std::size_t i = liveBigIndices_[j];
+                if (objectIsValid(*big.object)) visit(*big.object, distance, true);
                 if (bigChanges_ != bigChangesAtStart) {
                     nextBig = i + 1;
                     break;
@@ -697,7 +736,7 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
         ISpatialObject* best = nullptr;
         int64_t bestDistance;
         int64_t minimumDistance;
-        bool Worthless(int64_t d) const noexcept { return !(minimumDistance < d && d < bestDistance); }
+        bool Worthless(int64_t d) const noexcept { return !((minimumDistance < d) & (d < bestDistance)); }
         void operator()(ISpatialObject& object, int64_t d, bool) noexcept {
             if (Worthless(d)) return;
             best = &object;

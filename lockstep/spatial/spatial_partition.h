@@ -434,6 +434,21 @@ private:
     std::vector<uint8_t> bigFlagGroup_;
     // The indices in bigUnits_ of the objects whose word is read anew, in filing order.
     std::vector<uint32_t> liveBigIndices_;
+    // [j]: the object at liveBigIndices_[j] with the members its words live in, so that a query's
+    // scan reads these records in order and then the object's own words, not its header first
+    // (a dependent load more for every object). The words are read at each test, as they stand:
+    // only where they live is kept, and that stays while the object is filed. flags is null for an
+    // object that does not name all three: its accessors answer instead. Built on demand for the
+    // list as it stands (liveBigObjectsAt_ = bigChanges_ then): once a frame, by its first query.
+    struct LiveBigObject {
+        const int32_t* flags = nullptr;
+        const Math::Vector2Fixed* position = nullptr;
+        const int64_t* radius = nullptr;
+        ISpatialObject* object = nullptr;
+    };
+    const std::vector<LiveBigObject>& LiveBigObjects() const;
+    mutable std::vector<LiveBigObject> liveBigObjects_;
+    mutable uint64_t liveBigObjectsAt_ = ~uint64_t{0};
     // Counts every change of the big objects' list, as boxChanges_ does for the boxes.
     uint64_t bigChanges_ = 0;
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
@@ -549,15 +564,11 @@ inline Math::Vector2Int SpatialPartition::ClampedBox(Math::Vector2Fixed coordina
 
 inline int64_t SpatialPartition::GetDnDStyleDistance(Math::Vector2Fixed vector) noexcept {
     const Math::Vector2Fixed a = vector.Abs();
-    int64_t lo;
-    int64_t hi;
-    if (a.Y < a.X) {
-        lo = a.Y;
-        hi = a.X;
-    } else {
-        lo = a.X;
-        hi = a.Y;
-    }
+    // Picked without a branch (conditional moves): which component is the longer follows no
+    // pattern a predictor could learn.
+    const bool yShorter = a.Y < a.X;
+    const int64_t lo = yShorter ? a.Y : a.X;
+    const int64_t hi = yShorter ? a.X : a.Y;
     const int64_t d = Math::WrapAdd(Math::WrapMul(lo, squareRootOfTwo) / 1000, Math::WrapSub(hi, lo));
     return Math::WrapMul(d, fudgeFactor) / 1000;
 }
