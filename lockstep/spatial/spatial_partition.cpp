@@ -21,6 +21,10 @@ using Math::WrapSub;
 
 namespace {
 
+// From this many live big objects on, the nearest searches pass over the far ones unmeasured
+// (a battle's searches meet about 10, a crowd of 25 a side about 40).
+constexpr std::size_t kFarBoundFromObjects = 24;
+
 // Room for a battle's usual population, so that filing does not grow the lists.
 constexpr std::size_t kReservedPerBox = 8;
 constexpr std::size_t kReservedBigObjects = 64;
@@ -572,32 +576,58 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
             const std::vector<LiveBigObject>& liveObjects = LiveBigObjects();
             const LiveBigObject* live = liveObjects.data();
             const std::size_t count = liveObjects.size();
-            for (std::size_t j = 0; j < count; ++j) {
-                const LiveBigObject& big = live[j];
+            // With `bounded`, an object certainly at or beyond the distance from which the visit
+            // finds every distance worthless is passed over unmeasured (FarBound). That pays where
+            // most objects that pass the flag test are far: in a crowd, not among a battle's few.
+            const auto scan = [&](auto bounded) {
+                constexpr bool kBounded = decltype(bounded)::value;
+                FarBound far(0);
+                if constexpr (kBounded) far = FarBound(visit.WorthlessFrom());
+                for (std::size_t j = 0; j < count; ++j) {
+                    const LiveBigObject& big = live[j];
 #ifndef NDEBUG
-                if (big.flags != nullptr &&
-                    (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
-                     *big.radius != big.object->spRadius()))
-                    ThrowInvalidOperation("A big object's words differ from what its accessors return.");
+                    if (big.flags != nullptr &&
+                        (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
+                         *big.radius != big.object->spRadius()))
+                        ThrowInvalidOperation("A big object's words differ from what its accessors return.");
 #endif
-                int64_t distance;
-                if (big.flags != nullptr) [[likely]] {
-                    const int32_t flags = *big.flags;
-                    if ((flags & first) == 0 || (flags & second) == 0) continue;
-                    distance = WrapSub(GetDnDStyleDistance(point - *big.position), *big.radius);
+                    int64_t distance;
+                    if (big.flags != nullptr) [[likely]] {
+                        const int32_t flags = *big.flags;
+                        if ((flags & first) == 0 || (flags & second) == 0) continue;
+                        const Vector2Fixed offset = point - *big.position;
+                        const int64_t radius = *big.radius;
+                        if constexpr (kBounded) {
+                            const Vector2Fixed a = offset.Abs();
+                            if (far.Beyond(a.X < a.Y ? a.Y : a.X, radius)) continue;
+                        }
+                        distance = WrapSub(GetDnDStyleDistance(offset), radius);
+                    } else {
+                        const int32_t flags = big.object->spFlags();
+                        if ((flags & first) == 0 || (flags & second) == 0) continue;
+                        distance = DistanceFrom(point, *big.object);
+                    }
+                    if (!WorthOffering(visit, distance)) continue;
+                    // Only the object test runs the caller's code: the lists are read anew after it.
+                    const std::size_t i = liveBigIndices_[j];
+                    if (objectIsValid(*big.object)) {
+                        visit(*big.object, distance, true);
+                        if constexpr (kBounded) far = FarBound(visit.WorthlessFrom());
+                    }
+                    if (bigChanges_ != bigChangesAtStart) {
+                        nextBig = i + 1;
+                        return;
+                    }
+                }
+            };
+            if constexpr (requires { { visit.WorthlessFrom() } -> std::same_as<int64_t>; }) {
+                if (count >= kFarBoundFromObjects) {
+                    scan(std::true_type{});
                 } else {
-                    const int32_t flags = big.object->spFlags();
-                    if ((flags & first) == 0 || (flags & second) == 0) continue;
-                    distance = DistanceFrom(point, *big.object);
+                    scan(std::false_type{});
                 }
-                if (!WorthOffering(visit, distance)) continue;
-                // Only the object test runs the caller's code: the lists are read anew after it.
-                const std::size_t i = liveBigIndices_[j];
-                if (objectIsValid(*big.object)) visit(*big.object, distance, true);
-                if (bigChanges_ != bigChangesAtStart) {
-                    nextBig = i + 1;
-                    break;
-                }
+            } else {
+                scan(std::false_type{});
             }
         } else {
             for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
@@ -737,6 +767,8 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
         int64_t bestDistance;
         int64_t minimumDistance;
         bool Worthless(int64_t d) const noexcept { return !((minimumDistance < d) & (d < bestDistance)); }
+        // Every distance from this one on is worthless.
+        int64_t WorthlessFrom() const noexcept { return bestDistance; }
         void operator()(ISpatialObject& object, int64_t d, bool) noexcept {
             if (Worthless(d)) return;
             best = &object;

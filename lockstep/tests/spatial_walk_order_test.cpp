@@ -544,6 +544,78 @@ TEST_P(SpatialWalkOrderTest, ClearingDuringTheWalkEndsItsCandidates) {
         }
 }
 
+// The nearest search passes over a big object it can prove no nearer than its best so far without
+// measuring it. Table: a best at distance -5000 (a body of radius 5000 on the point), then a
+// second body at every offset of a range, with the radius that puts it one nearer, level or one
+// farther; and offsets and radii at and beyond where the proof holds (2^40, 2^50), negative ones,
+// and points off the body's axis. Only the body one nearer may win; level goes to the first.
+TEST(SpatialWalkOrderFarBound, ABigObjectNearerByOneIsNeverPassedOver) {
+    LockstepSimulation loop;
+    loop.SetSimulationFramesPerSecond(20);
+    SpatialPartition partition;
+    partition.InitializePartition({2000, 10, 80, 10000, 80000, 1000, 4000, true}, loop);
+    struct TeamTest {
+        bool operator()(int32_t f) const noexcept { return (f & kBlue) != 0; }
+        Quarrystone::Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+            return {kBlue, kBlue};
+        }
+    };
+    // Enough live big objects of the other team for the search to bound its scan.
+    std::vector<std::unique_ptr<DirectWalkBody>> others;
+    for (int i = 0; i < 40; ++i) others.push_back(std::make_unique<DirectWalkBody>(Vector2Fixed{i * 3000, 50000}, 1500, kRed));
+    struct Case {
+        Vector2Fixed point;
+        Vector2Fixed offset;  // of the second body from the point
+        int64_t extraRadius;  // added to the radius that puts it level
+        int64_t radius = 0;   // else this radius
+    };
+    std::vector<Case> cases;
+    for (int64_t hi = 0; hi <= 3000; hi += 1)
+        for (const int64_t lo : {int64_t{0}, hi / 3, hi})
+            for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}}) cases.push_back({{0, 0}, {hi, lo}, extra});
+    const int64_t wide[] = {(int64_t{1} << 40) - 1, int64_t{1} << 40, (int64_t{1} << 40) + 1, int64_t{1} << 45,
+                            (int64_t{1} << 50) - 2000, int64_t{1} << 52};
+    for (const int64_t hi : wide)
+        for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}, -(int64_t{1} << 51), int64_t{1} << 50}) {
+            cases.push_back({{0, 0}, {hi, 0}, extra});
+            cases.push_back({{0, 0}, {-hi, hi / 7}, extra});
+        }
+    // Far enough for the octagonal length to wrap to a nearer distance than the best's.
+    const Vector2Fixed wrapping[] = {{1087609157802800188, 362536385934266729},
+                                     {84901674587128350, 28300558195709450},
+                                     {267855067301902816, 267855067301902816},
+                                     {4573061871194423279, 4573061871194423279}};
+    for (const Vector2Fixed offset : wrapping) cases.push_back({{0, 0}, offset, 0, 1001});
+    for (int64_t k = -40; k <= 40; ++k)
+        for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}})
+            cases.push_back({{700 * k, -13 * k}, {-k * 977, k * 331}, extra});
+    int nearerWon = 0;
+    for (const Case& c : cases) {
+        partition.ClearObjects();
+        for (auto& other : others) partition.AddObject(*other);
+        DirectWalkBody first(c.point, 5000, kBlue);
+        const int64_t level = SpatialPartition::GetDnDStyleDistance(c.offset) + 5000;
+        const int64_t radius = c.radius != 0 ? c.radius : Quarrystone::Lockstep::Math::WrapAdd(level, c.extraRadius);
+        DirectWalkBody second(c.point + c.offset, radius, kBlue);
+        if (radius <= 1000) continue;  // not a big object
+        partition.AddObject(first);
+        partition.AddObject(second);
+        const int64_t firstDistance = -5000;
+        const int64_t secondDistance = Quarrystone::Lockstep::Math::WrapSub(
+            SpatialPartition::GetDnDStyleDistance(c.point - second.position), radius);
+        ISpatialObject* expected = secondDistance < firstDistance ? static_cast<ISpatialObject*>(&second) : &first;
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset.X << ", " << c.offset.Y << " radius " << radius
+                                        << " point " << c.point.X << ", " << c.point.Y);
+        ASSERT_EQ(partition.GetNearestObjectInRadius(c.point, SpatialPartition::kNoRadiusLimit, TeamTest{}), expected);
+        ASSERT_EQ(partition.GetNearestObjectInRadius(c.point, SpatialPartition::kNoRadiusLimit, TeamTest{}),
+                  ReferenceNearest(partition, c.point, SpatialPartition::kNoRadiusLimit,
+                                   [](int32_t f) { return (f & kBlue) != 0; }, SpatialPartition::allObjectsAreValid,
+                                   SpatialPartition::kNoMinimumDistance));
+        nearerWon += expected == &second;
+    }
+    EXPECT_GT(nearerWon, 3000);
+}
+
 // A grid of more offsets than the table of closest distances by signed offset holds reads the
 // table by absolute offsets instead: the same answers (a tall grid, its crowd and queries near
 // the middle so that the box-by-box walks stay short).
