@@ -707,10 +707,24 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
     for (const BoxesOfFlagWord& group : BoxesByFlagWord()) {
         if (group.boxes.empty() || !matchesObjectFlags(group.word)) continue;
         const std::size_t boxes = group.boxes.size();
+        const Vector2Int* groupBoxes = group.boxes.data();
+        // Most boxes lie beyond reach: a box's place is read only once it is taken.
+        if (closestFromStart != nullptr) {
+            const int32_t* keys = group.offsetKeys.data();
+            for (std::size_t b = 0; b < boxes; ++b) {
+                const int64_t closest = closestFromStart[keys[b]];
+                if (stop(closest)) continue;
+                if (!take(groupBoxes[b], closest)) {
+                    WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
+                                    visit);
+                    return;
+                }
+            }
+            continue;
+        }
         for (std::size_t b = 0; b < boxes; ++b) {
-            const Vector2Int box = group.boxes[b];
-            const int64_t closest = closestFromStart != nullptr ? closestFromStart[group.offsetKeys[b]]
-                                                                : ClosestDistanceOf(box.X - start.X, box.Y - start.Y);
+            const Vector2Int box = groupBoxes[b];
+            const int64_t closest = ClosestDistanceOf(box.X - start.X, box.Y - start.Y);
             if (stop(closest)) continue;
             if (!take(box, closest)) {
                 WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
