@@ -599,7 +599,13 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                         const int64_t radius = *big.radius;
                         if constexpr (kBounded) {
                             const Vector2Fixed a = offset.Abs();
-                            if (far.Beyond(a.X < a.Y ? a.Y : a.X, radius)) continue;
+                            if (far.Beyond(a.X < a.Y ? a.Y : a.X, radius)) {
+#ifndef NDEBUG
+                                if (WrapSub(GetDnDStyleDistance(offset), radius) < visit.WorthlessFrom())
+                                    ThrowInvalidOperation("The far bound passed over a nearer big object.");
+#endif
+                                continue;
+                            }
                         }
                         distance = WrapSub(GetDnDStyleDistance(offset), radius);
                     } else {
