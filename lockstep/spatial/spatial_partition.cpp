@@ -598,8 +598,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                         const Vector2Fixed offset = point - *big.position;
                         const int64_t radius = *big.radius;
                         if constexpr (kBounded) {
-                            const Vector2Fixed a = offset.Abs();
-                            if (far.Beyond(a.X < a.Y ? a.Y : a.X, radius)) {
+                            if (far.Beyond(offset.Abs(), radius)) {
 #ifndef NDEBUG
                                 if (WrapSub(GetDnDStyleDistance(offset), radius) < visit.WorthlessFrom())
                                     ThrowInvalidOperation("The far bound passed over a nearer big object.");

@@ -296,11 +296,11 @@ private:
     int64_t DivideByBox(int64_t a) const;
     static int64_t DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept;
     // Passes over an object certainly at or beyond a distance `bound` without measuring it. The
-    // octagonal length of a vector whose longer absolute component is hi is at least
+    // octagonal length of a vector whose absolute components are lo <= hi is at least
     // floor(hi * fudgeFactor / 1000): its 1414 term adds at least the shorter component (floor of
     // 1.414 lo is at least lo), and both truncations only round down. So where nothing wraps
-    // (0 <= hi < 2^40 and 0 <= radius < 2^50), hi * fudgeFactor - 1000 * radius >= 1000 * bound
-    // proves length - radius >= bound. The bound is kept times 1000, clamped to +-2^52 (a bound
+    // (both components in [0, 2^40), the radius in [0, 2^50)), hi * fudgeFactor - 1000 * radius
+    // >= 1000 * bound proves length - radius >= bound. The bound is kept times 1000, clamped to +-2^52 (a bound
     // above that passes over nothing: the left side stays below 2^50; one below is raised, which
     // passes over less).
     struct FarBound {
@@ -308,8 +308,11 @@ private:
         int64_t scaled = 0;
         explicit FarBound(int64_t bound) noexcept
             : scaled((bound < -kMostBound ? -kMostBound : bound > kMostBound ? kMostBound : bound) * 1000) {}
-        bool Beyond(int64_t hi, int64_t radius) const noexcept {
-            const bool measured = ((static_cast<uint64_t>(hi) >> 40) | (static_cast<uint64_t>(radius) >> 50)) == 0;
+        // For the absolute components of the object's offset (Vector2Fixed::Abs) and its radius.
+        bool Beyond(Math::Vector2Fixed absolute, int64_t radius) const noexcept {
+            const int64_t hi = absolute.X < absolute.Y ? absolute.Y : absolute.X;
+            const bool measured = (((static_cast<uint64_t>(absolute.X) | static_cast<uint64_t>(absolute.Y)) >> 40) |
+                                   (static_cast<uint64_t>(radius) >> 50)) == 0;
             return measured & (Math::WrapSub(Math::WrapMul(hi, fudgeFactor), Math::WrapMul(radius, 1000)) >= scaled);
         }
     };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -586,6 +587,12 @@ TEST(SpatialWalkOrderFarBound, ABigObjectNearerByOneIsNeverPassedOver) {
                                      {267855067301902816, 267855067301902816},
                                      {4573061871194423279, 4573061871194423279}};
     for (const Vector2Fixed offset : wrapping) cases.push_back({{0, 0}, offset, 0, 1001});
+    // A component whose absolute value wraps to itself (the most negative one).
+    for (const int64_t y : {int64_t{0}, int64_t{4000}, int64_t{1} << 39})
+        for (const int64_t radius : {int64_t{1001}, int64_t{6000}, int64_t{1} << 45}) {
+            cases.push_back({{0, 0}, {std::numeric_limits<int64_t>::min(), y}, 0, radius});
+            cases.push_back({{0, 0}, {y, std::numeric_limits<int64_t>::min()}, 0, radius});
+        }
     for (int64_t k = -40; k <= 40; ++k)
         for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}})
             cases.push_back({{700 * k, -13 * k}, {-k * 977, k * 331}, extra});
