@@ -93,9 +93,16 @@ int64_t GameUnit::GetRotationTowardHeading(int64_t startRotation, Vector2Fixed h
                                            int64_t elapsedMilliseconds, int64_t rotationMillidegreeSlop) const {
     if (headingVector == Vector2Fixed::Zero) return startRotation;
 
-    const int64_t h = Vector2Fixed::Heading(Position, Position + headingVector);
-    // Into (0, 360000): a heading of exactly 0 stays 0.
-    const int64_t target = h > 0 ? h : WrapSub(kLastMillidegree, Math::Rem(WrapSub(kLastMillidegree, h), kFullTurn));
+    if (headingVector != headingMemoVector_) {
+        headingMemo_ = NormalisedHeading(headingVector);
+        headingMemoVector_ = headingVector;
+    }
+    const int64_t target = headingMemo_;
+#ifndef NDEBUG
+    // Debug builds measure it anew as the rule states it, from the unit's own position.
+    if (target != NormaliseHeading(Vector2Fixed::Heading(Position, Position + headingVector)))
+        throw InvalidOperationException("The kept heading differs from the heading measured anew.");
+#endif
 
     int64_t delta = WrapSub(target, startRotation);
     if (IntExtensions::Abs(delta) > kHalfTurn) delta = WrapSub(Rotation, target);
@@ -113,6 +120,17 @@ int64_t GameUnit::GetRotationTowardHeading(int64_t startRotation, Vector2Fixed h
     if (r > kFullTurn) return WrapSub(r, kFullTurn);
     if (r < 0) return WrapAdd(r, kFullTurn);
     return r;
+}
+
+int64_t GameUnit::NormaliseHeading(int64_t h) {
+    // Into (0, 360000): a heading of exactly 0 stays 0.
+    return h > 0 ? h : WrapSub(kLastMillidegree, Math::Rem(WrapSub(kLastMillidegree, h), kFullTurn));
+}
+
+int64_t GameUnit::NormalisedHeading(Vector2Fixed headingVector) {
+    // From the origin: from any position to the position plus the vector is the same heading,
+    // every coordinate difference wrapping back to the vector's own.
+    return NormaliseHeading(Vector2Fixed::Heading(Vector2Fixed::Zero, headingVector));
 }
 
 GameUnit* GameUnit::ClosestOther() const {
