@@ -84,8 +84,28 @@ void GameUnit::SpatialAccquireNeighbors(Avoidance::AvoidanceNeighborList& list, 
 }
 
 Vector2Fixed GameUnit::Truncate(Vector2Fixed v, int32_t max) {
-    if (v.Length() <= max) return v;
-    const Vector2Fixed n = v.Normalized();
+    // Most velocities are within the cap: Length() is floor(sqrt(lengthSquared * 1000)) for a
+    // lengthSquared from 0 to INT64_MAX / 1000, at most max exactly when lengthSquared * 1000 is
+    // below (max + 1)^2, which needs no square root (nothing wraps: both sides stay below 2^63).
+    const int64_t lengthSquared = v.LengthSquared();
+    if (max >= 0 && lengthSquared >= 0 && lengthSquared <= std::numeric_limits<int64_t>::max() / 1000) {
+        const uint64_t bound = static_cast<uint64_t>(max) + 1u;
+        const bool within = static_cast<uint64_t>(lengthSquared) * 1000u < bound * bound;
+#ifndef NDEBUG
+        if (within != (v.Length() <= max))
+            throw InvalidOperationException("The cap test without a square root differs from the length's.");
+#endif
+        if (within) return v;
+    }
+    // The length once, for the test and for the direction (v.Normalized() measured it again).
+    const int64_t length = v.Length();
+    if (length <= max) return v;
+    const Vector2Fixed n =
+        length < 1 ? v : Vector2Fixed(Math::Div(WrapMul(v.X, Vector2Fixed::Scale), length),
+                                      Math::Div(WrapMul(v.Y, Vector2Fixed::Scale), length));
+#ifndef NDEBUG
+    if (n != v.Normalized()) throw InvalidOperationException("The direction differs from the normalised vector.");
+#endif
     return Vector2Fixed(WrapMul(n.X, max) / 1000, WrapMul(n.Y, max) / 1000);
 }
 
