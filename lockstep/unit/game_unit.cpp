@@ -26,7 +26,9 @@ constexpr int64_t kLastMillidegree = 359999;
 }  // namespace
 
 GameUnit::GameUnit(Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters)
-    : SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}), avoidanceAgent(avoidanceAgentParameters) {}
+    : Simulation::ILockstepSimulant(this),
+      SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}),
+      avoidanceAgent(avoidanceAgentParameters) {}
 
 void GameUnit::AddToSimulation(Simulation::SimulationContext& context) {
     if (context.lockstepSimulation == nullptr) throw ArgumentNullException("simulationContext.lockstepSimulation");

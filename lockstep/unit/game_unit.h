@@ -43,7 +43,7 @@ public:
     GameUnit(const GameUnit&) = delete;
     GameUnit& operator=(const GameUnit&) = delete;
 
-    // Both as a simulant and as a spatial object.
+    // As a spatial object (as a simulant the base keeps the answer).
     GameUnit* AsGameUnit() noexcept final { return this; }
 
     // Joins the loop (from the next frame on) and the frame hash (at once).
