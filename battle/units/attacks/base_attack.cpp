@@ -3,7 +3,6 @@
 #include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
-#include "battle/units/fast_cast.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/target_search_limiter.h"
 #include "battle/units/targeting/target_search_stat.h"
@@ -38,7 +37,7 @@ bool BaseAttackAttacking(AttackPhase phase) noexcept {
 
 const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) {
     const AttackStatModifier* stat = unit.unitStatsModifier ? unit.unitStatsModifier->attackStat.get() : nullptr;
-    const auto* single = FastCast<const SingleAttackStatModifier>(stat);
+    const SingleAttackStatModifier* single = stat != nullptr ? stat->AsSingleAttack() : nullptr;
     if (single == nullptr) [[unlikely]]
         ThrowInvalidOperation("The attacking unit has no single-attack stat.");
     return *single;
