@@ -9,6 +9,7 @@
 // unless noted.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "battle/units/battle_memory.h"
@@ -103,6 +104,9 @@ public:
     // answer, which the attacks need every frame, for a virtual call in place of a walk of the
     // class hierarchy (a subclass misses FastCast's shortcut for the exact class).
     virtual const SingleAttackStatModifier* AsSingleAttack() const noexcept { return nullptr; }
+    SingleAttackStatModifier* AsSingleAttack() noexcept {
+        return const_cast<SingleAttackStatModifier*>(std::as_const(*this).AsSingleAttack());
+    }
 
     IntModifier attackRange{0};
 };
@@ -112,6 +116,7 @@ public:
     explicit SingleAttackStatModifier(const SingleAttackStat& stat) noexcept;
 
     const SingleAttackStatModifier* AsSingleAttack() const noexcept final { return this; }
+    using AttackStatModifier::AsSingleAttack;
 
     DurationModifier attackDuration{0};
     DurationModifier durationUntilDamage{0};

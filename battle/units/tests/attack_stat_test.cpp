@@ -175,6 +175,11 @@ TEST(AttackStat, EveryModifierAnswersAsASingleAttackAsDynamicCastDoes) {
     }
     EXPECT_EQ(plain.AsSingleAttack(), nullptr);
     EXPECT_EQ(multiple.AsSingleAttack(), &multiple);
+    // The changeable answer is the same object.
+    AttackStatModifier& base = continuous;
+    EXPECT_EQ(base.AsSingleAttack(), dynamic_cast<SingleAttackStatModifier*>(&base));
+    AttackStatModifier& plainBase = plain;
+    EXPECT_EQ(plainBase.AsSingleAttack(), nullptr);
 }
 
 }  // namespace
