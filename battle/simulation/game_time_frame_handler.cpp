@@ -90,11 +90,13 @@ void GameTimeFrameHandler::AdjustUnitSpeed(Unit& unit, int32_t speedIncrease, in
     if (!unit.unitStatsModifier) throw InvalidOperationException("The unit has no stats.");
     UnitStatsModifier& stats = *unit.unitStatsModifier;
 
-    if (auto* multiple = dynamic_cast<MultipleAttackStatModifier*>(stats.attackStat.get())) {
+    // dynamic_cast's answers, the exact class first (every unit, every step of the end game).
+    AttackStatModifier* attack = stats.attackStat.get();
+    if (auto* multiple = FastCast<MultipleAttackStatModifier>(attack)) {
         for (auto& duration : multiple->attackDurations) duration.DecreaseDurationWithMultiplier(durationDecrease);
         for (auto& duration : multiple->durationsUntilDamage) duration.DecreaseDurationWithMultiplier(durationDecrease);
     }
-    if (auto* single = dynamic_cast<SingleAttackStatModifier*>(stats.attackStat.get())) {
+    if (SingleAttackStatModifier* single = attack != nullptr ? attack->AsSingleAttack() : nullptr) {
         // The first-attack delay keeps its length.
         single->attackDuration.DecreaseDurationWithMultiplier(durationDecrease);
         single->durationUntilDamage.DecreaseDurationWithMultiplier(durationDecrease);

@@ -35,15 +35,9 @@ int32_t NavigationBlocker::objectFlags() const {
 void NavigationBlocker::SimulationPreUpdate(int64_t) {
     if (gameSimulationContext == nullptr || gameSimulationContext->spatialPartition == nullptr) [[unlikely]]
         ThrowInvalidOperation("The navigation blocker has no spatial partition.");
-    // The agent is set again only when it no longer holds exactly what SetParams would give it
-    // (a blocker rarely moves): comparing is cheaper than the call.
-    if (agent_) {
-        const Lockstep::Avoidance::AvoidanceAgent& a = *agent_;
-        const bool holds = a.position_ == position_ && a.velocity_ == Vector2Fixed::Zero &&
-                           a.prefVelocity_ == Vector2Fixed::Zero && a.radiusFixed == radius_ && a.maxSpeedFixed == 0 &&
-                           a.priority == 0 && a.immobile;
-        if (!holds) agent_->SetParams(position_, Vector2Fixed::Zero, Vector2Fixed::Zero, radius_, 0, 0);
-    }
+    // Inline, SetParams is a few stores: cheaper than comparing the agent's words with what it
+    // would give them.
+    if (agent_) agent_->SetParams(position_, Vector2Fixed::Zero, Vector2Fixed::Zero, radius_, 0, 0);
     gameSimulationContext->spatialPartition->AddObject(*this);
 }
 

@@ -33,13 +33,6 @@ void TargetSearchLimiter::SearchQueue::Grow() {
     head_ = 0;
 }
 
-void TargetSearchLimiter::SearchQueue::push(PendingTargetSearch entry) {
-    if (count_ == buffer_.size()) [[unlikely]]
-        Grow();
-    buffer_[(head_ + count_) & (buffer_.size() - 1)] = entry;
-    ++count_;
-}
-
 PendingTargetSearch TargetSearchLimiter::SearchQueue::pop() noexcept {
     const PendingTargetSearch entry = buffer_[head_];
     head_ = (head_ + 1) & (buffer_.size() - 1);
@@ -56,14 +49,6 @@ void TargetSearchLimiter::Initialize(BattlefieldContext& gameSimulationContext) 
     if (gameSimulationContext.lockstepSimulation == nullptr)
         throw InvalidOperationException("The target search limiter needs the battle's simulation.");
     gameSimulationContext.lockstepSimulation->AddFrameHandler(*this);
-}
-
-void TargetSearchLimiter::ScheduleTargetSearch(Unit& searchingUnit, int32_t targetIndex) {
-    unitsWithoutTargets.push({&searchingUnit, targetIndex});
-}
-
-void TargetSearchLimiter::ScheduleOptionalTargetSearch(Unit& searchingUnit, int32_t targetIndex) {
-    optionalTargetSearchingUnits.push({&searchingUnit, targetIndex});
 }
 
 void TargetSearchLimiter::FrameEnd() {

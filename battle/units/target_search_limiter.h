@@ -45,10 +45,15 @@ public:
     void Initialize(BattlefieldContext& gameSimulationContext);
 
     // A required search: the unit has no usable target. Answered by IUnitAttack::TargetFound.
-    void ScheduleTargetSearch(Unit& searchingUnit, int32_t targetIndex);
+    // Inline, as the queue's push: the attacks queue 65 k searches a battle.
+    void ScheduleTargetSearch(Unit& searchingUnit, int32_t targetIndex) {
+        unitsWithoutTargets.push({&searchingUnit, targetIndex});
+    }
     // An optional search: answered by IUnitAttack::OptionalTargetFound, after the frame's
     // required searches.
-    void ScheduleOptionalTargetSearch(Unit& searchingUnit, int32_t targetIndex);
+    void ScheduleOptionalTargetSearch(Unit& searchingUnit, int32_t targetIndex) {
+        optionalTargetSearchingUnits.push({&searchingUnit, targetIndex});
+    }
 
     void FrameBegin() override {}
     // Serves the queues within the frame's budget. Searches queued by an answer are served in
@@ -75,7 +80,12 @@ private:
         SearchQueue() : buffer_(initialCapacity) {}
         bool empty() const noexcept { return count_ == 0; }
         std::size_t size() const noexcept { return count_; }
-        void push(PendingTargetSearch entry);
+        void push(PendingTargetSearch entry) {
+            if (count_ == buffer_.size()) [[unlikely]]
+                Grow();
+            buffer_[(head_ + count_) & (buffer_.size() - 1)] = entry;
+            ++count_;
+        }
         PendingTargetSearch pop() noexcept;
         PendingTargetSearch at(std::size_t index) const;
 

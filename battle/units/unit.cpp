@@ -185,12 +185,9 @@ int32_t Unit::playerIndex() const { return Stats().playerIndex; }
 
 Unit* Unit::GetCurrentSeekTarget() const { return FastCast<Unit>(SeekOther); }
 
-IUnitMovementVisualizer* Unit::MovementVisualizer() const {
-    if (unitVisualizer != movementVisualizerOf_) {
-        movementVisualizerOf_ = unitVisualizer;
-        movementVisualizer_ = dynamic_cast<IUnitMovementVisualizer*>(unitVisualizer);
-    }
-    return movementVisualizer_;
+void Unit::FindMovementVisualizer() const {
+    movementVisualizerOf_ = unitVisualizer;
+    movementVisualizer_ = dynamic_cast<IUnitMovementVisualizer*>(unitVisualizer);
 }
 
 Unit* Unit::GetDefaultTarget() const {

@@ -219,8 +219,13 @@ public:
     // Null when nothing is drawn, and after death or unspawn.
     IUnitVisualizer* unitVisualizer = nullptr;
     // unitVisualizer seen as a movement visualizer (null when it is none); the movement asks
-    // every frame, so the answer is kept for the visualizer it was found for.
-    IUnitMovementVisualizer* MovementVisualizer() const;
+    // every frame, so the answer is kept for the visualizer it was found for (inline: the kept
+    // answer is one comparison; a new visualizer is looked at out of line).
+    IUnitMovementVisualizer* MovementVisualizer() const {
+        if (unitVisualizer != movementVisualizerOf_) [[unlikely]]
+            FindMovementVisualizer();
+        return movementVisualizer_;
+    }
 
     // Position and rotation at the start of the current frame's post-update, for interpolation.
     Vector2Fixed lastSimulationPosition = Vector2Fixed::Zero;
@@ -257,6 +262,8 @@ private:
     void Undo(IUnitEffect& effect);
     void UndoEveryUnitEffect();
 
+    // Keeps unitVisualizer and what it is as a movement visualizer.
+    void FindMovementVisualizer() const;
     // What MovementVisualizer found, and for which visualizer.
     mutable IUnitVisualizer* movementVisualizerOf_ = nullptr;
     mutable IUnitMovementVisualizer* movementVisualizer_ = nullptr;

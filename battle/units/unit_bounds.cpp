@@ -1,10 +1,10 @@
 #include "battle/units/unit_bounds.h"
 
-
 #include "battle/base/game_constants.h"
 #include "battle/units/battlefield_context.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
+#include "lockstep/math/int_extensions.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/unit/game_unit.h"
 
@@ -22,10 +22,18 @@ void UnitBounds::Initialize(BattlefieldContext& gameSimulationContext) {
 
 void UnitBounds::FrameEnd() {
     if (lockstepSimulation == nullptr) throw InvalidOperationException("The unit bounds were not initialised.");
-    lockstepSimulation->Process([this](Lockstep::Simulation::ILockstepSimulant& simulant) {
+    // Vector2Fixed::Clamp's limits, worked out once a frame: read through this for every unit,
+    // they were worked out anew for each (a unit's position might have been the bounds).
+    using Lockstep::Math::IntExtensions;
+    const int64_t highX = IntExtensions::Abs(gameBounds.X);
+    const int64_t highY = IntExtensions::Abs(gameBounds.Y);
+    const int64_t lowX = Lockstep::Math::WrapNeg(highX);
+    const int64_t lowY = Lockstep::Math::WrapNeg(highY);
+    lockstepSimulation->Process([=](Lockstep::Simulation::ILockstepSimulant& simulant) {
         Lockstep::Unit::GameUnit* unit = simulant.AsGameUnit();
         if (unit == nullptr || unit->isDestructibleObject) return;
-        unit->Position = gameBounds.Clamp(unit->Position);
+        unit->Position = Vector2Fixed(IntExtensions::Clamp(unit->Position.X, lowX, highX),
+                                      IntExtensions::Clamp(unit->Position.Y, lowY, highY));
     });
 }
 

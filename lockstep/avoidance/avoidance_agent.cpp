@@ -46,21 +46,6 @@ constexpr int32_t kImmobileShare = 1000;
 
 }  // namespace
 
-void AvoidanceAgent::SetParams(Vector2Fixed Position, Vector2Fixed Velocity, Vector2Fixed PreferedVelocity,
-                               int64_t RadiusFixed, int32_t MaxSpeedFixed, int32_t Priority) noexcept {
-    position_ = Position;
-    velocity_ = Velocity;
-    prefVelocity_ = PreferedVelocity;
-    radiusFixed = RadiusFixed;
-    maxSpeedFixed = MaxSpeedFixed;
-    priority = Priority;
-    immobile = MaxSpeedFixed == 0;
-    if (immobile) {
-        prefVelocity_ = Vector2Fixed::Zero;
-        velocity_ = Vector2Fixed::Zero;
-    }
-}
-
 void AvoidanceAgent::computeNeighbors(const AcquireNeighborsCallback& acquireNeighbors) {
     if (!acquireNeighbors && parameters->maxNeighbors > 0) {
         parameters->neighborList.clear();

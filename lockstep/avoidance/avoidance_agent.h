@@ -33,9 +33,23 @@ public:
     AvoidanceAgent& operator=(const AvoidanceAgent&) = delete;
 
     // Called by the owner in every frame's pre-update. A maximum speed of 0 makes the
-    // agent immobile and zeroes its preferred and current velocities.
+    // agent immobile and zeroes its preferred and current velocities. Inline: called out of
+    // line, the third vector went by the stack in two word stores that its one wide load had
+    // to wait for, every unit every frame.
     void SetParams(Math::Vector2Fixed Position, Math::Vector2Fixed Velocity, Math::Vector2Fixed PreferedVelocity,
-                   int64_t RadiusFixed, int32_t MaxSpeedFixed, int32_t Priority) noexcept;
+                   int64_t RadiusFixed, int32_t MaxSpeedFixed, int32_t Priority) noexcept {
+        position_ = Position;
+        velocity_ = Velocity;
+        prefVelocity_ = PreferedVelocity;
+        radiusFixed = RadiusFixed;
+        maxSpeedFixed = MaxSpeedFixed;
+        priority = Priority;
+        immobile = MaxSpeedFixed == 0;
+        if (immobile) {
+            prefVelocity_ = Math::Vector2Fixed::Zero;
+            velocity_ = Math::Vector2Fixed::Zero;
+        }
+    }
 
     // Empties the shared neighbour list and, when neighbours are wanted at all, lets the
     // callback fill it.

@@ -15,8 +15,9 @@ public:
     virtual ~ILockstepSimulant() = default;
 
     // The simulant as a unit, or null for any other kind: walks over every simulant ask
-    // this each frame, and one virtual call is far cheaper than a dynamic_cast.
-    virtual Unit::GameUnit* AsGameUnit() noexcept { return nullptr; }
+    // this each frame, so it is a word the unit hands its base when it is made, one load
+    // where a virtual call (let alone a dynamic_cast) cost far more.
+    Unit::GameUnit* AsGameUnit() const noexcept { return gameUnit_; }
 
     virtual void SimulationPreUpdate(int64_t elapsedMilliseconds) = 0;
     virtual void SimulationUpdate(int64_t elapsedMilliseconds) = 0;
@@ -30,6 +31,16 @@ public:
 
     // Called once the loop has taken the simulant out of its list.
     virtual void RemovedFromSimulation() = 0;
+
+protected:
+    ILockstepSimulant() = default;
+    // For the unit base alone: self is the unit being made.
+    explicit ILockstepSimulant(Unit::GameUnit* self) noexcept : gameUnit_(self) {}
+    ILockstepSimulant(const ILockstepSimulant&) = default;
+    ILockstepSimulant& operator=(const ILockstepSimulant&) = default;
+
+private:
+    Unit::GameUnit* gameUnit_ = nullptr;
 };
 
 }  // namespace Quarrystone::Lockstep::Simulation

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "lockstep/errors.h"
+#include "lockstep/math/wrapping.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "lockstep/spatial/spatial_partition.h"
 
@@ -259,4 +261,30 @@ TEST(GameUnitMovement, TruncateLimitsTheLengthAndKeepsTheDirection) {
     EXPECT_EQ(GameUnit::Truncate({3000, 4000}, 1000), Vector2Fixed(600, 800));
     EXPECT_EQ(GameUnit::Truncate({0, -3000}, 2000), Vector2Fixed(0, -2000));
     EXPECT_EQ(GameUnit::Truncate({-1, 1}, 0), Vector2Fixed(-1, 1));  // too short to normalise
+}
+
+TEST(GameUnitMovement, TruncateKeepsAVectorExactlyWhenItsLengthIsWithinTheCap) {
+    // Around each vector's own length (the cap one below, at and one above it), on vectors whose
+    // squared length sits just below, at and above a whole square, and on ones whose squared
+    // length wraps or goes negative: kept exactly when Length() is at most the cap, otherwise
+    // the normalised direction scaled to the cap.
+    const Vector2Fixed vectors[] = {
+        {0, 0}, {1, 0}, {-31, 0}, {32, 0}, {1000, 0}, {0, -1001}, {3000, 4000}, {-2999, 4001},
+        {707, 707}, {708, -707}, {12345, -6789}, {1 << 20, 1 << 20}, {-(1 << 28), 3},
+        {3037000499, 0}, {INT64_MAX, INT64_MAX}, {INT64_MIN, 5}, {4000000000, -4000000000},
+    };
+    for (const Vector2Fixed v : vectors) {
+        const int64_t length = v.Length();
+        for (const int64_t cap : {length - 1, length, length + 1, int64_t{0}, int64_t{-1}, int64_t{INT32_MAX}}) {
+            if (cap < INT32_MIN || cap > INT32_MAX) continue;
+            const int32_t max = static_cast<int32_t>(cap);
+            SCOPED_TRACE(testing::Message() << v.X << "," << v.Y << " cap " << max);
+            Vector2Fixed expected = v;
+            if (!(length <= max)) {
+                const Vector2Fixed n = v.Normalized();
+                expected = Vector2Fixed(Math::WrapMul(n.X, max) / 1000, Math::WrapMul(n.Y, max) / 1000);
+            }
+            EXPECT_EQ(GameUnit::Truncate(v, max), expected);
+        }
+    }
 }

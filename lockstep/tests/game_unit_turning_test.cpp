@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 #include "lockstep/math/vector2_fixed.h"
 #include "lockstep/unit/game_unit.h"
 
@@ -76,4 +79,43 @@ TEST(GameUnitTurning, ReferenceHeadingsAreWhereTheRuleExpectsThem) {
     const int64_t twoRight = Vector2Fixed::Heading({0, 0}, {35, 1000});
     EXPECT_GT(twoRight, 1500);
     EXPECT_LT(twoRight, 2500);
+}
+
+TEST(GameUnitTurning, ARepeatedOrChangedHeadingTurnsAsAFreshUnitWould) {
+    // One unit turns through a sequence of headings, some repeated, some new, while it moves
+    // and turns; each answer must be what a unit asked for the first time gives.
+    struct Step {
+        Vector2Fixed position;
+        int64_t rotation;
+        Vector2Fixed heading;
+    };
+    const Step steps[] = {
+        {{0, 0}, 80000, {1000, 0}},
+        {{0, 0}, 85000, {1000, 0}},            // the same heading again
+        {{500, -200}, 85000, {1000, 0}},       // moved, same heading
+        {{500, -200}, 85000, {-1000, 0}},      // the opposite way
+        {{500, -200}, 85000, {1000, 0}},       // back to the first
+        {{-70000, 90000}, 10000, kTenDegreesLeft},
+        {{-70000, 90000}, 5000, kTenDegreesLeft},
+        {{-70000, 90000}, 5000, {0, 0}},       // no heading between two equal ones
+        {{-70000, 90000}, 5000, kTenDegreesLeft},
+        {{3, 4}, 358000, {35, 1000}},
+        {{3, 4}, 358000, {-35, -1000}},
+        {{3, 4}, 180000, {0, -1000}},
+        {{INT64_MAX, INT64_MIN}, 90000, {1000, 1}},  // the position plus the heading wraps
+        {{INT64_MAX, INT64_MIN}, 90000, {1000, 1}},
+    };
+    Avoidance::AvoidanceAgentParameters avoidance;
+    GameUnit unit(avoidance);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& s = steps[i];
+        GameUnit fresh(avoidance);
+        fresh.Position = s.position;
+        fresh.Rotation = s.rotation;
+        unit.Position = s.position;
+        unit.Rotation = s.rotation;
+        const int64_t expected = fresh.GetRotationTowardHeading(s.rotation, s.heading, 100000, 50, 500);
+        EXPECT_EQ(unit.GetRotationTowardHeading(s.rotation, s.heading, 100000, 50, 500), expected);
+    }
 }

@@ -26,7 +26,9 @@ constexpr int64_t kLastMillidegree = 359999;
 }  // namespace
 
 GameUnit::GameUnit(Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters)
-    : SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}), avoidanceAgent(avoidanceAgentParameters) {}
+    : Simulation::ILockstepSimulant(this),
+      SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}),
+      avoidanceAgent(avoidanceAgentParameters) {}
 
 void GameUnit::AddToSimulation(Simulation::SimulationContext& context) {
     if (context.lockstepSimulation == nullptr) throw ArgumentNullException("simulationContext.lockstepSimulation");
@@ -84,8 +86,28 @@ void GameUnit::SpatialAccquireNeighbors(Avoidance::AvoidanceNeighborList& list, 
 }
 
 Vector2Fixed GameUnit::Truncate(Vector2Fixed v, int32_t max) {
-    if (v.Length() <= max) return v;
-    const Vector2Fixed n = v.Normalized();
+    // Most velocities are within the cap: Length() is floor(sqrt(lengthSquared * 1000)) for a
+    // lengthSquared from 0 to INT64_MAX / 1000, at most max exactly when lengthSquared * 1000 is
+    // below (max + 1)^2, which needs no square root (nothing wraps: both sides stay below 2^63).
+    const int64_t lengthSquared = v.LengthSquared();
+    if (max >= 0 && lengthSquared >= 0 && lengthSquared <= std::numeric_limits<int64_t>::max() / 1000) {
+        const uint64_t bound = static_cast<uint64_t>(max) + 1u;
+        const bool within = static_cast<uint64_t>(lengthSquared) * 1000u < bound * bound;
+#ifndef NDEBUG
+        if (within != (v.Length() <= max))
+            throw InvalidOperationException("The cap test without a square root differs from the length's.");
+#endif
+        if (within) return v;
+    }
+    // The length once, for the test and for the direction (v.Normalized() measured it again).
+    const int64_t length = v.Length();
+    if (length <= max) return v;
+    const Vector2Fixed n =
+        length < 1 ? v : Vector2Fixed(Math::Div(WrapMul(v.X, Vector2Fixed::Scale), length),
+                                      Math::Div(WrapMul(v.Y, Vector2Fixed::Scale), length));
+#ifndef NDEBUG
+    if (n != v.Normalized()) throw InvalidOperationException("The direction differs from the normalised vector.");
+#endif
     return Vector2Fixed(WrapMul(n.X, max) / 1000, WrapMul(n.Y, max) / 1000);
 }
 
@@ -93,9 +115,16 @@ int64_t GameUnit::GetRotationTowardHeading(int64_t startRotation, Vector2Fixed h
                                            int64_t elapsedMilliseconds, int64_t rotationMillidegreeSlop) const {
     if (headingVector == Vector2Fixed::Zero) return startRotation;
 
-    const int64_t h = Vector2Fixed::Heading(Position, Position + headingVector);
-    // Into (0, 360000): a heading of exactly 0 stays 0.
-    const int64_t target = h > 0 ? h : WrapSub(kLastMillidegree, Math::Rem(WrapSub(kLastMillidegree, h), kFullTurn));
+    if (headingVector != headingMemoVector_) {
+        headingMemo_ = NormalisedHeading(headingVector);
+        headingMemoVector_ = headingVector;
+    }
+    const int64_t target = headingMemo_;
+#ifndef NDEBUG
+    // Debug builds measure it anew as the rule states it, from the unit's own position.
+    if (target != NormaliseHeading(Vector2Fixed::Heading(Position, Position + headingVector)))
+        throw InvalidOperationException("The kept heading differs from the heading measured anew.");
+#endif
 
     int64_t delta = WrapSub(target, startRotation);
     if (IntExtensions::Abs(delta) > kHalfTurn) delta = WrapSub(Rotation, target);
@@ -113,6 +142,17 @@ int64_t GameUnit::GetRotationTowardHeading(int64_t startRotation, Vector2Fixed h
     if (r > kFullTurn) return WrapSub(r, kFullTurn);
     if (r < 0) return WrapAdd(r, kFullTurn);
     return r;
+}
+
+int64_t GameUnit::NormaliseHeading(int64_t h) {
+    // Into (0, 360000): a heading of exactly 0 stays 0.
+    return h > 0 ? h : WrapSub(kLastMillidegree, Math::Rem(WrapSub(kLastMillidegree, h), kFullTurn));
+}
+
+int64_t GameUnit::NormalisedHeading(Vector2Fixed headingVector) {
+    // From the origin: from any position to the position plus the vector is the same heading,
+    // every coordinate difference wrapping back to the vector's own.
+    return NormaliseHeading(Vector2Fixed::Heading(Vector2Fixed::Zero, headingVector));
 }
 
 GameUnit* GameUnit::ClosestOther() const {

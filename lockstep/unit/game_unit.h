@@ -43,7 +43,7 @@ public:
     GameUnit(const GameUnit&) = delete;
     GameUnit& operator=(const GameUnit&) = delete;
 
-    // Both as a simulant and as a spatial object.
+    // As a spatial object (as a simulant the base keeps the answer).
     GameUnit* AsGameUnit() noexcept final { return this; }
 
     // Joins the loop (from the next frame on) and the frame hash (at once).
@@ -126,6 +126,18 @@ public:
 
 private:
     SpatialSystem::SpatialPartition& Partition() const;
+    // A heading normalised into (0, 360000), as GetRotationTowardHeading turns toward it, and
+    // that of a heading vector.
+    static int64_t NormaliseHeading(int64_t heading);
+    static int64_t NormalisedHeading(Math::Vector2Fixed headingVector);
+
+    // The last heading vector that GetRotationTowardHeading measured and its normalised heading.
+    // The heading depends on the vector alone (measured from the position to the position plus
+    // the vector, both wrapping, it is the vector's own), and most units face the same way frame
+    // after frame (standing, or closing on a target that stands), so a repeated vector takes the
+    // heading kept rather than the arctangent's division again. Zero is never measured.
+    mutable Math::Vector2Fixed headingMemoVector_ = Math::Vector2Fixed::Zero;
+    mutable int64_t headingMemo_ = 0;
 };
 
 }  // namespace Quarrystone::Lockstep::Unit

@@ -9,6 +9,7 @@
 // unless noted.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "battle/units/battle_memory.h"
@@ -92,10 +93,20 @@ public:
 };
 
 // attackWithoutStopping is read from the record.
+class SingleAttackStatModifier;
+
 class AttackStatModifier {
 public:
     explicit AttackStatModifier(const AttackStat& stat) noexcept;
     virtual ~AttackStatModifier() = default;
+
+    // The modifier as a single-attack one (any of its subclasses), or null: dynamic_cast's
+    // answer, which the attacks need every frame, for a virtual call in place of a walk of the
+    // class hierarchy (a subclass misses FastCast's shortcut for the exact class).
+    virtual const SingleAttackStatModifier* AsSingleAttack() const noexcept { return nullptr; }
+    SingleAttackStatModifier* AsSingleAttack() noexcept {
+        return const_cast<SingleAttackStatModifier*>(std::as_const(*this).AsSingleAttack());
+    }
 
     IntModifier attackRange{0};
 };
@@ -103,6 +114,9 @@ public:
 class SingleAttackStatModifier : public AttackStatModifier {
 public:
     explicit SingleAttackStatModifier(const SingleAttackStat& stat) noexcept;
+
+    const SingleAttackStatModifier* AsSingleAttack() const noexcept final { return this; }
+    using AttackStatModifier::AsSingleAttack;
 
     DurationModifier attackDuration{0};
     DurationModifier durationUntilDamage{0};

@@ -3,7 +3,6 @@
 #include "battle/units/battlefield_context.h"
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
-#include "battle/units/fast_cast.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/target_search_limiter.h"
 #include "battle/units/targeting/target_search_stat.h"
@@ -38,7 +37,7 @@ bool BaseAttackAttacking(AttackPhase phase) noexcept {
 
 const SingleAttackStatModifier& BaseAttack::SingleAttackStats(const Unit& unit) {
     const AttackStatModifier* stat = unit.unitStatsModifier ? unit.unitStatsModifier->attackStat.get() : nullptr;
-    const auto* single = FastCast<const SingleAttackStatModifier>(stat);
+    const SingleAttackStatModifier* single = stat != nullptr ? stat->AsSingleAttack() : nullptr;
     if (single == nullptr) [[unlikely]]
         ThrowInvalidOperation("The attacking unit has no single-attack stat.");
     return *single;
@@ -56,8 +55,10 @@ bool BaseAttack::TargetInRange(Unit& unit, Unit& target, int64_t range) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat) [[unlikely]]
         ThrowInvalidOperation("The attacking unit has no target search stat.");
     const TargetSearchStatModifier& search = *unit.unitStatsModifier->targetSearchStat;
-    return Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
-        unit.Position, range, target, [&search](int32_t flags) { return search.targetVerificationPredicate(flags); });
+    // ValidObjectInRadius's two tests, the flag test inline rather than called through a
+    // reference to a callable (every approaching or attacking unit, every frame).
+    using Lockstep::SpatialSystem::SpatialPartition;
+    return search.targetVerificationPredicate(target.spFlags()) && SpatialPartition::ObjectInRadius(unit.Position, range, target);
 }
 
 void BaseAttack::TargetFound(Unit& unit, int32_t /*targetIndex*/, Unit* targetUnit) {

@@ -2,6 +2,7 @@
 
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/components/unit_movement.h"
+#include "battle/units/fast_cast.h"
 #include "battle/units/stats/unit_stats_modifier.h"
 #include "battle/units/unit.h"
 #include "lockstep/errors.h"
@@ -23,7 +24,7 @@ IUnitMovement& ContinuousAttackMovement(const Unit& unit) {
 
 const ContinuousAttackStatModifier& ContinuousAttack::ContinuousStats(const Unit& unit) const {
     SingleAttackStats(unit);  // the same error as every attack for a missing record
-    const auto* stats = dynamic_cast<const ContinuousAttackStatModifier*>(unit.unitStatsModifier->attackStat.get());
+    const auto* stats = FastCast<const ContinuousAttackStatModifier>(unit.unitStatsModifier->attackStat.get());
     if (stats == nullptr) throw InvalidOperationException("The attacking unit has no continuous attack stat.");
     return *stats;
 }

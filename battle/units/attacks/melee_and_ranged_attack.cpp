@@ -5,6 +5,7 @@
 #include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_movement.h"
+#include "battle/units/fast_cast.h"
 #include "battle/units/life/life_stat.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
@@ -29,7 +30,7 @@ IUnitMovement& MeleeAndRangedAttackMovement(const Unit& unit) {
 
 const MultipleAttackStatModifier& MeleeAndRangedAttack::Stats(const Unit& unit) {
     const auto* stats = unit.unitStatsModifier
-                            ? dynamic_cast<const MultipleAttackStatModifier*>(unit.unitStatsModifier->attackStat.get())
+                            ? FastCast<const MultipleAttackStatModifier>(unit.unitStatsModifier->attackStat.get())
                             : nullptr;
     if (stats == nullptr) throw InvalidOperationException("The attacking unit has no multiple-attack stat.");
     // Index 0 is the shot and 1 the blow: a record with fewer would be read past its end.

@@ -5,6 +5,7 @@
 #include "battle/units/attacks/attack_visuals.h"
 #include "battle/units/components/unit_damage.h"
 #include "battle/units/components/unit_movement.h"
+#include "battle/units/fast_cast.h"
 #include "battle/units/projectile_factory.h"
 #include "battle/units/projectiles/projectile_stat.h"
 #include "battle/units/stats/unit_stats_modifier.h"
@@ -64,7 +65,7 @@ size_t MultipleAttackEntry(const auto& values, int32_t i) {
 
 const MultipleAttackStatModifier& MultipleAttacksBase::Stats(const Unit& unit) {
     const auto* stats = unit.unitStatsModifier
-                            ? dynamic_cast<const MultipleAttackStatModifier*>(unit.unitStatsModifier->attackStat.get())
+                            ? FastCast<const MultipleAttackStatModifier>(unit.unitStatsModifier->attackStat.get())
                             : nullptr;
     if (stats == nullptr) [[unlikely]]
         ThrowInvalidOperation("The attacking unit has no multiple-attack stat.");
@@ -128,9 +129,9 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                 const Vector2Fixed gun = unit.Position + Vector2Fixed(stats.attackPositionOffsets[MultipleAttackEntry(stats.attackPositionOffsets, i)]);
                 const int64_t range = stats.attackRanges[MultipleAttackEntry(stats.attackRanges, i)];
                 const TargetSearchStatModifier& search = SearchStats(unit);
-                if (Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
-                        gun, range, *target,
-                        [&search](int32_t flags) { return search.targetVerificationPredicate(flags); })) {
+                // ValidObjectInRadius's two tests, the flag test inline.
+                if (search.targetVerificationPredicate(target->spFlags()) &&
+                    Lockstep::SpatialSystem::SpatialPartition::ObjectInRadius(gun, range, *target)) {
                     AttackVisuals::Started(unit, i, target);
                     status.currentAttackPhase = AttackPhase::StartingAttack;
                     status.currentAttackElapsedMilliseconds = elapsedMilliseconds;

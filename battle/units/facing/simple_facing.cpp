@@ -31,7 +31,8 @@ IUnitMovement& SimpleFacingMovementOf(const Unit& unit) {
 
 void SimpleFacing::Initialize(Unit& unit) { unit.SetFacingParameters(TurnSpeedOf(unit)); }
 
-void SimpleFacing::DoFacing(Unit& unit, int64_t elapsedMilliseconds, SeekBehaviors seekBehavior, Vector2Fixed velocity) {
+void SimpleFacing::DoFacing(Unit& unit, int64_t elapsedMilliseconds, SeekBehaviors seekBehavior,
+                            const Vector2Fixed& velocity) {
     const IUnitMovement& movement = SimpleFacingMovementOf(unit);
     if (movement.forceNoFacing()) return;
 

@@ -18,14 +18,14 @@ public:
     // velocity (Move), and while it is immobilized. Seeking, it faces its velocity; otherwise
     // it faces its attack target, or its velocity while it moves.
     void DoFacing(Unit& unit, int64_t elapsedMilliseconds, Lockstep::Unit::SeekBehaviors seekBehavior,
-                  Lockstep::Math::Vector2Fixed velocity) override;
+                  const Lockstep::Math::Vector2Fixed& velocity) override;
 };
 
 class NoFacing final : public IUnitFacing {
 public:
     // Turn speed 0.
     void Initialize(Unit& unit) override;
-    void DoFacing(Unit&, int64_t, Lockstep::Unit::SeekBehaviors, Lockstep::Math::Vector2Fixed) override {}
+    void DoFacing(Unit&, int64_t, Lockstep::Unit::SeekBehaviors, const Lockstep::Math::Vector2Fixed&) override {}
 };
 
 }  // namespace Quarrystone::Drovn::Game

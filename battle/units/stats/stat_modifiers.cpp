@@ -35,15 +35,24 @@ constexpr int64_t PerMille(int64_t value, int64_t multiplier) noexcept { return 
 
 // LongModifier
 
+LongModifier::LongModifier(int64_t baseStat) noexcept : baseStat_(baseStat) { Recalculate(); }
+
 void LongModifier::AddMutiplier(int64_t multiplier) noexcept {
     currentMultiplier_ = WrapAdd(currentMultiplier_, multiplier);
+    Recalculate();
 }
 
 void LongModifier::SubtractMultiplier(int64_t multiplier) noexcept {
     currentMultiplier_ = WrapSub(currentMultiplier_, multiplier);
+    Recalculate();
 }
 
-int64_t LongModifier::Value() const noexcept { return std::max<int64_t>(0, PerMille(baseStat_, currentMultiplier_)); }
+void LongModifier::ResetToBaseStat() noexcept {
+    currentMultiplier_ = 1000;
+    Recalculate();
+}
+
+void LongModifier::Recalculate() noexcept { value_ = std::max<int64_t>(0, PerMille(baseStat_, currentMultiplier_)); }
 
 // IntModifier
 

@@ -21,20 +21,25 @@ namespace Quarrystone::Drovn::Game {
 // Multipliers stack by addition: two +200s make x1.4. Computed on every read, never below 0.
 class LongModifier {
 public:
-    explicit LongModifier(int64_t baseStat) noexcept : baseStat_(baseStat) {}
+    explicit LongModifier(int64_t baseStat) noexcept;
 
     void AddMutiplier(int64_t multiplier) noexcept;
     void SubtractMultiplier(int64_t multiplier) noexcept;
-    void ResetToBaseStat() noexcept { currentMultiplier_ = 1000; }
+    void ResetToBaseStat() noexcept;
     int64_t BaseStat() const noexcept { return baseStat_; }
 
-    // max(0, baseStat * multiplier / 1000)
-    int64_t Value() const noexcept;
+    // max(0, baseStat * multiplier / 1000), kept from the last change of the multiplier: the
+    // searches read their radius every time (74 k a battle), the multiplier changes rarely.
+    int64_t Value() const noexcept { return value_; }
     operator int64_t() const noexcept { return Value(); }
 
 private:
+    // Every change of the multiplier ends here; the base never changes.
+    void Recalculate() noexcept;
+
     int64_t baseStat_;
     int64_t currentMultiplier_ = 1000;
+    int64_t value_ = 0;
 };
 
 // Multipliers stack by addition; the value is cached and, unlike LongModifier, may go negative.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 
 #include "battle/units/attacks/attack_stat.h"
 #include "battle/units/stats/unit_stats.h"
@@ -149,6 +150,36 @@ TEST(AttackStat, ModifiersWrapTheChangeableValues) {
     continuous.attackBreakRange.AddMutiplier(500);
     EXPECT_EQ(static_cast<int64_t>(continuous.attackBreakRange), 6000);
     EXPECT_EQ(static_cast<int32_t>(continuous.durationUntilDamage), 500);
+}
+
+TEST(AttackStat, EveryModifierAnswersAsASingleAttackAsDynamicCastDoes) {
+    // The attacks take the single-attack modifier through AsSingleAttack every frame; for every
+    // class of the hierarchy it must be what dynamic_cast gives, seen from the base.
+    RuleStats stats = SingleStats();
+    stats["numberOfAttacks"] = {2, 2};
+    stats["attackBreakRange"] = {4000, 4000};
+    stats["secondaryAttackSpeed"] = {1, 1};
+    stats["secondaryDurationUntilDamage"] = {1, 1};
+    stats["secondaryAttackRange"] = {1, 1};
+    const UnitRule rule = AttackStatRuleWith(stats);
+    const UnitStats unitStats(11, 0, 0);
+    AttackStatModifier plain{AttackStat(rule, unitStats)};
+    SingleAttackStatModifier single{SingleAttackStat(rule, unitStats)};
+    MultipleAttackStatModifier multiple{MultipleAttackStat(rule, unitStats)};
+    ContinuousAttackStatModifier continuous{ContinuousAttackStat(rule, unitStats)};
+    RangeDependentAttackStatModifier rangeDependent{RangeDependentAttackStat(rule, unitStats)};
+    const AttackStatModifier* const modifiers[] = {&plain, &single, &multiple, &continuous, &rangeDependent};
+    for (const AttackStatModifier* modifier : modifiers) {
+        SCOPED_TRACE(typeid(*modifier).name());
+        EXPECT_EQ(modifier->AsSingleAttack(), dynamic_cast<const SingleAttackStatModifier*>(modifier));
+    }
+    EXPECT_EQ(plain.AsSingleAttack(), nullptr);
+    EXPECT_EQ(multiple.AsSingleAttack(), &multiple);
+    // The changeable answer is the same object.
+    AttackStatModifier& base = continuous;
+    EXPECT_EQ(base.AsSingleAttack(), dynamic_cast<SingleAttackStatModifier*>(&base));
+    AttackStatModifier& plainBase = plain;
+    EXPECT_EQ(plainBase.AsSingleAttack(), nullptr);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ public:
 class MockFacing : public IUnitFacing {
 public:
     MOCK_METHOD(void, Initialize, (Unit&), (override));
-    MOCK_METHOD(void, DoFacing, (Unit&, int64_t, SeekBehaviors, Vector2Fixed), (override));
+    MOCK_METHOD(void, DoFacing, (Unit&, int64_t, SeekBehaviors, const Vector2Fixed&), (override));
 };
 
 class MockFinder : public IFindTarget {

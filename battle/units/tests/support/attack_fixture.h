@@ -111,7 +111,7 @@ public:
 class StillFacing final : public IUnitFacing {
 public:
     void Initialize(Unit&) override {}
-    void DoFacing(Unit&, int64_t, Lockstep::Unit::SeekBehaviors, Vector2Fixed) override {}
+    void DoFacing(Unit&, int64_t, Lockstep::Unit::SeekBehaviors, const Vector2Fixed&) override {}
 };
 
 // Marks the unit dead and runs its death handling.
