@@ -516,6 +516,15 @@ bool WorthOffering(const Visit& visit, int64_t distance) noexcept {
     return true;
 }
 
+// The distance from which on a visit finds every distance worthless, for one that names it (the
+// rest never ask: their scans are not bounded).
+template <typename Visit>
+int64_t WorthlessFromOf(const Visit& visit) noexcept {
+    if constexpr (requires { { visit.WorthlessFrom() } -> std::same_as<int64_t>; })
+        return visit.WorthlessFrom();
+    return SpatialPartition::kNoRadiusLimit;
+}
+
 template <typename Visit>
 void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPartition::ObjectPredicate objectIsValid,
                            Visit& visit, bool inBigScan) {
@@ -582,7 +591,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
             const auto scan = [&](auto bounded) {
                 constexpr bool kBounded = decltype(bounded)::value;
                 FarBound far(0);
-                if constexpr (kBounded) far = FarBound(visit.WorthlessFrom());
+                if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
                 for (std::size_t j = 0; j < count; ++j) {
                     const LiveBigObject& big = live[j];
 #ifndef NDEBUG
@@ -600,7 +609,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                         if constexpr (kBounded) {
                             if (far.Beyond(offset.Abs(), radius)) {
 #ifndef NDEBUG
-                                if (WrapSub(GetDnDStyleDistance(offset), radius) < visit.WorthlessFrom())
+                                if (WrapSub(GetDnDStyleDistance(offset), radius) < WorthlessFromOf(visit))
                                     ThrowInvalidOperation("The far bound passed over a nearer big object.");
 #endif
                                 continue;
@@ -617,7 +626,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                     const std::size_t i = liveBigIndices_[j];
                     if (objectIsValid(*big.object)) {
                         visit(*big.object, distance, true);
-                        if constexpr (kBounded) far = FarBound(visit.WorthlessFrom());
+                        if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
                     }
                     if (bigChanges_ != bigChangesAtStart) {
                         nextBig = i + 1;
