@@ -24,9 +24,8 @@ To* FastCast(From* from) noexcept {
                   !std::is_base_of_v<Lockstep::Unit::GameUnit, Plain> &&
                   (std::is_same_v<Plain, Lockstep::SpatialSystem::ISpatialObject> ||
                    std::is_same_v<Plain, Lockstep::Simulation::ILockstepSimulant>)) {
-        // AsGameUnit changes nothing; it is not const only because it hands out a pointer
-        // that may be used to change the unit.
-        Lockstep::Unit::GameUnit* unit = const_cast<Plain*>(from)->AsGameUnit();
+        // The base's word for the unit (null for any other kind).
+        Lockstep::Unit::GameUnit* unit = from->AsGameUnit();
         if (unit == nullptr) return nullptr;
         return FastCast<To>(unit);
     } else {

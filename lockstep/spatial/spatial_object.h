@@ -29,8 +29,9 @@ public:
     virtual int32_t objectFlags() const = 0;
 
     // The object as a unit, or null for any other kind (a blocker): every query result and
-    // overlap candidate is asked this, and one virtual call is far cheaper than a dynamic_cast.
-    virtual Unit::GameUnit* AsGameUnit() noexcept { return nullptr; }
+    // overlap candidate is asked this, so it is a word the unit hands its base when it is made,
+    // one load where a virtual call (let alone a dynamic_cast) cost far more.
+    Unit::GameUnit* AsGameUnit() const noexcept { return gameUnit_; }
     // True when the object's flag word never changes while it is filed (it depends only on
     // what the object is): queries may then test the flags once per distinct word.
     virtual bool spFlagsFixed() const noexcept { return false; }
@@ -57,9 +58,12 @@ protected:
     ISpatialObject(const ISpatialObject&) = default;
     ISpatialObject& operator=(const ISpatialObject&) = default;
     explicit ISpatialObject(DirectWords words) noexcept : words_(words) {}
+    // For the unit base alone: self is the unit being made.
+    ISpatialObject(DirectWords words, Unit::GameUnit* self) noexcept : words_(words), gameUnit_(self) {}
 
 private:
     DirectWords words_{};
+    Unit::GameUnit* gameUnit_ = nullptr;
 };
 
 }  // namespace Quarrystone::Lockstep::SpatialSystem

@@ -328,7 +328,7 @@ bool SpatialPartition::ObjectInRadius(Vector2Fixed centerPoint, int64_t radius,
 }
 
 bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
-                                           FlagPredicate matchesObjectFlags) {
+                                           const FlagPredicate& matchesObjectFlags) {
     if (!matchesObjectFlags(spatialObject.spFlags())) return false;
     return ObjectInRadius(centerPoint, radius, spatialObject);
 }
@@ -763,29 +763,29 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
     }
 }
 
-ISpatialObject* SpatialPartition::GetNearestObject(Vector2Fixed point, FlagPredicate matchesObjectFlags) const {
+ISpatialObject* SpatialPartition::GetNearestObject(Vector2Fixed point, const FlagPredicate& matchesObjectFlags) const {
     return GetNearestObjectInRadius(point, kNoRadiusLimit, matchesObjectFlags, allObjectsAreValid,
                                     kNoMinimumDistance);
 }
 
-ISpatialObject* SpatialPartition::GetNearestObject(Vector2Fixed point, FlagPredicate matchesObjectFlags,
+ISpatialObject* SpatialPartition::GetNearestObject(Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                                                    ObjectPredicate objectIsValid) const {
     return GetNearestObjectInRadius(point, kNoRadiusLimit, matchesObjectFlags, objectIsValid, kNoMinimumDistance);
 }
 
 ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, int64_t radius,
-                                                           FlagPredicate matchesObjectFlags) const {
+                                                           const FlagPredicate& matchesObjectFlags) const {
     return GetNearestObjectInRadius(point, radius, matchesObjectFlags, allObjectsAreValid, kNoMinimumDistance);
 }
 
 ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, int64_t radius,
-                                                           FlagPredicate matchesObjectFlags,
+                                                           const FlagPredicate& matchesObjectFlags,
                                                            int64_t minimumDistance) const {
     return GetNearestObjectInRadius(point, radius, matchesObjectFlags, allObjectsAreValid, minimumDistance);
 }
 
 ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, int64_t radius,
-                                                           FlagPredicate matchesObjectFlags,
+                                                           const FlagPredicate& matchesObjectFlags,
                                                            ObjectPredicate objectIsValid,
                                                            int64_t minimumDistance) const {
     // Takes the nearest candidate beyond the minimum distance and nearer than the best so far
@@ -811,7 +811,7 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
 }
 
 ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed point, int64_t radius,
-                                                                   FlagPredicate matchesObjectFlags,
+                                                                   const FlagPredicate& matchesObjectFlags,
                                                                    ObjectPredicate objectIsValid,
                                                                    int64_t prioritySearchRadius,
                                                                    ObjectPredicate isPriorityObject,
@@ -859,7 +859,7 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadiusPriority(Vector2Fixed 
 }
 
 ISpatialObject* SpatialPartition::GetPriorityValueObjectInRadius(Vector2Fixed point, int64_t radius,
-                                                                 FlagPredicate matchesObjectFlags,
+                                                                 const FlagPredicate& matchesObjectFlags,
                                                                  ObjectPredicate objectIsValid,
                                                                  int64_t prioritySearchRadius,
                                                                  PriorityValue priorityValue,
@@ -892,7 +892,7 @@ ISpatialObject* SpatialPartition::GetPriorityValueObjectInRadius(Vector2Fixed po
 }
 
 ISpatialObject* SpatialPartition::GetFarthestObjectInRadiusPriority(Vector2Fixed point, int64_t radius,
-                                                                    FlagPredicate matchesObjectFlags,
+                                                                    const FlagPredicate& matchesObjectFlags,
                                                                     ObjectPredicate objectIsValid,
                                                                     int64_t prioritySearchRadius,
                                                                     ObjectPredicate isPriorityObject) const {

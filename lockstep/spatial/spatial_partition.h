@@ -183,7 +183,7 @@ public:
     static bool ObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius,
                                const ISpatialObject& spatialObject) noexcept;
     static bool ValidObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
-                                    FlagPredicate matchesObjectFlags);
+                                    const FlagPredicate& matchesObjectFlags);
     // The gap between two footprints; negative when they overlap.
     static int64_t GetDistanceBetweenObjects(const ISpatialObject& spObject,
                                              const ISpatialObject& otherSpObject) noexcept;
@@ -211,36 +211,36 @@ public:
     // object is a candidate when matchesObjectFlags(objectFlags) and then objectIsValid
     // hold. Results are null when nothing qualifies.
 
-    ISpatialObject* GetNearestObject(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags) const;
-    ISpatialObject* GetNearestObject(Math::Vector2Fixed point, FlagPredicate matchesObjectFlags,
+    ISpatialObject* GetNearestObject(Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags) const;
+    ISpatialObject* GetNearestObject(Math::Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
                                      ObjectPredicate objectIsValid) const;
 
     // The nearest candidate with minimumDistance < distance < radius (both strict).
     ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius,
-                                             FlagPredicate matchesObjectFlags) const;
-    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius, FlagPredicate matchesObjectFlags,
+                                             const FlagPredicate& matchesObjectFlags) const;
+    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius, const FlagPredicate& matchesObjectFlags,
                                              int64_t minimumDistance) const;
-    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius, FlagPredicate matchesObjectFlags,
+    ISpatialObject* GetNearestObjectInRadius(Math::Vector2Fixed point, int64_t radius, const FlagPredicate& matchesObjectFlags,
                                              ObjectPredicate objectIsValid,
                                              int64_t minimumDistance = kNoMinimumDistance) const;
 
     // Prefers a priority object within prioritySearchRadius; once one is found only
     // nearer priority objects replace it.
     ISpatialObject* GetNearestObjectInRadiusPriority(Math::Vector2Fixed point, int64_t radius,
-                                                     FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                                                     const FlagPredicate& matchesObjectFlags, ObjectPredicate objectIsValid,
                                                      int64_t prioritySearchRadius, ObjectPredicate isPriorityObject,
                                                      int64_t minimumDistance = kNoMinimumDistance) const;
 
     // Within prioritySearchRadius the highest priorityValue wins (ties: the nearer);
     // beyond it only the nearer.
     ISpatialObject* GetPriorityValueObjectInRadius(Math::Vector2Fixed point, int64_t radius,
-                                                   FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                                                   const FlagPredicate& matchesObjectFlags, ObjectPredicate objectIsValid,
                                                    int64_t prioritySearchRadius, PriorityValue priorityValue,
                                                    int64_t minimumDistance = kNoMinimumDistance) const;
 
     // The farthest candidate below radius, preferring priority objects.
     ISpatialObject* GetFarthestObjectInRadiusPriority(Math::Vector2Fixed point, int64_t radius,
-                                                      FlagPredicate matchesObjectFlags, ObjectPredicate objectIsValid,
+                                                      const FlagPredicate& matchesObjectFlags, ObjectPredicate objectIsValid,
                                                       int64_t prioritySearchRadius,
                                                       ObjectPredicate isPriorityObject) const;
 

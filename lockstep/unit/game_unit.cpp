@@ -27,7 +27,7 @@ constexpr int64_t kLastMillidegree = 359999;
 
 GameUnit::GameUnit(Avoidance::AvoidanceAgentParameters& avoidanceAgentParameters)
     : Simulation::ILockstepSimulant(this),
-      SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}),
+      SpatialSystem::ISpatialObject({&Position, &RadiusFixed, &gameUnitObjectFlags}, this),
       avoidanceAgent(avoidanceAgentParameters) {}
 
 void GameUnit::AddToSimulation(Simulation::SimulationContext& context) {

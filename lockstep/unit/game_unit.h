@@ -43,8 +43,8 @@ public:
     GameUnit(const GameUnit&) = delete;
     GameUnit& operator=(const GameUnit&) = delete;
 
-    // As a spatial object (as a simulant the base keeps the answer).
-    GameUnit* AsGameUnit() noexcept final { return this; }
+    // Both bases keep the answer; this one picks neither.
+    GameUnit* AsGameUnit() noexcept { return this; }
 
     // Joins the loop (from the next frame on) and the frame hash (at once).
     void AddToSimulation(Simulation::SimulationContext& context);
@@ -89,6 +89,11 @@ public:
     Avoidance::AvoidanceAgent* spAvoidanceAgent() override { return &avoidanceAgent; }
     int32_t objectFlags() const final { return gameUnitObjectFlags; }
 
+    // The footprint and the flag word first, side by side: every query reads the three for each
+    // candidate it meets, and kept together they share a cache line more often than not.
+    Math::Vector2Fixed Position = Math::Vector2Fixed::Zero;
+    int64_t RadiusFixed = 0;
+    int32_t gameUnitObjectFlags = 0;
     Simulation::SimulationContext* simulationContext = nullptr;
     // True from AddToSimulation until the loop has removed the unit.
     bool Alive = false;
@@ -100,10 +105,8 @@ public:
     int32_t AvoidancePriority = 0;
     // Millidegrees per second; set by the derived facing, turning takes its speed as an argument.
     int32_t TurnSpeed = 0;
-    Math::Vector2Fixed Position = Math::Vector2Fixed::Zero;
     // Millidegrees, 0 along +Y, 90000 along +X.
     int64_t Rotation = 0;
-    int64_t RadiusFixed = 0;
     // Milli-units per second; 0 makes the unit immobile for avoidance.
     int32_t MaxVelocityFixed = 0;
     // The last measured distance to the seek target.
@@ -114,7 +117,6 @@ public:
     bool isForcedMovement = false;
     bool isDestructibleObject = false;
     bool isCapturePoint = false;
-    int32_t gameUnitObjectFlags = 0;
     // A neighbour must share a bit with each of these.
     int32_t avoidanceSearchFlags = 0;
     int32_t requiredSearchFlags = 0;
