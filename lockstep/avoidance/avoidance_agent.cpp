@@ -41,6 +41,18 @@ constexpr Vector2Fixed AvoidanceScaledQuotient(Vector2Fixed v, int64_t b) {
     return v / b;
 }
 
+// The time horizon every battle runs with (the parameters' default).
+constexpr int64_t kDefaultTimeHorizon = 10000;
+
+// relPos scaled by 1000 and divided by the time horizon, as AvoidanceScaledQuotient gives it.
+// Under the default horizon the divisor is a constant, which the compiler turns into a
+// multiplication: the same truncated quotients without the two divisions of every cone line.
+inline Vector2Fixed HorizonQuotient(Vector2Fixed v, int64_t timeHorizon, bool defaultHorizon) {
+    if (defaultHorizon)
+        return Vector2Fixed(WrapMul(v.X, 1000) / kDefaultTimeHorizon, WrapMul(v.Y, 1000) / kDefaultTimeHorizon);
+    return AvoidanceScaledQuotient(v, timeHorizon);
+}
+
 constexpr int32_t kEqualPriorityShare = 500;
 constexpr int32_t kImmobileShare = 1000;
 
@@ -80,6 +92,7 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
     // No obstacles: the lines are the neighbours' alone.
     constexpr int32_t numObstLines = 0;
     const int64_t timeHorizon = parameters->timeHorizonFixed;
+    const bool defaultHorizon = timeHorizon == kDefaultTimeHorizon;
     const int64_t lowerPriorityShare = parameters->lowerPriorityContribution;
 
     // The agent's own values, read once: the lines written below are 64-bit values the
@@ -127,7 +140,7 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
         Vector2Fixed u;
         if (cRSq < distSq) {
             // No collision yet: the velocity obstacle is a truncated cone.
-            const Vector2Fixed w = relVel - AvoidanceScaledQuotient(relPos, timeHorizon);
+            const Vector2Fixed w = relVel - HorizonQuotient(relPos, timeHorizon, defaultHorizon);
             const int64_t wLenSq = w.LengthSquared();
             const int64_t dot1 = w * relPos;
 
