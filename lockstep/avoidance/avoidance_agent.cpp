@@ -200,7 +200,11 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
 
     computeNeighbors(acquireNeighbors);
 
-    const int64_t invTimeStep = Div(1000000, elapsedMilliseconds);
+    // The inverse frame time is needed only against an overlapping neighbour: worked out
+    // where one is met, the frame checked here as the division would check it.
+    Math::CheckDivisor<int64_t>(1000000, elapsedMilliseconds);
+    bool haveInvTimeStep = false;
+    int64_t invTimeStep = 0;
     std::vector<Line>& orcaLines = parameters->orcaLines;
     // No obstacles: the lines are the neighbours' alone.
     constexpr int32_t numObstLines = 0;
@@ -284,6 +288,10 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
             }
         } else {
             // Already overlapping: resolve within one frame.
+            if (!haveInvTimeStep) {
+                invTimeStep = 1000000 / elapsedMilliseconds;
+                haveInvTimeStep = true;
+            }
             const Vector2Fixed w = relVel - relPos * invTimeStep;
             const int64_t wLen = w.Length();
             if (wLen == 0) continue;
