@@ -41,7 +41,6 @@ public:
     int64_t spRadiusDirect() const { return words_.radius != nullptr ? *words_.radius : spRadius(); }
     int32_t spFlags() const { return words_.flags != nullptr ? *words_.flags : objectFlags(); }
 
-protected:
     // The members that spPosition(), spRadius() and objectFlags() return, for an object whose
     // accessors return exactly those and that no subclass can override; each may be left null,
     // and each must live as long as the object.
@@ -50,7 +49,10 @@ protected:
         const int64_t* radius = nullptr;
         const int32_t* flags = nullptr;
     };
+    // Those members, for a list that reads them without going through the object each time.
+    const DirectWords& spDirectWords() const noexcept { return words_; }
 
+protected:
     ISpatialObject() = default;
     ISpatialObject(const ISpatialObject&) = default;
     ISpatialObject& operator=(const ISpatialObject&) = default;

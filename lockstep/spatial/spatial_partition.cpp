@@ -21,6 +21,10 @@ using Math::WrapSub;
 
 namespace {
 
+// From this many live big objects on, the nearest searches pass over the far ones unmeasured
+// (a battle's searches meet about 10, a crowd of 25 a side about 40).
+constexpr std::size_t kFarBoundFromObjects = 24;
+
 // Room for a battle's usual population, so that filing does not grow the lists.
 constexpr std::size_t kReservedPerBox = 8;
 constexpr std::size_t kReservedBigObjects = 64;
@@ -49,6 +53,7 @@ SpatialPartition::SpatialPartition() {
     bigUnits_.reserve(kReservedBigObjects);
     bigFlagGroup_.reserve(kReservedBigObjects);
     liveBigIndices_.reserve(kReservedBigObjects);
+    liveBigObjects_.reserve(kReservedBigObjects);
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
     bigFootprints_.reserve(kReservedBigObjects);
@@ -176,6 +181,23 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
     list.push_back(&spObject);
     smallBoxFlags_[cell] |= flags;
     ++boxChanges_;
+}
+
+const std::vector<SpatialPartition::LiveBigObject>& SpatialPartition::LiveBigObjects() const {
+    if (liveBigObjectsAt_ == bigChanges_) return liveBigObjects_;
+    liveBigObjects_.resize(liveBigIndices_.size());
+    for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
+        ISpatialObject* object = bigUnits_[liveBigIndices_[j]];
+        const ISpatialObject::DirectWords& words = object->spDirectWords();
+        LiveBigObject& big = liveBigObjects_[j];
+        big.object = object;
+        big.position = words.position;
+        big.radius = words.radius;
+        // All three named, or the accessors answer for all three.
+        big.flags = words.position != nullptr && words.radius != nullptr ? words.flags : nullptr;
+    }
+    liveBigObjectsAt_ = bigChanges_;
+    return liveBigObjects_;
 }
 
 // ---- The big objects' grid ----
@@ -488,11 +510,25 @@ const SearchPattern& SpatialPartition::patternByInitialRow(int32_t startColumn) 
 // A visit that offers Worthless(distance) says that it would change nothing for a candidate at
 // that distance, whatever the candidate: the object test (which has no effects) is then left out.
 template <typename Visit>
+bool WorthOffering(const Visit& visit, int64_t distance) noexcept {
+    if constexpr (requires { { visit.Worthless(distance) } -> std::same_as<bool>; })
+        return !visit.Worthless(distance);
+    return true;
+}
+
+// The distance from which on a visit finds every distance worthless, for one that names it (the
+// rest never ask: their scans are not bounded).
+template <typename Visit>
+int64_t WorthlessFromOf(const Visit& visit) noexcept {
+    if constexpr (requires { { visit.WorthlessFrom() } -> std::same_as<int64_t>; })
+        return visit.WorthlessFrom();
+    return SpatialPartition::kNoRadiusLimit;
+}
+
+template <typename Visit>
 void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPartition::ObjectPredicate objectIsValid,
                            Visit& visit, bool inBigScan) {
-    if constexpr (requires { { visit.Worthless(distance) } -> std::same_as<bool>; }) {
-        if (visit.Worthless(distance)) return;
-    }
+    if (!WorthOffering(visit, distance)) return;
     if (objectIsValid(object)) visit(object, distance, inBigScan);
 }
 
@@ -546,19 +582,66 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
             // file or clear: the lists are taken as they stand and read anew after one.
             const int32_t first = masks->first;
             const int32_t second = masks->second;
-            const uint32_t* indices = liveBigIndices_.data();
-            ISpatialObject* const* objects = bigUnits_.data();
-            const std::size_t count = liveBigIndices_.size();
-            for (std::size_t j = 0; j < count; ++j) {
-                const std::size_t i = indices[j];
-                ISpatialObject& object = *objects[i];
-                const int32_t flags = object.spFlags();
-                if ((flags & first) == 0 || (flags & second) == 0) continue;
-                OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, true);
-                if (bigChanges_ != bigChangesAtStart) {
-                    nextBig = i + 1;
-                    break;
+            const std::vector<LiveBigObject>& liveObjects = LiveBigObjects();
+            const LiveBigObject* live = liveObjects.data();
+            const std::size_t count = liveObjects.size();
+            // With `bounded`, an object certainly at or beyond the distance from which the visit
+            // finds every distance worthless is passed over unmeasured (FarBound). That pays where
+            // most objects that pass the flag test are far: in a crowd, not among a battle's few.
+            const auto scan = [&](auto bounded) {
+                constexpr bool kBounded = decltype(bounded)::value;
+                FarBound far(0);
+                if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
+                for (std::size_t j = 0; j < count; ++j) {
+                    const LiveBigObject& big = live[j];
+#ifndef NDEBUG
+                    if (big.flags != nullptr &&
+                        (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
+                         *big.radius != big.object->spRadius()))
+                        ThrowInvalidOperation("A big object's words differ from what its accessors return.");
+#endif
+                    int64_t distance;
+                    if (big.flags != nullptr) [[likely]] {
+                        const int32_t flags = *big.flags;
+                        if ((flags & first) == 0 || (flags & second) == 0) continue;
+                        const Vector2Fixed offset = point - *big.position;
+                        const int64_t radius = *big.radius;
+                        if constexpr (kBounded) {
+                            if (far.Beyond(offset.Abs(), radius)) {
+#ifndef NDEBUG
+                                if (WrapSub(GetDnDStyleDistance(offset), radius) < WorthlessFromOf(visit))
+                                    ThrowInvalidOperation("The far bound passed over a nearer big object.");
+#endif
+                                continue;
+                            }
+                        }
+                        distance = WrapSub(GetDnDStyleDistance(offset), radius);
+                    } else {
+                        const int32_t flags = big.object->spFlags();
+                        if ((flags & first) == 0 || (flags & second) == 0) continue;
+                        distance = DistanceFrom(point, *big.object);
+                    }
+                    if (!WorthOffering(visit, distance)) continue;
+                    // Only the object test runs the caller's code: the lists are read anew after it.
+                    const std::size_t i = liveBigIndices_[j];
+                    if (objectIsValid(*big.object)) {
+                        visit(*big.object, distance, true);
+                        if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
+                    }
+                    if (bigChanges_ != bigChangesAtStart) {
+                        nextBig = i + 1;
+                        return;
+                    }
                 }
+            };
+            if constexpr (requires { { visit.WorthlessFrom() } -> std::same_as<int64_t>; }) {
+                if (count >= kFarBoundFromObjects) {
+                    scan(std::true_type{});
+                } else {
+                    scan(std::false_type{});
+                }
+            } else {
+                scan(std::false_type{});
             }
         } else {
             for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
@@ -638,10 +721,24 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
     for (const BoxesOfFlagWord& group : BoxesByFlagWord()) {
         if (group.boxes.empty() || !matchesObjectFlags(group.word)) continue;
         const std::size_t boxes = group.boxes.size();
+        const Vector2Int* groupBoxes = group.boxes.data();
+        // Most boxes lie beyond reach: a box's place is read only once it is taken.
+        if (closestFromStart != nullptr) {
+            const int32_t* keys = group.offsetKeys.data();
+            for (std::size_t b = 0; b < boxes; ++b) {
+                const int64_t closest = closestFromStart[keys[b]];
+                if (stop(closest)) continue;
+                if (!take(groupBoxes[b], closest)) {
+                    WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
+                                    visit);
+                    return;
+                }
+            }
+            continue;
+        }
         for (std::size_t b = 0; b < boxes; ++b) {
-            const Vector2Int box = group.boxes[b];
-            const int64_t closest = closestFromStart != nullptr ? closestFromStart[group.offsetKeys[b]]
-                                                                : ClosestDistanceOf(box.X - start.X, box.Y - start.Y);
+            const Vector2Int box = groupBoxes[b];
+            const int64_t closest = ClosestDistanceOf(box.X - start.X, box.Y - start.Y);
             if (stop(closest)) continue;
             if (!take(box, closest)) {
                 WalkPatternFrom(0, start, pattern, point, matchesObjectFlags, objectIsValid, skipEmptyBoxes, stop,
@@ -697,7 +794,9 @@ ISpatialObject* SpatialPartition::GetNearestObjectInRadius(Vector2Fixed point, i
         ISpatialObject* best = nullptr;
         int64_t bestDistance;
         int64_t minimumDistance;
-        bool Worthless(int64_t d) const noexcept { return !(minimumDistance < d && d < bestDistance); }
+        bool Worthless(int64_t d) const noexcept { return !((minimumDistance < d) & (d < bestDistance)); }
+        // Every distance from this one on is worthless.
+        int64_t WorthlessFrom() const noexcept { return bestDistance; }
         void operator()(ISpatialObject& object, int64_t d, bool) noexcept {
             if (Worthless(d)) return;
             best = &object;

@@ -295,6 +295,27 @@ private:
     // query divides twice; a division takes several times as long as a multiplication).
     int64_t DivideByBox(int64_t a) const;
     static int64_t DistanceFrom(Math::Vector2Fixed point, const ISpatialObject& spObject) noexcept;
+    // Passes over an object certainly at or beyond a distance `bound` without measuring it. The
+    // octagonal length of a vector whose absolute components are lo <= hi is at least
+    // floor(hi * fudgeFactor / 1000): its 1414 term adds at least the shorter component (floor of
+    // 1.414 lo is at least lo), and both truncations only round down. So where nothing wraps
+    // (both components in [0, 2^40), the radius in [0, 2^50)), hi * fudgeFactor - 1000 * radius
+    // >= 1000 * bound proves length - radius >= bound. The bound is kept times 1000, clamped to +-2^52 (a bound
+    // above that passes over nothing: the left side stays below 2^50; one below is raised, which
+    // passes over less).
+    struct FarBound {
+        static constexpr int64_t kMostBound = int64_t{1} << 52;
+        int64_t scaled = 0;
+        explicit FarBound(int64_t bound) noexcept
+            : scaled((bound < -kMostBound ? -kMostBound : bound > kMostBound ? kMostBound : bound) * 1000) {}
+        // For the absolute components of the object's offset (Vector2Fixed::Abs) and its radius.
+        bool Beyond(Math::Vector2Fixed absolute, int64_t radius) const noexcept {
+            const int64_t hi = absolute.X < absolute.Y ? absolute.Y : absolute.X;
+            const bool measured = (((static_cast<uint64_t>(absolute.X) | static_cast<uint64_t>(absolute.Y)) >> 40) |
+                                   (static_cast<uint64_t>(radius) >> 50)) == 0;
+            return measured & (Math::WrapSub(Math::WrapMul(hi, fudgeFactor), Math::WrapMul(radius, 1000)) >= scaled);
+        }
+    };
 
     // Scans the big objects, then walks the boxes from point's box; calls
     // visit(object, distance, inBigScan) for every candidate and stops the box walk
@@ -434,6 +455,21 @@ private:
     std::vector<uint8_t> bigFlagGroup_;
     // The indices in bigUnits_ of the objects whose word is read anew, in filing order.
     std::vector<uint32_t> liveBigIndices_;
+    // [j]: the object at liveBigIndices_[j] with the members its words live in, so that a query's
+    // scan reads these records in order and then the object's own words, not its header first
+    // (a dependent load more for every object). The words are read at each test, as they stand:
+    // only where they live is kept, and that stays while the object is filed. flags is null for an
+    // object that does not name all three: its accessors answer instead. Built on demand for the
+    // list as it stands (liveBigObjectsAt_ = bigChanges_ then): once a frame, by its first query.
+    struct LiveBigObject {
+        const int32_t* flags = nullptr;
+        const Math::Vector2Fixed* position = nullptr;
+        const int64_t* radius = nullptr;
+        ISpatialObject* object = nullptr;
+    };
+    const std::vector<LiveBigObject>& LiveBigObjects() const;
+    mutable std::vector<LiveBigObject> liveBigObjects_;
+    mutable uint64_t liveBigObjectsAt_ = ~uint64_t{0};
     // Counts every change of the big objects' list, as boxChanges_ does for the boxes.
     uint64_t bigChanges_ = 0;
     // The distinct flag words of this frame's fixed big objects, in the order first filed.
@@ -549,15 +585,11 @@ inline Math::Vector2Int SpatialPartition::ClampedBox(Math::Vector2Fixed coordina
 
 inline int64_t SpatialPartition::GetDnDStyleDistance(Math::Vector2Fixed vector) noexcept {
     const Math::Vector2Fixed a = vector.Abs();
-    int64_t lo;
-    int64_t hi;
-    if (a.Y < a.X) {
-        lo = a.Y;
-        hi = a.X;
-    } else {
-        lo = a.X;
-        hi = a.Y;
-    }
+    // Picked without a branch (conditional moves): which component is the longer follows no
+    // pattern a predictor could learn.
+    const bool yShorter = a.Y < a.X;
+    const int64_t lo = yShorter ? a.Y : a.X;
+    const int64_t hi = yShorter ? a.X : a.Y;
     const int64_t d = Math::WrapAdd(Math::WrapMul(lo, squareRootOfTwo) / 1000, Math::WrapSub(hi, lo));
     return Math::WrapMul(d, fudgeFactor) / 1000;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -50,6 +51,26 @@ public:
     int32_t flags;
     // Like a blocker: the partition may read the word once, when the body is filed.
     bool fixedFlags = false;
+    AvoidanceAgent agent;
+};
+
+// A body that names its members, as a unit does: the partition may read its words through them.
+class DirectWalkBody : public ISpatialObject {
+public:
+    DirectWalkBody(Vector2Fixed position, int64_t radius, int32_t flags)
+        : ISpatialObject(DirectWords{&this->position, &this->radius, &this->flags}),
+          position(position),
+          radius(radius),
+          flags(flags),
+          agent(WalkSharedAgentParameters()) {}
+    int64_t spRadius() const final { return radius; }
+    Vector2Fixed spPosition() const final { return position; }
+    AvoidanceAgent* spAvoidanceAgent() final { return &agent; }
+    int32_t objectFlags() const final { return flags; }
+
+    Vector2Fixed position;
+    int64_t radius;
+    int32_t flags;
     AvoidanceAgent agent;
 };
 
@@ -391,6 +412,73 @@ TEST_P(SpatialWalkOrderTest, BigObjectsFiledDuringTheBigObjectWalkAreMetInTheirT
     EXPECT_EQ(met, (std::vector<ISpatialObject*>{&first, &second, &lateFixed, &lateLive, &small}));
 }
 
+// Big bodies that name their members and bodies that answer through their accessors, filed
+// together; then, as units do after the frame's gatherings, the big ones move and some change
+// their flag words before the searches. Every search finds what the walk over the bodies as they
+// stand now finds, through the inline two-mask test and through a called one alike.
+TEST_P(SpatialWalkOrderTest, SearchesReadEveryBigObjectsWordsAsTheyStandAtTheSearch) {
+    struct TeamTest {
+        int32_t team;
+        bool operator()(int32_t f) const noexcept { return (f & team) != 0 && (f & (team | kWalkPriority)) != 0; }
+        Quarrystone::Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+            return {team, team | kWalkPriority};
+        }
+    };
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int64_t> px(-GetParam().halfWidth, GetParam().halfWidth);
+    std::uniform_int_distribution<int64_t> py(-GetParam().halfHeight, GetParam().halfHeight);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::vector<std::unique_ptr<DirectWalkBody>> direct;
+    std::vector<std::unique_ptr<WalkBody>> plain;
+    for (int i = 0; i < 160; ++i) {
+        const int k = kind(random);
+        const int64_t radius = k < 5 ? 1000 + 500 * k : 300;
+        const int32_t flags = i % 2 == 0 ? kRed : kBlue;
+        const Vector2Fixed at{px(random) / 500 * 500, py(random) / 500 * 500};
+        if (i % 3 != 0) {
+            direct.push_back(std::make_unique<DirectWalkBody>(at, radius, flags));
+            partition.AddObject(*direct.back());
+        } else {
+            plain.push_back(std::make_unique<WalkBody>(at, radius, flags));
+            partition.AddObject(*plain.back());
+        }
+    }
+    ASSERT_GT(partition.bigUnits().size(), 40u);
+    // A search before anything moves reads the bodies' words once; what moves afterwards must
+    // still be read as it stands.
+    partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, TeamTest{kRed});
+    for (auto& body : direct) {
+        if (body->radius <= 1000) continue;
+        body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
+        if (kind(random) < 3) body->flags ^= kRed | kBlue;
+    }
+    for (auto& body : plain) {
+        if (body->radius <= 1000) continue;
+        body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
+        if (kind(random) < 3) body->flags ^= kRed | kBlue;
+    }
+    const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
+    int found = 0;
+    for (int q = 0; q < 200; ++q) {
+        const Vector2Fixed point{px(random), py(random)};
+        for (const int32_t team : {kRed, kBlue}) {
+            const TeamTest masked{team};
+            const FlagTest called = [team](int32_t f) { return (f & team) != 0; };
+            for (const int64_t radius : {int64_t{3000}, int64_t{20000}, SpatialPartition::kNoRadiusLimit}) {
+                ISpatialObject* expected = ReferenceNearest(partition, point, radius, called, valid,
+                                                            SpatialPartition::kNoMinimumDistance);
+                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, valid), expected);
+                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, called, valid), expected);
+                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, -500),
+                          ReferenceNearest(partition, point, radius, called, SpatialPartition::allObjectsAreValid,
+                                           -500));
+                found += expected != nullptr;
+            }
+        }
+    }
+    EXPECT_GT(found, 600);
+}
+
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {
     // Two bodies near the start and one far away; the object test, on meeting the first
     // near body, files a body nearer than the far one in a box the walk has not reached.
@@ -455,6 +543,84 @@ TEST_P(SpatialWalkOrderTest, ClearingDuringTheWalkEndsItsCandidates) {
             ASSERT_TRUE(partition.BoxContents({x, y}).empty());
             ASSERT_EQ(partition.BoxFlags({x, y}), 0);
         }
+}
+
+// The nearest search passes over a big object it can prove no nearer than its best so far without
+// measuring it. Table: a best at distance -5000 (a body of radius 5000 on the point), then a
+// second body at every offset of a range, with the radius that puts it one nearer, level or one
+// farther; and offsets and radii at and beyond where the proof holds (2^40, 2^50), negative ones,
+// and points off the body's axis. Only the body one nearer may win; level goes to the first.
+TEST(SpatialWalkOrderFarBound, ABigObjectNearerByOneIsNeverPassedOver) {
+    LockstepSimulation loop;
+    loop.SetSimulationFramesPerSecond(20);
+    SpatialPartition partition;
+    partition.InitializePartition({2000, 10, 80, 10000, 80000, 1000, 4000, true}, loop);
+    struct TeamTest {
+        bool operator()(int32_t f) const noexcept { return (f & kBlue) != 0; }
+        Quarrystone::Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+            return {kBlue, kBlue};
+        }
+    };
+    // Enough live big objects of the other team for the search to bound its scan.
+    std::vector<std::unique_ptr<DirectWalkBody>> others;
+    for (int i = 0; i < 40; ++i) others.push_back(std::make_unique<DirectWalkBody>(Vector2Fixed{i * 3000, 50000}, 1500, kRed));
+    struct Case {
+        Vector2Fixed point;
+        Vector2Fixed offset;  // of the second body from the point
+        int64_t extraRadius;  // added to the radius that puts it level
+        int64_t radius = 0;   // else this radius
+    };
+    std::vector<Case> cases;
+    for (int64_t hi = 0; hi <= 3000; hi += 1)
+        for (const int64_t lo : {int64_t{0}, hi / 3, hi})
+            for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}}) cases.push_back({{0, 0}, {hi, lo}, extra});
+    const int64_t wide[] = {(int64_t{1} << 40) - 1, int64_t{1} << 40, (int64_t{1} << 40) + 1, int64_t{1} << 45,
+                            (int64_t{1} << 50) - 2000, int64_t{1} << 52};
+    for (const int64_t hi : wide)
+        for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}, -(int64_t{1} << 51), int64_t{1} << 50}) {
+            cases.push_back({{0, 0}, {hi, 0}, extra});
+            cases.push_back({{0, 0}, {-hi, hi / 7}, extra});
+        }
+    // Far enough for the octagonal length to wrap to a nearer distance than the best's.
+    const Vector2Fixed wrapping[] = {{1087609157802800188, 362536385934266729},
+                                     {84901674587128350, 28300558195709450},
+                                     {267855067301902816, 267855067301902816},
+                                     {4573061871194423279, 4573061871194423279}};
+    for (const Vector2Fixed offset : wrapping) cases.push_back({{0, 0}, offset, 0, 1001});
+    // A component whose absolute value wraps to itself (the most negative one).
+    for (const int64_t y : {int64_t{0}, int64_t{4000}, int64_t{1} << 39})
+        for (const int64_t radius : {int64_t{1001}, int64_t{6000}, int64_t{1} << 45}) {
+            cases.push_back({{0, 0}, {std::numeric_limits<int64_t>::min(), y}, 0, radius});
+            cases.push_back({{0, 0}, {y, std::numeric_limits<int64_t>::min()}, 0, radius});
+        }
+    for (int64_t k = -40; k <= 40; ++k)
+        for (const int64_t extra : {int64_t{-1}, int64_t{0}, int64_t{1}})
+            cases.push_back({{700 * k, -13 * k}, {-k * 977, k * 331}, extra});
+    int nearerWon = 0;
+    for (const Case& c : cases) {
+        partition.ClearObjects();
+        for (auto& other : others) partition.AddObject(*other);
+        DirectWalkBody first(c.point, 5000, kBlue);
+        const int64_t level = SpatialPartition::GetDnDStyleDistance(c.offset) + 5000;
+        const int64_t radius = c.radius != 0 ? c.radius : Quarrystone::Lockstep::Math::WrapAdd(level, c.extraRadius);
+        DirectWalkBody second(c.point + c.offset, radius, kBlue);
+        if (radius <= 1000) continue;  // not a big object
+        partition.AddObject(first);
+        partition.AddObject(second);
+        const int64_t firstDistance = -5000;
+        const int64_t secondDistance = Quarrystone::Lockstep::Math::WrapSub(
+            SpatialPartition::GetDnDStyleDistance(c.point - second.position), radius);
+        ISpatialObject* expected = secondDistance < firstDistance ? static_cast<ISpatialObject*>(&second) : &first;
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset.X << ", " << c.offset.Y << " radius " << radius
+                                        << " point " << c.point.X << ", " << c.point.Y);
+        ASSERT_EQ(partition.GetNearestObjectInRadius(c.point, SpatialPartition::kNoRadiusLimit, TeamTest{}), expected);
+        ASSERT_EQ(partition.GetNearestObjectInRadius(c.point, SpatialPartition::kNoRadiusLimit, TeamTest{}),
+                  ReferenceNearest(partition, c.point, SpatialPartition::kNoRadiusLimit,
+                                   [](int32_t f) { return (f & kBlue) != 0; }, SpatialPartition::allObjectsAreValid,
+                                   SpatialPartition::kNoMinimumDistance));
+        nearerWon += expected == &second;
+    }
+    EXPECT_GT(nearerWon, 3000);
 }
 
 // A grid of more offsets than the table of closest distances by signed offset holds reads the
