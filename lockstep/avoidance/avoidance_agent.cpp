@@ -41,6 +41,131 @@ constexpr Vector2Fixed AvoidanceScaledQuotient(Vector2Fixed v, int64_t b) {
     return v / b;
 }
 
+// The time horizon every battle runs with (the parameters' default).
+constexpr int64_t kDefaultTimeHorizon = 10000;
+
+// relPos scaled by 1000 and divided by the time horizon, as AvoidanceScaledQuotient gives it.
+// Under the default horizon the divisor is a constant, which the compiler turns into a
+// multiplication: the same truncated quotients without the two divisions of every cone line.
+inline Vector2Fixed HorizonQuotient(Vector2Fixed v, int64_t timeHorizon, bool defaultHorizon) {
+    if (defaultHorizon)
+        return Vector2Fixed(WrapMul(v.X, 1000) / kDefaultTimeHorizon, WrapMul(v.Y, 1000) / kDefaultTimeHorizon);
+    return AvoidanceScaledQuotient(v, timeHorizon);
+}
+
+// The linear programs over lines[0, count), the caller having checked the bounds. The
+// result is the caller's local, not the agent's member: the programs read and write it
+// many times, and through the member every write went to memory in word stores that a
+// later whole-vector read had to wait for; the agent's new velocity is written once.
+inline bool Program1(const Line* lines, int32_t lineNo, int32_t radius, Vector2Fixed optVelocity, bool directionOpt,
+                     Vector2Fixed& result) {
+    const Line& L = lines[lineNo];
+
+    const int64_t dot = L.point * L.direction;
+    const int64_t disc = WrapSub(WrapAdd(MulScaled(dot, dot), RadiusSquared32(radius)), L.point.LengthSquared());
+    if (disc < 0) return false;  // the line misses the speed circle
+
+    const int64_t sq = IntExtensions::ISqrtFixed(disc);
+    int64_t tLeft = WrapSub(WrapNeg(dot), sq);
+    int64_t tRight = WrapAdd(WrapNeg(dot), sq);
+
+    for (int32_t i = 0; i < lineNo; ++i) {
+        const Line& other = lines[i];
+        const int64_t den = AvoidanceMath::Determinate(L.direction, other.direction);
+        const int64_t num = AvoidanceMath::Determinate(other.direction, L.point - other.point);
+        if (Parallel(den)) {
+            if (num < 0) return false;
+            continue;
+        }
+        const int64_t t = AvoidanceQuotientNotParallel(WrapMul(num, 1000), den);
+        if (den >= 0) {
+            tRight = IntExtensions::Min(tRight, t);
+        } else {
+            tLeft = IntExtensions::Max(tLeft, t);
+        }
+        if (tLeft > tRight) return false;
+    }
+
+    if (directionOpt) {
+        result = (optVelocity * L.direction > 0) ? L.point + tRight * L.direction : L.point + tLeft * L.direction;
+    } else {
+        const int64_t t = L.direction * (optVelocity - L.point);
+        if (t < tLeft) {
+            result = L.point + tLeft * L.direction;
+        } else if (t > tRight) {
+            result = L.point + tRight * L.direction;
+        } else {
+            result = L.point + t * L.direction;
+        }
+    }
+    return true;
+}
+
+// Returns the first line that could not be satisfied, count when none; result then holds
+// the velocity that satisfied the lines before it.
+inline int32_t Program2(const Line* lines, int32_t count, int32_t radius, Vector2Fixed optVelocity, bool directionOpt,
+                        Vector2Fixed& result) {
+    Vector2Fixed current;
+    if (directionOpt) {
+        current = optVelocity * static_cast<int64_t>(radius);
+    } else if (optVelocity.LengthSquared() > RadiusSquared32(radius)) {
+        current = optVelocity.Normalized() * static_cast<int64_t>(radius);
+    } else {
+        current = optVelocity;
+    }
+
+    for (int32_t i = 0; i < count; ++i) {
+        const Line& line = lines[i];
+        if (AvoidanceMath::Determinate(line.direction, line.point - current) > 0) {
+            // A failed program leaves its result alone: the last one stands.
+            if (!Program1(lines, i, radius, optVelocity, directionOpt, current)) {
+                result = current;
+                return i;
+            }
+        }
+    }
+    result = current;
+    return count;
+}
+
+// numObstLines and beginLine within [0, count], lines not projLines.
+void Program3(const Line* lines, int32_t count, int32_t numObstLines, int32_t beginLine, int32_t radius,
+              std::vector<Line>& projLines, Vector2Fixed& result) {
+    int64_t distance = 0;
+    for (int32_t i = beginLine; i < count; ++i) {
+        const Line& li = lines[i];
+        if (AvoidanceMath::Determinate(li.direction, li.point - result) <= distance) continue;
+
+        // The result violates line i by more than the best so far: find the velocity
+        // that violates the lines before it no more than it violates line i.
+        projLines.assign(lines, lines + numObstLines);
+        for (int32_t j = numObstLines; j < i; ++j) {
+            const Line& lj = lines[j];
+            Line projected;
+            const int64_t det = AvoidanceMath::Determinate(li.direction, lj.direction);
+            if (Parallel(det)) {
+                if (li.direction * lj.direction > 0) continue;  // same direction
+                projected.point = (li.point + lj.point) * static_cast<int64_t>(500);
+            } else {
+                const int64_t along =
+                    AvoidanceQuotientNotParallel(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
+                projected.point = li.point + along * li.direction;
+            }
+            projected.direction = (lj.direction - li.direction).Normalized();
+            projLines.push_back(projected);
+        }
+
+        const Vector2Fixed tempResult = result;
+        const Vector2Fixed optDirection(WrapNeg(li.direction.Y), li.direction.X);
+        const int32_t projCount = static_cast<int32_t>(projLines.size());
+        if (Program2(projLines.data(), projCount, radius, optDirection, true, result) < projCount) {
+            // Can only fail through rounding; keep the previous result then.
+            result = tempResult;
+        }
+        distance = AvoidanceMath::Determinate(li.direction, li.point - result);
+    }
+}
+
 constexpr int32_t kEqualPriorityShare = 500;
 constexpr int32_t kImmobileShare = 1000;
 
@@ -75,11 +200,16 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
 
     computeNeighbors(acquireNeighbors);
 
-    const int64_t invTimeStep = Div(1000000, elapsedMilliseconds);
+    // The inverse frame time is needed only against an overlapping neighbour: worked out
+    // where one is met, the frame checked here as the division would check it.
+    Math::CheckDivisor<int64_t>(1000000, elapsedMilliseconds);
+    bool haveInvTimeStep = false;
+    int64_t invTimeStep = 0;
     std::vector<Line>& orcaLines = parameters->orcaLines;
     // No obstacles: the lines are the neighbours' alone.
     constexpr int32_t numObstLines = 0;
     const int64_t timeHorizon = parameters->timeHorizonFixed;
+    const bool defaultHorizon = timeHorizon == kDefaultTimeHorizon;
     const int64_t lowerPriorityShare = parameters->lowerPriorityContribution;
 
     // The agent's own values, read once: the lines written below are 64-bit values the
@@ -127,7 +257,7 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
         Vector2Fixed u;
         if (cRSq < distSq) {
             // No collision yet: the velocity obstacle is a truncated cone.
-            const Vector2Fixed w = relVel - AvoidanceScaledQuotient(relPos, timeHorizon);
+            const Vector2Fixed w = relVel - HorizonQuotient(relPos, timeHorizon, defaultHorizon);
             const int64_t wLenSq = w.LengthSquared();
             const int64_t dot1 = w * relPos;
 
@@ -158,6 +288,10 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
             }
         } else {
             // Already overlapping: resolve within one frame.
+            if (!haveInvTimeStep) {
+                invTimeStep = 1000000 / elapsedMilliseconds;
+                haveInvTimeStep = true;
+            }
             const Vector2Fixed w = relVel - relPos * invTimeStep;
             const int64_t wLen = w.Length();
             if (wLen == 0) continue;
@@ -177,80 +311,23 @@ void AvoidanceAgent::computeNewVelocity(int64_t elapsedMilliseconds, AcquireNeig
     }
     orcaLines.resize(lineCount);
 
-    const int32_t lineFail = linearProgram2(orcaLines, maxSpeedFixed, prefVelocity_, false, newVelocity_);
-    if (lineFail < static_cast<int32_t>(orcaLines.size())) {
-        linearProgram3(orcaLines, numObstLines, lineFail, maxSpeedFixed, newVelocity_);
-    }
+    const int32_t count = static_cast<int32_t>(lineCount);
+    Vector2Fixed result;
+    const int32_t lineFail = Program2(lines, count, maxSpeedFixed, prefVelocity_, false, result);
+    if (lineFail < count) Program3(lines, count, numObstLines, lineFail, maxSpeedFixed, parameters->program3Lines, result);
+    newVelocity_ = result;
 }
 
 bool AvoidanceAgent::linearProgram1(const std::vector<Line>& lines, int32_t lineNo, int32_t radius,
                                     Vector2Fixed optVelocity, bool directionOpt, Vector2Fixed& result) const {
     if (lineNo < 0 || static_cast<size_t>(lineNo) >= lines.size())
         throw ArgumentOutOfRangeException("lineNo");
-    const Line& L = lines[static_cast<size_t>(lineNo)];
-
-    const int64_t dot = L.point * L.direction;
-    const int64_t disc = WrapSub(WrapAdd(MulScaled(dot, dot), RadiusSquared32(radius)), L.point.LengthSquared());
-    if (disc < 0) return false;  // the line misses the speed circle
-
-    const int64_t sq = IntExtensions::ISqrtFixed(disc);
-    int64_t tLeft = WrapSub(WrapNeg(dot), sq);
-    int64_t tRight = WrapAdd(WrapNeg(dot), sq);
-
-    for (int32_t i = 0; i < lineNo; ++i) {
-        const Line& other = lines[static_cast<size_t>(i)];
-        const int64_t den = AvoidanceMath::Determinate(L.direction, other.direction);
-        const int64_t num = AvoidanceMath::Determinate(other.direction, L.point - other.point);
-        if (Parallel(den)) {
-            if (num < 0) return false;
-            continue;
-        }
-        const int64_t t = AvoidanceQuotientNotParallel(WrapMul(num, 1000), den);
-        if (den >= 0) {
-            tRight = IntExtensions::Min(tRight, t);
-        } else {
-            tLeft = IntExtensions::Max(tLeft, t);
-        }
-        if (tLeft > tRight) return false;
-    }
-
-    if (directionOpt) {
-        result = (optVelocity * L.direction > 0) ? L.point + tRight * L.direction : L.point + tLeft * L.direction;
-    } else {
-        const int64_t t = L.direction * (optVelocity - L.point);
-        if (t < tLeft) {
-            result = L.point + tLeft * L.direction;
-        } else if (t > tRight) {
-            result = L.point + tRight * L.direction;
-        } else {
-            result = L.point + t * L.direction;
-        }
-    }
-    return true;
+    return Program1(lines.data(), lineNo, radius, optVelocity, directionOpt, result);
 }
 
 int32_t AvoidanceAgent::linearProgram2(const std::vector<Line>& lines, int32_t radius, Vector2Fixed optVelocity,
                                        bool directionOpt, Vector2Fixed& result) const {
-    if (directionOpt) {
-        result = optVelocity * static_cast<int64_t>(radius);
-    } else if (optVelocity.LengthSquared() > RadiusSquared32(radius)) {
-        result = optVelocity.Normalized() * static_cast<int64_t>(radius);
-    } else {
-        result = optVelocity;
-    }
-
-    const int32_t count = static_cast<int32_t>(lines.size());
-    for (int32_t i = 0; i < count; ++i) {
-        const Line& line = lines[static_cast<size_t>(i)];
-        if (AvoidanceMath::Determinate(line.direction, line.point - result) > 0) {
-            const Vector2Fixed tempResult = result;
-            if (!linearProgram1(lines, i, radius, optVelocity, directionOpt, result)) {
-                result = tempResult;
-                return i;
-            }
-        }
-    }
-    return count;
+    return Program2(lines.data(), static_cast<int32_t>(lines.size()), radius, optVelocity, directionOpt, result);
 }
 
 void AvoidanceAgent::linearProgram3(const std::vector<Line>& lines, int32_t numObstLines, int32_t beginLine,
@@ -260,39 +337,9 @@ void AvoidanceAgent::linearProgram3(const std::vector<Line>& lines, int32_t numO
     const int32_t count = static_cast<int32_t>(lines.size());
     if (numObstLines < 0 || numObstLines > count) throw ArgumentOutOfRangeException("numObstLines");
     if (beginLine < 0) throw ArgumentOutOfRangeException("beginLine");
-
-    int64_t distance = 0;
-    for (int32_t i = beginLine; i < count; ++i) {
-        const Line& li = lines[static_cast<size_t>(i)];
-        if (AvoidanceMath::Determinate(li.direction, li.point - result) <= distance) continue;
-
-        // The result violates line i by more than the best so far: find the velocity
-        // that violates the lines before it no more than it violates line i.
-        projLines.assign(lines.begin(), lines.begin() + numObstLines);
-        for (int32_t j = numObstLines; j < i; ++j) {
-            const Line& lj = lines[static_cast<size_t>(j)];
-            Line projected;
-            const int64_t det = AvoidanceMath::Determinate(li.direction, lj.direction);
-            if (Parallel(det)) {
-                if (li.direction * lj.direction > 0) continue;  // same direction
-                projected.point = (li.point + lj.point) * static_cast<int64_t>(500);
-            } else {
-                const int64_t along =
-                    AvoidanceQuotientNotParallel(WrapMul(AvoidanceMath::Determinate(lj.direction, li.point - lj.point), 1000), det);
-                projected.point = li.point + along * li.direction;
-            }
-            projected.direction = (lj.direction - li.direction).Normalized();
-            projLines.push_back(projected);
-        }
-
-        const Vector2Fixed tempResult = result;
-        const Vector2Fixed optDirection(WrapNeg(li.direction.Y), li.direction.X);
-        if (linearProgram2(projLines, radius, optDirection, true, result) < static_cast<int32_t>(projLines.size())) {
-            // Can only fail through rounding; keep the previous result then.
-            result = tempResult;
-        }
-        distance = AvoidanceMath::Determinate(li.direction, li.point - result);
-    }
+    Vector2Fixed current = result;
+    Program3(lines.data(), count, numObstLines, beginLine, radius, projLines, current);
+    result = current;
 }
 
 }  // namespace Quarrystone::Lockstep::Avoidance
