@@ -74,7 +74,9 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
-    std::size_t nextBlockSize_ = 256 * 1024;
+    // The first block holds a whole battle of the bundled rules' size (its objects take about
+    // 270 KiB), so that its deployments take nothing from the heap after the battle's start.
+    std::size_t nextBlockSize_ = 512 * 1024;
     std::array<FreePiece*, kClassCount> freeLists_{};
     std::size_t outstanding_ = 0;
 };
