@@ -44,13 +44,11 @@ constexpr Vector2Fixed AvoidanceScaledQuotient(Vector2Fixed v, int64_t b) {
 // The time horizon every battle runs with (the parameters' default).
 constexpr int64_t kDefaultTimeHorizon = 10000;
 
-// relPos scaled by 1000 and divided by the time horizon, as AvoidanceScaledQuotient gives it.
-// Under the default horizon the divisor is a constant, which the compiler turns into a
-// multiplication: the same truncated quotients without the two divisions of every cone line.
+// AvoidanceScaledQuotient by the time horizon. Under the default horizon the divisor is a
+// constant, which the compiler turns into a multiplication: the same truncated quotients
+// without the two divisions of every cone line.
 inline Vector2Fixed HorizonQuotient(Vector2Fixed v, int64_t timeHorizon, bool defaultHorizon) {
-    if (defaultHorizon)
-        return Vector2Fixed(WrapMul(v.X, 1000) / kDefaultTimeHorizon, WrapMul(v.Y, 1000) / kDefaultTimeHorizon);
-    return AvoidanceScaledQuotient(v, timeHorizon);
+    return defaultHorizon ? AvoidanceScaledQuotient(v, kDefaultTimeHorizon) : AvoidanceScaledQuotient(v, timeHorizon);
 }
 
 // The linear programs over lines[0, count), the caller having checked the bounds. The

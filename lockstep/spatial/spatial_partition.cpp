@@ -327,12 +327,6 @@ bool SpatialPartition::ObjectInRadius(Vector2Fixed centerPoint, int64_t radius,
     return DistanceFrom(centerPoint, spatialObject) <= radius;
 }
 
-bool SpatialPartition::ValidObjectInRadius(Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
-                                           const FlagPredicate& matchesObjectFlags) {
-    if (!matchesObjectFlags(spatialObject.spFlags())) return false;
-    return ObjectInRadius(centerPoint, radius, spatialObject);
-}
-
 
 
 bool SpatialPartition::ObjectInRectangle(Vector2Fixed upperRightCorner, Vector2Fixed lowerLeftCorner,

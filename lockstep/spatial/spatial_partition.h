@@ -182,8 +182,14 @@ public:
     // The object's footprint reaches within radius of centerPoint.
     static bool ObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius,
                                const ISpatialObject& spatialObject) noexcept;
-    static bool ValidObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius, ISpatialObject& spatialObject,
-                                    const FlagPredicate& matchesObjectFlags);
+    // The object's flags pass the test and its footprint reaches within radius of centerPoint.
+    // Inline with the caller's own test, which runs first: the attacks ask it of their targets
+    // every frame.
+    template <typename Test>
+    static bool ValidObjectInRadius(Math::Vector2Fixed centerPoint, int64_t radius,
+                                    const ISpatialObject& spatialObject, Test&& matchesObjectFlags) {
+        return matchesObjectFlags(spatialObject.spFlags()) && ObjectInRadius(centerPoint, radius, spatialObject);
+    }
     // The gap between two footprints; negative when they overlap.
     static int64_t GetDistanceBetweenObjects(const ISpatialObject& spObject,
                                              const ISpatialObject& otherSpObject) noexcept;

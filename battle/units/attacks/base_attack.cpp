@@ -55,10 +55,8 @@ bool BaseAttack::TargetInRange(Unit& unit, Unit& target, int64_t range) {
     if (!unit.unitStatsModifier || !unit.unitStatsModifier->targetSearchStat) [[unlikely]]
         ThrowInvalidOperation("The attacking unit has no target search stat.");
     const TargetSearchStatModifier& search = *unit.unitStatsModifier->targetSearchStat;
-    // ValidObjectInRadius's two tests, the flag test inline rather than called through a
-    // reference to a callable (every approaching or attacking unit, every frame).
-    using Lockstep::SpatialSystem::SpatialPartition;
-    return search.targetVerificationPredicate(target.spFlags()) && SpatialPartition::ObjectInRadius(unit.Position, range, target);
+    return Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
+        unit.Position, range, target, [&search](int32_t flags) { return search.targetVerificationPredicate(flags); });
 }
 
 void BaseAttack::TargetFound(Unit& unit, int32_t /*targetIndex*/, Unit* targetUnit) {

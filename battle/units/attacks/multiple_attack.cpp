@@ -129,9 +129,9 @@ void MultipleAttacksBase::Attack(Unit& unit, int64_t elapsedMilliseconds) {
                 const Vector2Fixed gun = unit.Position + Vector2Fixed(stats.attackPositionOffsets[MultipleAttackEntry(stats.attackPositionOffsets, i)]);
                 const int64_t range = stats.attackRanges[MultipleAttackEntry(stats.attackRanges, i)];
                 const TargetSearchStatModifier& search = SearchStats(unit);
-                // ValidObjectInRadius's two tests, the flag test inline.
-                if (search.targetVerificationPredicate(target->spFlags()) &&
-                    Lockstep::SpatialSystem::SpatialPartition::ObjectInRadius(gun, range, *target)) {
+                if (Lockstep::SpatialSystem::SpatialPartition::ValidObjectInRadius(
+                        gun, range, *target,
+                        [&search](int32_t flags) { return search.targetVerificationPredicate(flags); })) {
                     AttackVisuals::Started(unit, i, target);
                     status.currentAttackPhase = AttackPhase::StartingAttack;
                     status.currentAttackElapsedMilliseconds = elapsedMilliseconds;
