@@ -130,6 +130,10 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
         bigCellSide_ = 0;
     }
     bigIndexedAt_ = ~uint64_t{0};
+    // The row masks follow the grid: built anew with the next footprints.
+    footprintsAt_ = ~uint64_t{0};
+    bigFootprints_.clear();
+    bigRowMasksUsable_ = false;
     CreateSearchPatterns();
     lockstepSimulation.AddFrameHandler(*this);
 }
@@ -264,14 +268,78 @@ SpatialPartition::NeighborReach SpatialPartition::ReachOf(const Seeker& seeker, 
 
 const std::vector<SpatialPartition::BigFootprint>& SpatialPartition::BigFootprints() const {
     if (footprintsAt_ == bigChanges_) return bigFootprints_;
-    bigFootprints_.resize(bigUnits_.size());
-    for (std::size_t i = 0; i < bigUnits_.size(); ++i) {
+    const std::size_t count = bigUnits_.size();
+    // The rows depend on the footprints alone, index by index: with as many objects as last
+    // time, only the rows of a footprint that changed are redone.
+    bool reindex = bigFootprints_.size() != count;
+    bigFootprints_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const Vector2Fixed at = bigUnits_[i]->spPositionDirect();
         const int64_t radius = bigUnits_[i]->spRadiusDirect();
-        bigFootprints_[i] = Measurable(at, radius) ? BigFootprint{at.X, at.Y, 1000 * radius} : BigFootprint{};
+        const BigFootprint footprint = Measurable(at, radius) ? BigFootprint{at.X, at.Y, 1000 * radius} : BigFootprint{};
+        BigFootprint& kept = bigFootprints_[i];
+        if (footprint.x == kept.x && footprint.y == kept.y && footprint.radius1000 == kept.radius1000) continue;
+        kept = footprint;
+        if (!reindex) reindex = !MoveInBigRows(i);
     }
     footprintsAt_ = bigChanges_;
+    if (reindex) IndexBigRows();
+#ifndef NDEBUG
+    if (bigRowMasksUsable_) {
+        // The rows kept must be the rows built anew.
+        const std::vector<uint64_t> kept = bigRowMasks_;
+        IndexBigRows();
+        if (!bigRowMasksUsable_ || kept != bigRowMasks_)
+            ThrowInvalidOperation("The big objects' rows kept differ from the rows built anew.");
+    }
+#endif
     return bigFootprints_;
+}
+
+bool SpatialPartition::BigRowSpanOf(const BigFootprint& footprint, BigRowSpan& span) const {
+    if (footprint.radius1000 < 0) return false;
+    // The rows of the cells that IndexBigObjects lists the object in.
+    const int64_t reach = BigGridAxisReach(footprint.radius1000 / 1000);
+    span = {BigCellRow(footprint.y - reach), BigCellRow(footprint.y + reach)};
+    return true;
+}
+
+void SpatialPartition::IndexBigRows() const {
+    bigRowMasksUsable_ = false;
+    if (bigCellSide_ <= 0 || bigFootprints_.size() >= kBigGridMinObjects) return;
+    bigRowMasks_.assign(static_cast<std::size_t>(bigCellRows_), 0);
+    bigRowSpans_.resize(bigFootprints_.size());
+    for (std::size_t i = 0; i < bigFootprints_.size(); ++i) {
+        BigRowSpan& span = bigRowSpans_[i];
+        if (!BigRowSpanOf(bigFootprints_[i], span)) return;
+        for (int32_t y = span.first; y <= span.last; ++y) bigRowMasks_[static_cast<std::size_t>(y)] |= uint64_t{1} << i;
+    }
+    bigRowMasksUsable_ = true;
+}
+
+bool SpatialPartition::MoveInBigRows(std::size_t index) const {
+    if (!bigRowMasksUsable_) return false;
+    BigRowSpan span;
+    if (!BigRowSpanOf(bigFootprints_[index], span)) return false;
+    BigRowSpan& kept = bigRowSpans_[index];
+    if (span.first == kept.first && span.last == kept.last) return true;
+    const uint64_t bit = uint64_t{1} << index;
+    for (int32_t y = kept.first; y <= kept.last; ++y) bigRowMasks_[static_cast<std::size_t>(y)] &= ~bit;
+    for (int32_t y = span.first; y <= span.last; ++y) bigRowMasks_[static_cast<std::size_t>(y)] |= bit;
+    kept = span;
+    return true;
+}
+
+bool SpatialPartition::NearBigBits(const NeighborReach& reach, uint64_t& bits) const {
+    if (!bigRowMasksUsable_) return false;
+    // As NearBigObjects: an object within range has its reach and the gathering's meet along Y,
+    // so they share a row.
+    const int64_t axisReach = BigGridAxisReach(reach.length);
+    const int32_t y1 = BigCellRow(reach.position.Y + axisReach);
+    uint64_t near = 0;
+    for (int32_t y = BigCellRow(reach.position.Y - axisReach); y <= y1; ++y) near |= bigRowMasks_[static_cast<std::size_t>(y)];
+    bits = near;
+    return true;
 }
 
 const std::vector<uint32_t>* SpatialPartition::NearBigObjects(const Seeker& seeker, int64_t squareRange) const {

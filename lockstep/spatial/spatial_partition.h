@@ -413,14 +413,37 @@ private:
     const std::vector<BigFootprint>& BigFootprints() const;
     mutable std::vector<BigFootprint> bigFootprints_;
     mutable uint64_t footprintsAt_ = ~uint64_t{0};
+    // For fewer than 64 big objects, all measured, on a grid the big objects' grid can cover:
+    // [row of that grid] one bit per object (by index in bigUnits_) whose reach meets the row,
+    // as the grid's cells list them. Built with the footprints, and again only when one of
+    // them differs from the last ones built (a battle's big objects are mostly buildings and
+    // blockers, which stand still).
+    mutable std::vector<uint64_t> bigRowMasks_;
+    mutable bool bigRowMasksUsable_ = false;
+    // [index in bigUnits_]: the first and last row the object is in.
+    struct BigRowSpan {
+        int32_t first = 0;
+        int32_t last = -1;
+    };
+    mutable std::vector<BigRowSpan> bigRowSpans_;
+    void IndexBigRows() const;
+    // The rows of a measured footprint; false for one that is not.
+    bool BigRowSpanOf(const BigFootprint& footprint, BigRowSpan& span) const;
+    // Moves the object at index to the rows of its footprint as it now stands; false when the
+    // rows must be built anew (they are not usable, or the footprint is not measured).
+    bool MoveInBigRows(std::size_t index) const;
+    // The objects of the row masks that a gathering of this reach meets, a superset of those
+    // within range (as NearBigObjects); false when the masks cannot bound it. Needs the
+    // footprints as they stand (BigFootprints).
+    bool NearBigBits(const NeighborReach& reach, uint64_t& bits) const;
     NeighborReach ReachOf(const Seeker& seeker, int64_t squareRange) const;
     // The last range ReachOf met and its G (a battle's gatherings share a few ranges).
     mutable int64_t reachSquareRange_ = -1;
     mutable int64_t reachGap_ = 0;
     // The big objects' part of AccquireNeighbors, in filing order. Bounded: through the big
-    // objects' grid when it can bound the search, otherwise over the whole list passing over
-    // the objects beyond reach; unbounded: every object measured (the reference of debug
-    // builds' check).
+    // objects' grid when it can bound the search, for fewer objects through its rows, otherwise
+    // over the whole list passing over the objects beyond reach; unbounded: every object
+    // measured (the reference of debug builds' check).
     template <typename NeighborList>
     void AddBigNeighbors(const Seeker& seeker, NeighborList& neighborList, int64_t squareRange,
                          int32_t targetObjectFlags, int32_t requiredFlags, bool bounded) const;
@@ -708,6 +731,18 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
     // measures the rest alike and in the same order.
     const NeighborReach reach = bounded ? ReachOf(seeker, squareRange) : NeighborReach{};
     const BigFootprint* footprints = reach.usable ? BigFootprints().data() : nullptr;
+    if (uint64_t near = 0; footprints != nullptr && NearBigBits(reach, near)) {
+        // The rows bound the candidates; the reach bound passes over the rest of the far ones.
+        for (; near != 0; near &= near - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(near));
+            const uint8_t group = bigFlagGroup_[i];
+            if ((!anyFixedWordQualifies && group != kLiveFlags) || reach.Beyond(footprints[i])) continue;
+            ISpatialObject& other = *bigUnits_[i];
+            const int32_t flags = group == kLiveFlags ? other.spFlags() : fixedBigFlags_[group];
+            AddBigNeighbor(other, flags, seeker, neighborList, squareRange, targetObjectFlags, requiredFlags);
+        }
+        return;
+    }
     const auto beyond = [&](std::size_t i) { return footprints != nullptr && reach.Beyond(footprints[i]); };
     if (!anyFixedWordQualifies) {
         for (const uint32_t i : liveBigIndices_) {

@@ -476,6 +476,52 @@ TEST_F(SpatialQueryTest, BigNeighboursAreThoseOfTheFullScanInFilingOrder) {
     }
 }
 
+// With fewer big objects than that, the gathering finds them through the rows of that grid, kept
+// from frame to frame while the objects stand still and moved along with those that do not: a
+// few objects refiled every frame, some walking across the rows, some growing, one leaving and
+// coming back, must give what the scan gives, frame after frame.
+TEST_F(SpatialQueryTest, AFewBigNeighboursAreFollowedFromFrameToFrame) {
+    std::vector<std::unique_ptr<QueryBody>> big;
+    for (int i = 0; i < 12; ++i)
+        big.push_back(std::make_unique<QueryBody>(Vector2Fixed(-9000 + 1600 * i, -60000 + 11000 * i), 1001 + 350 * i,
+                                                  i % 4 == 3 ? kOther : kPlain));
+    big[5]->fixedFlags = true;
+    const auto expected = [&](const QueryBody& self, int64_t range, const std::vector<QueryBody*>& filed) {
+        AvoidanceNeighborList out;
+        for (QueryBody* other : filed) {
+            if ((other->flags & kPlain) == 0) continue;
+            const int64_t g = SpatialPartition::GetSquareDistanceBetweenObjects(self, *other);
+            if (g <= range) out.emplace_back(g, &other->agent);
+        }
+        return out;
+    };
+    int met = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        partition.ClearObjects();
+        // Two walk along Y (across rows, now and then within one), one grows; the sixth is away
+        // for frames 10 to 19, so the objects after it change places in the list.
+        big[1]->position.Y += 1900;
+        big[8]->position.Y -= 700;
+        big[10]->radius = 1001 + (frame * 277) % 3000;
+        std::vector<QueryBody*> filed;
+        for (int i = 0; i < 12; ++i) {
+            if (i == 6 && frame >= 10 && frame < 20) continue;
+            partition.AddObject(*big[i]);
+            filed.push_back(big[i].get());
+        }
+        for (int64_t y = -70000; y <= 80000; y += 3100) {
+            const QueryBody self({(y / 3100) % 9 * 1000, y}, 400);  // not filed: no small neighbours
+            for (const int64_t range : {int64_t{1000}, int64_t{60000}}) {
+                AvoidanceNeighborList list;
+                partition.AccquireNeighbors(self, list, range, kPlain, false, kPlain);
+                EXPECT_EQ(list, expected(self, range, filed)) << "frame " << frame << " at " << y << " range " << range;
+                met += static_cast<int>(list.size());
+            }
+        }
+    }
+    EXPECT_GT(met, 400);  // the seekers meet the objects often
+}
+
 // A gathering passes over the big objects that a bound on the distance puts beyond its range
 // without measuring them: at the very edge of the range, along the axes and across them, for
 // ranges and radii of every size, what it keeps must be what measuring every object keeps.
