@@ -276,10 +276,13 @@ const std::vector<SpatialPartition::BigFootprint>& SpatialPartition::BigFootprin
     for (std::size_t i = 0; i < count; ++i) {
         const Vector2Fixed at = bigUnits_[i]->spPositionDirect();
         const int64_t radius = bigUnits_[i]->spRadiusDirect();
-        const BigFootprint footprint = Measurable(at, radius) ? BigFootprint{at.X, at.Y, 1000 * radius} : BigFootprint{};
         BigFootprint& kept = bigFootprints_[i];
-        if (footprint.x == kept.x && footprint.y == kept.y && footprint.radius1000 == kept.radius1000) continue;
-        kept = footprint;
+        // A measured footprint kept for the same centre and radius stands (the radius first within
+        // the measured range, so that its product is exact); any other is worked out anew.
+        if (at.X == kept.x && at.Y == kept.y && static_cast<uint64_t>(radius) <= static_cast<uint64_t>(kMostMeasured) &&
+            radius * 1000 == kept.radius1000)
+            continue;
+        kept = Measurable(at, radius) ? BigFootprint{at.X, at.Y, 1000 * radius} : BigFootprint{};
         if (!reindex) reindex = !MoveInBigRows(i);
     }
     footprintsAt_ = bigChanges_;
@@ -518,23 +521,29 @@ const std::vector<SpatialPartition::BoxesOfFlagWord>& SpatialPartition::BoxesByF
         boxesByFlagWord_[i].offsetKeys.clear();
     }
     flagWordCount_ = 0;
+    const bool keyed = !closestBySignedOffset_.empty();
+    const int32_t* const boxFlags = smallBoxFlags_.data();
+    // The group of the last box's word: boxes filed one after another often share a word (a
+    // side's units join the battle together), so the search is mostly passed over.
+    BoxesOfFlagWord* group = nullptr;
     for (const Vector2Int box : occupiedBoxes_) {
-        const int32_t word = smallBoxFlags_[Cell(box.X, box.Y)];
-        std::size_t group = 0;
-        while (group < flagWordCount_ && boxesByFlagWord_[group].word != word) ++group;
-        if (group == flagWordCount_) {
-            if (group == boxesByFlagWord_.size())
-            {
-                BoxesOfFlagWord& added = boxesByFlagWord_.emplace_back();
-                added.boxes.reserve(occupiedBoxes_.capacity());
-                if (!closestBySignedOffset_.empty()) added.offsetKeys.reserve(occupiedBoxes_.capacity());
+        const int32_t word = boxFlags[Cell(box.X, box.Y)];
+        if (group == nullptr || group->word != word) {
+            std::size_t at = 0;
+            while (at < flagWordCount_ && boxesByFlagWord_[at].word != word) ++at;
+            if (at == flagWordCount_) {
+                if (at == boxesByFlagWord_.size()) {
+                    BoxesOfFlagWord& added = boxesByFlagWord_.emplace_back();
+                    added.boxes.reserve(occupiedBoxes_.capacity());
+                    if (keyed) added.offsetKeys.reserve(occupiedBoxes_.capacity());
+                }
+                boxesByFlagWord_[at].word = word;
+                ++flagWordCount_;
             }
-            boxesByFlagWord_[group].word = word;
-            ++flagWordCount_;
+            group = &boxesByFlagWord_[at];
         }
-        boxesByFlagWord_[group].boxes.push_back(box);
-        if (!closestBySignedOffset_.empty())
-            boxesByFlagWord_[group].offsetKeys.push_back(static_cast<int32_t>(BoxOffsetKey(box.X, box.Y)));
+        group->boxes.push_back(box);
+        if (keyed) group->offsetKeys.push_back(static_cast<int32_t>(BoxOffsetKey(box.X, box.Y)));
     }
     // Groups past the count are empty: a walk over all of them meets only these.
     boxesGroupedAt_ = boxChanges_;
