@@ -57,6 +57,8 @@ SpatialPartition::SpatialPartition() {
     fixedBigFlags_.reserve(kMaxFixedFlagWords);
     hugeUnits_.reserve(kReservedBigObjects);
     bigFootprints_.reserve(kReservedBigObjects);
+    // The rows are kept for fewer objects than this: their spans never grow past it.
+    bigRowSpans_.reserve(kBigGridMinObjects);
     bigSpans_.reserve(kReservedBigObjects);
     bigCandidates_.reserve(kReservedBigObjects);
 }
@@ -134,6 +136,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
     footprintsAt_ = ~uint64_t{0};
     bigFootprints_.clear();
     bigRowMasksUsable_ = false;
+    bigRowMasks_.assign(static_cast<std::size_t>(bigCellSide_ > 0 ? bigCellRows_ : 0), 0);
     CreateSearchPatterns();
     lockstepSimulation.AddFrameHandler(*this);
 }

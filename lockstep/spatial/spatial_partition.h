@@ -731,7 +731,7 @@ void SpatialPartition::AddBigNeighbors(const Seeker& seeker, NeighborList& neigh
     // measures the rest alike and in the same order.
     const NeighborReach reach = bounded ? ReachOf(seeker, squareRange) : NeighborReach{};
     const BigFootprint* footprints = reach.usable ? BigFootprints().data() : nullptr;
-    if (uint64_t near = 0; footprints != nullptr && NearBigBits(reach, near)) {
+    if (uint64_t near = 0; footprints != nullptr && bigRowMasksUsable_ && NearBigBits(reach, near)) {
         // The rows bound the candidates; the reach bound passes over the rest of the far ones.
         for (; near != 0; near &= near - 1) {
             const auto i = static_cast<std::size_t>(std::countr_zero(near));
