@@ -424,59 +424,65 @@ TEST_P(SpatialWalkOrderTest, SearchesReadEveryBigObjectsWordsAsTheyStandAtTheSea
             return {team, team | kWalkPriority};
         }
     };
-    std::mt19937 random(20261229);
-    std::uniform_int_distribution<int64_t> px(-GetParam().halfWidth, GetParam().halfWidth);
-    std::uniform_int_distribution<int64_t> py(-GetParam().halfHeight, GetParam().halfHeight);
-    std::uniform_int_distribution<int> kind(0, 9);
-    std::vector<std::unique_ptr<DirectWalkBody>> direct;
-    std::vector<std::unique_ptr<WalkBody>> plain;
-    for (int i = 0; i < 160; ++i) {
-        const int k = kind(random);
-        const int64_t radius = k < 5 ? 1000 + 500 * k : 300;
-        const int32_t flags = i % 2 == 0 ? kRed : kBlue;
-        const Vector2Fixed at{px(random) / 500 * 500, py(random) / 500 * 500};
-        if (i % 3 != 0) {
-            direct.push_back(std::make_unique<DirectWalkBody>(at, radius, flags));
-            partition.AddObject(*direct.back());
-        } else {
-            plain.push_back(std::make_unique<WalkBody>(at, radius, flags));
-            partition.AddObject(*plain.back());
-        }
-    }
-    ASSERT_GT(partition.bigUnits().size(), 40u);
-    // A search before anything moves reads the bodies' words once; what moves afterwards must
-    // still be read as it stands.
-    partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, TeamTest{kRed});
-    for (auto& body : direct) {
-        if (body->radius <= 1000) continue;
-        body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
-        if (kind(random) < 3) body->flags ^= kRed | kBlue;
-    }
-    for (auto& body : plain) {
-        if (body->radius <= 1000) continue;
-        body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
-        if (kind(random) < 3) body->flags ^= kRed | kBlue;
-    }
-    const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
-    int found = 0;
-    for (int q = 0; q < 200; ++q) {
-        const Vector2Fixed point{px(random), py(random)};
-        for (const int32_t team : {kRed, kBlue}) {
-            const TeamTest masked{team};
-            const FlagTest called = [team](int32_t f) { return (f & team) != 0; };
-            for (const int64_t radius : {int64_t{3000}, int64_t{20000}, SpatialPartition::kNoRadiusLimit}) {
-                ISpatialObject* expected = ReferenceNearest(partition, point, radius, called, valid,
-                                                            SpatialPartition::kNoMinimumDistance);
-                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, valid), expected);
-                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, called, valid), expected);
-                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, -500),
-                          ReferenceNearest(partition, point, radius, called, SpatialPartition::allObjectsAreValid,
-                                           -500));
-                found += expected != nullptr;
+    // Mixed, and all naming their members (the scan that reads the records alone).
+    for (const bool mixed : {true, false}) {
+        SCOPED_TRACE(mixed ? "mixed" : "all named");
+        partition.ClearObjects();
+        std::mt19937 random(20261229);
+        std::uniform_int_distribution<int64_t> px(-GetParam().halfWidth, GetParam().halfWidth);
+        std::uniform_int_distribution<int64_t> py(-GetParam().halfHeight, GetParam().halfHeight);
+        std::uniform_int_distribution<int> kind(0, 9);
+        std::vector<std::unique_ptr<DirectWalkBody>> direct;
+        std::vector<std::unique_ptr<WalkBody>> plain;
+        for (int i = 0; i < 160; ++i) {
+            const int k = kind(random);
+            const int64_t radius = k < 5 ? 1000 + 500 * k : 300;
+            const int32_t flags = i % 2 == 0 ? kRed : kBlue;
+            const Vector2Fixed at{px(random) / 500 * 500, py(random) / 500 * 500};
+            if (!mixed || i % 3 != 0) {
+                direct.push_back(std::make_unique<DirectWalkBody>(at, radius, flags));
+                partition.AddObject(*direct.back());
+            } else {
+                plain.push_back(std::make_unique<WalkBody>(at, radius, flags));
+                partition.AddObject(*plain.back());
             }
         }
+        ASSERT_GT(partition.bigUnits().size(), 40u);
+        ASSERT_EQ(plain.empty(), !mixed);
+        // A search before anything moves reads the bodies' words once; what moves afterwards must
+        // still be read as it stands.
+        partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, TeamTest{kRed});
+        for (auto& body : direct) {
+            if (body->radius <= 1000) continue;
+            body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
+            if (kind(random) < 3) body->flags ^= kRed | kBlue;
+        }
+        for (auto& body : plain) {
+            if (body->radius <= 1000) continue;
+            body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
+            if (kind(random) < 3) body->flags ^= kRed | kBlue;
+        }
+        const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
+        int found = 0;
+        for (int q = 0; q < 200; ++q) {
+            const Vector2Fixed point{px(random), py(random)};
+            for (const int32_t team : {kRed, kBlue}) {
+                const TeamTest masked{team};
+                const FlagTest called = [team](int32_t f) { return (f & team) != 0; };
+                for (const int64_t radius : {int64_t{3000}, int64_t{20000}, SpatialPartition::kNoRadiusLimit}) {
+                    ISpatialObject* expected = ReferenceNearest(partition, point, radius, called, valid,
+                                                                SpatialPartition::kNoMinimumDistance);
+                    ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, valid), expected);
+                    ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, called, valid), expected);
+                    ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, -500),
+                              ReferenceNearest(partition, point, radius, called, SpatialPartition::allObjectsAreValid,
+                                               -500));
+                    found += expected != nullptr;
+                }
+            }
+        }
+        EXPECT_GT(found, 600);
     }
-    EXPECT_GT(found, 600);
 }
 
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {
