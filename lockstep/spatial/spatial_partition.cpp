@@ -533,10 +533,12 @@ void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, const Flag
                                 ObjectPredicate objectIsValid, Visit& visit) const {
     if (!matchesObjectFlags(smallBoxFlags_[cell])) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
+    // OfferSpatialCandidate written out: a call for each object of the box cost more than the test.
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& object = *box[i];
-        if (matchesObjectFlags(object.spFlags()))
-            OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, false);
+        if (!matchesObjectFlags(object.spFlags())) continue;
+        const int64_t distance = DistanceFrom(point, object);
+        if (WorthOffering(visit, distance) && objectIsValid(object)) visit(object, distance, false);
     }
 }
 
@@ -597,8 +599,9 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
             // record names its words; an object that does not takes the walk below.
             const int32_t first = masks->first;
             const int32_t second = masks->second;
-            const LiveBigObject* live = liveObjects->data();
+            const LiveBigObject* const live = liveObjects->data();
             const std::size_t count = liveObjects->size();
+            const LiveBigObject* const liveEnd = live + count;
             // With `bounded`, an object certainly at or beyond the distance from which the visit
             // finds every distance worthless is passed over unmeasured (FarBound). That pays where
             // most objects that pass the flag test are far: in a crowd, not among a battle's few.
@@ -606,8 +609,9 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                 constexpr bool kBounded = decltype(bounded)::value;
                 FarBound far(0);
                 if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
-                for (std::size_t j = 0; j < count; ++j) {
-                    const LiveBigObject& big = live[j];
+                // By the record alone: the index is worked out only for an object offered.
+                for (const LiveBigObject* record = live; record != liveEnd; ++record) {
+                    const LiveBigObject& big = *record;
 #ifndef NDEBUG
                     if (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
                         *big.radius != big.object->spRadius())
@@ -629,7 +633,7 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                     const int64_t distance = WrapSub(GetDnDStyleDistance(offset), radius);
                     if (!WorthOffering(visit, distance)) continue;
                     // Only the object test runs the caller's code: the lists are read anew after it.
-                    const std::size_t i = liveBigIndices_[j];
+                    const std::size_t i = liveBigIndices_[static_cast<std::size_t>(record - live)];
                     if (objectIsValid(*big.object)) {
                         visit(*big.object, distance, true);
                         if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
