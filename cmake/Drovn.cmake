@@ -212,9 +212,9 @@ endfunction()
 # every target and every source added to one; new files join a batch at the next configure (the
 # sources are globbed with CONFIGURE_DEPENDS). Each batch includes its files by paths relative to
 # the batch file, so that two copies of the tree at different places (worktrees, clones) produce
-# the same batch files and share the compiler cache. Files of one batch share a translation unit:
-# two of them must not define the same name in an anonymous namespace or as static (the compiler
-# says so); rename one. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
+# the same batch files and share the compiler cache (the profiled builds include them by absolute
+# path). Files of one batch share a translation unit: two of them must not define the same name in
+# an anonymous namespace or as static (the compiler says so); rename one. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
 # edited file); DROVN_UNITY_BATCH is how many files a batch holds at most.
 option(DROVN_UNITY "Compile the sources in batches (unity builds)" ON)
 set(DROVN_UNITY_BATCH 8 CACHE STRING "How many source files a unity batch holds at most")
@@ -274,7 +274,13 @@ function(drovn_unity_builds)
     set(content "")
     set(in_batch 0)
     foreach(file IN LISTS batched)
-      file(RELATIVE_PATH relative ${unity_dir} ${file})
+      if(drovn_profiled)
+        # A function's counts are found by its file's path as the compiler saw it: the same from
+        # the training build's directory and the optimised build's.
+        set(relative ${file})
+      else()
+        file(RELATIVE_PATH relative ${unity_dir} ${file})
+      endif()
       string(APPEND content "#include \"${relative}\"\n")
       math(EXPR in_batch "${in_batch} + 1")
       if(in_batch EQUAL DROVN_UNITY_BATCH)

@@ -37,6 +37,27 @@ configure() {
   rm -f "$log"
 }
 
+# train_release: the training of the optimised g++ build (the release preset), which lays out and
+# inlines its code by how often each branch and call ran here: builds drovn-replay counting where
+# its code runs (the release-train preset), and plays with it bot battles on seeds of their own
+# (none of those the scripts, the tests or the benchmarks play) and replays one of their logs. The
+# counts go to build/release-train/profile, anew on every call; the release build is configured
+# after them. The battles are the same on every run, and so are the counts.
+train_release() {
+  configure release-train
+  build release-train drovn-replay
+  local tool=$PWD/build/release-train/bin/drovn-replay
+  local profile=build/release-train/profile work battle seed bot_seed
+  rm -rf "$profile"
+  work=$(mktemp -d)
+  for battle in "101 11" "202 12" "303 13" "404 14" "505 15" "606 16"; do
+    read -r seed bot_seed <<<"$battle"
+    (cd "$work" && "$tool" bots --seed "$seed" --bot-seed "$bot_seed" --log "battle-$seed.json" >/dev/null)
+  done
+  (cd "$work" && "$tool" check battle-101.json >/dev/null)
+  rm -rf "$work"
+}
+
 # build PRESET [TARGET...]: builds the targets (all without any), printing the compiler messages
 # and, at most once a minute, how far the build has come (build steps done of how many), rather
 # than a line per file; a build with nothing to do prints nothing.
