@@ -485,6 +485,50 @@ TEST_P(SpatialWalkOrderTest, SearchesReadEveryBigObjectsWordsAsTheyStandAtTheSea
     }
 }
 
+// Blockers' fixed words tested by two masks that differ: a word that shares a bit with only one of
+// them qualifies no blocker, and one that shares a bit with both qualifies every blocker filed
+// with it, as the called test of the same two masks finds.
+TEST_P(SpatialWalkOrderTest, TheMasksTestTheFixedWordsAsTheCalledTestDoes) {
+    struct Masked {
+        int32_t first;
+        int32_t second;
+        bool operator()(int32_t f) const noexcept { return (f & first) != 0 && (f & second) != 0; }
+        Quarrystone::Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+            return {first, second};
+        }
+    };
+    std::vector<std::unique_ptr<WalkBody>> fixed;
+    const int32_t words[] = {kScenery, kBlue | kScenery, kRed | kWalkPriority, kBlue};
+    for (int i = 0; i < 8; ++i) {
+        fixed.push_back(std::make_unique<WalkBody>(Vector2Fixed{i * 1500 - 6000, (i % 3) * 2000}, 2000, words[i % 4]));
+        fixed.back()->fixedFlags = true;
+        partition.AddObject(*fixed.back());
+    }
+    std::vector<std::unique_ptr<DirectWalkBody>> live;
+    for (int i = 0; i < 6; ++i) {
+        live.push_back(std::make_unique<DirectWalkBody>(Vector2Fixed{i * 2500 - 7000, 5000}, i % 2 == 0 ? 1500 : 300,
+                                                        i % 3 == 0 ? kRed : kBlue | kWalkPriority));
+        partition.AddObject(*live.back());
+    }
+    const Masked tests[] = {{kBlue, kScenery}, {kScenery, kBlue},         {kRed, kScenery},
+                            {kScenery, kScenery}, {kBlue | kRed, kWalkPriority}, {kRed, kWalkPriority},
+                            {kWalkPriority, kBlue}};
+    int found = 0;
+    for (const Masked& test : tests) {
+        const FlagTest called = [test](int32_t f) { return (f & test.first) != 0 && (f & test.second) != 0; };
+        for (const Vector2Fixed point : {Vector2Fixed{0, 0}, Vector2Fixed{-6000, 2000}, Vector2Fixed{5000, 5000}})
+            for (const int64_t radius : {int64_t{500}, int64_t{4000}, SpatialPartition::kNoRadiusLimit}) {
+                ISpatialObject* expected = ReferenceNearest(partition, point, radius, called,
+                                                            SpatialPartition::allObjectsAreValid,
+                                                            SpatialPartition::kNoMinimumDistance);
+                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, test), expected)
+                    << "masks " << test.first << ", " << test.second;
+                found += expected != nullptr;
+            }
+    }
+    EXPECT_GT(found, 30);
+}
+
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {
     // Two bodies near the start and one far away; the object test, on meeting the first
     // near body, files a body nearer than the far one in a box the walk has not reached.
