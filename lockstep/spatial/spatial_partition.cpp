@@ -531,8 +531,9 @@ void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPart
 // Inline in the walks: a search visits a box or two, and the call and its set-up cost as much
 // as the box's test.
 template <typename Visit>
-[[gnu::always_inline]] inline void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
-                                ObjectPredicate objectIsValid, Visit& visit) const {
+[[gnu::always_inline]] inline void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point,
+                                                              const FlagPredicate& matchesObjectFlags,
+                                                              ObjectPredicate objectIsValid, Visit& visit) const {
     if (!matchesObjectFlags(smallBoxFlags_[cell])) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
     // OfferSpatialCandidate written out: a call for each object of the box cost more than the test.
