@@ -28,7 +28,8 @@ class NavigationBlocker final : public Lockstep::SpatialSystem::ISpatialObject,
 public:
     using Vector2Fixed = Lockstep::Math::Vector2Fixed;
 
-    NavigationBlocker() noexcept : ISpatialObject({&position_, &radius_, nullptr}) {}
+    NavigationBlocker() noexcept
+        : ISpatialObject({&position_, &radius_, nullptr}), ILockstepSimulant(PreUpdateOnly{}) {}
     NavigationBlocker(const NavigationBlocker&) = delete;
     NavigationBlocker& operator=(const NavigationBlocker&) = delete;
 
@@ -51,7 +52,8 @@ public:
     void SetSpPosition(Vector2Fixed position) noexcept { position_ = position; }
 
     // ILockstepSimulant. The pre-update refreshes the agent and files the blocker in the
-    // partition (InvalidOperationException without one); the other steps do nothing.
+    // partition (InvalidOperationException without one); the other steps do nothing, and the
+    // loop passes over them (the class is final).
     void SimulationPreUpdate(int64_t elapsedMilliseconds) override;
     void SimulationUpdate(int64_t) override {}
     void SimulationPostUpdate(int64_t) override {}

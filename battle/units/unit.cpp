@@ -422,22 +422,17 @@ void Unit::SimulationPreUpdate(int64_t elapsedMilliseconds) {
     GameUnit::SimulationPreUpdate(elapsedMilliseconds);
 }
 
-void Unit::SimulationUpdate(int64_t elapsedMilliseconds) {
-    if (enterPlayEffects.empty()) {
-        if (enteringPlayMillisecondsRemaining > 0) {
-            enteringPlayMillisecondsRemaining = WrapSub(enteringPlayMillisecondsRemaining, elapsedMilliseconds);
-            if (enteringPlayMillisecondsRemaining <= 0) RemoveEnteringPlayStatus();
-        }
-    } else {
-        for (std::size_t i = 0; i < enterPlayEffects.size(); ++i) {
-            IUnitEffect& effect = *enterPlayEffects[i];
-            if (!effect.UpdateEffect(*this, elapsedMilliseconds)) {
-                RemoveEnterPlayEffect(effect);
-                --i;  // wraps to the first index again when i was 0
-            }
+void Unit::UpdateEnterPlayEffects(int64_t elapsedMilliseconds) {
+    for (std::size_t i = 0; i < enterPlayEffects.size(); ++i) {
+        IUnitEffect& effect = *enterPlayEffects[i];
+        if (!effect.UpdateEffect(*this, elapsedMilliseconds)) {
+            RemoveEnterPlayEffect(effect);
+            --i;  // wraps to the first index again when i was 0
         }
     }
+}
 
+void Unit::UpdateAlwaysUpdateEffects(int64_t elapsedMilliseconds) {
     for (std::size_t i = 0; i < alwaysUpdateEffects.size(); ++i) {
         IUnitEffect& effect = *alwaysUpdateEffects[i];
         if (!effect.UpdateEffect(*this, elapsedMilliseconds)) {
@@ -445,12 +440,9 @@ void Unit::SimulationUpdate(int64_t elapsedMilliseconds) {
             --i;
         }
     }
+}
 
-    if (!Alive) return;
-
-    IUnitMovement& movement = UnitRequired(unitMovement, "movement component");
-    if (doAvoidance && movement.unitSelfControlled()) UnitRequired(unitAttack, "attack component").Attack(*this, elapsedMilliseconds);
-
+void Unit::UpdateUnitEffects(int64_t elapsedMilliseconds) {
     for (std::size_t i = 0; i < unitEffects.size(); ++i) {
         IUnitEffect& effect = *unitEffects[i];
         if (!effect.UpdateEffect(*this, elapsedMilliseconds)) {
@@ -462,6 +454,28 @@ void Unit::SimulationUpdate(int64_t elapsedMilliseconds) {
             if (Alive) Undo(effect);
         }
     }
+}
+
+void Unit::SimulationUpdate(int64_t elapsedMilliseconds) {
+    // Most units have no effect in any of the lists: the walks are out of line, entered only
+    // for a list with something in it.
+    if (enterPlayEffects.empty()) {
+        if (enteringPlayMillisecondsRemaining > 0) {
+            enteringPlayMillisecondsRemaining = WrapSub(enteringPlayMillisecondsRemaining, elapsedMilliseconds);
+            if (enteringPlayMillisecondsRemaining <= 0) RemoveEnteringPlayStatus();
+        }
+    } else {
+        UpdateEnterPlayEffects(elapsedMilliseconds);
+    }
+
+    if (!alwaysUpdateEffects.empty()) UpdateAlwaysUpdateEffects(elapsedMilliseconds);
+
+    if (!Alive) return;
+
+    IUnitMovement& movement = UnitRequired(unitMovement, "movement component");
+    if (doAvoidance && movement.unitSelfControlled()) UnitRequired(unitAttack, "attack component").Attack(*this, elapsedMilliseconds);
+
+    if (!unitEffects.empty()) UpdateUnitEffects(elapsedMilliseconds);
 
     // Ordinary units recompute their avoidance one frame in four, staggered by their number;
     // ulmogs and units being pushed every frame.

@@ -258,6 +258,10 @@ private:
     int32_t SpatialObjectFlags() const;
     int32_t SpatialAvoidanceFlags() const;
     int32_t TeamBits() const noexcept;
+    // The walks of the frame's update over each effect list (by index, the size read anew).
+    [[gnu::noinline]] void UpdateEnterPlayEffects(int64_t elapsedMilliseconds);
+    [[gnu::noinline]] void UpdateAlwaysUpdateEffects(int64_t elapsedMilliseconds);
+    [[gnu::noinline]] void UpdateUnitEffects(int64_t elapsedMilliseconds);
     // EffectRemoved once per effect of unitEffects.
     void Undo(IUnitEffect& effect);
     void UndoEveryUnitEffect();

@@ -19,6 +19,11 @@ public:
     // where a virtual call (let alone a dynamic_cast) cost far more.
     Unit::GameUnit* AsGameUnit() const noexcept { return gameUnit_; }
 
+    // False for a simulant whose frame is its pre-update alone: its update and post-update do
+    // nothing, now and always, and the loop's steps pass over it (obstacles that only file
+    // themselves in the partition, a dozen in a battle, each frame). Fixed when it is made.
+    bool SteppedAfterPreUpdate() const noexcept { return steppedAfterPreUpdate_; }
+
     virtual void SimulationPreUpdate(int64_t elapsedMilliseconds) = 0;
     virtual void SimulationUpdate(int64_t elapsedMilliseconds) = 0;
     virtual void SimulationPostUpdate(int64_t elapsedMilliseconds) = 0;
@@ -36,11 +41,16 @@ protected:
     ILockstepSimulant() = default;
     // For the unit base alone: self is the unit being made.
     explicit ILockstepSimulant(Unit::GameUnit* self) noexcept : gameUnit_(self) {}
+    // For a simulant whose update and post-update are empty (and final: no subclass may give
+    // them a body): the loop calls its pre-update alone.
+    struct PreUpdateOnly {};
+    explicit ILockstepSimulant(PreUpdateOnly) noexcept : steppedAfterPreUpdate_(false) {}
     ILockstepSimulant(const ILockstepSimulant&) = default;
     ILockstepSimulant& operator=(const ILockstepSimulant&) = default;
 
 private:
     Unit::GameUnit* gameUnit_ = nullptr;
+    bool steppedAfterPreUpdate_ = true;
 };
 
 }  // namespace Quarrystone::Lockstep::Simulation

@@ -25,6 +25,7 @@ void RemoveFirst(std::vector<T*>& list, const T* item) {
 LockstepSimulation::LockstepSimulation() {
     hashContributors_.reserve(kReservedSimulants);
     simulants_.reserve(kReservedSimulants);
+    steppedSimulants_.reserve(kReservedSimulants);
     simulantsToRemove_.reserve(kReservedSimulants);
     simulantsToAdd_.reserve(kReservedSimulants);
     lockstepFrameHandlers_.reserve(kReservedHandlers);
@@ -39,19 +40,29 @@ void LockstepSimulation::SimulateOneFrame() {
 
     if (!simulantsToAdd_.empty()) {
         simulants_.insert(simulants_.end(), simulantsToAdd_.begin(), simulantsToAdd_.end());
+        for (ILockstepSimulant* joining : simulantsToAdd_)
+            if (joining->SteppedAfterPreUpdate()) steppedSimulants_.push_back(joining);
         simulantsToAdd_.clear();
     }
+#ifndef NDEBUG
+    CheckSteppedSimulants();
+#endif
 
-    // The list stands still through the three steps: simulants join and leave only through
-    // simulantsToAdd_ and simulantsToRemove_, taken in outside them. So each step walks the list
+    // The lists stand still through the three steps: simulants join and leave only through
+    // simulantsToAdd_ and simulantsToRemove_, taken in outside them. So each step walks its list
     // as it stood when the steps began, without reading its size and place anew for every call.
+    // The update and post-update pass over the simulants that have neither (each of those calls
+    // did nothing); every other simulant is met in the same order as in the pre-update.
     ILockstepSimulant* const* const simulants = simulants_.data();
     const std::size_t count = simulants_.size();
+    ILockstepSimulant* const* const stepped = steppedSimulants_.data();
+    const std::size_t steppedCount = steppedSimulants_.size();
     for (std::size_t i = 0; i < count; ++i) simulants[i]->SimulationPreUpdate(ms);
-    for (std::size_t i = 0; i < count; ++i) simulants[i]->SimulationUpdate(ms);
-    for (std::size_t i = 0; i < count; ++i) simulants[i]->SimulationPostUpdate(ms);
+    for (std::size_t i = 0; i < steppedCount; ++i) stepped[i]->SimulationUpdate(ms);
+    for (std::size_t i = 0; i < steppedCount; ++i) stepped[i]->SimulationPostUpdate(ms);
 #ifndef NDEBUG
-    if (simulants_.data() != simulants || simulants_.size() != count)
+    if (simulants_.data() != simulants || simulants_.size() != count || steppedSimulants_.data() != stepped ||
+        steppedSimulants_.size() != steppedCount)
         throw InvalidOperationException("The simulants changed during a frame's steps.");
 #endif
 
@@ -59,7 +70,10 @@ void LockstepSimulation::SimulateOneFrame() {
         for (std::size_t i = 0; i < simulants_.size(); ++i) simulants_[i]->CleanupReferences(simulantsToRemove_);
         for (std::size_t i = 0; i < simulantsToRemove_.size(); ++i) {
             ILockstepSimulant* leaving = simulantsToRemove_[i];
+            // The first occurrence in both: the stepped list's first is the first of the whole
+            // list's that it keeps.
             RemoveFirst(simulants_, leaving);
+            if (leaving->SteppedAfterPreUpdate()) RemoveFirst(steppedSimulants_, leaving);
             leaving->RemovedFromSimulation();
         }
         simulantsToRemove_.clear();
@@ -75,6 +89,21 @@ void LockstepSimulation::SimulateOneFrame() {
     for (std::size_t i = 0; i < observers && i < postFrameObservers_.size(); ++i)
         postFrameObservers_[i]->FrameSimulated();
 }
+
+#ifndef NDEBUG
+void LockstepSimulation::CheckSteppedSimulants() const {
+    // The stepped list is the whole list less the simulants stepped through their pre-update alone.
+    std::size_t next = 0;
+    for (ILockstepSimulant* simulant : simulants_) {
+        if (!simulant->SteppedAfterPreUpdate()) continue;
+        if (next >= steppedSimulants_.size() || steppedSimulants_[next] != simulant)
+            throw InvalidOperationException("The stepped simulants differ from the simulants that have steps.");
+        ++next;
+    }
+    if (next != steppedSimulants_.size())
+        throw InvalidOperationException("The stepped simulants differ from the simulants that have steps.");
+}
+#endif
 
 void LockstepSimulation::AddPostFrameObserver(ILockstepFrameObserver& observer) {
     postFrameObservers_.push_back(&observer);

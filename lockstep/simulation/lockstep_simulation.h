@@ -61,6 +61,11 @@ public:
     const_iterator end() const { return simulants_.end(); }
 
 private:
+#ifndef NDEBUG
+    // Debug builds check steppedSimulants_ against simulants_ every frame.
+    void CheckSteppedSimulants() const;
+#endif
+
     int32_t simulationFramesPerSecond_ = 0;
     int32_t numberOfPlayers_ = 0;
     int32_t lockStepTurnID_ = 0;
@@ -68,6 +73,9 @@ private:
     uint64_t frameHashValue_ = Math::FNVIncrementalHash::initialBasis;
     std::vector<IHashContributor*> hashContributors_;
     std::vector<ILockstepSimulant*> simulants_;
+    // simulants_ less those stepped through their pre-update alone, in the same order: the
+    // update and post-update walk it. Changed with simulants_, where it changes.
+    std::vector<ILockstepSimulant*> steppedSimulants_;
     std::vector<ILockstepSimulant*> simulantsToRemove_;
     std::vector<ILockstepSimulant*> simulantsToAdd_;
     std::vector<ILockstepFrameHandler*> lockstepFrameHandlers_;

@@ -193,6 +193,7 @@ void SpatialPartition::AddObject(ISpatialObject& spObject) {
 const std::vector<SpatialPartition::LiveBigObject>& SpatialPartition::LiveBigObjects() const {
     if (liveBigObjectsAt_ == bigChanges_) return liveBigObjects_;
     liveBigObjects_.resize(liveBigIndices_.size());
+    liveBigAllNamed_ = true;
     for (std::size_t j = 0; j < liveBigIndices_.size(); ++j) {
         ISpatialObject* object = bigUnits_[liveBigIndices_[j]];
         const ISpatialObject::DirectWords& words = object->spDirectWords();
@@ -202,6 +203,7 @@ const std::vector<SpatialPartition::LiveBigObject>& SpatialPartition::LiveBigObj
         big.radius = words.radius;
         // All three named, or the accessors answer for all three.
         big.flags = words.position != nullptr && words.radius != nullptr ? words.flags : nullptr;
+        if (big.flags == nullptr) liveBigAllNamed_ = false;
     }
     liveBigObjectsAt_ = bigChanges_;
     return liveBigObjects_;
@@ -606,15 +608,20 @@ void OfferSpatialCandidate(ISpatialObject& object, int64_t distance, SpatialPart
     if (objectIsValid(object)) visit(object, distance, inBigScan);
 }
 
+// Inline in the walks: a search visits a box or two, and the call and its set-up cost as much
+// as the box's test.
 template <typename Visit>
-void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point, const FlagPredicate& matchesObjectFlags,
-                                ObjectPredicate objectIsValid, Visit& visit) const {
+[[gnu::always_inline]] inline void SpatialPartition::VisitBox(std::size_t cell, Vector2Fixed point,
+                                                              const FlagPredicate& matchesObjectFlags,
+                                                              ObjectPredicate objectIsValid, Visit& visit) const {
     if (!matchesObjectFlags(smallBoxFlags_[cell])) return;
     const std::vector<ISpatialObject*>& box = smallBoxes_[cell];
+    // OfferSpatialCandidate written out: a call for each object of the box cost more than the test.
     for (std::size_t i = 0; i < box.size(); ++i) {
         ISpatialObject& object = *box[i];
-        if (matchesObjectFlags(object.spFlags()))
-            OfferSpatialCandidate(object, DistanceFrom(point, object), objectIsValid, visit, false);
+        if (!matchesObjectFlags(object.spFlags())) continue;
+        const int64_t distance = DistanceFrom(point, object);
+        if (WorthOffering(visit, distance) && objectIsValid(object)) visit(object, distance, false);
     }
 }
 
@@ -647,18 +654,37 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
     // Should a predicate or a visit file or clear big objects, the walk goes on over the list
     // as it stands.
     BigFlagTest bigFlagsMatch(*this, matchesObjectFlags);
+    const SpatialFlagMasks* masks = matchesObjectFlags.Masks();
+    // With the two masks the fixed words are tested inline, each once (the same answer as the
+    // flag test's, which BigFlagTest keeps for the list's walk below).
+    bool anyFixedWordMatches = false;
+    if (masks != nullptr) {
+        for (const int32_t word : fixedBigFlags_)
+            if ((word & masks->first) != 0 && (word & masks->second) != 0) {
+                anyFixedWordMatches = true;
+                break;
+            }
+#ifndef NDEBUG
+        if (anyFixedWordMatches != BigFlagTest(*this, matchesObjectFlags).AnyGroupMatches())
+            ThrowInvalidOperation("The masks' test of the fixed words differs from the flag test.");
+#endif
+    } else {
+        anyFixedWordMatches = bigFlagsMatch.AnyGroupMatches();
+    }
     std::size_t nextBig = 0;
-    if (!bigFlagsMatch.AnyGroupMatches()) {
+    if (!anyFixedWordMatches) {
         nextBig = bigUnits_.size();
         const uint64_t bigChangesAtStart = bigChanges_;
-        if (const SpatialFlagMasks* masks = matchesObjectFlags.Masks()) {
+        const std::vector<LiveBigObject>* liveObjects = masks != nullptr ? &LiveBigObjects() : nullptr;
+        if (liveObjects != nullptr && liveBigAllNamed_) {
             // The inline flag test runs none of the caller's code, so only an object test can
-            // file or clear: the lists are taken as they stand and read anew after one.
+            // file or clear: the lists are taken as they stand and read anew after one. Every
+            // record names its words; an object that does not takes the walk below.
             const int32_t first = masks->first;
             const int32_t second = masks->second;
-            const std::vector<LiveBigObject>& liveObjects = LiveBigObjects();
-            const LiveBigObject* live = liveObjects.data();
-            const std::size_t count = liveObjects.size();
+            const LiveBigObject* const live = liveObjects->data();
+            const std::size_t count = liveObjects->size();
+            const LiveBigObject* const liveEnd = live + count;
             // With `bounded`, an object certainly at or beyond the distance from which the visit
             // finds every distance worthless is passed over unmeasured (FarBound). That pays where
             // most objects that pass the flag test are far: in a crowd, not among a battle's few.
@@ -666,38 +692,31 @@ void SpatialPartition::WalkCandidates(Vector2Fixed point, const FlagPredicate& m
                 constexpr bool kBounded = decltype(bounded)::value;
                 FarBound far(0);
                 if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));
-                for (std::size_t j = 0; j < count; ++j) {
-                    const LiveBigObject& big = live[j];
+                // By the record alone: the index is worked out only for an object offered.
+                for (const LiveBigObject* record = live; record != liveEnd; ++record) {
+                    const LiveBigObject& big = *record;
 #ifndef NDEBUG
-                    if (big.flags != nullptr &&
-                        (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
-                         *big.radius != big.object->spRadius()))
+                    if (*big.flags != big.object->objectFlags() || *big.position != big.object->spPosition() ||
+                        *big.radius != big.object->spRadius())
                         ThrowInvalidOperation("A big object's words differ from what its accessors return.");
 #endif
-                    int64_t distance;
-                    if (big.flags != nullptr) [[likely]] {
-                        const int32_t flags = *big.flags;
-                        if ((flags & first) == 0 || (flags & second) == 0) continue;
-                        const Vector2Fixed offset = point - *big.position;
-                        const int64_t radius = *big.radius;
-                        if constexpr (kBounded) {
-                            if (far.Beyond(offset.Abs(), radius)) {
+                    const int32_t flags = *big.flags;
+                    if ((flags & first) == 0 || (flags & second) == 0) continue;
+                    const Vector2Fixed offset = point - *big.position;
+                    const int64_t radius = *big.radius;
+                    if constexpr (kBounded) {
+                        if (far.Beyond(offset.Abs(), radius)) {
 #ifndef NDEBUG
-                                if (WrapSub(GetDnDStyleDistance(offset), radius) < WorthlessFromOf(visit))
-                                    ThrowInvalidOperation("The far bound passed over a nearer big object.");
+                            if (WrapSub(GetDnDStyleDistance(offset), radius) < WorthlessFromOf(visit))
+                                ThrowInvalidOperation("The far bound passed over a nearer big object.");
 #endif
-                                continue;
-                            }
+                            continue;
                         }
-                        distance = WrapSub(GetDnDStyleDistance(offset), radius);
-                    } else {
-                        const int32_t flags = big.object->spFlags();
-                        if ((flags & first) == 0 || (flags & second) == 0) continue;
-                        distance = DistanceFrom(point, *big.object);
                     }
+                    const int64_t distance = WrapSub(GetDnDStyleDistance(offset), radius);
                     if (!WorthOffering(visit, distance)) continue;
                     // Only the object test runs the caller's code: the lists are read anew after it.
-                    const std::size_t i = liveBigIndices_[j];
+                    const std::size_t i = liveBigIndices_[static_cast<std::size_t>(record - live)];
                     if (objectIsValid(*big.object)) {
                         visit(*big.object, distance, true);
                         if constexpr (kBounded) far = FarBound(WorthlessFromOf(visit));

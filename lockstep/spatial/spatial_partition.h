@@ -499,6 +499,10 @@ private:
     const std::vector<LiveBigObject>& LiveBigObjects() const;
     mutable std::vector<LiveBigObject> liveBigObjects_;
     mutable uint64_t liveBigObjectsAt_ = ~uint64_t{0};
+    // Every record of liveBigObjects_ names its words (no flags left null): the queries' scan of
+    // the records then reads them without a test per object, and otherwise goes through the
+    // objects' accessors.
+    mutable bool liveBigAllNamed_ = false;
     // Counts every change of the big objects' list, as boxChanges_ does for the boxes.
     uint64_t bigChanges_ = 0;
     // The distinct flag words of this frame's fixed big objects, in the order first filed.

@@ -56,6 +56,24 @@ private:
     Journal& journal_;
 };
 
+// A simulant stepped through its pre-update alone (an obstacle filing itself): should the loop
+// call either of its other steps anyway, the journal shows it.
+class PreUpdateOnlySimulant final : public ILockstepSimulant {
+public:
+    PreUpdateOnlySimulant(std::string name, Journal& journal)
+        : ILockstepSimulant(PreUpdateOnly{}), name_(std::move(name)), journal_(journal) {}
+
+    void SimulationPreUpdate(int64_t) override { journal_.push_back(name_ + ":pre"); }
+    void SimulationUpdate(int64_t) override { journal_.push_back(name_ + ":update"); }
+    void SimulationPostUpdate(int64_t) override { journal_.push_back(name_ + ":post"); }
+    void CleanupReferences(const std::vector<ILockstepSimulant*>&) override { journal_.push_back(name_ + ":cleanup"); }
+    void RemovedFromSimulation() override { journal_.push_back(name_ + ":removed"); }
+
+private:
+    std::string name_;
+    Journal& journal_;
+};
+
 class LockstepLoopTest : public ::testing::Test {
 protected:
     LockstepLoopTest() { loop.SetSimulationFramesPerSecond(20); }
@@ -101,6 +119,47 @@ TEST_F(LockstepLoopTest, FramePhasesRunInOrderWithSimulantsInListOrder) {
 
     EXPECT_THAT(Frame(), ElementsAre("H:begin", "A:pre", "B:pre", "A:update", "B:update", "A:post", "B:post",
                                      "A:cleanup", "B:cleanup", "A:removed", "H:end", "C:hash"));
+}
+
+TEST_F(LockstepLoopTest, PreUpdateOnlySimulantsSitOutTheOtherStepsAsTheOthersJoinAndLeave) {
+    Recorder& a = Make("A");
+    Recorder& b = Make("B");
+    Recorder& c = Make("C");
+    PreUpdateOnlySimulant o("O", journal);
+    PreUpdateOnlySimulant p("P", journal);
+    loop.AddSimulant(a);
+    loop.AddSimulant(o);
+    loop.AddSimulant(b);
+    loop.AddSimulant(a);  // listed twice
+    EXPECT_FALSE(o.SteppedAfterPreUpdate());
+    EXPECT_TRUE(a.SteppedAfterPreUpdate());
+
+    EXPECT_THAT(Frame(), ElementsAre("A:pre", "O:pre", "B:pre", "A:pre", "A:update", "B:update", "A:update",
+                                     "A:post", "B:post", "A:post"));
+
+    // Both kinds join at the end and leave by their first occurrence, the stepped ones in the
+    // other steps too.
+    bool once = true;
+    b.onCall = [&](const std::string& phase) {
+        if (phase == "post" && once) {
+            once = false;
+            loop.RemoveSimulant(a);
+            loop.RemoveSimulant(o);
+            loop.AddSimulant(p);
+            loop.AddSimulant(c);
+        }
+    };
+    EXPECT_THAT(Frame(), ElementsAre("A:pre", "O:pre", "B:pre", "A:pre", "A:update", "B:update", "A:update",
+                                     "A:post", "B:post", "A:post", "A:cleanup", "O:cleanup", "B:cleanup",
+                                     "A:cleanup", "A:removed", "O:removed"));
+    EXPECT_THAT(Frame(), ElementsAre("B:pre", "A:pre", "P:pre", "C:pre", "B:update", "A:update", "C:update", "B:post",
+                                     "A:post", "C:post"));
+    EXPECT_THAT(std::vector<ILockstepSimulant*>(loop.begin(), loop.end()), ElementsAre(&b, &a, &p, &c));
+
+    loop.RemoveSimulant(b);
+    loop.RemoveSimulant(p);
+    Frame();  // taken out at this frame's end
+    EXPECT_THAT(Frame(), ElementsAre("A:pre", "C:pre", "A:update", "C:update", "A:post", "C:post"));
 }
 
 TEST_F(LockstepLoopTest, HashFoldsContributorsInRegistrationOrder) {

@@ -424,59 +424,109 @@ TEST_P(SpatialWalkOrderTest, SearchesReadEveryBigObjectsWordsAsTheyStandAtTheSea
             return {team, team | kWalkPriority};
         }
     };
-    std::mt19937 random(20261229);
-    std::uniform_int_distribution<int64_t> px(-GetParam().halfWidth, GetParam().halfWidth);
-    std::uniform_int_distribution<int64_t> py(-GetParam().halfHeight, GetParam().halfHeight);
-    std::uniform_int_distribution<int> kind(0, 9);
-    std::vector<std::unique_ptr<DirectWalkBody>> direct;
-    std::vector<std::unique_ptr<WalkBody>> plain;
-    for (int i = 0; i < 160; ++i) {
-        const int k = kind(random);
-        const int64_t radius = k < 5 ? 1000 + 500 * k : 300;
-        const int32_t flags = i % 2 == 0 ? kRed : kBlue;
-        const Vector2Fixed at{px(random) / 500 * 500, py(random) / 500 * 500};
-        if (i % 3 != 0) {
-            direct.push_back(std::make_unique<DirectWalkBody>(at, radius, flags));
-            partition.AddObject(*direct.back());
-        } else {
-            plain.push_back(std::make_unique<WalkBody>(at, radius, flags));
-            partition.AddObject(*plain.back());
-        }
-    }
-    ASSERT_GT(partition.bigUnits().size(), 40u);
-    // A search before anything moves reads the bodies' words once; what moves afterwards must
-    // still be read as it stands.
-    partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, TeamTest{kRed});
-    for (auto& body : direct) {
-        if (body->radius <= 1000) continue;
-        body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
-        if (kind(random) < 3) body->flags ^= kRed | kBlue;
-    }
-    for (auto& body : plain) {
-        if (body->radius <= 1000) continue;
-        body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
-        if (kind(random) < 3) body->flags ^= kRed | kBlue;
-    }
-    const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
-    int found = 0;
-    for (int q = 0; q < 200; ++q) {
-        const Vector2Fixed point{px(random), py(random)};
-        for (const int32_t team : {kRed, kBlue}) {
-            const TeamTest masked{team};
-            const FlagTest called = [team](int32_t f) { return (f & team) != 0; };
-            for (const int64_t radius : {int64_t{3000}, int64_t{20000}, SpatialPartition::kNoRadiusLimit}) {
-                ISpatialObject* expected = ReferenceNearest(partition, point, radius, called, valid,
-                                                            SpatialPartition::kNoMinimumDistance);
-                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, valid), expected);
-                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, called, valid), expected);
-                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, -500),
-                          ReferenceNearest(partition, point, radius, called, SpatialPartition::allObjectsAreValid,
-                                           -500));
-                found += expected != nullptr;
+    // Mixed, and all naming their members (the scan that reads the records alone).
+    for (const bool mixed : {true, false}) {
+        SCOPED_TRACE(mixed ? "mixed" : "all named");
+        partition.ClearObjects();
+        std::mt19937 random(20261229);
+        std::uniform_int_distribution<int64_t> px(-GetParam().halfWidth, GetParam().halfWidth);
+        std::uniform_int_distribution<int64_t> py(-GetParam().halfHeight, GetParam().halfHeight);
+        std::uniform_int_distribution<int> kind(0, 9);
+        std::vector<std::unique_ptr<DirectWalkBody>> direct;
+        std::vector<std::unique_ptr<WalkBody>> plain;
+        for (int i = 0; i < 160; ++i) {
+            const int k = kind(random);
+            const int64_t radius = k < 5 ? 1000 + 500 * k : 300;
+            const int32_t flags = i % 2 == 0 ? kRed : kBlue;
+            const Vector2Fixed at{px(random) / 500 * 500, py(random) / 500 * 500};
+            if (!mixed || i % 3 != 0) {
+                direct.push_back(std::make_unique<DirectWalkBody>(at, radius, flags));
+                partition.AddObject(*direct.back());
+            } else {
+                plain.push_back(std::make_unique<WalkBody>(at, radius, flags));
+                partition.AddObject(*plain.back());
             }
         }
+        ASSERT_GT(partition.bigUnits().size(), 40u);
+        ASSERT_EQ(plain.empty(), !mixed);
+        // A search before anything moves reads the bodies' words once; what moves afterwards must
+        // still be read as it stands.
+        partition.GetNearestObjectInRadius({0, 0}, SpatialPartition::kNoRadiusLimit, TeamTest{kRed});
+        for (auto& body : direct) {
+            if (body->radius <= 1000) continue;
+            body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
+            if (kind(random) < 3) body->flags ^= kRed | kBlue;
+        }
+        for (auto& body : plain) {
+            if (body->radius <= 1000) continue;
+            body->position = Vector2Fixed{px(random) / 500 * 500, py(random) / 500 * 500};
+            if (kind(random) < 3) body->flags ^= kRed | kBlue;
+        }
+        const ObjectTest valid = [](ISpatialObject& o) { return o.spRadius() != 2000; };
+        int found = 0;
+        for (int q = 0; q < 200; ++q) {
+            const Vector2Fixed point{px(random), py(random)};
+            for (const int32_t team : {kRed, kBlue}) {
+                const TeamTest masked{team};
+                const FlagTest called = [team](int32_t f) { return (f & team) != 0; };
+                for (const int64_t radius : {int64_t{3000}, int64_t{20000}, SpatialPartition::kNoRadiusLimit}) {
+                    ISpatialObject* expected = ReferenceNearest(partition, point, radius, called, valid,
+                                                                SpatialPartition::kNoMinimumDistance);
+                    ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, valid), expected);
+                    ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, called, valid), expected);
+                    ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, masked, -500),
+                              ReferenceNearest(partition, point, radius, called, SpatialPartition::allObjectsAreValid,
+                                               -500));
+                    found += expected != nullptr;
+                }
+            }
+        }
+        EXPECT_GT(found, 600);
     }
-    EXPECT_GT(found, 600);
+}
+
+// Blockers' fixed words tested by two masks that differ: a word that shares a bit with only one of
+// them qualifies no blocker, and one that shares a bit with both qualifies every blocker filed
+// with it, as the called test of the same two masks finds.
+TEST_P(SpatialWalkOrderTest, TheMasksTestTheFixedWordsAsTheCalledTestDoes) {
+    struct Masked {
+        int32_t first;
+        int32_t second;
+        bool operator()(int32_t f) const noexcept { return (f & first) != 0 && (f & second) != 0; }
+        Quarrystone::Lockstep::SpatialSystem::SpatialFlagMasks SpatialFlagMasks() const noexcept {
+            return {first, second};
+        }
+    };
+    std::vector<std::unique_ptr<WalkBody>> fixed;
+    const int32_t words[] = {kScenery, kBlue | kScenery, kRed | kWalkPriority, kBlue};
+    for (int i = 0; i < 8; ++i) {
+        fixed.push_back(std::make_unique<WalkBody>(Vector2Fixed{i * 1500 - 6000, (i % 3) * 2000}, 2000, words[i % 4]));
+        fixed.back()->fixedFlags = true;
+        partition.AddObject(*fixed.back());
+    }
+    std::vector<std::unique_ptr<DirectWalkBody>> live;
+    for (int i = 0; i < 6; ++i) {
+        live.push_back(std::make_unique<DirectWalkBody>(Vector2Fixed{i * 2500 - 7000, 5000}, i % 2 == 0 ? 1500 : 300,
+                                                        i % 3 == 0 ? kRed : kBlue | kWalkPriority));
+        partition.AddObject(*live.back());
+    }
+    const Masked tests[] = {{kBlue, kScenery}, {kScenery, kBlue},         {kRed, kScenery},
+                            {kScenery, kScenery}, {kBlue | kRed, kWalkPriority}, {kRed, kWalkPriority},
+                            {kWalkPriority, kBlue}};
+    int found = 0;
+    for (const Masked& test : tests) {
+        const FlagTest called = [test](int32_t f) { return (f & test.first) != 0 && (f & test.second) != 0; };
+        for (const Vector2Fixed point : {Vector2Fixed{0, 0}, Vector2Fixed{-6000, 2000}, Vector2Fixed{5000, 5000}})
+            for (const int64_t radius : {int64_t{500}, int64_t{4000}, SpatialPartition::kNoRadiusLimit}) {
+                ISpatialObject* expected = ReferenceNearest(partition, point, radius, called,
+                                                            SpatialPartition::allObjectsAreValid,
+                                                            SpatialPartition::kNoMinimumDistance);
+                ASSERT_EQ(partition.GetNearestObjectInRadius(point, radius, test), expected)
+                    << "masks " << test.first << ", " << test.second;
+                found += expected != nullptr;
+            }
+    }
+    EXPECT_GT(found, 30);
 }
 
 TEST_P(SpatialWalkOrderTest, ObjectsFiledByAPredicateDuringTheWalkAreSeenWhereTheWalkReachesThem) {
