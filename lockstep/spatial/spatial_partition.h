@@ -452,8 +452,10 @@ private:
     // bound does not put beyond it: a superset of those within range. Null when the grid cannot
     // bound it (positions, radii or the range beyond what it measures safely, or the cells list
     // as many objects as the whole list); then every big object is a candidate.
-    const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
-    void IndexBigObjects() const;
+    // Both out of line: a crowd's gatherings spend most of their time in them, and inlined into
+    // the gathering they took its registers with its other ways.
+    [[gnu::noinline]] const std::vector<uint32_t>* NearBigObjects(const Seeker& seeker, int64_t squareRange) const;
+    [[gnu::noinline]] void IndexBigObjects() const;
     // The big objects' grid cell column and row of a coordinate, clamped to the grid (a monotone
     // map, so two reaches that meet still share a cell).
     int32_t BigCellColumn(int64_t x) const noexcept;
