@@ -126,6 +126,7 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
         IntExtensions::Abs(parameters.xCoordinateOffset) <= kBigGridMostMeasured &&
         IntExtensions::Abs(parameters.yCoordinateOffset) <= kBigGridMostMeasured) {
         bigCellSide_ = parameters.boxDimension * kBigCellBoxes;
+        bigCellReciprocal_ = ~uint64_t{0} / static_cast<uint64_t>(bigCellSide_);
         bigCellColumns_ = static_cast<int32_t>((static_cast<int64_t>(parameters.boxesPerRow) + kBigCellBoxes - 1) / kBigCellBoxes);
         bigCellRows_ = static_cast<int32_t>((static_cast<int64_t>(parameters.boxesPerColumn) + kBigCellBoxes - 1) / kBigCellBoxes);
     } else {
@@ -221,6 +222,25 @@ int32_t SpatialPartition::BigCellRow(int64_t y) const noexcept {
         IntExtensions::Clamp((y + parameters_.yCoordinateOffset) / bigCellSide_, 0, bigCellRows_ - 1));
 }
 
+// BigCellRow by the reciprocal, as DivideByBox does: the rows are found for every gathering and
+// every moving object of a battle (a division takes several times as long as a multiplication;
+// the grid's own searches, a crowd's, divide as before).
+inline int32_t SpatialPartition::BigRowOf(int64_t y) const {
+    const int64_t a = y + parameters_.yCoordinateOffset;
+    int32_t row = 0;
+    if (a > 0) {
+        const auto magnitude = static_cast<uint64_t>(a);
+        const auto divisor = static_cast<uint64_t>(bigCellSide_);
+        uint64_t quotient = Math::MultiplyHigh(magnitude, bigCellReciprocal_);
+        if (magnitude - quotient * divisor >= divisor) ++quotient;
+        row = quotient >= static_cast<uint64_t>(bigCellRows_) ? bigCellRows_ - 1 : static_cast<int32_t>(quotient);
+    }
+#ifndef NDEBUG
+    if (row != BigCellRow(y)) ThrowInvalidOperation("The big objects' row by the reciprocal differs from the quotient's.");
+#endif
+    return row;
+}
+
 void SpatialPartition::IndexBigObjects() const {
     bigIndexedAt_ = bigChanges_;
     bigIndexUsable_ = false;
@@ -308,7 +328,7 @@ bool SpatialPartition::BigRowSpanOf(const BigFootprint& footprint, BigRowSpan& s
     if (footprint.radius1000 < 0) return false;
     // The rows of the cells that IndexBigObjects lists the object in.
     const int64_t reach = BigGridAxisReach(footprint.radius1000 / 1000);
-    span = {BigCellRow(footprint.y - reach), BigCellRow(footprint.y + reach)};
+    span = {BigRowOf(footprint.y - reach), BigRowOf(footprint.y + reach)};
     return true;
 }
 
@@ -343,9 +363,9 @@ bool SpatialPartition::NearBigBits(const NeighborReach& reach, uint64_t& bits) c
     // As NearBigObjects: an object within range has its reach and the gathering's meet along Y,
     // so they share a row.
     const int64_t axisReach = BigGridAxisReach(reach.length);
-    const int32_t y1 = BigCellRow(reach.position.Y + axisReach);
+    const int32_t y1 = BigRowOf(reach.position.Y + axisReach);
     uint64_t near = 0;
-    for (int32_t y = BigCellRow(reach.position.Y - axisReach); y <= y1; ++y) near |= bigRowMasks_[static_cast<std::size_t>(y)];
+    for (int32_t y = BigRowOf(reach.position.Y - axisReach); y <= y1; ++y) near |= bigRowMasks_[static_cast<std::size_t>(y)];
     bits = near;
     return true;
 }

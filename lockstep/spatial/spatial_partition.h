@@ -460,6 +460,8 @@ private:
     // map, so two reaches that meet still share a cell).
     int32_t BigCellColumn(int64_t x) const noexcept;
     int32_t BigCellRow(int64_t y) const noexcept;
+    // The same row, for the rows of the big objects (NearBigBits, BigRowSpanOf).
+    int32_t BigRowOf(int64_t y) const;
     template <typename NeighborList>
     void AddSmallNeighborsOf(Math::Vector2Int boxIndex, const Seeker& seeker, NeighborList& neighborList,
                              int64_t squareRange, int32_t targetObjectFlags, int32_t requiredFlags) const;
@@ -540,6 +542,8 @@ private:
     // between merges.
     mutable std::vector<uint64_t> bigCandidateBits_;
     int64_t bigCellSide_ = 0;
+    // floor((2^64 - 1) / bigCellSide_) for a positive side.
+    uint64_t bigCellReciprocal_ = 0;
     int32_t bigCellColumns_ = 0;
     int32_t bigCellRows_ = 0;
     std::vector<ISpatialObject*> hugeUnits_;

@@ -486,6 +486,10 @@ TEST_F(SpatialQueryTest, AFewBigNeighboursAreFollowedFromFrameToFrame) {
         big.push_back(std::make_unique<QueryBody>(Vector2Fixed(-9000 + 1600 * i, -60000 + 11000 * i), 1001 + 350 * i,
                                                   i % 4 == 3 ? kOther : kPlain));
     big[5]->fixedFlags = true;
+    // Two whose reach (1840 * 1000 / 920 + 2 = 2002) ends exactly on a row's border (Y 0 and 4000,
+    // offset 80000, rows of 4000): the row of a border is the quotient exactly, not one less.
+    big.push_back(std::make_unique<QueryBody>(Vector2Fixed(-3000, -2002), 1840));
+    big.push_back(std::make_unique<QueryBody>(Vector2Fixed(4000, 1998), 1840));
     const auto expected = [&](const QueryBody& self, int64_t range, const std::vector<QueryBody*>& filed) {
         AvoidanceNeighborList out;
         for (QueryBody* other : filed) {
@@ -504,7 +508,7 @@ TEST_F(SpatialQueryTest, AFewBigNeighboursAreFollowedFromFrameToFrame) {
         big[8]->position.Y -= 700;
         big[10]->radius = 1001 + (frame * 277) % 3000;
         std::vector<QueryBody*> filed;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 14; ++i) {
             if (i == 6 && frame >= 10 && frame < 20) continue;
             partition.AddObject(*big[i]);
             filed.push_back(big[i].get());
