@@ -3,10 +3,12 @@
 // walked in registration order (simulants, frame handlers, hash contributors) and a
 // running FNV-1a frame hash that is never reset.
 //
-// Every list is walked by index, re-reading its size before every step, so a callback
-// may register or unregister while a walk runs: an entry removed ahead of the walk is
-// not visited, and the entry after one removed at or behind the walk's position is
-// skipped for that walk. The loop refers to the objects in its lists and owns none.
+// The simulants join and leave between frames (AddSimulant and RemoveSimulant queue them),
+// so a frame's three steps and Process walk the list as it stood when they began. The
+// other lists are walked by index, re-reading their size before every step, so a callback
+// may register or unregister while a walk runs: an entry removed ahead of the walk is not
+// visited, and the entry after one removed at or behind the walk's position is skipped
+// for that walk. The loop refers to the objects in its lists and owns none.
 
 #include <cstdint>
 #include <vector>
