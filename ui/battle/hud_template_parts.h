@@ -3,11 +3,42 @@
 
 #include <glm/vec2.hpp>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "platform/engine/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::HudParts {
+
+// A label's place: its anchor point (the pivot at its centre), the position from it, its size
+// and font size.
+struct LabelSpot {
+    glm::vec2 anchor, at, size;
+    float fontSize = 40;
+};
+
+// A node at one anchor point with its pivot elsewhere.
+inline Toolkit::Node At(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size) {
+    return std::move(Toolkit::Node(std::move(name)).Anchors(anchor, anchor).Pivot(pivot).At(at).Size(size));
+}
+
+// A label that takes no hits, centred on its spot.
+inline Toolkit::Node Label(std::string name, const LabelSpot& spot, std::string_view text = "") {
+    return std::move(At(std::move(name), spot.anchor, Toolkit::Anchor::Center, spot.at, spot.size)
+                         .Text(text)
+                         .FontSize(spot.fontSize)
+                         .Align(Platform::TextAnchor::MiddleCenter)
+                         .Hits(false));
+}
+
+// A plain colour over the whole parent that takes no hits.
+inline Toolkit::Node Tint(std::string name, Platform::Color color) {
+    return std::move(Toolkit::Node(std::move(name)).Stretch().Image(color).Hits(false));
+}
 
 // The object's rect at one anchor point, with its pivot, size and position from the anchor.
 inline Platform::RectTransform& Placed(Platform::GameObject& object, glm::vec2 anchor, glm::vec2 pivot,
