@@ -17,7 +17,9 @@
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hud_flights.h"
 #include "ui/battle/hud_template_parts.h"
+#include "ui/battle/kingdom_benefit_ui.h"
 #include "ui/battle/opponent_card_ui.h"
+#include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/builder.h"
@@ -34,11 +36,12 @@ using H = GameplayHud;
 using HudParts::At;
 using HudParts::Label;
 using HudParts::Tint;
-constexpr glm::vec2 Zero{0.0f};   // no offset; with stretched anchors, no size beyond the parent's
+using HudParts::Zero;
 
 // What the parts built after the description hang on.
 struct GameplayParts {
     Ref<GameObject> playfield;
+    Ref<RectTransform> runeFlightTarget;
 };
 
 Node Card(const GameplayLayout& l, int i) {
@@ -172,9 +175,49 @@ std::vector<Node> ManaBar(const GameplayLayout& l) {
     return nodes;
 }
 
-// The in-battle layer (the emote, rune and opponent parts join it after the build).
+// Both rune buttons and both kingdom panels, handed to the display and its clock. The kingdom
+// panels start hidden: nothing in a battle initializes them.
+std::vector<Node> RunePanels(const GameplayLayout& l) {
+    const BattleRunePanelsLayout& at = l.runePanels;
+    const glm::vec2 rune{l.runeLook.buttonSize}, kingdom{l.kingdomLook.iconSize};
+    std::vector<Node> nodes;
+    nodes.push_back(At("RuneFlightTarget", Anchor::Center, Anchor::Center, at.flightTargetAt, at.flightTargetSize)
+                        .Bind(&GameplayParts::runeFlightTarget));
+    nodes.push_back(RuneButton("PlayerRune", l.runeLook, false, false)
+                        .Anchors(Anchor::BottomLeft, Anchor::BottomLeft)
+                        .Pivot(Anchor::Center)
+                        .At(at.playerRuneAt)
+                        .Size(rune)
+                        .Bind(&H::playerRune)
+                        .Bind(&BattleClock::playerRune));
+    nodes.push_back(RuneButton("OpponentRune", l.runeLook, true, false)
+                        .Anchors(Anchor::TopLeft, Anchor::TopLeft)
+                        .Pivot(Anchor::Center)
+                        .At(at.opponentRuneAt)
+                        .Size(rune)
+                        .Bind(&H::opponentRune)
+                        .Bind(&BattleClock::opponentRune));
+    nodes.push_back(KingdomBenefit("PlayerKingdomBenefit", l.kingdomLook, false)
+                        .Anchors(Anchor::BottomRight, Anchor::BottomRight)
+                        .Pivot(Anchor::Center)
+                        .At(at.playerKingdomAt)
+                        .Size(kingdom)
+                        .Active(false)
+                        .Bind(&H::playerKingdomBenefit));
+    nodes.push_back(KingdomBenefit("OpponentKingdomBenefit", l.kingdomLook, false)
+                        .Anchors(Anchor::TopRight, Anchor::TopRight)
+                        .Pivot(Anchor::Center)
+                        .At(at.opponentKingdomAt)
+                        .Size(kingdom)
+                        .Active(false)
+                        .Bind(&H::opponentKingdomBenefit));
+    return nodes;
+}
+
+// The in-battle layer.
 Node InGame(const GameplayLayout& l) {
     std::vector<Node> children;
+    children.push_back(EnemyEmoteOrigin());
     // The layer shown while a card is staged: a tint that lets taps through to the field, and the
     // cancel button.
     children.push_back(
@@ -226,6 +269,11 @@ Node InGame(const GameplayLayout& l) {
     children.push_back(Tint("CastleDamageFrame", l.castleDamageColor)
                            .Configure<Image>([](Image& frame) { frame.SetEnabled(false); })
                            .Bind(&H::castleDamageFrame));
+    children.push_back(BuildingStateStrip().Bind(&H::buildingStateUI));
+    children.push_back(OpponentCardArea().Bind(&H::opponentCardContainer));
+    children.push_back(OpponentSpawnDisplay().Bind(&H::opponentSpawnDisplayUI));
+    children.push_back(GameplayEmotes());
+    for (Node& n : RunePanels(l)) children.push_back(std::move(n));
     return std::move(Node("InGame").Stretch().Bind<H, GameObject>(&H::inGameDisabler).Children(std::move(children)));
 }
 
@@ -308,7 +356,8 @@ Node Gameplay(const GameplayLayout& l) {
                                click.maxDisplacement = d;
                            })
                            .BindAbove(&PlayfieldClickUI::gameplayUI)
-                           .Bind(&GameplayParts::playfield));
+                           .Bind(&GameplayParts::playfield)
+                           .Children(EndgameEmotes()));
     children.push_back(InGame(l));
     children.push_back(At("ErrorPanel", Anchor::Center, Anchor::Center, Zero, l.errorPanelSize)
                            .Image(l.errorPanelColor)
@@ -342,6 +391,9 @@ Node Gameplay(const GameplayLayout& l) {
                 hud.medalBlueEffect = MedalEffectTemplate(l.medalBlue);
                 hud.medalRedEffect = MedalEffectTemplate(l.medalRed);
                 hud.endGameUITemplate = EndGameTemplate();
+                hud.opponentCardTemplate = OpponentCardTemplate();
+                hud.emoteTemplate = EmoteTemplate();
+                hud.emoteButtonTemplate = EmoteButtonTemplate();
             })
             .Children(std::move(children)));
 }
@@ -351,14 +403,12 @@ Node Gameplay(const GameplayLayout& l) {
 Prefab GameplayTemplate(GameplayLayout layout) {
     return [node = Gameplay(layout)](GameObject& root) {
         const auto parts = Toolkit::BuildOn<GameplayParts>(root, node);
+        // The parts that take a place of a sibling: the strip's orbs fly to the mana count, the
+        // rune buttons to their flight target.
         GameplayHud& hud = *root.Find<GameplayHud>();
-        GameObject& inGame = *hud.inGameDisabler;
-        // The building strip, the opponent's plays, the emote panel and the rune panels, each its
-        // own part's template.
-        hud.buildingStateUI = BuildBuildingStateStrip(inGame, hud.manaTotalContainer);
-        BuildOpponentPlayAreas(inGame, hud);
-        BuildEmotePanel(*parts.playfield, inGame, hud);
-        BuildBattleRunePanels(inGame, hud, *hud.battleClock);
+        hud.buildingStateUI->manaBoostTarget = hud.manaTotalContainer;
+        hud.playerRune->activationMoveTarget = parts.runeFlightTarget;
+        hud.opponentRune->activationMoveTarget = parts.runeFlightTarget;
     };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/ui/ui_types.h"
 #include "ui/battle/hud_template_parts.h"
+#include "ui/battle/rune_templates.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -118,6 +119,11 @@ struct GameplayLayout {
     Platform::Color getReadyGlowColor{1.0f, 0.9f, 0.4f, 1};   // the clock's own glow colour
     HudParts::LabelSpot getReady{{0.5f, 0.5f}, {0, 0}, {1000, 200}, 110};
     HudParts::LabelSpot countDown{{0.5f, 0.5f}, {0, 0}, {400, 300}, 200};
+
+    // The rune buttons and kingdom panels: where they sit and how they look.
+    BattleRunePanelsLayout runePanels;
+    RuneButtonLook runeLook;
+    KingdomBenefitLook kingdomLook;
 };
 
 Platform::Prefab GameplayTemplate(GameplayLayout layout = {});

@@ -14,6 +14,9 @@
 
 namespace Quarrystone::Drovn::Game::HudParts {
 
+// No offset; with stretched anchors, no size beyond the parent's.
+inline constexpr glm::vec2 Zero{0.0f};
+
 // A label's place: its anchor point (the pivot at its centre), the position from it, its size
 // and font size.
 struct LabelSpot {
