@@ -225,16 +225,7 @@ namespace {
 using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 
-Node OpponentLabel(const char* name, const HudParts::LabelSpot& spot) {
-    return std::move(Node(name)
-                         .Anchors(spot.anchor, spot.anchor)
-                         .Size(spot.size)
-                         .At(spot.at)
-                         .Text("")
-                         .FontSize(spot.fontSize)
-                         .Align(Platform::TextAnchor::MiddleCenter)
-                         .Hits(false));
-}
+using HudParts::Label;
 
 }  // namespace
 
@@ -262,9 +253,9 @@ Platform::Prefab OpponentCardTemplate(OpponentPlayLook l) {
                           .Hits(false)
                           .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
                           .Bind(&C::ulmogBorder),
-                      OpponentLabel("Cost", l.cardCost).Bind(&C::manaCost),
-                      OpponentLabel("Name", l.cardName).Bind(&C::displayName),
-                      OpponentLabel("Level", l.cardLevel).Bind(&C::levelText))));
+                      Label("Cost", l.cardCost).Bind(&C::manaCost),
+                      Label("Name", l.cardName).Bind(&C::displayName),
+                      Label("Level", l.cardLevel).Bind(&C::levelText))));
 }
 
 Platform::Prefab OpponentUnitCardTemplate(OpponentPlayLook l) {
@@ -278,7 +269,7 @@ Platform::Prefab OpponentUnitCardTemplate(OpponentPlayLook l) {
                                            .Hits(false)
                                            .Bind(&U::canvasGroup)
                                            .Bind(&U::cardIcon)
-                                           .Children(OpponentLabel("Level", l.unitLevel).Bind(&U::cardLevel))));
+                                           .Children(Label("Level", l.unitLevel).Bind(&U::cardLevel))));
 }
 
 Toolkit::Node OpponentCardArea(OpponentPlayLook l) {
