@@ -1,8 +1,13 @@
 #include "ui/toolkit/info_popup.h"
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "platform/text/localization.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -74,103 +79,96 @@ void InfoPopupUI::CloseSteps() {
 
 namespace {
 
-Platform::GameObject& Stretched(Platform::GameObject& parent, std::string name, glm::vec2 min, glm::vec2 max) {
-    Platform::GameObject& o = parent.AddChild(std::move(name));
-    Platform::RectTransform& r = Platform::RectOf(o);
-    r.SetAnchors(min, max);
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-    return o;
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using I = InfoPopupUI;
+constexpr glm::vec2 Zero{0.0f};
+
+// A node over the part of its parent between the two anchor corners.
+Node Within(std::string name, glm::vec2 min, glm::vec2 max) {
+    return std::move(Node(std::move(name)).Anchors(min, max).Size(Zero).At(Zero));
 }
 
-Platform::Image& Panel(Platform::GameObject& o, Platform::Color color, bool raycast) {
-    Platform::Image& image = o.Add<Platform::Image>();
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
+Node Label(std::string name, glm::vec2 min, glm::vec2 max, float size, Platform::Color color) {
+    return std::move(Within(std::move(name), min, max)
+                         .RichText("")
+                         .FontSize(size)
+                         .Color(color)
+                         .Align(Platform::TextAnchor::MiddleCenter)
+                         .Hits(false));
 }
 
-Platform::RichText& Label(Platform::GameObject& o, float size, Platform::Color color) {
-    Platform::RichText& text = o.Add<Platform::RichText>();
-    text.fontSize = size;
-    text.color = color;
-    text.alignment = Platform::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
+// A press or a back press that runs `action` on the box above.
+template <class C, class E>
+Node& OnBox(Node& node, E C::*event, void (I::*action)()) {
+    return node.Configure<C>([event, action](C& c) {
+        I* box = c.object().template FindInParents<I>();
+        if (!box) throw std::logic_error(c.object().name() + ": a press for the box with no box above");
+        (c.*event).Subscribe([self = Platform::Ref<I>(*box), action] {
+            if (self) ((*self).*action)();
+        });
+    });
 }
 
 }  // namespace
 
-InfoPopupUI& BuildInfoPopup(Platform::GameObject& root, const InfoPopupLayout& layout) {
-    Platform::RectOf(root);
-    Platform::Canvas& canvas = root.Add<Platform::Canvas>();
-    canvas.overrideSorting = true;
-    canvas.sortingOrder = layout.sortingOrder;
-    root.Add<Platform::GraphicRaycaster>();
-    InfoPopupUI& popup = root.Add<InfoPopupUI>();
-
-    // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
-    Platform::GameObject& shown = Stretched(root, "Panel", {0, 0}, {1, 1});
-    Panel(shown, layout.backdrop, true);
-    Platform::GameObject& box = Stretched(shown, "Box", layout.panelMin, layout.panelMax);
-    Panel(box, layout.panel, true);
-    popup.titleText = Label(Stretched(box, "Title", layout.titleMin, layout.titleMax), layout.titleSize, layout.titleColor);
-    Platform::GameObject& background = Stretched(box, "TextBackground", layout.textMin, layout.textMax);
-    Panel(background, layout.textBackground, false);
-    popup.textBackground = background;
-    popup.infoText = Label(Stretched(background, "Info", {0, 0}, {1, 1}), layout.textSize, layout.textColor);
-
+Platform::Prefab InfoPopupTemplate(InfoPopupLayout l) {
     struct Slot {
         const char* name;
         Platform::Color color;
-        Platform::Ref<Platform::GameObject> InfoPopupUI::*object;
-        Platform::Ref<Platform::Text> InfoPopupUI::*label;
-        void (InfoPopupUI::*click)();
+        Platform::Ref<Platform::GameObject> I::*object;
+        Platform::Ref<Platform::Text> I::*label;
+        void (I::*click)();
     };
     const Slot slots[] = {
-        {"Primary", layout.primary, &InfoPopupUI::primaryButton, &InfoPopupUI::primaryButtonText,
-         &InfoPopupUI::PrimaryButtonClick},
-        {"Secondary", layout.secondary, &InfoPopupUI::secondaryButton, &InfoPopupUI::secondaryButtonText,
-         &InfoPopupUI::SecondaryButtonClick},
-        {"Tertiary", layout.tertiary, &InfoPopupUI::tertiaryButton, &InfoPopupUI::tertiaryButtonText,
-         &InfoPopupUI::TertiaryButtonClick},
+        {"Primary", l.primary, &I::primaryButton, &I::primaryButtonText, &I::PrimaryButtonClick},
+        {"Secondary", l.secondary, &I::secondaryButton, &I::secondaryButtonText, &I::SecondaryButtonClick},
+        {"Tertiary", l.tertiary, &I::tertiaryButton, &I::tertiaryButtonText, &I::TertiaryButtonClick},
     };
-    const float width = (1.0f - 2 * layout.buttonsSide - 2 * layout.buttonsGap) / 3;
-    Platform::Ref<InfoPopupUI> self(popup);
+    const float width = (1.0f - 2 * l.buttonsSide - 2 * l.buttonsGap) / 3;
+    std::vector<Node> box;
+    box.push_back(Label("Title", l.titleMin, l.titleMax, l.titleSize, l.titleColor).Bind(&I::titleText));
+    box.push_back(Within("TextBackground", l.textMin, l.textMax)
+                      .Image(l.textBackground)
+                      .Hits(false)
+                      .Bind(&I::textBackground)
+                      .Children(Label("Info", Anchor::BottomLeft, Anchor::TopRight, l.textSize, l.textColor).Bind(&I::infoText)));
     for (int i = 0; i < 3; ++i) {
         const Slot& slot = slots[i];
-        const float left = layout.buttonsSide + static_cast<float>(i) * (width + layout.buttonsGap);
-        Platform::GameObject& o = Stretched(box, slot.name, {left, layout.buttonsBottom}, {left + width, layout.buttonsTop});
-        Platform::Image& face = Panel(o, slot.color, true);
-        Platform::Button& button = o.Add<Platform::Button>();
-        button.targetGraphic = Platform::Ref<Platform::Graphic>(face);
-        button.onClick.Subscribe([self, click = slot.click] {
-            if (self) ((*self).*click)();
-        });
-        Platform::Text& label = Stretched(o, "Label", {0, 0}, {1, 1}).Add<Platform::Text>();
-        label.fontSize = static_cast<int>(layout.labelSize);
-        label.color = layout.labelColor;
-        label.alignment = Platform::TextAnchor::MiddleCenter;
-        label.raycastTarget = false;
-        popup.*slot.object = Platform::Ref<Platform::GameObject>(o);
-        popup.*slot.label = Platform::Ref<Platform::Text>(label);
+        const float left = l.buttonsSide + static_cast<float>(i) * (width + l.buttonsGap);
+        Node button = Within(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
+                          .Image(slot.color)
+                          .Button()
+                          .Bind(slot.object)
+                          .Children(Within("Label", Anchor::BottomLeft, Anchor::TopRight)
+                                        .Text("")
+                                        .FontSize(l.labelSize)
+                                        .Color(l.labelColor)
+                                        .Align(Platform::TextAnchor::MiddleCenter)
+                                        .Hits(false)
+                                        .Bind(slot.label));
+        box.push_back(std::move(OnBox(button, &Platform::Button::onClick, slot.click)));
     }
 
-    PopupHandler& handler = root.Add<PopupHandler>();
-    handler.disableType = UIDisableType::GameObjectDeactivate;
-    handler.disabler = shown;
-    BackButtonComponent& back = root.Add<BackButtonComponent>();
-    back.registerOnEnable = false;   // registered while shown, by the handler
-    back.OnBackButton.Subscribe([self] {
-        if (self) self->Close();
-    });
-    handler.backButtonHandler = back;
-    popup.disabler = handler;
-    return popup;
-}
-
-Platform::Prefab InfoPopupTemplate(InfoPopupLayout layout) {
-    return [layout](Platform::GameObject& root) { BuildInfoPopup(root, layout); };
+    Node root = Node("")
+                    .Rect()
+                    .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+                    .Configure<Platform::Canvas>([](Platform::Canvas& canvas) { canvas.overrideSorting = true; })
+                    .With<InfoPopupUI>()
+                    .With<PopupHandler>()
+                    .With<BackButtonComponent>()
+                    .Configure<PopupHandler>([](PopupHandler& handler) { handler.disableType = UIDisableType::GameObjectDeactivate; })
+                    // Registered while shown, by the handler.
+                    .Configure<BackButtonComponent>([](BackButtonComponent& back) { back.registerOnEnable = false; })
+                    .Bind(&PopupHandler::backButtonHandler)
+                    .Bind(&I::disabler);
+    OnBox(root, &BackButtonComponent::OnBackButton, &I::Close);
+    // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
+    root.Children(Within("Panel", Anchor::BottomLeft, Anchor::TopRight)
+                      .Image(l.backdrop)
+                      .Bind(&PopupHandler::disabler)
+                      .Children(Within("Box", l.panelMin, l.panelMax).Image(l.panel).Children(std::move(box))));
+    return Toolkit::PrefabOf(std::move(root));
 }
 
 }  // namespace Quarrystone::Drovn::Game

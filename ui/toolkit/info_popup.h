@@ -87,10 +87,7 @@ struct InfoPopupLayout {
     Platform::Color labelColor = Platform::Colors::White;
 };
 
-// Builds the box under `root` (which gets an overlay canvas, its raycaster, the InfoPopupUI and its
-// PopupHandler) and returns it; its hooks run once the copy is live (InfoPopupTemplate makes it a
-// prefab).
-InfoPopupUI& BuildInfoPopup(Platform::GameObject& root, const InfoPopupLayout& layout = {});
+// The box on its own overlay canvas (with its raycaster, the InfoPopupUI and its PopupHandler).
 Platform::Prefab InfoPopupTemplate(InfoPopupLayout layout = {});
 
 }  // namespace Quarrystone::Drovn::Game
