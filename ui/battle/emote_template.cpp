@@ -2,8 +2,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include <stdexcept>
-
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -23,19 +21,6 @@ namespace Anchor = Toolkit::Anchor;
 using H = GameplayHud;
 
 using HudParts::Zero;
-
-// A press that runs `press` on the display above.
-template <class Press>
-Node& OnHubPress(Node& node, Press press) {
-    return node.Configure<Button>([press](Button& button) {
-        GameplayHud* above = button.object().FindInParents<GameplayHud>();
-        if (!above) throw std::logic_error(button.object().name() + ": a press for the display with no display above");
-        Ref<GameplayHud> hub(*above);
-        button.onClick.Subscribe([hub, press] {
-            if (hub) press(*hub);
-        });
-    });
-}
 
 }  // namespace
 
@@ -82,13 +67,13 @@ Toolkit::Node GameplayEmotes(EmoteLook l) {
     Node open = At("EmoteOpen", Anchor::BottomLeft, Anchor::BottomLeft, Zero, l.openSize)
                     .Image(l.open)
                     .Button()
+                    .OnClick(&H::OnEmoteSelectionPress)
                     .Bind(&H::loadEmotesButton);
-    OnHubPress(open, [](GameplayHud& h) { h.OnEmoteSelectionPress(); });
     Node mute = At("EmoteMute", Anchor::BottomLeft, Anchor::BottomLeft, l.muteAt, l.muteSize)
                     .Image(l.muteInactive)
                     .Bind(&H::muteCircle)
-                    .Button();
-    OnHubPress(mute, [](GameplayHud& h) { h.OnEmoteMutePress(); });
+                    .Button()
+                    .OnClick(&H::OnEmoteMutePress);
     const glm::quat lineTurn = glm::angleAxis(glm::radians(l.muteLineDegrees), glm::vec3(0, 0, 1));
     mute.Children(At("Icon", Anchor::Center, Anchor::Center, Zero, l.muteIconSize).Image(l.muteIcon).Hits(false).Bind(&H::muteForeground),
                   At("Line", Anchor::Center, Anchor::Center, Zero, l.muteLineSize)
@@ -111,13 +96,7 @@ Toolkit::Node GameplayEmotes(EmoteLook l) {
                                                       .Stretch()
                                                       .Image(l.grid)
                                                       .Hits(false)
-                                                      .With<GridLayoutGroup>()
-                                                      .Configure<GridLayoutGroup>([l](GridLayoutGroup& cells) {
-                                                          cells.cellSize = l.gridCell;
-                                                          cells.spacing = l.gridSpacing;
-                                                          cells.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-                                                          cells.constraintCount = l.gridColumns;
-                                                      })
+                                                      .Grid(l.gridCell, l.gridSpacing, l.gridColumns)
                                                       .Active(false)
                                                       .Bind(&H::emoteButtonGrid)),
                                     std::move(open), std::move(mute))));

@@ -1,6 +1,5 @@
 #include "ui/toolkit/info_popup.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,18 +97,6 @@ Node Label(std::string name, glm::vec2 min, glm::vec2 max, float size, Platform:
                          .Hits(false));
 }
 
-// A press or a back press that runs `action` on the box above.
-template <class C, class E>
-Node& OnBox(Node& node, E C::*event, void (I::*action)()) {
-    return node.Configure<C>([event, action](C& c) {
-        I* box = c.object().template FindInParents<I>();
-        if (!box) throw std::logic_error(c.object().name() + ": a press for the box with no box above");
-        (c.*event).Subscribe([self = Platform::Ref<I>(*box), action] {
-            if (self) ((*self).*action)();
-        });
-    });
-}
-
 }  // namespace
 
 Platform::Prefab InfoPopupTemplate(InfoPopupLayout l) {
@@ -136,9 +123,10 @@ Platform::Prefab InfoPopupTemplate(InfoPopupLayout l) {
     for (int i = 0; i < 3; ++i) {
         const Slot& slot = slots[i];
         const float left = l.buttonsSide + static_cast<float>(i) * (width + l.buttonsGap);
-        Node button = Within(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
+        box.push_back(Within(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
                           .Image(slot.color)
                           .Button()
+                          .OnClick(slot.click)
                           .Bind(slot.object)
                           .Children(Within("Label", Anchor::BottomLeft, Anchor::TopRight)
                                         .Text("")
@@ -146,8 +134,7 @@ Platform::Prefab InfoPopupTemplate(InfoPopupLayout l) {
                                         .Color(l.labelColor)
                                         .Align(Platform::TextAnchor::MiddleCenter)
                                         .Hits(false)
-                                        .Bind(slot.label));
-        box.push_back(std::move(OnBox(button, &Platform::Button::onClick, slot.click)));
+                                        .Bind(slot.label)));
     }
 
     Node root = Node("")
@@ -160,9 +147,9 @@ Platform::Prefab InfoPopupTemplate(InfoPopupLayout l) {
                     .Configure<PopupHandler>([](PopupHandler& handler) { handler.disableType = UIDisableType::GameObjectDeactivate; })
                     // Registered while shown, by the handler.
                     .Configure<BackButtonComponent>([](BackButtonComponent& back) { back.registerOnEnable = false; })
+                    .On(&BackButtonComponent::OnBackButton, &I::Close)
                     .Bind(&PopupHandler::backButtonHandler)
                     .Bind(&I::disabler);
-    OnBox(root, &BackButtonComponent::OnBackButton, &I::Close);
     // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
     root.Children(Within("Panel", Anchor::BottomLeft, Anchor::TopRight)
                       .Image(l.backdrop)
