@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/render/particles.h"
 #include "platform/ui/graphic.h"
 #include "ui/toolkit/builder.h"
 
@@ -34,6 +35,30 @@ inline Toolkit::Node Label(std::string name, const LabelSpot& spot, std::string_
                          .FontSize(spot.fontSize)
                          .Align(Platform::TextAnchor::MiddleCenter)
                          .Hits(false));
+}
+
+// A particle effect of a display's part: still until played, on an object of its own.
+struct EffectLook {
+    bool loop = false;
+    float duration = 1.0f;   // of a cycle, and each particle's life
+    int burst = 0;           // particles at the start
+    float size = 0.4f;
+    float loopRate = 12.0f;  // particles a second while looping
+    Platform::Color color = Platform::Colors::White;
+};
+
+inline Toolkit::Node Effect(std::string name, const EffectLook& e) {
+    return std::move(Toolkit::Node(std::move(name)).With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
+        [e](Platform::ParticleSystem& effect) {
+            effect.playOnAwake = false;
+            effect.loop = e.loop;
+            effect.duration = e.duration;
+            effect.startLifetime = e.duration;
+            effect.startSize = e.size;
+            effect.startColor = e.color;
+            effect.rateOverTime = e.loop ? e.loopRate : 0.0f;
+            if (e.burst > 0) effect.bursts = {{0.0f, e.burst}};
+        }));
 }
 
 // A plain colour over the whole parent that takes no hits.

@@ -30,31 +30,14 @@ Node Caption(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, 
     return std::move(At(std::move(name), anchor, pivot, at, size).Text(text).FontSize(fontSize).Align(alignment).Hits(false));
 }
 
-// A particle effect of the button's: still until played, in the colour the button gives it.
+// A particle effect of the button's, in the colour the button gives it.
 Node Effect(const char* name, const RuneEffectLook& e, Ref<ParticleSystem> R::*member) {
-    return std::move(Node(name).With<ParticleSystem>().Configure<ParticleSystem>([e](ParticleSystem& effect) {
-        effect.playOnAwake = false;
-        effect.loop = e.loop;
-        effect.duration = e.duration;
-        effect.startLifetime = e.duration;
-        effect.startSize = e.size;
-        effect.rateOverTime = e.loop ? e.loopRate : 0.0f;
-        if (e.burst > 0) effect.bursts = {{0.0f, e.burst}};
-    }).Bind(member));
+    return std::move(HudParts::Effect(name, e).Bind(member));
 }
 
 // A burst copied under the button (its entrance, its hit).
 Prefab Burst(const char* name, const RuneEffectLook& e) {
-    return Toolkit::PrefabOf(std::move(Node(name).Size(HudParts::Zero).With<ParticleSystem>().Configure<ParticleSystem>(
-        [e](ParticleSystem& effect) {
-            effect.playOnAwake = false;
-            effect.loop = false;
-            effect.duration = e.duration;
-            effect.startLifetime = e.duration;
-            effect.startSize = e.size;
-            effect.rateOverTime = 0.0f;
-            effect.bursts = {{0.0f, e.burst}};
-        })));
+    return Toolkit::PrefabOf(std::move(HudParts::Effect(name, e).Size(HudParts::Zero)));
 }
 
 }  // namespace

@@ -12,18 +12,13 @@
 #include "platform/tween/ease.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_types.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
-// A particle effect of the rune button's: still until played, in the colour the button gives it.
-struct RuneEffectLook {
-    bool loop = false;
-    float duration = 1.0f;   // of a cycle, and each particle's life
-    int burst = 0;           // particles at the start
-    float size = 0.4f;
-    float loopRate = 12.0f;  // particles a second while looping
-};
+// A particle effect of the rune button's, in the colour the button gives it.
+using RuneEffectLook = HudParts::EffectLook;
 
 // Canvas units of a 1080 × 1920 screen, y up.
 struct RuneButtonLook {
