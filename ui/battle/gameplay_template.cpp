@@ -34,6 +34,7 @@ using Toolkit::Node;
 namespace Anchor = Toolkit::Anchor;
 using H = GameplayHud;
 using HudParts::At;
+using HudParts::Place;
 using HudParts::Label;
 using HudParts::Tint;
 using HudParts::Zero;
@@ -183,32 +184,20 @@ std::vector<Node> RunePanels(const GameplayLayout& l) {
     std::vector<Node> nodes;
     nodes.push_back(At("RuneFlightTarget", Anchor::Center, Anchor::Center, at.flightTargetAt, at.flightTargetSize)
                         .Bind(&GameplayParts::runeFlightTarget));
-    nodes.push_back(RuneButton("PlayerRune", l.runeLook, false, false)
-                        .Anchors(Anchor::BottomLeft, Anchor::BottomLeft)
-                        .Pivot(Anchor::Center)
-                        .At(at.playerRuneAt)
-                        .Size(rune)
+    nodes.push_back(Place(RuneButton("PlayerRune", l.runeLook, false, false), Anchor::BottomLeft, Anchor::Center,
+                          at.playerRuneAt, rune)
                         .Bind(&H::playerRune)
                         .Bind(&BattleClock::playerRune));
-    nodes.push_back(RuneButton("OpponentRune", l.runeLook, true, false)
-                        .Anchors(Anchor::TopLeft, Anchor::TopLeft)
-                        .Pivot(Anchor::Center)
-                        .At(at.opponentRuneAt)
-                        .Size(rune)
+    nodes.push_back(Place(RuneButton("OpponentRune", l.runeLook, true, false), Anchor::TopLeft, Anchor::Center,
+                          at.opponentRuneAt, rune)
                         .Bind(&H::opponentRune)
                         .Bind(&BattleClock::opponentRune));
-    nodes.push_back(KingdomBenefit("PlayerKingdomBenefit", l.kingdomLook, false)
-                        .Anchors(Anchor::BottomRight, Anchor::BottomRight)
-                        .Pivot(Anchor::Center)
-                        .At(at.playerKingdomAt)
-                        .Size(kingdom)
+    nodes.push_back(Place(KingdomBenefit("PlayerKingdomBenefit", l.kingdomLook, false), Anchor::BottomRight,
+                          Anchor::Center, at.playerKingdomAt, kingdom)
                         .Active(false)
                         .Bind(&H::playerKingdomBenefit));
-    nodes.push_back(KingdomBenefit("OpponentKingdomBenefit", l.kingdomLook, false)
-                        .Anchors(Anchor::TopRight, Anchor::TopRight)
-                        .Pivot(Anchor::Center)
-                        .At(at.opponentKingdomAt)
-                        .Size(kingdom)
+    nodes.push_back(Place(KingdomBenefit("OpponentKingdomBenefit", l.kingdomLook, false), Anchor::TopRight,
+                          Anchor::Center, at.opponentKingdomAt, kingdom)
                         .Active(false)
                         .Bind(&H::opponentKingdomBenefit));
     return nodes;

@@ -23,9 +23,12 @@ struct LabelSpot {
     float fontSize = 40;
 };
 
-// A node at one anchor point with its pivot elsewhere.
+// A node placed at one anchor point with its pivot elsewhere; a new one so placed.
+inline Toolkit::Node Place(Toolkit::Node node, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size) {
+    return std::move(node.Anchors(anchor, anchor).Pivot(pivot).At(at).Size(size));
+}
 inline Toolkit::Node At(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size) {
-    return std::move(Toolkit::Node(std::move(name)).Anchors(anchor, anchor).Pivot(pivot).At(at).Size(size));
+    return Place(Toolkit::Node(std::move(name)), anchor, pivot, at, size);
 }
 
 // A label that takes no hits, centred on its spot.
