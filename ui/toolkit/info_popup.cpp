@@ -1,8 +1,5 @@
 #include "ui/toolkit/info_popup.h"
 
-#include <string>
-#include <vector>
-
 #include "platform/text/localization.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -79,83 +76,78 @@ void InfoPopupUI::CloseSteps() {
 namespace {
 
 using Toolkit::Node;
-namespace Anchor = Toolkit::Anchor;
-using I = InfoPopupUI;
-constexpr glm::vec2 Zero{0.0f};
 
-// A node over the part of its parent between the two anchor corners.
-Node Within(std::string name, glm::vec2 min, glm::vec2 max) {
-    return std::move(Node(std::move(name)).Anchors(min, max).Size(Zero).At(Zero));
+// A node filling the fractions min to max of its parent's rectangle.
+Node Stretched(std::string name, glm::vec2 min, glm::vec2 max) {
+    return std::move(Node(std::move(name)).Anchors(min, max).Size({0, 0}).At({0, 0}));
 }
 
 Node Label(std::string name, glm::vec2 min, glm::vec2 max, float size, Platform::Color color) {
-    return std::move(Within(std::move(name), min, max)
-                         .RichText("")
-                         .FontSize(size)
-                         .Color(color)
-                         .Align(Platform::TextAnchor::MiddleCenter)
-                         .Hits(false));
+    return std::move(Stretched(std::move(name), min, max).RichText("").FontSize(size).Color(color)
+                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+}
+
+struct ButtonSlot {
+    const char* name;
+    Platform::Color InfoPopupLayout::*color;
+    Platform::Ref<Platform::GameObject> InfoPopupUI::*object;
+    Platform::Ref<Platform::Text> InfoPopupUI::*label;
+    void (InfoPopupUI::*click)();
+};
+constexpr ButtonSlot kButtons[] = {
+    {"Primary", &InfoPopupLayout::primary, &InfoPopupUI::primaryButton, &InfoPopupUI::primaryButtonText,
+     &InfoPopupUI::PrimaryButtonClick},
+    {"Secondary", &InfoPopupLayout::secondary, &InfoPopupUI::secondaryButton, &InfoPopupUI::secondaryButtonText,
+     &InfoPopupUI::SecondaryButtonClick},
+    {"Tertiary", &InfoPopupLayout::tertiary, &InfoPopupUI::tertiaryButton, &InfoPopupUI::tertiaryButtonText,
+     &InfoPopupUI::TertiaryButtonClick},
+};
+
+Node InfoPopupTree(const InfoPopupLayout& l) {
+    const float width = (1.0f - 2 * l.buttonsSide - 2 * l.buttonsGap) / 3;
+    Node box = Stretched("Box", l.panelMin, l.panelMax).Image(l.panel).Children(
+        Label("Title", l.titleMin, l.titleMax, l.titleSize, l.titleColor).Bind(&InfoPopupUI::titleText),
+        Stretched("TextBackground", l.textMin, l.textMax).Image(l.textBackground).Hits(false)
+            .Bind(&InfoPopupUI::textBackground)
+            .Children(Label("Info", {0, 0}, {1, 1}, l.textSize, l.textColor).Bind(&InfoPopupUI::infoText)));
+    box.Repeat(kButtons, [&](const ButtonSlot& slot, size_t i) {
+        const float left = l.buttonsSide + static_cast<float>(i) * (width + l.buttonsGap);
+        return std::move(Stretched(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
+                             .Image(l.*slot.color).Button().OnClick(slot.click).Bind(slot.object)
+                             .Children(Node("Label").Anchors({0, 0}, {1, 1}).Size({0, 0}).At({0, 0}).Text("")
+                                           .FontSize(l.labelSize).Color(l.labelColor)
+                                           .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(slot.label)));
+    });
+    // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
+    return std::move(Node("").Rect()
+                         .With<Platform::Canvas>()
+                         .Configure<Platform::Canvas>([order = l.sortingOrder](Platform::Canvas& c) {
+                             c.overrideSorting = true;
+                             c.sortingOrder = order;
+                         })
+                         .With<Platform::GraphicRaycaster>()
+                         .With<InfoPopupUI>()
+                         .With<PopupHandler>()
+                         .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
+                         // Registered while shown, by the handler.
+                         .With<BackButtonComponent>()
+                         .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
+                         .On(&BackButtonComponent::OnBackButton, &InfoPopupUI::Close)
+                         .Bind(&PopupHandler::backButtonHandler)
+                         .Bind(&InfoPopupUI::disabler)
+                         .Children(Stretched("Panel", {0, 0}, {1, 1}).Image(l.backdrop).Bind(&PopupHandler::disabler)
+                                       .Children(std::move(box))));
 }
 
 }  // namespace
 
-Platform::Prefab InfoPopupTemplate(InfoPopupLayout l) {
-    struct Slot {
-        const char* name;
-        Platform::Color color;
-        Platform::Ref<Platform::GameObject> I::*object;
-        Platform::Ref<Platform::Text> I::*label;
-        void (I::*click)();
-    };
-    const Slot slots[] = {
-        {"Primary", l.primary, &I::primaryButton, &I::primaryButtonText, &I::PrimaryButtonClick},
-        {"Secondary", l.secondary, &I::secondaryButton, &I::secondaryButtonText, &I::SecondaryButtonClick},
-        {"Tertiary", l.tertiary, &I::tertiaryButton, &I::tertiaryButtonText, &I::TertiaryButtonClick},
-    };
-    const float width = (1.0f - 2 * l.buttonsSide - 2 * l.buttonsGap) / 3;
-    std::vector<Node> box;
-    box.push_back(Label("Title", l.titleMin, l.titleMax, l.titleSize, l.titleColor).Bind(&I::titleText));
-    box.push_back(Within("TextBackground", l.textMin, l.textMax)
-                      .Image(l.textBackground)
-                      .Hits(false)
-                      .Bind(&I::textBackground)
-                      .Children(Label("Info", Anchor::BottomLeft, Anchor::TopRight, l.textSize, l.textColor).Bind(&I::infoText)));
-    for (int i = 0; i < 3; ++i) {
-        const Slot& slot = slots[i];
-        const float left = l.buttonsSide + static_cast<float>(i) * (width + l.buttonsGap);
-        box.push_back(Within(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
-                          .Image(slot.color)
-                          .Button()
-                          .OnClick(slot.click)
-                          .Bind(slot.object)
-                          .Children(Within("Label", Anchor::BottomLeft, Anchor::TopRight)
-                                        .Text("")
-                                        .FontSize(l.labelSize)
-                                        .Color(l.labelColor)
-                                        .Align(Platform::TextAnchor::MiddleCenter)
-                                        .Hits(false)
-                                        .Bind(slot.label)));
-    }
+InfoPopupUI& BuildInfoPopup(Platform::GameObject& root, const InfoPopupLayout& layout) {
+    Toolkit::BuildOn(root, InfoPopupTree(layout));
+    return *root.Find<InfoPopupUI>();
+}
 
-    Node root = Node("")
-                    .Rect()
-                    .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
-                    .Configure<Platform::Canvas>([](Platform::Canvas& canvas) { canvas.overrideSorting = true; })
-                    .With<InfoPopupUI>()
-                    .With<PopupHandler>()
-                    .With<BackButtonComponent>()
-                    .Configure<PopupHandler>([](PopupHandler& handler) { handler.disableType = UIDisableType::GameObjectDeactivate; })
-                    // Registered while shown, by the handler.
-                    .Configure<BackButtonComponent>([](BackButtonComponent& back) { back.registerOnEnable = false; })
-                    .On(&BackButtonComponent::OnBackButton, &I::Close)
-                    .Bind(&PopupHandler::backButtonHandler)
-                    .Bind(&I::disabler);
-    // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
-    root.Children(Within("Panel", Anchor::BottomLeft, Anchor::TopRight)
-                      .Image(l.backdrop)
-                      .Bind(&PopupHandler::disabler)
-                      .Children(Within("Box", l.panelMin, l.panelMax).Image(l.panel).Children(std::move(box))));
-    return Toolkit::PrefabOf(std::move(root));
+Platform::Prefab InfoPopupTemplate(InfoPopupLayout layout) {
+    return [layout](Platform::GameObject& root) { BuildInfoPopup(root, layout); };
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -87,7 +87,10 @@ struct InfoPopupLayout {
     Platform::Color labelColor = Platform::Colors::White;
 };
 
-// The box on its own overlay canvas (with its raycaster, the InfoPopupUI and its PopupHandler).
+// Builds the box under `root` (which gets an overlay canvas, its raycaster, the InfoPopupUI and its
+// PopupHandler) and returns it; its hooks run once the copy is live (InfoPopupTemplate makes it a
+// prefab).
+InfoPopupUI& BuildInfoPopup(Platform::GameObject& root, const InfoPopupLayout& layout = {});
 Platform::Prefab InfoPopupTemplate(InfoPopupLayout layout = {});
 
 }  // namespace Quarrystone::Drovn::Game
