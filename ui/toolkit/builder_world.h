@@ -38,11 +38,11 @@ glm::quat Turn(float degrees, glm::vec3 axis);
 // render queue.
 struct MaterialLook {
     std::string shader = "Unlit/Color";
-    std::string name;
-    std::optional<glm::vec4> color;                  // "_Color", when set
+    std::string name{};
+    std::optional<glm::vec4> color{};                // "_Color", when set
     int queue = 2000;
-    std::vector<Platform::Material::Property> declared;
-    Platform::TexturePtr texture;                    // "_MainTex", when set
+    std::vector<Platform::Material::Property> declared{};
+    Platform::TexturePtr texture{};                  // "_MainTex", when set
 };
 // The common one: a single colour, unlit.
 MaterialLook Unlit(std::string name, glm::vec4 color, int queue = 2000);
@@ -68,7 +68,7 @@ struct ParticleLook {
     glm::vec4 startColor{1.0f};
     bool playOnAwake = true;
     float rateOverTime = 10.0f;
-    std::optional<int> burst;        // particles at the start of each cycle
+    std::optional<int> burst{};      // particles at the start of each cycle
     RenderMode renderMode = RenderMode::Cloud;
     bool moveParticles = false;
     ShapeType shape = ShapeType::Point;
@@ -109,7 +109,7 @@ struct TrailLook {
     float minVertexDistance = 0.1f;
     float startWidth = 1.0f, endWidth = 1.0f;
     glm::vec4 startColor{1.0f}, endColor{1.0f};
-    MaterialLook material;
+    MaterialLook material{};
 };
 
 }  // namespace Quarrystone::Drovn::Game::Toolkit
