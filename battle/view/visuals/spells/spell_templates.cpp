@@ -18,6 +18,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -45,7 +46,7 @@ constexpr struct {
     float markerScale = 1.5f;   // unscaled: a marker of 1.5 engine units
     float bombSize = 0.6f, shellSize = 0.4f, shellDropShare = 0.75f;
     float bombRadius = 2.0f, baseRadius = 1.0f;
-    glm::vec2 rotationOffsetRange{5.0f, 15.0f};
+    FloatRange rotationOffsetRange{5.0f, 15.0f};
     float barrageHitRadius = 1.5f, barrageHitForce = 4.0f;
     float loopSoundShare = 2.0f;   // of the sound seconds
     float rollingShakeDuration = 0.5f, rollingShakeShare = 0.5f;

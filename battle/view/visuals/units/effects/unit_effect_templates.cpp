@@ -12,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 

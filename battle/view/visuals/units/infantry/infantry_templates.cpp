@@ -17,6 +17,7 @@
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 #include "rules/names.h"
 
 namespace Quarrystone::Drovn::Game {

@@ -9,6 +9,7 @@
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 #include "battle/view/visuals/visual_presets.h"
 #include "rules/names.h"
 

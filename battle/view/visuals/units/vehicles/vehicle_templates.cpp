@@ -19,6 +19,7 @@
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 #include "battle/view/visuals/visual_presets.h"
 #include "rules/names.h"
 
