@@ -4,9 +4,13 @@
 //
 //   Node("Shards").Particles(Presets.burst.Color(N.stone).Burst(20))
 //
-// and the plain pieces of our placeholder props: one-colour materials and shaded boxes (the
-// builder's Unlit and BoxMesh) and the flat rectangles units and shots are drawn on.
+// and the sounds of our placeholder art. (Its one-colour materials, shaded boxes and flat
+// rectangles are the builder's Unlit, BoxMesh and FlatRectMesh.)
 
+#include <string>
+
+#include "platform/assets/assets.h"
+#include "platform/audio/audio.h"
 #include "ui/toolkit/builder_world.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
@@ -43,5 +47,15 @@ struct ParticlePresets {
     Look haze = puff.Looping().Rate(4.0f).NoBurst();
 };
 inline const ParticlePresets Presets;
+
+// The clip the engine's audio knows by `name`; a placeholder tone of that name and length,
+// registered with it, the first time.
+inline Platform::AudioClipPtr PlaceholderClip(Platform::Engine& engine, const std::string& name, float seconds) {
+    Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
+    if (Platform::AudioClipPtr known = audio.Find(name)) return known;
+    Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, seconds);
+    audio.Register(tone);
+    return tone;
+}
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

@@ -42,15 +42,6 @@ constexpr struct {
     float fuseSize = 0.15f, impactSize = 0.4f, blastSize = 2.0f, blastDuration = 0.6f, blastLifetime = 0.5f;
 } kShotParts;
 
-// The clip the engine's audio knows by name; a placeholder tone of that name the first time.
-Platform::AudioClipPtr ClipOf(Platform::Engine& engine, const std::string& name) {
-    Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
-    if (Platform::AudioClipPtr known = audio.Find(name)) return known;
-    Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, SoundSeconds);
-    audio.Register(tone);
-    return tone;
-}
-
 // A flat quad of size (width × length) lying at height y, centred on its object.
 Platform::MeshPtr FlatQuad(float width, float length, float y) {
     const float w = width / 2, l = length / 2;
@@ -88,7 +79,7 @@ Platform::Prefab ProjectileTemplate(const ProjectileLook& look) {
         const glm::vec3 above{0.0f, BodyHeight, 0.0f};
         Node shot = std::move(Node("Projectile" + look.name)
             .With<ProjectileVisualizer>()
-            .Configure<ProjectileVisualizer>([look, clip = ClipOf(engine, look.explodeSound)](ProjectileVisualizer& visual) {
+            .Configure<ProjectileVisualizer>([look, clip = Visuals::PlaceholderClip(engine, look.explodeSound, SoundSeconds)](ProjectileVisualizer& visual) {
                 visual.isParabolic = look.isParabolic;
                 visual.arcHeight = look.arcHeight;
                 visual.ignoreTargetOffsetY = look.ignoreTargetOffsetY;
@@ -155,7 +146,7 @@ Platform::Prefab GrenadeTemplate() {
                                           .Bind(&GrenadeVisualizer::teamColorMeshes)));
         Toolkit::BuildOn(root, Node("Grenade")
             .With<GrenadeVisualizer>()
-            .Configure<GrenadeVisualizer>([flash, start = ClipOf(engine, "GrenadeThrow"), explode = ClipOf(engine, "GrenadeExplode")](GrenadeVisualizer& grenade) {
+            .Configure<GrenadeVisualizer>([flash, start = Visuals::PlaceholderClip(engine, "GrenadeThrow", SoundSeconds), explode = Visuals::PlaceholderClip(engine, "GrenadeExplode", SoundSeconds)](GrenadeVisualizer& grenade) {
                 grenade.yMoveCurve = Platform::AnimationCurve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
                 grenade.moveHeightMax = kShotParts.grenadeHeightMax;
                 grenade.scaleCurve = Platform::AnimationCurve::Linear();

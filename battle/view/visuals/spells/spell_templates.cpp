@@ -98,19 +98,11 @@ Node TimedHaze(glm::vec4 color, float size) {
                          .With<ParticleLifetimeModifier>().With<ParticleDurationModifier>());
 }
 
-Platform::AudioClipPtr SpellTone(Platform::Engine& engine, const std::string& name, float seconds) {
-    Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
-    if (Platform::AudioClipPtr known = audio.Find(name)) return known;
-    Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, seconds);
-    audio.Register(tone);
-    return tone;
-}
-
 // Any field visualization V with the card's effect template, its delay and its sound.
 template <class V>
 Node Visualization(Platform::Engine& engine, const SpellVisualsLook& look, Platform::Prefab effect, std::function<void(V&)> more = {}) {
     return std::move(Node("").With<V>().template Configure<V>(
-        [effect = std::move(effect), delay = look.fieldEffectDestroyDelay, clip = SpellTone(engine, look.fieldSound, look.soundSeconds),
+        [effect = std::move(effect), delay = look.fieldEffectDestroyDelay, clip = PlaceholderClip(engine, look.fieldSound, look.soundSeconds),
          more = std::move(more)](V& v) {
             v.fieldEffectTemplate = effect;
             v.fieldEffectDestroyDelay = delay;
@@ -148,7 +140,7 @@ Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, flo
                 decals.decalMaxSize = kSpellParts.craterMax;
             })
             .With<BombDescentEffect>()
-            .Configure<BombDescentEffect>([look, clip = SpellTone(engine, look.impactSound, look.soundSeconds)](BombDescentEffect& descent) {
+            .Configure<BombDescentEffect>([look, clip = PlaceholderClip(engine, look.impactSound, look.soundSeconds)](BombDescentEffect& descent) {
                 descent.cameraShakeDuration = look.shakeDuration;
                 descent.cameraShakeSpeed = look.shakeSpeed;
                 descent.cameraShakeMagnitude = look.shakeMagnitude;
@@ -225,7 +217,7 @@ Platform::Prefab BarrageTemplate(const SpellVisualsLook& look, bool withPlane) {
         }
         return std::move(v.Children(Node("Loop")
             .With<Platform::AudioSource>()
-            .Configure<Platform::AudioSource>([clip = SpellTone(engine, look.loopSound, look.soundSeconds * kSpellParts.loopSoundShare)](
+            .Configure<Platform::AudioSource>([clip = PlaceholderClip(engine, look.loopSound, look.soundSeconds * kSpellParts.loopSoundShare)](
                                                   Platform::AudioSource& source) {
                 source.clip = clip;
                 source.loop = true;
@@ -245,7 +237,7 @@ Platform::Prefab CarpetTemplate(const SpellVisualsLook& look) {
         return std::move(Node("")
             .With<CarpetBombVisualization>()
             .Configure<CarpetBombVisualization>([look, effect = CarpetEffect(look),
-                                                 clip = SpellTone(engine, look.carpetSound, look.soundSeconds * kSpellParts.loopSoundShare)](
+                                                 clip = PlaceholderClip(engine, look.carpetSound, look.soundSeconds * kSpellParts.loopSoundShare)](
                                                     CarpetBombVisualization& v) {
                 v.fieldEffectTemplate = effect;
                 v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
