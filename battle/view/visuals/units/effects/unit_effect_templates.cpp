@@ -218,10 +218,8 @@ Platform::Prefab SpecificUnitEffectVisualizerTemplate(int32_t effectId, const Un
 }
 
 Platform::Prefab BuildingUnitEffectVisualizerTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectBuilding");
-        auto& visual = root.Add<BuildingUnitEffectVisualizer>();
-        const glm::vec4 red = look.sideColors[0], blue = look.sideColors[1];
+    using V = BuildingUnitEffectVisualizer;
+    return Toolkit::PrefabOf(Node("UnitEffectBuilding").With<V>().Configure<V>([red = look.sideColors[0], blue = look.sideColors[1]](V& visual) {
         visual.towerEffectRed = EffectTemplatesBurst("TowerEffectRed", red);
         visual.towerEffectBlue = EffectTemplatesBurst("TowerEffectBlue", blue);
         visual.towerEndEffectRed = EffectTemplatesBurst("TowerEndRed", red);
@@ -230,7 +228,7 @@ Platform::Prefab BuildingUnitEffectVisualizerTemplate(const UnitEffectTemplateLo
         visual.castleEffectBlue = EffectTemplatesBurst("CastleEffectBlue", blue);
         visual.castleEndEffectRed = EffectTemplatesBurst("CastleEndRed", red);
         visual.castleEndEffectBlue = EffectTemplatesBurst("CastleEndBlue", blue);
-    };
+    }));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -17,8 +17,8 @@
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
-#include "ui/toolkit/builder.h"
 #include "rules/names.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 

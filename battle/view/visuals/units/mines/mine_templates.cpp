@@ -6,12 +6,12 @@
 
 #include "battle/view/visuals/units/mines/barbed_wire_unit_visualizer.h"
 #include "battle/view/visuals/units/mines/landmine_unit_visualizer.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
-#include "ui/toolkit/builder.h"
-#include "battle/view/visuals/visual_presets.h"
 #include "rules/names.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -13,15 +13,15 @@
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/vehicles/building_unit_visualizers.h"
 #include "battle/view/visuals/units/vehicles/vehicle_unit_visualizers.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
-#include "ui/toolkit/builder.h"
-#include "battle/view/visuals/visual_presets.h"
 #include "rules/names.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
