@@ -71,8 +71,10 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.unitVisualizers = Game::Visuals::WithKingdomUnitVisuals(Game::UnitVisualizerFactoryTemplate());
     kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
-    kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
-                          Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
+    // A battle opens on the player's own castle: the opening play zone lies above the hand.
+    const Game::CameraRigLook rig{.start = Game::CameraRigLook::Start::OwnCastle};
+    kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true, rig)),
+                          Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false, rig))};
     // The kingdom scene brings the battlefield's ground: no stand-in ground under it.
     kit.kingdomLoader = Game::Visuals::KingdomLoaderTemplate();
     kit.kingdomScene = Game::Visuals::KingdomSceneBuilder();

@@ -411,10 +411,11 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
     EXPECT_EQ(run.summary["reason"], "GameComplete");
 }
 
-// In the client's own battle display, a mouse drag on the field moves the main camera's rig so
-// that the grabbed ground point stays under the pointer: by the grabbed point's z less the z of
-// the ground under the pointer, at every frame of the drag.
-TEST_F(ClientWindowTest, ADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer) {
+// The battle opens on the player's own castle, the opening play zone (from the castle to the
+// start line) above the hand; in the client's own battle display a mouse drag on the field moves
+// the main camera's rig so that the grabbed ground point stays under the pointer: by the grabbed
+// point's z less the z of the ground under the pointer.
+TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer) {
     TempFolder data;
     ClientOptions options = Options(data.path, 6, true);
     options.autoplay = false;
@@ -422,6 +423,8 @@ TEST_F(ClientWindowTest, ADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer
     float lastZ = 0, expectedZ = 0, movedZ = 0, startZ = 0;
     glm::vec3 grabbed{};
     glm::vec2 grabbedOnScreen{}, from{}, to{};
+    glm::vec3 castleTop{}, startLine{};
+    float handTop = 0;
     int still = 0;
     EndScreenCloser closer;
     const auto rig = [](Platform::Engine& engine) -> Game::EngineDrovnCameraControl* {
@@ -434,8 +437,8 @@ TEST_F(ClientWindowTest, ADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer
         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
         Game::EngineDrovnCameraControl* camera = rig(engine);
         const glm::vec2 size = window.PixelSize();
-        from = {size.x * 0.5f, size.y * 0.55f};
-        to = {size.x * 0.5f, size.y * 0.7f};
+        from = {size.x * 0.5f, size.y * 0.7f};
+        to = {size.x * 0.5f, size.y * 0.55f};
         const auto ground = [&](glm::vec2 at) { return *camera->theCamera->ScreenPointToGround(at); };
         switch (step) {
             case Step::Settle: {
@@ -445,6 +448,12 @@ TEST_F(ClientWindowTest, ADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer
                 still = std::abs(z - lastZ) < 1e-4f ? still + 1 : 0;
                 lastZ = z;
                 if (still < 5) return;
+                castleTop = camera->theCamera->WorldToScreenPoint({0.0f, 5.0f, -70.0f});
+                startLine = camera->theCamera->WorldToScreenPoint({0.0f, 0.0f, -45.0f});
+                for (const auto& card : hud->cardDisplays) {
+                    const auto corners = card->uiTrans->WorldCorners();
+                    for (const glm::vec3& corner : corners) handTop = std::max(handTop, corner.y);
+                }
                 grabbed = ground(from);
                 startZ = z;
                 PushMouse(window, SDL_MOUSEMOTION, from);
@@ -485,7 +494,10 @@ TEST_F(ClientWindowTest, ADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
     ASSERT_EQ(step, Step::Close);
-    EXPECT_LT(movedZ, startZ - 1.0f) << "dragging up the screen pulls the field toward the player";
+    EXPECT_GT(castleTop.y, handTop) << "the own castle shows above the hand";
+    EXPECT_GT(startLine.y, castleTop.y);
+    EXPECT_LT(startLine.y, static_cast<float>(540 * 16 / 9)) << "the start line is inside the window";
+    EXPECT_GT(movedZ, startZ + 1.0f) << "dragging down the screen pushes the view toward the enemy";
     EXPECT_NEAR(movedZ, expectedZ, 0.05f);
     EXPECT_NEAR(grabbedOnScreen.x, to.x, 2.0f);
     EXPECT_NEAR(grabbedOnScreen.y, to.y, 2.0f);

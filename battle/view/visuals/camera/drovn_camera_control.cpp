@@ -283,7 +283,9 @@ Platform::Routine EngineDrovnCameraControl::Shake(float duration, float speed, f
 
 Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look) {
     return [isMain, look](Platform::GameObject& root) {
-        root.transform().SetLocalPosition({0.0f, 0.0f, isMain ? -20.0f : 22.0f});
+        const float ownCastle = isMain ? look.boundsZMin + 4.0f : -look.boundsZMin - 4.0f;
+        const float centre = isMain ? -20.0f : 22.0f;
+        root.transform().SetLocalPosition({0.0f, 0.0f, look.start == CameraRigLook::Start::OwnCastle ? ownCastle : centre});
         if (!isMain) root.transform().SetLocalRotation(glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0)));
         Platform::GameObject& cameraObject = root.AddChild("Camera");
         cameraObject.transform().SetLocalPosition({0.0f, look.height, -look.back});
