@@ -21,6 +21,9 @@
 // Each is built with the screen builder, the stand-ins' references bound as the tree is built;
 // the main menu's tree is also given as a node, for a user that adds to it.
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "ui/toolkit/builder.h"
 
@@ -31,5 +34,8 @@ Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn = true);
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();
 Platform::Prefab HeadlessPresentationServices();
+// The names the sprite registry's card faces show, one for every card id of the name table: the
+// card's localized name, or its name where the texts have none.
+std::vector<std::string> CardFaceNames(Platform::Engine& engine);
 
 }  // namespace Quarrystone::Drovn::Game

@@ -384,7 +384,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
     options.autoplay = false;
     bool gaveUp = false;
     int framesShown = 0;
-    std::string outcome;
+    std::string outcome, playerName, opponentName;
     EndScreenCloser closer;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Game::GameplayHud* hud = HudOf(window.engine());
@@ -398,7 +398,11 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
         if (!screen || !context) return;
         // Twenty seconds of the close button shown, then the player presses it.
         if (CloseButtonShown(*screen) && ++framesShown < 400) return;
-        if (closer.stage == EndScreenCloser::Stage::Waiting) outcome = screen->outcomeLabel->text();
+        if (closer.stage == EndScreenCloser::Stage::Waiting) {
+            outcome = screen->outcomeLabel->text();
+            playerName = screen->playerNameLabel->text();
+            opponentName = screen->opponentNameLabel->text();
+        }
         closer.Frame(window);
     };
     const Outcome run = Run(options);
@@ -407,8 +411,14 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
     EXPECT_EQ(closer.stage, EndScreenCloser::Stage::Clicked);
     EXPECT_GE(framesShown, 400) << "the run waited for the close button";
     EXPECT_EQ(outcome, "Defeat");
+    EXPECT_FALSE(playerName.empty()) << "both banners name their player";
+    EXPECT_FALSE(opponentName.empty());
     EXPECT_EQ(run.summary["winner"], "Player1");
     EXPECT_EQ(run.summary["reason"], "GameComplete");
+    // The gates, the battle and the whole end screen played no sound that is not there and drew
+    // no card without a face.
+    for (const char* missing : {"but it was not found", "outside cardSprites"})
+        EXPECT_EQ(run.err.find(missing), std::string::npos) << run.err;
 }
 
 // The battle opens on the player's own castle, the opening play zone (from the castle to the
