@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "battle/view/visuals/projectiles/projectile_templates.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
@@ -45,6 +46,7 @@ Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look) {
     std::vector<Platform::Prefab> effectTemplates = UnitEffectVisualizerTemplates();
     return [unitTemplates, effectTemplates](Platform::GameObject& root) {
         UnitVisualizerFactory& units = root.Add<UnitVisualizerFactory>();
+        root.Add<CapturePointVisualsSwitch>();
         units.unitVisualizers = unitTemplates;   // none for id 0: no unit has it
         units.unitEffectVisualizers = effectTemplates;
         // Unspawned units dissolve in a pale glow.
