@@ -145,7 +145,7 @@ void WireUnitVisual(UnitVisualizer& visual, const UnitFrame& f, const std::strin
 void PlaceholderUnitModel::Fit() {
     if (!body) return;
     const UnitVisualizer* visual = object().Find<UnitVisualizer>();
-    const float radius = visual ? visual->unitRadius() : 0.0f;
+    const float radius = visual ? visual->madeRadius() : 0.0f;
     const float size = std::max(2.0f * radius, minimumSize);
     body->transform().SetLocalScale({size, 1.0f, size});
 }
