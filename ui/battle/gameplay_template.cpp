@@ -19,6 +19,7 @@
 #include "ui/battle/opponent_card_ui.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/battle/surrender_template.h"
 #include "ui/toolkit/motion_behaviours.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -266,6 +267,7 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         hud.fullCardActivateText = activateText;
         activation.SetActive(false);
         AddInputIcon(inGame, hud);
+        AddSurrenderMenu(inGame);
 
         // The hand: three cards side by side above the troop buttons.
         GameObject& hand = inGame.AddChild("Hand");
