@@ -192,6 +192,17 @@ void PushMouse(Platform::SdlEngine& window, Uint32 type, glm::vec2 at) {
     SDL_PushEvent(&e);
 }
 
+// The mouse moving to a point with its left button held.
+void PushHeldMouseMove(Platform::SdlEngine& window, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window.WindowId();
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = window.PixelSize().y - static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
 glm::vec2 Centre(Platform::RectTransform& rect) {
     const auto c = rect.WorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
@@ -323,14 +334,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
             }
             case Step::Dragged:
                 if (frames <= 8) {
-                    SDL_Event e{};
-                    const glm::vec2 at = from + (to - from) * (static_cast<float>(frames) / 8.0f);
-                    e.type = SDL_MOUSEMOTION;
-                    e.motion.windowID = window.WindowId();
-                    e.motion.state = SDL_BUTTON_LMASK;
-                    e.motion.x = static_cast<int>(at.x);
-                    e.motion.y = window.PixelSize().y - static_cast<int>(at.y);
-                    SDL_PushEvent(&e);
+                    PushHeldMouseMove(window, from + (to - from) * (static_cast<float>(frames) / 8.0f));
                     return;
                 }
                 if (frames == 9) PushMouse(window, SDL_MOUSEBUTTONUP, to);
@@ -472,13 +476,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
                 return;
             }
             case Step::Press: {
-                SDL_Event e{};
-                e.type = SDL_MOUSEMOTION;
-                e.motion.windowID = window.WindowId();
-                e.motion.state = SDL_BUTTON_LMASK;
-                e.motion.x = static_cast<int>(to.x);
-                e.motion.y = window.PixelSize().y - static_cast<int>(to.y);
-                SDL_PushEvent(&e);
+                PushHeldMouseMove(window, to);
                 expectedZ = camera->transform().Position().z + grabbed.z - ground(to).z;
                 step = Step::Hold;
                 return;
