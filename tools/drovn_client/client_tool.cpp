@@ -438,8 +438,8 @@ public:
                     err_ << "drovn-client: " << alert->title << ": " << alert->text << '\n';
                 lastAlert_ = alert;
             }
-            if (frame > options_.frameLimit) {
-                err_ << "drovn-client: the run did not end within " << options_.frameLimit << " frames\n";
+            if (options_.frameLimit && frame > *options_.frameLimit) {
+                err_ << "drovn-client: the run did not end within " << *options_.frameLimit << " frames\n";
                 return kClientExitAlert;
             }
             if (Advance(summary)) break;

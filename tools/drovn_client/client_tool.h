@@ -56,8 +56,10 @@ struct ClientOptions {
     // The bundled data folder (rules); found as drovn-replay finds it (BundledDataDirectory) when
     // empty.
     std::filesystem::path bundledData;
-    // Frames after which a run that has not ended is given up (exit 1).
-    int64_t frameLimit = 200'000;
+    // Tests that stop a run part-way: frames after which it is given up (exit 1). A run of the
+    // program has none: it ends with its battle, an alert or the window's close, and what it waits
+    // for (the server, the relay) has limits of its own in real time.
+    std::optional<int64_t> frameLimit{};
     // In a window on the SDL2 backend, in real time (--window).
     bool window = false;
     // The window's size in pixels.
