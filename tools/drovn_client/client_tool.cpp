@@ -555,7 +555,7 @@ private:
             case Phase::Menu:
                 // The battle page's entries: a trainer fight offline, a ranked battle online.
                 if (!pmc || !pmc->player || !pmc->mainMenu || !master->okToLoadBattle) return false;
-                if (engine.time().RealSinceStart() < nextEntryAt_) return false;
+                if (engine.time().WallSinceStart() < nextEntryAt_) return false;
                 if (options_.server) {
                     master->LoadBattleRelayScene(false, nullptr);
                 } else {
@@ -577,7 +577,7 @@ private:
                                        " attempts in a row failed";
                             return true;
                         }
-                        nextEntryAt_ = engine.time().RealSinceStart() + kEntryRetrySeconds * failedEntries_;
+                        nextEntryAt_ = engine.time().WallSinceStart() + kEntryRetrySeconds * failedEntries_;
                         phase_ = Phase::Menu;
                     }
                     return false;
@@ -633,7 +633,7 @@ private:
     int64_t nextProgressFrame_ = 0;
     double endedAt_ = 0;   // the real time at which the battle was over
     int failedEntries_ = 0;     // battles in a row that could not be entered
-    double nextEntryAt_ = 0;    // the real time before which none is entered again
+    double nextEntryAt_ = 0;    // the wall time before which none is entered again (the network's clock)
     std::optional<Summary> battleSoFar_;   // the battle as it stands, for a close or a stop
     std::optional<Platform::NativeAlert> lastAlert_;
     // Why a run that ended through the application's quit failed (exit 1).
