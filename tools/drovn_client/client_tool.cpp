@@ -645,9 +645,9 @@ private:
 uint64_t ParseSeed(const std::string& text) {
     uint64_t seed = 0;
     const char* end = text.data() + text.size();
-    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    // Digits only: no sign, no exponent, nothing after them, and no overflow.
     const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (!digits || error != std::errc() || stop != end)
+    if (error != std::errc() || stop != end)
         throw BadArguments("--seed " + text + " is not a number from 0 to 18446744073709551615");
     return seed;
 }

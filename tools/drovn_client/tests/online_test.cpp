@@ -333,6 +333,34 @@ protected:
     }
 };
 
+// Polls the relay until the process ends, noting when the server saw each request to `path`;
+// false after three minutes.
+bool RunNotingRequests(TestRelay& relay, const FakeGameServer& server, ClientProcess& process, const std::string& path,
+                       std::vector<std::chrono::steady_clock::time_point>& asked) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!process.Poll()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        relay.Poll();
+        if (server.RequestsTo(path).size() > asked.size()) asked.push_back(std::chrono::steady_clock::now());
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
+}
+
+// Eleven entries of one battle, each after a longer wait: the k-th failure waited at least k
+// quarter-seconds before the next entry (each entry sends `path` once); then the run ends.
+void ExpectElevenEntriesAtGrowingIntervals(const ClientProcess& process, const FakeGameServer& server, const std::string& path,
+                                           const std::vector<std::chrono::steady_clock::time_point>& asked) {
+    EXPECT_EQ(process.code(), kClientExitAlert) << process.err();
+    EXPECT_NE(process.err().find("drovn-client: no battle could be entered: 11 attempts in a row failed"), std::string::npos)
+        << process.err();
+    ASSERT_EQ(server.RequestsTo(path).size(), 11u);
+    ASSERT_EQ(asked.size(), 11u);
+    for (size_t k = 1; k < asked.size(); ++k)
+        EXPECT_GE(asked[k] - asked[k - 1], std::chrono::milliseconds(250 * static_cast<int>(k)) - std::chrono::milliseconds(5))
+            << "entry " << k;
+}
+
 TEST_F(ScriptedOpponentTest, ABattleProfileThatCannotBeReadIsAskedAgainAtGrowingIntervalsThenTheRunEnds) {
     Player("S1", "p1", 10);
     LoginsInOrder();
@@ -341,28 +369,33 @@ TEST_F(ScriptedOpponentTest, ABattleProfileThatCannotBeReadIsAskedAgainAtGrowing
     server.Standing("getbattleprofile/p1", Answer::Text(nested));
     server.Standing("getbattleprofile/scripted-opponent", Answer::Text(nested));
     ClientProcess alice = Client("alice");
-    // When each battle entry asked for the player's profile.
     std::vector<std::chrono::steady_clock::time_point> asked;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!alice.Poll()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << alice.err();
-        relay.Poll();
-        if (server.RequestsTo("getbattleprofile/p1").size() > asked.size()) asked.push_back(std::chrono::steady_clock::now());
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    EXPECT_EQ(alice.code(), kClientExitAlert) << alice.err();
-    EXPECT_NE(alice.err().find("drovn-client: no battle could be entered: 11 attempts in a row failed"), std::string::npos)
-        << alice.err();
-    // Eleven entries, the k-th failure waited for at least k quarter-seconds before the next.
-    ASSERT_EQ(server.RequestsTo("getbattleprofile/p1").size(), 11u) << Seen();
-    ASSERT_EQ(asked.size(), 11u);
-    for (size_t k = 1; k < asked.size(); ++k)
-        EXPECT_GE(asked[k] - asked[k - 1], std::chrono::milliseconds(250 * static_cast<int>(k)) - std::chrono::milliseconds(5))
-            << "entry " << k;
+    ASSERT_TRUE(RunNotingRequests(relay, server, alice, "getbattleprofile/p1", asked)) << alice.err();
+    ExpectElevenEntriesAtGrowingIntervals(alice, server, "getbattleprofile/p1", asked);
     // One battle token, one secret: the same relay identification at every entry.
     std::set<std::string> secrets;
     for (size_t c = 0; c < relay.ClientCount(); ++c) secrets.insert(relay.client(static_cast<int>(c)).secret);
     EXPECT_EQ(secrets.size(), 1u);
+    NoSanitizerReport(alice);
+}
+
+TEST_F(OnlineClientTest, ARelayThatRefusesIsJoinedAgainAtGrowingIntervalsThenTheRunEnds) {
+    Player("S1", "p1", 10);
+    LoginsInOrder();
+    // The token names a port nothing listens on.
+    int port = 0;
+    {
+        TestRelay gone;
+        port = gone.port();
+    }
+    const std::string token = "K:127.0.0.1:" + std::to_string(port) + ":B:G:" + rules.battleVersion;
+    server.Standing("player/S1/joinbattle/0",
+                    Answer::Json({{"battleToken", token}, {"increaseRangeRequestInterval", 15}, {"isCancelable", true}}));
+    server.Standing("maintenance/trace/S1/Relay Server Unresponsive", Answer::Json(json::object()));
+    ClientProcess alice = Client("alice");
+    std::vector<std::chrono::steady_clock::time_point> asked;
+    ASSERT_TRUE(RunNotingRequests(relay, server, alice, "player/S1/joinbattle/0", asked)) << alice.err();
+    ExpectElevenEntriesAtGrowingIntervals(alice, server, "player/S1/joinbattle/0", asked);
     NoSanitizerReport(alice);
 }
 
