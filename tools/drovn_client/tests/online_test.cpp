@@ -394,7 +394,7 @@ TEST_F(OnlineClientTest, ARelayThatRefusesIsJoinedAgainAtGrowingIntervalsThenThe
     server.Standing("maintenance/trace/S1/Relay Server Unresponsive", Answer::Json(json::object()));
     ClientProcess alice = Client("alice");
     std::vector<std::chrono::steady_clock::time_point> asked;
-    ASSERT_TRUE(RunNotingRequests(relay, server, alice, "player/S1/joinbattle/0", asked)) << alice.err();
+    ASSERT_TRUE(RunNotingRequests(relay, server, alice, "player/S1/joinbattle/0", asked)) << alice.err() << Seen();
     ExpectElevenEntriesAtGrowingIntervals(alice, server, "player/S1/joinbattle/0", asked);
     NoSanitizerReport(alice);
 }
