@@ -214,7 +214,9 @@ endfunction()
 # the batch file, so that two copies of the tree at different places (worktrees, clones) produce
 # the same batch files and share the compiler cache (the profiled builds include them by absolute
 # path). Files of one batch share a translation unit: two of them must not define the same name in
-# an anonymous namespace or as static (the compiler says so); rename one. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
+# an anonymous namespace or as static (the compiler says so); rename one. A file whose headers
+# must not reach the others (a system header's macros) is kept out of the batches with the source
+# property SKIP_UNITY_BUILD_INCLUSION. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
 # edited file); DROVN_UNITY_BATCH is how many files a batch holds at most.
 option(DROVN_UNITY "Compile the sources in batches (unity builds)" ON)
 set(DROVN_UNITY_BATCH 8 CACHE STRING "How many source files a unity batch holds at most")
@@ -255,7 +257,11 @@ function(drovn_unity_builds)
     set(batched "")
     set(kept "")
     foreach(source IN LISTS sources)
+      set(own_unit OFF)
       if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
+        get_source_file_property(own_unit ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      endif()
+      if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<" AND NOT own_unit)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE file)
         list(APPEND batched ${file})
       else()
