@@ -1,0 +1,178 @@
+#include "ui/menu/main_menu_template.h"
+
+#include "platform/ui/canvas.h"
+#include "ui/menu/footer_button_ui.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/toolkit/popup_handler.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using M = MainMenu;
+using F = MainMenuFooterButtonUI;
+
+Node Page(size_t index, const Platform::Prefab& screen, const MainMenuLayout& l) {
+    Node page(l.pageNames[index]);
+    page.Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+        .Image(l.pageColors[index])
+        .Bind(&M::pageCanvases)
+        .Children(Node("Title")
+                      .Anchor(Anchor::Center)
+                      .At(l.titleAt)
+                      .Size(l.titleSize)
+                      .Text(l.pageTitles[index])
+                      .FontSize(l.titleFontSize)
+                      .Align(Platform::TextAnchor::MiddleCenter)
+                      .Hits(false));
+    if (screen) page.Children(Node("Screen").Stretch().Template(screen));
+    return page;
+}
+
+Node FooterButton(size_t index, const MainMenuLayout& l) {
+    return std::move(Node(l.buttonNames[index])
+                         .Pivot({0.5f, 0})
+                         .Size(l.buttonSize)
+                         .Image(l.buttonColor)
+                         .Button()
+                         .Preferred(l.buttonSize.x, l.buttonSize.y)
+                         .With<F>()
+                         .Bind(&M::pageButtons)
+                         .Children(Node("Highlight").Stretch().Image(l.highlightColor).Hits(false).Bind(&F::selectionHighlight),
+                                   Node("Icon")
+                                       .Anchor(Anchor::Center)
+                                       .At(l.iconAt)
+                                       .Size(l.iconSize)
+                                       .Image(l.iconColors[index])
+                                       .Hits(false)
+                                       .Bind(&F::icon),
+                                   Node("Name")
+                                       .Anchor(Anchor::Bottom)
+                                       .At(l.nameAt)
+                                       .Size(l.nameSize)
+                                       .Text(l.pageTitles[index])
+                                       .FontSize(l.nameFontSize)
+                                       .Align(Platform::TextAnchor::MiddleCenter)
+                                       .Hits(false)
+                                       .Bind(&F::name),
+                                   Node("Pill")
+                                       .Anchor(Anchor::TopRight)
+                                       .At(l.pillAt)
+                                       .Size(l.pillSize)
+                                       .Image(l.pillColor)
+                                       .Hits(false)
+                                       .Active(false)
+                                       .Bind(&F::pill)
+                                       .Bind(&M::pills)
+                                       .Children(Node("Label")
+                                                     .Stretch()
+                                                     .Text("0")
+                                                     .FontSize(l.pillFontSize)
+                                                     .Align(Platform::TextAnchor::MiddleCenter)
+                                                     .Hits(false)
+                                                     .Bind(&M::pillLabels))));
+}
+
+// A callout over the footer: a tag with its text, hidden until raised.
+Node Callout(std::string name, float x, std::string text, const MainMenuLayout& l) {
+    return std::move(Node(std::move(name))
+                         .Anchor(Anchor::BottomLeft)
+                         .Pivot({0.5f, 0.5f})
+                         .At({x, l.calloutY})
+                         .Size(l.calloutSize)
+                         .Image(l.calloutColor)
+                         .Hits(false)
+                         .Active(false)
+                         .Children(Node("Text")
+                                       .Stretch()
+                                       .Text(text)
+                                       .FontSize(l.calloutFontSize)
+                                       .Color({0.15f, 0.1f, 0.05f, 1})
+                                       .Align(Platform::TextAnchor::MiddleCenter)
+                                       .Hits(false)));
+}
+
+Node FloatingText(const MainMenuLayout& l) {
+    return std::move(Node("FloatingText")
+                         .Anchor(Anchor::Center)
+                         .Size(l.floatingTextSize)
+                         .Group(0, false, false)
+                         .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.floatingTextSortingOrder)
+                         .Children(Node("Text")
+                                       .Stretch()
+                                       .Text("")
+                                       .FontSize(l.floatingTextFontSize)
+                                       .Align(Platform::TextAnchor::MiddleCenter)
+                                       .Hits(false)));
+}
+
+}  // namespace
+
+Toolkit::Node MainMenuTree(MainMenuScreens screens, const MainMenuLayout& l) {
+    Node container("Container");
+    container.Part(Toolkit::Role::Content)
+        .Anchors({0, 0}, {MainMenu::CanvasCount, 1})
+        .Offsets({0, 0}, {0, 0})
+        .Row()
+        .ControlChildSize(true, true)
+        .ExpandChildren(true, true)
+        .Bind(&M::menuContainer)
+        .Bind(&M::pageLayout);
+    for (size_t i = 0; i < screens.pages.size(); ++i) container.Children(Page(i, screens.pages[i], l));
+
+    Node footer("Footer");
+    footer.Anchors({0, 0}, {1, 0})
+        .Pivot({0.5f, 0})
+        .Size({0, l.footerHeight})
+        .Image(l.footerColor)
+        .Row()
+        .ChildAlign(Platform::TextAnchor::LowerCenter)
+        .ControlChildSize(true, false)
+        .ExpandChildren(false, false);
+    for (size_t i = 0; i < l.buttonNames.size(); ++i) footer.Children(FooterButton(i, l));
+
+    const Platform::Prefab floating = Toolkit::PrefabOf(FloatingText(l));
+    const float rise = l.floatingTextHeight, seconds = l.floatingTextSeconds;
+    Node menu = Node("MainMenuUI")
+                    .Stretch()
+                    .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+                    .Scaler(l.reference, 1)
+                    .With<MainMenu>()
+                    .Configure<MainMenu>([floating, rise, seconds](MainMenu& m) {
+                        m.floatingTextTemplate = floating;
+                        m.floatingTextHeight = rise;
+                        m.moveDuration = seconds;
+                    })
+                    .Children(Node("Pages")
+                                  .Stretch()
+                                  .ScrollArea(false, false, Platform::ScrollRect::MovementType::Clamped)
+                                  .Configure<Platform::ScrollRect>([](Platform::ScrollRect& s) { s.inertia = false; })
+                                  .Bind(&M::scroll)
+                                  .Children(Node("Viewport")
+                                                .Stretch()
+                                                .Part(Toolkit::Role::Viewport)
+                                                .Mask()
+                                                .Bind(&M::screenmask)
+                                                .Children(std::move(container))),
+                              std::move(footer),
+                              std::move(Callout("ShopCallout", l.calloutX[0], "New!", l).Bind(&M::specialShopOffer)),
+                              std::move(Callout("ClanCallout", l.calloutX[1], "Clans!", l).Bind(&M::clanCalloutObjects)),
+                              std::move(Callout("ChallengeCallout", l.calloutX[2], "New!", l).Bind(&M::specialChallengeCallout)),
+                              Node("GenericBlocker")
+                                  .Stretch()
+                                  .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.blockerSortingOrder)
+                                  .Image(l.blockerColor)
+                                  .With<PopupHandler>()
+                                  .Bind(&PopupHandler::canvasDisabler)
+                                  .Bind(&M::genericBlocker));
+    menu.Children(std::move(screens.screens));
+    return menu;
+}
+
+Platform::Prefab MainMenuTemplate(MainMenuScreens screens, const MainMenuLayout& layout) {
+    return Toolkit::PrefabOf(MainMenuTree(std::move(screens), layout));
+}
+
+}  // namespace Quarrystone::Drovn::Game
