@@ -245,6 +245,31 @@ void Screen::Type(std::string_view text) {
     Step(1);
 }
 
+void Screen::PressKey(Platform::KeyCode key) {
+    if (input_) {
+        input_->KeyPress(key);
+        Step(2);
+        return;
+    }
+    const int code = static_cast<int>(key);
+    SDL_Keycode sdl = SDLK_UNKNOWN;
+    if (code >= 'a' && code <= 'z') sdl = SDLK_a + (code - 'a');
+    else if (code >= '0' && code <= '9') sdl = SDLK_0 + (code - '0');
+    else if (key == Platform::KeyCode::Escape) sdl = SDLK_ESCAPE;
+    else if (key == Platform::KeyCode::Return) sdl = SDLK_RETURN;
+    else if (key == Platform::KeyCode::Space) sdl = SDLK_SPACE;
+    if (sdl == SDLK_UNKNOWN) throw std::logic_error("PressKey: a key the driver does not send");
+    for (const bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = window_->WindowId();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sdl;
+        SDL_PushEvent(&e);
+        Step(1);
+    }
+}
+
 void Screen::RequireWindow(const char* what) const {
     if (!window_) throw std::logic_error(std::string(what) + " needs the window: nothing is drawn headless");
 }

@@ -43,6 +43,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -124,6 +125,8 @@ public:
     void Drag(std::string_view path, glm::vec2 by, int frames = 4);
     void DragAt(glm::vec2 from, glm::vec2 to, int frames = 4);
     void Type(std::string_view text);                // to the selected field, in one frame
+    // A key goes down in one frame and up in the next (letters, digits, Escape, Return, Space).
+    void PressKey(Platform::KeyCode key);
     glm::vec2 PointerPosition() const noexcept { return pointer_; }
 
     // Pixels: the window only (they fail headless, which draws nothing).
