@@ -31,6 +31,9 @@ Node Page(size_t index, const Platform::Prefab& screen, const MainMenuLayout& l)
     return page;
 }
 
+// An unselected button's label: no height until its button is selected.
+void HiddenLabel(Platform::GameObject& label) { label.transform().SetLocalScale({1, 0, 1}); }
+
 Node FooterButton(size_t index, const MainMenuLayout& l) {
     return std::move(Node(l.buttonNames[index])
                          .Pivot({0.5f, 0})
@@ -56,6 +59,7 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .FontSize(l.nameFontSize)
                                        .Align(Platform::TextAnchor::MiddleCenter)
                                        .Hits(false)
+                                       .Template(HiddenLabel)
                                        .Bind(&F::name),
                                    Node("Pill")
                                        .Anchor(Anchor::TopRight)
