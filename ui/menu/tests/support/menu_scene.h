@@ -26,7 +26,9 @@ class MenuScene {
 public:
     // The screen is 540 × 960 (half the template's canvas).
     static constexpr int Width = 540, Height = 960;
-    static ScreenTesting::ScreenConfig Config() { return {.width = Width, .height = Height, .audio = false}; }
+    static ScreenTesting::ScreenConfig Config() {
+        return {.width = Width, .height = Height, .audio = false, .steppedClock = true};
+    }
 
     explicit MenuScene(ScreenTesting::Screen& screen, MainMenuScreens screens = StandInPages());
     ~MenuScene();
