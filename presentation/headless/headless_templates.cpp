@@ -75,44 +75,57 @@ Node ChallengeProgressStandIn() {
 
 }  // namespace
 
+Toolkit::Node HeadlessBattlePageTree() { return BattlePageStandIn(); }
+
+Toolkit::Node HeadlessChallengesPageTree() {
+    return std::move(Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI).Children(
+        ChallengeProgressStandIn()));
+}
+
+std::vector<Toolkit::Node> HeadlessMenuScreens(bool infoPopupStandIn) {
+    std::vector<Node> screens;
+    screens.push_back(Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI));
+    screens.push_back(Holding<HeadlessUnlockChestPopup>("UnlockChestPopup").Bind(&MainMenuUI::unlockChestPopup));
+    screens.push_back(Holding<HeadlessCraftingUI>("CraftingUI").Bind(&MainMenuUI::craftingUI));
+    screens.push_back(Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel));
+    screens.push_back(Holding<HeadlessTierUI>("TierUI").Bind(&MainMenuUI::tierUI));
+    screens.push_back(Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
+        .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
+            Node("Panel").Bind(&PopupHandler::disabler),
+            Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)));
+    screens.push_back(Holding<HeadlessVictoryRewardUI>("VictoryRewardUI").Active(false).Bind(&MainMenuUI::victoryRewardUI));
+    screens.push_back(Holding<HeadlessLoadingUI>("LoadingUI"));
+    screens.push_back(Holding<HeadlessLoginUI>("LoginUI").Children(Node("LoginPanel").Active(false).Bind(&LoginUI::disabler)));
+    screens.push_back(Holding<HeadlessNewsUI>("NewsUI"));
+    screens.push_back(Holding<HeadlessOptionsUI>("OptionsUI"));
+    screens.push_back(Holding<HeadlessGPGSUI>("GPGSUI"));
+    screens.push_back(Holding<HeadlessLeaderboardUI>("LeaderboardUI").Template(PanelHandler).Bind(&LeaderboardUI::disabler)
+        .Children(Node("Panel").Bind(&PopupHandler::disabler)));
+    screens.push_back(Holding<HeadlessHeaderStatAnimationUI>("HeaderStatAnimationUI"));
+    screens.push_back(Holding<HeadlessCardReleasePopup>("CardReleasePopup"));
+    screens.push_back(Holding<HeadlessAssociateDeviceUI>("AssociateDeviceUI"));
+    screens.push_back(Holding<HeadlessNotEnoughGemsPopup>("NotEnoughGemsPopup"));
+    // A button that starts a server request, switched off while one is pending.
+    screens.push_back(Node("ServerButton").With<Platform::Button>().With<ButtonLimiter>());
+    screens.push_back(Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o); }));
+    if (infoPopupStandIn) screens.push_back(Holding<HeadlessInfoPopupUI>("InfoPopupUI"));
+    return screens;
+}
+
 Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
-    Node menu = Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
-        BattlePageStandIn(),
-        Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI),
-        Holding<HeadlessUnlockChestPopup>("UnlockChestPopup").Bind(&MainMenuUI::unlockChestPopup),
-        Holding<HeadlessCraftingUI>("CraftingUI").Bind(&MainMenuUI::craftingUI),
+    Node menu = Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(BattlePageStandIn());
+    menu.Children(HeadlessMenuScreens(false));
+    menu.Children(
         Holding<HeadlessDeckBuildingUI>("DeckBuildingUI").Bind(&MainMenuUI::deckBuilder).Children(
             Holding<HeadlessDeckBuildingSpellTabUI>("DeckBuildingSpellTabUI").Bind(&DeckBuildingUI::spellTabUI),
             Holding<HeadlessDeckBuildingWarriorTabUI>("DeckBuildingWarriorTabUI").Bind(&DeckBuildingUI::warriorTabUI)),
-        Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel),
-        Holding<HeadlessTierUI>("TierUI").Bind(&MainMenuUI::tierUI),
-        Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
-            .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
-                Node("Panel").Bind(&PopupHandler::disabler),
-                Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)),
-        Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI).Children(
-            ChallengeProgressStandIn()),
+        HeadlessChallengesPageTree(),
         Holding<HeadlessClanUI>("ClanUI").Bind(&MainMenuUI::clanScreen).Children(
             Holding<HeadlessClanHubUI>("ClanHubUI").Bind(&ClanUI::clanHub).Children(
                 Holding<HeadlessClanReplayPopupUI>("ClanReplayPopupUI").Bind(&ClanHubUI::replayPopup)),
             Holding<HeadlessBrowseClansUI>("BrowseClansUI").Bind(&ClanUI::clanBrowser),
             Holding<HeadlessClanInfoUI>("ClanInfoUI").Bind(&ClanUI::clanInfo)),
-        Holding<HeadlessVictoryRewardUI>("VictoryRewardUI").Active(false).Bind(&MainMenuUI::victoryRewardUI),
-        Holding<HeadlessLoadingUI>("LoadingUI"),
-        Holding<HeadlessLoginUI>("LoginUI").Children(Node("LoginPanel").Active(false).Bind(&LoginUI::disabler)),
-        Holding<HeadlessNewsUI>("NewsUI"),
-        Holding<HeadlessOptionsUI>("OptionsUI"),
-        Holding<HeadlessGPGSUI>("GPGSUI"),
-        Holding<HeadlessLeaderboardUI>("LeaderboardUI").Template(PanelHandler).Bind(&LeaderboardUI::disabler)
-            .Children(Node("Panel").Bind(&PopupHandler::disabler)),
-        Holding<HeadlessHeaderStatAnimationUI>("HeaderStatAnimationUI"),
-        Holding<HeadlessCardReleasePopup>("CardReleasePopup"),
-        Holding<HeadlessAssociateDeviceUI>("AssociateDeviceUI"),
-        Holding<HeadlessNotEnoughGemsPopup>("NotEnoughGemsPopup"),
-        Holding<HeadlessShopUI>("ShopUI"),
-        // A button that starts a server request, switched off while one is pending.
-        Node("ServerButton").With<Platform::Button>().With<ButtonLimiter>(),
-        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o); }));
+        Holding<HeadlessShopUI>("ShopUI"));
     if (infoPopupStandIn) menu.Children(Holding<HeadlessInfoPopupUI>("InfoPopupUI"));
     return menu;
 }

@@ -21,12 +21,20 @@
 // Each is built with the screen builder, the stand-ins' references bound as the tree is built;
 // the main menu's tree is also given as a node, for a user that adds to it.
 
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn = true);
+// Parts of the main menu's tree for a menu of the application's own: the battle page (with its
+// replay list and the reward animation's targets), the challenges page (with its progress track)
+// and the menu's other screens: the main menu's tree without its root, its pages and the shop.
+Toolkit::Node HeadlessBattlePageTree();
+Toolkit::Node HeadlessChallengesPageTree();
+std::vector<Toolkit::Node> HeadlessMenuScreens(bool infoPopupStandIn = true);
 Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn = true);
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();

@@ -30,6 +30,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
+#include "presentation/headless/headless_templates.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -38,6 +39,7 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/menu/main_menu_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -60,14 +62,28 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, the victory reward overlay beside the menu, the battle
+// The main menu: its pages, footer, pills and callouts; the battle and challenges pages hold their
+// stand-ins until their screens land (the shop, deck and clan pages are plain panels), and the
+// menu's other screens are the stand-ins (without the information popup's: the kit brings the
+// toolkit's own).
+Platform::Prefab ClientMainMenuTemplate() {
+    Game::MainMenuScreens screens;
+    screens.pages[2] = Game::Toolkit::PrefabOf(Game::HeadlessBattlePageTree());
+    screens.pages[4] = Game::Toolkit::PrefabOf(Game::HeadlessChallengesPageTree());
+    screens.screens = Game::HeadlessMenuScreens(false);
+    return Game::MainMenuTemplate(std::move(screens));
+}
+
+// The client's kit: the stand-in screens until the real ones replace them, the main menu, the
+// interface toolkit's popups and sprite manager (the menu reads the back key itself), the victory
+// reward overlay beside the menu, the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
-    kit.mainMenuUI = Game::WithVictoryRewardUI(kit.mainMenuUI);
+    kit.mainMenuUI = Game::WithVictoryRewardUI(ClientMainMenuTemplate());
+    kit.backButtons = {};
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
