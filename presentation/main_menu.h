@@ -268,6 +268,16 @@ public:
 
 class MainMenuUI : public Platform::Component, public IGameUI {
 public:
+    // Class-wide: a cancelled matchmaking holds back the card-of-the-day vote on the next return
+    // to the menu.
+    struct Shared {
+        bool DisableCOTDVoteTrigger = false;
+        // The page the next construction of the menu shows first (-1: the battle page); the
+        // construction resets it, the replay screens' watch actions set 4.
+        int32_t startingPage = -1;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
     virtual void RefreshUIs() = 0;
     virtual void RefreshPillState() = 0;
     virtual void RefreshCalloutState() = 0;

@@ -14,19 +14,18 @@ namespace Anchor = Toolkit::Anchor;
 using M = MainMenu;
 using F = MainMenuFooterButtonUI;
 
+// A centred line of text that takes no hits.
+Node Caption(std::string name, std::string_view text, float fontSize) {
+    return std::move(
+        Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+}
+
 Node Page(size_t index, const Platform::Prefab& screen, const MainMenuLayout& l) {
     Node page(l.pageNames[index]);
     page.Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
         .Image(l.pageColors[index])
         .Bind(&M::pageCanvases)
-        .Children(Node("Title")
-                      .Anchor(Anchor::Center)
-                      .At(l.titleAt)
-                      .Size(l.titleSize)
-                      .Text(l.pageTitles[index])
-                      .FontSize(l.titleFontSize)
-                      .Align(Platform::TextAnchor::MiddleCenter)
-                      .Hits(false));
+        .Children(std::move(Caption("Title", l.pageTitles[index], l.titleFontSize).Anchor(Anchor::Center).At(l.titleAt).Size(l.titleSize)));
     if (screen) page.Children(Node("Screen").Stretch().Template(screen));
     return page;
 }
@@ -51,16 +50,12 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .Image(l.iconColors[index])
                                        .Hits(false)
                                        .Bind(&F::icon),
-                                   Node("Name")
-                                       .Anchor(Anchor::Bottom)
-                                       .At(l.nameAt)
-                                       .Size(l.nameSize)
-                                       .Text(l.pageTitles[index])
-                                       .FontSize(l.nameFontSize)
-                                       .Align(Platform::TextAnchor::MiddleCenter)
-                                       .Hits(false)
-                                       .Template(HiddenLabel)
-                                       .Bind(&F::name),
+                                   std::move(Caption("Name", l.pageTitles[index], l.nameFontSize)
+                                                 .Anchor(Anchor::Bottom)
+                                                 .At(l.nameAt)
+                                                 .Size(l.nameSize)
+                                                 .Template(HiddenLabel)
+                                                 .Bind(&F::name)),
                                    Node("Pill")
                                        .Anchor(Anchor::TopRight)
                                        .At(l.pillAt)
@@ -70,13 +65,7 @@ Node FooterButton(size_t index, const MainMenuLayout& l) {
                                        .Active(false)
                                        .Bind(&F::pill)
                                        .Bind(&M::pills)
-                                       .Children(Node("Label")
-                                                     .Stretch()
-                                                     .Text("0")
-                                                     .FontSize(l.pillFontSize)
-                                                     .Align(Platform::TextAnchor::MiddleCenter)
-                                                     .Hits(false)
-                                                     .Bind(&M::pillLabels))));
+                                       .Children(std::move(Caption("Label", "0", l.pillFontSize).Stretch().Bind(&M::pillLabels)))));
 }
 
 // A callout over the footer: a tag with its text, hidden until raised.
@@ -89,13 +78,7 @@ Node Callout(std::string name, float x, std::string text, const MainMenuLayout& 
                          .Image(l.calloutColor)
                          .Hits(false)
                          .Active(false)
-                         .Children(Node("Text")
-                                       .Stretch()
-                                       .Text(text)
-                                       .FontSize(l.calloutFontSize)
-                                       .Color({0.15f, 0.1f, 0.05f, 1})
-                                       .Align(Platform::TextAnchor::MiddleCenter)
-                                       .Hits(false)));
+                         .Children(std::move(Caption("Text", text, l.calloutFontSize).Stretch().Color(l.calloutTextColor))));
 }
 
 Node FloatingText(const MainMenuLayout& l) {
@@ -104,12 +87,7 @@ Node FloatingText(const MainMenuLayout& l) {
                          .Size(l.floatingTextSize)
                          .Group(0, false, false)
                          .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.floatingTextSortingOrder)
-                         .Children(Node("Text")
-                                       .Stretch()
-                                       .Text("")
-                                       .FontSize(l.floatingTextFontSize)
-                                       .Align(Platform::TextAnchor::MiddleCenter)
-                                       .Hits(false)));
+                         .Children(std::move(Caption("Text", "", l.floatingTextFontSize).Stretch())));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ struct MainMenuLayout {
     glm::vec2 calloutSize{170, 70};
     float calloutY = 240;                       // above the footer
     std::array<float, 3> calloutX{110, 756, 972};   // shop, clan, challenges
-    Platform::Color calloutColor{0.95f, 0.75f, 0.1f, 1};
+    Platform::Color calloutColor{0.95f, 0.75f, 0.1f, 1}, calloutTextColor{0.15f, 0.1f, 0.05f, 1};
     float calloutFontSize = 30;
     Platform::Color blockerColor{0, 0, 0, 0.3f};
     int blockerSortingOrder = 90;

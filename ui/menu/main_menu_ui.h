@@ -34,14 +34,6 @@ public:
     static constexpr float SwipeScrollTime = 0.8f;
     static constexpr float NotStarted = 10'000'000.0f;
 
-    // Class-wide: the page the next construction shows first (-1 the battle page); the
-    // construction resets it to -1.
-    struct Shared {
-        int32_t startingPage = -1;
-        bool DisableCOTDVoteTrigger = false;
-    };
-    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
-
     // ----- IGameUI -----
     void InitializeGameUI(ICommandForwarder*, DrovnCameraControl*, GameSimulationContext*) override {}
     // The construction, one step per rendered frame, reporting 0.56 to 0.99 to the splash.

@@ -125,47 +125,58 @@ TEST_F(MainMenuTest, TheViewFollowsAHorizontalDragFromTheLockPointWithEveryPageD
     EXPECT_EQ(menu().currentPage, 3);
 }
 
+// A menu of its own whose battle page holds the given nodes, ready; a press at the screen's centre
+// held while the pointer moves by `by`.
+struct PageMenu {
+    template <class... N>
+    explicit PageMenu(N... nodes) : scene(screen, WithBattlePage(Toolkit::Node("").Children(std::move(nodes)...))) {
+        scene.Ready();
+    }
+    static MainMenuScreens WithBattlePage(Toolkit::Node page) {
+        MainMenuScreens screens = StandInPages();
+        screens.pages[2] = Toolkit::PrefabOf(std::move(page));
+        return screens;
+    }
+    void HoldAndMove(glm::vec2 by, int frames) {
+        const glm::vec2 centre{MenuScene::Width / 2.0f, MenuScene::Height / 2.0f};
+        screen.Press(centre);
+        screen.MoveTo(centre + by, frames);
+    }
+    std::vector<Platform::Ref<Platform::ScrollRect>>& lists() { return scene.menu().childScrollRects; }
+
+    Screen screen{Backend::Headless, MenuScene::Config()};
+    MenuScene scene;
+};
+
+Toolkit::Node List(std::string name, bool horizontal) {
+    return std::move(Toolkit::Node(std::move(name)).Stretch().Image({1, 1, 1, 0.1f}).ScrollArea(horizontal, !horizontal)
+                         .Children(Toolkit::Node("Content").Anchors({0, 0}, {3, 1}).Part(Toolkit::Role::Content)));
+}
+
 TEST_F(MainMenuTest, AnInnerListThatLocksKeepsItsDragAndItsReleaseChangesNoPage) {
     // The battle page holds a horizontal list over its whole face, marked to lock the menu.
-    MainMenuScreens screens = StandInPages();
-    screens.pages[2] = Toolkit::PrefabOf(Toolkit::Node("").Children(
-        Toolkit::Node("Cards").Stretch().Image({1, 1, 1, 0.1f}).ScrollArea(true, false).With<MainMenuHorizontalScrollLock>()
-            .Children(Toolkit::Node("Row").Anchors({0, 0}, {3, 1}).Part(Toolkit::Role::Content))));
-    Screen fresh(Backend::Headless, MenuScene::Config());
-    MenuScene other(fresh, std::move(screens));
-    other.Ready();
-    ASSERT_EQ(other.menu().childScrollRects.size(), 1u);
-    const glm::vec2 centre{MenuScene::Width / 2.0f, MenuScene::Height / 2.0f};
-    fresh.Press(centre);
-    fresh.MoveTo(centre + glm::vec2(-300, 0), 10);
-    EXPECT_TRUE(other.menu().mainMenuHorizontalLocked);
-    EXPECT_FLOAT_EQ(other.ScrollX(), 0.5f);   // the pages stay where they are
-    EXPECT_TRUE(other.menu().childScrollRects[0]->Enabled());
+    PageMenu m(std::move(List("Cards", true).With<MainMenuHorizontalScrollLock>()));
+    ASSERT_EQ(m.lists().size(), 1u);
+    m.HoldAndMove({-300, 0}, 10);
+    EXPECT_TRUE(m.scene.menu().mainMenuHorizontalLocked);
+    EXPECT_FLOAT_EQ(m.scene.ScrollX(), 0.5f);   // the pages stay where they are
+    EXPECT_TRUE(m.lists()[0]->Enabled());
     // The list's drag-end clears the live flag before the menu reads the release in that frame.
-    fresh.Release();
-    EXPECT_FALSE(other.menu().mainMenuHorizontalLocked);
-    fresh.Step(55);
-    EXPECT_EQ(other.menu().currentPage, 2);
-    EXPECT_FLOAT_EQ(other.ScrollX(), 0.5f);
+    m.screen.Release();
+    EXPECT_FALSE(m.scene.menu().mainMenuHorizontalLocked);
+    m.screen.Step(55);
+    EXPECT_EQ(m.scene.menu().currentPage, 2);
+    EXPECT_FLOAT_EQ(m.scene.ScrollX(), 0.5f);
 }
 
 TEST_F(MainMenuTest, AHorizontalSwipeStopsThePagesOwnListsUntilItsRelease) {
-    MainMenuScreens screens = StandInPages();
-    screens.pages[2] = Toolkit::PrefabOf(Toolkit::Node("").Children(
-        Toolkit::Node("List").Stretch().ScrollArea(false, true).Children(Toolkit::Node("Rows").Stretch().Part(Toolkit::Role::Content)),
-        Toolkit::Node("SpecialOfferUIScroll").Stretch().ScrollArea(true, false).Children(
-            Toolkit::Node("Offers").Stretch().Part(Toolkit::Role::Content))));
-    Screen fresh(Backend::Headless, MenuScene::Config());
-    MenuScene other(fresh, std::move(screens));
-    other.Ready();
-    ASSERT_EQ(other.menu().childScrollRects.size(), 2u);
-    const glm::vec2 centre{MenuScene::Width / 2.0f, MenuScene::Height / 2.0f};
-    fresh.Press(centre);
-    fresh.MoveTo(centre + glm::vec2(-150, 0), 2);
-    EXPECT_FALSE(other.menu().childScrollRects[0]->Enabled());
-    EXPECT_TRUE(other.menu().childScrollRects[1]->Enabled());   // the special offers keep theirs
-    fresh.Release();
-    EXPECT_TRUE(other.menu().childScrollRects[0]->Enabled());
+    PageMenu m(List("List", false), List("SpecialOfferUIScroll", true));
+    ASSERT_EQ(m.lists().size(), 2u);
+    m.HoldAndMove({-150, 0}, 2);
+    EXPECT_FALSE(m.lists()[0]->Enabled());
+    EXPECT_TRUE(m.lists()[1]->Enabled());   // the special offers keep theirs
+    m.screen.Release();
+    EXPECT_TRUE(m.lists()[0]->Enabled());
 }
 
 TEST_F(MainMenuTest, ATouchDuringAMoveStopsItWhereItIsAndTheReleaseFinishesTheNewPage) {
