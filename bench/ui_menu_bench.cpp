@@ -29,7 +29,7 @@ struct Menu {
         auto& coordinator = root.Add<PlayerModelCoordinator>();
         root.Add<GameMaster>(coordinator, true);
         coordinator.player = std::make_unique<Drovn::SharedDataDefinitions::Player>();
-        menu = engine().Instantiate(MainMenuTemplate()).Find<MainMenu>();
+        menu = engine().Instantiate(MainMenuRoot()).Find<MainMenu>();
         menu->StartRoutine(menu->InitializeMenuUI(&coordinator, nullptr));
         eng.Step(25);
         while (engine().time().UnscaledNow() < menu->startTime + menu->startDelay + 0.5) eng.Step(1);

@@ -30,7 +30,6 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
-#include "presentation/headless/headless_templates.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -62,18 +61,6 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The main menu: its pages, footer, pills and callouts; the battle and challenges pages hold their
-// stand-ins until their screens land (the shop, deck and clan pages are plain panels), and the
-// menu's other screens are the stand-ins (without the information popup's: the kit brings the
-// toolkit's own).
-Platform::Prefab ClientMainMenuTemplate() {
-    Game::MainMenuScreens screens;
-    screens.pages[2] = Game::Toolkit::PrefabOf(Game::HeadlessBattlePageTree());
-    screens.pages[4] = Game::Toolkit::PrefabOf(Game::HeadlessChallengesPageTree());
-    screens.screens = Game::HeadlessMenuScreens(false);
-    return Game::MainMenuTemplate(std::move(screens));
-}
-
 // The client's kit: the stand-in screens until the real ones replace them, the main menu, the
 // interface toolkit's popups and sprite manager (the menu reads the back key itself), the victory
 // reward overlay beside the menu, the battle
@@ -82,7 +69,12 @@ Platform::Prefab ClientMainMenuTemplate() {
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
-    kit.mainMenuUI = Game::WithVictoryRewardUI(ClientMainMenuTemplate());
+    kit.mainMenuUI = Game::MainMenuRoot();
+    // The shop, deck and clan pages are plain panels until their screens land.
+    kit.menuScreens.shop = {};
+    kit.menuScreens.deckBuilding = {};
+    kit.menuScreens.clan = {};
+    kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
     kit.backButtons = {};
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();

@@ -1,7 +1,7 @@
 #include "ui/menu/footer_button_ui.h"
 
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -13,31 +13,6 @@ void SetYScale(Platform::Transform& t, float y) {
     glm::vec3 s = t.localScale();
     s.y = y;
     t.SetLocalScale(s);
-}
-
-// The y scale of an object to `end`, its x and z as they stand each frame.
-Tween TweenYScale(Platform::Tweens& tweens, Platform::GameObject& object, float end, float duration) {
-    Platform::Ref<Platform::GameObject> target(object);
-    return tweens
-        .To<float>([target] { return target ? target->transform().localScale().y : 0.0f; },
-                   [target](float y) {
-                       if (target) SetYScale(target->transform(), y);
-                   },
-                   end, duration)
-        .SetTarget(object);
-}
-
-Tween TweenPreferredSize(Platform::Tweens& tweens, Platform::LayoutElement& layout, glm::vec2 end, float duration) {
-    Platform::Ref<Platform::LayoutElement> target(layout);
-    return tweens
-        .To<glm::vec2>([target] { return target ? glm::vec2(target->preferredWidth, target->preferredHeight) : glm::vec2(0); },
-                       [target](glm::vec2 v) {
-                           if (!target) return;
-                           target->preferredWidth = v.x;
-                           target->preferredHeight = v.y;
-                       },
-                       end, duration)
-        .SetTarget(layout);
 }
 
 std::string SpriteOf(Platform::Engine& engine, bool gold) {
@@ -72,17 +47,17 @@ void MainMenuFooterButtonUI::Animate(bool selectedLook) {
     const float inner = selectedLook ? 1.0f / S : 1.0f;
     Platform::Sequence sequence = tweens.NewSequence();
     const auto join = [&](Tween t) { sequence.Join(t.SetEase(buttonTweenEase)); };
-    if (pill) join(TweenYScale(tweens, *pill, inner, d));
+    if (pill) join(TweenScaleY(tweens, pill->transform(), inner, d));
     if (selectionHighlight) {
         join(TweenColor(tweens, *selectionHighlight, selectedLook ? Platform::Color{1, 1, 1, 1} : Platform::Color{1, 1, 1, 0}, d));
-        join(TweenYScale(tweens, selectionHighlight->object(), inner, d));
+        join(TweenScaleY(tweens, selectionHighlight->transform(), inner, d));
     }
-    join(TweenYScale(tweens, object(), selectedLook ? S : 1.0f, d));
-    if (icon) join(TweenYScale(tweens, icon->object(), inner, d));
-    if (name) join(TweenYScale(tweens, *name, selectedLook ? 1.0f / S : 0.0f, d));
+    join(TweenScaleY(tweens, self, selectedLook ? S : 1.0f, d));
+    if (icon) join(TweenScaleY(tweens, icon->transform(), inner, d));
+    if (name) join(TweenScaleY(tweens, name->transform(), selectedLook ? 1.0f / S : 0.0f, d));
     if (layout) {
-        const glm::vec2 size{layout->preferredWidth, layout->preferredHeight};
-        join(TweenPreferredSize(tweens, *layout, {selectedLook ? size.x * S : size.x / S, size.y}, d));
+        const float width = layout->preferredWidth;
+        join(Toolkit::TweenMember(layout, &Platform::LayoutElement::preferredWidth, selectedLook ? width * S : width / S, d));
     }
     if (selectedLook && selectionHighlight) selectionHighlight->sprite = SpriteOf(engine(), false);
     sequence.SetTarget(object());

@@ -20,13 +20,12 @@ Node Caption(std::string name, std::string_view text, float fontSize) {
         Node(std::move(name)).Text(text).FontSize(fontSize).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
 }
 
-Node Page(size_t index, const Platform::Prefab& screen, const MainMenuLayout& l) {
+Node Page(size_t index, const MainMenuLayout& l) {
     Node page(l.pageNames[index]);
     page.Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
         .Image(l.pageColors[index])
         .Bind(&M::pageCanvases)
         .Children(std::move(Caption("Title", l.pageTitles[index], l.titleFontSize).Anchor(Anchor::Center).At(l.titleAt).Size(l.titleSize)));
-    if (screen) page.Children(Node("Screen").Stretch().Template(screen));
     return page;
 }
 
@@ -92,7 +91,7 @@ Node FloatingText(const MainMenuLayout& l) {
 
 }  // namespace
 
-Toolkit::Node MainMenuTree(MainMenuScreens screens, const MainMenuLayout& l) {
+Toolkit::Node MainMenuTree(const MainMenuLayout& l) {
     Node container("Container");
     container.Part(Toolkit::Role::Content)
         .Anchors({0, 0}, {MainMenu::CanvasCount, 1})
@@ -102,7 +101,7 @@ Toolkit::Node MainMenuTree(MainMenuScreens screens, const MainMenuLayout& l) {
         .ExpandChildren(true, true)
         .Bind(&M::menuContainer)
         .Bind(&M::pageLayout);
-    for (size_t i = 0; i < screens.pages.size(); ++i) container.Children(Page(i, screens.pages[i], l));
+    for (size_t i = 0; i < l.pageNames.size(); ++i) container.Children(Page(i, l));
 
     Node footer("Footer");
     footer.Anchors({0, 0}, {1, 0})
@@ -113,7 +112,11 @@ Toolkit::Node MainMenuTree(MainMenuScreens screens, const MainMenuLayout& l) {
         .ChildAlign(Platform::TextAnchor::LowerCenter)
         .ControlChildSize(true, false)
         .ExpandChildren(false, false);
-    for (size_t i = 0; i < l.buttonNames.size(); ++i) footer.Children(FooterButton(i, l));
+    footer.Children(std::move(FooterButton(0, l).OnClick(&M::ScrollToShopPage, false)),
+                    std::move(FooterButton(1, l).OnClick(&M::ScrollToDeckBuildingPage)),
+                    std::move(FooterButton(2, l).OnClick(&M::ScrollToBattlePage)),
+                    std::move(FooterButton(3, l).OnClick(&M::ScrollToClanPage)),
+                    std::move(FooterButton(4, l).OnClick(&M::ScrollToChallengesPage)));
 
     const Platform::Prefab floating = Toolkit::PrefabOf(FloatingText(l));
     const float rise = l.floatingTextHeight, seconds = l.floatingTextSeconds;
@@ -149,12 +152,9 @@ Toolkit::Node MainMenuTree(MainMenuScreens screens, const MainMenuLayout& l) {
                                   .With<PopupHandler>()
                                   .Bind(&PopupHandler::canvasDisabler)
                                   .Bind(&M::genericBlocker));
-    menu.Children(std::move(screens.screens));
     return menu;
 }
 
-Platform::Prefab MainMenuTemplate(MainMenuScreens screens, const MainMenuLayout& layout) {
-    return Toolkit::PrefabOf(MainMenuTree(std::move(screens), layout));
-}
+Platform::Prefab MainMenuRoot(const MainMenuLayout& layout) { return Toolkit::PrefabOf(MainMenuTree(layout)); }
 
 }  // namespace Quarrystone::Drovn::Game

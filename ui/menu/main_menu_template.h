@@ -1,18 +1,19 @@
 #pragma once
-// The main menu's template: on a 1080 × 1920 canvas of its own, the page view (a clipping viewport
-// whose content holds the five pages side by side, each page on a canvas of its own), the footer
-// with its five buttons and their badges, the callouts over the footer, a blocker, and the
-// floating text's template; its numbers in MainMenuLayout.
+// The main menu's root (the kit's mainMenuUI): on a 1080 × 1920 canvas of its own, the page view
+// (a clipping viewport whose content holds the five pages side by side, each page on a canvas of
+// its own), the footer with its five buttons and their badges, the callouts over the footer, a
+// blocker, and the floating text's template; its numbers in MainMenuLayout.
 //
 //   MainMenuUI (MainMenu)
 //     Pages (the view) / Viewport / Container / ShopPage DeckPage BattlePage ClanPage ChallengesPage
 //     Footer / ShopButton DeckButton BattleButton ClanButton ChallengesButton
 //              each: Highlight, Icon, Name, Pill / Label
-//     ShopCallout, ClanCallout, ChallengeCallout, GenericBlocker, then the screens given
+//     ShopCallout, ClanCallout, ChallengeCallout, GenericBlocker
 //
-// A page is a plain panel in its colour with its title until a screen is given for it: the
-// screen's template is built on the page's child "Screen", stretched over the page, and binds
-// itself into the menu (the battle page's binds &MainMenuUI::battleScreen, as the stand-ins do).
+// The menu's screens come from the kit's slots (MenuScreens, presentation/main_menu.h), which the
+// assembly builds as children of this root; as it is made the menu moves the five page screens
+// (the slots shop, deckBuilding, battleScreen, clan, challenges) into their pages, stretched over
+// them. A page whose slot is empty stays a plain panel in its colour with its title.
 
 #include <array>
 #include <string>
@@ -70,15 +71,7 @@ struct MainMenuLayout {
     int floatingTextSortingOrder = 95;
 };
 
-struct MainMenuScreens {
-    // The screen of each page (0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges); empty:
-    // the page stays a plain named panel.
-    std::array<Platform::Prefab, 5> pages;
-    // The menu's other screens and popups, children of the menu after its own.
-    std::vector<Toolkit::Node> screens;
-};
-
-Toolkit::Node MainMenuTree(MainMenuScreens screens = {}, const MainMenuLayout& layout = {});
-Platform::Prefab MainMenuTemplate(MainMenuScreens screens = {}, const MainMenuLayout& layout = {});
+Toolkit::Node MainMenuTree(const MainMenuLayout& layout = {});
+Platform::Prefab MainMenuRoot(const MainMenuLayout& layout = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -43,25 +43,24 @@ float AngleBetween(glm::vec2 a, glm::vec2 b) {
 // ---------------------------------------------------------------------------------------------
 // Life
 
-void MainMenu::OnCreate() {
-    // The footer buttons call their page's operation.
-    const std::array<void (MainMenu::*)(), CanvasCount> press = {
-        nullptr, &MainMenu::ScrollToDeckBuildingPage, &MainMenu::ScrollToBattlePage, &MainMenu::ScrollToClanPage,
-        &MainMenu::ScrollToChallengesPage};
-    for (size_t i = 0; i < pageButtons.size() && i < press.size(); ++i) {
-        auto* button = pageButtons[i] ? pageButtons[i]->object().Find<Platform::Button>() : nullptr;
-        if (!button) continue;
-        Platform::Ref<MainMenu> self(*this);
-        const auto operation = press[i];
-        // The buttons go with the menu; the Ref guards a press in the frame it is destroyed.
-        button->onClick.Subscribe([self, operation] {
-            if (!self) return;
-            if (operation) {
-                (self.get()->*operation)();
-            } else {
-                self->ScrollToShopPage(false);
-            }
-        });
+void MainMenu::OnCreate() { PlacePageScreens(); }
+
+void MainMenu::PlacePageScreens() {
+    if (!Shop)
+        if (ShopUI* shop = object().FindInChildren<ShopUI>(true)) Shop = *shop;
+    const std::array<Platform::Component*, CanvasCount> screens = {Shop.get(), deckBuilder.get(), battleScreen.get(),
+                                                                   clanScreen.get(), challengeUI.get()};
+    for (int32_t page = 0; page < CanvasCount; ++page) {
+        Platform::Canvas* canvas = PageCanvas(page);
+        Platform::Component* screen = screens[static_cast<size_t>(page)];
+        if (!canvas || !screen || &screen->object() == &canvas->object()) continue;
+        Platform::GameObject& root = screen->object();
+        if (root.parent() == &canvas->object()) continue;
+        root.transform().SetParent(&canvas->object().transform(), false);
+        Platform::RectTransform& rect = Platform::RectOf(root);
+        rect.SetAnchors({0, 0}, {1, 1});
+        rect.SetOffsetMin({0, 0});
+        rect.SetOffsetMax({0, 0});
     }
 }
 
@@ -84,6 +83,7 @@ void MainMenu::VisitRefs(Platform::RefVisitor& visit) {
     visit(specialChallengeCallout);
     for (auto& r : clanCalloutObjects) visit(r);
     visit(genericBlocker);
+    visit(Shop);
 }
 
 Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera*) {
@@ -251,7 +251,7 @@ void MainMenu::OnCanvasScrollComplete() {
         ResetUIs(currentPage);
     }
     DisableInactivePages();
-    ShopUI* shop = ShopUI::instance(engine());
+    ShopUI* shop = Shop.get();
     const auto waiting = [](const Platform::Ref<SpecialOfferCarouselUI>& carousel) {
         return carousel && carousel->showSpecialOfferPending &&
                !(carousel->specialOfferContainer && carousel->specialOfferContainer->ActiveInHierarchy());
@@ -274,7 +274,7 @@ void MainMenu::OnCanvasScrollComplete() {
 void MainMenu::ResetUIs(int32_t ignorePageIndex) {
     if (deckBuilder && ignorePageIndex != 1) deckBuilder->ResetUI();
     if (battleScreen && ignorePageIndex != 2) battleScreen->ResetUI();
-    if (ShopUI* shop = ShopUI::instance(engine()); shop && ignorePageIndex != 0) shop->ResetUI();
+    if (ShopUI* shop = Shop.get(); shop && ignorePageIndex != 0) shop->ResetUI();
     if (clanScreen && ignorePageIndex != 3) clanScreen->ResetUI();
     if (BrowseClansUI* browser = clanScreen ? clanScreen->clanBrowser.get() : nullptr;
         browser && browser->object().ActiveInHierarchy() && !browser->initialSearchMade)

@@ -120,6 +120,7 @@ public:
     Platform::Ease canvasScrollEaseCurve = Platform::Ease::OutCubic;
 
     // ----- made at construction -----
+    Platform::Ref<ShopUI> Shop;   // the shop page's screen
     std::vector<Platform::Ref<Platform::ScrollRect>> childScrollRects;
     Platform::Ref<PlayerModelCoordinator> pmc;
 
@@ -154,6 +155,8 @@ protected:
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:
+    // The page screens the assembly built under the menu go into their pages.
+    void PlacePageScreens();
     void SwipeProcessing();
     void BackKey();
     // The clan hub waits for a friendly battle: the request is refused with a floating text.

@@ -77,7 +77,7 @@ void MainMenu::RefreshUIs() {
     if (deckBuilder) deckBuilder->RefreshUI(true);
     if (infoPanel && infoPanel->disabler && infoPanel->disabler->IsDisplayed()) infoPanel->RefreshUI();
     if (battleScreen) battleScreen->RefreshUI();
-    if (ShopUI* shop = ShopUI::instance(engine()))
+    if (ShopUI* shop = Shop.get())
         if (const SDD::Player* player = PlayerRecord(); player && player->StoreContents && player->StoreDealState)
             shop->RefreshShopContents(*player->StoreContents, *player->StoreDealState, false);
     if (clanScreen) clanScreen->RefreshUI();

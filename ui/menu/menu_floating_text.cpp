@@ -3,7 +3,8 @@
 
 #include "platform/tween/transform_tweens.h"
 #include "ui/menu/main_menu_ui.h"
-#include "ui/toolkit/ui_tweens.h"
+#include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -33,29 +34,32 @@ void MainMenu::ShowFloatingText(std::string_view text, Color color) {
         }
 
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
-    Platform::Sequence sequence = tweens.NewSequence();
-    sequence.Append(Platform::TweenPosition(tweens, t, {0, floatingTextHeight, 0}, moveDuration)
+    Toolkit::Timeline timeline{tweens.NewSequence()};
+    timeline.Append(Platform::TweenPosition(tweens, t, {0, floatingTextHeight, 0}, moveDuration)
                         .SetRelative()
-                        .SetEase(floatingTextEaseCurve));
+                        .SetEase(floatingTextEaseCurve),
+                    "rises");
+    Platform::Ref<Platform::GameObject> self(floating);
     if (group) {
-        Platform::Ref<Platform::GameObject> self(floating);
+        // The pop runs beside the timeline, started by the fade-in.
         const Platform::Ease popEase = floatingTextScaleEaseCurve;
-        sequence.Join(TweenAlpha(tweens, *group, 1, FadeInSeconds).SetEase(floatingTextScaleEaseCurve).OnStart([self, popEase] {
+        timeline.Join(TweenAlpha(tweens, *group, 1, FadeInSeconds).SetEase(floatingTextScaleEaseCurve).OnStart([self, popEase] {
             if (self)
                 Platform::TweenLocalScale(Platform::Tweens::Of(self->engine()), self->transform(), glm::vec3(PopScale), PopSeconds)
                     .SetEase(popEase);
-        }));
+        }),
+                      "fades in");
     }
-    const float lead = sequence.Duration() - EndLead;
-    sequence.Insert(lead, Platform::TweenLocalScale(tweens, t, glm::vec3(EndScale), EndSeconds).SetEase(Platform::Ease::Linear));
-    if (group) {
-        Platform::Ref<Platform::GameObject> self(floating);
-        sequence.Insert(lead, TweenAlpha(tweens, *group, 0, EndSeconds).OnComplete([self] {
+    const float lead = timeline.end - EndLead;
+    timeline.At(lead, Platform::TweenLocalScale(tweens, t, glm::vec3(EndScale), EndSeconds).SetEase(Platform::Ease::Linear),
+                "shrinks");
+    if (group)
+        timeline.At(lead, TweenAlpha(tweens, *group, 0, EndSeconds).OnComplete([self] {
             if (self) self->engine().Destroy(*self);
-        }));
-    }
-    sequence.SetTarget(floating);
-    goldAmountTextSequence = sequence;
+        }),
+                    "fades out");
+    timeline.sequence.SetTarget(floating);
+    goldAmountTextSequence = timeline.sequence;
     lastFloatingTextTime = now;
 }
 

@@ -132,9 +132,9 @@ struct PageMenu {
     explicit PageMenu(N... nodes) : scene(screen, WithBattlePage(Toolkit::Node("").Children(std::move(nodes)...))) {
         scene.Ready();
     }
-    static MainMenuScreens WithBattlePage(Toolkit::Node page) {
-        MainMenuScreens screens = StandInPages();
-        screens.pages[2] = Toolkit::PrefabOf(std::move(page));
+    static MenuScreens WithBattlePage(Toolkit::Node page) {
+        MenuScreens screens = StandInScreens();
+        screens.battleScreen = {Toolkit::PrefabOf(std::move(page.With<HeadlessBattleScreenUI>()))};
         return screens;
     }
     void HoldAndMove(glm::vec2 by, int frames) {

@@ -5,23 +5,13 @@
 #include <atomic>
 
 #include "presentation/headless/call_log.h"
-#include "presentation/headless/clan_social.h"
-#include "presentation/headless/collection.h"
-#include "presentation/headless/main_menu.h"
-#include "presentation/headless/shop.h"
+#include "presentation/headless/headless_templates.h"
 #include "ui/toolkit/info_popup.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 
 namespace {
-
-using Toolkit::Node;
-
-template <class T>
-Node Holding(std::string name) {
-    return std::move(Node(std::move(name)).Stretch().With<T>());
-}
 
 std::filesystem::path FreshPrefsPath() {
     static std::atomic<int> made{0};
@@ -37,21 +27,13 @@ std::filesystem::path FreshPrefsPath() {
 
 }  // namespace
 
-MainMenuScreens StandInPages() {
-    MainMenuScreens screens;
-    screens.pages[0] = Toolkit::PrefabOf(Node("").With<HeadlessShopUI>());
-    screens.pages[1] = Toolkit::PrefabOf(Node("").With<HeadlessDeckBuildingUI>().Bind(&MainMenuUI::deckBuilder));
-    screens.pages[2] = Toolkit::PrefabOf(Node("").With<HeadlessBattleScreenUI>().Bind(&MainMenuUI::battleScreen));
-    screens.pages[3] = Toolkit::PrefabOf(Node("").With<HeadlessClanUI>().Bind(&MainMenuUI::clanScreen).Children(
-        Holding<HeadlessClanHubUI>("ClanHubUI").Bind(&ClanUI::clanHub),
-        Holding<HeadlessBrowseClansUI>("BrowseClansUI").Bind(&ClanUI::clanBrowser)));
-    screens.pages[4] = Toolkit::PrefabOf(Node("").With<HeadlessChallengesUI>().Bind(&MainMenuUI::challengeUI));
-    screens.screens.push_back(Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel));
-    screens.screens.push_back(Holding<HeadlessCardReleasePopup>("CardReleasePopup"));
+MenuScreens StandInScreens() {
+    MenuScreens screens = HeadlessMenuScreens(false);
+    screens.loading = {};
     return screens;
 }
 
-MenuScene::MenuScene(ScreenTesting::Screen& screen, MainMenuScreens screens)
+MenuScene::MenuScene(ScreenTesting::Screen& screen, MenuScreens screens)
     : screen_(screen), prefsPath_(FreshPrefsPath()) {
     Platform::Engine& eng = engine();
     prefs_ = std::make_unique<Platform::Preferences>(prefsPath_, eng.log());
@@ -64,7 +46,7 @@ MenuScene::MenuScene(ScreenTesting::Screen& screen, MainMenuScreens screens)
     coordinator.player = std::make_unique<SharedDataDefinitions::Player>();
     coordinator.player->PlayerProgress.emplace().Level = 2;
     BuildInfoPopup(eng.CreateObject("InfoPopupUI"));
-    Platform::GameObject& made = eng.Instantiate(MainMenuTemplate(std::move(screens)));
+    Platform::GameObject& made = eng.Instantiate(MainMenuTemplate(MainMenuRoot(), std::move(screens)));
     menu_ = *made.Find<MainMenu>();
     screen_.Step(1);
 }

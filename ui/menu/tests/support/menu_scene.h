@@ -1,9 +1,9 @@
 #pragma once
 // The main menu built from its template on a screen's engine, as the client's menu scene holds it:
 // an offline controller with its player model (a player record of level 3, no tutorial), the
-// preferences in a file of the test's own and the information popup (the menu reads the back key itself); the pages
-// hold the recording stand-ins of the shop, deck, battle, clan and challenges screens unless the
-// test gives its own. Ready() runs the construction to its end and the 3 s before swipes count.
+// preferences in a file of the test's own and the information popup (the menu reads the back key
+// itself); the menu's screens in its kit slots are the recording stand-ins unless the test gives
+// its own. Ready() runs the construction to its end and the 3 s before swipes count.
 
 #include <filesystem>
 #include <memory>
@@ -19,8 +19,9 @@
 
 namespace Quarrystone::Drovn::Game::Testing {
 
-// The stand-in screens of the five pages and the info panel, as the pages of MainMenuScreens.
-MainMenuScreens StandInPages();
+// The stand-in of every screen of the menu but the information popup (the toolkit's own is in
+// the scene) and the loading screen (a test brings its own).
+MenuScreens StandInScreens();
 
 class MenuScene {
 public:
@@ -30,7 +31,7 @@ public:
         return {.width = Width, .height = Height, .audio = false, .steppedClock = true};
     }
 
-    explicit MenuScene(ScreenTesting::Screen& screen, MainMenuScreens screens = StandInPages());
+    explicit MenuScene(ScreenTesting::Screen& screen, MenuScreens screens = StandInScreens());
     ~MenuScene();
     MenuScene(const MenuScene&) = delete;
     MenuScene& operator=(const MenuScene&) = delete;

@@ -25,7 +25,7 @@ Rgb ToRgb(Platform::Color c) {
 
 class MainMenuWindow : public ::testing::Test {
 protected:
-    MainMenuWindow() : scene(screen, MainMenuScreens{}) {
+    MainMenuWindow() : scene(screen, MenuScreens{}) {
         scene.Ready();
         screen.Step(2);
     }
