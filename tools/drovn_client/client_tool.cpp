@@ -38,7 +38,7 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
-#include "ui/menu/main_menu_template.h"
+#include "ui/menu/menu_kit.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -69,13 +69,8 @@ struct BadArguments : std::runtime_error {
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
-    kit.mainMenuUI = Game::MainMenuRoot();
-    // The shop, deck and clan pages are plain panels until their screens land.
-    kit.menuScreens.shop = {};
-    kit.menuScreens.deckBuilding = {};
-    kit.menuScreens.clan = {};
+    Game::PutMainMenu(kit);
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
-    kit.backButtons = {};
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
