@@ -1,7 +1,8 @@
 // One rendered frame of the main menu, headless: at rest only the shown page's canvas is enabled
 // and drawn; mid-swipe the finger holds a horizontal drag that moves every frame, all five pages
-// are enabled and the view follows. The menu's own part of a steady frame allocates nothing
-// (allocs_per_frame: the whole frame, input and layout included).
+// are enabled and the view follows. allocs_per_frame counts the whole frame, input and layout
+// included: none at rest; mid-swipe the moving pointer's hit test takes two (as many with the
+// menu's swipe locked off), the menu's own part none.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ struct Menu {
         Platform::GameObject& root = engine().CreateObject("GameMaster");
         auto& coordinator = root.Add<PlayerModelCoordinator>();
         root.Add<GameMaster>(coordinator, true);
-        coordinator.player = std::make_unique<Drovn::SharedDataDefinitions::Player>();
+        coordinator.player = std::make_unique<Quarrystone::Drovn::SharedDataDefinitions::Player>();
         menu = engine().Instantiate(MainMenuRoot()).Find<MainMenu>();
         menu->StartRoutine(menu->InitializeMenuUI(&coordinator, nullptr));
         eng.Step(25);
@@ -56,7 +57,7 @@ void BM_MenuFrameAtRest(benchmark::State& state) {
     m.eng.Step(10);
     uint64_t allocations = 0;
     for (auto _ : state) {
-        Drovn::Bench::AllocationScope scope;
+        ::Drovn::Bench::AllocationScope scope;
         m.eng.Step(1);
         allocations += scope.Count();
     }
@@ -80,7 +81,7 @@ void BM_MenuFrameMidSwipe(benchmark::State& state) {
     uint64_t allocations = 0;
     for (auto _ : state) {
         offset = offset > 100 ? 0 : offset + 7;   // to and fro within a page's width
-        Drovn::Bench::AllocationScope scope;
+        ::Drovn::Bench::AllocationScope scope;
         m.Post(Platform::InputEvent::Kind::MouseMove, centre - glm::vec2(150 + offset, 0));
         m.eng.Step(1);
         allocations += scope.Count();
