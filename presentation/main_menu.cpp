@@ -1,6 +1,7 @@
 #include "presentation/main_menu.h"
 
 #include <string>
+#include <utility>
 
 namespace Quarrystone::Drovn::Game {
 
@@ -32,6 +33,22 @@ void BuildScreen(Platform::GameObject& menuRoot, MainMenuUI* menu, const ScreenT
         menuRoot.engine().log().Error(std::string("The main menu's screen ") + name + " has no interface of its slot at its root");
 }
 
+// The screens the menu holds no member for (each reached by its class-wide instance), in slot order.
+constexpr std::pair<ScreenTemplate MenuScreens::*, const char*> kInstanceScreens[] = {
+    {&MenuScreens::loading, "LoadingUI"},
+    {&MenuScreens::login, "LoginUI"},
+    {&MenuScreens::news, "NewsUI"},
+    {&MenuScreens::options, "OptionsUI"},
+    {&MenuScreens::gamesService, "GPGSUI"},
+    {&MenuScreens::leaderboard, "LeaderboardUI"},
+    {&MenuScreens::headerStats, "HeaderStatAnimationUI"},
+    {&MenuScreens::cardRelease, "CardReleasePopup"},
+    {&MenuScreens::associateDevice, "AssociateDeviceUI"},
+    {&MenuScreens::notEnoughGems, "NotEnoughGemsPopup"},
+    {&MenuScreens::shop, "ShopUI"},
+    {&MenuScreens::infoPopup, "InfoPopupUI"},
+};
+
 }  // namespace
 
 Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens screens) {
@@ -50,18 +67,7 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         BuildScreen(root, menu, s.challenges, "ChallengesUI", &MainMenuUI::challengeUI);
         BuildScreen(root, menu, s.clan, "ClanUI", &MainMenuUI::clanScreen);
         BuildScreen(root, menu, s.victoryReward, "VictoryRewardUI", &MainMenuUI::victoryRewardUI);
-        BuildScreen(root, menu, s.loading, "LoadingUI");
-        BuildScreen(root, menu, s.login, "LoginUI");
-        BuildScreen(root, menu, s.news, "NewsUI");
-        BuildScreen(root, menu, s.options, "OptionsUI");
-        BuildScreen(root, menu, s.gamesService, "GPGSUI");
-        BuildScreen(root, menu, s.leaderboard, "LeaderboardUI");
-        BuildScreen(root, menu, s.headerStats, "HeaderStatAnimationUI");
-        BuildScreen(root, menu, s.cardRelease, "CardReleasePopup");
-        BuildScreen(root, menu, s.associateDevice, "AssociateDeviceUI");
-        BuildScreen(root, menu, s.notEnoughGems, "NotEnoughGemsPopup");
-        BuildScreen(root, menu, s.shop, "ShopUI");
-        BuildScreen(root, menu, s.infoPopup, "InfoPopupUI");
+        for (const auto& [slot, name] : kInstanceScreens) BuildScreen(root, menu, s.*slot, name);
     };
 }
 

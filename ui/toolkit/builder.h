@@ -161,9 +161,7 @@ public:
     // This node is a part of the nearest control above it.
     Node& Part(Role role);
 
-    // Layout groups and the sizes they read. A grid group and text sizes measured by the
-    // engine's text metrics join here once the engine has them; until then With<T>() adds any
-    // group and Preferred() sizes a text.
+    // Layout groups and the sizes they read (grids and content fitters: below, with the events).
     Node& Row(float spacing = 0, Platform::Padding padding = {});
     Node& Column(float spacing = 0, Platform::Padding padding = {});
     Node& ChildAlign(Platform::TextAnchor alignment);
