@@ -39,6 +39,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -284,6 +286,25 @@ public:
     Node& Bind(std::vector<Platform::Ref<T>> S::*member) {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
             (Target<S>(refs, o, path).*member).push_back(detail::Resolve<T>(o, path));
+        });
+    }
+
+    // One slot of a fixed array of Refs (the hub's three cards, its ten mana crystals).
+    template <class S, class T, std::size_t N>
+    Node& Bind(std::array<Platform::Ref<T>, N> S::*member, std::size_t index) {
+        return AddBinding<S>([member, index](void* refs, Platform::GameObject& o, const std::string& path) {
+            if (index >= N) throw std::logic_error(path + ": bound to slot " + std::to_string(index) + " of " + std::to_string(N));
+            (Target<S>(refs, o, path).*member)[index] = detail::Resolve<T>(o, path);
+        });
+    }
+    // The other way round: the nearest T at or above the node (the hub a part reports to) handed to
+    // a member of the component S at or above it.
+    template <class S, class T>
+    Node& BindAbove(Platform::Ref<T> S::*member) {
+        return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
+            T* found = o.FindInParents<T>();
+            if (!found) throw std::logic_error(path + ": nothing of the type " + detail::TypeName(typeid(T)) + " at or above it");
+            Target<S>(refs, o, path).*member = Platform::Ref<T>(*found);
         });
     }
 
