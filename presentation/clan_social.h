@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/widgets.h"
 #include "rules/battle_log.h"
 #include "rules/clan.h"
 #include "rules/clan_message.h"
@@ -25,6 +26,8 @@ class BrowseClansUI : public Platform::Component {
 public:
     // Lists the clans in the given order; an absent or empty list shows the no-results entry.
     virtual void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) = 0;
+    // The browser's first search: the clans matching the text (empty: the suggested ones).
+    virtual void RunDefaultSearch(std::string_view matchString) = 0;
 
     bool initialSearchMade = false;
 };
@@ -58,6 +61,11 @@ public:
 
     bool readyForNewMessages = false;
     bool snapToTopFlag = false;
+    // A friendly battle request is open: the main menu refuses page changes meanwhile.
+    bool waitingForFriendlyBattle = false;
+    // The chat input was cancelled this frame (its back key is the input's, not the menu's).
+    bool inputFieldCanceled = false;
+    Platform::Ref<Platform::InputField> messageInputField;
     Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
 };
 
@@ -71,6 +79,9 @@ public:
     virtual void ShowClanBrowser() = 0;
     // Sets the screen up for the coordinator's player and clan.
     virtual void Initialize(PlayerModelCoordinator* pmc) = 0;
+    virtual void RefreshUI() = 0;
+    // Hides the clan information screen when it is open.
+    virtual void ResetUI() = 0;
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

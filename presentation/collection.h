@@ -39,6 +39,10 @@ public:
     virtual void AnimateDeckChange() = 0;
     // Switches to the troop (warrior) tab.
     virtual void ShowUnitScreen(bool animateTab) = 0;
+    // Redraws both tabs, the average mana, the crafting dust and the crafting button.
+    virtual void RefreshUI(bool refreshDeck) = 0;
+    // RefreshUI(true), then back to the card screen.
+    virtual void ResetUI() = 0;
 
     Platform::Ref<DeckBuildingSpellTabUI> spellTabUI;
     Platform::Ref<DeckBuildingWarriorTabUI> warriorTabUI;
@@ -48,6 +52,11 @@ class InfoPanelUI : public Platform::Component {
 public:
     // The card level-up view: the experience earned and the card's record before the upgrade.
     virtual void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) = 0;
+    // Redraws the card shown while the panel is displayed.
+    virtual void RefreshUI() = 0;
+    virtual void OnClosePress() = 0;
+
+    Platform::Ref<PopupHandler> disabler;
 
     int32_t cardId = 0;   // the card shown, 0 when none
 };
@@ -87,6 +96,8 @@ public:
     // The tier list with the tier-up animation when previousTier is below the current tier,
     // else the tier-down animation.
     virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
+    // The tier list (the header hidden), with the pending tier-change animation when asked.
+    virtual void Show(PlayerModelCoordinator* pmc, bool doingTierChangeAnim) = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -28,6 +28,7 @@
 #include "rules/shared_enums.h"
 
 namespace Quarrystone::Platform {
+class Canvas;          // platform/ui/canvas.h
 class RectTransform;   // platform/ui/rect_transform.h
 class Text;            // platform/ui/graphic.h
 }  // namespace Quarrystone::Platform
@@ -67,6 +68,8 @@ public:
     static BattleTransitionUI* instance(Platform::Engine& engine) { return InstanceOf<BattleTransitionUI>(engine); }
     // Fades the screen to black over 0.4 s; it stays black until faded out.
     virtual void FadeToBlack() = 0;
+
+    Platform::Ref<Platform::Canvas> mainCanvas;   // the black dimmer's
 };
 
 // One chest slot's display on the battle page, as the reward animation aims a won chest at it.
@@ -82,6 +85,10 @@ public:
     // (Re)binds the battle page to the coordinator and redraws it.
     virtual void Initialize(PlayerModelCoordinator* coordinator) = 0;
     virtual void OpenLeaderboard() = 0;
+    // Redraws the page from the player record.
+    virtual void RefreshUI() = 0;
+    // The page is left: its popups close.
+    virtual void ResetUI() = 0;
 
     // ----- the hand-off of the victory reward animation -----
     // The rune point counter (also of the challenge progress track), with its punch effect.
@@ -218,6 +225,10 @@ public:
     bool loadingDelayFinished() const noexcept { return loadingDelayFinished_; }
 
     std::vector<std::shared_ptr<Platform::SceneOp>> asyncLoads;   // their progress drives the bar
+    Platform::Ref<Platform::Canvas> canvas;
+    // A back-key press waiting to cancel matchmaking (the main menu sets it while this screen or
+    // the battle transition shows).
+    bool backbuttonhit = false;
 
 protected:
     bool loadingDelayFinished_ = false;
@@ -257,6 +268,16 @@ public:
 
 class MainMenuUI : public Platform::Component, public IGameUI {
 public:
+    // Class-wide: a cancelled matchmaking holds back the card-of-the-day vote on the next return
+    // to the menu.
+    struct Shared {
+        bool DisableCOTDVoteTrigger = false;
+        // The page the next construction of the menu shows first (-1: the battle page); the
+        // construction resets it, the replay screens' watch actions set 4.
+        int32_t startingPage = -1;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
     virtual void RefreshUIs() = 0;
     virtual void RefreshPillState() = 0;
     virtual void RefreshCalloutState() = 0;

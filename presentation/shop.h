@@ -58,21 +58,44 @@ struct GemUIItem {
 };
 
 // May be absent; its pack images start the header fly-ins.
+class SpecialOfferCarouselUI;
+
 class ShopUI : public Platform::Component {
 public:
     static ShopUI* instance(Platform::Engine& engine) { return InstanceOf<ShopUI>(engine); }
+
+    // Redraws the store (and tells the main menu whether it has a bundle offer).
+    virtual void RefreshShopContents(const SharedDataDefinitions::StoreContents& contents,
+                                     const SharedDataDefinitions::PlayerStoreDealState& dealState,
+                                     bool contentsAreNew) = 0;
+    // Closes the coin and gem popups, stops the chest purchase and returns the list to its top.
+    virtual void ResetUI() = 0;
+    // Close the popups and move the list in 0.5 s to a section, no further than its end.
+    virtual void ScrollToGemsSlow() = 0;
+    virtual void ScrollToGold() = 0;
+    virtual void ScrollToChests() = 0;
+    // The daily deals after 1 s.
+    virtual void ScrollToDealsDelayed() = 0;
+    // The shop page has come to rest: the carousels' waiting offers show, the deals reveal.
+    virtual void OnScrollToComplete() = 0;
+
+    Platform::Ref<SpecialOfferCarouselUI> specialOfferCarouselA, specialOfferCarouselB;
 
     std::vector<GoldUIItem> goldUIItems;   // one per gold pack, in pack order
     std::vector<GemUIItem> gemUIItems;
 };
 
-class SpecialOfferCarouselUI {
+class SpecialOfferCarouselUI : public Platform::Component {
 public:
     // Class-wide: the track ids of the offers already shown once; a restart empties it.
     struct Shared {
         std::vector<std::string> shownOnceIds;
     };
     static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
+    // An offer waits to show (until its container is active).
+    bool showSpecialOfferPending = false;
+    Platform::Ref<Platform::GameObject> specialOfferContainer;
 };
 
 class UnlockChestPopup : public Platform::Component {

@@ -13,6 +13,10 @@ public:
     void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) override {
         Record(engine(), "GotClans", clans);
     }
+    void RunDefaultSearch(std::string_view matchString) override {
+        initialSearchMade = true;
+        Record(engine(), "RunDefaultSearch", matchString);
+    }
 };
 
 class HeadlessClanReplayPopupUI final : public ClanReplayPopupUI, public StandIn {
@@ -77,6 +81,8 @@ public:
     void Initialize(PlayerModelCoordinator* pmc) override {
         Record(engine(), "Initialize", ObjectText(pmc, "PlayerModelCoordinator"));
     }
+    void RefreshUI() override { Record(engine(), "RefreshUI"); }
+    void ResetUI() override { Record(engine(), "ResetUI"); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -33,6 +33,8 @@ public:
     HeadlessDeckBuildingUI() : StandIn("DeckBuildingUI") {}
     void AnimateDeckChange() override { Record(engine(), "AnimateDeckChange"); }
     void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
+    void RefreshUI(bool refreshDeck) override { Record(engine(), "RefreshUI", refreshDeck); }
+    void ResetUI() override { Record(engine(), "ResetUI"); }
 };
 
 class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
@@ -41,6 +43,8 @@ public:
     void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) override {
         Record(engine(), "ShowUpgrade", xpEarned, cardProgress);
     }
+    void RefreshUI() override { Record(engine(), "RefreshUI"); }
+    void OnClosePress() override { Record(engine(), "OnClosePress"); }
 };
 
 class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {
@@ -64,6 +68,9 @@ public:
     HeadlessTierUI() : StandIn("TierUI") {}
     void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) override {
         Record(engine(), "DoTierChangeAnimation", ObjectText(pmc, "PlayerModelCoordinator"), previousTier);
+    }
+    void Show(PlayerModelCoordinator* pmc, bool doingTierChangeAnim) override {
+        Record(engine(), "Show", ObjectText(pmc, "PlayerModelCoordinator"), doingTierChangeAnim);
     }
 };
 

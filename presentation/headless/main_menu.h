@@ -52,6 +52,8 @@ public:
     void SetPlayerAvatarSprite(const Sprite& sp) override { Record(engine(), "SetPlayerAvatarSprite", sp.name); }
     void Initialize(PlayerModelCoordinator* coordinator) override;
     void OpenLeaderboard() override { Record(engine(), "OpenLeaderboard"); }
+    void RefreshUI() override { Record(engine(), "RefreshUI"); }
+    void ResetUI() override { Record(engine(), "ResetUI"); }
     void RefreshRunePoints(int32_t currentRunePoints, bool playPunchEffect) override {
         Record(engine(), "RefreshRunePoints", currentRunePoints, playPunchEffect);
     }

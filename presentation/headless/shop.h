@@ -44,7 +44,20 @@ protected:
     void OnCreate() override { RegisterInstance<NotEnoughGemsPopup>(*this); }
 };
 
-class HeadlessShopUI final : public ShopUI {
+class HeadlessShopUI final : public ShopUI, public StandIn {
+public:
+    HeadlessShopUI() : StandIn("ShopUI") {}
+    void RefreshShopContents(const SharedDataDefinitions::StoreContents& contents,
+                             const SharedDataDefinitions::PlayerStoreDealState& dealState, bool contentsAreNew) override {
+        Record(engine(), "RefreshShopContents", contents.RotationCount, dealState.NumberOfDealRefreshesLeftToday, contentsAreNew);
+    }
+    void ResetUI() override { Record(engine(), "ResetUI"); }
+    void ScrollToGemsSlow() override { Record(engine(), "ScrollToGemsSlow"); }
+    void ScrollToGold() override { Record(engine(), "ScrollToGold"); }
+    void ScrollToChests() override { Record(engine(), "ScrollToChests"); }
+    void ScrollToDealsDelayed() override { Record(engine(), "ScrollToDealsDelayed"); }
+    void OnScrollToComplete() override { Record(engine(), "OnScrollToComplete"); }
+
 protected:
     void OnCreate() override { RegisterInstance<ShopUI>(*this); }
 };

@@ -40,6 +40,7 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/menu/menu_kit.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -65,13 +66,15 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, the victory reward overlay beside the menu, the battle
+// The client's kit: the stand-in screens until the real ones replace them, the main menu, the
+// interface toolkit's popups and sprite manager (the menu reads the back key itself), the victory
+// reward overlay beside the menu, the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
+    Game::PutMainMenu(kit);
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();

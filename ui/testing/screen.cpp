@@ -257,6 +257,18 @@ void Screen::TapKey(Platform::KeyCode key) {
     Step(1);
 }
 
+void Screen::PressKey(Platform::KeyCode key) {
+    if (input_) {
+        input_->KeyPress(key);
+        Step(2);
+        return;
+    }
+    for (const bool down : {true, false}) {
+        PushKey(down, key);
+        Step(1);
+    }
+}
+
 void Screen::RequireWindow(const char* what) const {
     if (!window_) throw std::logic_error(std::string(what) + " needs the window: nothing is drawn headless");
 }

@@ -130,6 +130,8 @@ public:
     // A key pressed and released between two frames (a tap of a phone's back key), then one frame.
     // The window takes the keys that type a character and Escape.
     void TapKey(Platform::KeyCode key);
+    // A key goes down in one frame and up in the next (the same keys).
+    void PressKey(Platform::KeyCode key);
     glm::vec2 PointerPosition() const noexcept { return pointer_; }
 
     // Pixels: the window only (they fail headless, which draws nothing).

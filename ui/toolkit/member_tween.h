@@ -106,15 +106,25 @@ inline Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::CanvasGrou
         tweens, group, [](Platform::CanvasGroup& g) { return g.alpha; }, [](Platform::CanvasGroup& g, float a) { g.SetAlpha(a); },
         end, duration, group);
 }
-inline Platform::Tween TweenScaleX(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
-    return detail::TweenPart<float>(
-        tweens, transform, [](Platform::Transform& t) { return t.localScale().x; },
-        [](Platform::Transform& t, float x) {
+namespace detail {
+// One axis of the local scale; the others are left as they stand each frame.
+inline Platform::Tween TweenScaleAlong(Platform::Tweens& tweens, Platform::Transform& transform, int axis, float end,
+                                       float duration) {
+    return TweenPart<float>(
+        tweens, transform, [axis](Platform::Transform& t) { return t.localScale()[axis]; },
+        [axis](Platform::Transform& t, float v) {
             glm::vec3 s = t.localScale();
-            s.x = x;
+            s[axis] = v;
             t.SetLocalScale(s);
         },
         end, duration, transform.object());
+}
+}  // namespace detail
+inline Platform::Tween TweenScaleX(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
+    return detail::TweenScaleAlong(tweens, transform, 0, end, duration);
+}
+inline Platform::Tween TweenScaleY(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
+    return detail::TweenScaleAlong(tweens, transform, 1, end, duration);
 }
 // Degrees about the z axis, from the turn the transform has when the tween starts.
 inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float endDegrees,
@@ -138,5 +148,6 @@ using Toolkit::TweenAnchoredY;
 using Toolkit::TweenColor;
 using Toolkit::TweenRotationZ;
 using Toolkit::TweenScaleX;
+using Toolkit::TweenScaleY;
 using Toolkit::TweenSizeDelta;
 }  // namespace Quarrystone::Drovn::Game

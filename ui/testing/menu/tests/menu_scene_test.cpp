@@ -29,6 +29,14 @@ TEST_P(MenuScene, TheMenuStandsWithEachScreenInItsSlot) {
 // A shop of our own in the shop's slot.
 class TestShop final : public ShopUI {
 public:
+    void RefreshShopContents(const SharedDataDefinitions::StoreContents&, const SharedDataDefinitions::PlayerStoreDealState&,
+                             bool) override {}
+    void ResetUI() override {}
+    void ScrollToGemsSlow() override {}
+    void ScrollToGold() override {}
+    void ScrollToChests() override {}
+    void ScrollToDealsDelayed() override {}
+    void OnScrollToComplete() override {}
     void Buy() { ++bought; }
     int bought = 0;
 };
