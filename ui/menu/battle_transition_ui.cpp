@@ -1,0 +1,131 @@
+#include "ui/menu/battle_transition_ui.h"
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/battle_presentation.h"
+#include "ui/toolkit/ui_tweens.h"
+
+namespace Quarrystone::Drovn::Game {
+
+void BattleTransition::OnCreate() {
+    ClaimInstance<BattleTransitionUI>(*this);
+    if (mainCanvas) mainCanvas->SetEnabled(false);
+    if (shieldCanvas) shieldCanvas->SetEnabled(false);
+}
+
+void BattleTransition::OnDestroyed() { SetScrollLock(false); }
+
+void BattleTransition::SetScrollLock(bool locked) {
+    GameMaster* master = GameMaster::instance(engine());
+    MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    if (menu) menu->SetScrollLock(locked, kScrollLockId);
+}
+
+void BattleTransition::ShowUI() {
+    SetScrollLock(true);
+    if (mainCanvas) mainCanvas->SetEnabled(true);
+    if (shieldCanvas) shieldCanvas->SetEnabled(true);
+}
+
+void BattleTransition::HideUI() {
+    SetScrollLock(false);
+    if (mainCanvas) mainCanvas->SetEnabled(false);
+    if (shieldCanvas) shieldCanvas->SetEnabled(false);
+}
+
+float BattleTransition::TransitionToLoading(glm::vec3 battleButtonPosition, bool fromRuneUI) {
+    ShowUI();
+    if (!shieldSwordRoot || !shield || !dimmer || !shieldCanvasGroup) return 0;
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    Platform::RectTransform& root = *shieldSwordRoot;
+    Platform::Transform& rootTransform = root.object().transform();
+    rootTransform.SetPosition({battleButtonPosition.x, battleButtonPosition.y, rootTransform.Position().z});
+    rootTransform.SetLocalScale(glm::vec3(fromRuneUI ? rootScale_RuneUI : rootScale));
+    shield->object().transform().SetLocalScale(glm::vec3(1.0f));
+    dimmer->SetAlpha(0);
+    shieldCanvasGroup->SetAlpha(1);
+
+    Platform::Ref<Platform::RectTransform> rootRef(root);
+    Platform::Tween moveX = tweens
+                                .To([rootRef] { return rootRef ? rootRef->anchoredPosition().x : 0.0f; },
+                                    [rootRef](float x) {
+                                        if (rootRef) rootRef->SetAnchoredPosition({x, rootRef->anchoredPosition().y});
+                                    },
+                                    0.0f, moveToCenterDuration)
+                                .SetEase(fromRuneUI ? shieldMoveX_RuneUI : shieldMoveX)
+                                .SetTarget(root);
+    Platform::Sequence sequence = tweens.NewSequence();
+    sequence.Append(moveX)
+        .Join(TweenAnchoredY(tweens, root, centreY, moveToCenterDuration).SetEase(fromRuneUI ? shieldMoveY_RuneUI : shieldMoveY))
+        .Join(Platform::TweenLocalScale(tweens, rootTransform, glm::vec3(scaleUpScale), moveToCenterDuration)
+                  .SetEase(Platform::Ease::InQuad)
+                  .SetTarget(root))
+        .Join(TweenAlpha(tweens, *dimmer, 1.0f, fadeInDuration))
+        .AppendInterval(pauseDuration)
+        .AppendCallback([self = Platform::Ref<BattleTransition>(*this)] {
+            if (!self) return;
+            Platform::Engine& app = self->engine();
+            if (AudioManager* audio = AudioManager::instance(app); audio && !self->shieldBurstSound.empty())
+                audio->PlayUISound(self->shieldBurstSound, 1.0f);
+            if (LoadingUI* loading = LoadingUI::instance(app)) {
+                loading->ShowInitialLoad(0);
+                loading->DisplayMyLoadingScreen();
+            }
+        })
+        .Append(Platform::TweenLocalScale(tweens, rootTransform, {scaleDownScale, scaleDownScale, 0.0f}, swordMoveDuration)
+                    .SetEase(shieldScale)
+                    .SetTarget(root))
+        .Join(TweenAlpha(tweens, *dimmer, 0.0f, swordMoveDuration / 2).SetEase(Platform::Ease::OutCubic))
+        .AppendCallback([self = Platform::Ref<BattleTransition>(*this)] {
+            if (self) self->HideUI();
+        });
+    sequence.SetTarget(*this);
+    sequence.Play();
+    return sequence.Duration();
+}
+
+void BattleTransition::KillFadeSequences() {
+    fadeInSequence_.Kill();
+    fadeOutSequence_.Kill();
+    fadeInSequence_ = {};
+    fadeOutSequence_ = {};
+}
+
+void BattleTransition::FadeToBlack() {
+    KillFadeSequences();
+    if (mainCanvas) mainCanvas->SetEnabled(true);
+    if (shieldCanvas) shieldCanvas->SetEnabled(false);
+    if (!dimmer) return;
+    dimmer->SetAlpha(0);
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    fadeInSequence_ = tweens.NewSequence();
+    fadeInSequence_.Append(TweenAlpha(tweens, *dimmer, 1.0f, kFadeSeconds).SetEase(Platform::Ease::OutCubic));
+    fadeInSequence_.SetTarget(*this);
+    fadeInSequence_.Play();
+}
+
+void BattleTransition::FadeOut() {
+    KillFadeSequences();
+    if (mainCanvas) mainCanvas->SetEnabled(true);
+    if (shieldCanvas) shieldCanvas->SetEnabled(false);
+    if (!dimmer) return;
+    dimmer->SetAlpha(1);
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    fadeOutSequence_ = tweens.NewSequence();
+    fadeOutSequence_.Append(TweenAlpha(tweens, *dimmer, 0.0f, kFadeSeconds).SetEase(Platform::Ease::OutCubic))
+        .AppendCallback([canvas = mainCanvas] {
+            if (canvas) canvas->SetEnabled(false);
+        });
+    fadeOutSequence_.SetTarget(*this);
+    fadeOutSequence_.Play();
+}
+
+void BattleTransition::OnFrame() {
+    if (!Platform::UiSystem::Of(engine()).input().GetKeyDown(Platform::KeyCode::Escape)) return;
+    LoadingUI* loading = LoadingUI::instance(engine());
+    if (loading && ((loading->canvas && loading->canvas->Enabled()) || Shown())) loading->backbuttonhit = true;
+}
+
+}  // namespace Quarrystone::Drovn::Game
