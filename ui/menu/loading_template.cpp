@@ -92,7 +92,7 @@ Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
                       Label("Versus", {0, l.myBannerY - l.bannerHeight / 2 - 110}, {300, 140}, l.vsFontSize, l.text, "VS")
                           .Active(false)
                           .Bind(&S::vsText),
-                      Banner("OpponentBanner", l.opponentBannerY, l.opponent, theirs, l).Bind(&S::opponentInfoObjects),
+                      Banner("OpponentBanner", l.opponentBannerY, l.opponent, theirs, l).Active(false).Bind(&S::opponentInfoObjects),
                       Label("Status", {0, l.barY + 110}, {l.barWidth, 80}, l.statusFontSize, l.text).Bind(&S::connectionStatusValueText),
                       Node("Bar").Anchor(Anchor::Center).At({0, l.barY}).Size({l.barWidth, l.barHeight}).Image(l.bar).Hits(false).Children(
                           Node("Fill").Stretch().Image(l.fill).Fill(Platform::Image::FillMethod::Horizontal, 0, 0).Hits(false)

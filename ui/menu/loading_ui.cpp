@@ -141,7 +141,7 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
     Platform::Engine& app = engine();
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(app)) transition->HideUI();
     GameMaster* master = GameMaster::instance(app);
-    const bool offline = !master || master->offlineMode;
+    const bool offline = master && master->offlineMode;
     const bool showRunes = master && master->MetaRuleset && master->MetaRuleset->ShowRunesOnLoad;
     SpriteManager* sprites = SpriteManager::instance(app);
     const auto localize = [&app](std::string_view key) { return Platform::Localization::Of(app).Get(key); };
@@ -183,9 +183,10 @@ void LoadingScreen::CancelMatchmaking() {
     auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(engine()));
     if (!relay) return;
     MainMenuUI::shared(engine()).DisableCOTDVoteTrigger = true;
-    relay->CancelMatchmaking();
+    // The buttons go first: the request the coordinator sends may fail at once.
     SetShown(battleABotButton, false);
     SetShown(cancelMatchButton, false);
+    relay->CancelMatchmaking();
 }
 
 void LoadingScreen::CloseUI() {

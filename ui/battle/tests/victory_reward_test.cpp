@@ -54,6 +54,10 @@ public:
     void SetPlayerAvatarSprite(const Sprite&) override {}
     void Initialize(PlayerModelCoordinator*) override {}
     void OpenLeaderboard() override {}
+    void RefreshUI() override {}
+    void ResetUI() override {}
+    void TryStartBattle() override {}
+    void StartBattle() override {}
     void RefreshRunePoints(int32_t, bool punch) override { Maybe(punch ? "rune" : "runes shown"); }
     void RefreshChampionChest(bool) override { Maybe("shield"); }
     void InitializeChestSlot(int32_t, bool) override { Maybe("chest"); }
