@@ -72,6 +72,12 @@ std::string BattlePage::TierText(const Platform::Localization& table, int32_t ti
     }
 }
 
+MainMenuUI* BattlePage::Menu() {
+    if (pmc && pmc->mainMenu) return pmc->mainMenu.get();
+    GameMaster* master = GameMaster::instance(engine());
+    return master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+}
+
 std::string BattlePage::Localized(std::string_view key) {
     const std::string& text = Platform::Localization::Of(engine()).Get(key);
     return text.empty() ? std::string(key) : text;
@@ -109,7 +115,7 @@ void BattlePage::Initialize(PlayerModelCoordinator* coordinator) {
         foregroundContainer->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, height);
     }
     pmc = coordinator;
-    MainMenuUI* menu = object().FindInParents<MainMenuUI>();
+    MainMenuUI* menu = Menu();
     VictoryRewardUI* reward = menu ? menu->victoryRewardUI.get() : nullptr;
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
     if (reward && reward->visible) {
@@ -215,7 +221,7 @@ void BattlePage::StartBattle() {
     GameMaster* master = GameMaster::instance(engine());
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
     const int32_t unlock = master && master->MetaRuleset ? master->MetaRuleset->RuneUnlockLevel : 0;
-    MainMenuUI* menu = object().FindInParents<MainMenuUI>();
+    MainMenuUI* menu = Menu();
     RuneSelectionUI* runes = menu ? menu->runeSelectionUI.get() : nullptr;
     if (!player || ProgressOf(*player).Level < unlock || !runes) {
         StartRoutine(DoStartBattle(false));
@@ -232,7 +238,7 @@ Platform::Routine BattlePage::DoStartBattle(bool fromRuneUI) {
     Platform::Engine& app = engine();
     float wait = 0;
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(app)) {
-        MainMenuUI* menu = object().FindInParents<MainMenuUI>();
+        MainMenuUI* menu = Menu();
         RuneSelectionUI* runes = menu ? menu->runeSelectionUI.get() : nullptr;
         Platform::GameObject* source = fromRuneUI && runes ? runes->battleButtonIcon.get() : battleButtonIcon.get();
         const glm::vec3 from = source ? source->transform().Position() : glm::vec3(0.0f);

@@ -101,6 +101,7 @@ protected:
 private:
     Platform::Routine DoStartBattle(bool fromRuneUI);
     std::string Localized(std::string_view key);
+    MainMenuUI* Menu();
 };
 
 }  // namespace Quarrystone::Drovn::Game

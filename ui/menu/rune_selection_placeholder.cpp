@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
 #include "platform/ui/canvas.h"
 #include "presentation/main_menu.h"
 #include "ui/toolkit/popup_handler.h"
@@ -47,7 +49,8 @@ void RuneSelectionPlaceholder::Close() {
     LoadingUI* loading = LoadingUI::instance(engine());
     if (!loading || !loading->canvas || !loading->canvas->Enabled()) return;
     loading->CloseUI();
-    MainMenuUI* menu = object().FindInParents<MainMenuUI>();
+    GameMaster* master = GameMaster::instance(engine());
+    MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
     if (menu && menu->battleScreen && menu->battleScreen->battleButtonIcon) menu->battleScreen->battleButtonIcon->SetActive(true);
 }
 
