@@ -38,6 +38,8 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/menu/battle_transition_template.h"
+#include "ui/menu/loading_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -51,9 +53,6 @@ namespace {
 constexpr float kFrameSeconds = 0.05f;
 // How long a run that has quit waits for the requests still under way (the session's release).
 constexpr auto kQuitRequestWait = std::chrono::seconds(2);
-// How long a person playing in the window sees the end screen before the run leaves the battle
-// through it (real seconds).
-constexpr double kEndScreenSeconds = 3.0;
 
 // A run's bad input: the message goes to the error stream and the run exits 2.
 struct BadArguments : std::runtime_error {
@@ -84,6 +83,9 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.connectionBanner = Game::ConnectionBannerTemplate();
     kit.relayStatus = Game::RelayStatusTemplate();
     kit.gameInputManager = [](Platform::GameObject& root) { root.Add<Game::GameInputManager>(); };
+    // The way into a battle: the emblem's flight and the loading screen.
+    kit.loadingUI = Game::LoadingScreenTemplate();
+    kit.battleTransition = Game::BattleTransitionTemplate();
     return kit;
 }
 
@@ -503,6 +505,14 @@ private:
         Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
         switch (phase_) {
             case Phase::Menu:
+                // A person in the window enters each battle with the battle page's button.
+                if (PlayerPlays()) {
+                    if (GameCoordinator::instance(engine)) {
+                        summary.reset();
+                        phase_ = Phase::Battle;
+                    }
+                    return false;
+                }
                 // The battle page's entries: a trainer fight offline, a ranked battle online.
                 if (!pmc || !pmc->player || !pmc->mainMenu || !master->okToLoadBattle) return false;
                 if (options_.server) {
@@ -534,28 +544,33 @@ private:
                     if (options_.realtime) ShowProgress(*context);
                     return false;
                 }
-                if (!summary) {
-                    summary = Summarize(*context);
-                    endedAt_ = engine.time().UnscaledNow();
-                }
+                if (!summary) summary = Summarize(*context);
                 // The end screen comes at once in a local battle, with the match reward from the
                 // server in a relay battle; the run leaves through it.
                 const auto* hud = pmc ? dynamic_cast<const Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
                 const bool endScreen = hud ? hud->EndGameShown()
                                            : !dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator);
                 if (!endScreen) return false;
-                // A person in the window reads the outcome before the run presses the button.
-                if (options_.window && !options_.autoplay && engine.time().UnscaledNow() - endedAt_ < kEndScreenSeconds)
-                    return false;
+                // A person in the window leaves through the end screen's close button.
+                if (PlayerPlays()) return false;
                 coordinator->LeaveBattle();
                 phase_ = Phase::Leaving;
                 return false;
             }
-            case Phase::Leaving:
-                return master && master->okToLoadBattle && &engine.scenes().Active() == master->menuScene;
+            case Phase::Leaving: {
+                const bool back = master && master->okToLoadBattle && &engine.scenes().Active() == master->menuScene;
+                // The person's window stays open on the menu, for the next battle, until it is closed.
+                if (back && PlayerPlays()) {
+                    phase_ = Phase::Menu;
+                    return false;
+                }
+                return back;
+            }
         }
         return false;
     }
+
+    bool PlayerPlays() const noexcept { return options_.window && !options_.autoplay; }
 
     const ClientOptions& options_;
     std::ostream& err_;
@@ -570,7 +585,6 @@ private:
     const GameSimulationContext* bots_ = nullptr;
     const GameSimulationContext* progressOf_ = nullptr;
     int64_t nextProgressFrame_ = 0;
-    double endedAt_ = 0;   // the real time at which the battle was over
     std::optional<Summary> battleSoFar_;   // window runs: the battle as it stands, for a close
     std::optional<Platform::NativeAlert> lastAlert_;
 };
