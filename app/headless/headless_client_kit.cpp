@@ -54,8 +54,8 @@ ClientKit ToolkitClientKit() {
     return kit;
 }
 
-Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn) {
-    return Toolkit::PrefabOf(HeadlessMainMenuTree(infoPopupStandIn).Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
+Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn, const MenuScreenTemplates& screens) {
+    return Toolkit::PrefabOf(HeadlessMainMenuTree(infoPopupStandIn, screens).Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
         Platform::Engine& engine = menu.engine();
         menu.registerWithCoordinator = [](PlayerModelCoordinator* coordinator, MainMenuUI& self) {
             if (coordinator) coordinator->mainMenu = self;

@@ -9,6 +9,7 @@
 
 #include "app/client_kit.h"
 #include "platform/engine/game_object.h"
+#include "presentation/headless/headless_templates.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,6 +20,6 @@ ClientKit ToolkitClientKit();
 
 // The headless main menu template joined to the application, as the kit holds it (without the
 // information popup's stand-in when the kit brings the toolkit's own).
-Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn = true);
+Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn = true, const MenuScreenTemplates& screens = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -75,9 +75,18 @@ Node ChallengeProgressStandIn() {
 
 }  // namespace
 
-Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
+Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn, const MenuScreenTemplates& screens) {
+    Node battlePage = screens.battleScreen
+                          ? std::move(Node("BattleScreenUI").Template(screens.battleScreen).Bind(&MainMenuUI::battleScreen))
+                          : BattlePageStandIn();
+    Node runeSelection = screens.runeSelection
+                             ? std::move(Node("RuneSelectionUI").Template(screens.runeSelection).Bind(&MainMenuUI::runeSelectionUI))
+                             : std::move(Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
+            .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
+                Node("Panel").Bind(&PopupHandler::disabler),
+                Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)));
     Node menu = Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
-        BattlePageStandIn(),
+        std::move(battlePage),
         Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI),
         Holding<HeadlessUnlockChestPopup>("UnlockChestPopup").Bind(&MainMenuUI::unlockChestPopup),
         Holding<HeadlessCraftingUI>("CraftingUI").Bind(&MainMenuUI::craftingUI),
@@ -86,10 +95,7 @@ Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
             Holding<HeadlessDeckBuildingWarriorTabUI>("DeckBuildingWarriorTabUI").Bind(&DeckBuildingUI::warriorTabUI)),
         Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel),
         Holding<HeadlessTierUI>("TierUI").Bind(&MainMenuUI::tierUI),
-        Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
-            .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
-                Node("Panel").Bind(&PopupHandler::disabler),
-                Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)),
+        std::move(runeSelection),
         Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI).Children(
             ChallengeProgressStandIn()),
         Holding<HeadlessClanUI>("ClanUI").Bind(&MainMenuUI::clanScreen).Children(

@@ -26,7 +26,13 @@
 
 namespace Quarrystone::Drovn::Game {
 
-Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn = true);
+// Screens of the menu a kit brings in place of their stand-ins (an empty one: the stand-in).
+struct MenuScreenTemplates {
+    Platform::Prefab battleScreen;    // child "BattleScreenUI": a BattleScreenUI at its root
+    Platform::Prefab runeSelection;   // child "RuneSelectionUI": a RuneSelectionUI at its root
+};
+
+Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn = true, const MenuScreenTemplates& screens = {});
 Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn = true);
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();

@@ -38,6 +38,7 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
 #include "ui/menu/loading_template.h"
 
@@ -66,7 +67,8 @@ struct BadArguments : std::runtime_error {
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
-    kit.mainMenuUI = Game::WithVictoryRewardUI(kit.mainMenuUI);
+    kit.mainMenuUI = Game::WithVictoryRewardUI(Game::HeadlessClientMainMenuTemplate(
+        false, {.battleScreen = Game::BattlePageTemplate(), .runeSelection = Game::RuneSelectionPlaceholderTemplate()}));
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -32,7 +32,13 @@
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/battle_transition_ui.h"
+#include "ui/menu/loading_ui.h"
+#include "ui/menu/rune_selection_placeholder.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -194,6 +200,47 @@ glm::vec2 Centre(Platform::RectTransform& rect) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
+// A click on the button, as the window system sends it: a move there, a press, a release.
+void ClickButton(Platform::SdlEngine& window, Platform::Button& button) {
+    const glm::vec2 at = Centre(*button.object().Find<Platform::RectTransform>());
+    PushMouse(window, SDL_MOUSEMOTION, at);
+    PushMouse(window, SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(window, SDL_MOUSEBUTTONUP, at);
+}
+
+// The battle page when the window shows the menu ready for a battle, else null.
+Game::BattlePage* PageReadyForBattle(Platform::SdlEngine& window) {
+    Platform::Engine& engine = window.engine();
+    Game::GameMaster* master = Game::GameMaster::instance(engine);
+    Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    auto* page = menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
+    if (!page || !master->okToLoadBattle || !page->object().ActiveInHierarchy() || Game::GameCoordinator::instance(engine))
+        return nullptr;
+    return page;
+}
+
+// The rune screen's battle button while the screen waits for it, else null.
+Platform::Button* RuneScreenBattleButton(Platform::SdlEngine& window) {
+    Game::GameMaster* master = Game::GameMaster::instance(window.engine());
+    Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    auto* runes = dynamic_cast<Game::RuneSelectionPlaceholder*>(menu ? menu->runeSelectionUI.get() : nullptr);
+    if (!runes || !runes->popupHandler || !runes->popupHandler->IsDisplayed() || !runes->battleButton->interactable) return nullptr;
+    return runes->battleButton.get();
+}
+
+// A person's way into a battle from the menu: the battle page's button, then the rune screen's
+// when it opens. Called after each frame until the battle runs.
+void EnterBattleByHand(Platform::SdlEngine& window, int& menuFrames) {
+    if (Platform::Button* runes = RuneScreenBattleButton(window)) {
+        ClickButton(window, *runes);
+        return;
+    }
+    Game::BattlePage* page = PageReadyForBattle(window);
+    if (!page) return;
+    // A moment on the menu first, as a person takes.
+    if (++menuFrames % 10 == 0) ClickButton(window, *page->battleButton);
+}
+
 // Played by hand in the window: the battle display is drawn, a click on a troop button and a drag
 // of a hand card each reach the battle as the player's action, with their sounds and the battle's
 // music; once the battle is over (the player gives up) and its end screen is up, leaving through
@@ -202,8 +249,8 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
     TempFolder data;
     ClientOptions options = Options(data.path, 9, true);
     options.autoplay = false;
-    enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left } step = Step::Wait;
-    int frames = 0;
+    enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left, Closed } step = Step::Wait;
+    int frames = 0, menuFrames = 0;
     glm::vec2 from{}, to{};
     int32_t unitId = 0, cardId = 0;
     size_t actions = 0;
@@ -231,6 +278,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         ++frames;
         switch (step) {
             case Step::Wait: {
+                if (battles.empty()) EnterBattleByHand(window, menuFrames);
                 if (!hud || !context || !context->score.gameRunning) return;
                 Game::SpawnUnitButton& button = *hud->spawnButtons[0];
                 if (mana() < static_cast<float>(button.manaCost) || !button.cooldownReady) return;
@@ -301,13 +349,19 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
                 step = Step::Left;
                 return;
             case Step::Left:
+                // Back on the menu, the person closes the window.
+                if (!PageReadyForBattle(window)) return;
+                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                step = Step::Closed;
+                return;
+            case Step::Closed:
                 return;
         }
     };
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_EQ(step, Step::Left);
-    EXPECT_EQ(battles.size(), 1u) << "left through its end screen, the battle ends the run";
+    EXPECT_EQ(step, Step::Closed);
+    EXPECT_EQ(battles.size(), 1u) << "left through its end screen, the battle goes back to the menu";
     EXPECT_TRUE(drawn);
     ASSERT_GE(actions, 2u);
     ASSERT_GT(played.size(), actions);
@@ -321,31 +375,128 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
 }
 
-// Played by hand and left alone at its end, the battle's outcome shows for three seconds (60
-// frames of 50 ms) before the run leaves through the end screen.
-TEST_F(ClientWindowTest, PlayedByHandTheOutcomeShowsForThreeSecondsBeforeTheRunLeaves) {
+// Played by hand and left alone at its end, the end screen stays up: the run does not leave the
+// battle by itself (ten seconds, 200 frames of 50 ms); closing the window then prints the battle.
+TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
     TempFolder data;
     ClientOptions options = Options(data.path, 4, true);
     options.autoplay = false;
-    bool gaveUp = false;
-    int framesShown = 0;
+    bool gaveUp = false, closed = false;
+    int framesShown = 0, menuFrames = 0;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Game::GameMaster* master = Game::GameMaster::instance(window.engine());
         auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        if (!gaveUp) EnterBattleByHand(window, menuFrames);
         if (!gaveUp && hud && context && context->score.gameRunning) {
             hud->ActivateSurrender();
             gaveUp = true;
         }
         if (hud && hud->EndGameShown() && context) ++framesShown;
+        if (framesShown == 200 && !closed) {
+            PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+            closed = true;
+        }
     };
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
     EXPECT_TRUE(gaveUp);
+    EXPECT_TRUE(closed) << "the end screen was still up after ten seconds";
+    EXPECT_EQ(run.summary["reason"], "GameComplete");
     EXPECT_EQ(run.summary["winner"], "Player1");
-    EXPECT_GE(framesShown, 59);
-    EXPECT_LE(framesShown, 62);
+}
+
+// Played by a person: the window opens on the main menu and stays there; the battle page's
+// button darkens the screen as the emblem flies, the loading screen's percentage shows, the
+// trainer battle comes; the end screen's close button brings the player back to the menu, and a
+// second battle from the page plays as the first. The window stays open until it is closed.
+TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 6, true);
+    options.autoplay = false;
+    enum class Step { Menu, Clicked, Battle, EndScreen, Closed } step = Step::Menu;
+    int battles = 0, menuFrames = 0, frames = 0;
+    bool dimmed = false, percentShown = false, pageDrawn = false;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Platform::Engine& engine = window.engine();
+        Game::GameMaster* master = Game::GameMaster::instance(engine);
+        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+        Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
+        auto* page = menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
+        auto* hud = pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        ++frames;
+        switch (step) {
+            case Step::Menu:
+                // On the menu, ready for a battle: the page's battle button, drawn in its gold.
+                if (!PageReadyForBattle(window) || ++menuFrames < 10) return;
+                if (battles == 2) {
+                    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                    step = Step::Closed;
+                    return;
+                }
+                {
+                    const Platform::Texture shot = window.Screenshot();
+                    const glm::vec2 at = Centre(*page->battleButton->object().Find<Platform::RectTransform>());
+                    const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x) + 115, shot.height - 1 - static_cast<int>(at.y));
+                    pageDrawn = ((pixel >> 24) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 100;
+                }
+                ClickButton(window, *page->battleButton);
+                step = Step::Clicked;
+                return;
+            case Step::Clicked: {
+                // The rune screen's battle button, when the player has reached the rune unlock level.
+                if (Platform::Button* runes = RuneScreenBattleButton(window)) {
+                    ClickButton(window, *runes);
+                    return;
+                }
+                auto* transition = dynamic_cast<Game::BattleTransition*>(Game::BattleTransitionUI::instance(engine));
+                if (transition && transition->Shown() && transition->dimmer->alpha > 0.5f) {
+                    const Platform::Texture shot = window.Screenshot();
+                    const uint32_t corner = shot.PixelAt(4, 4);
+                    dimmed = dimmed || (((corner >> 24) & 0xFF) + ((corner >> 16) & 0xFF) + ((corner >> 8) & 0xFF)) < 120;
+                }
+                auto* loading = dynamic_cast<Game::LoadingScreen*>(Game::LoadingUI::instance(engine));
+                if (loading && loading->Shown() && loading->loadingText->object().ActiveInHierarchy() &&
+                    !loading->loadingText->text().empty())
+                    percentShown = true;
+                if (context && context->score.gameRunning && hud) {
+                    hud->ActivateSurrender();
+                    step = Step::Battle;
+                }
+                return;
+            }
+            case Step::Battle:
+                if (!context || !context->score.gameComplete || !hud || !hud->EndGameShown()) return;
+                frames = 0;
+                step = Step::EndScreen;
+                return;
+            case Step::EndScreen: {
+                // The end screen stays until its close button is clicked.
+                if (frames < 90) return;
+                Game::EndGameUI* end = hud && hud->endGameUI ? hud->endGameUI->Find<Game::EndGameUI>() : nullptr;
+                if (!end || !end->closeButton || !end->closeButton->IsInteractable()) return;
+                ClickButton(window, *end->closeButton);
+                ++battles;
+                menuFrames = 0;
+                step = Step::Menu;
+                return;
+            }
+            case Step::Closed:
+                return;
+        }
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_EQ(step, Step::Closed);
+    EXPECT_EQ(battles, 2);
+    EXPECT_TRUE(pageDrawn) << "the battle page drawn with its button";
+    EXPECT_TRUE(dimmed) << "the screen darkened during the emblem's flight";
+    EXPECT_TRUE(percentShown) << "the loading screen showed its percentage";
+    EXPECT_EQ(run.summary["reason"], "GameComplete") << "the last battle's summary";
+    EXPECT_EQ(run.summary["winner"], "Player1");
 }
 
 // Each case plays two battles in the window; as tests of their own they run side by side.
