@@ -67,8 +67,12 @@ struct BadArguments : std::runtime_error {
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
-    kit.mainMenuUI = Game::WithVictoryRewardUI(Game::HeadlessClientMainMenuTemplate(
-        false, {.battleScreen = Game::BattlePageTemplate(), .runeSelection = Game::RuneSelectionPlaceholderTemplate()}));
+    kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
+    kit.menuScreens.battleScreen = {Game::BattlePageTemplate()};
+    kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
+    // The loading screen is a root of the menu scene of its own (below), shown over the battle
+    // while the menu is switched off: none in the menu.
+    kit.menuScreens.loading = {};
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -9,8 +9,8 @@
 #include "presentation/tutorial.h"
 #include "rules/names.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -5,7 +5,8 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
-#include "ui/toolkit/ui_tweens.h"
+#include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -47,24 +48,19 @@ float BattleTransition::TransitionToLoading(glm::vec3 battleButtonPosition, bool
     dimmer->SetAlpha(0);
     shieldCanvasGroup->SetAlpha(1);
 
-    Platform::Ref<Platform::RectTransform> rootRef(root);
-    Platform::Tween moveX = tweens
-                                .To([rootRef] { return rootRef ? rootRef->anchoredPosition().x : 0.0f; },
-                                    [rootRef](float x) {
-                                        if (rootRef) rootRef->SetAnchoredPosition({x, rootRef->anchoredPosition().y});
-                                    },
-                                    0.0f, moveToCenterDuration)
-                                .SetEase(fromRuneUI ? shieldMoveX_RuneUI : shieldMoveX)
-                                .SetTarget(root);
-    Platform::Sequence sequence = tweens.NewSequence();
-    sequence.Append(moveX)
-        .Join(TweenAnchoredY(tweens, root, centreY, moveToCenterDuration).SetEase(fromRuneUI ? shieldMoveY_RuneUI : shieldMoveY))
-        .Join(Platform::TweenLocalScale(tweens, rootTransform, glm::vec3(scaleUpScale), moveToCenterDuration)
-                  .SetEase(Platform::Ease::InQuad)
-                  .SetTarget(root))
-        .Join(TweenAlpha(tweens, *dimmer, 1.0f, fadeInDuration))
-        .AppendInterval(pauseDuration)
-        .AppendCallback([self = Platform::Ref<BattleTransition>(*this)] {
+    Toolkit::Timeline t{tweens.NewSequence(), nullptr};
+    t.Append(TweenAnchoredX(tweens, root, 0.0f, moveToCenterDuration).SetEase(fromRuneUI ? shieldMoveX_RuneUI : shieldMoveX),
+             "the emblem flies across");
+    t.Join(TweenAnchoredY(tweens, root, centreY, moveToCenterDuration).SetEase(fromRuneUI ? shieldMoveY_RuneUI : shieldMoveY),
+           "the emblem flies up");
+    t.Join(Platform::TweenLocalScale(tweens, rootTransform, glm::vec3(scaleUpScale), moveToCenterDuration)
+               .SetEase(Platform::Ease::InQuad)
+               .SetTarget(root),
+           "the emblem grows");
+    t.Join(TweenAlpha(tweens, *dimmer, 1.0f, fadeInDuration), "the screen darkens");
+    t.Pause(pauseDuration);
+    t.Callback(
+        [self = Platform::Ref<BattleTransition>(*this)] {
             if (!self) return;
             Platform::Engine& app = self->engine();
             if (AudioManager* audio = AudioManager::instance(app); audio && !self->shieldBurstSound.empty())
@@ -73,17 +69,20 @@ float BattleTransition::TransitionToLoading(glm::vec3 battleButtonPosition, bool
                 loading->ShowInitialLoad(0);
                 loading->DisplayMyLoadingScreen();
             }
-        })
-        .Append(Platform::TweenLocalScale(tweens, rootTransform, {scaleDownScale, scaleDownScale, 0.0f}, swordMoveDuration)
-                    .SetEase(shieldScale)
-                    .SetTarget(root))
-        .Join(TweenAlpha(tweens, *dimmer, 0.0f, swordMoveDuration / 2).SetEase(Platform::Ease::OutCubic))
-        .AppendCallback([self = Platform::Ref<BattleTransition>(*this)] {
+        },
+        "the burst opens the loading screen");
+    t.Append(Platform::TweenLocalScale(tweens, rootTransform, {scaleDownScale, scaleDownScale, 0.0f}, swordMoveDuration)
+                 .SetEase(shieldScale)
+                 .SetTarget(root),
+             "the emblem shrinks away");
+    t.Join(TweenAlpha(tweens, *dimmer, 0.0f, swordMoveDuration / 2).SetEase(Platform::Ease::OutCubic), "the darkness lifts");
+    t.Callback(
+        [self = Platform::Ref<BattleTransition>(*this)] {
             if (self) self->HideUI();
-        });
-    sequence.SetTarget(*this);
-    sequence.Play();
-    return sequence.Duration();
+        },
+        "hidden");
+    t.sequence.SetTarget(*this);
+    return t.sequence.Duration();
 }
 
 void BattleTransition::KillFadeSequences() {

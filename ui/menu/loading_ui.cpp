@@ -12,7 +12,7 @@
 #include "platform/ui/widgets.h"
 #include "presentation/battle_presentation.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 

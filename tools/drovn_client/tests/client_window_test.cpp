@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -200,13 +201,23 @@ glm::vec2 Centre(Platform::RectTransform& rect) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-// A click on the button, as the window system sends it: a move there, a press, a release.
-void ClickButton(Platform::SdlEngine& window, Platform::Button& button) {
-    const glm::vec2 at = Centre(*button.object().Find<Platform::RectTransform>());
-    PushMouse(window, SDL_MOUSEMOTION, at);
-    PushMouse(window, SDL_MOUSEBUTTONDOWN, at);
-    PushMouse(window, SDL_MOUSEBUTTONUP, at);
-}
+// A person's click on a button, as the window system sends it: a move there and the press after
+// one frame, the release after the next.
+struct HandClick {
+    std::optional<glm::vec2> pressedAt;
+    // Presses, or releases the press made; true once released.
+    bool On(Platform::SdlEngine& window, Platform::Button& button) {
+        if (!pressedAt) {
+            pressedAt = Centre(*button.object().Find<Platform::RectTransform>());
+            PushMouse(window, SDL_MOUSEMOTION, *pressedAt);
+            PushMouse(window, SDL_MOUSEBUTTONDOWN, *pressedAt);
+            return false;
+        }
+        PushMouse(window, SDL_MOUSEBUTTONUP, *pressedAt);
+        pressedAt.reset();
+        return true;
+    }
+};
 
 // The battle page when the window shows the menu ready for a battle, else null.
 Game::BattlePage* PageReadyForBattle(Platform::SdlEngine& window) {
@@ -230,16 +241,24 @@ Platform::Button* RuneScreenBattleButton(Platform::SdlEngine& window) {
 
 // A person's way into a battle from the menu: the battle page's button, then the rune screen's
 // when it opens. Called after each frame until the battle runs.
-void EnterBattleByHand(Platform::SdlEngine& window, int& menuFrames) {
-    if (Platform::Button* runes = RuneScreenBattleButton(window)) {
-        ClickButton(window, *runes);
-        return;
+struct BattleByHand {
+    HandClick click;
+    Platform::Button* clicking = nullptr;
+    int menuFrames = 0;
+    void Step(Platform::SdlEngine& window) {
+        if (clicking) {
+            if (click.On(window, *clicking)) clicking = nullptr;
+            return;
+        }
+        if (Platform::Button* runes = RuneScreenBattleButton(window)) {
+            clicking = runes;
+        } else if (Game::BattlePage* page = PageReadyForBattle(window); page && ++menuFrames % 10 == 0) {
+            // A moment on the menu first, as a person takes.
+            clicking = page->battleButton.get();
+        }
+        if (clicking) click.On(window, *clicking);
     }
-    Game::BattlePage* page = PageReadyForBattle(window);
-    if (!page) return;
-    // A moment on the menu first, as a person takes.
-    if (++menuFrames % 10 == 0) ClickButton(window, *page->battleButton);
-}
+};
 
 // Played by hand in the window: the battle display is drawn, a click on a troop button and a drag
 // of a hand card each reach the battle as the player's action, with their sounds and the battle's
@@ -250,7 +269,8 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
     ClientOptions options = Options(data.path, 9, true);
     options.autoplay = false;
     enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left, Closed } step = Step::Wait;
-    int frames = 0, menuFrames = 0;
+    int frames = 0;
+    BattleByHand byHand;
     glm::vec2 from{}, to{};
     int32_t unitId = 0, cardId = 0;
     size_t actions = 0;
@@ -278,7 +298,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         ++frames;
         switch (step) {
             case Step::Wait: {
-                if (battles.empty()) EnterBattleByHand(window, menuFrames);
+                if (battles.empty()) byHand.Step(window);
                 if (!hud || !context || !context->score.gameRunning) return;
                 Game::SpawnUnitButton& button = *hud->spawnButtons[0];
                 if (mana() < static_cast<float>(button.manaCost) || !button.cooldownReady) return;
@@ -382,13 +402,14 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
     ClientOptions options = Options(data.path, 4, true);
     options.autoplay = false;
     bool gaveUp = false, closed = false;
-    int framesShown = 0, menuFrames = 0;
+    int framesShown = 0;
+    BattleByHand byHand;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Game::GameMaster* master = Game::GameMaster::instance(window.engine());
         auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-        if (!gaveUp) EnterBattleByHand(window, menuFrames);
+        if (!gaveUp) byHand.Step(window);
         if (!gaveUp && hud && context && context->score.gameRunning) {
             hud->ActivateSurrender();
             gaveUp = true;
@@ -418,6 +439,8 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     enum class Step { Menu, Clicked, Battle, EndScreen, Closed } step = Step::Menu;
     int battles = 0, menuFrames = 0, frames = 0;
     bool dimmed = false, percentShown = false, pageDrawn = false;
+    BattleByHand byHand;
+    HandClick closeClick;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Platform::Engine& engine = window.engine();
         Game::GameMaster* master = Game::GameMaster::instance(engine);
@@ -443,15 +466,13 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                     const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x) + 115, shot.height - 1 - static_cast<int>(at.y));
                     pageDrawn = ((pixel >> 24) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 100;
                 }
-                ClickButton(window, *page->battleButton);
+                byHand.Step(window);
                 step = Step::Clicked;
                 return;
             case Step::Clicked: {
-                // The rune screen's battle button, when the player has reached the rune unlock level.
-                if (Platform::Button* runes = RuneScreenBattleButton(window)) {
-                    ClickButton(window, *runes);
-                    return;
-                }
+                // The battle button's release, then the rune screen's button when the player has
+                // reached the rune unlock level.
+                if (!context) byHand.Step(window);
                 auto* transition = dynamic_cast<Game::BattleTransition*>(Game::BattleTransitionUI::instance(engine));
                 if (transition && transition->Shown() && transition->dimmer->alpha > 0.5f) {
                     const Platform::Texture shot = window.Screenshot();
@@ -478,7 +499,7 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                 if (frames < 90) return;
                 Game::EndGameUI* end = hud && hud->endGameUI ? hud->endGameUI->Find<Game::EndGameUI>() : nullptr;
                 if (!end || !end->closeButton || !end->closeButton->IsInteractable()) return;
-                ClickButton(window, *end->closeButton);
+                if (!closeClick.On(window, *end->closeButton)) return;
                 ++battles;
                 menuFrames = 0;
                 step = Step::Menu;
