@@ -98,6 +98,7 @@ Node BattleButton(const BattlePageLayout& l) {
                          .Size(l.battleButtonSize)
                          .Image(l.battle)
                          .Button()
+                         .OnClick(&BattlePage::TryStartBattle)
                          .Bind(&BattlePage::battleButton)
                          .Bind(&BattlePage::battleButtonContainer)
                          .Children(Box("Icon", {-170, 0}, {120, 120}, l.battleIcon).Bind(&BattleScreenUI::battleButtonIcon),
@@ -119,10 +120,10 @@ Node ChestSlotsFullWarning(const BattlePageLayout& l) {
                     .Bind(&BattlePage::chestSlotFullDialogue)
                     .Children(Label("Text", {0, h / 4}, {w - 80, h / 2 - 40}, l.smallFontSize, l.text, "Chest slots full"),
                               Node("Confirm").Anchor(Anchor::Center).At({-w / 4, -h / 4}).Size({w / 2 - 80, 140})
-                                  .Image(l.confirm).Button().Bind(&BattlePage::chestWarningConfirm)
+                                  .Image(l.confirm).Button().OnClick(&BattlePage::StartBattle)
                                   .Children(Label("Text", {0, 0}, {w / 2 - 80, 140}, l.smallFontSize, l.text, "Battle")),
                               Node("Close").Anchor(Anchor::Center).At({w / 4, -h / 4}).Size({w / 2 - 80, 140})
-                                  .Image(l.close).Button().Bind(&BattlePage::chestWarningClose)
+                                  .Image(l.close).Button().OnClick(&BattlePage::HideChestSlotsFullWarning)
                                   .Children(Label("Text", {0, 0}, {w / 2 - 80, 140}, l.smallFontSize, l.text, "Back"))))));
 }
 
@@ -170,11 +171,12 @@ Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout l) {
                 Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Children(
                     Label("Title", {0, l.panelSize.y / 2 - 120}, {l.panelSize.x - 240, 100}, l.titleFontSize, l.text, "Runes"),
                     Node("BattleButton").Anchor(Anchor::Center).At(l.buttonAt).Size(l.buttonSize).Image(l.battle).Button()
+                        .OnClick(&RuneSelectionPlaceholder::OnBattlePress)
                         .Bind(&RuneSelectionPlaceholder::battleButton)
                         .Children(Box("Icon", {-150, 0}, {110, 110}, l.battleIcon).Bind(&RuneSelectionUI::battleButtonIcon),
                                   Label("Label", {50, 0}, {280, 110}, l.titleFontSize, l.text, "Battle")),
                     Node("Close").Anchor(Anchor::Center).At(l.closeAt).Size({l.closeSize, l.closeSize}).Image(l.close).Button()
-                        .Bind(&RuneSelectionPlaceholder::closeButton)
+                        .OnClick(&RuneSelectionPlaceholder::Close)
                         .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X")))))));
 }
 

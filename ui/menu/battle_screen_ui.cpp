@@ -84,16 +84,6 @@ std::string BattlePage::Localized(std::string_view key) {
 }
 
 void BattlePage::OnCreate() {
-    const Platform::Ref<BattlePage> self(*this);
-    if (battleButton) battleButton->onClick.Subscribe([self] {
-        if (self) self->TryStartBattle();
-    });
-    if (chestWarningConfirm) chestWarningConfirm->onClick.Subscribe([self] {
-        if (self) self->StartBattle();
-    });
-    if (chestWarningClose) chestWarningClose->onClick.Subscribe([self] {
-        if (self) self->HideChestSlotsFullWarning();
-    });
     GameMaster* master = GameMaster::instance(engine());
     if (!master || !master->pmc) return;
     const bool hide = master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;

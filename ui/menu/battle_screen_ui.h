@@ -30,8 +30,6 @@ class BattlePage final : public BattleScreenUI, public IOfferSource {
 public:
     // ----- set in the scene -----
     Platform::Ref<Platform::Button> battleButton;                   // runs TryStartBattle
-    // The chest-slots-full warning's buttons: on to the battle, or back.
-    Platform::Ref<Platform::Button> chestWarningConfirm, chestWarningClose;
     Platform::Ref<Platform::RectTransform> battleButtonContainer;   // the battle button
     Platform::Ref<Platform::RectTransform> foregroundContainer;     // the page body above the footer
     Platform::Ref<Platform::RectTransform> playerInfoPannel, subPlayerInfoPannel;

@@ -103,11 +103,13 @@ Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
                           .Active(false)
                           .Bind(&S::reconnectingMsg),
                       Node("Cancel").Anchor(Anchor::Center).At({0, l.opponentBannerY}).Size({420, 140}).Image(l.cancel).Button()
+                          .OnClick(&S::CancelMatchmaking)
                           .Active(false)
                           .Bind(&S::cancelMatchButton)
                           .Children(Label("Text", {0, 0}, {420, 140}, l.statusFontSize, l.text, "Cancel")),
                       Node("BattleABot").Anchor(Anchor::Center).At({0, l.opponentBannerY - 180}).Size({420, 140}).Image(l.bar)
                           .Button()
+                          .OnClick(&S::BattleABotButtonClick)
                           .Active(false)
                           .Bind(&S::battleABotButton),
                       Node("Gates").Stretch().Active(false).Bind(&S::gates).Children(

@@ -44,15 +44,6 @@ void LoadingScreen::OnCreate() {
     SetShown(reconnectingMsg, false);
     SetStatus("Loading");
     SetCanvas(false);
-    const Platform::Ref<LoadingScreen> self(*this);
-    if (Platform::Button* cancel = cancelMatchButton ? cancelMatchButton->Find<Platform::Button>() : nullptr)
-        cancel->onClick.Subscribe([self] {
-            if (self) self->CancelMatchmaking();
-        });
-    if (Platform::Button* bot = battleABotButton ? battleABotButton->Find<Platform::Button>() : nullptr)
-        bot->onClick.Subscribe([self] {
-            if (self) self->BattleABotButtonClick();
-        });
 }
 
 std::string LoadingScreen::Localized(std::string_view key) {

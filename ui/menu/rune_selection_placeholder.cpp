@@ -10,16 +10,6 @@
 
 namespace Quarrystone::Drovn::Game {
 
-void RuneSelectionPlaceholder::OnCreate() {
-    const Platform::Ref<RuneSelectionPlaceholder> self(*this);
-    if (battleButton) battleButton->onClick.Subscribe([self] {
-        if (self) self->OnBattlePress();
-    });
-    if (closeButton) closeButton->onClick.Subscribe([self] {
-        if (self) self->Close();
-    });
-}
-
 void RuneSelectionPlaceholder::Show(bool battlePending, std::function<void()> closeCallback) {
     pending_ = battlePending ? std::move(closeCallback) : nullptr;
     if (battleButtonIcon) battleButtonIcon->SetActive(true);

@@ -12,15 +12,13 @@ namespace Quarrystone::Drovn::Game {
 
 class RuneSelectionPlaceholder final : public RuneSelectionUI {
 public:
-    Platform::Ref<Platform::Button> battleButton, closeButton;   // set in the scene
+    Platform::Ref<Platform::Button> battleButton;   // runs OnBattlePress; set in the scene
 
     void RefreshRunes(bool /*destroyOldEntries*/) override {}
     void Show(bool battlePending, std::function<void()> closeCallback) override;
     void OnBattlePress();
     void Close();
 
-protected:
-    void OnCreate() override;
 
 private:
     std::function<void()> pending_;
