@@ -236,18 +236,17 @@ Prefab GameplayTemplate(GameplayLayout layout) {
         GameplayHud& hud = root.Add<GameplayHud>();
         hud.mainRect = RectOf(root);
 
-        GameObject& inGame = root.AddChild("InGame");
-        Stretched(inGame);
-        hud.inGameDisabler = inGame;
-
-        // The battlefield's input layer, under everything else: invisible, but it takes hits, and
-        // only while a battle is bound (in the menu the screens under the display take them).
-        GameObject& playfield = inGame.AddChild("Playfield");
+        // The battlefield's input layer, under everything else: invisible, but it takes hits.
+        GameObject& playfield = root.AddChild("Playfield");
         Stretched(playfield);
         Filled(playfield, Colors::Clear);
         PlayfieldClickUI& click = playfield.Add<PlayfieldClickUI>();
         click.gameplayUI = hud;
         click.maxDisplacement = layout.maxTapDisplacement;
+
+        GameObject& inGame = root.AddChild("InGame");
+        Stretched(inGame);
+        hud.inGameDisabler = inGame;
 
         // The layer shown while a card is staged: a tint that lets taps through to the field,
         // and the cancel button.

@@ -8,7 +8,9 @@
 namespace Quarrystone::Drovn::Game {
 
 struct BattlePageLayout {
-    int sortingOrder = 0;
+    // Over the battle display (10), whose playfield takes hits over the whole screen, and under
+    // the victory reward overlay (20): the menu is switched off during battles.
+    int sortingOrder = 12;
     float footerHeight = 178;                                   // 1080 / 6.07
     float playerInfoHeight = 690, playerInfoInset = 30;
     float avatarSize = 180, nameFontSize = 56, smallFontSize = 40;
