@@ -92,33 +92,26 @@ void BattleTransition::KillFadeSequences() {
     fadeOutSequence_ = {};
 }
 
-void BattleTransition::FadeToBlack() {
+Platform::Sequence BattleTransition::Fade(float from, float to) {
     KillFadeSequences();
     if (mainCanvas) mainCanvas->SetEnabled(true);
     if (shieldCanvas) shieldCanvas->SetEnabled(false);
-    if (!dimmer) return;
-    dimmer->SetAlpha(0);
+    if (!dimmer) return {};
+    dimmer->SetAlpha(from);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    fadeInSequence_ = tweens.NewSequence();
-    fadeInSequence_.Append(TweenAlpha(tweens, *dimmer, 1.0f, kFadeSeconds).SetEase(Platform::Ease::OutCubic));
-    fadeInSequence_.SetTarget(*this);
-    fadeInSequence_.Play();
+    Platform::Sequence fade = tweens.NewSequence();
+    fade.Append(TweenAlpha(tweens, *dimmer, to, kFadeSeconds).SetEase(Platform::Ease::OutCubic));
+    fade.SetTarget(*this);
+    return fade;
 }
 
+void BattleTransition::FadeToBlack() { fadeInSequence_ = Fade(0, 1); }
+
 void BattleTransition::FadeOut() {
-    KillFadeSequences();
-    if (mainCanvas) mainCanvas->SetEnabled(true);
-    if (shieldCanvas) shieldCanvas->SetEnabled(false);
-    if (!dimmer) return;
-    dimmer->SetAlpha(1);
-    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    fadeOutSequence_ = tweens.NewSequence();
-    fadeOutSequence_.Append(TweenAlpha(tweens, *dimmer, 0.0f, kFadeSeconds).SetEase(Platform::Ease::OutCubic))
-        .AppendCallback([canvas = mainCanvas] {
-            if (canvas) canvas->SetEnabled(false);
-        });
-    fadeOutSequence_.SetTarget(*this);
-    fadeOutSequence_.Play();
+    fadeOutSequence_ = Fade(1, 0);
+    fadeOutSequence_.AppendCallback([canvas = mainCanvas] {
+        if (canvas) canvas->SetEnabled(false);
+    });
 }
 
 void BattleTransition::OnFrame() {

@@ -50,6 +50,8 @@ protected:
 
 private:
     void SetScrollLock(bool locked);
+    // Stops the fades, shows the black canvas alone and fades its alpha from `from` to `to`.
+    Platform::Sequence Fade(float from, float to);
     Platform::Sequence fadeInSequence_, fadeOutSequence_;
 };
 
