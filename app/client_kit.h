@@ -44,6 +44,9 @@ struct ClientKit {
     Platform::Prefab loginUI;         // root "LoginUI": the LoginUI (LoginUI::instance)
     Platform::Prefab spriteManager;   // root "SpriteManager": the SpriteManager (SpriteManager::instance)
     Platform::Prefab loadingUI;       // root "LoadingUI": the pre-battle LoadingUI (LoadingUI::instance)
+    // Root "BattleTransitionUI": the BattleTransitionUI (BattleTransitionUI::instance), the flight
+    // from the battle button into the loading screen and the black fades around battles.
+    Platform::Prefab battleTransition;
     Platform::Prefab infoPopup;       // root "InfoPopupUI": the InfoPopupUI (InfoPopupUI::instance), over the screens
     Platform::Prefab backButtons;     // root "BackButtonProcessor": the back key to the back stack's top action
     // Root "AudioManager": the AudioManager (AudioManager::instance) with its named clips, kept

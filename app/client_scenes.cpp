@@ -65,6 +65,7 @@ void AddMenuServices(Platform::Engine& engine, Platform::Scene& scene, const Cli
     AddKitRoot(scene, "LoginUI", kit.loginUI);
     AddKitRoot(scene, "SpriteManager", kit.spriteManager);
     AddKitRoot(scene, "LoadingUI", kit.loadingUI);
+    AddKitRoot(scene, "BattleTransitionUI", kit.battleTransition);
     AddKitRoot(scene, "InfoPopupUI", kit.infoPopup);
     AddKitRoot(scene, "BackButtonProcessor", kit.backButtons);
 }

@@ -178,7 +178,10 @@ void GameMaster::LoadBattleRelayScene(bool joinChallengeBattle, const SDD::Battl
     }
     latestBattleRequestIsChallenge = joinChallengeBattle;
     if (offlineMode) {
+        // The side-by-side battle's scene starts its battle; the offline menu, which has no
+        // coordinator, fights the player's trainer.
         if (GameCoordinator* coordinator = GameCoordinator::instance(eng)) coordinator->StartBattle();
+        else if (pmc) pmc->PlayAppropriateTrainer();
         return;
     }
     if (!okToLoadBattle) return;

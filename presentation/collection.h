@@ -4,6 +4,7 @@
 // (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
@@ -77,8 +78,12 @@ public:
 class RuneSelectionUI : public Platform::Component {
 public:
     virtual void RefreshRunes(bool destroyOldEntries) = 0;
+    // Opens the rune screen. With battlePending its battle button closes the screen, switches
+    // itself off and runs closeCallback; leaving the screen another way runs no callback.
+    virtual void Show(bool battlePending, std::function<void()> closeCallback) = 0;
 
     Platform::Ref<PopupHandler> popupHandler;
+    Platform::Ref<Platform::GameObject> battleButtonIcon;   // the screen's battle icon
     Platform::Ref<RuneInfoUI> runeInfoPopup;
 };
 

@@ -68,6 +68,15 @@ public:
     static BattleTransitionUI* instance(Platform::Engine& engine) { return InstanceOf<BattleTransitionUI>(engine); }
     // Fades the screen to black over 0.4 s; it stays black until faded out.
     virtual void FadeToBlack() = 0;
+    // Shows both canvases and holds the menu's scroll lock -80; HideUI hides them and releases it.
+    virtual void ShowUI() = 0;
+    virtual void HideUI() = 0;
+    // The emblem flies from the battle button (its world position) to the screen's middle while
+    // the screen darkens, bursts (the loading screen opens behind it) and shrinks away; the whole
+    // animation's length in seconds.
+    virtual float TransitionToLoading(glm::vec3 battleButtonPosition, bool fromRuneUI) = 0;
+    // From black back to the screen over 0.4 s, stopping a fade to black where it stands.
+    virtual void FadeOut() = 0;
 
     Platform::Ref<Platform::Canvas> mainCanvas;   // the black dimmer's
 };
@@ -89,6 +98,10 @@ public:
     virtual void RefreshUI() = 0;
     // The page is left: its popups close.
     virtual void ResetUI() = 0;
+    // The battle button: the battle flow, or the chest-slots-full warning first.
+    virtual void TryStartBattle() = 0;
+    // The battle flow: rune selection once runes are unlocked, the transition, the battle.
+    virtual void StartBattle() = 0;
 
     // ----- the hand-off of the victory reward animation -----
     // The rune point counter (also of the challenge progress track), with its punch effect.
@@ -115,6 +128,7 @@ public:
     static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
     Platform::Ref<ReplayUI> replayPopup;
+    Platform::Ref<Platform::GameObject> battleButtonIcon;   // the transition takes its place
     Platform::Ref<Platform::Text> victoryPointAmtLabel;
     Platform::Ref<Platform::RectTransform> runePointIcon;         // where rune points fly
     Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
@@ -210,6 +224,8 @@ class LoadingUI : public Platform::Component {
 public:
     static LoadingUI* instance(Platform::Engine& engine) { return InstanceOf<LoadingUI>(engine); }
 
+    // The screen at loadPercent with no opponent and the next tip.
+    virtual void ShowInitialLoad(float loadPercent) = 0;
     virtual void DisplayMyLoadingScreen() = 0;
     virtual void DisplayOpponent(const std::vector<SharedDataDefinitions::PlayerProfile>& playerProfiles,
                                  int32_t playerIndex) = 0;

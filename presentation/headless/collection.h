@@ -61,6 +61,12 @@ class HeadlessRuneSelectionUI final : public RuneSelectionUI, public StandIn {
 public:
     HeadlessRuneSelectionUI() : StandIn("RuneSelectionUI") {}
     void RefreshRunes(bool destroyOldEntries) override { Record(engine(), "RefreshRunes", destroyOldEntries); }
+    // Keeps the callback of a pending battle for the test to run as the battle button would.
+    void Show(bool battlePending, std::function<void()> closeCallback) override {
+        Record(engine(), "Show", battlePending, closeCallback);
+        pendingBattle = battlePending ? std::move(closeCallback) : nullptr;
+    }
+    std::function<void()> pendingBattle;
 };
 
 class HeadlessTierUI final : public TierUI, public StandIn {

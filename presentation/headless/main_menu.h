@@ -37,6 +37,15 @@ class HeadlessBattleTransitionUI final : public BattleTransitionUI, public Stand
 public:
     HeadlessBattleTransitionUI() : StandIn("BattleTransitionUI") {}
     void FadeToBlack() override { Record(engine(), "FadeToBlack"); }
+    void ShowUI() override { Record(engine(), "ShowUI"); }
+    void HideUI() override { Record(engine(), "HideUI"); }
+    float TransitionToLoading(glm::vec3 battleButtonPosition, bool fromRuneUI) override {
+        RecordAnswer(engine(), CallArgText(transitionSeconds), "TransitionToLoading", battleButtonPosition, fromRuneUI);
+        return transitionSeconds;
+    }
+    void FadeOut() override { Record(engine(), "FadeOut"); }
+
+    float transitionSeconds = 0;   // what TransitionToLoading answers
 
 protected:
     void OnCreate() override { ClaimInstance<BattleTransitionUI>(*this); }
@@ -54,6 +63,8 @@ public:
     void OpenLeaderboard() override { Record(engine(), "OpenLeaderboard"); }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
+    void TryStartBattle() override { Record(engine(), "TryStartBattle"); }
+    void StartBattle() override { Record(engine(), "StartBattle"); }
     void RefreshRunePoints(int32_t currentRunePoints, bool playPunchEffect) override {
         Record(engine(), "RefreshRunePoints", currentRunePoints, playPunchEffect);
     }
@@ -137,6 +148,7 @@ protected:
 class HeadlessLoadingUI final : public LoadingUI, public StandIn {
 public:
     HeadlessLoadingUI() : StandIn("LoadingUI") {}
+    void ShowInitialLoad(float loadPercent) override { Record(engine(), "ShowInitialLoad", loadPercent); }
     void DisplayMyLoadingScreen() override { Record(engine(), "DisplayMyLoadingScreen"); }
     void DisplayOpponent(const std::vector<SharedDataDefinitions::PlayerProfile>& playerProfiles,
                          int32_t playerIndex) override {

@@ -41,6 +41,9 @@
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
 #include "ui/menu/menu_kit.h"
+#include "ui/menu/battle_screen_template.h"
+#include "ui/menu/battle_transition_template.h"
+#include "ui/menu/loading_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -76,6 +79,11 @@ Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
     Game::PutMainMenu(kit);
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
+    kit.menuScreens.battleScreen = {Game::BattlePageTemplate()};
+    kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
+    // The loading screen is a root of the menu scene of its own (below), shown over the battle
+    // while the menu is switched off: none in the menu.
+    kit.menuScreens.loading = {};
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
@@ -94,6 +102,9 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.connectionBanner = Game::ConnectionBannerTemplate();
     kit.relayStatus = Game::RelayStatusTemplate();
     kit.gameInputManager = [](Platform::GameObject& root) { root.Add<Game::GameInputManager>(); };
+    // The way into a battle: the emblem's flight and the loading screen.
+    kit.loadingUI = Game::LoadingScreenTemplate();
+    kit.battleTransition = Game::BattleTransitionTemplate();
     return kit;
 }
 
@@ -555,6 +566,15 @@ private:
         Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
         switch (phase_) {
             case Phase::Menu:
+                // A person in the window enters each battle with the battle page's button.
+                if (PlayerPlays()) {
+                    if (GameCoordinator::instance(engine)) {
+                        summary.reset();
+                        battleSoFar_.reset();
+                        phase_ = Phase::Battle;
+                    }
+                    return false;
+                }
                 // The battle page's entries: a trainer fight offline, a ranked battle online.
                 if (!pmc || !pmc->player || !pmc->mainMenu || !master->okToLoadBattle) return false;
                 if (engine.time().WallSinceStart() < nextEntryAt_) return false;
@@ -563,14 +583,18 @@ private:
                 } else {
                     pmc->PlayAppropriateTrainer();
                 }
-                if (!master->okToLoadBattle) phase_ = Phase::Battle;
+                if (!master->okToLoadBattle) {
+                    battleSoFar_.reset();
+                    phase_ = Phase::Battle;
+                }
                 return false;
             case Phase::Battle: {
                 GameCoordinator* coordinator = GameCoordinator::instance(engine);
                 GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
                 if (!context) {
                     if (!summary && battleSoFar_) {
-                        // Left before its end (the trainer's exit menu): the run ends with it.
+                        // Left before its end (the trainer's exit menu): the run ends with it, or
+                        // a person in the window is back on the menu.
                         summary = *battleSoFar_;
                         summary->winner.clear();
                         summary->reason = "Left";
@@ -605,7 +629,7 @@ private:
                 }
                 if (!summary) summary = Summarize(*context);
                 // A person in the window reads the end screen and leaves through its close button.
-                if (options_.window && !options_.autoplay) return false;
+                if (PlayerPlays()) return false;
                 // The end screen comes at once in a local battle, with the match reward from the
                 // server in a relay battle; the run leaves through it.
                 const auto* hud = pmc ? dynamic_cast<const Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
@@ -616,11 +640,20 @@ private:
                 phase_ = Phase::Leaving;
                 return false;
             }
-            case Phase::Leaving:
-                return master && master->okToLoadBattle && &engine.scenes().Active() == master->menuScene;
+            case Phase::Leaving: {
+                const bool back = master && master->okToLoadBattle && &engine.scenes().Active() == master->menuScene;
+                // The person's window stays open on the menu, for the next battle, until it is closed.
+                if (back && PlayerPlays()) {
+                    phase_ = Phase::Menu;
+                    return false;
+                }
+                return back;
+            }
         }
         return false;
     }
+
+    bool PlayerPlays() const noexcept { return options_.window && !options_.autoplay; }
 
     const ClientOptions& options_;
     std::ostream& err_;

@@ -67,6 +67,8 @@ void MainMenu::PlacePageScreens() {
 void MainMenu::OnStart() {
     currentPage = 2;
     PopCurrentPageButton();
+    // The menu opens uncovered: the battle transition hidden, its scroll lock released.
+    if (BattleTransitionUI* transition = BattleTransitionUI::instance(engine())) transition->HideUI();
 }
 
 void MainMenu::VisitRefs(Platform::RefVisitor& visit) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -36,6 +37,11 @@
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/battle_transition_ui.h"
+#include "ui/menu/loading_ui.h"
+#include "ui/menu/rune_selection_placeholder.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -264,11 +270,74 @@ struct EndScreenCloser {
     }
 };
 
+// A person's click on a button, as the window system sends it: a move there and the press after
+// one frame, the release after the next.
+struct HandClick {
+    std::optional<glm::vec2> pressedAt;
+    // Presses, or releases the press made; true once released.
+    bool On(Platform::SdlEngine& window, Platform::Button& button) {
+        if (!pressedAt) {
+            pressedAt = Centre(*button.object().Find<Platform::RectTransform>());
+            PushMouse(window, SDL_MOUSEMOTION, *pressedAt);
+            PushMouse(window, SDL_MOUSEBUTTONDOWN, *pressedAt);
+            return false;
+        }
+        PushMouse(window, SDL_MOUSEBUTTONUP, *pressedAt);
+        pressedAt.reset();
+        return true;
+    }
+};
+
+// The battle page when the window shows the menu ready for a battle, else null.
+Game::BattlePage* PageReadyForBattle(Platform::SdlEngine& window) {
+    Platform::Engine& engine = window.engine();
+    Game::GameMaster* master = Game::GameMaster::instance(engine);
+    Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    auto* page = menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
+    if (!page || !master->okToLoadBattle || !page->object().ActiveInHierarchy() || Game::GameCoordinator::instance(engine))
+        return nullptr;
+    return page;
+}
+
+// The rune screen's battle button while the screen waits for it, else null.
+Platform::Button* RuneScreenBattleButton(Platform::SdlEngine& window) {
+    Game::GameMaster* master = Game::GameMaster::instance(window.engine());
+    Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    auto* runes = dynamic_cast<Game::RuneSelectionPlaceholder*>(menu ? menu->runeSelectionUI.get() : nullptr);
+    if (!runes || !runes->popupHandler || !runes->popupHandler->IsDisplayed() || !runes->battleButton->interactable) return nullptr;
+    return runes->battleButton.get();
+}
+
+// A person's way into a battle from the menu: the battle page's button, then the rune screen's
+// when it opens. Called after each frame until the battle runs.
+struct BattleByHand {
+    HandClick click;
+    Platform::Button* clicking = nullptr;
+    int menuFrames = 0;
+    void Step(Platform::SdlEngine& window) {
+        if (clicking) {
+            if (click.On(window, *clicking)) clicking = nullptr;
+            return;
+        }
+        if (Platform::Button* runes = RuneScreenBattleButton(window)) {
+            clicking = runes;
+        } else if (Game::BattlePage* page = PageReadyForBattle(window); page && ++menuFrames % 10 == 0) {
+            // A moment on the menu first, as a person takes.
+            clicking = page->battleButton.get();
+        }
+        if (clicking) click.On(window, *clicking);
+    }
+};
+
+// Played by hand in the window: the battle display is drawn, a click on a troop button and a drag
+// of a hand card each reach the battle as the player's action, with their sounds and the battle's
+// music; once the battle is over (the player gives up) and its end screen is up, its close button
+// brings the player back to the menu.
 TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughItsEndScreen) {
     TempFolder data;
     ClientOptions options = Options(data.path, 9, true);
     options.autoplay = false;
-    enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left } step = Step::Wait;
+    enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left, Closed } step = Step::Wait;
     int frames = 0;
     glm::vec2 from{}, to{};
     int32_t unitId = 0, cardId = 0;
@@ -278,6 +347,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
     std::vector<SharedDataDefinitions::GameAction> played;
     std::vector<const Game::GameSimulationContext*> battles;
     EndScreenCloser closer;
+    BattleByHand byHand;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Platform::Engine& engine = window.engine();
         auto* trainer = dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(engine));
@@ -298,6 +368,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         ++frames;
         switch (step) {
             case Step::Wait: {
+                if (battles.empty()) byHand.Step(window);
                 if (!hud || !context || !context->score.gameRunning) return;
                 Game::SpawnUnitButton& button = *hud->spawnButtons[0];
                 if (mana() < static_cast<float>(button.manaCost) || !button.cooldownReady) return;
@@ -360,13 +431,19 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
                 step = Step::Left;
                 return;
             case Step::Left:
+                // Back on the menu, the person closes the window.
+                if (!PageReadyForBattle(window)) return;
+                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                step = Step::Closed;
+                return;
+            case Step::Closed:
                 return;
         }
     };
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_EQ(step, Step::Left);
-    EXPECT_EQ(battles.size(), 1u) << "left through its end screen, the battle ends the run";
+    EXPECT_EQ(step, Step::Closed);
+    EXPECT_EQ(battles.size(), 1u) << "left through its end screen, the battle goes back to the menu";
     EXPECT_TRUE(drawn);
     ASSERT_GE(actions, 2u);
     ASSERT_GT(played.size(), actions);
@@ -381,19 +458,29 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
 }
 
 // Played by hand, the end screen reads the outcome and stays, however long the player looks at
-// it, until its close button is pressed; then the run ends with the battle's summary.
+// it, until its close button is pressed; then the player is back on the menu, and the window
+// closed there prints the battle's summary.
 TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilItsCloseButton) {
     TempFolder data;
     ClientOptions options = Options(data.path, 4, true);
     options.autoplay = false;
-    bool gaveUp = false;
+    bool gaveUp = false, closed = false;
     int framesShown = 0;
     std::string outcome, playerName, opponentName;
     EndScreenCloser closer;
+    BattleByHand byHand;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Game::GameplayHud* hud = HudOf(window.engine());
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        if (closer.stage == EndScreenCloser::Stage::Clicked) {
+            if (!closed && PageReadyForBattle(window)) {
+                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                closed = true;
+            }
+            return;
+        }
+        if (!gaveUp) byHand.Step(window);
         if (!gaveUp && hud && context && context->score.gameRunning) {
             hud->ActivateSurrender();
             gaveUp = true;
@@ -413,6 +500,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
     EXPECT_TRUE(gaveUp);
     EXPECT_EQ(closer.stage, EndScreenCloser::Stage::Clicked);
+    EXPECT_TRUE(closed) << "back on the menu";
     EXPECT_GE(framesShown, 400) << "the run waited for the close button";
     EXPECT_EQ(outcome, "Defeat");
     EXPECT_FALSE(playerName.empty()) << "both banners name their player";
@@ -425,6 +513,128 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
         EXPECT_EQ(run.err.find(missing), std::string::npos) << run.err;
 }
 
+// Played by hand and left alone at its end, the end screen stays up: the run does not leave the
+// battle by itself (ten seconds, 200 frames of 50 ms); closing the window then prints the battle.
+TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 4, true);
+    options.autoplay = false;
+    bool gaveUp = false, closed = false;
+    int framesShown = 0;
+    BattleByHand byHand;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
+        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        if (!gaveUp) byHand.Step(window);
+        if (!gaveUp && hud && context && context->score.gameRunning) {
+            hud->ActivateSurrender();
+            gaveUp = true;
+        }
+        if (hud && hud->EndGameShown() && context) ++framesShown;
+        if (framesShown == 200 && !closed) {
+            PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+            closed = true;
+        }
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_TRUE(gaveUp);
+    EXPECT_TRUE(closed) << "the end screen was still up after ten seconds";
+    EXPECT_EQ(run.summary["reason"], "GameComplete");
+    EXPECT_EQ(run.summary["winner"], "Player1");
+}
+
+// Played by a person: the window opens on the main menu and stays there; the battle page's
+// button darkens the screen as the emblem flies, the loading screen's percentage shows, the
+// trainer battle comes; the end screen's close brings the player back to the menu, and a second
+// battle from the page plays as the first. The window stays open until it is closed.
+TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 6, true);
+    options.autoplay = false;
+    enum class Step { Menu, Clicked, Battle, EndScreen, Closed } step = Step::Menu;
+    int battles = 0, menuFrames = 0, frames = 0;
+    bool dimmed = false, percentShown = false, pageDrawn = false;
+    BattleByHand byHand;
+    EndScreenCloser closer;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Platform::Engine& engine = window.engine();
+        Game::GameMaster* master = Game::GameMaster::instance(engine);
+        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+        Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
+        auto* page = menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
+        auto* hud = pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        ++frames;
+        switch (step) {
+            case Step::Menu:
+                // On the menu, ready for a battle: the page's battle button, drawn in its gold.
+                if (!PageReadyForBattle(window) || ++menuFrames < 10) return;
+                if (battles == 2) {
+                    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                    step = Step::Closed;
+                    return;
+                }
+                {
+                    const Platform::Texture shot = window.Screenshot();
+                    const glm::vec2 at = Centre(*page->battleButton->object().Find<Platform::RectTransform>());
+                    const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x) + 115, shot.height - 1 - static_cast<int>(at.y));
+                    pageDrawn = ((pixel >> 24) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 100;
+                }
+                byHand.Step(window);
+                step = Step::Clicked;
+                return;
+            case Step::Clicked: {
+                // The battle button's release, then the rune screen's button when the player has
+                // reached the rune unlock level.
+                if (!context) byHand.Step(window);
+                auto* transition = dynamic_cast<Game::BattleTransition*>(Game::BattleTransitionUI::instance(engine));
+                if (transition && transition->Shown() && transition->dimmer->alpha > 0.5f) {
+                    const Platform::Texture shot = window.Screenshot();
+                    const uint32_t corner = shot.PixelAt(4, 4);
+                    dimmed = dimmed || (((corner >> 24) & 0xFF) + ((corner >> 16) & 0xFF) + ((corner >> 8) & 0xFF)) < 120;
+                }
+                auto* loading = dynamic_cast<Game::LoadingScreen*>(Game::LoadingUI::instance(engine));
+                if (loading && loading->Shown() && loading->loadingText->object().ActiveInHierarchy() &&
+                    !loading->loadingText->text().empty())
+                    percentShown = true;
+                if (context && context->score.gameRunning && hud) {
+                    hud->ActivateSurrender();
+                    step = Step::Battle;
+                }
+                return;
+            }
+            case Step::Battle:
+                if (!context || !context->score.gameComplete || !hud || !hud->EndGameShown()) return;
+                frames = 0;
+                step = Step::EndScreen;
+                return;
+            case Step::EndScreen:
+                // The end screen stays until its close button is clicked: a moment on it first.
+                if (frames < 90 || !closer.Frame(window)) return;
+                closer = {};
+                ++battles;
+                menuFrames = 0;
+                step = Step::Menu;
+                return;
+            case Step::Closed:
+                return;
+        }
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_EQ(step, Step::Closed) << run.err;
+    EXPECT_EQ(battles, 2);
+    EXPECT_TRUE(pageDrawn) << "the battle page drawn with its button";
+    EXPECT_TRUE(dimmed) << "the screen darkened during the emblem's flight";
+    EXPECT_TRUE(percentShown) << "the loading screen showed its percentage";
+    EXPECT_EQ(run.summary["reason"], "GameComplete") << "the last battle's summary";
+    EXPECT_EQ(run.summary.value("winner", ""), "Player1");
+}
+
 // The battle opens on the player's own castle, the opening play zone (from the castle to the
 // start line) above the hand; in the client's own battle display a mouse drag on the field moves
 // the main camera's rig so that the grabbed ground point stays under the pointer: by the grabbed
@@ -433,7 +643,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
     TempFolder data;
     ClientOptions options = Options(data.path, 6, true);
     options.autoplay = false;
-    enum class Step { Settle, Press, Hold, Check, GiveUp, Close } step = Step::Settle;
+    enum class Step { Settle, Press, Hold, Check, GiveUp, Close, Closed } step = Step::Settle;
     float lastZ = 0, expectedZ = 0, movedZ = 0, startZ = 0;
     glm::vec3 grabbed{};
     glm::vec2 grabbedOnScreen{}, from{}, to{};
@@ -441,6 +651,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
     float handTop = 0;
     int still = 0;
     EndScreenCloser closer;
+    BattleByHand byHand;
     const auto rig = [](Platform::Engine& engine) -> Game::EngineDrovnCameraControl* {
         return dynamic_cast<Game::EngineDrovnCameraControl*>(Game::DrovnCameraControl::drovnCameras(engine)[0].get());
     };
@@ -456,6 +667,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
         const auto ground = [&](glm::vec2 at) { return *camera->theCamera->ScreenPointToGround(at); };
         switch (step) {
             case Step::Settle: {
+                if (!context) byHand.Step(window);
                 if (!hud || !context || !context->score.gameRunning || !camera) return;
                 // The rig has eased to its start pose.
                 const float z = camera->transform().Position().z;
@@ -496,12 +708,17 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
             case Step::GiveUp:
                 if (closer.Frame(window)) step = Step::Close;
                 return;
-            case Step::Close: return;
+            case Step::Close:
+                if (!PageReadyForBattle(window)) return;
+                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                step = Step::Closed;
+                return;
+            case Step::Closed: return;
         }
     };
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    ASSERT_EQ(step, Step::Close);
+    ASSERT_EQ(step, Step::Closed);
     EXPECT_GT(castleTop.y, handTop) << "the own castle shows above the hand";
     EXPECT_GT(startLine.y, castleTop.y);
     EXPECT_LT(startLine.y, static_cast<float>(540 * 16 / 9)) << "the start line is inside the window";
@@ -512,15 +729,18 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
 }
 
 // The trainer's exit menu by the phone's back key, each press a tap that comes and goes between
-// two frames: the first opens the menu, the second (once it is open) leaves the battle, and the
-// run ends there, its summary naming the reason, rather than entering a new battle.
-TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleWhichEndsTheRun) {
+// two frames: the first opens the menu, the second (once it is open) leaves the battle for the
+// menu, where no new battle starts by itself; the window closed there prints the left battle, its
+// summary naming the reason.
+TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleForTheMenu) {
     TempFolder data;
     ClientOptions options = Options(data.path, 8, true);
     options.autoplay = false;
-    enum class Step { Wait, Opening, Open, Left } step = Step::Wait;
+    enum class Step { Wait, Opening, Open, Left, Closed } step = Step::Wait;
     std::vector<const Game::GameSimulationContext*> battles;
     int64_t leftAt = -1;
+    int menuFrames = 0;
+    BattleByHand byHand;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Platform::Engine& engine = window.engine();
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
@@ -529,6 +749,7 @@ TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleWhic
         auto* controls = dynamic_cast<Game::TrainerControls*>(Game::TrainerControlUI::instance(engine));
         switch (step) {
             case Step::Wait:
+                if (!context) byHand.Step(window);
                 if (!context || context->lockstepSimulation->SimulationFrame() < 100 || !controls ||
                     !controls->uiDisabler->ActiveInHierarchy())
                     return;
@@ -546,12 +767,18 @@ TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleWhic
             case Step::Open:
                 if (!context) step = Step::Left;
                 return;
-            case Step::Left: return;
+            case Step::Left:
+                // Two seconds on the menu, then the person closes the window.
+                if (!PageReadyForBattle(window) || ++menuFrames < 40) return;
+                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                step = Step::Closed;
+                return;
+            case Step::Closed: return;
         }
     };
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_EQ(step, Step::Left);
+    EXPECT_EQ(step, Step::Closed);
     EXPECT_EQ(battles.size(), 1u) << "no new battle after the exit";
     EXPECT_EQ(run.summary["reason"], "Left");
     EXPECT_FALSE(run.summary.contains("winner"));

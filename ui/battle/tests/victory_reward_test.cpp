@@ -56,6 +56,8 @@ public:
     void OpenLeaderboard() override {}
     void RefreshUI() override {}
     void ResetUI() override {}
+    void TryStartBattle() override {}
+    void StartBattle() override {}
     void RefreshRunePoints(int32_t, bool punch) override { Maybe(punch ? "rune" : "runes shown"); }
     void RefreshChampionChest(bool) override { Maybe("shield"); }
     void InitializeChestSlot(int32_t, bool) override { Maybe("chest"); }

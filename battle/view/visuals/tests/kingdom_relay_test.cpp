@@ -33,6 +33,7 @@ using State = BattleRelayGameCoordinator::CoordinatorState;
 // client's unscaled clock.
 class GateClock final : public LoadingUI {
 public:
+    void ShowInitialLoad(float) override {}
     void DisplayMyLoadingScreen() override {}
     void DisplayOpponent(const std::vector<SharedDataDefinitions::PlayerProfile>&, int32_t) override {}
     void ShowLoadPercent(float loadPercent) override { shown.emplace_back(engine().time().UnscaledNow(), loadPercent); }

@@ -54,6 +54,7 @@ public:
         double at;
         float fraction;
     };
+    void ShowInitialLoad(float) override {}
     void DisplayMyLoadingScreen() override {}
     void DisplayOpponent(const std::vector<SDD::PlayerProfile>&, int32_t) override {}
     void ShowLoadPercent(float loadPercent) override { shown.push_back({engine().time().UnscaledNow(), loadPercent}); }

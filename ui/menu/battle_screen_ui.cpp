@@ -1,0 +1,280 @@
+#include "ui/menu/battle_screen_ui.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/game_master.h"
+#include "app/local_player_model.h"
+#include "app/player_model_coordinator.h"
+#include "platform/text/localization.h"
+#include "platform/text/number_format.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/collection.h"
+#include "presentation/tutorial.h"
+#include "rules/json/record.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
+
+namespace {
+
+// The page's layout at creation: the player block's height and its inner panel's top without
+// and with the home banner; screens taller than the reference get a larger battle button.
+constexpr struct {
+    float infoHeightNoBanner = 500, infoHeightWithBanner = 690;
+    float subInfoTopNoBanner = -500, subInfoTopWithBanner = -675;
+    float tallScreen = 1920, scaleReference = 1136, tallScale = 1.1f;
+} kCreation;
+
+// The first tier shown as a prestige tier.
+constexpr int32_t kFirstPrestigeTier = 9;
+
+const SDD::PlayerProgress& ProgressOf(const SDD::Player& player) {
+    static const SDD::PlayerProgress none{};
+    return player.PlayerProgress ? *player.PlayerProgress : none;
+}
+
+}  // namespace
+
+BattlePage::CreationLayout BattlePage::LayoutFor(bool hideHomeBanner, float screenHeight) noexcept {
+    CreationLayout layout;
+    if (hideHomeBanner) {
+        layout.playerInfoHeight = kCreation.infoHeightNoBanner;
+        layout.subPlayerInfoOffsetMax = {0, kCreation.subInfoTopNoBanner};
+        return layout;
+    }
+    layout.bannerShown = true;
+    layout.playerInfoHeight = kCreation.infoHeightWithBanner;
+    layout.subPlayerInfoOffsetMax = {0, kCreation.subInfoTopWithBanner};
+    if (screenHeight > kCreation.tallScreen)
+        layout.scale = std::min(kCreation.tallScale, screenHeight / kCreation.scaleReference);
+    return layout;
+}
+
+std::string BattlePage::TierText(const Platform::Localization& table, int32_t tier) {
+    if (tier >= kFirstPrestigeTier) {
+        const std::string key = "PrestigeTier_" + std::to_string(tier - kFirstPrestigeTier);
+        const std::string& text = table.Get(key);
+        return text.empty() ? key : text;
+    }
+    const int32_t shown = std::min(tier, kFirstPrestigeTier - 1) + 1;
+    const std::string& text = table.Get("TierNumber");
+    if (text.empty()) return std::to_string(shown);
+    try {
+        return table.Format("TierNumber", {shown});
+    } catch (const std::exception&) {
+        return text;
+    }
+}
+
+MainMenuUI* BattlePage::Menu() {
+    if (pmc && pmc->mainMenu) return pmc->mainMenu.get();
+    GameMaster* master = GameMaster::instance(engine());
+    return master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+}
+
+std::string BattlePage::Localized(std::string_view key) {
+    const std::string& text = Platform::Localization::Of(engine()).Get(key);
+    return text.empty() ? std::string(key) : text;
+}
+
+void BattlePage::OnCreate() {
+    GameMaster* master = GameMaster::instance(engine());
+    if (!master || !master->pmc) return;
+    const bool hide = master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;
+    const CreationLayout layout = LayoutFor(hide, Platform::UiSystem::Of(engine()).ScreenSize().y);
+    if (bannerGroup) bannerGroup->SetActive(layout.bannerShown);
+    if (playerInfoPannel) playerInfoPannel->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, layout.playerInfoHeight);
+    if (subPlayerInfoPannel) subPlayerInfoPannel->SetOffsetMax(layout.subPlayerInfoOffsetMax);
+    for (Platform::RectTransform* scaled : {kingdomFrame.get(), battleButtonContainer.get()}) {
+        if (!scaled) continue;
+        const glm::vec3 s = scaled->object().transform().localScale();
+        scaled->object().transform().SetLocalScale({layout.scale, layout.scale, s.z});
+    }
+}
+
+void BattlePage::Initialize(PlayerModelCoordinator* coordinator) {
+    if (foregroundContainer) {
+        const Platform::Rect canvas = foregroundContainer->parentRect();
+        const float height = canvas.size().y - canvas.size().x / footerButtonsAspectRatio;
+        foregroundContainer->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, height);
+    }
+    pmc = coordinator;
+    MainMenuUI* menu = Menu();
+    VictoryRewardUI* reward = menu ? menu->victoryRewardUI.get() : nullptr;
+    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    if (reward && reward->visible) {
+        // Back from a battle: the reward overlay flies its rewards onto the page.
+        pendingChestSlotUpdate = reward->openChestSlot;
+        pendingHeaderUpdate = true;
+        pendingChampionChestUpdate = true;
+        RefreshUI();
+        reward->AnimateRewards(*this);
+    } else {
+        pendingChampionChestUpdate = false;
+        if (victoryPointAmtLabel && player)
+            victoryPointAmtLabel->SetText(Platform::FormatNumber(ProgressOf(*player).VictoryPoints, "N0"));
+        RefreshUI();
+    }
+    if (battleButtonIcon) battleButtonIcon->SetActive(true);
+}
+
+void BattlePage::RefreshUI() {
+    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    if (!player) return;
+    Platform::Engine& app = engine();
+    const auto localize = [&app](std::string_view key) { return Platform::Localization::Of(app).Get(key); };
+    SpriteManager* sprites = SpriteManager::instance(app);
+    const SDD::Clan* clan = pmc->playerClan ? &*pmc->playerClan : nullptr;
+    if (playerDisplayName) playerDisplayName->SetText(player->GetDisplayName(localize).value_or(""));
+    if (playerClanName) playerClanName->SetText(clan && clan->Name ? *clan->Name : Localized("No Clan"));
+    if (sprites) sprites->SetClanArt(clan, clanBorder.get(), clanBackground.get(), clanIcon.get());
+
+    const auto kingdom = static_cast<int32_t>(player->CurrentKingdom);
+    if (kingdomImage) {
+        const bool known = sprites && kingdom >= 0 && static_cast<size_t>(kingdom) < sprites->kingdomBanners.size();
+        kingdomImage->sprite = known ? sprites->kingdomBanners[static_cast<size_t>(kingdom)] : std::string();
+    }
+    if (kingdomName) {
+        // A table without the kingdom's name shows the kingdom's own.
+        const std::string id(Json::EnumName(player->CurrentKingdom).value_or("None"));
+        const std::string& text = Platform::Localization::Of(app).Get(id + "_Name");
+        kingdomName->SetText(text.empty() ? id : text);
+    }
+    if (tierLabel) tierLabel->SetText(TierText(Platform::Localization::Of(app), ProgressOf(*player).Tier));
+
+    // The kingdom choice is the offline and demo play's.
+    const bool local = dynamic_cast<LocalPlayerModelCoordinator*>(pmc) != nullptr;
+    const auto& awarded = ProgressOf(*player).AwardedKingdoms;
+    const bool grey = !awarded || awarded->size() <= 1;
+    const std::string material = grey && sprites ? sprites->grayscaleMat : std::string();
+    for (const auto& button : kingdomButtons) {
+        if (!button) continue;
+        button->object().SetActive(local);
+        if (auto* image = button->object().Find<Platform::Image>()) image->material = material;
+    }
+    for (const auto& image : kingdomButtonForegrounds)
+        if (image) image->material = material;
+
+    if (shared(app).pendingRunePoints < 1) {
+        const int32_t season = player->Season ? player->Season->RunePoints : 0;
+        RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
+    }
+    if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
+}
+
+void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {
+    avatar(engine()).mySprite = sp;
+    if (playerAvatar) playerAvatar->sprite = sp.name;
+}
+
+void BattlePage::OpenLeaderboard() {
+    if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Show();
+}
+
+void BattlePage::ResetUI() {
+    if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Hide();
+}
+
+// ----- the way into a battle -----
+
+void BattlePage::TryStartBattle() {
+    GameMaster* master = GameMaster::instance(engine());
+    if (!master || GameMaster::Shared(engine()).loadInProgress || !master->ReadyToJoinBattle()) return;
+    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    const bool warn = master->MetaRuleset && master->MetaRuleset->ShowChestFullWarning;
+    if (!warn || (player && player->EmptyChestSlots() > 0)) StartBattle();
+    else ShowChestSlotsFullWarning();
+}
+
+void BattlePage::ShowChestSlotsFullWarning() {
+    if (chestSlotsFullWarning) chestSlotsFullWarning->Show();
+    if (!chestSlotFullDialogue) return;
+    Platform::Transform& dialogue = chestSlotFullDialogue->object().transform();
+    dialogue.SetLocalScale(glm::vec3(0.0f));
+    Platform::TweenLocalScale(Platform::Tweens::Of(engine()), dialogue, glm::vec3(1.0f), chestFullPopupSeconds)
+        .SetEase(Platform::Ease::OutBack)
+        .SetTarget(*chestSlotFullDialogue);
+}
+
+void BattlePage::HideChestSlotsFullWarning() {
+    if (chestSlotsFullWarning) chestSlotsFullWarning->Hide();
+}
+
+void BattlePage::StartBattle() {
+    HideChestSlotsFullWarning();
+    GameMaster* master = GameMaster::instance(engine());
+    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    const int32_t unlock = master && master->MetaRuleset ? master->MetaRuleset->RuneUnlockLevel : 0;
+    MainMenuUI* menu = Menu();
+    RuneSelectionUI* runes = menu ? menu->runeSelectionUI.get() : nullptr;
+    if (!player || ProgressOf(*player).Level < unlock || !runes) {
+        StartRoutine(DoStartBattle(false));
+        return;
+    }
+    runes->Show(true, [self = Platform::Ref<BattlePage>(*this), runes = Platform::Ref<RuneSelectionUI>(*runes)] {
+        if (!self) return;
+        if (runes && runes->battleButtonIcon) runes->battleButtonIcon->SetActive(false);
+        self->StartRoutine(self->DoStartBattle(true));
+    });
+}
+
+Platform::Routine BattlePage::DoStartBattle(bool fromRuneUI) {
+    Platform::Engine& app = engine();
+    float wait = 0;
+    if (BattleTransitionUI* transition = BattleTransitionUI::instance(app)) {
+        MainMenuUI* menu = Menu();
+        RuneSelectionUI* runes = menu ? menu->runeSelectionUI.get() : nullptr;
+        Platform::GameObject* source = fromRuneUI && runes ? runes->battleButtonIcon.get() : battleButtonIcon.get();
+        const glm::vec3 from = source ? source->transform().Position() : glm::vec3(0.0f);
+        if (battleButtonIcon) battleButtonIcon->SetActive(false);
+        wait = transition->TransitionToLoading(from, fromRuneUI);
+    }
+    co_await Platform::WaitSeconds(wait);
+    GameMaster* master = GameMaster::instance(app);
+    if (!master) co_return;
+    if (TutorialUI::shared(app).activeTutorial == SDD::Tutorial::TutorialSecondMatch) {
+        master->PlayTutorial(1);
+    } else {
+        master->inFriendlyBattle = false;
+        master->LoadBattleRelayScene(false, nullptr);
+    }
+}
+
+// ----- the victory reward hand-off -----
+
+void BattlePage::RefreshRunePoints(int32_t currentRunePoints, bool /*playPunchEffect*/) {
+    if (runePoints) runePoints->SetText(Platform::FormatNumber(currentRunePoints, "N0"));
+}
+
+void BattlePage::RefreshChampionChest(bool /*animate*/) {}
+
+void BattlePage::InitializeChestSlot(int32_t slot, bool animate) {
+    if (animate && slot == pendingChestSlotUpdate) pendingChestSlotUpdate = -1;
+}
+
+void BattlePage::CancelPendingChampionChestUpdate() { pendingChampionChestUpdate = false; }
+
+void BattlePage::DoVictoryPointChange(int32_t /*oldPoints*/) {
+    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    if (victoryPointAmtLabel && player) victoryPointAmtLabel->SetText(Platform::FormatNumber(ProgressOf(*player).VictoryPoints, "N0"));
+}
+
+float BattlePage::GetGoldIncreaseDuration(int32_t /*prevGoldAmount*/) { return 0; }
+
+void BattlePage::DoGoldIncrease(int32_t /*prevGoldAmount*/) { pendingHeaderUpdate = false; }
+
+void BattlePage::EndVictoryRewardSequence() {
+    pendingHeaderUpdate = false;
+    pendingChampionChestUpdate = false;
+    pendingChestSlotUpdate = -1;
+    shared(engine()).pendingRunePoints = 0;
+    RefreshUI();
+}
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,121 @@
+#include "ui/menu/loading_template.h"
+
+#include <string>
+#include <utility>
+
+#include "ui/menu/loading_ui.h"
+#include "ui/menu/menu_template_parts.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using Platform::Color;
+using S = LoadingScreen;
+using MenuParts::Box;
+using MenuParts::Label;
+
+// One player's banner; the members it fills are the local player's or the opponent's.
+struct BannerFields {
+    Platform::Ref<Platform::Text> S::*name;
+    Platform::Ref<Platform::Text> S::*clan;
+    Platform::Ref<Platform::Text> S::*vp;
+    Platform::Ref<Platform::Text> S::*level;
+    Platform::Ref<Platform::Image> S::*levelIcon;   // null: none
+    Platform::Ref<Platform::Image> S::*clanBackground;
+    Platform::Ref<Platform::Image> S::*clanBorder;
+    Platform::Ref<Platform::Image> S::*clanIcon;
+    Platform::Ref<Platform::Image> S::*flag;
+    Platform::Ref<Platform::GameObject> S::*rune;
+};
+
+Node Banner(std::string name, float y, Color color, const BannerFields& f, const LoadingLayout& l) {
+    const float w = l.bannerWidth, h = l.bannerHeight;
+    Node level = Box("LevelIcon", {-w / 2 + 230, -h / 4}, {70, 70}, l.fill);
+    if (f.levelIcon) level.Bind(f.levelIcon);
+    return std::move(Node(std::move(name))
+                         .Anchor(Anchor::Center)
+                         .At({0, y})
+                         .Size({w, h})
+                         .Image(color)
+                         .Hits(false)
+                         .Children(Node("Clan").Anchor(Anchor::Center).At({-w / 2 + 90, 0}).Size({120, 120}).Children(
+                                       Box("Background", {0, 0}, {120, 120}, l.bar).Bind(f.clanBackground),
+                                       Box("Border", {0, 0}, {120, 120}, l.text).Bind(f.clanBorder),
+                                       Box("Icon", {0, 0}, {80, 80}, l.text).Bind(f.clanIcon)),
+                                   Label("Name", {60, h / 4}, {w - 300, 80}, l.nameFontSize, l.text).Bind(f.name),
+                                   Label("ClanName", {60, 0}, {w - 300, 60}, l.smallFontSize, l.text).Bind(f.clan),
+                                   std::move(level),
+                                   Label("Level", {-w / 2 + 230, -h / 4}, {70, 70}, l.smallFontSize, l.background).Bind(f.level),
+                                   Label("VictoryPoints", {60, -h / 4}, {300, 60}, l.smallFontSize, l.text).Bind(f.vp),
+                                   Box("Flag", {w / 2 - 80, h / 4}, {90, 60}, l.text).Bind(f.flag),
+                                   Box("Rune", {w / 2 - 80, -h / 4}, {80, 80}, l.fill).Bind(f.rune)));
+}
+
+}  // namespace
+
+Platform::Prefab LoadingScreenTemplate(LoadingLayout l) {
+    const BannerFields mine{&S::myName,      &S::myClan,         &S::myVPText,   &S::myLevelText, nullptr,
+                            &S::myClanBackground, &S::myClanBorder, &S::myClanIcon, &S::myFlag, &S::myRune};
+    const BannerFields theirs{&S::opponentName,           &S::opponentClan,      &S::opponentVPText,
+                              &S::opponentLevelText,      &S::opponentLevelIcon, &S::opponentClanBackground,
+                              &S::opponentClanBorder,     &S::opponentClanIcon,  &S::opponentFlag,
+                              &S::opponentRune};
+    Node strips("Energy");
+    strips.Anchor(Anchor::Center).At({0, l.stripY}).Size({1080, l.stripHeight * 2});
+    for (int j = 0; j < 2; ++j)
+        strips.Children(std::move(Node("Strip" + std::to_string(j))
+                                      .Anchors({0, 0.5f}, {1, 0.5f})
+                                      .Size({0, l.stripHeight})
+                                      .RawImage("", l.strip)
+                                      .Hits(false)
+                                      .Bind(&S::loadingEnergy)));
+    const glm::vec2 range = l.loadingFillRange;
+    const int tips = l.tipsAndTricksCount;
+    return Toolkit::PrefabOf(std::move(
+        Node("")
+            .Stretch()
+            .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+            .Scaler({1080, 1920}, 1)
+            .With<LoadingScreen>()
+            .Configure<LoadingScreen>([range, tips](LoadingScreen& screen) {
+                screen.loadingFillRange = range;
+                screen.tipsAndTricksCount = tips;
+                screen.animateCurve = Platform::AnimationCurve({{0, 0.8f}, {1, 1.2f}, {2, 0.8f}});
+            })
+            .Bind(&LoadingUI::canvas)
+            .Children(Node("Background").Stretch().Image(l.background),
+                      std::move(strips),
+                      Banner("MyBanner", l.myBannerY, l.banner, mine, l),
+                      Label("Versus", {0, l.myBannerY - l.bannerHeight / 2 - 110}, {300, 140}, l.vsFontSize, l.text, "VS")
+                          .Active(false)
+                          .Bind(&S::vsText),
+                      Banner("OpponentBanner", l.opponentBannerY, l.opponent, theirs, l).Active(false).Bind(&S::opponentInfoObjects),
+                      Label("Status", {0, l.barY + 110}, {l.barWidth, 80}, l.statusFontSize, l.text).Bind(&S::connectionStatusValueText),
+                      Node("Bar").Anchor(Anchor::Center).At({0, l.barY}).Size({l.barWidth, l.barHeight}).Image(l.bar).Hits(false).Children(
+                          Node("Fill").Stretch().Image(l.fill).Fill(Platform::Image::FillMethod::Horizontal, 0, 0).Hits(false)
+                              .Bind(&S::loadingFill),
+                          Label("Percent", {0, 0}, {l.barWidth, l.barHeight}, l.percentFontSize, l.text).Bind(&S::loadingText)),
+                      Label("Tip", {0, l.tipY}, {l.barWidth, 120}, l.smallFontSize, l.text).Bind(&S::tipsAndTricks),
+                      Label("Reconnecting", {0, l.barY + 200}, {l.barWidth, 80}, l.statusFontSize, l.fill, "Reconnecting")
+                          .Active(false)
+                          .Bind(&S::reconnectingMsg),
+                      Node("Cancel").Anchor(Anchor::Center).At({0, l.opponentBannerY}).Size({420, 140}).Image(l.cancel).Button()
+                          .OnClick(&S::CancelMatchmaking)
+                          .Active(false)
+                          .Bind(&S::cancelMatchButton)
+                          .Children(Label("Text", {0, 0}, {420, 140}, l.statusFontSize, l.text, "Cancel")),
+                      Node("BattleABot").Anchor(Anchor::Center).At({0, l.opponentBannerY - 180}).Size({420, 140}).Image(l.bar)
+                          .Button()
+                          .OnClick(&S::BattleABotButtonClick)
+                          .Active(false)
+                          .Bind(&S::battleABotButton),
+                      Node("Gates").Stretch().Active(false).Bind(&S::gates).Children(
+                          Node("Left").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({l.gateWidth, 0}).Image(l.gate).Bind(&S::leftGate),
+                          Node("Right").Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Size({l.gateWidth, 0}).Image(l.gate)
+                              .Bind(&S::rightGate)))));
+}
+
+}  // namespace Quarrystone::Drovn::Game

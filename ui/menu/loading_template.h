@@ -1,0 +1,26 @@
+#pragma once
+// The loading screen's template: a LoadingScreen on its root, on a 1080 × 1920 canvas of its own
+// over the battle's screens (placeholder art).
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/ui_types.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct LoadingLayout {
+    int sortingOrder = 30;   // over the battle display (10) and its notices (20)
+    float bannerWidth = 900, bannerHeight = 300, myBannerY = 520, opponentBannerY = -220;
+    float nameFontSize = 56, smallFontSize = 40, statusFontSize = 48, percentFontSize = 52, vsFontSize = 110;
+    float barY = -560, barWidth = 860, barHeight = 60, tipY = -720;
+    float stripHeight = 120, stripY = 150;
+    float gateWidth = 540;
+    int tipsAndTricksCount = 0;   // no tips in the placeholder texts
+    glm::vec2 loadingFillRange{0.0f, 1.0f};
+    Platform::Color background{0.08f, 0.1f, 0.16f, 1}, banner{0.15f, 0.25f, 0.45f, 1}, opponent{0.45f, 0.15f, 0.15f, 1},
+        bar{0.2f, 0.2f, 0.25f, 1}, fill{0.95f, 0.7f, 0.15f, 1}, strip{0.4f, 0.6f, 1.0f, 0.5f}, text{1, 1, 1, 1},
+        cancel{0.7f, 0.25f, 0.2f, 1}, gate{0.35f, 0.3f, 0.25f, 1};
+};
+
+Platform::Prefab LoadingScreenTemplate(LoadingLayout layout = {});
+
+}  // namespace Quarrystone::Drovn::Game

@@ -1,0 +1,30 @@
+#pragma once
+// Parts the menu's templates share: a centred text, a centred plain rectangle and a popup that
+// shows its panel by activating it.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ui/toolkit/builder.h"
+#include "ui/toolkit/popup_handler.h"
+
+namespace Quarrystone::Drovn::Game::MenuParts {
+
+inline Toolkit::Node Label(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Platform::Color color,
+                           std::string_view text = "", Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
+    Toolkit::Node node(std::move(name));
+    node.Anchor(Toolkit::Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color).Align(align).Hits(false);
+    return node;
+}
+
+inline Toolkit::Node Box(std::string name, glm::vec2 at, glm::vec2 size, Platform::Color color) {
+    Toolkit::Node node(std::move(name));
+    node.Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(color).Hits(false);
+    return node;
+}
+
+// A popup whose panel (the child bound to its disabler) it shows by activating it.
+inline void PanelPopup(Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; }
+
+}  // namespace Quarrystone::Drovn::Game::MenuParts
