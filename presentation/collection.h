@@ -48,6 +48,8 @@ class InfoPanelUI : public Platform::Component {
 public:
     // The card level-up view: the experience earned and the card's record before the upgrade.
     virtual void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) = 0;
+    // Opens the panel on a card record, with or without its buttons.
+    virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
 
     int32_t cardId = 0;   // the card shown, 0 when none
 };

@@ -41,6 +41,9 @@ public:
     void ShowUpgrade(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress) override {
         Record(engine(), "ShowUpgrade", xpEarned, cardProgress);
     }
+    void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
+        Record(engine(), "InitializeCardUI", card, showButtons);
+    }
 };
 
 class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {

@@ -38,6 +38,8 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/menu/card_release_popup.h"
+#include "ui/menu/login_ui.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -61,13 +63,18 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, the victory reward overlay beside the menu, the battle
+// popups, back key and sprite manager, the name entry, the card release popup, the victory reward
+// overlay beside the menu, the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
+    // The name entry shows during start-up, before the menu stands: its own root of the menu scene.
+    kit.loginUI = Game::LoginScreenTemplate();
+    kit.menuScreens.login = {};
+    kit.menuScreens.cardRelease = Game::CardReleaseScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
