@@ -134,12 +134,14 @@ void CardReleaseScreen::Show(int32_t theNewCard) {
         for (const auto& effect : cardNameEffects) Play(effect);
     }, "name effects");
     t.Pause(1);
-    t.Append(TweenAlpha(tweens, *buttonCanvasGroup, 1.0f, footerFadeDuration).OnComplete([b = button] {
-        if (b) b->interactable = true;
-    }), "button fades in");
+    t.Append(TweenAlpha(tweens, *buttonCanvasGroup, 1.0f, footerFadeDuration), "button fades in");
     t.Join(Platform::TweenLocalScale(tweens, buttonRoot->transform(), glm::vec3(1), footerFadeDuration)
                .SetEase(Platform::Ease::OutBack),
            "button grows");
+    // The button takes taps once its fade has ended.
+    t.Callback([b = button] {
+        if (b) b->interactable = true;
+    }, "button opens");
     cardShowSequence = t.sequence;
     showSequencePlaying = true;
     if (MainMenuUI* menu = Menu()) menu->SetScrollLock(true, kScrollLockId);
