@@ -39,6 +39,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -59,6 +61,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/widgets.h"
 #include "ui/toolkit/bound_events.h"
+#include "ui/toolkit/builder_world.h"
 
 namespace Quarrystone::Drovn::Game::Toolkit {
 
@@ -178,6 +181,31 @@ public:
     Node& Group(float alpha = 1.0f, bool interactable = true, bool blocksRaycasts = true);
     Node& Mask();
 
+    // ----- World space: the objects of a visual (builder_world.cpp) -----
+    // A world node has no RectTransform: its placement is its transform's local pose.
+    Node& Place(const Pose& pose);
+    Node& Position(glm::vec3 position);
+    Node& Rotation(glm::quat rotation);
+    Node& Scale(glm::vec3 scale);
+    // A mesh (shared by every build: meshes are not changed once made) and its renderer, drawn in
+    // a material made for this build from the look, in one made once for the build and shared
+    // with other nodes, or in none yet (the visual gives it its side's). A renderer given a
+    // material casts no shadow unless told so.
+    Node& Mesh(Platform::MeshPtr mesh, const MaterialLook& material);
+    Node& Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material);
+    Node& Mesh(Platform::MeshPtr mesh);
+    Node& CastShadows(bool cast);                   // the node's renderer
+    Node& SortingLayer(std::string layer);          // the node's renderer
+    Node& Particles(const ParticleLook& look);
+    Node& Trail(const TrailLook& look);
+    // Binds into a member of a member (a visual's part struct): the same as Bind otherwise.
+    template <class S, class M, class T>
+    Node& Bind(M S::*outer, Platform::Ref<T> M::*inner) {
+        return AddBinding<S>([outer, inner](void* refs, Platform::GameObject& o, const std::string& path) {
+            (Target<S>(refs, o, path).*outer).*inner = detail::Resolve<T>(o, path);
+        });
+    }
+
     // ----- events, repeated children, grids and fitters -----
 
     // A handler on an event of the node's control: the method of the component S at or above the
@@ -284,6 +312,25 @@ public:
     Node& Bind(std::vector<Platform::Ref<T>> S::*member) {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
             (Target<S>(refs, o, path).*member).push_back(detail::Resolve<T>(o, path));
+        });
+    }
+
+    // One slot of a fixed array of Refs (the hub's three cards, its ten mana crystals).
+    template <class S, class T, std::size_t N>
+    Node& Bind(std::array<Platform::Ref<T>, N> S::*member, std::size_t index) {
+        return AddBinding<S>([member, index](void* refs, Platform::GameObject& o, const std::string& path) {
+            if (index >= N) throw std::logic_error(path + ": bound to slot " + std::to_string(index) + " of " + std::to_string(N));
+            (Target<S>(refs, o, path).*member)[index] = detail::Resolve<T>(o, path);
+        });
+    }
+    // The other way round: the nearest T at or above the node (the hub a part reports to) handed to
+    // a member of the component S at or above it.
+    template <class S, class T>
+    Node& BindAbove(Platform::Ref<T> S::*member) {
+        return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
+            T* found = o.FindInParents<T>();
+            if (!found) throw std::logic_error(path + ": nothing of the type " + detail::TypeName(typeid(T)) + " at or above it");
+            Target<S>(refs, o, path).*member = Platform::Ref<T>(*found);
         });
     }
 
