@@ -204,6 +204,8 @@ namespace {
 namespace Anchor = Toolkit::Anchor;
 using Toolkit::Node;
 
+// The popup's numbers (R: one name per table across the folder's unity build), on a 1080 × 1920
+// canvas; the card's own timings are the screen's fields.
 constexpr struct {
     int sortingOrder = 40;   // over the menu's pages and popups
     glm::vec2 reference{1080, 1920};

@@ -109,8 +109,10 @@ namespace Anchor = Toolkit::Anchor;
 using Toolkit::Node;
 using Toolkit::Role;
 
+// The panel's numbers (L: one name per table across the folder's unity build), on a 1080 × 1920
+// canvas.
 constexpr struct {
-    int sortingOrder = 60;   // over the splash's canvas and the menu
+    int sortingOrder = 60;   // over the menu and its popups
     glm::vec2 reference{1080, 1920};
     Platform::Color backdrop{0.05f, 0.06f, 0.1f, 0.92f};
     glm::vec2 boxSize{900, 620};
