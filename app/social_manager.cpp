@@ -299,6 +299,8 @@ void SocialManager::SocialAuthenticate(ServiceResult, const std::string& failure
             prefs->SetString(AutoSocialAuthKey, "NO");
             prefs->Save();
         }
+        // A sign-in that failed has finished too: the splash waits for it online.
+        SetSocialAuthDone(true);
         return;
     }
     if (prefs) {

@@ -56,6 +56,8 @@ public:
     // Redraws the card shown while the panel is displayed.
     virtual void RefreshUI() = 0;
     virtual void OnClosePress() = 0;
+    // Opens the panel on a card record, with or without its buttons.
+    virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
 
     Platform::Ref<PopupHandler> disabler;
 

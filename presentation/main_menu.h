@@ -145,6 +145,10 @@ public:
     static CardReleasePopup* instance(Platform::Engine& engine) { return InstanceOf<CardReleasePopup>(engine); }
     // Queues and shows the release popup of the card.
     virtual void Show(int32_t theNewCard) = 0;
+
+    // A release is announced and not yet closed (the menu's load events and the card of the day
+    // wait for it).
+    bool pendingNewCardReleasePopup = false;
 };
 
 // The challenge progress track of the challenges page, as the reward animation reaches it.

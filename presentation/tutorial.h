@@ -33,6 +33,7 @@ enum class TutorialAction : int32_t {
     CardPurchased = 24,
     MatchComplete = 26,
     ReceivedTutorialGems = 27,
+    PlayerLogin = 28,
 };
 
 // The overlay; the root component of its template. May be absent.

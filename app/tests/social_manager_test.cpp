@@ -111,7 +111,7 @@ TEST_F(SocialManagerTest, AFailedSignInTurnsTheAutomaticSignInOff) {
     EXPECT_FALSE(social.sociallyAuthenticated);
     EXPECT_EQ(client.prefs->GetString("AUTO_SOCIAL_AUTH"), "NO");
     EXPECT_EQ(client.LogCount("******SOCIAL AUTHENTICATE BPRK:  no account"), 1u);
-    EXPECT_FALSE(menu->socialAuthDone);
+    EXPECT_TRUE(menu->socialAuthDone) << "a failed sign-in has finished: the splash may go";
 }
 
 TEST_F(SocialManagerTest, ASignInAssociatesTheIdLoadsFriendsAndShowsTheButtonConnected) {

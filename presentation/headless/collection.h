@@ -45,6 +45,9 @@ public:
     }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void OnClosePress() override { Record(engine(), "OnClosePress"); }
+    void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
+        Record(engine(), "InitializeCardUI", card, showButtons);
+    }
 };
 
 class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {

@@ -40,10 +40,12 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
-#include "ui/menu/menu_kit.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
+#include "ui/menu/card_release_popup.h"
 #include "ui/menu/loading_template.h"
+#include "ui/menu/login_ui.h"
+#include "ui/menu/menu_kit.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -69,9 +71,10 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The client's kit: the stand-in screens until the real ones replace them, the main menu, the
-// interface toolkit's popups and sprite manager (the menu reads the back key itself), the victory
-// reward overlay beside the menu, the battle
+// The client's kit: the stand-in screens until the real ones replace them, the main menu with its
+// battle page and rune screen, the interface toolkit's popups and sprite manager (the menu reads
+// the back key itself), the name entry, the card release popup, the victory reward overlay beside
+// the menu, the way into a battle (the transition and the loading screen), the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).
@@ -84,6 +87,10 @@ Game::ClientKit ClientKitWithVisuals() {
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.
     kit.menuScreens.loading = {};
+    // The name entry shows during start-up, before the menu stands: its own root of the menu scene.
+    kit.loginUI = Game::LoginScreenTemplate();
+    kit.menuScreens.login = {};
+    kit.menuScreens.cardRelease = Game::CardReleaseScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

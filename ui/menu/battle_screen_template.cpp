@@ -5,8 +5,8 @@
 
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/rune_selection_placeholder.h"
-#include "ui/toolkit/builder.h"
 #include "ui/menu/menu_template_parts.h"
+#include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game {

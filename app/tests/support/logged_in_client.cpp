@@ -83,9 +83,13 @@ LoggedInClient::LoggedInClient(FakeGameServer& server, bool offline) {
     });
     eng.scenes().Register(1, "Menu", [this](Platform::Scene& scene) {
         Platform::GameObject& login = scene.CreateRoot("LoginUI");
-        Platform::GameObject& panel = login.AddChild("Panel");
-        panel.SetActive(false);
-        login.Add<HeadlessLoginUI>().disabler = panel;
+        if (loginUI) {
+            loginUI(login);
+        } else {
+            Platform::GameObject& panel = login.AddChild("Panel");
+            panel.SetActive(false);
+            login.Add<HeadlessLoginUI>().disabler = panel;
+        }
         BuildSpriteManager(scene.CreateRoot("SpriteManager"));
         BuildController(scene, false, true);
     });

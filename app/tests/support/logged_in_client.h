@@ -83,6 +83,8 @@ public:
     std::vector<std::pair<float, std::string>> progress;
     std::vector<std::string> requestLog;   // the request log's lines
     Platform::Ref<Platform::GameObject> waitingPanel;
+    // The name-entry screen's template, set before Boot (the recording stand-in when empty).
+    Platform::Prefab loginUI;
 
 private:
     void BuildController(Platform::Scene& scene, bool offline, bool withFactory);

@@ -1,0 +1,166 @@
+// drovn-client in its window, online against the fake game server, for a new player: the start-up
+// stops at the name entry drawn over the screen, a name typed through SDL's text input and sent
+// with a click on the button, the server's setnamev2 takes it, and the start-up goes on to the
+// menu; then the window is closed.
+//
+// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
+// virtual display); the software renderer, whose pixels read back as drawn.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "server/tests/support/fake_game_server.h"
+#include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/online_answers.h"
+#include "ui/menu/login_ui.h"
+
+namespace Quarrystone::Drovn::Tools::NameEntryWindow {
+namespace {
+
+using Game::Testing::Answer;
+using Game::Testing::FakeGameServer;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct DataFolder {
+    DataFolder() {
+        std::random_device entropy;
+        path = fs::temp_directory_path() / ("drovn-name-" + std::to_string(entropy()) + std::to_string(entropy()));
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+glm::vec2 MiddleOf(Platform::GameObject& object) {
+    const auto c = Platform::RectOf(object).WorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// A click of the left button at a point from the window's bottom left.
+void PushClickAt(Platform::SdlEngine& window, glm::vec2 at) {
+    const int x = static_cast<int>(at.x);
+    const int y = window.PixelSize().y - static_cast<int>(at.y);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = window.WindowId();
+    move.motion.x = x;
+    move.motion.y = y;
+    SDL_PushEvent(&move);
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = window.WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+void PushText(Platform::SdlEngine& window, std::string_view text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window.WindowId();
+    std::copy_n(text.data(), std::min(text.size(), sizeof e.text.text - 1), e.text.text);
+    SDL_PushEvent(&e);
+}
+
+TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    FakeGameServer server;
+    const Testing::OnlineRules rules;
+    Testing::AnswerStartUp(server);
+    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);   // the rules, ping and release of session S1
+    json newPlayer = {{"Player", Testing::PlayerRecord("p1", json::parse(rules.metaText))}, {"sessionToken", "S1"},
+                      {"LoginResult", "Normal"}};
+    newPlayer["Player"]["DisplayName"] = "NewPlayer";
+    server.Standing("authenticate", Answer::Json(newPlayer));
+    json renamed = Testing::PlayerRecord("p1", json::parse(rules.metaText));
+    renamed["DisplayName"] = "Rook";
+    const std::string setName = "player/S1/setnamev2";
+    server.Standing(setName, Answer::Json({{"Succeeded", true}, {"Player", renamed}}));
+
+    DataFolder data;
+    ClientOptions options;
+    options.dataDir = data.path;
+    options.seed = 6;
+    options.window = true;
+    options.windowFrameSeconds = 0.05f;
+    options.server = server.ApiBase();
+    options.store = server.FileStoreBase();
+
+    enum class Step { Waiting, Typed, Sent, Menu } step = Step::Waiting;
+    bool fieldDrawn = false, menuBuiltBeforeName = false;
+    std::string label;
+    int settle = 0;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Platform::Engine& engine = window.engine();
+        Game::GameMaster* master = Game::GameMaster::instance(engine);
+        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+        auto* entry = dynamic_cast<Game::LoginScreen*>(Game::LoginUI::instance(engine));
+        switch (step) {
+            case Step::Waiting: {
+                if (!entry || !entry->disabler || !entry->disabler->ActiveInHierarchy()) return;
+                if (++settle < 3) return;   // drawn once at least
+                menuBuiltBeforeName = pmc && pmc->mainMenu;
+                // The field is drawn in its white.
+                const Platform::Texture shot = window.Screenshot();
+                const glm::vec2 at = MiddleOf(entry->usernameField->object()) + glm::vec2(0, -8);
+                const uint32_t p = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+                fieldDrawn = ((p >> 24) & 0xFF) > 230 && ((p >> 16) & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230;
+                PushClickAt(window, MiddleOf(entry->usernameField->object()));
+                step = Step::Typed;
+                settle = 0;
+                return;
+            }
+            case Step::Typed:
+                if (++settle == 2) PushText(window, "Rook");
+                if (settle < 4) return;
+                label = entry->emojiText->text();
+                PushClickAt(window, MiddleOf(entry->loginLabel->object().transform().parent()->object()));
+                step = Step::Sent;
+                return;
+            case Step::Sent:
+                if (!pmc || !pmc->mainMenu) return;
+                step = Step::Menu;
+                {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                }
+                return;
+            case Step::Menu:
+                return;
+        }
+    };
+    std::ostringstream out, err;
+    const int code = RunClient(options, out, err);
+    ASSERT_EQ(code, kClientExitRun) << err.str();
+    ASSERT_EQ(step, Step::Menu) << err.str();
+    EXPECT_FALSE(menuBuiltBeforeName) << "the start-up waits for the name";
+    EXPECT_TRUE(fieldDrawn);
+    EXPECT_EQ(label, "Rook");
+    ASSERT_EQ(server.RequestsTo(setName).size(), 1u);
+    EXPECT_EQ(server.RequestsTo(setName)[0].Field("newName"), "Rook");
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::NameEntryWindow
