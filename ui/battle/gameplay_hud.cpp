@@ -61,6 +61,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     playingPlayerKBenefitTimeout = playingOpponentKBenefitTimeout = false;
     playingPlayerRuneTimeout = playingOpponentRuneTimeout = false;
     context = simContext;
+    if (playfieldSurface) playfieldSurface->raycastTarget = true;
     playerId = forwarder ? forwarder->commandPlayerId() : 0;
     DisplayedCardIndex = -1;
     GameCoordinator* coordinator = GameCoordinator::instance(engine());
@@ -142,6 +143,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
 }
 
 void GameplayHud::OnContextRemoved() {
+    if (playfieldSurface) playfieldSurface->raycastTarget = false;
     if (!context) return;
     if (DeckDealer* dealer = context->battleServices.deckDealer.get()) {
         dealer->DeckInitialized.Unsubscribe(dealerTokens_[0]);

@@ -275,6 +275,10 @@ public:
     Platform::Prefab manaBoostSmall, medalBlueEffect, medalRedEffect;
     Platform::Ref<Platform::RectTransform> blueMedalTarget, redMedalTarget;
     Platform::Ref<Platform::Image> castleDamageFrame;
+    // The battlefield's input surface: it takes hits only while a battle is bound, so that the
+    // menu under the display takes the player's clicks between battles (its end-screen emote
+    // buttons take theirs on their own).
+    Platform::Ref<Platform::Image> playfieldSurface;
     float castleDamageTweenDuration = 0.2f;
     float castleDamageTweenAlpha = 0.5f;
     Platform::Tween castleDamageTween;

@@ -343,6 +343,8 @@ Node Gameplay(const GameplayLayout& l) {
     children.push_back(Node("Playfield")
                            .Stretch()
                            .Image(Colors::Clear)
+                           .Hits(false)
+                           .Bind(&H::playfieldSurface)
                            .With<PlayfieldClickUI>()
                            .Configure<PlayfieldClickUI>([d = l.maxTapDisplacement](PlayfieldClickUI& click) {
                                click.maxDisplacement = d;
