@@ -74,14 +74,19 @@ configure() {
 train_release() {
   configure release-train
   build release-train drovn-replay
-  local tool=$PWD/build/release-train/bin/drovn-replay work battle seed bot_seed
+  local tool=$PWD/build/release-train/bin/drovn-replay work battle seed bot_seed run=()
   find build/release-train -name '*.gcda' -delete
+  # Where the system allows, the battles run at the same addresses every time (no address space
+  # randomisation), so that the counts of code whose branches follow addresses (hash tables of
+  # pointers) come out the same too: the same counts on every run, the same compiles, which ccache
+  # then serves from its cache (all but a few whose counts follow the wall clock).
+  setarch -R true 2>/dev/null && run=(setarch -R)
   work=$(mktemp -d)
   for battle in "101 11" "202 12" "303 13" "404 14" "505 15" "606 16"; do
     read -r seed bot_seed <<<"$battle"
-    (cd "$work" && "$tool" bots --seed "$seed" --bot-seed "$bot_seed" --log "battle-$seed.json" >/dev/null)
+    (cd "$work" && "${run[@]}" "$tool" bots --seed "$seed" --bot-seed "$bot_seed" --log "battle-$seed.json" >/dev/null)
   done
-  (cd "$work" && "$tool" check battle-101.json >/dev/null)
+  (cd "$work" && "${run[@]}" "$tool" check battle-101.json >/dev/null)
   rm -rf "$work"
 }
 
