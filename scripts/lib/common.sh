@@ -103,9 +103,34 @@ build() {
     release | release-train) run=(env CCACHE_COMPILERCHECK=content) ;;
   esac
   # Beside the debug build, whose suite waits for it, the builds of the other lanes take the cores
-  # it leaves (nice) and share the memory it leaves.
-  [ -z "${DROVN_SIDE:-}" ] || run+=(nice -n 10)
+  # it leaves (nice) and, while it runs, the few jobs that the memory it leaves allows: they are
+  # stopped when it ends and go on with more jobs (the compiles stopped are started again).
+  if [ -n "${DROVN_SIDE:-}" ]; then
+    run+=(nice -n 10)
+    if [ ! -e "$DROVN_LANES/debug-build" ]; then
+      build_beside_debug "$preset" "$@" && return 0
+      [ -e "$DROVN_LANES/debug-build" ] || return 1
+    fi
+  fi
   NINJA_STATUS='[ninja %f/%t] ' "${run[@]}" cmake --build --preset "$preset" -j "$(build_jobs)" "${targets[@]}" |
+    filter_progress build
+  return "${PIPESTATUS[0]}"
+}
+
+# build_beside_debug PRESET [TARGET...]: the build of build, run by ninja until the debug build ends
+# (lane_done debug-build), then stopped; fails when stopped.
+build_beside_debug() {
+  local preset=$1
+  shift
+  {
+    NINJA_STATUS='[ninja %f/%t] ' "${run[@]}" ninja -C "build/$preset" -j "$(build_jobs)" "$@" &
+    local ninja=$! watcher status=0
+    ( while [ ! -e "$DROVN_LANES/debug-build" ]; do sleep 2; done; kill -INT "$ninja" 2>/dev/null ) &
+    watcher=$!
+    wait "$ninja" || status=$?
+    kill "$watcher" 2>/dev/null || true
+    exit "$status"
+  } | grep -v --line-buffered -e '^ninja: build stopped: interrupted by user\.$' -e '^ninja: Entering directory' |
     filter_progress build
   return "${PIPESTATUS[0]}"
 }
