@@ -102,30 +102,40 @@ build() {
   case $preset in
     release | release-train) run=(env CCACHE_COMPILERCHECK=content) ;;
   esac
-  # Beside the debug build, whose suite waits for it, the builds of the other lanes take the cores
-  # it leaves (nice) and, while it runs, the few jobs that the memory it leaves allows: they are
-  # stopped when it ends and go on with more jobs (the compiles stopped are started again).
   if [ -n "${DROVN_SIDE:-}" ]; then
+    # Beside the debug build, whose suite waits for it, the builds of the other lanes take the
+    # cores it leaves (nice) and the jobs the memory it leaves allows (build_jobs); when that
+    # changes (the debug build or another side lane ends), the build is stopped and goes on with
+    # the new count (the compiles stopped are started again).
     run+=(nice -n 10)
-    if [ ! -e "$DROVN_LANES/debug-build" ]; then
-      build_beside_debug "$preset" "$@" && return 0
-      [ -e "$DROVN_LANES/debug-build" ] || return 1
-    fi
+    local status
+    while :; do
+      status=0
+      build_side "$preset" "$@" || status=$?
+      [ "$status" -eq 0 ] && return 0
+      [ -e "$DROVN_LANES/restarted-$BASHPID" ] || return "$status"
+      rm -f "$DROVN_LANES/restarted-$BASHPID"
+    done
   fi
-  NINJA_STATUS='[ninja %f/%t] ' "${run[@]}" cmake --build --preset "$preset" -j "$(build_jobs)" "${targets[@]}" |
+  NINJA_STATUS='[ninja %f/%t] ' "${run[@]}" cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" |
     filter_progress build
   return "${PIPESTATUS[0]}"
 }
 
-# build_beside_debug PRESET [TARGET...]: the build of build, run by ninja until the debug build ends
-# (lane_done debug-build), then stopped; fails when stopped.
-build_beside_debug() {
-  local preset=$1
+# build_side PRESET [TARGET...]: the build of build in a side lane, run by ninja with build_jobs
+# jobs until that count changes: then stopped, saying so in DROVN_LANES/restarted-PID; fails when
+# stopped.
+build_side() {
+  local preset=$1 shell=$BASHPID n
   shift
+  n=$(build_jobs)
+  rm -f "$DROVN_LANES/restarted-$shell"
   {
-    NINJA_STATUS='[ninja %f/%t] ' "${run[@]}" ninja -C "build/$preset" -j "$(build_jobs)" "$@" &
+    NINJA_STATUS='[ninja %f/%t] ' "${run[@]}" ninja -C "build/$preset" -j "$n" "$@" &
     local ninja=$! watcher status=0
-    ( while [ ! -e "$DROVN_LANES/debug-build" ]; do sleep 2; done; kill -INT "$ninja" 2>/dev/null ) &
+    ( while [ "$(build_jobs)" = "$n" ]; do sleep 2; done
+      : >"$DROVN_LANES/restarted-$shell"
+      kill -INT "$ninja" 2>/dev/null ) &
     watcher=$!
     wait "$ninja" || status=$?
     kill "$watcher" 2>/dev/null || true
@@ -135,16 +145,19 @@ build_beside_debug() {
   return "${PIPESTATUS[0]}"
 }
 
-# build_jobs: the compile jobs of one build: jobs, but in a side lane of scripts/test (DROVN_SIDE,
-# two of them) a share of the memory that the debug build leaves while it runs, and half of the
-# memory once it is done (lane_done debug-build).
+# build_jobs: the compile jobs of a build in a side lane of scripts/test (DROVN_SIDE; the lanes
+# named in DROVN_SIDE_LANES): while the debug build runs, a share of the memory it leaves, then a
+# share of all of it, shared by the side lanes still running (run_lanes says which have ended);
+# never more than jobs, never fewer than one.
 build_jobs() {
-  local n=$jobs
-  if [ -n "${DROVN_SIDE:-}" ]; then
-    if [ -e "$DROVN_LANES/debug-build" ]; then n=$((mem_jobs / 2)); else n=$(((mem_jobs - jobs) / 2)); fi
-    [ "$n" -le "$jobs" ] || n=$jobs
-    [ "$n" -ge 1 ] || n=1
-  fi
+  local running=0 lane n
+  for lane in $DROVN_SIDE_LANES; do
+    [ -e "$DROVN_LANES/ended-$lane" ] || running=$((running + 1))
+  done
+  [ "$running" -ge 1 ] || running=1
+  if [ -e "$DROVN_LANES/debug-build" ]; then n=$((mem_jobs / running)); else n=$(((mem_jobs - jobs) / running)); fi
+  [ "$n" -le "$jobs" ] || n=$jobs
+  [ "$n" -ge 1 ] || n=1
   printf '%s\n' "$n"
 }
 
@@ -388,7 +401,7 @@ lane_wait() {
 # run_lanes NAME:FUNCTION...: runs the functions at once, each in a shell of its own (a lane),
 # printing each line of a lane's output as it comes, after the lane's name. DROVN_LANES names a
 # directory the lanes share (lane_done, lane_wait); the span of each lane goes to the run's times
-# (timed). Every lane runs to its end; fails when any failed. Lanes left running when the script
+# (timed); a lane that ends leaves DROVN_LANES/ended-NAME. Every lane runs to its end; fails when any failed. Lanes left running when the script
 # is stopped are stopped.
 run_lanes() {
   local spec i status=0 failed="" width=0
@@ -406,7 +419,9 @@ run_lanes() {
       label=$(printf "%-${width}s |" "${names[i]}")
       ( set -e; export DROVN_LANE=${names[i]}; timed "the whole lane" "${functions[i]}" ) 2>&1 |
         while IFS= read -r line || [ -n "$line" ]; do printf '%s %s\n' "$label" "$line"; done
-      exit "${PIPESTATUS[0]}"
+      status=${PIPESTATUS[0]}
+      : >"$DROVN_LANES/ended-${names[i]}"
+      exit "$status"
     ) &
     pids[i]=$!
   done
