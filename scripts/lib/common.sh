@@ -53,7 +53,10 @@ show_times() {
     }'
 }
 
-# configure PRESET: configures a build, printing only what goes wrong.
+# configure PRESET: configures a build, printing only what goes wrong. The release build, optimised
+# by the training's counts, gets an empty count file (a header alone, as g++ writes one) for every
+# object file the training never compiled: g++ compiles it as with no file, but ccache, which
+# hashes the count file of each compile, caches it only when there is one.
 configure() {
   local log
   log=$(mktemp)
@@ -63,6 +66,19 @@ configure() {
     return 1
   fi
   rm -f "$log"
+  [ "$1" = release ] || return 0
+  local counts object header
+  counts=$(find build/release-train -name '*.gcda' -size +12c -print -quit 2>/dev/null)
+  [ -n "$counts" ] || return 0
+  header=$(mktemp)
+  head -c 12 "$counts" >"$header"
+  ninja -C build/release -t targets all | sed -nE 's/^(.*)\.o: CXX_COMPILER.*/\1/p' |
+    while IFS= read -r object; do
+      [ -e "build/release/$object.gcda" ] && continue
+      mkdir -p "$(dirname "build/release/$object")"
+      cp "$header" "build/release/$object.gcda"
+    done
+  rm -f "$header"
 }
 
 # train_release: the training of the optimised g++ build (the release preset), which lays out and
