@@ -9,10 +9,19 @@
 // root it is given, in the order their hooks should run). A member left empty is left out of the
 // scenes, except the interface factory's three templates, which every client needs.
 //
+// A screen of the main menu has its slot in menuScreens (MenuScreens, presentation/main_menu.h):
+// the kit builders fill every slot with its stand-in (app/headless/headless_client_kit.cpp), a
+// program's kit puts the real screen's template in the slots it has
+// (kit.menuScreens.shop = ShopScreen();), and the assembly builds the menu from its root and
+// whatever each slot holds, the real screen or the stand-in, and hands the menu its interface.
+// No screen patches another's tree.
+//
 // To hand in a new thing: one member below, in the block of the scene that holds it, with a
 // comment naming its root object and the interface the assembly finds on it; one line in
 // app/client_scenes.cpp where that scene is built (AddKitRoot); one line in each kit builder
-// (today app/headless/headless_client_kit.cpp).
+// (today app/headless/headless_client_kit.cpp). A new screen of the main menu: one slot in
+// MenuScreens and its line in MainMenuTemplate (presentation/main_menu.cpp), its stand-in in
+// HeadlessMenuScreens.
 
 #include <array>
 #include <cstdint>
@@ -20,12 +29,14 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/scenes.h"
+#include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
 
 struct ClientKit {
     // ----- the interface factory (UIFactory) of the menu scene: built once, on first request -----
-    Platform::Prefab mainMenuUI;   // a MainMenuUI (an IGameUI) at its root
+    Platform::Prefab mainMenuUI;   // the menu's root: a MainMenuUI (an IGameUI) at it, without its screens
+    MenuScreens menuScreens;       // the main menu's screens, each in its slot, built under or beside the root
     Platform::Prefab gameplayUI;   // a GameplayUI at its root; serves every battle
     Platform::Prefab tutorialUI;   // a TutorialUI at its root
 

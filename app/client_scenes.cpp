@@ -70,7 +70,8 @@ void AddMenuServices(Platform::Engine& engine, Platform::Scene& scene, const Cli
 }
 
 Platform::Ref<UIFactory> AddFactory(Platform::Scene& scene, const ClientKit& kit) {
-    return scene.CreateRoot("UIFactory").Add<UIFactory>(kit.mainMenuUI, kit.gameplayUI, kit.tutorialUI);
+    return scene.CreateRoot("UIFactory").Add<UIFactory>(MainMenuTemplate(kit.mainMenuUI, kit.menuScreens),
+                                                          kit.gameplayUI, kit.tutorialUI);
 }
 
 // What every battle scene holds beside its coordinator: the battle's log, the battlefield

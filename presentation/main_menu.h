@@ -298,4 +298,54 @@ public:
     bool scrollToDeals = false;
 };
 
+// ----- the screens of the main menu, each in its slot of the client's kit -----
+
+// One screen as the kit holds it: the template that builds it (the screen's interface on the root
+// it is given) and where the menu's assembly makes that root.
+struct ScreenTemplate {
+    enum class Place {
+        InMenu,       // a child of the menu's root, named after the slot
+        BesideMenu,   // beside the menu's root (same parent), named after the slot: it shows while
+                      // the menu is switched off, over a battle's end screen
+    };
+    Platform::Prefab make;
+    Place place = Place::InMenu;
+
+    explicit operator bool() const noexcept { return static_cast<bool>(make); }
+};
+
+// Every screen of the main menu by its slot. A slot's comment names the root the assembly makes
+// and the interface the menu finds there (its MainMenuUI member, for the screens the menu holds;
+// the others are reached by their class-wide instance). An empty slot is left out.
+struct MenuScreens {
+    ScreenTemplate battleScreen;       // "BattleScreenUI": BattleScreenUI (MainMenuUI::battleScreen)
+    ScreenTemplate chestPopup;         // "ChestPopupUI": ChestPopupUI (MainMenuUI::chestPopupUI)
+    ScreenTemplate unlockChestPopup;   // "UnlockChestPopup": UnlockChestPopup (MainMenuUI::unlockChestPopup)
+    ScreenTemplate crafting;           // "CraftingUI": CraftingUI (MainMenuUI::craftingUI)
+    ScreenTemplate deckBuilding;       // "DeckBuildingUI": DeckBuildingUI (MainMenuUI::deckBuilder)
+    ScreenTemplate infoPanel;          // "InfoPanelUI": InfoPanelUI (MainMenuUI::infoPanel)
+    ScreenTemplate tiers;              // "TierUI": TierUI (MainMenuUI::tierUI)
+    ScreenTemplate runeSelection;      // "RuneSelectionUI": RuneSelectionUI (MainMenuUI::runeSelectionUI)
+    ScreenTemplate challenges;         // "ChallengesUI": ChallengesUI (MainMenuUI::challengeUI)
+    ScreenTemplate clan;               // "ClanUI": ClanUI (MainMenuUI::clanScreen)
+    ScreenTemplate victoryReward;      // "VictoryRewardUI": VictoryRewardUI (MainMenuUI::victoryRewardUI)
+    ScreenTemplate loading;            // "LoadingUI": LoadingUI
+    ScreenTemplate login;              // "LoginUI": LoginUI
+    ScreenTemplate news;               // "NewsUI": NewsUI
+    ScreenTemplate options;            // "OptionsUI": OptionsUI
+    ScreenTemplate gamesService;       // "GPGSUI": GPGSUI
+    ScreenTemplate leaderboard;        // "LeaderboardUI": LeaderboardUI
+    ScreenTemplate headerStats;        // "HeaderStatAnimationUI": HeaderStatAnimationUI
+    ScreenTemplate cardRelease;        // "CardReleasePopup": CardReleasePopup
+    ScreenTemplate associateDevice;    // "AssociateDeviceUI": AssociateDeviceUI
+    ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
+    ScreenTemplate shop;               // "ShopUI": ShopUI
+    ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+};
+
+// The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),
+// then each screen of `screens` in slot order, its interface handed to the menu's member. A screen
+// whose template puts no such interface at its root is logged and left unbound.
+Platform::Prefab MainMenuTemplate(Platform::Prefab menu, MenuScreens screens);
+
 }  // namespace Quarrystone::Drovn::Game

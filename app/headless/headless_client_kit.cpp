@@ -28,7 +28,8 @@ Platform::Prefab Single() {
 
 ClientKit HeadlessClientKit() {
     ClientKit kit;
-    kit.mainMenuUI = HeadlessClientMainMenuTemplate();
+    kit.mainMenuUI = HeadlessClientMainMenuRoot();
+    kit.menuScreens = HeadlessMenuScreens();
     kit.gameplayUI = HeadlessGameplayTemplate();
     kit.tutorialUI = HeadlessTutorialTemplate();
     kit.loginUI = Toolkit::PrefabOf(
@@ -48,14 +49,22 @@ ClientKit HeadlessClientKit() {
 
 ClientKit ToolkitClientKit() {
     ClientKit kit = HeadlessClientKit();
-    kit.mainMenuUI = HeadlessClientMainMenuTemplate(false);
+    kit.menuScreens.infoPopup = {};
     kit.infoPopup = InfoPopupTemplate();
     kit.backButtons = Single<BackButtonProcessor>();
     return kit;
 }
 
 Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn) {
-    return Toolkit::PrefabOf(HeadlessMainMenuTree(infoPopupStandIn).Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
+    return HeadlessClientMainMenuTemplate(HeadlessMenuScreens(infoPopupStandIn));
+}
+
+Platform::Prefab HeadlessClientMainMenuTemplate(MenuScreens screens) {
+    return MainMenuTemplate(HeadlessClientMainMenuRoot(), std::move(screens));
+}
+
+Platform::Prefab HeadlessClientMainMenuRoot() {
+    return Toolkit::PrefabOf(HeadlessMainMenuRoot().Configure<HeadlessMainMenuUI>([](HeadlessMainMenuUI& menu) {
         Platform::Engine& engine = menu.engine();
         menu.registerWithCoordinator = [](PlayerModelCoordinator* coordinator, MainMenuUI& self) {
             if (coordinator) coordinator->mainMenu = self;

@@ -17,8 +17,11 @@ ClientKit HeadlessClientKit();
 // popup (drawn in placeholder art) and the back key in the menu scene; drovn-client's kit.
 ClientKit ToolkitClientKit();
 
-// The headless main menu template joined to the application, as the kit holds it (without the
-// information popup's stand-in when the kit brings the toolkit's own).
+// The headless main menu's root joined to the application, as the kit holds it (the screens are
+// the kit's menuScreens); and the menu assembled with every screen's stand-in (without the
+// information popup's when the kit brings the toolkit's own).
+Platform::Prefab HeadlessClientMainMenuRoot();
 Platform::Prefab HeadlessClientMainMenuTemplate(bool infoPopupStandIn = true);
+Platform::Prefab HeadlessClientMainMenuTemplate(MenuScreens screens);
 
 }  // namespace Quarrystone::Drovn::Game

@@ -112,11 +112,29 @@ void Place(RectTransform& child, int axis, float position, float size) {
     child.SetAnchoredPosition(anchored);
 }
 
-void Collect(GameObject& o, std::vector<LayoutGroup*>& out) {
+ContentSizeFitter* FitterOf(GameObject& o) {
+    auto* f = o.Find<ContentSizeFitter>();
+    return f && f->Enabled() ? f : nullptr;
+}
+
+// Groups and, apart, the fitters on objects without a group (a fitted group is fitted as its
+// sizes are measured).
+void Collect(GameObject& o, std::vector<LayoutGroup*>& out, std::vector<ContentSizeFitter*>& fitters) {
     if (!o.ActiveInHierarchy()) return;
     if (auto* g = GroupOf(o)) out.push_back(g);
+    else if (auto* f = FitterOf(o)) fitters.push_back(f);
     Transform& t = o.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).object(), out);
+    for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).object(), out, fitters);
+}
+
+void Fit(ContentSizeFitter& fitter, int axis) {
+    const ContentSizeFitter::FitMode mode = axis == 0 ? fitter.horizontalFit : fitter.verticalFit;
+    if (mode == ContentSizeFitter::FitMode::Unconstrained) return;
+    auto* rect = fitter.object().Find<RectTransform>();
+    if (!rect) return;
+    const Sizes s = SizesOf(*rect, axis, true, false);
+    rect->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis),
+                                    mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
 }
 
 }  // namespace
@@ -314,9 +332,12 @@ void RunLayouts(GameObject& root) {
     // One list kept for every pass (main thread only): a steady frame allocates nothing. A layout
     // run from inside one (a group's change hook) takes a list of its own.
     static std::vector<LayoutGroup*> kept;
+    static std::vector<ContentSizeFitter*> keptFitters;
     static bool running = false;
     std::vector<LayoutGroup*> own;
+    std::vector<ContentSizeFitter*> ownFitters;
     std::vector<LayoutGroup*>& groups = running ? own : kept;
+    std::vector<ContentSizeFitter*>& fitters = running ? ownFitters : keptFitters;
     const bool outer = !running;
     running = true;
     struct End {
@@ -326,10 +347,15 @@ void RunLayouts(GameObject& root) {
         }
     } end{outer};
     groups.clear();
-    Collect(root, groups);
-    if (groups.empty()) return;
+    fitters.clear();
+    Collect(root, groups, fitters);
+    if (groups.empty() && fitters.empty()) return;
     for (int axis = 0; axis < 2; ++axis) {
-        for (size_t i = groups.size(); i-- > 0;) groups[i]->CalculateAlong(axis);
+        for (ContentSizeFitter* f : fitters) Fit(*f, axis);
+        for (size_t i = groups.size(); i-- > 0;) {
+            groups[i]->CalculateAlong(axis);
+            if (ContentSizeFitter* f = FitterOf(groups[i]->object())) Fit(*f, axis);
+        }
         for (LayoutGroup* g : groups) g->SetChildrenAlong(axis);
     }
 }

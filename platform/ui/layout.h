@@ -114,7 +114,18 @@ private:
     void CellCounts(int count, int& columns, int& rows) const;
 };
 
-// Lays out every enabled group at and below `root` (active objects only).
+// Sizes its own rectangle, along each axis it fits, to what its content asks: its layout group's
+// totals, else its text's measured size (a LayoutElement on it overrides either). The group's own
+// sizes are measured first, so a list grows with its rows; a fitted rectangle inside a group that
+// controls its children's sizes is the group's to size.
+class ContentSizeFitter : public Component {
+public:
+    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+};
+
+// Lays out every enabled group and content-size fitter at and below `root` (active objects only).
 void RunLayouts(GameObject& root);
 
 }  // namespace Quarrystone::Platform

@@ -25,6 +25,10 @@ Node Holding(std::string name) {
     return std::move(Node(std::move(name)).With<T>());
 }
 
+// A screen's stand-in in its slot: built on the root the menu's assembly makes (a node named ""
+// keeps the slot's name).
+ScreenTemplate Screen(Node node) { return {Toolkit::PrefabOf(std::move(node))}; }
+
 // A popup handler that shows its screen's panel (the child "Panel") by activating it.
 void PanelHandler(Platform::GameObject& screen) {
     screen.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate;
@@ -46,11 +50,10 @@ Node BattlePageStandIn() {
                                      .Bind(&BattleScreenUI::chests)
                                      .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
                                          Target("Chest", {0, 0}).Bind(&ChestUnlockUI::chestUI)))));
-    return std::move(Holding<HeadlessBattleScreenUI>("BattleScreenUI")
+    return std::move(Holding<HeadlessBattleScreenUI>("")
                          .Stretch()
                          .Canvas(Platform::RenderMode::ScreenSpaceOverlay, 0)
                          .Scaler({1080, 1920}, 1)
-                         .Bind(&MainMenuUI::battleScreen)
                          .Children(Holding<HeadlessReplayUI>("ReplayUI").Bind(&BattleScreenUI::replayPopup),
                                    Node("VictoryPoints").Anchor(Toolkit::Anchor::Center).At({0, 700}).Size({300, 80})
                                        .Text("").Color({1, 1, 1, 0}).Bind(&BattleScreenUI::victoryPointAmtLabel),
@@ -75,50 +78,57 @@ Node ChallengeProgressStandIn() {
 
 }  // namespace
 
-Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn) {
-    Node menu = Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
-        BattlePageStandIn(),
-        Holding<HeadlessChestPopupUI>("ChestPopupUI").Bind(&MainMenuUI::chestPopupUI),
-        Holding<HeadlessUnlockChestPopup>("UnlockChestPopup").Bind(&MainMenuUI::unlockChestPopup),
-        Holding<HeadlessCraftingUI>("CraftingUI").Bind(&MainMenuUI::craftingUI),
-        Holding<HeadlessDeckBuildingUI>("DeckBuildingUI").Bind(&MainMenuUI::deckBuilder).Children(
-            Holding<HeadlessDeckBuildingSpellTabUI>("DeckBuildingSpellTabUI").Bind(&DeckBuildingUI::spellTabUI),
-            Holding<HeadlessDeckBuildingWarriorTabUI>("DeckBuildingWarriorTabUI").Bind(&DeckBuildingUI::warriorTabUI)),
-        Holding<HeadlessInfoPanelUI>("InfoPanelUI").Bind(&MainMenuUI::infoPanel),
-        Holding<HeadlessTierUI>("TierUI").Bind(&MainMenuUI::tierUI),
-        Holding<HeadlessRuneSelectionUI>("RuneSelectionUI").Bind(&MainMenuUI::runeSelectionUI)
-            .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
-                Node("Panel").Bind(&PopupHandler::disabler),
-                Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)),
-        Holding<HeadlessChallengesUI>("ChallengesUI").Bind(&MainMenuUI::challengeUI).Children(
-            ChallengeProgressStandIn()),
-        Holding<HeadlessClanUI>("ClanUI").Bind(&MainMenuUI::clanScreen).Children(
-            Holding<HeadlessClanHubUI>("ClanHubUI").Bind(&ClanUI::clanHub).Children(
-                Holding<HeadlessClanReplayPopupUI>("ClanReplayPopupUI").Bind(&ClanHubUI::replayPopup)),
-            Holding<HeadlessBrowseClansUI>("BrowseClansUI").Bind(&ClanUI::clanBrowser),
-            Holding<HeadlessClanInfoUI>("ClanInfoUI").Bind(&ClanUI::clanInfo)),
-        Holding<HeadlessVictoryRewardUI>("VictoryRewardUI").Active(false).Bind(&MainMenuUI::victoryRewardUI),
-        Holding<HeadlessLoadingUI>("LoadingUI"),
-        Holding<HeadlessLoginUI>("LoginUI").Children(Node("LoginPanel").Active(false).Bind(&LoginUI::disabler)),
-        Holding<HeadlessNewsUI>("NewsUI"),
-        Holding<HeadlessOptionsUI>("OptionsUI"),
-        Holding<HeadlessGPGSUI>("GPGSUI"),
-        Holding<HeadlessLeaderboardUI>("LeaderboardUI").Template(PanelHandler).Bind(&LeaderboardUI::disabler)
-            .Children(Node("Panel").Bind(&PopupHandler::disabler)),
-        Holding<HeadlessHeaderStatAnimationUI>("HeaderStatAnimationUI"),
-        Holding<HeadlessCardReleasePopup>("CardReleasePopup"),
-        Holding<HeadlessAssociateDeviceUI>("AssociateDeviceUI"),
-        Holding<HeadlessNotEnoughGemsPopup>("NotEnoughGemsPopup"),
-        Holding<HeadlessShopUI>("ShopUI"),
+Toolkit::Node HeadlessMainMenuRoot() {
+    return std::move(Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
         // A button that starts a server request, switched off while one is pending.
         Node("ServerButton").With<Platform::Button>().With<ButtonLimiter>(),
-        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o); }));
-    if (infoPopupStandIn) menu.Children(Holding<HeadlessInfoPopupUI>("InfoPopupUI"));
-    return menu;
+        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o); })));
+}
+
+MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
+    MenuScreens s;
+    s.battleScreen = Screen(BattlePageStandIn());
+    s.chestPopup = Screen(Holding<HeadlessChestPopupUI>(""));
+    s.unlockChestPopup = Screen(Holding<HeadlessUnlockChestPopup>(""));
+    s.crafting = Screen(Holding<HeadlessCraftingUI>(""));
+    s.deckBuilding = Screen(Holding<HeadlessDeckBuildingUI>("").Children(
+        Holding<HeadlessDeckBuildingSpellTabUI>("DeckBuildingSpellTabUI").Bind(&DeckBuildingUI::spellTabUI),
+        Holding<HeadlessDeckBuildingWarriorTabUI>("DeckBuildingWarriorTabUI").Bind(&DeckBuildingUI::warriorTabUI)));
+    s.infoPanel = Screen(Holding<HeadlessInfoPanelUI>(""));
+    s.tiers = Screen(Holding<HeadlessTierUI>(""));
+    s.runeSelection = Screen(Holding<HeadlessRuneSelectionUI>("")
+        .Template(PanelHandler).Bind(&RuneSelectionUI::popupHandler).Children(
+            Node("Panel").Bind(&PopupHandler::disabler),
+            Holding<HeadlessRuneInfoUI>("RuneInfoUI").Bind(&RuneSelectionUI::runeInfoPopup)));
+    s.challenges = Screen(Holding<HeadlessChallengesUI>("").Children(ChallengeProgressStandIn()));
+    s.clan = Screen(Holding<HeadlessClanUI>("").Children(
+        Holding<HeadlessClanHubUI>("ClanHubUI").Bind(&ClanUI::clanHub).Children(
+            Holding<HeadlessClanReplayPopupUI>("ClanReplayPopupUI").Bind(&ClanHubUI::replayPopup)),
+        Holding<HeadlessBrowseClansUI>("BrowseClansUI").Bind(&ClanUI::clanBrowser),
+        Holding<HeadlessClanInfoUI>("ClanInfoUI").Bind(&ClanUI::clanInfo)));
+    s.victoryReward = Screen(Holding<HeadlessVictoryRewardUI>("").Active(false));
+    s.loading = Screen(Holding<HeadlessLoadingUI>(""));
+    s.login = Screen(Holding<HeadlessLoginUI>("").Children(Node("LoginPanel").Active(false).Bind(&LoginUI::disabler)));
+    s.news = Screen(Holding<HeadlessNewsUI>(""));
+    s.options = Screen(Holding<HeadlessOptionsUI>(""));
+    s.gamesService = Screen(Holding<HeadlessGPGSUI>(""));
+    s.leaderboard = Screen(Holding<HeadlessLeaderboardUI>("").Template(PanelHandler).Bind(&LeaderboardUI::disabler)
+        .Children(Node("Panel").Bind(&PopupHandler::disabler)));
+    s.headerStats = Screen(Holding<HeadlessHeaderStatAnimationUI>(""));
+    s.cardRelease = Screen(Holding<HeadlessCardReleasePopup>(""));
+    s.associateDevice = Screen(Holding<HeadlessAssociateDeviceUI>(""));
+    s.notEnoughGems = Screen(Holding<HeadlessNotEnoughGemsPopup>(""));
+    s.shop = Screen(Holding<HeadlessShopUI>(""));
+    if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
+    return s;
 }
 
 Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn) {
-    return Toolkit::PrefabOf(HeadlessMainMenuTree(infoPopupStandIn));
+    return HeadlessMainMenuTemplate(HeadlessMenuScreens(infoPopupStandIn));
+}
+
+Platform::Prefab HeadlessMainMenuTemplate(MenuScreens screens) {
+    return MainMenuTemplate(Toolkit::PrefabOf(HeadlessMainMenuRoot()), std::move(screens));
 }
 
 Platform::Prefab HeadlessGameplayTemplate() {

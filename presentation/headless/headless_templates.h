@@ -18,16 +18,24 @@
 //   tutorial:     root HeadlessTutorialUI with its click blocker (inactive).
 //   services:     the audio manager and the battlefield loader.
 //
-// Each is built with the screen builder, the stand-ins' references bound as the tree is built;
-// the main menu's tree is also given as a node, for a user that adds to it.
+// Each is built with the screen builder, the stand-ins' references bound as the tree is built; the
+// main menu is its root and its screens' slots (presentation/main_menu.h), which a kit fills
+// with the real screens where it has them.
 
 #include "platform/engine/game_object.h"
+#include "presentation/main_menu.h"
 #include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
-Toolkit::Node HeadlessMainMenuTree(bool infoPopupStandIn = true);
+// The main menu's root without its screens (the HeadlessMainMenuUI, the server button, the sprite
+// manager), and a stand-in in every slot of its screens (the information popup's left empty when
+// the kit brings the toolkit's own).
+Toolkit::Node HeadlessMainMenuRoot();
+MenuScreens HeadlessMenuScreens(bool infoPopupStandIn = true);
+// The two assembled (MainMenuTemplate); or the root with the screens given.
 Platform::Prefab HeadlessMainMenuTemplate(bool infoPopupStandIn = true);
+Platform::Prefab HeadlessMainMenuTemplate(MenuScreens screens);
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();
 Platform::Prefab HeadlessPresentationServices();

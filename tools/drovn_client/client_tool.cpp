@@ -67,7 +67,7 @@ struct BadArguments : std::runtime_error {
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
-    kit.mainMenuUI = Game::WithVictoryRewardUI(kit.mainMenuUI);
+    kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -8,16 +8,15 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/rune_factory.h"
 #include "lockstep/simulation/lockstep_simulation.h"
-#include "rules/battle_ruleset.h"
 #include "platform/text/localization.h"
 #include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
-#include "ui/battle/battle_tweens.h"
+#include "rules/battle_ruleset.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
-#include "ui/toolkit/ui_tweens.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -303,7 +302,7 @@ Platform::Routine BattleClock::GateRoutine() {
     if (getReadyText) {
         getReadyText->object().SetActive(true);
         getReadyText->transform().SetLocalScale({0.25f, 1, 1});
-        BattleTweens::ScaleX(tweens, getReadyText->transform(), 1.0f, gateOpenDelay * 0.5f).SetEase(Ease::OutBack);
+        TweenScaleX(tweens, getReadyText->transform(), 1.0f, gateOpenDelay * 0.5f).SetEase(Ease::OutBack);
     }
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayUISound(gatesSfx, 1.0f);
     co_await Platform::WaitSeconds(gateOpenDelay);

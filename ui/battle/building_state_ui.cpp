@@ -171,72 +171,56 @@ void BuildingStateUI::ShowOrbs(Platform::Image& marker, int32_t count) {
 
 namespace {
 
-Platform::Image& StripBlip(Platform::GameObject& row, const char* name, float x, Platform::Color color) {
-    Platform::GameObject& holder = row.AddChild(name);
-    Platform::RectTransform& r = Platform::RectOf(holder);
-    r.SetAnchors({0, 0.5f}, {0, 0.5f});
-    r.SetSizeDelta({56, 44});
-    r.SetAnchoredPosition({x, 0});
-    Platform::GameObject& fill = holder.AddChild("Fill");
-    Platform::RectOf(fill).Stretch();
-    Platform::Image& image = fill.Add<Platform::Image>();
-    image.color = color;
-    image.raycastTarget = false;
-    image.type = Platform::Image::Type::Filled;
-    image.fillMethod = Platform::Image::FillMethod::Horizontal;
-    image.SetFillAmount(1.0f);
-    return image;
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using B = BuildingStateUI;
+using Blips = std::array<Platform::Ref<Platform::Image>, 2> B::*;
+
+// A building's marker: a holder at its place along the row, the fill over it.
+Node StripBlip(const BuildingStripLook& l, const char* name, float x, Platform::Color color, Node fill) {
+    return std::move(Node(name).Anchors(Anchor::Left, Anchor::Left).Size(l.blipSize).At({x, 0}).Children(
+        std::move(fill.Stretch().Image(color).Hits(false).Fill(Platform::Image::FillMethod::Horizontal, 0, 1))));
 }
 
-Platform::Text& StripScoreLabel(Platform::GameObject& row, const char* name) {
-    Platform::GameObject& o = row.AddChild(name);
-    Platform::RectTransform& r = Platform::RectOf(o);
-    r.SetAnchors({1, 0.5f}, {1, 0.5f});
-    r.SetSizeDelta({50, 50});
-    r.SetAnchoredPosition({-25, 0});
-    Platform::Text& text = o.Add<Platform::Text>();
-    text.fontSize = 36;
-    text.alignment = Platform::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    text.SetText("0");
-    return text;
+// A side's row: castle, fore tower and back tower from the left, the score at the right.
+Node StripRow(const BuildingStripLook& l, const char* name, float y, Platform::Color color,
+              Platform::Ref<Platform::Image> B::*castle, Blips towers, Platform::Ref<Platform::Text> B::*score) {
+    return std::move(
+        Node(name)
+            .Anchors(Anchor::TopLeft, Anchor::TopRight)
+            .Pivot(Anchor::Top)
+            .Size({0, l.rowHeight})
+            .At({0, y})
+            .Children(StripBlip(l, "Castle", l.castleX, color, std::move(Node("Fill").Bind(castle))),
+                      StripBlip(l, "ForeTower", l.foreTowerX, color, std::move(Node("Fill").Bind(towers, 1))),
+                      StripBlip(l, "BackTower", l.backTowerX, color, std::move(Node("Fill").Bind(towers, 0))),
+                      Node("Score")
+                          .Anchors(Anchor::Right, Anchor::Right)
+                          .Size(l.scoreSize)
+                          .At(l.scoreAt)
+                          .Text("0")
+                          .FontSize(l.scoreFontSize)
+                          .Align(Platform::TextAnchor::MiddleCenter)
+                          .Hits(false)
+                          .Bind(score)));
 }
 
 }  // namespace
 
-BuildingStateUI& BuildBuildingStateStrip(Platform::GameObject& parent,
-                                         const Platform::Ref<Platform::RectTransform>& boostTarget) {
-    Platform::GameObject& strip = parent.AddChild("BuildingState");
-    Platform::RectTransform& rect = Platform::RectOf(strip);
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});   // under the opponent's header, between the rune and kingdom panels
-    rect.SetPivot({0.5f, 1});
-    rect.SetSizeDelta({300, 130});
-    rect.SetAnchoredPosition({0, -170});
-    BuildingStateUI& ui = strip.Add<BuildingStateUI>();
-    const Platform::Color red{0.9f, 0.25f, 0.2f, 1}, blue{0.25f, 0.5f, 1, 1};
-    const auto row = [&](const char* name, float y) -> Platform::GameObject& {
-        Platform::GameObject& o = strip.AddChild(name);
-        Platform::RectTransform& r = Platform::RectOf(o);
-        r.SetAnchors({0, 1}, {1, 1});
-        r.SetPivot({0.5f, 1});
-        r.SetSizeDelta({0, 60});
-        r.SetAnchoredPosition({0, y});
-        return o;
-    };
+Toolkit::Node BuildingStateStrip(BuildingStripLook l) {
     // The opponent's buildings above, the local player's below, castle first.
-    Platform::GameObject& theirs = row("Opponent", 0);
-    ui.opponentCastleBlip = StripBlip(theirs, "Castle", 35, red);
-    ui.opponentTowerBlips[1] = StripBlip(theirs, "ForeTower", 100, red);
-    ui.opponentTowerBlips[0] = StripBlip(theirs, "BackTower", 165, red);
-    ui.bluePlayerScore = StripScoreLabel(theirs, "Score");
-    Platform::GameObject& mine = row("Player", -68);
-    ui.playerCastleBlip = StripBlip(mine, "Castle", 35, blue);
-    ui.playerTowerBlips[1] = StripBlip(mine, "ForeTower", 100, blue);
-    ui.playerTowerBlips[0] = StripBlip(mine, "BackTower", 165, blue);
-    ui.redPlayerScore = StripScoreLabel(mine, "Score");
-    ui.manaBoost = MedalEffectTemplate({0.3f, 0.95f, 1.0f, 1.0f});
-    ui.manaBoostTarget = boostTarget;
-    return ui;
+    return std::move(Node("BuildingState")
+                         .Anchor(Anchor::Top)
+                         .Size(l.size)
+                         .At(l.at)
+                         .With<BuildingStateUI>()
+                         .Configure<BuildingStateUI>([boost = l.manaBoostColor](BuildingStateUI& ui) {
+                             ui.manaBoost = MedalEffectTemplate(boost);
+                         })
+                         .Children(StripRow(l, "Opponent", 0, l.opponentColor, &B::opponentCastleBlip,
+                                            &B::opponentTowerBlips, &B::bluePlayerScore),
+                                   StripRow(l, "Player", l.playerRowY, l.playerColor, &B::playerCastleBlip,
+                                            &B::playerTowerBlips, &B::redPlayerScore)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -5,6 +5,8 @@
 // for the fore tower, three for the back tower, once per battle; none for towers that had fallen
 // before the strip was bound). It polls the battle once per rendered frame and only reads it.
 
+#include <glm/vec2.hpp>
+
 #include <array>
 #include <cstdint>
 
@@ -12,6 +14,7 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -51,7 +54,20 @@ private:
     void ShowOrbs(Platform::Image& marker, int32_t count);
 };
 
-// The strip in placeholder art under `parent` (top centre), its orbs flying to `boostTarget`.
-BuildingStateUI& BuildBuildingStateStrip(Platform::GameObject& parent, const Platform::Ref<Platform::RectTransform>& boostTarget);
+// The placeholder strip's sizes, places and colours (y up, from the top centre of its parent).
+struct BuildingStripLook {
+    glm::vec2 at{0, -170}, size{300, 130};   // under the opponent's header, between the rune and kingdom panels
+    float rowHeight = 60, playerRowY = -68;
+    glm::vec2 blipSize{56, 44};
+    float castleX = 35, foreTowerX = 100, backTowerX = 165;
+    glm::vec2 scoreAt{-25, 0}, scoreSize{50, 50};
+    float scoreFontSize = 36;
+    Platform::Color opponentColor{0.9f, 0.25f, 0.2f, 1}, playerColor{0.25f, 0.5f, 1, 1};
+    Platform::Color manaBoostColor{0.3f, 0.95f, 1.0f, 1.0f};
+};
+
+// The strip in placeholder art (top centre of its parent); the hub that holds it gives it its
+// manaBoostTarget.
+Toolkit::Node BuildingStateStrip(BuildingStripLook look = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -13,8 +13,8 @@
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -7,10 +7,9 @@
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/widgets.h"
-#include "ui/battle/battle_tweens.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -94,7 +93,7 @@ void Emote::AlignHorizontally(int32_t tweenPosIndex, int32_t activeTweens) {
     if (!rectTrans) return;
     const float x = horizontalTweenSpacing * static_cast<float>(tweenPosIndex) -
                     horizontalTweenSpacing * static_cast<float>(activeTweens - 1) / 2.0f;
-    horizontalTween = BattleTweens::AnchoredX(Platform::Tweens::Of(engine()), *rectTrans, x, horizontalTweenDuration)
+    horizontalTween = TweenAnchoredX(Platform::Tweens::Of(engine()), *rectTrans, x, horizontalTweenDuration)
                           .SetEase(horizontalTweenEase);
 }
 

@@ -14,11 +14,10 @@
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
-#include "ui/battle/battle_tweens.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -62,25 +61,6 @@ bool ChallengeBracket(BattleRelayGameCoordinator* relay) {
 }
 
 }  // namespace
-
-// ----- the sequence's builder -----
-
-void EndGameUI::Builder::At(float at, const Platform::Tween& tween, std::string what) {
-    const float duration = tween.Duration(true) + 0.0f;
-    sequence.Insert(at, tween);
-    lastAt = at;
-    end = std::max(end, at + duration);
-    if (log) log->push_back({std::move(what), at, duration});
-}
-void EndGameUI::Builder::Append(const Platform::Tween& tween, std::string what) { At(end, tween, std::move(what)); }
-void EndGameUI::Builder::Join(const Platform::Tween& tween, std::string what) { At(lastAt, tween, std::move(what)); }
-void EndGameUI::Builder::Pause(float seconds) {
-    // A step joined right after a pause starts with the pause.
-    lastAt = end;
-    sequence.AppendInterval(seconds);
-    end += seconds;
-    if (log) log->push_back({"pause", lastAt, seconds});
-}
 
 // ----- helpers -----
 
@@ -174,7 +154,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     if (outcomeLabel) {
         outcomeLabel->SetText(Localized("Match Over"));
         outcomeLabel->transform().SetLocalScale({0.4f, 1, 1});
-        b.Append(BattleTweens::ScaleX(tweens, outcomeLabel->transform(), 1, 0.3f).SetEase(Ease::OutBack),
+        b.Append(TweenScaleX(tweens, outcomeLabel->transform(), 1, 0.3f).SetEase(Ease::OutBack),
                  "Match Over");
     }
     b.Pause(1.2f);
@@ -185,7 +165,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
     if (opponentSurrendered && surrenderedLabel) {
         surrenderedLabel->object().SetActive(true);
         surrenderedLabel->transform().SetLocalScale({0, 1, 1});
-        b.Append(BattleTweens::ScaleX(tweens, surrenderedLabel->transform(), 1, 0.3f).SetEase(Ease::OutBack),
+        b.Append(TweenScaleX(tweens, surrenderedLabel->transform(), 1, 0.3f).SetEase(Ease::OutBack),
                  "surrendered");
         b.Pause(1.7f);
     }
@@ -199,7 +179,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
         if (!label) return;
         if (CanvasGroup* group = GroupOf(label)) b.Join(TweenAlpha(tweens, *group, 0, 0.3f), what + " fades");
         Platform::Transform* t = &label->transform();
-        b.Join(BattleTweens::ScaleX(tweens, *t, 0.4f, 0.3f).SetEase(Ease::InBack).OnComplete([t] {
+        b.Join(TweenScaleX(tweens, *t, 0.4f, 0.3f).SetEase(Ease::InBack).OnComplete([t] {
             t->SetLocalScale({1, 1, 1});
         }),
                what + " narrows");
@@ -213,7 +193,7 @@ void EndGameUI::Initialize(GameplayHud* parentUI, GameSimulationContext* context
         container->SetAnchoredPosition({fromX, container->anchoredPosition().y});
         container->object().SetActive(false);
         Platform::GameObject* shown = &container->object();
-        b.Join(BattleTweens::AnchoredX(tweens, *container, 0, playerInfoSlideDuration)
+        b.Join(TweenAnchoredX(tweens, *container, 0, playerInfoSlideDuration)
                    .SetEase(playerInfoSlideEase)
                    .OnStart([shown] { shown->SetActive(true); }),
                what);
@@ -471,8 +451,8 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
         if (auto* rect = rectOf(towerRight)) rect->SetAnchoredPosition({towerShieldOffset1, rect->anchoredPosition().y});
         shieldIn(*towerRight, effectOf(playerTowerRightEffect, opponentTowerRightEffect), towerSound, "right shield");
         if (auto* left = rectOf(towerLeft)) {
-            b.Join(BattleTweens::AnchoredX(tweens, *left, -towerShieldOffset1, shieldFadeDuration), side + "left shield spreads");
-            b.Join(BattleTweens::RotationZ(tweens, towerLeft->transform(), 15, shieldFadeDuration), side + "left shield turns");
+            b.Join(TweenAnchoredX(tweens, *left, -towerShieldOffset1, shieldFadeDuration), side + "left shield spreads");
+            b.Join(TweenRotationZ(tweens, towerLeft->transform(), 15, shieldFadeDuration), side + "left shield turns");
         }
     }
     if (n >= 3 && castle) {
@@ -480,9 +460,9 @@ Platform::Sequence EndGameUI::GetShieldDisplaySequence(int32_t n, CanvasGroup* t
         shieldIn(*castle, effectOf(playerCastleEffect, opponentCastleEffect),
                  isPlayer ? castleShieldBlueSound : castleShieldRedSound, "castle shield");
         if (auto* left = rectOf(towerLeft))
-            b.Join(BattleTweens::AnchoredX(tweens, *left, -towerShieldOffset2, shieldFadeDuration), side + "towers spread");
+            b.Join(TweenAnchoredX(tweens, *left, -towerShieldOffset2, shieldFadeDuration), side + "towers spread");
         if (auto* right = rectOf(towerRight))
-            b.Join(BattleTweens::AnchoredX(tweens, *right, towerShieldOffset2, shieldFadeDuration), side + "towers spread");
+            b.Join(TweenAnchoredX(tweens, *right, towerShieldOffset2, shieldFadeDuration), side + "towers spread");
     }
     return b.sequence;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/widgets.h"
 #include "presentation/battle_interface.h"
 #include "rules/session_payloads.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -33,11 +34,7 @@ class EndGameUI : public Platform::Component, public IEndGameUI {
 public:
     enum class WinState : int32_t { Win = 0, Loss = 1, Draw = 2 };
 
-    struct Step {
-        std::string what;
-        float at = 0;         // seconds from the sequence's start
-        float duration = 0;
-    };
+    using Step = Toolkit::TimelineStep;
 
     void Initialize(GameplayHud* parentUI, GameSimulationContext* context, int32_t playerId, WinState winState,
                     const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload);
@@ -106,17 +103,7 @@ protected:
     void OnCreate() override;
 
 private:
-    // The sequence being built with its cursor: where the next appended step starts and where a
-    // joined one does (the start of the last step or pause).
-    struct Builder {
-        Platform::Sequence sequence;
-        std::vector<Step>* log = nullptr;
-        float end = 0, lastAt = 0;
-        void Append(const Platform::Tween& tween, std::string what);
-        void Join(const Platform::Tween& tween, std::string what);
-        void Pause(float seconds);
-        void At(float at, const Platform::Tween& tween, std::string what);
-    };
+    using Builder = Toolkit::Timeline;
     void FillBanner(const SharedDataDefinitions::PlayerProfile* profile, Platform::Text* name, Platform::Text* clan,
                     Platform::Image* border, Platform::Image* clanBackground, Platform::Image* icon, Platform::Image* flag,
                     Platform::RectTransform* plate);

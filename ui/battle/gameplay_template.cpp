@@ -1,24 +1,28 @@
 #include "ui/battle/gameplay_template.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "ui/battle/battle_clock.h"
+#include "ui/battle/building_state_ui.h"
 #include "ui/battle/card_playable_zone.h"
 #include "ui/battle/card_reticles.h"
 #include "ui/battle/card_ui.h"
-#include "ui/battle/building_state_ui.h"
 #include "ui/battle/emote_template.h"
 #include "ui/battle/end_game_template.h"
 #include "ui/battle/gameplay_hud.h"
-#include "ui/battle/hud_template_parts.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/battle/hud_flights.h"
+#include "ui/battle/hud_template_parts.h"
+#include "ui/battle/kingdom_benefit_ui.h"
 #include "ui/battle/opponent_card_ui.h"
+#include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/toolkit/builder.h"
 #include "ui/toolkit/motion_behaviours.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -26,383 +30,374 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using namespace Platform;
-using HudParts::Filled;
-using HudParts::Placed;
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
+using H = GameplayHud;
+using HudParts::At;
+using HudParts::Place;
+using HudParts::Label;
+using HudParts::Tint;
+using HudParts::Zero;
 
-RectTransform& Stretched(GameObject& object) {
-    RectTransform& rect = RectOf(object);
-    rect.Stretch();
-    return rect;
+// What the parts built after the description hang on.
+struct GameplayParts {
+    Ref<GameObject> playfield;
+    Ref<RectTransform> runeFlightTarget;
+};
+
+Node Card(const GameplayLayout& l, int i) {
+    return std::move(At("Card" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
+                        {static_cast<float>(i - 1) * l.cardSpacing, 0}, {l.cardWidth, l.cardHeight})
+                         .Group()
+                         .Image(l.cardColor)
+                         .With<CardUI>()
+                         .Configure<CardUI>([i, color = l.cardColor](CardUI& card) {
+                             card.cardIndex = i;
+                             card.artColor = color;
+                         })
+                         .BindAbove(&CardUI::gameUI)
+                         .Bind(&CardUI::uiTrans)
+                         .Bind(&CardUI::uiCanvG)
+                         .Bind(&CardUI::borderCanvasGroup)
+                         .Bind(&CardUI::cardArt)
+                         .Bind(&H::cardDisplays, static_cast<std::size_t>(i))
+                         .Children(Label("Cost", l.cardCost).Bind(&CardUI::manaCostText),
+                                   Label("Title", l.cardTitle).Bind(&CardUI::titleText),
+                                   At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.cardWidth, l.cardGlowHeight})
+                                       .Image(l.manaGlowColor)
+                                       .Hits(false)
+                                       .Bind(&CardUI::manaGlow)));
 }
 
-Text& GameplayLabel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-            int fontSize = 40) {
-    GameObject& object = parent.AddChild(name);
-    Placed(object, anchor, {0.5f, 0.5f}, position, size);
-    Text& text = object.Add<Text>();
-    text.fontSize = fontSize;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
+// A troop button: the portrait, its darkening, the mana glow, the radial of the missing mana (on a
+// holder of its own that takes the punch when the troop becomes affordable), the landing flashes
+// and the tutorial's frame.
+Node SpawnButton(const GameplayLayout& l, int i) {
+    const auto flash = [&](const char* name, Color color, Ref<UIFlasher> SpawnUnitButton::*member) {
+        return std::move(Tint(name, color)
+                             .With<UIFlasher>()
+                             .Configure<UIFlasher>([alpha = l.flashAlpha](UIFlasher& f) { f.targetAlpha = alpha; })
+                             .Bind(member));
+    };
+    return std::move(
+        At("Spawn" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
+           {(static_cast<float>(i) - 1.5f) * l.buttonSpacing, 0}, {l.buttonSize, l.buttonSize})
+            .Image(l.spawnColor)
+            .Button()
+            .With<SpawnUnitButton>()
+            .Bind(&SpawnUnitButton::myButton)
+            .Bind(&SpawnUnitButton::portrait)
+            .Bind(&H::spawnButtons)
+            .Children(Label("Cost", l.spawnCost).Bind(&SpawnUnitButton::manaCostText),
+                      Tint("Darken", l.spawnDarken).Active(false).Bind(&SpawnUnitButton::portraitDarken),
+                      At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.buttonSize, l.spawnGlowHeight})
+                          .Image(l.manaGlowColor)
+                          .Hits(false)
+                          .Bind(&SpawnUnitButton::manaGlow),
+                      Node("Radial").Stretch().Children(
+                          Tint("Cooldown", l.spawnCooldown)
+                              .Fill(Image::FillMethod::Radial360, 0, 0)
+                              .Bind(&SpawnUnitButton::portraitCooldown)),
+                      flash("SuccessFlash", l.successFlash, &SpawnUnitButton::successFlash),
+                      flash("FailFlash", l.failFlash, &SpawnUnitButton::failFlash),
+                      Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight)));
 }
 
-// A bar of the time display: a slider over the whole rectangle with its fill (shown or not) and a
-// marker handle.
-Slider& TimeBar(GameObject& parent, const std::string& name, bool fill, Color color) {
-    GameObject& object = parent.AddChild(name);
-    Stretched(object);
-    Slider& slider = object.Add<Slider>();
-    slider.interactable = false;
-    if (fill) {
-        GameObject& fillObject = object.AddChild("Fill");
-        Stretched(fillObject);
-        Filled(fillObject, color, false);
-        slider.fillRect = RectOf(fillObject);
-    } else {
-        GameObject& handle = object.AddChild("Handle");
-        Placed(handle, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 34});
-        Filled(handle, color, false);
-        slider.handleRect = RectOf(handle);
+// The mana bar above the hand, clear of a staged card, and beside and above it the count with the
+// speed-boost marker and the low-mana warning. The ten crystals are a lit frame behind a filling
+// crystal each; the low-mana border lies over them.
+std::vector<Node> ManaBar(const GameplayLayout& l) {
+    const float slot = l.manaBarWidth / 10.0f;
+    std::vector<Node> slots;
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec2 at{slot * (static_cast<float>(i) + 0.5f), 0};
+        const auto index = static_cast<std::size_t>(i);
+        slots.push_back(At("Slot" + std::to_string(i + 1), Anchor::Left, Anchor::Center, at,
+                           {slot - l.manaSlotInset.x, l.manaSlotInset.y})
+                            .Image(l.manaSlotColor)
+                            .Hits(false)
+                            .Active(false)
+                            .Bind(&H::filledManaSlots, index));
+        slots.push_back(At("Crystal" + std::to_string(i + 1), Anchor::Left, Anchor::Center, at,
+                           {slot - l.manaCrystalInset.x, l.manaCrystalInset.y})
+                            .Image(l.manaCrystalColor)
+                            .Hits(false)
+                            .Fill(Image::FillMethod::Vertical, 0, 0)
+                            .Bind(&H::manaCrystalFill, index));
     }
-    return slider;
+    slots.push_back(Tint("ManaFullBar", l.manaFullBarColor)
+                        .Active(false)
+                        .Bind(&H::manaFullBar)
+                        .Children(At("Shine", Anchor::Left, Anchor::Center, Zero, l.manaShineSize)
+                                      .Image(l.manaShineColor)
+                                      .Hits(false)
+                                      .Bind(&H::manaFullShine1)));
+    slots.push_back(At("ManaFullCrystal", Anchor::Right, Anchor::Center, l.manaFullCrystalAt, l.manaFullCrystalSize)
+                        .Image(l.manaFullCrystalColor)
+                        .Hits(false)
+                        .Active(false)
+                        .Bind(&H::manaFullCrystal));
+    slots.push_back(Node("LowManaBorder")
+                        .Anchors(Anchor::BottomLeft, Anchor::TopRight)
+                        .Pivot(Anchor::Left)
+                        .Size(Zero)
+                        .At(Zero)
+                        .Image(l.lowManaBorderColor)
+                        .Hits(false)
+                        .Group(0, true, false)
+                        .Bind(&H::lowManaBorderRect)
+                        .Bind(&H::lowManaBorderGroup));
+
+    std::vector<Node> nodes;
+    nodes.push_back(std::move(At("ManaBar", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY},
+                                 {l.manaBarWidth, l.manaBarHeight})
+                                  .Image(l.manaBarColor)
+                                  .Hits(false)
+                                  .Children(std::move(slots))));
+    nodes.push_back(At("ManaCount", Anchor::Bottom, Anchor::Center,
+                       {-l.manaBarWidth / 2 + l.manaCountFromBar.x, l.manaBarBaseY + l.manaCountFromBar.y},
+                       l.manaCountSize)
+                        .Image(l.manaCountColor)
+                        .Hits(false)
+                        .Bind(&H::manaTotalContainer)
+                        .Children(Label("Mana", {Anchor::Center, Zero, l.manaCountSize, l.manaCountFontSize}, "0")
+                                      .Bind(&H::currentManaText),
+                                  At("SpeedBoost", Anchor::Top, Anchor::Bottom, l.speedBoostAt, l.speedBoostSize)
+                                      .Image(l.speedBoostColor)
+                                      .Hits(false)
+                                      .Active(false)
+                                      .Bind(&H::manaSpeedBoost)));
+    nodes.push_back(At("LowManaWarning", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY + l.lowManaWarningAbove},
+                       l.lowManaWarningSize)
+                        .Image(l.lowManaWarningColor)
+                        .Hits(false)
+                        .Group(0, true, false)
+                        .Bind(&H::lowManaWarning));
+    return nodes;
+}
+
+// Both rune buttons and both kingdom panels, handed to the display and its clock. The kingdom
+// panels start hidden: nothing in a battle initializes them.
+std::vector<Node> RunePanels(const GameplayLayout& l) {
+    const BattleRunePanelsLayout& at = l.runePanels;
+    const glm::vec2 rune{l.runeLook.buttonSize}, kingdom{l.kingdomLook.iconSize};
+    std::vector<Node> nodes;
+    nodes.push_back(At("RuneFlightTarget", Anchor::Center, Anchor::Center, at.flightTargetAt, at.flightTargetSize)
+                        .Bind(&GameplayParts::runeFlightTarget));
+    nodes.push_back(Place(RuneButton("PlayerRune", l.runeLook, false, false), Anchor::BottomLeft, Anchor::Center,
+                          at.playerRuneAt, rune)
+                        .Bind(&H::playerRune)
+                        .Bind(&BattleClock::playerRune));
+    nodes.push_back(Place(RuneButton("OpponentRune", l.runeLook, true, false), Anchor::TopLeft, Anchor::Center,
+                          at.opponentRuneAt, rune)
+                        .Bind(&H::opponentRune)
+                        .Bind(&BattleClock::opponentRune));
+    nodes.push_back(Place(KingdomBenefit("PlayerKingdomBenefit", l.kingdomLook, false), Anchor::BottomRight,
+                          Anchor::Center, at.playerKingdomAt, kingdom)
+                        .Active(false)
+                        .Bind(&H::playerKingdomBenefit));
+    nodes.push_back(Place(KingdomBenefit("OpponentKingdomBenefit", l.kingdomLook, false), Anchor::TopRight,
+                          Anchor::Center, at.opponentKingdomAt, kingdom)
+                        .Active(false)
+                        .Bind(&H::opponentKingdomBenefit));
+    return nodes;
+}
+
+// The in-battle layer.
+Node InGame(const GameplayLayout& l) {
+    std::vector<Node> children;
+    children.push_back(EnemyEmoteOrigin());
+    // The layer shown while a card is staged: a tint that lets taps through to the field, and the
+    // cancel button.
+    children.push_back(
+        Tint("Activation", l.activationTint)
+            .Active(false)
+            .Bind(&H::fullscreenActivationUI)
+            .Children(At("Cancel", Anchor::BottomRight, Anchor::BottomRight, l.cancelAt + glm::vec2{0, l.handBaseY},
+                         l.cancelSize)
+                          .Image(l.cancelColor)
+                          .With<CancelActivationHandler>()
+                          .BindAbove(&CancelActivationHandler::gameUI),
+                      At("ActivationText", Anchor::Center, Anchor::Center, l.activationTextAt, l.activationTextSize)
+                          .Bind(&H::fullscreenCardActivationText),
+                      At("ActivateText", Anchor::Center, Anchor::Center, l.activationTextAt, l.activationTextSize)
+                          .Bind(&H::fullCardActivateText)));
+    // The input icon of a two-player game on one device; hidden until the display binds such a
+    // battle.
+    children.push_back(At("InputIcon", Anchor::TopRight, Anchor::TopRight, l.inputIconAt, l.inputIconSize)
+                           .Image()
+                           .Hits(false)
+                           .Active(false)
+                           .Bind(&H::inputIcon));
+    // The hand: three cards side by side above the four troop buttons.
+    children.push_back(At("Hand", Anchor::Bottom, Anchor::Bottom, {0, l.handBaseY}, {3 * l.cardSpacing, l.cardHeight})
+                           .Children(Card(l, 0), Card(l, 1), Card(l, 2)));
+    children.push_back(At("SpawnButtons", Anchor::Bottom, Anchor::Bottom, {0, l.buttonBaseY},
+                          {4 * l.buttonSpacing, l.buttonSize})
+                           .Bind(&H::spawnButtonScroll)
+                           .Children(SpawnButton(l, 0), SpawnButton(l, 1), SpawnButton(l, 2), SpawnButton(l, 3)));
+    for (Node& n : ManaBar(l)) children.push_back(std::move(n));
+    children.push_back(Label("OpponentName", l.opponentName).Bind(&H::opponentNameLabel));
+    children.push_back(Label("OpponentClan", l.opponentClan).Bind(&H::opponentClanLabel));
+    children.push_back(Label("OpponentLevel", l.opponentLevel).Bind(&H::opponentLevelLabel));
+    children.push_back(At("DragCancelFrame", Anchor::Bottom, Anchor::Bottom, Zero, l.dragCancelSize)
+                           .Image(l.dragCancelColor)
+                           .Hits(false)
+                           .Active(false)
+                           .Bind(&H::dragCancelFrame));
+    children.push_back(At("CancelDrag", Anchor::Bottom, Anchor::Center, l.cancelMarkerAt, l.cancelMarkerSize)
+                           .Image(l.cancelMarkerColor)
+                           .Hits(false)
+                           .Active(false)
+                           .Bind(&H::cancelDragSprite));
+    // The medals' targets (blue: the local side's score, red: the opponent's) and the red frame.
+    children.push_back(
+        At("BlueMedalTarget", Anchor::TopRight, Anchor::Center, l.blueMedalAt, l.medalTargetSize).Bind(&H::blueMedalTarget));
+    children.push_back(
+        At("RedMedalTarget", Anchor::TopLeft, Anchor::Center, l.redMedalAt, l.medalTargetSize).Bind(&H::redMedalTarget));
+    children.push_back(Tint("CastleDamageFrame", l.castleDamageColor)
+                           .Configure<Image>([](Image& frame) { frame.SetEnabled(false); })
+                           .Bind(&H::castleDamageFrame));
+    children.push_back(BuildingStateStrip().Bind(&H::buildingStateUI));
+    children.push_back(OpponentCardArea().Bind(&H::opponentCardContainer));
+    children.push_back(OpponentSpawnDisplay().Bind(&H::opponentSpawnDisplayUI));
+    children.push_back(GameplayEmotes());
+    for (Node& n : RunePanels(l)) children.push_back(std::move(n));
+    return std::move(Node("InGame").Stretch().Bind<H, GameObject>(&H::inGameDisabler).Children(std::move(children)));
 }
 
 // A phase banner across the screen: its group, the phase label that fades in and the label that
 // pops in first and goes.
-void GameplayBanner(GameObject& parent, const std::string& name, const std::string& phase, const std::string& first,
-            Color color, Ref<CanvasGroup>& banner, Ref<CanvasGroup>& phaseLabel, Ref<RectTransform>& firstLabel,
-            Ref<Text>* firstText) {
-    GameObject& object = parent.AddChild(name);
-    Placed(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 350}, {1080, 200});
-    Filled(object, color, false);
-    banner = object.Add<CanvasGroup>();
-    banner->blocksRaycasts = false;
-    banner->SetAlpha(0);
-    Text& phaseText = GameplayLabel(object, "Phase", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
-    phaseText.SetText(phase);
-    phaseLabel = phaseText.object().Add<CanvasGroup>();
-    phaseLabel->SetAlpha(0);
-    Text& firstTextLabel = GameplayLabel(object, "First", {0.5f, 0.5f}, {0, 0}, {1000, 120}, 64);
-    firstTextLabel.SetText(first);
-    firstLabel = RectOf(firstTextLabel.object());
-    if (firstText) *firstText = firstTextLabel;
+Node Banner(const GameplayLayout& l, std::string name, Color color, std::string_view phase, std::string_view first,
+            Ref<CanvasGroup> BattleClock::*banner, Ref<CanvasGroup> BattleClock::*phaseLabel,
+            Ref<RectTransform> BattleClock::*firstLabel, Ref<Text> BattleClock::*firstText = nullptr) {
+    Node firstNode = Label("First", l.bannerFirst, first).Bind(firstLabel);
+    if (firstText) firstNode.Bind(firstText);
+    return std::move(At(std::move(name), Anchor::Center, Anchor::Center, l.bannerAt, l.bannerSize)
+                         .Image(color)
+                         .Hits(false)
+                         .Group(0, true, false)
+                         .Bind(banner)
+                         .Children(Label("Phase", l.bannerPhase, phase).Group(0).Bind(phaseLabel),
+                                   std::move(firstNode)));
 }
 
-// The clock with its time bar, the phase banners and the opening gates.
-void BuildClock(GameObject& root, BattleClock& clock) {
-    GameObject& banners = root.AddChild("Banners");
-    Stretched(banners);
-    GameplayBanner(banners, "SpeedUp", "SPEED UP", "", {0.15f, 0.3f, 0.7f, 0.85f}, clock.speedUpBanner, clock.speedUpLabel,
-           clock.timeRemainingLabel, &clock.timeRemainingText);
-    GameplayBanner(banners, "Overtime", "SUDDEN DEATH", "OVERTIME", {0.7f, 0.15f, 0.1f, 0.85f}, clock.overtimeBanner,
-           clock.suddenDeathLabel, clock.overtimeLabel, nullptr);
-
-    GameObject& timer = root.AddChild("Timer");
-    Placed(timer, {1, 1}, {1, 1}, {-20, -20}, {260, 120});
-    Filled(timer, {0, 0, 0, 0.45f}, false);
-    clock.timerDisplay = timer;
-    clock.gameTime = GameplayLabel(timer, "Clock", {0.5f, 1}, {0, -40}, {260, 70}, 56);
-    GameObject& bar = timer.AddChild("Bar");
-    Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, 15}, {230, 30});
-    Filled(bar, {0.15f, 0.15f, 0.15f, 1}, false);
-    GameplayTimerUI& timerUI = bar.Add<GameplayTimerUI>();
-    timerUI.currentTimeSlider = TimeBar(bar, "Elapsed", true, timerUI.defaultBarColor);
-    timerUI.startGameEndTimeSlider = TimeBar(bar, "StartPhaseEnd", false, {1, 1, 1, 1});
-    timerUI.endGameStartTimeSlider = TimeBar(bar, "EndPhaseStart", false, {1, 1, 1, 1});
-    clock.gameplayTimerUI = timerUI;
-
-    GameObject& gates = root.AddChild("Gates");
-    Stretched(gates);
-    clock.gates = gates;
-    GameObject& left = gates.AddChild("LeftGate");
-    RectTransform& leftRect = RectOf(left);
-    leftRect.SetAnchors({0, 0}, {0.5f, 1});
-    leftRect.SetSizeDelta({0, 0});
-    Filled(left, {0.35f, 0.25f, 0.15f, 1}, false);
-    clock.leftGate = leftRect;
-    GameObject& right = gates.AddChild("RightGate");
-    RectTransform& rightRect = RectOf(right);
-    rightRect.SetAnchors({0.5f, 0}, {1, 1});
-    rightRect.SetSizeDelta({0, 0});
-    Filled(right, {0.3f, 0.21f, 0.12f, 1}, false);
-    clock.rightGate = rightRect;
-    GameObject& glow = gates.AddChild("GetReadyGlow");
-    Placed(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 260});
-    clock.getReadyGlow = Filled(glow, clock.getReadyGlowColor, false);
-    glow.SetActive(false);
-    clock.getReadyText = GameplayLabel(gates, "GetReady", {0.5f, 0.5f}, {0, 0}, {1000, 200}, 110);
-    clock.countDownText = GameplayLabel(gates, "CountDown", {0.5f, 0.5f}, {0, 0}, {400, 300}, 200);
-    gates.SetActive(false);
+// A bar of the time display: a slider over the whole bar with its fill, or with a marker handle.
+Node TimeBar(const GameplayLayout& l, std::string name, bool fill, Ref<Slider> GameplayTimerUI::*member) {
+    Node part = fill ? Tint("Fill", l.timeBarFill).Part(Toolkit::Role::SliderFill)
+                     : At("Handle", Anchor::Left, Anchor::Center, Zero, l.timeMarkerSize)
+                           .Image(l.timeMarkerColor)
+                           .Hits(false)
+                           .Part(Toolkit::Role::SliderHandle);
+    // The fill shows whole until the battle's clock sets it.
+    return std::move(Node(std::move(name))
+                         .Stretch()
+                         .Slider(0, 1, fill ? 1.0f : 0.0f)
+                         .Interactable(false)
+                         .Bind(member)
+                         .Children(std::move(part)));
 }
 
-// The mana bar above the hand, clear of a staged card: ten crystals (a lit frame behind a filling crystal), the
-// count, the full bar with its shine, the speed-boost marker and the low-mana warning with its red
-// border over the crystals.
-void AddManaBar(GameObject& parent, GameplayHud& hud, const GameplayLayout& layout) {
-    GameObject& bar = parent.AddChild("ManaBar");
-    RectTransform& barRect =
-        Placed(bar, {0.5f, 0}, {0.5f, 0}, {0, layout.manaBarBaseY}, {layout.manaBarWidth, 70});
-    Filled(bar, {0.08f, 0.08f, 0.12f, 1}, false);
-    const float slot = layout.manaBarWidth / 10.0f;
-    for (int i = 0; i < 10; ++i) {
-        GameObject& lit = bar.AddChild("Slot" + std::to_string(i + 1));
-        Placed(lit, {0, 0.5f}, {0.5f, 0.5f}, {slot * (static_cast<float>(i) + 0.5f), 0}, {slot - 6, 60});
-        Filled(lit, {0.55f, 0.2f, 0.9f, 1}, false);
-        lit.SetActive(false);
-        hud.filledManaSlots[static_cast<size_t>(i)] = lit;
-        GameObject& crystal = bar.AddChild("Crystal" + std::to_string(i + 1));
-        Placed(crystal, {0, 0.5f}, {0.5f, 0.5f}, {slot * (static_cast<float>(i) + 0.5f), 0}, {slot - 22, 44});
-        Image& fill = Filled(crystal, {0.65f, 0.65f, 0.65f, 1}, false);
-        fill.type = Image::Type::Filled;
-        fill.fillMethod = Image::FillMethod::Vertical;
-        fill.fillOrigin = 0;
-        fill.SetFillAmount(0.0f);
-        hud.manaCrystalFill[static_cast<size_t>(i)] = fill;
-    }
-    GameObject& fullBar = bar.AddChild("ManaFullBar");
-    RectTransform& fullRect = Stretched(fullBar);
-    Filled(fullBar, {0.6f, 0.3f, 1, 0.25f}, false);
-    fullBar.SetActive(false);
-    hud.manaFullBar = fullBar;
-    GameObject& shine = fullBar.AddChild("Shine");
-    hud.manaFullShine1 = Placed(shine, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 70});
-    Filled(shine, {1, 1, 1, 0.5f}, false);
-    (void)fullRect;
-    GameObject& fullCrystal = bar.AddChild("ManaFullCrystal");
-    Placed(fullCrystal, {1, 0.5f}, {0.5f, 0.5f}, {40, 0}, {60, 60});
-    Filled(fullCrystal, {0.85f, 0.6f, 1, 1}, false);
-    fullCrystal.SetActive(false);
-    hud.manaFullCrystal = fullCrystal;
-
-    GameObject& count = parent.AddChild("ManaCount");
-    hud.manaTotalContainer =
-        Placed(count, {0.5f, 0}, {0.5f, 0.5f},
-               {-layout.manaBarWidth / 2 - 60, layout.manaBarBaseY + 35}, {100, 100});
-    Filled(count, {0.35f, 0.1f, 0.6f, 1}, false);
-    hud.currentManaText = GameplayLabel(count, "Mana", {0.5f, 0.5f}, {0, 0}, {100, 100}, 56);
-    hud.currentManaText->SetText("0");
-    hud.manaPopTweenSize = 0.2f;
-    GameObject& speed = count.AddChild("SpeedBoost");
-    Placed(speed, {0.5f, 1}, {0.5f, 0}, {0, 4}, {60, 16});
-    Filled(speed, {1, 0.85f, 0.2f, 1}, false);
-    speed.SetActive(false);
-    hud.manaSpeedBoost = speed;
-
-    GameObject& border = bar.AddChild("LowManaBorder");
-    RectTransform& borderRect = RectOf(border);
-    borderRect.SetAnchors({0, 0}, {1, 1});
-    borderRect.SetPivot({0, 0.5f});
-    borderRect.SetSizeDelta({0, 0});
-    borderRect.SetAnchoredPosition({0, 0});
-    Filled(border, {1, 0.1f, 0.1f, 0.6f}, false);
-    hud.lowManaBorderRect = borderRect;
-    CanvasGroup& borderGroup = border.Add<CanvasGroup>();
-    borderGroup.alpha = 0;
-    borderGroup.blocksRaycasts = false;
-    hud.lowManaBorderGroup = borderGroup;
-
-    GameObject& warning = parent.AddChild("LowManaWarning");
-    Placed(warning, {0.5f, 0}, {0.5f, 0}, {0, layout.manaBarBaseY + 90}, {600, 90});
-    Filled(warning, {0.6f, 0.1f, 0.2f, 0.85f}, false);
-    CanvasGroup& warningGroup = warning.Add<CanvasGroup>();
-    warningGroup.alpha = 0;
-    warningGroup.blocksRaycasts = false;
-    hud.lowManaWarning = warningGroup;
-    (void)barRect;
+// The clock's parts: the phase banners, the clock with its time bar and the opening gates.
+std::vector<Node> Clock(const GameplayLayout& l) {
+    std::vector<Node> nodes;
+    nodes.push_back(Node("Banners").Stretch().Children(
+        Banner(l, "SpeedUp", l.speedUpColor, "SPEED UP", "", &BattleClock::speedUpBanner, &BattleClock::speedUpLabel,
+               &BattleClock::timeRemainingLabel, &BattleClock::timeRemainingText),
+        Banner(l, "Overtime", l.overtimeColor, "SUDDEN DEATH", "OVERTIME", &BattleClock::overtimeBanner,
+               &BattleClock::suddenDeathLabel, &BattleClock::overtimeLabel)));
+    nodes.push_back(
+        At("Timer", Anchor::TopRight, Anchor::TopRight, l.timerAt, l.timerSize)
+            .Image(l.timerColor)
+            .Hits(false)
+            .Bind(&BattleClock::timerDisplay)
+            .Children(Label("Clock", l.clockText).Bind(&BattleClock::gameTime),
+                      At("Bar", Anchor::Bottom, Anchor::Bottom, l.timeBarAt, l.timeBarSize)
+                          .Image(l.timeBarColor)
+                          .Hits(false)
+                          .With<GameplayTimerUI>()
+                          .Bind(&BattleClock::gameplayTimerUI)
+                          .Children(TimeBar(l, "Elapsed", true, &GameplayTimerUI::currentTimeSlider),
+                                    TimeBar(l, "StartPhaseEnd", false, &GameplayTimerUI::startGameEndTimeSlider),
+                                    TimeBar(l, "EndPhaseStart", false, &GameplayTimerUI::endGameStartTimeSlider))));
+    nodes.push_back(Node("Gates").Stretch().Active(false).Bind(&BattleClock::gates).Children(
+        Node("LeftGate").Anchors(Anchor::BottomLeft, Anchor::Top).Size(Zero).Image(l.leftGateColor).Hits(false).Bind(&BattleClock::leftGate),
+        Node("RightGate").Anchors(Anchor::Bottom, Anchor::TopRight).Size(Zero).Image(l.rightGateColor).Hits(false).Bind(&BattleClock::rightGate),
+        At("GetReadyGlow", Anchor::Center, Anchor::Center, Zero, l.getReadyGlowSize)
+            .Image(l.getReadyGlowColor)
+            .Hits(false)
+            .Active(false)
+            .Bind(&BattleClock::getReadyGlow),
+        Label("GetReady", l.getReady).Bind(&BattleClock::getReadyText),
+        Label("CountDown", l.countDown).Bind(&BattleClock::countDownText)));
+    return nodes;
 }
 
-// The input icon of a two-player game on one device, at the top right; hidden until the display
-// binds such a battle.
-void AddInputIcon(GameObject& parent, GameplayHud& hud) {
-    GameObject& icon = parent.AddChild("InputIcon");
-    Placed(icon, {1, 1}, {1, 1}, {-90, -260}, {120, 120});
-    Filled(icon, Colors::White, false);
-    hud.inputIcon = icon;
-    icon.SetActive(false);
+Node Gameplay(const GameplayLayout& l) {
+    const PlacementLook look;
+    std::vector<Node> children;
+    // The battlefield's input layer, under everything else: invisible, but it takes hits.
+    children.push_back(Node("Playfield")
+                           .Stretch()
+                           .Image(Colors::Clear)
+                           .With<PlayfieldClickUI>()
+                           .Configure<PlayfieldClickUI>([d = l.maxTapDisplacement](PlayfieldClickUI& click) {
+                               click.maxDisplacement = d;
+                           })
+                           .BindAbove(&PlayfieldClickUI::gameplayUI)
+                           .Bind(&GameplayParts::playfield)
+                           .Children(EndgameEmotes()));
+    children.push_back(InGame(l));
+    children.push_back(At("ErrorPanel", Anchor::Center, Anchor::Center, Zero, l.errorPanelSize)
+                           .Image(l.errorPanelColor)
+                           .Hits(false)
+                           .Active(false)
+                           .Bind(&H::errorPanel)
+                           .Children(Label("Message", l.errorMessage).Bind(&H::errorText)));
+    for (Node& n : Clock(l)) children.push_back(std::move(n));
+    children.push_back(Label("FPS", l.fps).Bind(&H::fpsText));
+    return std::move(
+        Node("")
+            .Stretch()
+            .Canvas(RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+            .Scaler(l.referenceResolution, 1)
+            .With<GameplayHud>()
+            .With<BattleClock>()
+            .Bind(&H::mainRect)
+            .Bind(&H::battleClock)
+            .BindAbove(&BattleClock::hub)
+            .Configure<GameplayHud>([l, look](GameplayHud& hud) {
+                hud.manaPopTweenSize = l.manaPopTweenSize;
+                // The battlefield's placement visuals, the flights and the end screen.
+                hud.spellPlayableZone = CardPlayableZoneTemplate(look);
+                hud.playableZonePreviewTemplate = CardPlayableZonePreviewTemplate(look);
+                hud.blueSpellDrag = CardDragReticleTemplate(look.readyReticle);
+                hud.redSpellDrag = CardDragReticleTemplate(look.notReadyReticle);
+                hud.spellWarning = CardDragWarningTemplate(look);
+                hud.blueSpellWindup = SpellWindupTemplate(look.readyReticle);
+                hud.redSpellWindup = SpellWindupTemplate(look.notReadyReticle);
+                hud.manaBoostSmall = ManaBoostEffectTemplate();
+                hud.medalBlueEffect = MedalEffectTemplate(l.medalBlue);
+                hud.medalRedEffect = MedalEffectTemplate(l.medalRed);
+                hud.endGameUITemplate = EndGameTemplate();
+                hud.opponentCardTemplate = OpponentCardTemplate();
+                hud.emoteTemplate = EmoteTemplate();
+                hud.emoteButtonTemplate = EmoteButtonTemplate();
+            })
+            .Children(std::move(children)));
 }
 
 }  // namespace
 
 Prefab GameplayTemplate(GameplayLayout layout) {
-    return [layout](GameObject& root) {
-        Stretched(root);
-        Canvas& canvas = root.Add<Canvas>();
-        canvas.sortingOrder = 10;
-        CanvasScaler& scaler = root.Add<CanvasScaler>();
-        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler.referenceResolution = {1080, 1920};
-        scaler.matchWidthOrHeight = 1;
-        root.Add<GraphicRaycaster>();
-        GameplayHud& hud = root.Add<GameplayHud>();
-        hud.mainRect = RectOf(root);
-
-        // The battlefield's input layer, under everything else: invisible, but it takes hits.
-        GameObject& playfield = root.AddChild("Playfield");
-        Stretched(playfield);
-        Filled(playfield, Colors::Clear);
-        PlayfieldClickUI& click = playfield.Add<PlayfieldClickUI>();
-        click.gameplayUI = hud;
-        click.maxDisplacement = layout.maxTapDisplacement;
-
-        GameObject& inGame = root.AddChild("InGame");
-        Stretched(inGame);
-        hud.inGameDisabler = inGame;
-
-        // The layer shown while a card is staged: a tint that lets taps through to the field,
-        // and the cancel button.
-        GameObject& activation = inGame.AddChild("Activation");
-        Stretched(activation);
-        Filled(activation, {0, 0, 0, 0.15f}, false);
-        hud.fullscreenActivationUI = activation;
-        GameObject& cancel = activation.AddChild("Cancel");
-        Placed(cancel, {1, 0}, {1, 0}, {-20, layout.handBaseY}, {140, 140});
-        Filled(cancel, {0.8f, 0.1f, 0.1f, 1});
-        cancel.Add<CancelActivationHandler>().gameUI = hud;
-        GameObject& activationText = activation.AddChild("ActivationText");
-        Placed(activationText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 80});
-        hud.fullscreenCardActivationText = activationText;
-        GameObject& activateText = activation.AddChild("ActivateText");
-        Placed(activateText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 80});
-        hud.fullCardActivateText = activateText;
-        activation.SetActive(false);
-        AddInputIcon(inGame, hud);
-
-        // The hand: three cards side by side above the troop buttons.
-        GameObject& hand = inGame.AddChild("Hand");
-        Placed(hand, {0.5f, 0}, {0.5f, 0}, {0, layout.handBaseY}, {3 * layout.cardSpacing, layout.cardHeight});
-        for (int i = 0; i < 3; ++i) {
-            GameObject& cardObject = hand.AddChild("Card" + std::to_string(i));
-            RectTransform& rect = Placed(cardObject, {0.5f, 0}, {0.5f, 0}, {(i - 1) * layout.cardSpacing, 0},
-                                         {layout.cardWidth, layout.cardHeight});
-            CanvasGroup& group = cardObject.Add<CanvasGroup>();
-            Image& art = Filled(cardObject, {0.9f, 0.75f, 0.2f, 1});
-            CardUI& card = cardObject.Add<CardUI>();
-            card.gameUI = hud;
-            card.cardIndex = i;
-            card.uiTrans = rect;
-            card.uiCanvG = group;
-            card.borderCanvasGroup = group;
-            card.cardArt = art;
-            card.artColor = art.color;
-            card.manaCostText = GameplayLabel(cardObject, "Cost", {0, 1}, {30, -30}, {60, 60});
-            card.titleText = GameplayLabel(cardObject, "Title", {0.5f, 0}, {0, 30}, {200, 50}, 28);
-            GameObject& glow = cardObject.AddChild("ManaGlow");
-            Placed(glow, {0.5f, 1}, {0.5f, 1}, {0, 0}, {layout.cardWidth, 12});
-            Filled(glow, {0.3f, 0.5f, 1, 1}, false);
-            card.manaGlow = glow;
-            hud.cardDisplays[i] = card;
-        }
-
-        // The four troop buttons along the bottom.
-        GameObject& buttons = inGame.AddChild("SpawnButtons");
-        hud.spawnButtonScroll =
-            Placed(buttons, {0.5f, 0}, {0.5f, 0}, {0, layout.buttonBaseY}, {4 * layout.buttonSpacing, layout.buttonSize});
-        for (int i = 0; i < 4; ++i) {
-            GameObject& buttonObject = buttons.AddChild("Spawn" + std::to_string(i));
-            Placed(buttonObject, {0.5f, 0}, {0.5f, 0}, {(i - 1.5f) * layout.buttonSpacing, 0},
-                   {layout.buttonSize, layout.buttonSize});
-            Image& portrait = Filled(buttonObject, {0.2f, 0.7f, 0.3f, 1});
-            Button& button = buttonObject.Add<Button>();
-            button.targetGraphic = portrait;
-            SpawnUnitButton& spawn = buttonObject.Add<SpawnUnitButton>();
-            spawn.myButton = button;
-            spawn.portrait = portrait;
-            spawn.manaCostText = GameplayLabel(buttonObject, "Cost", {0, 1}, {25, -25}, {50, 50});
-            GameObject& darken = buttonObject.AddChild("Darken");
-            Stretched(darken);
-            Filled(darken, {0, 0, 0, 0.5f}, false);
-            darken.SetActive(false);
-            spawn.portraitDarken = darken;
-            GameObject& glow = buttonObject.AddChild("ManaGlow");
-            Placed(glow, {0.5f, 1}, {0.5f, 1}, {0, 0}, {layout.buttonSize, 10});
-            Filled(glow, {0.3f, 0.5f, 1, 1}, false);
-            spawn.manaGlow = glow;
-            // The radial of the missing mana, on a holder of its own that takes the punch when
-            // the troop becomes affordable; the landing flashes; the tutorial's frame.
-            GameObject& radial = buttonObject.AddChild("Radial");
-            Stretched(radial);
-            GameObject& cooldown = radial.AddChild("Cooldown");
-            Stretched(cooldown);
-            Image& fill = Filled(cooldown, {0, 0, 0, 0.45f}, false);
-            fill.type = Image::Type::Filled;
-            fill.SetFillAmount(0);
-            spawn.portraitCooldown = fill;
-            for (const bool success : {true, false}) {
-                GameObject& flash = buttonObject.AddChild(success ? "SuccessFlash" : "FailFlash");
-                Stretched(flash);
-                Filled(flash, success ? Color{1, 1, 1, 0} : Color{1, 0.1f, 0.1f, 0}, false);
-                UIFlasher& flasher = flash.Add<UIFlasher>();
-                flasher.targetAlpha = 0.8f;
-                (success ? spawn.successFlash : spawn.failFlash) = flasher;
-            }
-            GameObject& highlight = buttonObject.AddChild("TutorialHighlight");
-            Stretched(highlight);
-            Filled(highlight, {1, 0.9f, 0.3f, 1}, false);
-            CanvasGroup& pulse = highlight.Add<CanvasGroup>();
-            pulse.alpha = 0;
-            spawn.tutorialHighlight = pulse;
-            hud.spawnButtons.emplace_back(spawn);
-        }
-
-        AddManaBar(inGame, hud, layout);
-        hud.opponentNameLabel = GameplayLabel(inGame, "OpponentName", {0.5f, 1}, {0, -60}, {600, 60});
-        hud.opponentClanLabel = GameplayLabel(inGame, "OpponentClan", {0.5f, 1}, {0, -120}, {600, 50}, 32);
-        hud.opponentLevelLabel = GameplayLabel(inGame, "OpponentLevel", {0, 1}, {60, -60}, {80, 60});
-
-        GameObject& dragCancel = inGame.AddChild("DragCancelFrame");
-        Placed(dragCancel, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1080, 0.18f * 1920});
-        Filled(dragCancel, {1, 0, 0, 0.1f}, false);
-        dragCancel.SetActive(false);
-        hud.dragCancelFrame = dragCancel;
-        GameObject& cancelMarker = inGame.AddChild("CancelDrag");
-        Placed(cancelMarker, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.09f * 1920}, {120, 120});
-        Filled(cancelMarker, {1, 0, 0, 0.8f}, false);
-        cancelMarker.SetActive(false);
-        hud.cancelDragSprite = cancelMarker;
-
-        // The medals' targets beside the opponent's header (blue: the local side's score, red: the
-        // opponent's), and the red frame that flashes when the own castle is hit.
-        GameObject& blueTarget = inGame.AddChild("BlueMedalTarget");
-        hud.blueMedalTarget = Placed(blueTarget, {1, 1}, {0.5f, 0.5f}, {-80, -160}, {60, 60});
-        GameObject& redTarget = inGame.AddChild("RedMedalTarget");
-        hud.redMedalTarget = Placed(redTarget, {0, 1}, {0.5f, 0.5f}, {80, -160}, {60, 60});
-        GameObject& damage = inGame.AddChild("CastleDamageFrame");
-        Stretched(damage);
-        Image& frame = Filled(damage, {1, 0, 0, 0}, false);
-        frame.SetEnabled(false);
-        hud.castleDamageFrame = frame;
-
-        // The building strip, the opponent's plays and the emote panel.
-        hud.buildingStateUI = BuildBuildingStateStrip(inGame, hud.manaTotalContainer);
-        BuildOpponentPlayAreas(inGame, hud);
-        BuildEmotePanel(playfield, inGame, hud);
-
-        // The battlefield's placement visuals and the flights.
-        const PlacementLook look;
-        hud.spellPlayableZone = CardPlayableZoneTemplate(look);
-        hud.playableZonePreviewTemplate = CardPlayableZonePreviewTemplate(look);
-        hud.blueSpellDrag = CardDragReticleTemplate(look.readyReticle);
-        hud.redSpellDrag = CardDragReticleTemplate(look.notReadyReticle);
-        hud.spellWarning = CardDragWarningTemplate(look);
-        hud.blueSpellWindup = SpellWindupTemplate(look.readyReticle);
-        hud.redSpellWindup = SpellWindupTemplate(look.notReadyReticle);
-        hud.manaBoostSmall = ManaBoostEffectTemplate();
-        hud.medalBlueEffect = MedalEffectTemplate({0.3f, 0.55f, 1.0f, 1.0f});
-        hud.medalRedEffect = MedalEffectTemplate({1.0f, 0.3f, 0.25f, 1.0f});
-
-        GameObject& errorPanel = root.AddChild("ErrorPanel");
-        Placed(errorPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 300});
-        Filled(errorPanel, {0.2f, 0.2f, 0.2f, 0.9f}, false);
-        hud.errorText = GameplayLabel(errorPanel, "Message", {0.5f, 0.5f}, {0, 0}, {880, 280}, 32);
-        errorPanel.SetActive(false);
-        hud.errorPanel = errorPanel;
-        BattleClock& clock = root.Add<BattleClock>();
-        clock.hub = hud;
-        hud.battleClock = clock;
-        hud.endGameUITemplate = EndGameTemplate();
-        BuildClock(root, clock);
-        BuildBattleRunePanels(inGame, hud, clock);
-        hud.fpsText = GameplayLabel(root, "FPS", {1, 1}, {-60, -30}, {100, 40}, 24);
+    return [node = Gameplay(layout)](GameObject& root) {
+        const auto parts = Toolkit::BuildOn<GameplayParts>(root, node);
+        // The parts that take a place of a sibling: the strip's orbs fly to the mana count, the
+        // rune buttons to their flight target.
+        GameplayHud& hud = *root.Find<GameplayHud>();
+        hud.buildingStateUI->manaBoostTarget = hud.manaTotalContainer;
+        hud.playerRune->activationMoveTarget = parts.runeFlightTarget;
+        hud.opponentRune->activationMoveTarget = parts.runeFlightTarget;
     };
 }
 

@@ -5,6 +5,7 @@
 #include "rules/battle_ruleset.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -59,16 +60,9 @@ void GameplayTimerUI::SetSliderCursorActive(bool isActive) {
 void GameplayTimerUI::DoSuddenDeathAnimation() {
     if (!currentTimeSlider) return;
     tweenActive = true;
-    Platform::Slider& slider = *currentTimeSlider;
-    Platform::Ref<Platform::Slider> bar(slider);
-    Platform::Tweens::Of(engine())
-        .To<float>([bar] { return bar ? bar->value() : 0.0f; },
-                   [bar](float v) {
-                       if (bar) bar->SetValueWithoutNotify(v);
-                   },
-                   0.0f, overtimeTweenDuration)
+    Toolkit::TweenMember(currentTimeSlider, &Platform::Slider::value, &Platform::Slider::SetValueWithoutNotify, 0.0f,
+                         overtimeTweenDuration)
         .SetEase(overtimeTweenEase)
-        .SetTarget(slider)
         .OnComplete([self = Platform::Ref<GameplayTimerUI>(*this)] {
             if (!self) return;
             self->tweenActive = false;

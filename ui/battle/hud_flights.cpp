@@ -215,51 +215,40 @@ void GameplayHud::CastleDamaged(int32_t damagedPlayerId) {
 
 namespace {
 
-Platform::ParticleSystem& Effect(Platform::GameObject& parent, const char* name, glm::vec4 color, bool loop,
-                                 float duration) {
-    Platform::ParticleSystem& effect = parent.AddChild(name).Add<Platform::ParticleSystem>();
-    effect.playOnAwake = false;
-    effect.loop = loop;
-    effect.duration = duration;
-    effect.startLifetime = duration;
-    effect.startSize = 0.5f;
-    effect.startColor = color;
-    effect.rateOverTime = loop ? 20.0f : 0.0f;
-    if (!loop) effect.bursts = {{0.0f, 6}};
-    return effect;
+// The flight's effects in its colour.
+HudParts::EffectLook Tinted(HudParts::EffectLook look, glm::vec4 color) {
+    look.color = color;
+    return look;
 }
 
 }  // namespace
 
-Platform::Prefab MedalEffectTemplate(glm::vec4 color) {
-    return [color](Platform::GameObject& root) {
-        Platform::RectTransform& rect = Platform::RectOf(root);
-        rect.SetSizeDelta({70.0f, 70.0f});
-        Platform::Image& image = root.Add<Platform::Image>();
-        image.color = color;
-        image.raycastTarget = false;
-        MedalBunkerEffect& holder = root.Add<MedalBunkerEffect>();
-        holder.image = image;
-        holder.primaryStartEffect = Effect(root, "Start", color, false, 0.3f);
-        holder.secondaryStartEffect = Effect(root, "Start2", color, false, 0.3f);
-        holder.trailEffect = Effect(root, "Trail", color, true, 1.0f);
-        holder.endEffect = Effect(root, "End", color, false, 0.3f);
-    };
+Platform::Prefab MedalEffectTemplate(glm::vec4 color, FlightLook l) {
+    using M = MedalBunkerEffect;
+    const HudParts::EffectLook start = Tinted(l.start, color), trail = Tinted(l.trail, color);
+    return Toolkit::PrefabOf(std::move(Toolkit::Node("")
+                                           .Size(l.medalSize)
+                                           .Image(color)
+                                           .Hits(false)
+                                           .With<MedalBunkerEffect>()
+                                           .Bind(&M::image)
+                                           .Children(HudParts::Effect("Start", start).Bind(&M::primaryStartEffect),
+                                                     HudParts::Effect("Start2", start).Bind(&M::secondaryStartEffect),
+                                                     HudParts::Effect("Trail", trail).Bind(&M::trailEffect),
+                                                     HudParts::Effect("End", start).Bind(&M::endEffect))));
 }
 
-Platform::Prefab ManaBoostEffectTemplate() {
-    return [](Platform::GameObject& root) {
-        const glm::vec4 cyan{0.3f, 0.95f, 1.0f, 1.0f};
-        Platform::RectTransform& rect = Platform::RectOf(root);
-        rect.SetSizeDelta({36.0f, 36.0f});
-        Platform::Image& image = root.Add<Platform::Image>();
-        image.color = cyan;
-        image.raycastTarget = false;
-        ManaBoostEffect& holder = root.Add<ManaBoostEffect>();
-        holder.primaryStartEffect = Effect(root, "Start", cyan, false, 0.3f);
-        holder.trailEffect = Effect(root, "Trail", cyan, true, 1.0f);
-        holder.endEffect = Effect(root, "End", cyan, false, 0.3f);
-    };
+Platform::Prefab ManaBoostEffectTemplate(FlightLook l) {
+    using B = ManaBoostEffect;
+    const HudParts::EffectLook start = Tinted(l.start, l.manaBoost), trail = Tinted(l.trail, l.manaBoost);
+    return Toolkit::PrefabOf(std::move(Toolkit::Node("")
+                                           .Size(l.manaBoostSize)
+                                           .Image(l.manaBoost)
+                                           .Hits(false)
+                                           .With<ManaBoostEffect>()
+                                           .Children(HudParts::Effect("Start", start).Bind(&B::primaryStartEffect),
+                                                     HudParts::Effect("Trail", trail).Bind(&B::trailEffect),
+                                                     HudParts::Effect("End", start).Bind(&B::endEffect))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -15,6 +15,7 @@
 #include "platform/engine/ref.h"
 #include "platform/render/particles.h"
 #include "platform/ui/graphic.h"
+#include "ui/battle/hud_template_parts.h"
 #include "ui/toolkit/text_effects.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -24,8 +25,15 @@ inline constexpr float FlightUnit = 100.0f;
 // The medal's parts are the interface toolkit's holder (its image and particle effects).
 using MedalBunkerEffect = View::UserInterface::MedalBunkerEffect;
 
+// The placeholder flights' sizes, colour and effects.
+struct FlightLook {
+    glm::vec2 medalSize{70, 70}, manaBoostSize{36, 36};
+    Platform::Color manaBoost{0.3f, 0.95f, 1.0f, 1.0f};
+    HudParts::EffectLook start{false, 0.3f, 6, 0.5f, 20}, trail{true, 1.0f, 0, 0.5f, 20};
+};
+
 // Placeholder templates: a medal of a side's colour, a small cyan spark.
-Platform::Prefab MedalEffectTemplate(glm::vec4 color);
-Platform::Prefab ManaBoostEffectTemplate();
+Platform::Prefab MedalEffectTemplate(glm::vec4 color, FlightLook look = {});
+Platform::Prefab ManaBoostEffectTemplate(FlightLook look = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,31 +1,72 @@
 #pragma once
-// The placing and painting the battle display's templates share.
+// The description vocabulary the battle display's templates share.
 
 #include <glm/vec2.hpp>
 
-#include "platform/engine/game_object.h"
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/render/particles.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/rect_transform.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::HudParts {
 
-// The object's rect at one anchor point, with its pivot, size and position from the anchor.
-inline Platform::RectTransform& Placed(Platform::GameObject& object, glm::vec2 anchor, glm::vec2 pivot,
-                                       glm::vec2 position, glm::vec2 size) {
-    Platform::RectTransform& rect = Platform::RectOf(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
+// No offset; with stretched anchors, no size beyond the parent's.
+inline constexpr glm::vec2 Zero{0.0f};
+
+// A label's place: its anchor point (the pivot at its centre), the position from it, its size
+// and font size.
+struct LabelSpot {
+    glm::vec2 anchor, at, size;
+    float fontSize = 40;
+};
+
+// A node placed at one anchor point with its pivot elsewhere; a new one so placed.
+inline Toolkit::Node Place(Toolkit::Node node, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size) {
+    return std::move(node.Anchors(anchor, anchor).Pivot(pivot).At(at).Size(size));
+}
+inline Toolkit::Node At(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size) {
+    return Place(Toolkit::Node(std::move(name)), anchor, pivot, at, size);
 }
 
-// A plain image of one colour on the object; takesHits: whether pointer hits stop on it.
-inline Platform::Image& Filled(Platform::GameObject& object, Platform::Color color, bool takesHits = true) {
-    Platform::Image& image = object.Add<Platform::Image>();
-    image.color = color;
-    image.raycastTarget = takesHits;
-    return image;
+// A label that takes no hits, centred on its spot.
+inline Toolkit::Node Label(std::string name, const LabelSpot& spot, std::string_view text = "") {
+    return std::move(At(std::move(name), spot.anchor, Toolkit::Anchor::Center, spot.at, spot.size)
+                         .Text(text)
+                         .FontSize(spot.fontSize)
+                         .Align(Platform::TextAnchor::MiddleCenter)
+                         .Hits(false));
+}
+
+// A particle effect of a display's part: still until played, on an object of its own.
+struct EffectLook {
+    bool loop = false;
+    float duration = 1.0f;   // of a cycle, and each particle's life
+    int burst = 0;           // particles at the start
+    float size = 0.4f;
+    float loopRate = 12.0f;  // particles a second while looping
+    Platform::Color color = Platform::Colors::White;
+};
+
+inline Toolkit::Node Effect(std::string name, const EffectLook& e) {
+    return std::move(Toolkit::Node(std::move(name)).With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
+        [e](Platform::ParticleSystem& effect) {
+            effect.playOnAwake = false;
+            effect.loop = e.loop;
+            effect.duration = e.duration;
+            effect.startLifetime = e.duration;
+            effect.startSize = e.size;
+            effect.startColor = e.color;
+            effect.rateOverTime = e.loop ? e.loopRate : 0.0f;
+            if (e.burst > 0) effect.bursts = {{0.0f, e.burst}};
+        }));
+}
+
+// A plain colour over the whole parent that takes no hits.
+inline Toolkit::Node Tint(std::string name, Platform::Color color) {
+    return std::move(Toolkit::Node(std::move(name)).Stretch().Image(color).Hits(false));
 }
 
 }  // namespace Quarrystone::Drovn::Game::HudParts

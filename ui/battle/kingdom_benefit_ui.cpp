@@ -7,8 +7,8 @@
 #include "platform/tween/transform_tweens.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 

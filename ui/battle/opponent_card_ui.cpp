@@ -9,8 +9,8 @@
 #include "presentation/tutorial.h"
 #include "rules/names.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -222,94 +222,77 @@ void GameplayHud::ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t 
 
 namespace {
 
-Platform::Text& OpponentLabel(Platform::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 at,
-                              glm::vec2 size, int fontSize) {
-    Platform::GameObject& o = parent.AddChild(name);
-    Platform::RectTransform& r = Platform::RectOf(o);
-    r.SetAnchors(anchor, anchor);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(at);
-    Platform::Text& text = o.Add<Platform::Text>();
-    text.fontSize = fontSize;
-    text.alignment = Platform::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
-}
+using Toolkit::Node;
+namespace Anchor = Toolkit::Anchor;
 
-Platform::Image& OpponentPicture(Platform::GameObject& o, Platform::Color color) {
-    Platform::Image& image = o.Add<Platform::Image>();
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
+using HudParts::Label;
 
 }  // namespace
 
-Platform::Prefab OpponentCardTemplate() {
-    return [](Platform::GameObject& root) {
-        Platform::RectTransform& rect = Platform::RectOf(root);
-        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect.SetSizeDelta({150, 200});
-        OpponentCardUI& card = root.Add<OpponentCardUI>();
-        card.canvasGroup = root.Add<Platform::CanvasGroup>();
-        card.canvasGroup->blocksRaycasts = false;
-        card.border = OpponentPicture(root, {0.85f, 0.2f, 0.2f, 1});
-        Platform::GameObject& art = root.AddChild("Art");
-        Platform::RectTransform& artRect = Platform::RectOf(art);
-        artRect.SetAnchors({0, 0}, {1, 1});
-        artRect.SetSizeDelta({-16, -16});
-        card.cardArt = OpponentPicture(art, {0.95f, 0.55f, 0.5f, 1});
-        Platform::GameObject& ulmog = root.AddChild("UlmogBorder");
-        Platform::RectOf(ulmog).Stretch();
-        card.ulmogBorder = OpponentPicture(ulmog, {1, 1, 1, 0});
-        card.ulmogBorder->SetEnabled(false);
-        card.manaCost = OpponentLabel(root, "Cost", {0, 1}, {22, -22}, {40, 40}, 28);
-        card.displayName = OpponentLabel(root, "Name", {0.5f, 0}, {0, 24}, {150, 36}, 20);
-        card.levelText = OpponentLabel(root, "Level", {0.5f, 0}, {0, -16}, {150, 30}, 20);
-    };
+Platform::Prefab OpponentCardTemplate(OpponentPlayLook l) {
+    using C = OpponentCardUI;
+    return Toolkit::PrefabOf(std::move(
+        Node("")
+            .Anchors(Anchor::Center, Anchor::Center)
+            .Size(l.cardSize)
+            .With<OpponentCardUI>()
+            .Group(1, true, false)
+            .Image(l.cardBorder)
+            .Hits(false)
+            .Bind(&C::canvasGroup)
+            .Bind(&C::border)
+            .Children(Node("Art")
+                          .Anchors(Anchor::BottomLeft, Anchor::TopRight)
+                          .Size(l.cardArtInset)
+                          .Image(l.cardArt)
+                          .Hits(false)
+                          .Bind(&C::cardArt),
+                      Node("UlmogBorder")
+                          .Stretch()
+                          .Image(l.cardUlmogBorder)
+                          .Hits(false)
+                          .Configure<Platform::Image>([](Platform::Image& i) { i.SetEnabled(false); })
+                          .Bind(&C::ulmogBorder),
+                      Label("Cost", l.cardCost).Bind(&C::manaCost),
+                      Label("Name", l.cardName).Bind(&C::displayName),
+                      Label("Level", l.cardLevel).Bind(&C::levelText))));
 }
 
-Platform::Prefab OpponentUnitCardTemplate() {
-    return [](Platform::GameObject& root) {
-        Platform::RectTransform& rect = Platform::RectOf(root);
-        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect.SetSizeDelta({100, 100});
-        OpponentUnitCardUI& card = root.Add<OpponentUnitCardUI>();
-        card.canvasGroup = root.Add<Platform::CanvasGroup>();
-        card.canvasGroup->alpha = 0.0f;
-        card.canvasGroup->blocksRaycasts = false;
-        card.cardIcon = OpponentPicture(root, {0.9f, 0.3f, 0.6f, 1});
-        card.cardLevel = OpponentLabel(root, "Level", {0.5f, 0}, {0, 14}, {100, 28}, 22);
-    };
+Platform::Prefab OpponentUnitCardTemplate(OpponentPlayLook l) {
+    using U = OpponentUnitCardUI;
+    return Toolkit::PrefabOf(std::move(Node("")
+                                           .Anchors(Anchor::Center, Anchor::Center)
+                                           .Size(l.unitSize)
+                                           .With<OpponentUnitCardUI>()
+                                           .Group(0, true, false)
+                                           .Image(l.unitIcon)
+                                           .Hits(false)
+                                           .Bind(&U::canvasGroup)
+                                           .Bind(&U::cardIcon)
+                                           .Children(Label("Level", l.unitLevel).Bind(&U::cardLevel))));
 }
 
-void BuildOpponentPlayAreas(Platform::GameObject& inGame, GameplayHud& hud) {
-    hud.opponentCardTemplate = OpponentCardTemplate();
-    Platform::GameObject& area = inGame.AddChild("OpponentCardArea");
-    Platform::RectTransform& rect = Platform::RectOf(area);
-    rect.SetAnchors({1, 1}, {1, 1});
-    rect.SetPivot({1, 1});
-    rect.SetSizeDelta({150, 200});
-    rect.SetAnchoredPosition({-30, -450});   // below the kingdom panel
-    hud.opponentCardContainer = rect;
+Toolkit::Node OpponentCardArea(OpponentPlayLook l) {
+    return std::move(Node("OpponentCardArea").Anchor(Anchor::TopRight).Size(l.cardSize).At(l.cardAreaAt));
+}
 
-    Platform::GameObject& slots = inGame.AddChild("OpponentSpawnDisplay");
-    Platform::RectTransform& slotsRect = Platform::RectOf(slots);
-    slotsRect.SetAnchors({0, 1}, {0, 1});
-    slotsRect.SetPivot({0, 1});
-    slotsRect.SetSizeDelta({110, 460});
-    slotsRect.SetAnchoredPosition({20, -420});   // below the rune panel
-    OpponentSpawnDisplayUI& display = slots.Add<OpponentSpawnDisplayUI>();
-    display.unitCardTemplate = OpponentUnitCardTemplate();
-    for (size_t i = 0; i < display.unitCardPositions.size(); ++i) {
-        Platform::GameObject& slot = slots.AddChild("Slot" + std::to_string(i));
-        Platform::RectTransform& r = Platform::RectOf(slot);
-        r.SetAnchors({0.5f, 1}, {0.5f, 1});
-        r.SetSizeDelta({100, 100});
-        r.SetAnchoredPosition({0, -60.0f - 115.0f * static_cast<float>(i)});
-        display.unitCardPositions[i] = r;
+Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook l) {
+    std::vector<Node> slots;
+    for (size_t i = 0; i < std::tuple_size_v<decltype(OpponentSpawnDisplayUI::unitCardPositions)>; ++i) {
+        slots.push_back(Node("Slot" + std::to_string(i))
+                            .Anchors(Anchor::Top, Anchor::Top)
+                            .Size(l.unitSize)
+                            .At({0, l.firstSlotY - l.slotSpacing * static_cast<float>(i)})
+                            .Bind(&OpponentSpawnDisplayUI::unitCardPositions, i));
     }
-    hud.opponentSpawnDisplayUI = display;
+    return std::move(Node("OpponentSpawnDisplay")
+                         .Anchor(Anchor::TopLeft)
+                         .Size(l.slotsSize)
+                         .At(l.slotsAt)
+                         .With<OpponentSpawnDisplayUI>()
+                         .Configure<OpponentSpawnDisplayUI>(
+                             [l](OpponentSpawnDisplayUI& display) { display.unitCardTemplate = OpponentUnitCardTemplate(l); })
+                         .Children(std::move(slots)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -16,6 +16,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/battle/hud_template_parts.h"
+#include "ui/toolkit/builder.h"
 #include "ui/toolkit/fold_out.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -80,12 +82,29 @@ public:
     float startingYOffset = 120.0f;
 };
 
+// The placeholder cards' and areas' sizes, places and colours (y up).
+struct OpponentPlayLook {
+    glm::vec2 cardSize{150, 200};
+    glm::vec2 cardArtInset{-16, -16};
+    Platform::Color cardBorder{0.85f, 0.2f, 0.2f, 1}, cardArt{0.95f, 0.55f, 0.5f, 1}, cardUlmogBorder{1, 1, 1, 0};
+    HudParts::LabelSpot cardCost{{0, 1}, {22, -22}, {40, 40}, 28};
+    HudParts::LabelSpot cardName{{0.5f, 0}, {0, 24}, {150, 36}, 20};
+    HudParts::LabelSpot cardLevel{{0.5f, 0}, {0, -16}, {150, 30}, 20};
+    glm::vec2 unitSize{100, 100};
+    Platform::Color unitIcon{0.9f, 0.3f, 0.6f, 1};
+    HudParts::LabelSpot unitLevel{{0.5f, 0}, {0, 14}, {100, 28}, 22};
+    glm::vec2 cardAreaAt{-30, -450};                 // from the top right, below the kingdom panel
+    glm::vec2 slotsAt{20, -420}, slotsSize{110, 460};   // from the top left, below the rune panel
+    float firstSlotY = -60, slotSpacing = 115;
+};
+
 // Placeholder templates: a small spell card (frame, art, name, cost, level) and a unit card (icon
 // and level).
-Platform::Prefab OpponentCardTemplate();
-Platform::Prefab OpponentUnitCardTemplate();
-// The opponent card area (on the right, below the kingdom panel) and the four unit card slots
-// (along the left edge, below the rune panel), built into the display under `inGame`.
-void BuildOpponentPlayAreas(Platform::GameObject& inGame, GameplayHud& hud);
+Platform::Prefab OpponentCardTemplate(OpponentPlayLook look = {});
+Platform::Prefab OpponentUnitCardTemplate(OpponentPlayLook look = {});
+// The opponent card area (the spell cards' place, on the right) and the display of the four unit
+// card slots (along the left edge).
+Toolkit::Node OpponentCardArea(OpponentPlayLook look = {});
+Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook look = {});
 
 }  // namespace Quarrystone::Drovn::Game

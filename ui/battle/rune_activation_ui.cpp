@@ -14,11 +14,10 @@
 #include "platform/text/number_format.h"
 #include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
-#include "ui/battle/battle_tweens.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -504,7 +503,7 @@ void RuneActivationUI::PlayActivationSequence() {
     Tweens& tweens = Tweens::Of(engine());
     Platform::RectTransform& root = *contentRoot;
     activateSequence = tweens.NewSequence();
-    activateSequence.Append(BattleTweens::AnchoredX(tweens, root, target.x, activateMoveOutDuration)
+    activateSequence.Append(TweenAnchoredX(tweens, root, target.x, activateMoveOutDuration)
                                 .SetEase(activateMoveOutCurveX));
     activateSequence.Join(TweenAnchoredY(tweens, root, target.y, activateMoveOutDuration).SetEase(activateMoveOutCurveY));
     activateSequence.Join(Platform::TweenLocalScale(tweens, root.transform(), glm::vec3(activateScale),
@@ -519,7 +518,7 @@ void RuneActivationUI::PlayActivationSequence() {
                                                       activatePunchDuration, 5, 0.25f));
     activateSequence.AppendInterval(activatePauseDuration);
     activateSequence.Append(
-        BattleTweens::AnchoredX(tweens, root, rootStartPosition.x, activateMoveInDuration).SetEase(activateMoveInCurveX));
+        TweenAnchoredX(tweens, root, rootStartPosition.x, activateMoveInDuration).SetEase(activateMoveInCurveX));
     activateSequence.Join(
         TweenAnchoredY(tweens, root, rootStartPosition.y, activateMoveInDuration).SetEase(activateMoveInCurveY));
     activateSequence.Join(

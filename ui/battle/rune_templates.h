@@ -5,18 +5,20 @@
 
 #include <glm/vec2.hpp>
 
+#include <string>
+
 #include "platform/engine/game_object.h"
 #include "platform/render/particles.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_types.h"
+#include "ui/battle/hud_template_parts.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
-class BattleClock;
-class GameplayHud;
-class KingdomBenefitUI;
-class RuneActivationUI;
+// A particle effect of the rune button's, in the colour the button gives it.
+using RuneEffectLook = HudParts::EffectLook;
 
 // Canvas units of a 1080 × 1920 screen, y up.
 struct RuneButtonLook {
@@ -30,6 +32,19 @@ struct RuneButtonLook {
     float manaSize = 64;      // the mana display under the button
     glm::vec2 timeoutBarSize{150, 18};
     float timeoutBarGap = 24;   // between the button's bottom and the bar
+    float discShare = 0.8f, shineShare = 1.2f;   // of the button's size
+    float manaBelowShare = 0.42f;                // the mana display's centre below the button's, of its size
+    float manaGlowGrowth = 14;
+    float costFontSize = 36;
+    // The panel's text (inset from the panel's outer edge, beside the use button) and the name
+    // over its top line.
+    float textGap = 20;   // the panel's open reach past the button's edge, less this, is the text's
+    float textInset = 10, textY = -18, textHeightInset = 60, textFontSize = 24;
+    float useWidth = 110, useInset = 10, useHeight = 90, useFontSize = 30;
+    float nameBelowTop = 6, nameHeight = 40, nameFontSize = 30;
+    float arrowsGap = 24, arrowsSize = 28;
+    RuneEffectLook backgroundEffect{true, 1.0f}, selectionEffect{false, 0.4f, 10}, timeoutEffect{true, 0.5f};
+    RuneEffectLook entranceBurst{false, 0.6f, 12, 0.5f}, activationBurst{false, 0.8f, 20, 0.5f};
     Platform::Color localDisc{0.85f, 0.7f, 0.2f, 1};   // the scene's colour (the local button takes its rank's)
     Platform::Color opponentDisc{0.8f, 0.25f, 0.2f, 1};
     Platform::Color mark{0.08f, 0.08f, 0.1f, 1};
@@ -57,19 +72,20 @@ struct KingdomBenefitLook {
     float openDistance = 440;
     Platform::Color icon{0.35f, 0.75f, 0.85f, 1};
     Platform::Color panel{0.1f, 0.14f, 0.18f, 0.92f};
+    float textGap = 20, textInset = 10, textHeightInset = 20, textFontSize = 26;
     float openTime = 0.2f, fadeTime = 0.15f, fadeDelay = 0.05f, autoRetractDelay = 4.0f;
     Platform::Ease openEase = Platform::Ease::OutCubic;
     float timeoutFadeCycleDuration = 0.35f, timeoutFadeTarget = 0.35f;
 };
 
-// A rune button on `root` (which gets its rectangle of buttonSize): the opponent's has no use
+// A rune button (its rectangle buttonSize, its placement the holder's): the opponent's has no use
 // button and no countdown arrows; its panel folds out to the right, or to the left with
-// `opensLeft`. It flies to `moveTarget` when its rune fires.
-RuneActivationUI& BuildRuneButton(Platform::GameObject& root, const RuneButtonLook& look, bool opponents,
-                                  bool opensLeft, Platform::RectTransform* moveTarget);
-// A kingdom benefit panel on `root` (its rectangle the icon's); the description folds out to the
-// left, or to the right with `opensRight`.
-KingdomBenefitUI& BuildKingdomBenefit(Platform::GameObject& root, const KingdomBenefitLook& look, bool opensRight);
+// `opensLeft`. The holder gives it the place it flies to when its rune fires
+// (activationMoveTarget).
+Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool opponents, bool opensLeft);
+// A kingdom benefit panel (its rectangle the icon's); the description folds out to the left, or
+// to the right with `opensRight`.
+Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, bool opensRight);
 
 // Where the battle display puts them (canvas units from the anchoring corner).
 struct BattleRunePanelsLayout {
@@ -78,12 +94,7 @@ struct BattleRunePanelsLayout {
     glm::vec2 playerKingdomAt{-100, 1000};   // from the bottom right
     glm::vec2 opponentKingdomAt{-100, -330}; // from the top right
     glm::vec2 flightTargetAt{0, 150};        // from the screen's centre
+    glm::vec2 flightTargetSize{10, 10};
 };
-
-// Both rune buttons and both kingdom panels under `parent`, handed to the display and its clock.
-// The panels start hidden: nothing in a battle initializes them.
-void BuildBattleRunePanels(Platform::GameObject& parent, GameplayHud& hud, BattleClock& clock,
-                           const BattleRunePanelsLayout& layout = {}, const RuneButtonLook& runeLook = {},
-                           const KingdomBenefitLook& kingdomLook = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -119,17 +120,10 @@ void SpawnUnitButton::StartTutorialHighlight() {
     Platform::CanvasGroup* group = tutorialHighlight.get();
     if (!group) return;
     group->SetAlpha(0.0f);
-    const Platform::Ref<Platform::CanvasGroup> ref = *group;
-    highlightPulse = Platform::Tweens::Of(engine())
-                         .To<float>([ref] { return ref ? ref->alpha : 0.0f; },
-                                    [ref](float a) {
-                                        if (Platform::CanvasGroup* g = ref.get()) g->SetAlpha(a);
-                                    },
-                                    0.5f, 0.5f)
+    highlightPulse = Toolkit::TweenMember(tutorialHighlight, &Platform::CanvasGroup::alpha, 0.5f, 0.5f)
                          .SetEase(Platform::Ease::InCubic)
                          .SetLoops(-1, Platform::LoopType::Yoyo)
-                         .SetUnscaled()
-                         .SetTarget(*group);
+                         .SetUnscaled();
 }
 
 void SpawnUnitButton::StopTutorialHighlight() {

@@ -77,18 +77,8 @@ Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout l) {
     return Toolkit::PrefabOf(std::move(root));
 }
 
-Platform::Prefab WithVictoryRewardUI(Platform::Prefab menuTemplate, VictoryRewardLayout layout) {
-    Platform::Prefab overlayTemplate = VictoryRewardTemplate(layout);
-    return [menuTemplate, overlayTemplate](Platform::GameObject& root) {
-        if (menuTemplate) menuTemplate(root);
-        MainMenuUI* menu = root.Find<MainMenuUI>();
-        if (!menu) return;
-        Platform::Engine& engine = root.engine();
-        if (menu->victoryRewardUI) engine.Destroy(menu->victoryRewardUI->object());
-        Platform::GameObject& overlay = engine.Instantiate(overlayTemplate, root.transform().parent());
-        overlay.SetName("VictoryRewardUI");
-        menu->victoryRewardUI = *overlay.Find<VictoryRewardOverlay>();
-    };
+ScreenTemplate VictoryRewardScreen(VictoryRewardLayout layout) {
+    return {VictoryRewardTemplate(layout), ScreenTemplate::Place::BesideMenu};
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,12 +1,13 @@
 #pragma once
 // The victory reward overlay's template: its object tree in placeholder art on a canvas of its own,
 // which covers the same 1080 × 1920 area as the battle display's so that the end screen's anchored
-// places hold in it; and the menu template that carries it beside the main menu.
+// places hold in it; and its entry in the main menu's slot.
 
 #include <glm/vec2.hpp>
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/ui_types.h"
+#include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -25,10 +26,9 @@ struct VictoryRewardLayout {
 
 Platform::Prefab VictoryRewardTemplate(VictoryRewardLayout layout = {});
 
-// The main menu of `menuTemplate` with the victory reward overlay as its `victoryRewardUI`, made
-// as a root of the scene the menu is made in, not under the menu (the menu is switched off during
-// a battle, the overlay must show over the end screen); a reward overlay the menu template
-// carried is dropped.
-Platform::Prefab WithVictoryRewardUI(Platform::Prefab menuTemplate, VictoryRewardLayout layout = {});
+// The overlay in the main menu's victory reward slot (ClientKit::menuScreens.victoryReward): made
+// beside the menu, not under it (the menu is switched off during a battle, the overlay must show
+// over the end screen).
+ScreenTemplate VictoryRewardScreen(VictoryRewardLayout layout = {});
 
 }  // namespace Quarrystone::Drovn::Game

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/game_master.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/local_battle_host.h"
-#include "app/game_master.h"
 #include "platform/render/particles.h"
 #include "platform/text/number_format.h"
 #include "platform/tween/transform_tweens.h"
@@ -18,11 +18,10 @@
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
 #include "rules/client_time.h"
-#include "ui/battle/battle_tweens.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -90,29 +89,6 @@ int64_t PendingChallengeGold(Platform::Engine& engine) {
 }
 
 }  // namespace
-
-// ----- the sequence's builder -----
-
-void VictoryRewardOverlay::Builder::At(float at, const Platform::Tween& tween, std::string what) {
-    const float duration = tween.Duration(true);
-    sequence.Insert(at, tween);
-    lastAt = at;
-    end = std::max(end, at + duration);
-    if (log) log->push_back({std::move(what), at, duration});
-}
-
-void VictoryRewardOverlay::Builder::Pause(float seconds) {
-    lastAt = end;
-    sequence.AppendInterval(seconds);
-    end += seconds;
-    if (log) log->push_back({"pause", lastAt, seconds});
-}
-
-void VictoryRewardOverlay::Builder::Callback(std::function<void()> callback, std::string what) {
-    sequence.InsertCallback(end, std::move(callback));
-    lastAt = end;
-    if (log) log->push_back({std::move(what), end, 0});
-}
 
 // ----- life -----
 
@@ -345,7 +321,7 @@ void VictoryRewardOverlay::TakeOverShields(EndGameUI& endGame, Builder& b) {
                                  : n == 2 ? glm::vec2(towerLeftShieldStartPos.x / 2, towerLeftShieldStartPos.y)
                                           : towerLeftShieldStartPos;
     b.At(0.03f, MoveTo(left, leftTarget, endGameMoveDuration, endGameMoveEase), "left shield moves");
-    b.At(0.03f, BattleTweens::RotationZ(tweens, left.transform(), 0, endGameMoveDuration).SetEase(endGameMoveEase),
+    b.At(0.03f, TweenRotationZ(tweens, left.transform(), 0, endGameMoveDuration).SetEase(endGameMoveEase),
          "left shield turns");
     if (n < 2) return;
     towerRightShield->SetAlpha(1);
@@ -358,7 +334,7 @@ void VictoryRewardOverlay::TakeOverShields(EndGameUI& endGame, Builder& b) {
              "castle shield sizes");
     }
     b.At(0.09f, MoveTo(right, rightTarget, endGameMoveDuration, endGameMoveEase), "right shield moves");
-    b.At(0.09f, BattleTweens::RotationZ(tweens, right.transform(), 0, endGameMoveDuration).SetEase(endGameMoveEase),
+    b.At(0.09f, TweenRotationZ(tweens, right.transform(), 0, endGameMoveDuration).SetEase(endGameMoveEase),
          "right shield turns");
 }
 
@@ -383,7 +359,7 @@ void VictoryRewardOverlay::TakeOverChest(EndGameUI& endGame, Builder& b) {
     rect.transform().SetLocalScale(endChestRect.transform().localScale());
     endChest.object().SetActive(false);
 
-    Platform::Tween x = BattleTweens::AnchoredX(tweens, rect, chestUIStartPos.x, endGameMoveDuration).SetEase(endGameChestXMoveEase);
+    Platform::Tween x = TweenAnchoredX(tweens, rect, chestUIStartPos.x, endGameMoveDuration).SetEase(endGameChestXMoveEase);
     if (objectivesComplete < 1) b.Append(x, "chest moves in x");
     else b.Join(x, "chest moves in x");
     b.Join(TweenAnchoredY(tweens, rect, chestUIStartPos.y, endGameMoveDuration).SetEase(endGameChestYMoveEase),
@@ -597,7 +573,7 @@ void VictoryRewardOverlay::AnimateRewards(BattleScreenUI& battleScreenUI) {
             RectTransform& chest = Need(chestUIRect, "chest");
             const int32_t slotIndex = openChestSlot;
             const Platform::Ref<ChestUI> flying = chestUI;
-            b.Append(BattleTweens::AnchoredX(tweens, chest, chestTarget.x, battleScreenMoveDuration)
+            b.Append(TweenAnchoredX(tweens, chest, chestTarget.x, battleScreenMoveDuration)
                          .SetEase(battleScreenMoveEaseX)
                          .OnComplete([self, pageRef, flying, slotIndex] {
                              if (!self) return;

@@ -28,6 +28,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/battle_interface.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -37,11 +38,7 @@ class MainMenuUI;
 
 class VictoryRewardOverlay final : public VictoryRewardUI {
 public:
-    struct Step {
-        std::string what;
-        float at = 0;   // seconds from the sequence's start
-        float duration = 0;
-    };
+    using Step = Toolkit::TimelineStep;
 
     void Initialize(const SharedDataDefinitions::Player& player) override;
     void ShowUI() override;
@@ -98,18 +95,7 @@ protected:
     void OnDestroyed() override;
 
 private:
-    // The sequence being built with its cursor: where the next appended step starts and where a
-    // joined one does.
-    struct Builder {
-        Platform::Sequence sequence;
-        std::vector<Step>* log = nullptr;
-        float end = 0, lastAt = 0;
-        void At(float at, const Platform::Tween& tween, std::string what);
-        void Append(const Platform::Tween& tween, std::string what) { At(end, tween, std::move(what)); }
-        void Join(const Platform::Tween& tween, std::string what) { At(lastAt, tween, std::move(what)); }
-        void Pause(float seconds);
-        void Callback(std::function<void()> callback, std::string what);
-    };
+    using Builder = Toolkit::Timeline;
 
     // The start values, captured once (the overlay may be set up before it is ever shown).
     void CaptureStart();

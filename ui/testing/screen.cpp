@@ -49,7 +49,8 @@ Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config
     const auto empty = [](Platform::Scene&) {};
     if (backend_ == Backend::Headless) {
         headless_ = std::make_unique<Platform::HeadlessEngine>(Platform::HeadlessConfig{.seed = config_.seed});
-        headless_->scenes().Register(0, config_.bootScene, empty);
+        if (config_.scenes) config_.scenes(engine());
+        else headless_->scenes().Register(0, config_.bootScene, empty);
         headless_->Boot(0);
         // The window's size, so that layouts and points agree with the window's.
         Platform::UiSystem::Of(engine()).SetScreen({static_cast<float>(config_.width), static_cast<float>(config_.height)});
@@ -67,7 +68,8 @@ Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config
                                                                             .echoLog = false,
                                                                             .safeArea = config_.safeArea,
                                                                             .steppedClock = config_.steppedClock});
-        window_->scenes().Register(0, config_.bootScene, empty);
+        if (config_.scenes) config_.scenes(engine());
+        else window_->scenes().Register(0, config_.bootScene, empty);
         window_->Boot(0);
     }
 }

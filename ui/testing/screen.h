@@ -76,6 +76,8 @@ struct ScreenConfig {
     std::string title = "Drovn screen test";
     bool audio = true;                    // the window's mixer (on SDL's dummy audio driver in tests)
     std::string bootScene = "Screen";     // scene 0, empty, booted at once
+    // Registers the screen's own scenes instead (scene 0 booted at once): a client's scenes, say.
+    std::function<void(Platform::Engine&)> scenes{};
     Platform::Rect safeArea{};            // the screen's safe area in pixels (empty: the whole screen)
     bool steppedClock = false;            // the window's real clock moves with its frames (SdlConfig)
 };

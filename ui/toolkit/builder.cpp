@@ -437,6 +437,38 @@ Node& Node::Mask() {
     return Step([](GameObject& o, const std::string&) { o.Add<Platform::RectMask>(); });
 }
 
+// ----- grids and fitters -----
+
+Node& Node::Grid(glm::vec2 cellSize, glm::vec2 spacing, int columns, Platform::Padding padding) {
+    rect_ = true;
+    return Step([=](GameObject& o, const std::string&) {
+        auto& g = o.Add<Platform::GridLayoutGroup>();
+        g.cellSize = cellSize;
+        g.spacing = spacing;
+        g.padding = padding;
+        if (columns > 0) {
+            g.constraint = Platform::GridLayoutGroup::Constraint::FixedColumnCount;
+            g.constraintCount = columns;
+        }
+    });
+}
+Node& Node::GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis) {
+    return Step([=](GameObject& o, const std::string& path) {
+        auto* g = o.Find<Platform::GridLayoutGroup>();
+        if (!g) throw std::logic_error(path + ": GridStart on a node without a grid");
+        g->startCorner = corner;
+        g->startAxis = axis;
+    });
+}
+Node& Node::FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical) {
+    rect_ = true;
+    return Step([=](GameObject& o, const std::string&) {
+        auto& f = o.Add<Platform::ContentSizeFitter>();
+        f.horizontalFit = horizontal;
+        f.verticalFit = vertical;
+    });
+}
+
 Node& Node::Children(std::vector<Node> nodes) {
     for (Node& n : nodes) children_.push_back(std::move(n));
     return *this;

@@ -39,6 +39,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +52,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/event.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -57,6 +60,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/widgets.h"
+#include "ui/toolkit/bound_events.h"
+#include "ui/toolkit/builder_world.h"
 
 namespace Quarrystone::Drovn::Game::Toolkit {
 
@@ -84,6 +89,20 @@ Platform::GameObject& BuildChild(Platform::GameObject& parent, const Node& node,
 Platform::GameObject& BuildRoot(Platform::Engine& engine, const Node& node, void* refs, std::type_index refsType);
 void BuildOn(Platform::GameObject& object, const Node& node, void* refs, std::type_index refsType);
 std::string TypeName(const std::type_info& type);
+
+// A handler's parameter for an event argument (by-value ones as const references).
+template <class E>
+using EventArg = Platform::detail::EventParam<E>;
+template <class... P>
+struct LastOf;
+template <class P>
+struct LastOf<P> {
+    using type = P;
+};
+template <class P, class... R>
+struct LastOf<P, R...> : LastOf<R...> {};
+template <class... P>
+using Last = typename LastOf<P...>::type;
 
 template <class T>
 Platform::Ref<T> Resolve(Platform::GameObject& object, const std::string& path) {
@@ -145,9 +164,7 @@ public:
     // This node is a part of the nearest control above it.
     Node& Part(Role role);
 
-    // Layout groups and the sizes they read. A grid group and text sizes measured by the
-    // engine's text metrics join here once the engine has them; until then With<T>() adds any
-    // group and Preferred() sizes a text.
+    // Layout groups and the sizes they read (grids and content fitters: below, with the events).
     Node& Row(float spacing = 0, Platform::Padding padding = {});
     Node& Column(float spacing = 0, Platform::Padding padding = {});
     Node& ChildAlign(Platform::TextAnchor alignment);
@@ -163,6 +180,104 @@ public:
     Node& Scaler(glm::vec2 referenceResolution, float matchWidthOrHeight);
     Node& Group(float alpha = 1.0f, bool interactable = true, bool blocksRaycasts = true);
     Node& Mask();
+
+    // ----- World space: the objects of a visual (builder_world.cpp) -----
+    // A world node has no RectTransform: its placement is its transform's local pose.
+    Node& Place(const Pose& pose);
+    Node& Position(glm::vec3 position);
+    Node& Rotation(glm::quat rotation);
+    Node& Scale(glm::vec3 scale);
+    // A mesh (shared by every build: meshes are not changed once made) and its renderer, drawn in
+    // a material made for this build from the look, in one made once for the build and shared
+    // with other nodes, or in none yet (the visual gives it its side's). A renderer given a
+    // material casts no shadow unless told so.
+    Node& Mesh(Platform::MeshPtr mesh, const MaterialLook& material);
+    Node& Mesh(Platform::MeshPtr mesh, Platform::MaterialPtr material);
+    Node& Mesh(Platform::MeshPtr mesh);
+    Node& CastShadows(bool cast);                   // the node's renderer
+    Node& SortingLayer(std::string layer);          // the node's renderer
+    Node& Particles(const ParticleLook& look);
+    Node& Trail(const TrailLook& look);
+    // Binds into a member of a member (a visual's part struct): the same as Bind otherwise.
+    template <class S, class M, class T>
+    Node& Bind(M S::*outer, Platform::Ref<T> M::*inner) {
+        return AddBinding<S>([outer, inner](void* refs, Platform::GameObject& o, const std::string& path) {
+            (Target<S>(refs, o, path).*outer).*inner = detail::Resolve<T>(o, path);
+        });
+    }
+
+    // ----- events, repeated children, grids and fitters -----
+
+    // A handler on an event of the node's control: the method of the component S at or above the
+    // node, with `bound` before the event's own arguments (a row's item, say). The subscription
+    // lives on the node (BoundEvents) and ends with it; a screen destroyed first is not called.
+    //   Node("Buy").Image(N.buyColour).Button().OnClick(&ShopScreen::Buy)
+    //   Node("Offer").Button().OnClick(&ShopScreen::BuyOffer, offer.id)   // void BuyOffer(int id)
+    //   Node("Volume").Slider(0, 1, 0.5f).OnValueChanged(&OptionsScreen::SetVolume)   // (float)
+    template <class C, class... E, class S, class... P, class... A>
+    Node& On(Platform::Event<E...> C::*event, void (S::*method)(P...), A... bound) {
+        static_assert(std::is_base_of_v<Platform::Component, S>, "a handler is a method of a component at or above the node");
+        static_assert(std::is_invocable_v<void (S::*)(P...), S&, const A&..., detail::EventArg<E>...>,
+                      "the method takes the bound values, then the event's arguments");
+        return Step([event, method, bound...](Platform::GameObject& o, const std::string& path) {
+            if (!o.Find<C>())
+                throw std::logic_error(path + ": an event handler on a node without a " + detail::TypeName(typeid(C)));
+            if (!o.FindInParents<S>())
+                throw std::logic_error(path + ": a handler of " + detail::TypeName(typeid(S)) + ", which no node at or above it has");
+            Toolkit::BoundEvents* events = o.Find<Toolkit::BoundEvents>();
+            if (!events) events = &o.Add<Toolkit::BoundEvents>();
+            events->Add([event, method, bound...](Platform::GameObject& node) -> Platform::Subscription {
+                C* control = node.Find<C>();
+                S* screen = node.FindInParents<S>();
+                if (!control || !screen) return {};
+                return (control->*event).SubscribeScoped(
+                    [owner = Platform::Ref<S>(*screen), method, bound...](detail::EventArg<E>... args) {
+                        if (S* live = owner.get()) (live->*method)(bound..., args...);
+                    });
+            });
+        });
+    }
+    template <class S, class... P, class... A>
+    Node& OnClick(void (S::*method)(P...), A... bound) {
+        return On(&Platform::Button::onClick, method, std::move(bound)...);
+    }
+    // A toggle's (bool), a slider's (float) or an input field's (text) new value, by the method's
+    // last parameter.
+    template <class S, class... P, class... A>
+    Node& OnValueChanged(void (S::*method)(P...), A... bound) {
+        using Value = std::remove_cvref_t<detail::Last<P...>>;
+        if constexpr (std::is_same_v<Value, bool>) return On(&Platform::Toggle::onValueChanged, method, std::move(bound)...);
+        else if constexpr (std::is_same_v<Value, float>) return On(&Platform::Slider::onValueChanged, method, std::move(bound)...);
+        else {
+            static_assert(std::is_same_v<Value, std::string>, "OnValueChanged takes a bool, float or text last parameter");
+            return On(&Platform::InputField::onValueChanged, method, std::move(bound)...);
+        }
+    }
+    template <class S, class... P, class... A>
+    Node& OnEndEdit(void (S::*method)(P...), A... bound) {
+        return On(&Platform::InputField::onEndEdit, method, std::move(bound)...);
+    }
+
+    // A child per item, in order: row(item) or row(item, index) describes it.
+    //   Node("Offers").Column(N.spacing).Repeat(offers, [](const Offer& o, size_t i) { return OfferRow(o, i); })
+    template <class Items, class Row>
+    Node& Repeat(const Items& items, Row&& row) {
+        size_t index = 0;
+        for (const auto& item : items) {
+            if constexpr (std::is_invocable_v<Row&, decltype(item), size_t>) children_.push_back(row(item, index));
+            else children_.push_back(row(item));
+            ++index;
+        }
+        return *this;
+    }
+
+    // A grid of cells of one size, filled row by row from the upper left; `columns` fixes their
+    // number (0: as many as fit the node's width).
+    Node& Grid(glm::vec2 cellSize, glm::vec2 spacing = {0, 0}, int columns = 0, Platform::Padding padding = {});
+    Node& GridStart(Platform::GridLayoutGroup::Corner corner, Platform::GridLayoutGroup::Axis axis);
+    // The node's rectangle sized to its content (its layout group's sizes, or its text's) along
+    // the axes given; a list's content grows with its rows.
+    Node& FitContent(Platform::ContentSizeFitter::FitMode horizontal, Platform::ContentSizeFitter::FitMode vertical);
 
     // Any component, made with these arguments (copied into the description).
     template <class T, class... A>
@@ -197,6 +312,25 @@ public:
     Node& Bind(std::vector<Platform::Ref<T>> S::*member) {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
             (Target<S>(refs, o, path).*member).push_back(detail::Resolve<T>(o, path));
+        });
+    }
+
+    // One slot of a fixed array of Refs (the hub's three cards, its ten mana crystals).
+    template <class S, class T, std::size_t N>
+    Node& Bind(std::array<Platform::Ref<T>, N> S::*member, std::size_t index) {
+        return AddBinding<S>([member, index](void* refs, Platform::GameObject& o, const std::string& path) {
+            if (index >= N) throw std::logic_error(path + ": bound to slot " + std::to_string(index) + " of " + std::to_string(N));
+            (Target<S>(refs, o, path).*member)[index] = detail::Resolve<T>(o, path);
+        });
+    }
+    // The other way round: the nearest T at or above the node (the hub a part reports to) handed to
+    // a member of the component S at or above it.
+    template <class S, class T>
+    Node& BindAbove(Platform::Ref<T> S::*member) {
+        return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
+            T* found = o.FindInParents<T>();
+            if (!found) throw std::logic_error(path + ": nothing of the type " + detail::TypeName(typeid(T)) + " at or above it");
+            Target<S>(refs, o, path).*member = Platform::Ref<T>(*found);
         });
     }
 

@@ -1,6 +1,6 @@
 #include "ui/toolkit/expanding_menu.h"
 
-#include "ui/toolkit/ui_tweens.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 

@@ -3,6 +3,7 @@
 #include "platform/text/localization.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -74,99 +75,75 @@ void InfoPopupUI::CloseSteps() {
 
 namespace {
 
-Platform::GameObject& Stretched(Platform::GameObject& parent, std::string name, glm::vec2 min, glm::vec2 max) {
-    Platform::GameObject& o = parent.AddChild(std::move(name));
-    Platform::RectTransform& r = Platform::RectOf(o);
-    r.SetAnchors(min, max);
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-    return o;
+using Toolkit::Node;
+
+// A node filling the fractions min to max of its parent's rectangle.
+Node Stretched(std::string name, glm::vec2 min, glm::vec2 max) {
+    return std::move(Node(std::move(name)).Anchors(min, max).Size({0, 0}).At({0, 0}));
 }
 
-Platform::Image& Panel(Platform::GameObject& o, Platform::Color color, bool raycast) {
-    Platform::Image& image = o.Add<Platform::Image>();
-    image.color = color;
-    image.raycastTarget = raycast;
-    return image;
+Node Label(std::string name, glm::vec2 min, glm::vec2 max, float size, Platform::Color color) {
+    return std::move(Stretched(std::move(name), min, max).RichText("").FontSize(size).Color(color)
+                         .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
 }
 
-Platform::RichText& Label(Platform::GameObject& o, float size, Platform::Color color) {
-    Platform::RichText& text = o.Add<Platform::RichText>();
-    text.fontSize = size;
-    text.color = color;
-    text.alignment = Platform::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
+struct ButtonSlot {
+    const char* name;
+    Platform::Color InfoPopupLayout::*color;
+    Platform::Ref<Platform::GameObject> InfoPopupUI::*object;
+    Platform::Ref<Platform::Text> InfoPopupUI::*label;
+    void (InfoPopupUI::*click)();
+};
+constexpr ButtonSlot kButtons[] = {
+    {"Primary", &InfoPopupLayout::primary, &InfoPopupUI::primaryButton, &InfoPopupUI::primaryButtonText,
+     &InfoPopupUI::PrimaryButtonClick},
+    {"Secondary", &InfoPopupLayout::secondary, &InfoPopupUI::secondaryButton, &InfoPopupUI::secondaryButtonText,
+     &InfoPopupUI::SecondaryButtonClick},
+    {"Tertiary", &InfoPopupLayout::tertiary, &InfoPopupUI::tertiaryButton, &InfoPopupUI::tertiaryButtonText,
+     &InfoPopupUI::TertiaryButtonClick},
+};
+
+Node InfoPopupTree(const InfoPopupLayout& l) {
+    const float width = (1.0f - 2 * l.buttonsSide - 2 * l.buttonsGap) / 3;
+    Node box = Stretched("Box", l.panelMin, l.panelMax).Image(l.panel).Children(
+        Label("Title", l.titleMin, l.titleMax, l.titleSize, l.titleColor).Bind(&InfoPopupUI::titleText),
+        Stretched("TextBackground", l.textMin, l.textMax).Image(l.textBackground).Hits(false)
+            .Bind(&InfoPopupUI::textBackground)
+            .Children(Label("Info", {0, 0}, {1, 1}, l.textSize, l.textColor).Bind(&InfoPopupUI::infoText)));
+    box.Repeat(kButtons, [&](const ButtonSlot& slot, size_t i) {
+        const float left = l.buttonsSide + static_cast<float>(i) * (width + l.buttonsGap);
+        return std::move(Stretched(slot.name, {left, l.buttonsBottom}, {left + width, l.buttonsTop})
+                             .Image(l.*slot.color).Button().OnClick(slot.click).Bind(slot.object)
+                             .Children(Node("Label").Anchors({0, 0}, {1, 1}).Size({0, 0}).At({0, 0}).Text("")
+                                           .FontSize(l.labelSize).Color(l.labelColor)
+                                           .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Bind(slot.label)));
+    });
+    // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
+    return std::move(Node("").Rect()
+                         .With<Platform::Canvas>()
+                         .Configure<Platform::Canvas>([order = l.sortingOrder](Platform::Canvas& c) {
+                             c.overrideSorting = true;
+                             c.sortingOrder = order;
+                         })
+                         .With<Platform::GraphicRaycaster>()
+                         .With<InfoPopupUI>()
+                         .With<PopupHandler>()
+                         .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
+                         // Registered while shown, by the handler.
+                         .With<BackButtonComponent>()
+                         .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
+                         .On(&BackButtonComponent::OnBackButton, &InfoPopupUI::Close)
+                         .Bind(&PopupHandler::backButtonHandler)
+                         .Bind(&InfoPopupUI::disabler)
+                         .Children(Stretched("Panel", {0, 0}, {1, 1}).Image(l.backdrop).Bind(&PopupHandler::disabler)
+                                       .Children(std::move(box))));
 }
 
 }  // namespace
 
 InfoPopupUI& BuildInfoPopup(Platform::GameObject& root, const InfoPopupLayout& layout) {
-    Platform::RectOf(root);
-    Platform::Canvas& canvas = root.Add<Platform::Canvas>();
-    canvas.overrideSorting = true;
-    canvas.sortingOrder = layout.sortingOrder;
-    root.Add<Platform::GraphicRaycaster>();
-    InfoPopupUI& popup = root.Add<InfoPopupUI>();
-
-    // The shown part: the backdrop takes every hit, so that nothing behind the box is clicked.
-    Platform::GameObject& shown = Stretched(root, "Panel", {0, 0}, {1, 1});
-    Panel(shown, layout.backdrop, true);
-    Platform::GameObject& box = Stretched(shown, "Box", layout.panelMin, layout.panelMax);
-    Panel(box, layout.panel, true);
-    popup.titleText = Label(Stretched(box, "Title", layout.titleMin, layout.titleMax), layout.titleSize, layout.titleColor);
-    Platform::GameObject& background = Stretched(box, "TextBackground", layout.textMin, layout.textMax);
-    Panel(background, layout.textBackground, false);
-    popup.textBackground = background;
-    popup.infoText = Label(Stretched(background, "Info", {0, 0}, {1, 1}), layout.textSize, layout.textColor);
-
-    struct Slot {
-        const char* name;
-        Platform::Color color;
-        Platform::Ref<Platform::GameObject> InfoPopupUI::*object;
-        Platform::Ref<Platform::Text> InfoPopupUI::*label;
-        void (InfoPopupUI::*click)();
-    };
-    const Slot slots[] = {
-        {"Primary", layout.primary, &InfoPopupUI::primaryButton, &InfoPopupUI::primaryButtonText,
-         &InfoPopupUI::PrimaryButtonClick},
-        {"Secondary", layout.secondary, &InfoPopupUI::secondaryButton, &InfoPopupUI::secondaryButtonText,
-         &InfoPopupUI::SecondaryButtonClick},
-        {"Tertiary", layout.tertiary, &InfoPopupUI::tertiaryButton, &InfoPopupUI::tertiaryButtonText,
-         &InfoPopupUI::TertiaryButtonClick},
-    };
-    const float width = (1.0f - 2 * layout.buttonsSide - 2 * layout.buttonsGap) / 3;
-    Platform::Ref<InfoPopupUI> self(popup);
-    for (int i = 0; i < 3; ++i) {
-        const Slot& slot = slots[i];
-        const float left = layout.buttonsSide + static_cast<float>(i) * (width + layout.buttonsGap);
-        Platform::GameObject& o = Stretched(box, slot.name, {left, layout.buttonsBottom}, {left + width, layout.buttonsTop});
-        Platform::Image& face = Panel(o, slot.color, true);
-        Platform::Button& button = o.Add<Platform::Button>();
-        button.targetGraphic = Platform::Ref<Platform::Graphic>(face);
-        button.onClick.Subscribe([self, click = slot.click] {
-            if (self) ((*self).*click)();
-        });
-        Platform::Text& label = Stretched(o, "Label", {0, 0}, {1, 1}).Add<Platform::Text>();
-        label.fontSize = static_cast<int>(layout.labelSize);
-        label.color = layout.labelColor;
-        label.alignment = Platform::TextAnchor::MiddleCenter;
-        label.raycastTarget = false;
-        popup.*slot.object = Platform::Ref<Platform::GameObject>(o);
-        popup.*slot.label = Platform::Ref<Platform::Text>(label);
-    }
-
-    PopupHandler& handler = root.Add<PopupHandler>();
-    handler.disableType = UIDisableType::GameObjectDeactivate;
-    handler.disabler = shown;
-    BackButtonComponent& back = root.Add<BackButtonComponent>();
-    back.registerOnEnable = false;   // registered while shown, by the handler
-    back.OnBackButton.Subscribe([self] {
-        if (self) self->Close();
-    });
-    handler.backButtonHandler = back;
-    popup.disabler = handler;
-    return popup;
+    Toolkit::BuildOn(root, InfoPopupTree(layout));
+    return *root.Find<InfoPopupUI>();
 }
 
 Platform::Prefab InfoPopupTemplate(InfoPopupLayout layout) {

@@ -1,18 +1,27 @@
 #pragma once
-// Tweens of one member of a component held by a Ref, over the engine's tweens:
+// The one way to tween a part of a component: TweenMember for a member (or a getter and setter)
+// of a component held by a Ref, and its kin below for the parts that are not one member (a
+// rectangle's anchored x or y, a colour's alpha, a transform's horizontal scale or turn).
 //
 //   Toolkit::TweenMember(swatch, &Image::color, Color{0, 0, 1, 1}, N.swatchSeconds).SetEase(Ease::Linear);
 //   Toolkit::TweenMember(group, &CanvasGroup::alpha, 0.0f, 0.3f);
 //   Toolkit::TweenMember(bar, &Image::fillAmount, &Image::SetFillAmount, 1.0f, 0.5f);   // a getter and a setter
+//   TweenAnchoredY(tweens, rect, N.raisedY, N.raiseSeconds);
 //
 // The component is the tween's target: destroying it (or its object) kills the tween before it
 // writes again, and the tween never reads or writes through a dead Ref. A Ref that is already
 // dead makes no tween (an inactive handle). The value is a float, a 2D, 3D or 4D vector (colours).
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+
 #include <type_traits>
 
 #include "platform/engine/game_object.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Quarrystone::Drovn::Game::Toolkit {
 
@@ -45,4 +54,89 @@ Platform::Tween TweenMember(const Platform::Ref<T>& target, V (G::*get)() const,
         .SetTarget(*live);
 }
 
+// ----- the kin: parts that are not one member -----
+// Each takes the component it writes to (or, for a transform, its object) as its target, so the
+// engine kills the tween once that is destroyed; the accessors are used only while it lives.
+
+namespace detail {
+template <class V, class C, class Get, class Set>
+Platform::Tween TweenPart(Platform::Tweens& tweens, C& component, Get get, Set set, V end, float duration,
+                          Platform::EngineObject& target) {
+    C* c = &component;
+    return tweens.To<V>([c, get] { return get(*c); }, [c, set](V v) { set(*c, v); }, end, duration).SetTarget(target);
+}
+}  // namespace detail
+
+inline Platform::Tween TweenAnchoredPosition(Platform::Tweens& tweens, Platform::RectTransform& rect, glm::vec2 end,
+                                             float duration) {
+    return detail::TweenPart<glm::vec2>(
+        tweens, rect, [](Platform::RectTransform& r) { return r.anchoredPosition(); },
+        [](Platform::RectTransform& r, glm::vec2 p) { r.SetAnchoredPosition(p); }, end, duration, rect);
+}
+// One coordinate of the anchored position; the other is left as it stands each frame.
+inline Platform::Tween TweenAnchoredX(Platform::Tweens& tweens, Platform::RectTransform& rect, float end, float duration) {
+    return detail::TweenPart<float>(
+        tweens, rect, [](Platform::RectTransform& r) { return r.anchoredPosition().x; },
+        [](Platform::RectTransform& r, float x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }, end, duration, rect);
+}
+inline Platform::Tween TweenAnchoredY(Platform::Tweens& tweens, Platform::RectTransform& rect, float end, float duration) {
+    return detail::TweenPart<float>(
+        tweens, rect, [](Platform::RectTransform& r) { return r.anchoredPosition().y; },
+        [](Platform::RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }, end, duration, rect);
+}
+inline Platform::Tween TweenSizeDelta(Platform::Tweens& tweens, Platform::RectTransform& rect, glm::vec2 end, float duration) {
+    return detail::TweenPart<glm::vec2>(
+        tweens, rect, [](Platform::RectTransform& r) { return r.sizeDelta(); },
+        [](Platform::RectTransform& r, glm::vec2 s) { r.SetSizeDelta(s); }, end, duration, rect);
+}
+inline Platform::Tween TweenColor(Platform::Tweens& tweens, Platform::Graphic& graphic, Platform::Color end, float duration) {
+    return detail::TweenPart<glm::vec4>(
+        tweens, graphic, [](Platform::Graphic& g) { return g.color; }, [](Platform::Graphic& g, glm::vec4 c) { g.SetColor(c); },
+        end, duration, graphic);
+}
+// The colour's alpha, its other channels kept. The stored alpha is written as the tween computes
+// it, also past 1 (what is drawn saturates at 1).
+inline Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::Graphic& graphic, float end, float duration) {
+    return detail::TweenPart<float>(
+        tweens, graphic, [](Platform::Graphic& g) { return g.color.a; }, [](Platform::Graphic& g, float a) { g.SetAlpha(a); },
+        end, duration, graphic);
+}
+inline Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::CanvasGroup& group, float end, float duration) {
+    return detail::TweenPart<float>(
+        tweens, group, [](Platform::CanvasGroup& g) { return g.alpha; }, [](Platform::CanvasGroup& g, float a) { g.SetAlpha(a); },
+        end, duration, group);
+}
+inline Platform::Tween TweenScaleX(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
+    return detail::TweenPart<float>(
+        tweens, transform, [](Platform::Transform& t) { return t.localScale().x; },
+        [](Platform::Transform& t, float x) {
+            glm::vec3 s = t.localScale();
+            s.x = x;
+            t.SetLocalScale(s);
+        },
+        end, duration, transform.object());
+}
+// Degrees about the z axis, from the turn the transform has when the tween starts.
+inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float endDegrees,
+                                      float duration) {
+    return detail::TweenPart<float>(
+        tweens, transform, [](Platform::Transform& t) { return glm::degrees(glm::roll(t.localRotation())); },
+        [](Platform::Transform& t, float degrees) {
+            t.SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+        },
+        endDegrees, duration, transform.object());
+}
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit
+
+namespace Quarrystone::Drovn::Game {
+// The kin by their plain names, as the screens call them.
+using Toolkit::TweenAlpha;
+using Toolkit::TweenAnchoredPosition;
+using Toolkit::TweenAnchoredX;
+using Toolkit::TweenAnchoredY;
+using Toolkit::TweenColor;
+using Toolkit::TweenRotationZ;
+using Toolkit::TweenScaleX;
+using Toolkit::TweenSizeDelta;
+}  // namespace Quarrystone::Drovn::Game

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/ui/rect_transform.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -250,46 +251,23 @@ std::vector<std::string> Numbered(std::string_view prefix, int count) {
 
 std::string Icon(std::string_view name) { return "icons/" + std::string(name); }
 
-Platform::GameObject& Stretched(Platform::GameObject& parent, std::string name) {
-    Platform::GameObject& o = parent.AddChild(std::move(name));
-    Platform::RectTransform& r = Platform::RectOf(o);
-    r.SetAnchors({0, 0}, {1, 1});
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-    return o;
-}
-
 }  // namespace
 
 Platform::Prefab CardOfTheDayBorderTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("CardOfTheDayBorder");
-        Platform::RectTransform& r = Platform::RectOf(root);
-        r.SetAnchors({0, 0}, {1, 1});
-        r.SetSizeDelta({0, 0});
-        r.SetAnchoredPosition({0, 0});
-        Platform::Image& frame = root.Add<Platform::Image>();
-        frame.sprite = "frames/cardOfTheDay";
-        frame.raycastTarget = false;
-        root.Add<CardOfTheDayBorder>();
-    };
+    return Toolkit::PrefabOf(std::move(Toolkit::Node("CardOfTheDayBorder")
+                                           .Stretch()
+                                           .Image()
+                                           .Sprite("frames/cardOfTheDay")
+                                           .Hits(false)
+                                           .With<CardOfTheDayBorder>()));
 }
 
-Platform::Prefab PlaceholderChestTemplate(std::string name) {
-    return [name](Platform::GameObject& root) {
-        root.SetName(name);
-        Platform::RectOf(root).SetSizeDelta({128, 128});
-        ChestUI& chest = root.Add<ChestUI>();
-        Platform::GameObject& closed = Stretched(root, "Closed");
-        Platform::Image& closedImage = closed.Add<Platform::Image>();
-        closedImage.sprite = Icon(name + "Closed");
-        Platform::GameObject& open = Stretched(root, "Open");
-        Platform::Image& openImage = open.Add<Platform::Image>();
-        openImage.sprite = Icon(name + "Open");
-        open.SetActive(false);
-        chest.imageClosed = closedImage;
-        chest.imageOpen = openImage;
-    };
+Platform::Prefab PlaceholderChestTemplate(std::string name, glm::vec2 size) {
+    using Toolkit::Node;
+    return Toolkit::PrefabOf(std::move(
+        Node(name).Size(size).With<ChestUI>().Children(
+            Node("Closed").Stretch().Image().Sprite(Icon(name + "Closed")).Bind(&ChestUI::imageClosed),
+            Node("Open").Stretch().Image().Sprite(Icon(name + "Open")).Active(false).Bind(&ChestUI::imageOpen))));
 }
 
 SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLayout& layout) {
@@ -298,13 +276,12 @@ SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLay
     m.cardOfTheDayBorderPrefab = CardOfTheDayBorderTemplate();
     m.universalCardBG = "cards/Universal/-1";
     m.universalCardFrame = "frames/universal";
-    // Common, uncommon, rare, heroic, ulmog.
-    const Platform::Color rarity[] = {{0.8f, 0.8f, 0.8f, 1}, {0.3f, 0.8f, 0.35f, 1}, {0.3f, 0.5f, 0.95f, 1},
-                                      {0.7f, 0.35f, 0.9f, 1}, {0.95f, 0.65f, 0.15f, 1}};
+    const std::vector<Platform::Color>& rarity = layout.rarityColors;
+    const size_t lastRarity = rarity.size() - 1;
     for (int i = 0; i < layout.rarities; ++i) {
-        const Platform::Color c = rarity[std::min(i, 4)];
+        const Platform::Color c = rarity[std::min(static_cast<size_t>(i), lastRarity)];
         m.cardRarityColor.push_back(c);
-        m.cardHighlightColor.push_back(glm::mix(c, Platform::Colors::White, 0.5f));
+        m.cardHighlightColor.push_back(glm::mix(c, Platform::Colors::White, layout.highlightToWhite));
         m.cardRarityBorder.push_back("frames/rarity" + std::to_string(i));
         m.cardRarityMaterial.push_back({});
         m.raritySprites.push_back(Icon("rarity" + std::to_string(i)));
@@ -315,17 +292,22 @@ SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLay
     m.universalUlmog = Icon("universalUlmog");
     m.universalHeroic = Icon("universalHeroic");
 
-    for (int i = 0; i < layout.chests; ++i) m.chestPrefabs.push_back(PlaceholderChestTemplate("Chest" + std::to_string(i)));
+    for (int i = 0; i < layout.chests; ++i) m.chestPrefabs.push_back(PlaceholderChestTemplate("Chest" + std::to_string(i), layout.chestSize));
     for (int i = 0; i < layout.prestigeTiers; ++i)
-        m.prestigeChestPrefabs.push_back(PlaceholderChestTemplate("PrestigeChest" + std::to_string(i)));
+        m.prestigeChestPrefabs.push_back(PlaceholderChestTemplate("PrestigeChest" + std::to_string(i), layout.chestSize));
 
     m.kingdomBanners = Numbered("icons/kingdomBanner", layout.kingdoms);
     m.kingdomBenefitIcons = Numbered("icons/kingdomBenefit", layout.kingdoms);
     m.tierIcons = Numbered("icons/tier", layout.tiers);
     m.rankIcons = Numbered("icons/rank", layout.ranks);
     m.runeIcons = Numbered("icons/rune", layout.runes);
-    for (int i = 0; i < layout.ranks; ++i)
-        m.runeRankColors.push_back({0.4f + 0.06f * static_cast<float>(i % 10), 0.5f, 0.9f - 0.05f * static_cast<float>(i % 10), 1});
+    for (int i = 0; i < layout.ranks; ++i) {
+        const float step = static_cast<float>(i % 10);
+        Platform::Color c = layout.runeRankBase;
+        c.r += layout.runeRankRedStep * step;
+        c.b += layout.runeRankBlueStep * step;
+        m.runeRankColors.push_back(c);
+    }
 
     m.goldPackageSprites = Numbered("icons/goldPackage", layout.packages);
     m.gemPackageSprites = Numbered("icons/gemPackage", layout.packages);
@@ -347,15 +329,15 @@ SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLay
     m.clanMasks = Numbered("icons/clanMask", layout.clanParts);
     m.clanBackgrounds = Numbered("icons/clanBackground", layout.clanParts);
     m.clanSearchBackgrounds = Numbered("icons/clanSearchBackground", layout.clanParts);
-    for (int i = 0; i < layout.clanParts; ++i) m.clanBorderColors.push_back(rarity[i % 5]);
+    for (int i = 0; i < layout.clanParts; ++i) m.clanBorderColors.push_back(rarity[static_cast<size_t>(i) % rarity.size()]);
 
     m.buttonSprites = Numbered("icons/button", layout.buttons);
     m.leaderboardSprites = Numbered("icons/leaderboard", layout.leaderboards);
     for (const std::string& code : layout.countryCodes) m.countryFlags.push_back(Icon(code));
     m.challengeIcons = {Icon("challengeBasic"), Icon("challengeExpert"), Icon("challengeOther")};
-    m.challengesLightColors = {{0.6f, 0.85f, 1, 1}, {1, 0.75f, 0.6f, 1}, {0.85f, 0.85f, 0.85f, 1}};
-    m.challengesDarkColors = {{0.2f, 0.45f, 0.7f, 1}, {0.7f, 0.3f, 0.2f, 1}, {0.45f, 0.45f, 0.45f, 1}};
-    m.challengesDarkestColors = {{0.1f, 0.2f, 0.35f, 1}, {0.35f, 0.12f, 0.08f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+    m.challengesLightColors = layout.challengesLight;
+    m.challengesDarkColors = layout.challengesDark;
+    m.challengesDarkestColors = layout.challengesDarkest;
     m.normalUpgradeArrow = Icon("normalUpgradeArrow");
     m.upgradeUpgradeArrow = Icon("upgradeUpgradeArrow");
     m.newCardUpgradeArrow = Icon("newCardUpgradeArrow");
@@ -365,9 +347,9 @@ SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLay
     m.goldFooterButton = Icon("goldFooterButton");
     m.selectionFooterButton = Icon("selectionFooterButton");
     m.GPGSSprite = Icon("GPGS");
-    m.XPBarNormal = {0.3f, 0.6f, 0.95f, 1};
-    m.XPBarUpgrade = {0.3f, 0.85f, 0.35f, 1};
-    m.XPBarNewCard = {0.95f, 0.75f, 0.2f, 1};
+    m.XPBarNormal = layout.xpBarNormal;
+    m.XPBarUpgrade = layout.xpBarUpgrade;
+    m.XPBarNewCard = layout.xpBarNewCard;
 
     m.emotes = Numbered("icons/emote", layout.emotes);
     m.emotes_hw = Numbered("icons/emoteHW", layout.emotes);

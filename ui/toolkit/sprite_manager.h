@@ -175,6 +175,19 @@ struct SpriteArtLayout {
     int buttons = 8;
     int leaderboards = 4;
     int emotes = 8;
+    glm::vec2 chestSize{128, 128};
+    // Common, uncommon, rare, heroic, ulmog; a highlight is its rarity's colour this far to white.
+    std::vector<Platform::Color> rarityColors{
+        {0.8f, 0.8f, 0.8f, 1}, {0.3f, 0.8f, 0.35f, 1}, {0.3f, 0.5f, 0.95f, 1}, {0.7f, 0.35f, 0.9f, 1}, {0.95f, 0.65f, 0.15f, 1}};
+    float highlightToWhite = 0.5f;
+    // A rune rank's colour: red and blue step with the rank (of ten), green stays.
+    Platform::Color runeRankBase{0.4f, 0.5f, 0.9f, 1};
+    float runeRankRedStep = 0.06f, runeRankBlueStep = -0.05f;
+    // Basic, expert, other.
+    std::vector<Platform::Color> challengesLight{{0.6f, 0.85f, 1, 1}, {1, 0.75f, 0.6f, 1}, {0.85f, 0.85f, 0.85f, 1}};
+    std::vector<Platform::Color> challengesDark{{0.2f, 0.45f, 0.7f, 1}, {0.7f, 0.3f, 0.2f, 1}, {0.45f, 0.45f, 0.45f, 1}};
+    std::vector<Platform::Color> challengesDarkest{{0.1f, 0.2f, 0.35f, 1}, {0.35f, 0.12f, 0.08f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+    Platform::Color xpBarNormal{0.3f, 0.6f, 0.95f, 1}, xpBarUpgrade{0.3f, 0.85f, 0.35f, 1}, xpBarNewCard{0.95f, 0.75f, 0.2f, 1};
     std::vector<std::string> countryCodes{"US", "GB", "DE", "FR", "ES", "IT", "NL", "SE", "PL", "BR",
                                           "CA", "AU", "JP", "KR", "CN", "RU", "TR", "MX", "IN", "ZA"};
 };
@@ -184,6 +197,6 @@ SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLay
 // The frame a card of the day gets: the placeholder frame stretched over the card's parent.
 Platform::Prefab CardOfTheDayBorderTemplate();
 // A chest widget in placeholder art: its closed and open pictures over each other.
-Platform::Prefab PlaceholderChestTemplate(std::string name);
+Platform::Prefab PlaceholderChestTemplate(std::string name, glm::vec2 size = SpriteArtLayout{}.chestSize);
 
 }  // namespace Quarrystone::Drovn::Game

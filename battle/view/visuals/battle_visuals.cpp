@@ -8,6 +8,7 @@
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/material.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -15,54 +16,41 @@ namespace {
 
 constexpr float GroundStrip = 8.0f;   // engine units along the field
 constexpr int GroundQueue = 1000;     // before the units (2000)
+constexpr glm::vec4 UnspawnGlow{0.85f, 0.95f, 1.0f, 1.0f};
 
 }  // namespace
 
 void AddBattlefieldGround(Platform::GameObject& root, const BattleVisualsLook& look) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = "battlefield ground";
-    material->SetColor(look.groundColor);
-    material->renderQueue = GroundQueue;
+    const Platform::MaterialPtr material = Toolkit::MakeMaterial(Toolkit::Unlit("battlefield ground", look.groundColor, GroundQueue));
     const float w = look.groundHalfWidth;
+    std::vector<Toolkit::Node> strips;
     int index = 0;
     for (float z = -look.groundHalfLength; z < look.groundHalfLength; z += GroundStrip, ++index) {
         const float z1 = std::min(z + GroundStrip, look.groundHalfLength);
-        auto mesh = std::make_shared<Platform::Mesh>();
-        mesh->name = "ground strip";
-        mesh->vertices = {{-w, 0.0f, z}, {-w, 0.0f, z1}, {w, 0.0f, z1}, {w, 0.0f, z}};
-        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        mesh->triangles = {0, 1, 2, 0, 2, 3};
-        Platform::GameObject& strip = root.AddChild("Strip" + std::to_string(index));
-        strip.Add<Platform::MeshFilter>().mesh = mesh;
-        Platform::MeshRenderer& renderer = strip.Add<Platform::MeshRenderer>();
-        renderer.SetSharedMaterial(material);
-        renderer.castShadows = false;
+        strips.push_back(std::move(Toolkit::Node("Strip" + std::to_string(index)).Mesh(Toolkit::FlatRectMesh("ground strip", 0.0f, -w, w, z, z1), material)));
     }
+    Toolkit::BuildOn(root, Toolkit::Node("").Children(std::move(strips)));
 }
 
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look) {
     std::vector<Platform::Prefab> unitTemplates = UnitVisualizerTemplates(static_cast<size_t>(std::max(look.unitIds, 1)), look.unit);
     std::vector<Platform::Prefab> effectTemplates = UnitEffectVisualizerTemplates();
-    return [unitTemplates, effectTemplates](Platform::GameObject& root) {
-        UnitVisualizerFactory& units = root.Add<UnitVisualizerFactory>();
-        units.unitVisualizers = unitTemplates;   // none for id 0: no unit has it
-        units.unitEffectVisualizers = effectTemplates;
-        // Unspawned units dissolve in a pale glow.
-        auto dissolve = std::make_shared<Platform::Material>("Custom/Dissolve");
-        dissolve->name = "unit unspawn";
-        dissolve->SetColor(glm::vec4(0.85f, 0.95f, 1.0f, 1.0f));
-        dissolve->SetFloat(Platform::MaterialProperty::DissolveAmount, 1.0f);
-        units.unspawnMaterial = dissolve;
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("").With<UnitVisualizerFactory>().Configure<UnitVisualizerFactory>(
+        [unitTemplates, effectTemplates](UnitVisualizerFactory& units) {
+            units.unitVisualizers = unitTemplates;   // none for id 0: no unit has it
+            units.unitEffectVisualizers = effectTemplates;
+            // Unspawned units dissolve in a pale glow.
+            auto dissolve = std::make_shared<Platform::Material>("Custom/Dissolve");
+            dissolve->name = "unit unspawn";
+            dissolve->SetColor(UnspawnGlow);
+            dissolve->SetFloat(Platform::MaterialProperty::DissolveAmount, 1.0f);
+            units.unspawnMaterial = dissolve;
+        }));
 }
 
-Platform::Prefab NullProjectileVisualizerFactoryTemplate() {
-    return [](Platform::GameObject& root) { root.Add<NullProjectileVisualizerFactory>(); };
-}
+Platform::Prefab NullProjectileVisualizerFactoryTemplate() { return Toolkit::PrefabOf(Toolkit::Node("").With<NullProjectileVisualizerFactory>()); }
 
-Platform::Prefab NullSpellVisualizerFactoryTemplate() {
-    return [](Platform::GameObject& root) { root.Add<NullSpellVisualizerFactory>(); };
-}
+Platform::Prefab NullSpellVisualizerFactoryTemplate() { return Toolkit::PrefabOf(Toolkit::Node("").With<NullSpellVisualizerFactory>()); }
 
 Platform::Prefab BattlefieldGroundTemplate(const BattleVisualsLook& look) {
     return [look](Platform::GameObject& root) { AddBattlefieldGround(root, look); };

@@ -66,7 +66,8 @@ protected:
             Platform::RectTransform& rect = Platform::RectOf(button);
             rect.SetAnchors({0, 0}, {0, 0});
             rect.SetAnchoredPosition({200, 400});
-            BuildRuneButton(button, look, opponents, false, &targetRect);
+            Toolkit::BuildOn(button, RuneButton("", look, opponents, false));
+            button.Find<RuneActivationUI>()->activationMoveTarget = targetRect;
         });
         return *canvas.FindInChildren<RuneActivationUI>();
     }
@@ -74,7 +75,7 @@ protected:
         GameObject& canvas = engine().Instantiate([&](GameObject& root) {
             Platform::RectOf(root).Stretch();
             root.Add<Platform::Canvas>();
-            BuildKingdomBenefit(root.AddChild("Kingdom"), {}, false);
+            Toolkit::Build(root, KingdomBenefit("Kingdom", {}, false));
         });
         return *canvas.FindInChildren<KingdomBenefitUI>();
     }

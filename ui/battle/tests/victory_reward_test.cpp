@@ -97,7 +97,9 @@ protected:
         Record().Season.emplace();
         GameCoordinator::Host(engine()) = host.get();
         LocalBattleHost(engine()) = host.get();
-        menu = engine().Instantiate(WithVictoryRewardUI(HeadlessMainMenuTemplate(false))).Find<HeadlessMainMenuUI>();
+        MenuScreens screens = HeadlessMenuScreens(false);
+        screens.victoryReward = VictoryRewardScreen();
+        menu = engine().Instantiate(HeadlessMainMenuTemplate(std::move(screens))).Find<HeadlessMainMenuUI>();
         host->menu = *menu;
         overlay = dynamic_cast<VictoryRewardOverlay*>(menu->victoryRewardUI.get());
         page = dynamic_cast<HeadlessBattleScreenUI*>(menu->battleScreen.get());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -198,6 +199,28 @@ TEST_F(Builder, AScreensFieldsAreFilledBeforeItsHooksRun) {
     EXPECT_TRUE(copy.Find<Panel>()->wholeWhenEnabled);
 }
 
+// A hub with fixed slots for its parts, each of which reports back to it.
+class Hub : public Component {
+public:
+    std::array<Ref<Text>, 2> slots;
+};
+class HubPart : public Component {
+public:
+    Ref<Hub> hub;
+};
+
+TEST_F(Builder, PartsTakeTheirSlotsOfTheHubAndTheHubAboveThem) {
+    const auto part = [](std::string name, std::size_t slot) {
+        return std::move(Node(std::move(name)).Text("x").With<HubPart>().Bind(&Hub::slots, slot).BindAbove(&HubPart::hub));
+    };
+    GameObject& built = Build(canvas, Node("Hub").Rect().With<Hub>().Children(
+                                          part("Second", 1), Node("Row").Rect().Children(part("First", 0))));
+    const Hub& hub = *built.Find<Hub>();
+    EXPECT_EQ(&hub.slots[0]->object(), &screen.Find("Hub/Row/First"));
+    EXPECT_EQ(&hub.slots[1]->object(), &screen.Find("Hub/Second"));
+    EXPECT_EQ(screen.Find("Hub/Row/First").Find<HubPart>()->hub.get(), &hub);
+}
+
 struct OtherRefs {
     Ref<Text> text;
 };
@@ -219,6 +242,9 @@ TEST_F(Builder, AFaultInTheDescriptionNamesTheNodeAndLeavesNothingBehind) {
         {"a binding into another struct", Node("Bad").Text("x").Bind(&OtherRefs::text), "Bad: bound to a member of"},
         {"a screen field with no screen above", Node("Bad").Text("x").Bind(&Panel::title),
          "Bad: bound to a member of"},
+        {"a slot past the array's end", Node("Bad").With<Hub>().Text("x").Bind(&Hub::slots, 2),
+         "Bad: bound to slot 2 of 2"},
+        {"a hub that is not above", Node("Bad").With<HubPart>().BindAbove(&HubPart::hub), "Bad: nothing of the type"},
     };
     for (const Case& c : cases) {
         try {

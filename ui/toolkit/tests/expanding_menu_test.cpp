@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ui/toolkit/expanding_menu.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/tests/support/toolkit_fixture.h"
-#include "ui/toolkit/ui_tweens.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {

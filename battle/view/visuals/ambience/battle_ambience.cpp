@@ -3,57 +3,55 @@
 #include "battle/view/visuals/ambience/sound_setup.h"
 #include "battle/view/visuals/ambience/sound_territory.h"
 #include "battle/view/visuals/audio_clean_up.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
-namespace {
-
-// The clip the engine's audio knows by name; a placeholder tone of that name the first time.
-Platform::AudioClipPtr AmbienceClip(Platform::Engine& engine, const std::string& name, float seconds) {
-    Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
-    if (Platform::AudioClipPtr known = audio.Find(name)) return known;
-    Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, seconds);
-    audio.Register(tone);
-    return tone;
-}
-
-}  // namespace
+using Toolkit::Node;
 
 Platform::Prefab SoundTerritoryTemplate(const BattleAmbienceLook& look) {
     return [look](Platform::GameObject& root) {
         Platform::Engine& engine = root.engine();
-        root.SetName("SoundTerritory");
-        Platform::AudioSource& source = root.Add<Platform::AudioSource>();
-        AudioCleanUp& cleanUp = root.Add<AudioCleanUp>();
-        cleanUp.shouldCrossfade = true;
-        cleanUp.crossfadeLength = look.crossfadeLength;
-        SoundTerritory& zone = root.Add<SoundTerritory>();
-        zone.ambience = AmbienceClip(engine, look.ambience, look.soundSeconds);
-        zone.smallBattle = AmbienceClip(engine, look.smallBattle, look.soundSeconds);
-        zone.medBattle = AmbienceClip(engine, look.medBattle, look.soundSeconds);
-        zone.largeBattle = AmbienceClip(engine, look.largeBattle, look.soundSeconds);
-        zone.ambienceMixer = look.ambienceMixer;
-        zone.smallBattleMixer = look.smallBattleMixer;
-        zone.medBattleMixer = look.medBattleMixer;
-        zone.largeBattleMixer = look.largeBattleMixer;
-        zone.smallBattleThreshold = look.smallBattleThreshold;
-        zone.medBattleThreshold = look.medBattleThreshold;
-        zone.largeBattleThreshold = look.largeBattleThreshold;
-        // Plain ambience from the start, looping.
-        source.clip = zone.ambience;
-        source.outputGroup = look.ambienceMixer;
-        source.loop = true;
-        source.playOnAwake = true;
-        zone.mySource = source;
+        const Platform::AudioClipPtr ambience = PlaceholderClip(engine, look.ambience, look.soundSeconds);
+        Toolkit::BuildOn(root, Node("SoundTerritory")
+            // Plain ambience from the start, looping.
+            .With<Platform::AudioSource>()
+            .Configure<Platform::AudioSource>([look, ambience](Platform::AudioSource& source) {
+                source.clip = ambience;
+                source.outputGroup = look.ambienceMixer;
+                source.loop = true;
+                source.playOnAwake = true;
+            })
+            .With<AudioCleanUp>()
+            .Configure<AudioCleanUp>([look](AudioCleanUp& cleanUp) {
+                cleanUp.shouldCrossfade = true;
+                cleanUp.crossfadeLength = look.crossfadeLength;
+            })
+            .With<SoundTerritory>()
+            .Configure<SoundTerritory>([look, ambience, small = PlaceholderClip(engine, look.smallBattle, look.soundSeconds),
+                                        med = PlaceholderClip(engine, look.medBattle, look.soundSeconds),
+                                        large = PlaceholderClip(engine, look.largeBattle, look.soundSeconds)](SoundTerritory& zone) {
+                zone.ambience = ambience;
+                zone.smallBattle = small;
+                zone.medBattle = med;
+                zone.largeBattle = large;
+                zone.ambienceMixer = look.ambienceMixer;
+                zone.smallBattleMixer = look.smallBattleMixer;
+                zone.medBattleMixer = look.medBattleMixer;
+                zone.largeBattleMixer = look.largeBattleMixer;
+                zone.smallBattleThreshold = look.smallBattleThreshold;
+                zone.medBattleThreshold = look.medBattleThreshold;
+                zone.largeBattleThreshold = look.largeBattleThreshold;
+            })
+            .Bind(&SoundTerritory::mySource));
     };
 }
 
 Platform::Prefab SoundSetupTemplate(const BattleAmbienceLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("SoundSetup");
-        SoundSetup& setup = root.Add<SoundSetup>();
+    return Toolkit::PrefabOf(Node("SoundSetup").With<SoundSetup>().Configure<SoundSetup>([look](SoundSetup& setup) {
         setup.startZ = look.startZ;
         setup.endZ = look.endZ;
         setup.Y = look.Y;
@@ -61,7 +59,7 @@ Platform::Prefab SoundSetupTemplate(const BattleAmbienceLook& look) {
         setup.soundTerritoryOverlap = look.overlap;
         setup.refreshRateInSeconds = look.refreshRateInSeconds;
         setup.soundTerritoryTemplate = SoundTerritoryTemplate(look);
-    };
+    }));
 }
 
 void AddBattleAmbience(Platform::GameObject& parent, const BattleAmbienceLook& look) {

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_interface.h"
 #include "presentation/tutorial.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -281,35 +282,49 @@ Platform::Routine EngineDrovnCameraControl::Shake(float duration, float speed, f
 
 // ----- the rig -----
 
+namespace {
+// Where each end's rig stands along the field (the other end's turned to face the first).
+constexpr struct {
+    float mainZ = -20.0f, otherZ = 22.0f;
+} kRig;
+}  // namespace
+
 Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look) {
-    return [isMain, look](Platform::GameObject& root) {
-        root.transform().SetLocalPosition({0.0f, 0.0f, isMain ? -20.0f : 22.0f});
-        if (!isMain) root.transform().SetLocalRotation(glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0)));
-        Platform::GameObject& cameraObject = root.AddChild("Camera");
-        cameraObject.transform().SetLocalPosition({0.0f, look.height, -look.back});
-        cameraObject.transform().SetLocalRotation(glm::angleAxis(glm::radians(look.pitch), glm::vec3(1, 0, 0)));
-        Platform::Camera& camera = cameraObject.Add<Platform::Camera>();
-        camera.fieldOfView = look.fieldOfView;
-        camera.clearColor = look.clearColor;
-        camera.isMain = true;   // only one of the two is on in a battle
-        camera.cullingMask = ~Visuals::MinimapLayerMask;   // the minimap's corner cameras draw those
-        auto& bars = cameraObject.Add<Visuals::CameraHealthBars>();
-        bars.hbSizeWarrior = look.healthBarWarrior;
-        bars.hbSizeUlmog = look.healthBarUlmog;
-        bars.hbSizeTower = look.healthBarTower;
-        bars.hbSizeCastle = look.healthBarCastle;
-        bars.color0 = look.healthBarSide0;
-        bars.color1 = look.healthBarSide1;
-        auto& control = root.Add<EngineDrovnCameraControl>();
-        control.theCamera = camera;
-        control.cameraTransform = cameraObject;
-        control.isMain = isMain;
-        control.usePlayer1Controls = isMain;
-        control.boundsXMin = -look.boundsX;
-        control.boundsXMax = look.boundsX;
-        control.boundsZMin = isMain ? look.boundsZMin : -look.boundsZMax;
-        control.boundsZMax = isMain ? look.boundsZMax : -look.boundsZMin;
-    };
+    using Toolkit::Node;
+    const glm::quat facing = isMain ? glm::quat(1, 0, 0, 0) : glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0));
+    return Toolkit::PrefabOf(Node("")
+        .Position({0.0f, 0.0f, isMain ? kRig.mainZ : kRig.otherZ})
+        .Rotation(facing)
+        .With<EngineDrovnCameraControl>()
+        .Configure<EngineDrovnCameraControl>([isMain, look](EngineDrovnCameraControl& control) {
+            control.isMain = isMain;
+            control.usePlayer1Controls = isMain;
+            control.boundsXMin = -look.boundsX;
+            control.boundsXMax = look.boundsX;
+            control.boundsZMin = isMain ? look.boundsZMin : -look.boundsZMax;
+            control.boundsZMax = isMain ? look.boundsZMax : -look.boundsZMin;
+        })
+        .Children(Node("Camera")
+                      .Position({0.0f, look.height, -look.back})
+                      .Rotation(Toolkit::Turn(look.pitch, {1, 0, 0}))
+                      .With<Platform::Camera>()
+                      .Configure<Platform::Camera>([look](Platform::Camera& camera) {
+                          camera.fieldOfView = look.fieldOfView;
+                          camera.clearColor = look.clearColor;
+                          camera.isMain = true;   // only one of the two is on in a battle
+                          camera.cullingMask = ~Visuals::MinimapLayerMask;   // the minimap's corner cameras draw those
+                      })
+                      .With<Visuals::CameraHealthBars>()
+                      .Configure<Visuals::CameraHealthBars>([look](Visuals::CameraHealthBars& bars) {
+                          bars.hbSizeWarrior = look.healthBarWarrior;
+                          bars.hbSizeUlmog = look.healthBarUlmog;
+                          bars.hbSizeTower = look.healthBarTower;
+                          bars.hbSizeCastle = look.healthBarCastle;
+                          bars.color0 = look.healthBarSide0;
+                          bars.color1 = look.healthBarSide1;
+                      })
+                      .Bind(&EngineDrovnCameraControl::theCamera)
+                      .Bind(&EngineDrovnCameraControl::cameraTransform)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

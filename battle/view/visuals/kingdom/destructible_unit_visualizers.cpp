@@ -8,6 +8,7 @@
 #include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
 #include "coordinators/game/game_coordinator.h"
 #include "presentation/battle_presentation.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -91,10 +92,7 @@ void DestructionLevelsUnitVisualizer::HandleHealthChange() {
 }
 
 Platform::Prefab DestructibleObjectUnitTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("DestructibleObjectUnit");
-        root.Add<DestructibleObjectUnitVisualizer>();
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("DestructibleObjectUnit").With<DestructibleObjectUnitVisualizer>());
 }
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

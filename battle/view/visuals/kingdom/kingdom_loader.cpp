@@ -10,6 +10,7 @@
 #include "presentation/main_menu.h"
 #include "rules/player_profile.h"
 #include "rules/shared_enums.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -116,10 +117,7 @@ Platform::Routine KingdomLoader::Unloading() {
 }
 
 Platform::Prefab KingdomLoaderTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("KingdomLoader");
-        root.Add<KingdomLoader>();
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("KingdomLoader").With<KingdomLoader>());
 }
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

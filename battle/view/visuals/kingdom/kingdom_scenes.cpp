@@ -19,12 +19,14 @@
 #include "battle/view/visuals/kingdom/kingdom_tower_collapse.h"
 #include "battle/view/visuals/kingdom/kingdom_unit_visualizers.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "presentation/battle_presentation.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -38,84 +40,31 @@ constexpr int BlockQueue = 1600;
 constexpr float WaterStrip = 8.0f;
 
 Platform::MaterialPtr ColorMaterial(std::string name, glm::vec4 color, int queue = 2000) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = std::move(name);
-    material->SetColor(color);
-    material->renderQueue = queue;
-    return material;
+    return Toolkit::MakeMaterial(Toolkit::Unlit(std::move(name), color, queue));
 }
 
 // A box standing on the ground, centred on its object: size × (height) × depth; the top face
 // lighter than the sides, so that its outline reads from above.
-Platform::MeshPtr BoxMesh(glm::vec3 size) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "kingdom box";
-    const float x = size.x / 2, y = size.y, z = size.z / 2;
-    const glm::vec4 top{1, 1, 1, 1}, side{0.75f, 0.75f, 0.75f, 1}, front{0.6f, 0.6f, 0.6f, 1};
-    const auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 shade) {
-        const int base = static_cast<int>(mesh->vertices.size());
-        for (const glm::vec3& p : {a, b, c, d}) {
-            mesh->vertices.push_back(p);
-            mesh->colors.push_back(shade);
-        }
-        mesh->uv.insert(mesh->uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-        for (int i : {0, 1, 2, 0, 2, 3}) mesh->triangles.push_back(base + i);
-    };
-    face({-x, 0, -z}, {-x, y, -z}, {x, y, -z}, {x, 0, -z}, front);   // south
-    face({x, 0, z}, {x, y, z}, {-x, y, z}, {-x, 0, z}, front);       // north
-    face({-x, 0, z}, {-x, y, z}, {-x, y, -z}, {-x, 0, -z}, side);    // west
-    face({x, 0, -z}, {x, y, -z}, {x, y, z}, {x, 0, z}, side);        // east
-    face({-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, top);
-    return mesh;
-}
+Platform::MeshPtr BoxMesh(glm::vec3 size) { return Toolkit::BoxMesh("kingdom box", size, 0.6f, 0.75f); }
 
 // A flat rectangle in the ground plane from (x0, z0) to (x1, z1) at the height y.
-Platform::MeshPtr FlatMesh(float x0, float z0, float x1, float z1, float y) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "kingdom flat";
-    mesh->vertices = {{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
-}
+Platform::MeshPtr FlatMesh(float x0, float z0, float x1, float z1, float y) { return Toolkit::FlatRectMesh("kingdom flat", y, x0, x1, z0, z1); }
 
 Platform::MeshRenderer& AddMesh(Platform::GameObject& o, Platform::MeshPtr mesh, Platform::MaterialPtr material) {
-    o.Add<Platform::MeshFilter>().mesh = std::move(mesh);
-    Platform::MeshRenderer& renderer = o.Add<Platform::MeshRenderer>();
-    renderer.SetSharedMaterial(std::move(material));
-    renderer.castShadows = false;
-    return renderer;
+    Toolkit::BuildOn(o, Toolkit::Node("").Mesh(std::move(mesh), std::move(material)));
+    return *o.Find<Platform::MeshRenderer>();
 }
 
 // A particle effect's template: a small cloud that plays on its first frame.
 Platform::Prefab EffectTemplate(std::string name, glm::vec4 color, float size, bool loop, float rate, float duration) {
-    return [name = std::move(name), color, size, loop, rate, duration](Platform::GameObject& root) {
-        root.SetName(name);
-        auto& ps = root.Add<Platform::ParticleSystem>();
-        ps.startColor = color;
-        ps.startSize = size;
-        ps.loop = loop;
-        ps.rateOverTime = rate;
-        ps.duration = duration;
-        ps.startLifetime = std::min(duration, 2.0f);
-        ps.startSpeed = 1.0f;
-    };
+    return Toolkit::PrefabOf(Toolkit::Node(std::move(name)).Particles(Toolkit::ParticleLook{}.Color(color).Size(size).Looping(loop).Rate(rate)
+                                                                           .Duration(duration).Lifetime(std::min(duration, 2.0f)).Speed(1.0f)));
 }
 
 // The muzzle flash: still until an attack starts it.
 Platform::Prefab MuzzleTemplate(glm::vec4 color) {
-    return [color](Platform::GameObject& root) {
-        root.SetName("AttackEffect");
-        auto& ps = root.Add<Platform::ParticleSystem>();
-        ps.startColor = color;
-        ps.startSize = 1.2f;
-        ps.loop = true;
-        ps.playOnAwake = false;
-        ps.rateOverTime = 8.0f;
-        ps.duration = 1.0f;
-        ps.startLifetime = 0.2f;
-        ps.startSpeed = 0.0f;
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("AttackEffect").Particles(Toolkit::ParticleLook{}.Color(color).Size(1.2f).PlayOnAwake(false)
+                                                                          .Rate(8.0f).Duration(1.0f).Lifetime(0.2f).Speed(0.0f)));
 }
 
 // The materials of both sides at a shade, for the team colour meshes.

@@ -14,6 +14,7 @@
 #include "battle/view/visuals/kingdom/kingdom_minimap.h"
 #include "coordinators/game/game_coordinator.h"
 #include "presentation/battle_interface.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -182,17 +183,11 @@ void KingdomTowerUnitVisualizer::RegisterHealthBar() {
 // ---- templates -----------------------------------------------------------------------------
 
 Platform::Prefab KingdomCastleUnitTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("KingdomCastleUnit");
-        root.Add<KingdomCastleUnitVisualizer>();
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("KingdomCastleUnit").With<KingdomCastleUnitVisualizer>());
 }
 
 Platform::Prefab KingdomTowerUnitTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("KingdomTowerUnit");
-        root.Add<KingdomTowerUnitVisualizer>();
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("KingdomTowerUnit").With<KingdomTowerUnitVisualizer>());
 }
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

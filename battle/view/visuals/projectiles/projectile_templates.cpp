@@ -8,15 +8,19 @@
 #include "battle/view/visuals/projectiles/grenade_visualizer.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
+
+using Toolkit::Node;
 
 constexpr float BodyHeight = 0.5f;         // of a shot's picture above its path
 constexpr float SoundSeconds = 0.4f;       // of the placeholder end-of-flight tones
@@ -25,66 +29,42 @@ constexpr int ShotQueue = 2500;            // after the units (2000)
 const glm::vec4 SmokeColor{0.35f, 0.33f, 0.3f, 0.8f};
 const glm::vec4 TrailColor{0.8f, 0.8f, 0.75f, 0.7f};
 
-// The clip the engine's audio knows by name; a placeholder tone of that name the first time.
-Platform::AudioClipPtr ClipOf(Platform::Engine& engine, const std::string& name) {
-    Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
-    if (Platform::AudioClipPtr known = audio.Find(name)) return known;
-    Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, SoundSeconds);
-    audio.Register(tone);
-    return tone;
-}
+// The rest of the shots' and grenades' numbers.
+constexpr struct {
+    float glowLifetime = 0.15f, glowRate = 30.0f;   // a shot's glow
+    float hitSeconds = 0.3f;                          // a shot's hit
+    float placedSmokeSize = 0.8f, placedSmokeRate = 6.0f, placedSmokeLifetime = 0.8f;
+    float trailSeconds = 0.3f, trailVertexDistance = 0.1f;
+    float grenadeHeightMax = 2.0f, grenadeFinalScale = 1.0f, flashDuration = 0.1f, flashDelay = 0.3f;
+    float impactTimes[2]{0.6f, 0.85f};
+    float meshLift = 0.15f, spinDegreesPerSecond = 720.0f, grenadeSize = 0.3f;
+    glm::vec4 fuseColor{1.0f, 0.9f, 0.5f, 1.0f}, blastColor{1.0f, 0.5f, 0.1f, 1.0f};
+    float fuseSize = 0.15f, impactSize = 0.4f, blastSize = 2.0f, blastDuration = 0.6f, blastLifetime = 0.5f;
+} kShotParts;
 
 // A flat quad of size (width × length) lying at height y, centred on its object.
 Platform::MeshPtr FlatQuad(float width, float length, float y) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "projectile picture";
     const float w = width / 2, l = length / 2;
-    mesh->vertices = {{-w, y, -l}, {-w, y, l}, {w, y, l}, {w, y, -l}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
+    return Toolkit::FlatRectMesh("projectile picture", y, -w, w, -l, l);
 }
 
-Platform::MaterialPtr PictureMaterial(Platform::Engine& engine, const std::string& path) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Texture");
-    material->name = path;
-    material->SetColor(glm::vec4(1.0f));
-    material->SetMainTexture(Platform::PlaceholderAssets::Of(engine).Load(path));
-    material->renderQueue = ShotQueue;
-    return material;
+Toolkit::MaterialLook PictureMaterial(Platform::Engine& engine, const std::string& path) {
+    return {.shader = "Unlit/Texture", .name = path, .color = glm::vec4(1.0f), .queue = ShotQueue,
+            .texture = Platform::PlaceholderAssets::Of(engine).Load(path)};
 }
 
-// A particle system that waits to be played.
-Platform::ParticleSystem& AddEffect(Platform::GameObject& o, glm::vec4 color, float size, bool loop) {
-    auto& ps = o.Add<Platform::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = loop;
-    ps.startColor = color;
-    ps.startSize = size;
-    if (loop) {
-        ps.duration = 1.0f;
-        ps.startLifetime = 0.15f;
-        ps.rateOverTime = 30.0f;
-    } else {
-        ps.duration = 0.3f;
-        ps.startLifetime = 0.3f;
-        ps.rateOverTime = 0.0f;
-        ps.bursts = {{0.0f, 6}};
-    }
-    return ps;
+// A shot's looping glow and its hit, still until played.
+Toolkit::ParticleLook Glow(glm::vec4 color, float size) {
+    return Visuals::Presets.haze.Lifetime(kShotParts.glowLifetime).Rate(kShotParts.glowRate).Color(color).Size(size);
 }
+Toolkit::ParticleLook Hit(glm::vec4 color, float size) { return Visuals::Presets.puff.Seconds(kShotParts.hitSeconds).Color(color).Size(size); }
 
 // Smoke where a shell landed: stopped after its delay by ParticleStopAfterDelay.
 Platform::Prefab PlacedSmoke() {
-    return [](Platform::GameObject& root) {
-        root.SetName("PlacedSmoke");
-        auto& ps = AddEffect(root, SmokeColor, 0.8f, true);
-        ps.playOnAwake = true;
-        ps.rateOverTime = 6.0f;
-        ps.startLifetime = 0.8f;
-        ps.duration = 1.0f;
-        root.Add<Visuals::ParticleStopAfterDelay>();
-    };
+    return Toolkit::PrefabOf(Node("PlacedSmoke")
+        .Particles(Glow(SmokeColor, kShotParts.placedSmokeSize).PlayOnAwake().Rate(kShotParts.placedSmokeRate)
+                       .Lifetime(kShotParts.placedSmokeLifetime))
+        .With<Visuals::ParticleStopAfterDelay>());
 }
 
 }  // namespace
@@ -96,125 +76,107 @@ std::vector<std::string> ProjectileSoundNames() {
 Platform::Prefab ProjectileTemplate(const ProjectileLook& look) {
     return [look](Platform::GameObject& root) {
         Platform::Engine& engine = root.engine();
-        root.SetName("Projectile" + look.name);
-        auto& visual = root.Add<ProjectileVisualizer>();
-        visual.isParabolic = look.isParabolic;
-        visual.arcHeight = look.arcHeight;
-        visual.ignoreTargetOffsetY = look.ignoreTargetOffsetY;
-        visual.destroyDelay = look.destroyDelay;
-        visual.camShakeOnExplode = look.camShake;
-
-        Platform::GameObject& body = root.AddChild("Body");
-        body.Add<Platform::MeshFilter>().mesh = FlatQuad(look.width, look.length, BodyHeight);
-        auto& renderer = body.Add<Platform::MeshRenderer>();
-        renderer.SetSharedMaterial(PictureMaterial(engine, "projectiles/" + look.name + "/" + std::to_string(look.side)));
-        renderer.castShadows = false;
-        visual.deactivateOnExplode = {Platform::Ref<Platform::GameObject>(body)};
-
-        Platform::GameObject& glow = root.AddChild("Glow");
-        glow.transform().SetLocalPosition({0.0f, BodyHeight, 0.0f});
-        visual.mainEffect = AddEffect(glow, look.glowColor, look.glowSize, true);
-        Platform::GameObject& hit = root.AddChild("Hit");
-        hit.transform().SetLocalPosition({0.0f, BodyHeight, 0.0f});
-        visual.hitEffect = AddEffect(hit, look.hitColor, look.hitSize, false);
-
+        const glm::vec3 above{0.0f, BodyHeight, 0.0f};
+        Node shot = std::move(Node("Projectile" + look.name)
+            .With<ProjectileVisualizer>()
+            .Configure<ProjectileVisualizer>([look, clip = Visuals::PlaceholderClip(engine, look.explodeSound, SoundSeconds)](ProjectileVisualizer& visual) {
+                visual.isParabolic = look.isParabolic;
+                visual.arcHeight = look.arcHeight;
+                visual.ignoreTargetOffsetY = look.ignoreTargetOffsetY;
+                visual.destroyDelay = look.destroyDelay;
+                visual.camShakeOnExplode = look.camShake;
+                if (look.placedSmoke) {
+                    visual.placedParticleSystem = PlacedSmoke();
+                    visual.placedParticleSystemDuration = PlacedSmokeSeconds;
+                }
+                visual.audioClipOnExplode = {clip};
+            })
+            .Children(Node("Body")
+                          .Mesh(FlatQuad(look.width, look.length, BodyHeight),
+                                PictureMaterial(engine, "projectiles/" + look.name + "/" + std::to_string(look.side)))
+                          .Bind(&ProjectileVisualizer::deactivateOnExplode),
+                      Node("Glow").Position(above).Particles(Glow(look.glowColor, look.glowSize)).Bind(&ProjectileVisualizer::mainEffect),
+                      Node("Hit").Position(above).Particles(Hit(look.hitColor, look.hitSize)).Bind(&ProjectileVisualizer::hitEffect)));
         if (look.trail) {
-            Platform::GameObject& trail = root.AddChild("Trail");
-            trail.transform().SetLocalPosition({0.0f, BodyHeight, 0.0f});
-            auto& t = trail.Add<Platform::TrailRenderer>();
-            t.time = 0.3f;
-            t.startWidth = look.width;
-            t.endWidth = 0.0f;
-            t.startColor = TrailColor;
-            t.endColor = glm::vec4(TrailColor.r, TrailColor.g, TrailColor.b, 0.0f);
-            t.minVertexDistance = 0.1f;
-            auto trailMaterial = std::make_shared<Platform::Material>("Effects/Unlit");
-            trailMaterial->SetColor(glm::vec4(1.0f));
-            trailMaterial->renderQueue = ShotQueue;
-            t.SetSharedMaterial(trailMaterial);
+            shot.Children(Node("Trail").Position(above).Trail(
+                {.time = kShotParts.trailSeconds, .minVertexDistance = kShotParts.trailVertexDistance, .startWidth = look.width,
+                 .endWidth = 0.0f, .startColor = TrailColor, .endColor = glm::vec4(TrailColor.r, TrailColor.g, TrailColor.b, 0.0f),
+                 .material = {.shader = "Effects/Unlit", .color = glm::vec4(1.0f), .queue = ShotQueue}}));
         }
-        if (look.placedSmoke) {
-            visual.placedParticleSystem = PlacedSmoke();
-            visual.placedParticleSystemDuration = PlacedSmokeSeconds;
-        }
-
-        Platform::GameObject& audio = root.AddChild("Audio");
-        visual.audioSource = audio.Add<Platform::AudioSource>();
-        audio.Add<Visuals::AudioCleanUp>().shouldIgnoreDestruction = true;
-        visual.audioClipOnExplode = {ClipOf(engine, look.explodeSound)};
+        shot.Children(Node("Audio")
+                          .With<Platform::AudioSource>()
+                          .With<Visuals::AudioCleanUp>()
+                          .Configure<Visuals::AudioCleanUp>([](Visuals::AudioCleanUp& cleanUp) { cleanUp.shouldIgnoreDestruction = true; })
+                          .Bind(&ProjectileVisualizer::audioSource));
+        Toolkit::BuildOn(root, shot);
     };
 }
 
 Platform::Prefab ProjectileVisualizerFactoryTemplate(const ProjectileLooks& looks) {
-    return [looks](Platform::GameObject& root) {
-        auto& factory = root.Add<ProjectileVisualizerFactory>();
-        factory.redKingdomTowerProjectile = ProjectileTemplate(looks.redKingdomTower);
-        factory.blueKingdomTowerProjectile = ProjectileTemplate(looks.blueKingdomTower);
-        factory.kingdomCastleProjectile = ProjectileTemplate(looks.kingdomCastle);
-        factory.redSniperProjectile = ProjectileTemplate(looks.redSniper);
-        factory.blueSniperProjectile = ProjectileTemplate(looks.blueSniper);
-        factory.bulletSmallProjectile = ProjectileTemplate(looks.bulletSmall);
-        factory.rocketProjectile = ProjectileTemplate(looks.rocket);
-        factory.bunkerRocketProjectile = ProjectileTemplate(looks.bunkerRocket);
-        factory.tankProjectile = ProjectileTemplate(looks.tank);
-        factory.howitzerProjectile = ProjectileTemplate(looks.howitzer);
-        factory.mortarSoldierProjectile = ProjectileTemplate(looks.mortarSoldier);
-        factory.rifleGrenadeProjectile_Axis = ProjectileTemplate(looks.rifleGrenadeAxis);
-        factory.rifleGrenadeProjectile_Allies = ProjectileTemplate(looks.rifleGrenadeAllies);
-        factory.fallbackVisualizerTemplate = ProjectileTemplate(looks.bulletSmall);
-    };
+    return Toolkit::PrefabOf(Node("").With<ProjectileVisualizerFactory>().Configure<ProjectileVisualizerFactory>(
+        [looks](ProjectileVisualizerFactory& factory) {
+            factory.redKingdomTowerProjectile = ProjectileTemplate(looks.redKingdomTower);
+            factory.blueKingdomTowerProjectile = ProjectileTemplate(looks.blueKingdomTower);
+            factory.kingdomCastleProjectile = ProjectileTemplate(looks.kingdomCastle);
+            factory.redSniperProjectile = ProjectileTemplate(looks.redSniper);
+            factory.blueSniperProjectile = ProjectileTemplate(looks.blueSniper);
+            factory.bulletSmallProjectile = ProjectileTemplate(looks.bulletSmall);
+            factory.rocketProjectile = ProjectileTemplate(looks.rocket);
+            factory.bunkerRocketProjectile = ProjectileTemplate(looks.bunkerRocket);
+            factory.tankProjectile = ProjectileTemplate(looks.tank);
+            factory.howitzerProjectile = ProjectileTemplate(looks.howitzer);
+            factory.mortarSoldierProjectile = ProjectileTemplate(looks.mortarSoldier);
+            factory.rifleGrenadeProjectile_Axis = ProjectileTemplate(looks.rifleGrenadeAxis);
+            factory.rifleGrenadeProjectile_Allies = ProjectileTemplate(looks.rifleGrenadeAllies);
+            factory.fallbackVisualizerTemplate = ProjectileTemplate(looks.bulletSmall);
+        }));
 }
 
 Platform::Prefab GrenadeTemplate() {
     return [](Platform::GameObject& root) {
         Platform::Engine& engine = root.engine();
-        root.SetName("Grenade");
-        auto& grenade = root.Add<GrenadeVisualizer>();
-        grenade.yMoveCurve = Platform::AnimationCurve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
-        grenade.moveHeightMax = 2.0f;
-        grenade.scaleCurve = Platform::AnimationCurve::Linear();
-        grenade.finalScale = 1.0f;
-        grenade.flashDuration = 0.1f;
-        grenade.flashDelay = 0.3f;
-        grenade.impactEffectTimes = {0.6f, 0.85f};
-
-        Platform::GameObject& mesh = root.AddChild("MeshRoot");
-        mesh.transform().SetLocalPosition({0.0f, 0.15f, 0.0f});
-        grenade.meshRoot = mesh;
-        Platform::GameObject& spin = mesh.AddChild("Spin");
-        grenade.rotateTransform = spin;
-        auto& rotate = spin.Add<Visuals::RotateObject>();
-        rotate.rotationSpeed = 720.0f;
-        grenade.rotateComponent = rotate;
-        auto flash = std::make_shared<Platform::Material>("Unlit/Color");
-        flash->name = "grenade flash";
-        flash->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
-        for (int side = 0; side < 2; ++side) {
-            Platform::GameObject& team = spin.AddChild(side == 0 ? "Axis" : "Allies");
-            team.Add<Platform::MeshFilter>().mesh = FlatQuad(0.3f, 0.3f, 0.0f);
-            auto& renderer = team.Add<Platform::MeshRenderer>();
-            renderer.SetSharedMaterial(PictureMaterial(engine, "projectiles/Grenade/" + std::to_string(side)));
-            grenade.teamColorMeshes.emplace_back(team);
-            grenade.flashMaterials.push_back(flash);
-        }
-        Platform::GameObject& fuse = root.AddChild("Fuse");
-        auto& sparks = AddEffect(fuse, {1.0f, 0.9f, 0.5f, 1.0f}, 0.15f, true);
-        sparks.playOnAwake = true;
-        grenade.fuseEffect = sparks;
-        Platform::GameObject& impact = root.AddChild("Impact");
-        grenade.impactEffect = AddEffect(impact, SmokeColor, 0.4f, false);
-        Platform::GameObject& explode = root.AddChild("Explode");
-        auto& blast = AddEffect(explode, {1.0f, 0.5f, 0.1f, 1.0f}, 2.0f, false);
-        blast.duration = 0.6f;
-        blast.startLifetime = 0.5f;
-        grenade.explodeEffect = blast;
-        grenade.disableOnExplode = {Platform::Ref<Platform::GameObject>(mesh)};
-        root.Add<Visuals::DecalSpawner>();
-
-        Platform::GameObject& audio = root.AddChild("Audio");
-        grenade.audioSource = audio.Add<Platform::AudioSource>();
-        grenade.audioClipOnStart = ClipOf(engine, "GrenadeThrow");
-        grenade.audioClipOnExplode = {ClipOf(engine, "GrenadeExplode")};
+        // One flash for both sides' pictures.
+        const Platform::MaterialPtr flash = Toolkit::MakeMaterial(Toolkit::Unlit("grenade flash", glm::vec4(1.0f)));
+        std::vector<Node> sides;
+        for (int side = 0; side < 2; ++side)
+            sides.push_back(std::move(Node(side == 0 ? "Axis" : "Allies")
+                                          .Mesh(FlatQuad(kShotParts.grenadeSize, kShotParts.grenadeSize, 0.0f),
+                                                PictureMaterial(engine, "projectiles/Grenade/" + std::to_string(side)))
+                                          .CastShadows(true)
+                                          .Bind(&GrenadeVisualizer::teamColorMeshes)));
+        Toolkit::BuildOn(root, Node("Grenade")
+            .With<GrenadeVisualizer>()
+            .Configure<GrenadeVisualizer>([flash, start = Visuals::PlaceholderClip(engine, "GrenadeThrow", SoundSeconds), explode = Visuals::PlaceholderClip(engine, "GrenadeExplode", SoundSeconds)](GrenadeVisualizer& grenade) {
+                grenade.yMoveCurve = Platform::AnimationCurve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
+                grenade.moveHeightMax = kShotParts.grenadeHeightMax;
+                grenade.scaleCurve = Platform::AnimationCurve::Linear();
+                grenade.finalScale = kShotParts.grenadeFinalScale;
+                grenade.flashDuration = kShotParts.flashDuration;
+                grenade.flashDelay = kShotParts.flashDelay;
+                grenade.impactEffectTimes = {kShotParts.impactTimes[0], kShotParts.impactTimes[1]};
+                grenade.flashMaterials = {flash, flash};
+                grenade.audioClipOnStart = start;
+                grenade.audioClipOnExplode = {explode};
+            })
+            .With<Visuals::DecalSpawner>()
+            .Children(Node("MeshRoot")
+                          .Position({0.0f, kShotParts.meshLift, 0.0f})
+                          .Bind(&GrenadeVisualizer::meshRoot)
+                          .Bind(&GrenadeVisualizer::disableOnExplode)
+                          .Children(Node("Spin")
+                                        .With<Visuals::RotateObject>()
+                                        .Configure<Visuals::RotateObject>(
+                                            [](Visuals::RotateObject& rotate) { rotate.rotationSpeed = kShotParts.spinDegreesPerSecond; })
+                                        .Bind(&GrenadeVisualizer::rotateTransform)
+                                        .Bind(&GrenadeVisualizer::rotateComponent)
+                                        .Children(std::move(sides))),
+                      Node("Fuse").Particles(Glow(kShotParts.fuseColor, kShotParts.fuseSize).PlayOnAwake()).Bind(&GrenadeVisualizer::fuseEffect),
+                      Node("Impact").Particles(Hit(SmokeColor, kShotParts.impactSize)).Bind(&GrenadeVisualizer::impactEffect),
+                      Node("Explode")
+                          .Particles(Hit(kShotParts.blastColor, kShotParts.blastSize).Duration(kShotParts.blastDuration)
+                                         .Lifetime(kShotParts.blastLifetime))
+                          .Bind(&GrenadeVisualizer::explodeEffect),
+                      Node("Audio").With<Platform::AudioSource>().Bind(&GrenadeVisualizer::audioSource)));
     };
 }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "battle/view/visuals/audio_clean_up.h"
@@ -11,47 +12,51 @@
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
 #include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_visualizer_factory.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
 #include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
 namespace {
 
+using Toolkit::Node;
+
 constexpr int SpellDiscSegments = 32;
 constexpr int SpellGroundQueue = 1500;   // over the ground (1000), under the units (2000)
 
-Platform::MaterialPtr SpellColorMaterial(const std::string& name, glm::vec4 color, int queue = 2000) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = name;
-    material->SetColor(color);
-    material->renderQueue = queue;
-    return material;
-}
+// Every number the look leaves to the templates.
+constexpr struct {
+    float hazeAlpha = 0.5f, streakHazeAlpha = 0.4f;
+    float discHazeSize = 1.0f, bombHazeSize = 1.5f, streakHazeSize = 0.8f;
+    glm::vec4 bombHaze{0.3f, 0.3f, 0.3f, 0.5f};
+    glm::vec4 trailSmoke{0.8f, 0.8f, 0.8f, 0.6f};
+    float trailSize = 0.6f;   // of the bomb's
+    float trailRate = 10.0f, streakRate = 20.0f, carpetFireRate = 10.0f;
+    float impactSize = 2.0f, streakSize = 1.2f, carpetFireSize = 2.0f;
+    float craterMin = 1.5f, craterMax = 2.0f;
+    float bombHitRadius = 2.0f, bombHitForce = 6.0f;
+    glm::vec3 aircraftAt{0.0f, 4.0f, 0.0f}, aircraftHalf{1.5f, 0.3f, 1.0f};
+    float flyAwaySeconds = 1.0f;
+    glm::vec3 planeAt{0.0f, 8.0f, 0.0f}, planeHalf{2.0f, 0.4f, 1.2f};
+    float markerScale = 1.5f;   // unscaled: a marker of 1.5 engine units
+    float bombSize = 0.6f, shellSize = 0.4f, shellDropShare = 0.75f;
+    float bombRadius = 2.0f, baseRadius = 1.0f;
+    FloatRange rotationOffsetRange{5.0f, 15.0f};
+    float barrageHitRadius = 1.5f, barrageHitForce = 4.0f;
+    float loopSoundShare = 2.0f;   // of the sound seconds
+    float rollingShakeDuration = 0.5f, rollingShakeShare = 0.5f;
+    glm::vec4 friendly{0.3f, 0.7f, 1.0f, 1.0f};
+} kSpellParts;
 
-void AddSpellMesh(Platform::GameObject& object, std::shared_ptr<Platform::Mesh> mesh, Platform::MaterialPtr material) {
-    object.Add<Platform::MeshFilter>().mesh = std::move(mesh);
-    Platform::MeshRenderer& renderer = object.Add<Platform::MeshRenderer>();
-    renderer.SetSharedMaterial(std::move(material));
-    renderer.castShadows = false;
-}
-
-// A flat rectangle on the ground, half extents (x, z).
-void AddGroundRect(Platform::GameObject& object, float halfX, float halfZ, float height, glm::vec4 color) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = "ground rectangle";
-    mesh->vertices = {{-halfX, height, -halfZ}, {-halfX, height, halfZ}, {halfX, height, halfZ},
-                      {halfX, height, -halfZ}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    AddSpellMesh(object, mesh, SpellColorMaterial("spell ground rectangle", color, SpellGroundQueue));
-}
+glm::vec4 Faded(glm::vec4 color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
 // A box of half size `half` about the object's origin.
-void AddSpellBox(Platform::GameObject& object, glm::vec3 half, glm::vec4 color) {
+Platform::MeshPtr SpellBoxMesh(glm::vec3 half) {
     auto mesh = std::make_shared<Platform::Mesh>();
     mesh->name = "spell box";
     for (int i = 0; i < 8; ++i)
@@ -59,207 +64,14 @@ void AddSpellBox(Platform::GameObject& object, glm::vec3 half, glm::vec4 color) 
     mesh->uv.assign(8, glm::vec2(0.0f));
     mesh->triangles = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                        2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-    AddSpellMesh(object, mesh, SpellColorMaterial("spell box", color));
+    return mesh;
+}
+Node& SpellBox(Node& node, glm::vec3 half, glm::vec4 color) {
+    return node.Mesh(SpellBoxMesh(half), Toolkit::Unlit("spell box", color));
 }
 
-// A cloud of particles (the painter draws it as one soft square) that the effect's own play starts.
-Platform::ParticleSystem& AddSpellCloud(Platform::GameObject& object, glm::vec4 color, float size, bool playOnAwake) {
-    Platform::ParticleSystem& ps = object.Add<Platform::ParticleSystem>();
-    ps.playOnAwake = playOnAwake;
-    ps.startColor = color;
-    ps.startSize = size;
-    ps.startLifetime = 0.6f;
-    ps.duration = 1.0f;
-    ps.loop = false;
-    ps.rateOverTime = 0.0f;
-    ps.bursts = {{0.0f, 6}};
-    return ps;
-}
-
-// A lingering haze whose lifetime and duration the visualizations set from the card.
-void AddTimedHaze(Platform::GameObject& root, glm::vec4 color, float size) {
-    Platform::GameObject& haze = root.AddChild("Haze");
-    Platform::ParticleSystem& ps = AddSpellCloud(haze, color, size, false);
-    ps.loop = true;
-    ps.rateOverTime = 4.0f;
-    ps.bursts.clear();
-    haze.Add<ParticleLifetimeModifier>();
-    haze.Add<ParticleDurationModifier>();
-}
-
-Platform::AudioClipPtr SpellTone(Platform::Engine& engine, const std::string& name, float seconds) {
-    Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
-    if (Platform::AudioClipPtr known = audio.Find(name)) return known;
-    Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, seconds);
-    audio.Register(tone);
-    return tone;
-}
-
-// ----- field effects -----
-
-// A disc of radius 1 on the ground with a haze timed by the card.
-Platform::Prefab DiscEffect(const SpellVisualsLook& look, glm::vec4 color) {
-    return [look, color](Platform::GameObject& root) {
-        AddGroundDisc(root.AddChild("Disc"), color, look.discHeight);
-        AddTimedHaze(root, glm::vec4(color.r, color.g, color.b, 0.5f), 1.0f);
-    };
-}
-
-// A bomb (or shell) that falls from above its mark onto it, then bursts and leaves a crater.
-Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, float height) {
-    return [look, bombSize, height](Platform::GameObject& root) {
-        Platform::GameObject& bomb = root.AddChild("Bomb");
-        bomb.transform().SetLocalPosition({0.0f, height, 0.0f});
-        AddSpellBox(bomb, glm::vec3(bombSize * 0.5f, bombSize * 0.5f, bombSize), look.bombColor);
-        Platform::GameObject& trail = bomb.AddChild("Trail");
-        const glm::vec4 smoke{0.8f, 0.8f, 0.8f, 0.6f};
-        Platform::ParticleSystem& trailPs = AddSpellCloud(trail, smoke, bombSize * 0.6f, false);
-        trailPs.loop = true;
-        trailPs.rateOverTime = 10.0f;
-        trailPs.bursts.clear();
-        Platform::GameObject& impact = root.AddChild("Impact");
-        Platform::ParticleSystem& impactPs = AddSpellCloud(impact, look.impactColor, 2.0f, false);
-        AddTimedHaze(root, glm::vec4(0.3f, 0.3f, 0.3f, 0.5f), 1.5f);
-
-        DecalSpawner& decals = root.Add<DecalSpawner>();
-        decals.decalType = DecalType::Crater;
-        decals.decalMinSize = 1.5f;
-        decals.decalMaxSize = 2.0f;
-
-        BombDescentEffect& descent = root.Add<BombDescentEffect>();
-        descent.bombTransform = bomb;
-        descent.bombMesh = *bomb.Find<Platform::MeshRenderer>();
-        descent.bombTrailEffect = trailPs;
-        descent.impactEffect = impactPs;
-        descent.cameraShakeDuration = look.shakeDuration;
-        descent.cameraShakeSpeed = look.shakeSpeed;
-        descent.cameraShakeMagnitude = look.shakeMagnitude;
-        descent.destructibleHitRadius = 2.0f;
-        descent.physicsHitForce = 6.0f;
-        descent.hitImpactAudioClip = SpellTone(root.engine(), look.impactSound, look.soundSeconds);
-    };
-}
-
-// One wave of a strafing run: its streak of fire at the root, the aircraft above it.
-Platform::Prefab StrafingWave(const SpellVisualsLook& look) {
-    return [look](Platform::GameObject& root) {
-        Platform::ParticleSystem& streak = AddSpellCloud(root, look.streakColor, 1.2f, false);
-        streak.loop = true;
-        streak.rateOverTime = 20.0f;
-        streak.bursts.clear();
-        AddTimedHaze(root, glm::vec4(look.streakColor.r, look.streakColor.g, look.streakColor.b, 0.4f), 0.8f);
-        Platform::GameObject& aircraft = root.AddChild("Aircraft");
-        aircraft.transform().SetLocalPosition({0.0f, 4.0f, 0.0f});
-        AddSpellBox(aircraft, {1.5f, 0.3f, 1.0f}, look.bombColor);
-        aircraft.Add<Platform::ClipAnimation>().AddClip("FlyAway", 1.0f, 0, Platform::ClipAnimation::Wrap::Once);
-    };
-}
-
-// The rolling carpet: a band across the field with its fire.
-Platform::Prefab CarpetEffect(const SpellVisualsLook& look) {
-    return [look](Platform::GameObject& root) {
-        Platform::ParticleSystem& fire = AddSpellCloud(root, look.impactColor, 2.0f, true);
-        fire.loop = true;
-        fire.rateOverTime = 10.0f;
-        fire.bursts.clear();
-        AddGroundRect(root.AddChild("Carpet"), look.carpetHalfWidth, look.carpetDepth * 0.5f, look.discHeight,
-                      look.carpetColor);
-    };
-}
-
-// ----- visualizations -----
-
-Platform::Prefab RadiusTemplate(const SpellVisualsLook& look, glm::vec4 color, bool withEffect) {
-    return [look, color, withEffect](Platform::GameObject& root) {
-        RadiusSpellVisualization& v = root.Add<RadiusSpellVisualization>();
-        if (withEffect) v.fieldEffectTemplate = DiscEffect(look, color);
-        v.fieldEffectBaseRadius = 1.0f;
-        v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
-    };
-}
-
-Platform::Prefab SpawnMarkerTemplate(const SpellVisualsLook& look) {
-    return [look](Platform::GameObject& root) {
-        SpawnMultiUnitsSpellVisualization& v = root.Add<SpawnMultiUnitsSpellVisualization>();
-        // Unscaled: a marker of 1.5 engine units.
-        v.fieldEffectTemplate = [look](Platform::GameObject& effect) {
-            Platform::GameObject& disc = effect.AddChild("Disc");
-            AddGroundDisc(disc, look.markerColor, look.discHeight);
-            disc.transform().SetLocalScale(glm::vec3(1.5f));
-        };
-        v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
-    };
-}
-
-Platform::Prefab BombTemplate(const SpellVisualsLook& look, bool byPositionX) {
-    return [look, byPositionX](Platform::GameObject& root) {
-        BombSpellVisualization& v = root.Add<BombSpellVisualization>();
-        v.fieldEffectTemplate = FallingEffect(look, 0.6f, look.bombDropHeight);
-        v.fieldEffectBaseRadius = 2.0f;
-        v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
-        v.rotationBasedOnPositionX = byPositionX;
-        if (byPositionX) v.rotationOffsetRange = {5.0f, 15.0f};
-    };
-}
-
-Platform::Prefab BarrageTemplate(const SpellVisualsLook& look, bool withPlane) {
-    return [look, withPlane](Platform::GameObject& root) {
-        ArtilleryBarrageVisualization& v = root.Add<ArtilleryBarrageVisualization>();
-        v.fieldEffectTemplate = FallingEffect(look, 0.4f, look.bombDropHeight * 0.75f);
-        v.fieldEffectBaseRadius = 1.0f;
-        v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
-        v.destructibleHitRadius = 1.5f;
-        v.physicsHitForce = 4.0f;
-        if (withPlane) {
-            Platform::GameObject& plane = root.AddChild("Plane");
-            plane.transform().SetLocalPosition({0.0f, 8.0f, 0.0f});
-            AddSpellBox(plane, {2.0f, 0.4f, 1.2f}, look.bombColor);
-            v.plane = plane;
-        } else {
-            Platform::GameObject& loop = root.AddChild("Loop");
-            Platform::AudioSource& source = loop.Add<Platform::AudioSource>();
-            source.clip = SpellTone(root.engine(), look.loopSound, look.soundSeconds * 2);
-            source.loop = true;
-            AudioCleanUp& cleanUp = loop.Add<AudioCleanUp>();
-            cleanUp.fadeOnDeath = true;
-            v.loopingAudioSource = source;
-        }
-    };
-}
-
-Platform::Prefab StrafingTemplate(const SpellVisualsLook& look) {
-    return [look](Platform::GameObject& root) {
-        StrafingRunVisualization& v = root.Add<StrafingRunVisualization>();
-        v.fieldEffectTemplate = StrafingWave(look);
-        v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioClip = SpellTone(root.engine(), look.fieldSound, look.soundSeconds);
-    };
-}
-
-Platform::Prefab CarpetTemplate(const SpellVisualsLook& look) {
-    return [look](Platform::GameObject& root) {
-        Platform::GameObject& sound = root.AddChild("CarpetSound");
-        Platform::AudioSource& source = sound.Add<Platform::AudioSource>();
-        source.loop = true;
-        AudioCleanUp& cleanUp = sound.Add<AudioCleanUp>();
-        cleanUp.fadeOnDeath = true;
-        CarpetBombVisualization& v = root.Add<CarpetBombVisualization>();
-        v.fieldEffectTemplate = CarpetEffect(look);
-        v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
-        v.fieldEffectAudioSource = source;
-        v.fieldEffectAudioClip = SpellTone(root.engine(), look.carpetSound, look.soundSeconds * 2);
-        v.rollingCameraShake = {0.5f, look.shakeSpeed, look.shakeMagnitude * 0.5f};
-        v.targetReticleRadius = look.carpetHalfWidth;
-    };
-}
-
-}  // namespace
-
-void AddGroundDisc(Platform::GameObject& root, glm::vec4 color, float height) {
+// A flat disc of radius 1 lying on the ground.
+Platform::MeshPtr SpellDiscMesh(float height) {
     auto mesh = std::make_shared<Platform::Mesh>();
     mesh->name = "spell disc";
     mesh->vertices.push_back({0.0f, height, 0.0f});
@@ -274,7 +86,178 @@ void AddGroundDisc(Platform::GameObject& root, glm::vec4 color, float height) {
         mesh->triangles.push_back(1 + (i + 1) % SpellDiscSegments);
         mesh->triangles.push_back(1 + i);
     }
-    AddSpellMesh(root, mesh, SpellColorMaterial("spell disc", color, SpellGroundQueue));
+    return mesh;
+}
+Node Disc(glm::vec4 color, float height) {
+    return std::move(Node("Disc").Mesh(SpellDiscMesh(height), Toolkit::Unlit("spell disc", color, SpellGroundQueue)));
+}
+
+// A lingering haze whose lifetime and duration the visualizations set from the card.
+Node TimedHaze(glm::vec4 color, float size) {
+    return std::move(Node("Haze").Particles(Visuals::Presets.haze.Color(color).Size(size))
+                         .With<ParticleLifetimeModifier>().With<ParticleDurationModifier>());
+}
+
+// Any field visualization V with the card's effect template, its delay and its sound.
+template <class V>
+Node Visualization(Platform::Engine& engine, const SpellVisualsLook& look, Platform::Prefab effect, std::function<void(V&)> more = {}) {
+    return std::move(Node("").With<V>().template Configure<V>(
+        [effect = std::move(effect), delay = look.fieldEffectDestroyDelay, clip = PlaceholderClip(engine, look.fieldSound, look.soundSeconds),
+         more = std::move(more)](V& v) {
+            v.fieldEffectTemplate = effect;
+            v.fieldEffectDestroyDelay = delay;
+            v.fieldEffectAudioClip = clip;
+            if (more) more(v);
+        }));
+}
+
+// A template described anew for each copy (its sounds from the copy's engine).
+Platform::Prefab Built(std::function<Node(Platform::Engine&)> describe) {
+    return [describe = std::move(describe)](Platform::GameObject& root) { Toolkit::BuildOn(root, describe(root.engine())); };
+}
+
+// ----- field effects -----
+
+// A disc of radius 1 on the ground with a haze timed by the card.
+Platform::Prefab DiscEffect(const SpellVisualsLook& look, glm::vec4 color) {
+    return Toolkit::PrefabOf(Node("").Children(Disc(color, look.discHeight),
+                                               TimedHaze(Faded(color, kSpellParts.hazeAlpha), kSpellParts.discHazeSize)));
+}
+
+// A bomb (or shell) that falls from above its mark onto it, then bursts and leaves a crater.
+Platform::Prefab FallingEffect(const SpellVisualsLook& look, float bombSize, float height) {
+    return Built([look, bombSize, height](Platform::Engine& engine) {
+        Node bomb = std::move(Node("Bomb").Position({0.0f, height, 0.0f}).Bind(&BombDescentEffect::bombTransform));
+        SpellBox(bomb, glm::vec3(bombSize * 0.5f, bombSize * 0.5f, bombSize), look.bombColor).Bind(&BombDescentEffect::bombMesh);
+        bomb.Children(Node("Trail").Particles(Visuals::Presets.haze.Color(kSpellParts.trailSmoke).Size(bombSize * kSpellParts.trailSize)
+                                                  .Rate(kSpellParts.trailRate))
+                          .Bind(&BombDescentEffect::bombTrailEffect));
+        return std::move(Node("")
+            .With<DecalSpawner>()
+            .Configure<DecalSpawner>([](DecalSpawner& decals) {
+                decals.decalType = DecalType::Crater;
+                decals.decalMinSize = kSpellParts.craterMin;
+                decals.decalMaxSize = kSpellParts.craterMax;
+            })
+            .With<BombDescentEffect>()
+            .Configure<BombDescentEffect>([look, clip = PlaceholderClip(engine, look.impactSound, look.soundSeconds)](BombDescentEffect& descent) {
+                descent.cameraShakeDuration = look.shakeDuration;
+                descent.cameraShakeSpeed = look.shakeSpeed;
+                descent.cameraShakeMagnitude = look.shakeMagnitude;
+                descent.destructibleHitRadius = kSpellParts.bombHitRadius;
+                descent.physicsHitForce = kSpellParts.bombHitForce;
+                descent.hitImpactAudioClip = clip;
+            })
+            .Children(std::move(bomb),
+                      Node("Impact").Particles(Visuals::Presets.puff.Color(look.impactColor).Size(kSpellParts.impactSize))
+                          .Bind(&BombDescentEffect::impactEffect),
+                      TimedHaze(kSpellParts.bombHaze, kSpellParts.bombHazeSize)));
+    });
+}
+
+// One wave of a strafing run: its streak of fire at the root, the aircraft above it.
+Platform::Prefab StrafingWave(const SpellVisualsLook& look) {
+    Node aircraft = std::move(Node("Aircraft").Position(kSpellParts.aircraftAt));
+    SpellBox(aircraft, kSpellParts.aircraftHalf, look.bombColor).With<Platform::ClipAnimation>().Configure<Platform::ClipAnimation>(
+        [](Platform::ClipAnimation& clips) { clips.AddClip("FlyAway", kSpellParts.flyAwaySeconds, 0, Platform::ClipAnimation::Wrap::Once); });
+    return Toolkit::PrefabOf(Node("")
+        .Particles(Visuals::Presets.haze.Color(look.streakColor).Size(kSpellParts.streakSize).Rate(kSpellParts.streakRate))
+        .Children(TimedHaze(Faded(look.streakColor, kSpellParts.streakHazeAlpha), kSpellParts.streakHazeSize), std::move(aircraft)));
+}
+
+// The rolling carpet: a band across the field with its fire.
+Platform::Prefab CarpetEffect(const SpellVisualsLook& look) {
+    const float halfZ = look.carpetDepth * 0.5f;
+    return Toolkit::PrefabOf(Node("")
+        .Particles(Visuals::Presets.haze.Color(look.impactColor).Size(kSpellParts.carpetFireSize).PlayOnAwake().Rate(kSpellParts.carpetFireRate))
+        .Children(Node("Carpet").Mesh(Toolkit::FlatRectMesh("ground rectangle", look.discHeight, -look.carpetHalfWidth, look.carpetHalfWidth, -halfZ, halfZ),
+                                      Toolkit::Unlit("spell ground rectangle", look.carpetColor, SpellGroundQueue))));
+}
+
+// ----- visualizations -----
+
+Platform::Prefab RadiusTemplate(const SpellVisualsLook& look, glm::vec4 color, bool withEffect) {
+    return Built([look, color, withEffect](Platform::Engine& engine) {
+        return Visualization<RadiusSpellVisualization>(engine, look, withEffect ? DiscEffect(look, color) : nullptr,
+                                                       [](RadiusSpellVisualization& v) { v.fieldEffectBaseRadius = kSpellParts.baseRadius; });
+    });
+}
+
+Platform::Prefab SpawnMarkerTemplate(const SpellVisualsLook& look) {
+    return Built([look](Platform::Engine& engine) {
+        return Visualization<SpawnMultiUnitsSpellVisualization>(
+            engine, look, Toolkit::PrefabOf(Node("").Children(Disc(look.markerColor, look.discHeight).Scale(glm::vec3(kSpellParts.markerScale)))));
+    });
+}
+
+Platform::Prefab BombTemplate(const SpellVisualsLook& look, bool byPositionX) {
+    return Built([look, byPositionX](Platform::Engine& engine) {
+        return Visualization<BombSpellVisualization>(engine, look, FallingEffect(look, kSpellParts.bombSize, look.bombDropHeight),
+                                                     [byPositionX](BombSpellVisualization& v) {
+                                                         v.fieldEffectBaseRadius = kSpellParts.bombRadius;
+                                                         v.rotationBasedOnPositionX = byPositionX;
+                                                         if (byPositionX) v.rotationOffsetRange = kSpellParts.rotationOffsetRange;
+                                                     });
+    });
+}
+
+Platform::Prefab BarrageTemplate(const SpellVisualsLook& look, bool withPlane) {
+    return Built([look, withPlane](Platform::Engine& engine) {
+        Node v = Visualization<ArtilleryBarrageVisualization>(
+            engine, look, FallingEffect(look, kSpellParts.shellSize, look.bombDropHeight * kSpellParts.shellDropShare),
+            [](ArtilleryBarrageVisualization& barrage) {
+                barrage.fieldEffectBaseRadius = kSpellParts.baseRadius;
+                barrage.destructibleHitRadius = kSpellParts.barrageHitRadius;
+                barrage.physicsHitForce = kSpellParts.barrageHitForce;
+            });
+        if (withPlane) {
+            Node plane = std::move(Node("Plane").Position(kSpellParts.planeAt).Bind(&ArtilleryBarrageVisualization::plane));
+            SpellBox(plane, kSpellParts.planeHalf, look.bombColor);
+            return std::move(v.Children(std::move(plane)));
+        }
+        return std::move(v.Children(Node("Loop")
+            .With<Platform::AudioSource>()
+            .Configure<Platform::AudioSource>([clip = PlaceholderClip(engine, look.loopSound, look.soundSeconds * kSpellParts.loopSoundShare)](
+                                                  Platform::AudioSource& source) {
+                source.clip = clip;
+                source.loop = true;
+            })
+            .With<AudioCleanUp>()
+            .Configure<AudioCleanUp>([](AudioCleanUp& cleanUp) { cleanUp.fadeOnDeath = true; })
+            .Bind(&ArtilleryBarrageVisualization::loopingAudioSource)));
+    });
+}
+
+Platform::Prefab StrafingTemplate(const SpellVisualsLook& look) {
+    return Built([look](Platform::Engine& engine) { return Visualization<StrafingRunVisualization>(engine, look, StrafingWave(look)); });
+}
+
+Platform::Prefab CarpetTemplate(const SpellVisualsLook& look) {
+    return Built([look](Platform::Engine& engine) {
+        return std::move(Node("")
+            .With<CarpetBombVisualization>()
+            .Configure<CarpetBombVisualization>([look, effect = CarpetEffect(look),
+                                                 clip = PlaceholderClip(engine, look.carpetSound, look.soundSeconds * kSpellParts.loopSoundShare)](
+                                                    CarpetBombVisualization& v) {
+                v.fieldEffectTemplate = effect;
+                v.fieldEffectDestroyDelay = look.fieldEffectDestroyDelay;
+                v.fieldEffectAudioClip = clip;
+                v.rollingCameraShake = {kSpellParts.rollingShakeDuration, look.shakeSpeed, look.shakeMagnitude * kSpellParts.rollingShakeShare};
+                v.targetReticleRadius = look.carpetHalfWidth;
+            })
+            .Children(Node("CarpetSound")
+                          .With<Platform::AudioSource>()
+                          .Configure<Platform::AudioSource>([](Platform::AudioSource& source) { source.loop = true; })
+                          .With<AudioCleanUp>()
+                          .Configure<AudioCleanUp>([](AudioCleanUp& cleanUp) { cleanUp.fadeOnDeath = true; })
+                          .Bind(&CarpetBombVisualization::fieldEffectAudioSource)));
+    });
+}
+
+}  // namespace
+
+void AddGroundDisc(Platform::GameObject& root, glm::vec4 color, float height) {
+    Toolkit::BuildOn(root, Node("").Mesh(SpellDiscMesh(height), Toolkit::Unlit("spell disc", color, SpellGroundQueue)));
 }
 
 std::vector<std::string> SpellSoundNames(const SpellVisualsLook& look) {
@@ -282,8 +265,7 @@ std::vector<std::string> SpellSoundNames(const SpellVisualsLook& look) {
 }
 
 Platform::Prefab SpellVisualizerFactoryTemplate(const SpellVisualsLook& look) {
-    return [look](Platform::GameObject& root) {
-        SpellVisualizerFactory& f = root.Add<SpellVisualizerFactory>();
+    return Toolkit::PrefabOf(Node("").With<SpellVisualizerFactory>().Configure<SpellVisualizerFactory>([look](SpellVisualizerFactory& f) {
         const Platform::Prefab marker = SpawnMarkerTemplate(look);
         f.landminesVisualizer = marker;
         f.barbedWireVisualizer = marker;
@@ -301,7 +283,7 @@ Platform::Prefab SpellVisualizerFactoryTemplate(const SpellVisualsLook& look) {
         f.diveBombVisualizer = BombTemplate(look, true);
         f.bunkerBusterVisualizer = BombTemplate(look, true);
         f.carpetBombVisualizer = CarpetTemplate(look);
-        const glm::vec4 friendly{0.3f, 0.7f, 1.0f, 1.0f};
+        const glm::vec4 friendly = kSpellParts.friendly;
         f.radioTowerVisualizer = RadiusTemplate(look, friendly, true);
         f.watchTowerVisualizer = RadiusTemplate(look, friendly, true);
         f.chargeVisualizer = RadiusTemplate(look, friendly, true);
@@ -309,8 +291,8 @@ Platform::Prefab SpellVisualizerFactoryTemplate(const SpellVisualsLook& look) {
         f.lastStandVisualizer = RadiusTemplate(look, friendly, true);
         f.foxholeVisualizer = RadiusTemplate(look, look.markerColor, true);
         f.bunkerRocketsVisualizer = RadiusTemplate(look, look.fieldColor, true);
-        f.nullVisualizer = [](Platform::GameObject& nullRoot) { nullRoot.Add<RadiusSpellVisualization>(); };
-    };
+        f.nullVisualizer = Toolkit::PrefabOf(Node("").With<RadiusSpellVisualization>());
+    }));
 }
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

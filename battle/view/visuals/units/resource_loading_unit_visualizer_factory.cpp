@@ -8,6 +8,7 @@
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
 #include "coordinators/game/game_coordinator.h"
 #include "rules/names.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -97,9 +98,7 @@ std::vector<std::string> DefaultUnitTemplatePaths() {
 
 Platform::Prefab ResourceLoadingUnitVisualizerFactoryTemplate(std::shared_ptr<const UnitTemplateRegistry> registry,
                                                               std::vector<std::string> paths) {
-    return [registry = std::move(registry), paths = std::move(paths)](Platform::GameObject& root) {
-        root.Add<ResourceLoadingUnitVisualizerFactory>(paths, registry);
-    };
+    return Toolkit::PrefabOf(Toolkit::Node("").With<ResourceLoadingUnitVisualizerFactory>(std::move(paths), std::move(registry)));
 }
 
 IUnitEffectVisualizer* ResourceLoadingUnitVisualizerFactory::CreateEffectVisualizer(int32_t effectIdentifier, Unit& unit) {

@@ -13,6 +13,7 @@
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
 #include "battle/view/visuals/units/vehicles/vehicle_templates.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
@@ -31,115 +32,121 @@ std::string TemplateUnitName(int32_t unitId) {
     return "Unit" + std::to_string(unitId);
 }
 
-Platform::MeshPtr FlatSquare(const char* name, float height) { return UnitFlatRect(name, height, -0.5f, 0.5f, -0.5f, 0.5f); }
-
 // A burst of the shared kind, as the unit effects use it too.
 Platform::Prefab Burst(std::string name, glm::vec4 color, int count, float seconds) {
     return UnitBurst(std::move(name), color, UnitBurstLook{count, seconds});
 }
 
+// What the frame leaves to no look: the shade of a death burst, the queue of a shadow.
+constexpr struct {
+    glm::vec4 deathGrey{0.3f, 0.3f, 0.3f, 0.8f};
+    float deathGreyShare = 0.5f;   // the rest the side's colour
+    int shadowQueue = 1500;
+    float spatialBlend = 1.0f;
+} kUnitFrame;
+
+// The Refs the frame's own cross-link needs: the shadow follows the model beside it.
+struct UnitFrameRefs {
+    Platform::Ref<Platform::GameObject> model;
+    Platform::Ref<BlobShadow> shadow;
+};
+
+using Toolkit::Node;
+
 }  // namespace
 
 Platform::MeshPtr UnitFlatRect(std::string name, float height, float x0, float x1, float z0, float z1) {
-    auto mesh = std::make_shared<Platform::Mesh>();
-    mesh->name = std::move(name);
-    mesh->vertices = {{x0, height, z0}, {x0, height, z1}, {x1, height, z1}, {x1, height, z0}};
-    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
-    return mesh;
+    return Toolkit::FlatRectMesh(std::move(name), height, x0, x1, z0, z1);
 }
 
+Platform::MeshPtr UnitFlatSquare(std::string name, float height) { return UnitFlatRect(std::move(name), height, -0.5f, 0.5f, -0.5f, 0.5f); }
+
+namespace {
+Platform::MaterialPtr SideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture,
+                                   bool dissolving) {
+    namespace Property = Platform::MaterialProperty;
+    const auto declared = [](std::string_view n, Platform::Material::Value v) {
+        return Platform::Material::Property{Platform::PropertyToId(n), std::string(n), std::move(v)};
+    };
+    Toolkit::MaterialLook look{.shader = "Custom/Unit", .name = name + (side == 0 ? " red" : " blue"), .texture = std::move(picture)};
+    look.declared = {declared(Property::Color, glm::vec4(1.0f)), declared(Property::TeamColor, sideColor),
+                     declared(Property::DamageColor, glm::vec4(0, 0, 0, 1)), declared(Property::RimColor, sideColor)};
+    if (dissolving) look.declared.push_back(declared(Property::DissolveAmount, 1.0f));
+    return Toolkit::MakeMaterial(look);
+}
+}  // namespace
+
 Platform::MaterialPtr UnitSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
-    auto material = std::make_shared<Platform::Material>(
-        "Custom/Unit", std::vector<Platform::Material::Property>{
-                           {Platform::PropertyToId(Platform::MaterialProperty::Color), std::string(Platform::MaterialProperty::Color), glm::vec4(1.0f)},
-                           {Platform::PropertyToId(Platform::MaterialProperty::TeamColor), std::string(Platform::MaterialProperty::TeamColor), sideColor},
-                           {Platform::PropertyToId(Platform::MaterialProperty::DamageColor), std::string(Platform::MaterialProperty::DamageColor), glm::vec4(0, 0, 0, 1)},
-                           {Platform::PropertyToId(Platform::MaterialProperty::RimColor), std::string(Platform::MaterialProperty::RimColor), sideColor},
-                       });
-    material->name = name + (side == 0 ? " red" : " blue");
-    if (picture) material->SetMainTexture(std::move(picture));
-    return material;
+    return SideMaterial(name, side, sideColor, std::move(picture), false);
+}
+Platform::MaterialPtr UnitDissolvingSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture) {
+    return SideMaterial(name, side, sideColor, std::move(picture), true);
 }
 
 Platform::Prefab UnitBurst(std::string name, glm::vec4 color, const UnitBurstLook& burst) {
-    return [name = std::move(name), color, burst](Platform::GameObject& root) {
-        root.SetName(name);
-        Platform::ParticleSystem& particles = root.Add<Platform::ParticleSystem>();
-        particles.loop = false;
-        particles.duration = burst.seconds;
-        particles.startLifetime = burst.seconds;
-        particles.startColor = color;
-        particles.startSize = burst.size;
-        particles.startSpeed = burst.speed;
-        particles.moveParticles = true;
-        particles.renderMode = Platform::ParticleSystem::RenderMode::Billboard;
-        particles.rateOverTime = 0;
-        particles.bursts = {{0.0f, burst.count}};
-        particles.shape.shapeType = Platform::ParticleSystem::ShapeType::Sphere;
-        particles.shape.radius = burst.radius;
-    };
+    return Toolkit::PrefabOf(Node(std::move(name)).Particles(Visuals::Presets.burst.PlayOnAwake().Seconds(burst.seconds).Size(burst.size)
+                                                                 .Speed(burst.speed).Burst(burst.count).Radius(burst.radius).Color(color)));
 }
 
-UnitFrame AddUnitFrame(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look,
-                       const UnitFrameLook& frame) {
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-    root.SetName("Unit" + name);
-    UnitFrame f;
-    f.model = &root.AddChild("Model");
-    f.body = &f.model->AddChild("Body");
-    f.body->Add<Platform::MeshFilter>().mesh = frame.body;
-    f.renderer = &f.body->Add<Platform::MeshRenderer>();
-    f.target = &f.model->AddChild("Target");
-    f.target->transform().SetLocalPosition({0.0f, frame.targetHeight, 0.0f});
-
-    Platform::GameObject& shadowObject = root.AddChild("Shadow");
-    shadowObject.Add<Platform::MeshFilter>().mesh = frame.shadow;
-    f.shadow = &shadowObject.Add<Platform::MeshRenderer>();
-    auto shadowMaterial = std::make_shared<Platform::Material>("Unlit/Color");
-    shadowMaterial->name = frame.shadowMaterialName;
-    shadowMaterial->SetColor(look.shadowColor);
-    shadowMaterial->renderQueue = 1500;
-    f.shadow->SetSharedMaterial(shadowMaterial);
-    f.shadow->castShadows = false;
-    BlobShadow& blob = shadowObject.Add<BlobShadow>();
-    blob.horizontalTarget = *f.model;
-    blob.verticalTarget = shadowObject;
-
-    UnitTeamColor& team = root.Add<UnitTeamColor>();
+UnitFrameNodes UnitFrame(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look, const UnitFrameLook& frame) {
+    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine);
+    std::vector<Platform::MaterialPtr> materials;
+    std::vector<Platform::Prefab> spawn, death;
     for (int side = 0; side < 2; ++side) {
         const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
-        team.teamMaterial.push_back(
-            frame.material(name, side, color, frame.buildingPicture ? assets.Building(name, side) : assets.Unit(name, side)));
-        if (frame.spawnBurst) team.spawnEffect.push_back(UnitBurst(name + "Spawn", color, *frame.spawnBurst));
+        materials.push_back(frame.material(name, side, color, frame.buildingPicture ? assets.Building(name, side) : assets.Unit(name, side)));
+        if (frame.spawnBurst) spawn.push_back(UnitBurst(name + "Spawn", color, *frame.spawnBurst));
         if (frame.deathBurst)
-            team.deathEffect.push_back(UnitBurst(name + "Death", glm::vec4(0.3f, 0.3f, 0.3f, 0.8f) * 0.5f + color * 0.5f, *frame.deathBurst));
+            death.push_back(UnitBurst(name + "Death", kUnitFrame.deathGrey * kUnitFrame.deathGreyShare + color * (1 - kUnitFrame.deathGreyShare), *frame.deathBurst));
     }
-    f.renderer->SetSharedMaterial(team.teamMaterial[1]);
-
+    UnitFrameNodes f{
+        .root = Node("Unit" + name).With<UnitTeamColor>().Configure<UnitTeamColor>([materials, spawn, death](UnitTeamColor& team) {
+            team.teamMaterial = materials;
+            team.spawnEffect = spawn;
+            team.deathEffect = death;
+        }),
+        .model = Node("Model").Bind(&UnitVisualizer::sinkTransform).Bind(&UnitFrameRefs::model),
+        .body = Node("Body").Mesh(frame.body, materials[1]).CastShadows(true).Bind(&UnitVisualizer::teamRenderer),
+        .target = Node("Target").Position({0.0f, frame.targetHeight, 0.0f})
+                      .Bind(&UnitVisualizer::projectileTargetTransform).Bind(&UnitVisualizer::projectileLaunchTransform),
+        .shadow = Node("Shadow").Mesh(frame.shadow, Toolkit::Unlit(frame.shadowMaterialName, look.shadowColor, kUnitFrame.shadowQueue))
+                      .With<BlobShadow>().Bind(&BlobShadow::verticalTarget).Bind(&UnitFrameRefs::shadow),
+        .bodyParts = {}, .modelParts = {}, .rootParts = {}};
     if (frame.controller) {
-        f.animator = &root.Add<Platform::Animator>();
-        f.animator->SetController(frame.controller);
-        root.Add<AnimationHashes>();
+        f.root.With<Platform::Animator>()
+            .Configure<Platform::Animator>([controller = frame.controller](Platform::Animator& animator) { animator.SetController(controller); })
+            .With<AnimationHashes>()
+            .Bind(&UnitVisualizer::modelAnimator);
     }
-    f.source = &root.Add<Platform::AudioSource>();
-    f.source->spatialBlend = 1.0f;
+    f.root.With<Platform::AudioSource>()
+        .Configure<Platform::AudioSource>([](Platform::AudioSource& source) { source.spatialBlend = kUnitFrame.spatialBlend; })
+        .Bind(&UnitVisualizer::audioSource);
     return f;
 }
 
-void WireUnitVisual(UnitVisualizer& visual, const UnitFrame& f, const std::string& name, const UnitTemplateLook& look) {
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(visual.object().engine());
-    visual.teamRenderer = *f.renderer;
-    if (f.animator) visual.modelAnimator = *f.animator;
-    visual.sinkTransform = *f.model;
-    visual.projectileTargetTransform = *f.target;
-    visual.projectileLaunchTransform = *f.target;
-    visual.audioSource = *f.source;
-    visual.hasDeathAnimation = true;
-    visual.onSpawnAudioClips = {assets.Tone(name + "Spawn", look.spawnSoundSeconds)};
-    visual.onAttackAudioClips = {assets.Tone(name + "Attack", look.attackSoundSeconds)};
-    visual.onHitAudioClips = {assets.Tone(name + "Hit", look.attackSoundSeconds)};
-    visual.onDeathAudioClips = {assets.Tone(name + "Death", look.deathSoundSeconds)};
+Node UnitFrameNodes::Assemble() && {
+    body.Children(std::move(bodyParts));
+    model.Children(std::move(body), std::move(target)).Children(std::move(modelParts));
+    return std::move(root.Children(std::move(model), std::move(shadow)).Children(std::move(rootParts)));
+}
+
+std::function<void(UnitVisualizer&)> UnitSounds(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look,
+                                                bool attack) {
+    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine);
+    std::vector<Platform::AudioClipPtr> attackClips;
+    if (attack) attackClips = {assets.Tone(name + "Attack", look.attackSoundSeconds)};
+    return [spawn = assets.Tone(name + "Spawn", look.spawnSoundSeconds), hit = assets.Tone(name + "Hit", look.attackSoundSeconds),
+            death = assets.Tone(name + "Death", look.deathSoundSeconds), attackClips](UnitVisualizer& visual) {
+        visual.onSpawnAudioClips = {spawn};
+        if (!attackClips.empty()) visual.onAttackAudioClips = attackClips;
+        visual.onHitAudioClips = {hit};
+        visual.onDeathAudioClips = {death};
+    };
+}
+
+void BuildUnit(Platform::GameObject& root, const Node& unit) {
+    const auto refs = Toolkit::BuildOn<UnitFrameRefs>(root, unit);
+    refs.shadow->horizontalTarget = refs.model;
 }
 
 void PlaceholderUnitModel::Fit() {
@@ -194,19 +201,17 @@ Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& 
     if (Platform::Prefab mine = MineUnitVisualizerTemplate(unitId, look)) return mine;
     if (Platform::Prefab infantry = InfantryUnitVisualizerTemplate(unitId, look)) return infantry;
     const std::string name = TemplateUnitName(unitId);
-    const Platform::MeshPtr body = FlatSquare("placeholder unit", look.height);
-    const Platform::MeshPtr shadow = FlatSquare("placeholder shadow", look.shadowHeight);
+    const Platform::MeshPtr body = UnitFlatSquare("placeholder unit", look.height);
+    const Platform::MeshPtr shadow = UnitFlatSquare("placeholder shadow", look.shadowHeight);
     return [name, body, shadow, look](Platform::GameObject& root) {
-        UnitFrameLook frameLook;
-        frameLook.body = body;
-        frameLook.shadow = shadow;
-        frameLook.controller = PlaceholderUnitAnimatorController();
-        const UnitFrame frame = AddUnitFrame(root, name, look, frameLook);
-        WireUnitVisual(root.Add<UnitVisualizer>(), frame, name, look);
-
-        PlaceholderUnitModel& fit = root.Add<PlaceholderUnitModel>();
-        fit.body = *frame.body;
-        fit.minimumSize = look.minimumSize;
+        UnitFrameNodes f = UnitFrame(root.engine(), name, look, {.body = body, .shadow = shadow, .controller = PlaceholderUnitAnimatorController()});
+        f.root.With<UnitVisualizer>()
+            .Configure<UnitVisualizer>(UnitSounds(root.engine(), name, look))
+            .Configure<UnitVisualizer>([](UnitVisualizer& visual) { visual.hasDeathAnimation = true; })
+            .With<PlaceholderUnitModel>()
+            .Configure<PlaceholderUnitModel>([size = look.minimumSize](PlaceholderUnitModel& fit) { fit.minimumSize = size; });
+        f.body.Bind(&PlaceholderUnitModel::body);
+        BuildUnit(root, std::move(f).Assemble());
     };
 }
 
@@ -260,22 +265,46 @@ EffectLook LookOf(UnitEffectId id) {
     return {};
 }
 
-void AddParticles(Platform::GameObject& root, UnitEffectVisualizer& visual, const std::string& name, glm::vec4 color) {
-    Platform::GameObject& child = root.AddChild(name);
-    Platform::ParticleSystem& particles = child.Add<Platform::ParticleSystem>();
-    particles.playOnAwake = false;
-    particles.loop = true;
-    particles.duration = 1.0f;
-    particles.startLifetime = 0.8f;
-    particles.startColor = color;
-    particles.startSize = 0.25f;
-    particles.startSpeed = 0.5f;
-    particles.moveParticles = true;
-    particles.rateOverTime = 8.0f;
-    particles.renderMode = Platform::ParticleSystem::RenderMode::Billboard;
-    particles.shape.shapeType = Platform::ParticleSystem::ShapeType::SkinnedMeshRenderer;
-    visual.playOnAdd.emplace_back(particles);
-    visual.stopOnRemove.emplace_back(particles);
+// The building kind's bursts by side and the motes every plain effect shows round the unit.
+constexpr struct {
+    int towerBurst = 10, castleBurst = 16, endBurst = 8;
+    float burstSeconds = 1.0f, endSeconds = 0.5f;
+    float auraBaseRadius = 1.0f;
+    float destroyVisualDelay = 1.0f;
+    float motesSize = 0.25f, motesRate = 8.0f, motesRadius = 1.0f;
+} kPlainEffects;
+
+// The effect's visual, of its kind, with the look's settings.
+Node EffectRoot(const std::string& name, const EffectLook& look) {
+    Node root(name);
+    switch (look.kind) {
+        case EffectKind::Plain: root.With<UnitEffectVisualizer>(); break;
+        case EffectKind::Side:
+            root.With<UnitEffectVisualizerTeamColor>().Configure<UnitEffectVisualizerTeamColor>(
+                [color = look.color](UnitEffectVisualizerTeamColor& side) { side.meshColors = {color, color}; });
+            break;
+        case EffectKind::Aura:
+            root.With<UnitEffectVisualizerAura>().Configure<UnitEffectVisualizerAura>(
+                [](UnitEffectVisualizerAura& aura) { aura.auraBaseRadius = kPlainEffects.auraBaseRadius; });
+            break;
+        case EffectKind::Building:
+            root.With<UnitEffectVisualizerBuilding>().Configure<UnitEffectVisualizerBuilding>([name, color = look.color](UnitEffectVisualizerBuilding& building) {
+                building.allowOnBuildings = true;
+                for (size_t side = 0; side < 2; ++side) {
+                    building.towerEffect[side] = Burst(name + "Tower", color, kPlainEffects.towerBurst, kPlainEffects.burstSeconds);
+                    building.castleEffect[side] = Burst(name + "Castle", color, kPlainEffects.castleBurst, kPlainEffects.burstSeconds);
+                    building.towerEndEffect[side] = building.castleEndEffect[side] = Burst(name + "End", color, kPlainEffects.endBurst, kPlainEffects.endSeconds);
+                }
+            });
+            break;
+    }
+    return std::move(root.Configure<UnitEffectVisualizer>([look](UnitEffectVisualizer& visual) {
+        visual.changeUnitColor = look.tint;
+        visual.meshColor = look.color;
+        visual.pauseUnitAnimation = look.pause;
+        visual.hideUnitMeshes = look.hide;
+        visual.destroyVisualDelay = kPlainEffects.destroyVisualDelay;
+    }));
 }
 
 }  // namespace
@@ -283,41 +312,13 @@ void AddParticles(Platform::GameObject& root, UnitEffectVisualizer& visual, cons
 Platform::Prefab UnitEffectVisualizerTemplate(int32_t effectId) {
     if (effectId <= 0 || effectId > static_cast<int32_t>(UnitEffectId::DamageIncreaseBuilding)) return nullptr;
     if (Platform::Prefab own = SpecificUnitEffectVisualizerTemplate(effectId)) return own;
-    const auto id = static_cast<UnitEffectId>(effectId);
-    const EffectLook look = LookOf(id);
-    const std::string name = "UnitEffect" + std::to_string(effectId);
-    return [look, name](Platform::GameObject& root) {
-        root.SetName(name);
-        UnitEffectVisualizer* visual = nullptr;
-        switch (look.kind) {
-            case EffectKind::Plain: visual = &root.Add<UnitEffectVisualizer>(); break;
-            case EffectKind::Side: visual = &root.Add<UnitEffectVisualizerTeamColor>(); break;
-            case EffectKind::Aura: {
-                auto& aura = root.Add<UnitEffectVisualizerAura>();
-                aura.auraBaseRadius = 1.0f;
-                visual = &aura;
-                break;
-            }
-            case EffectKind::Building: {
-                auto& building = root.Add<UnitEffectVisualizerBuilding>();
-                building.allowOnBuildings = true;
-                for (size_t side = 0; side < 2; ++side) {
-                    building.towerEffect[side] = Burst(name + "Tower", look.color, 10, 1.0f);
-                    building.castleEffect[side] = Burst(name + "Castle", look.color, 16, 1.0f);
-                    building.towerEndEffect[side] = building.castleEndEffect[side] = Burst(name + "End", look.color, 8, 0.5f);
-                }
-                visual = &building;
-                break;
-            }
-        }
-        visual->changeUnitColor = look.tint;
-        visual->meshColor = look.color;
-        visual->pauseUnitAnimation = look.pause;
-        visual->hideUnitMeshes = look.hide;
-        visual->destroyVisualDelay = 1.0f;
-        if (auto* side = dynamic_cast<UnitEffectVisualizerTeamColor*>(visual)) side->meshColors = {look.color, look.color};
-        AddParticles(root, *visual, "Particles", look.color);
-    };
+    const EffectLook look = LookOf(static_cast<UnitEffectId>(effectId));
+    return Toolkit::PrefabOf(EffectRoot("UnitEffect" + std::to_string(effectId), look).Children(
+        Node("Particles")
+            .Particles(Visuals::Presets.motes.Size(kPlainEffects.motesSize).Rate(kPlainEffects.motesRate).Shape(Platform::ParticleSystem::ShapeType::SkinnedMeshRenderer)
+                           .Radius(kPlainEffects.motesRadius).Color(look.color))
+            .Bind(&UnitEffectVisualizer::playOnAdd)
+            .Bind(&UnitEffectVisualizer::stopOnRemove)));
 }
 
 std::vector<Platform::Prefab> UnitEffectVisualizerTemplates() {

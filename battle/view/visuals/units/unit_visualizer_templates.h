@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +25,15 @@
 #include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Platform {
 class AudioSource;
 }
 
 namespace Quarrystone::Drovn::Game {
+
+class UnitVisualizer;
 
 struct UnitTemplateLook {
     // By team side: 0 red, 1 blue.
@@ -64,6 +68,8 @@ std::shared_ptr<const Platform::AnimatorController> PlaceholderUnitAnimatorContr
 
 // A flat rectangle at `height`, x from x0 to x1 and z from z0 to z1, its picture laid over it whole.
 Platform::MeshPtr UnitFlatRect(std::string name, float height, float x0, float x1, float z0, float z1);
+// A square of side 1 centred on its object at `height`.
+Platform::MeshPtr UnitFlatSquare(std::string name, float height);
 
 // A burst of particles in one colour that ends by itself.
 struct UnitBurstLook {
@@ -78,12 +84,14 @@ Platform::Prefab UnitBurst(std::string name, glm::vec4 color, const UnitBurstLoo
 // The unit material of a side ("<name> red", "<name> blue"): the picture, the side colour, no
 // flash, whole.
 Platform::MaterialPtr UnitSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture);
+// The same, declaring its dissolve (at 1: whole) for a unit that fades out.
+Platform::MaterialPtr UnitDissolvingSideMaterial(const std::string& name, int side, glm::vec4 sideColor, Platform::TexturePtr picture);
 using UnitSideMaterialMaker = Platform::MaterialPtr (*)(const std::string& name, int side, glm::vec4 sideColor,
                                                         Platform::TexturePtr picture);
 
 // What differs between the templates in the shared parts.
 struct UnitFrameLook {
-    Platform::MeshPtr body, shadow;   // the meshes of "Body" and "Shadow"
+    Platform::MeshPtr body{}, shadow{};   // the meshes of "Body" and "Shadow"
     const char* shadowMaterialName = "placeholder shadow";
     float targetHeight = 0.5f;   // of "Target" in the model
     UnitSideMaterialMaker material = UnitSideMaterial;
@@ -92,29 +100,30 @@ struct UnitFrameLook {
     std::optional<UnitBurstLook> spawnBurst = UnitBurstLook{12, 0.6f};
     std::optional<UnitBurstLook> deathBurst = UnitBurstLook{16, 0.8f};
     // The model's animator (with AnimationHashes beside it); none where null.
-    std::shared_ptr<const Platform::AnimatorController> controller;
+    std::shared_ptr<const Platform::AnimatorController> controller{};
 };
 
-struct UnitFrame {
-    Platform::GameObject* model = nullptr;
-    Platform::GameObject* body = nullptr;
-    Platform::GameObject* target = nullptr;
-    Platform::MeshRenderer* renderer = nullptr;   // of "Body", in the blue side's material
-    Platform::MeshRenderer* shadow = nullptr;
-    Platform::Animator* animator = nullptr;
-    Platform::AudioSource* source = nullptr;
+// A unit template's description in parts, for the template to add its own to before they are put
+// together: the root "Unit<name>" with, in this order, UnitTeamColor (materials and bursts by
+// side), the animator if any with AnimationHashes, and the spatial sound source (the template adds
+// its visual, a UnitVisualizer, next, and then what else it needs); the children "Model" with
+// "Body" (in the blue side's material) and "Target", then "Shadow" with its BlobShadow. The visual's
+// team renderer, animator, sink, launch and target points and sound source are bound to them.
+struct UnitFrameNodes {
+    Toolkit::Node root, model, body, target, shadow;
+    // Children after the frame's own: of "Body", of "Model", of the root.
+    std::vector<Toolkit::Node> bodyParts, modelParts, rootParts;
+    Toolkit::Node Assemble() &&;
 };
+UnitFrameNodes UnitFrame(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look,
+                         const UnitFrameLook& frame);
 
-// Names the root "Unit<name>" and adds, in this order, "Model" with "Body" and "Target", "Shadow"
-// with its BlobShadow, UnitTeamColor (materials and bursts by side), the animator if any and the
-// spatial sound source. The visual and the fit are the caller's.
-UnitFrame AddUnitFrame(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look,
-                       const UnitFrameLook& frame);
+// The visual's tones "<name>Spawn", "<name>Hit", "<name>Death" and, with `attack`, "<name>Attack".
+std::function<void(UnitVisualizer&)> UnitSounds(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look,
+                                                bool attack = true);
 
-class UnitVisualizer;
-// Wires the visual to the frame's parts, with death animation and the tones "<name>Spawn",
-// "<name>Attack", "<name>Hit" and "<name>Death".
-void WireUnitVisual(UnitVisualizer& visual, const UnitFrame& frame, const std::string& name, const UnitTemplateLook& look);
+// Builds a unit template's description on the prefab's root: the shadow follows the model.
+void BuildUnit(Platform::GameObject& root, const Toolkit::Node& unit);
 
 // The unit id's template (its name from the shared unit names).
 Platform::Prefab UnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look = {});

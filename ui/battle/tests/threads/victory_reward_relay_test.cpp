@@ -22,6 +22,7 @@
 #include "coordinators/tests/support/relay/test_relay.h"
 #include "platform/backends/headless/testing/run_until.h"
 #include "presentation/headless/call_log.h"
+#include "presentation/headless/headless_templates.h"
 #include "server/tests/support/fake_game_server.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
@@ -100,7 +101,9 @@ protected:
     ::testing::AssertionResult EnterBattle() {
         if (auto in = client.LogIn(); !in) return in;
         UIFactory& factory = *client.pmc()->uiFactory;
-        factory.mainMenuUI = WithVictoryRewardUI(HeadlessClientMainMenuTemplate());
+        MenuScreens screens = HeadlessMenuScreens();
+        screens.victoryReward = VictoryRewardScreen();
+        factory.mainMenuUI = HeadlessClientMainMenuTemplate(std::move(screens));
         factory.gameplayUI = GameplayTemplate();
         if (auto built = client.BuildUI(); !built) return built;
         if (auto ready = client.RunUntil([&] { return client.master()->ReadyToJoinBattle(); }); !ready) return ready;

@@ -1,5 +1,7 @@
-// The battle's visuals in the SDL2 window: a unit's visual drawn where its camera projects it, the view moved by a mouse drag, a finger drag and a wheel step through SDL's event queue
-// (via the battle interface's click surface), and the camera of the other end drawing nothing.
+// The battle's visuals in the SDL2 window: a unit's visual drawn where its camera projects it, the
+// view moved by a mouse drag on the battle interface's click surface (found by its path and worked
+// through the screen driver), a finger drag and a wheel step through SDL's event queue, and the
+// camera of the other end drawing nothing.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,10 +23,11 @@ namespace Quarrystone::Drovn::Game {
 namespace {
 
 using Platform::Testing::Near;
-using Platform::Testing::PixelAt;
 using Platform::Testing::Rgb;
 
 constexpr int BattleScene = 1;
+// The stand-in interface's playfield click surface, over the whole screen: drags on the field go to it.
+constexpr const char* ClickSurface = "InGame/PlayfieldClickSurface";
 constexpr Rgb Red{216, 58, 58};     // the ring of the unit picture's red side
 constexpr Rgb Blue{58, 111, 216};   // and of its blue side
 // From a unit's centre to its picture's side-coloured ring, for a unit of radius 1 (2 across).
@@ -82,7 +85,7 @@ protected:
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         SDL_PushEvent(&e);
     }
-    Rgb Shot(glm::ivec2 p) { return PixelAt(window->Screenshot(), p.x, p.y); }
+    Rgb Shot(glm::ivec2 p) { return screen.Pixel(p); }
 
     Testing::CameraScene cameras;
     Platform::Ref<UnitVisualizerFactory> factory;
@@ -93,31 +96,26 @@ TEST_F(BattleWindow, ASpawnedUnitIsDrawnAtItsProjectedPixel) {
     Spawn(0, {2000, -8000});
     Spawn(1, {-3000, 4000});
     window->Step(1);
-    const Platform::Texture shot = window->Screenshot();
     const glm::ivec2 red = PixelOf(0, {2.0f + Ring, 0.05f, -8.0f});
     const glm::ivec2 blue = PixelOf(0, {-3.0f + Ring, 0.05f, 4.0f});
     ASSERT_TRUE(red.x > 0 && red.x < Width && red.y > 0 && red.y < Height) << red.x << ", " << red.y;
-    EXPECT_TRUE(Near(PixelAt(shot, red.x, red.y), Red)) << PixelAt(shot, red.x, red.y);
-    EXPECT_TRUE(Near(PixelAt(shot, blue.x, blue.y), Blue)) << PixelAt(shot, blue.x, blue.y);
+    EXPECT_TRUE(Near(Shot(red), Red)) << Shot(red);
+    EXPECT_TRUE(Near(Shot(blue), Blue)) << Shot(blue);
     // Beside them the ground.
     const glm::ivec2 beside = PixelOf(0, {6.0f, 0.0f, -8.0f});
-    EXPECT_TRUE(Near(PixelAt(shot, beside.x, beside.y), Ground)) << PixelAt(shot, beside.x, beside.y);
+    EXPECT_TRUE(Near(Shot(beside), Ground)) << Shot(beside);
 }
 
 TEST_F(BattleWindow, AMouseDragMovesTheViewSoThatTheGrabbedPointStaysUnderThePointer) {
     Spawn(0, {0, -4000});
     window->Step(1);
-    const glm::ivec2 from{Width / 2, Height / 2};
-    const glm::ivec2 to{Width / 2, Height / 2 + 60};
+    const glm::ivec2 from(screen.PointIn(ClickSurface));   // the middle of the screen
+    ASSERT_EQ(from, glm::ivec2(Width / 2, Height / 2));
+    const glm::ivec2 to = from + glm::ivec2(0, 60);
     const glm::vec3 grabbed = GroundAt(0, from);
     const float z = RigZ(0);
-    PushMouseMove(from.x, from.y);
-    PushMouse(true, from.x, from.y);
-    window->Step(1);
-    PushMouseMove(to.x, to.y - 30);
-    window->Step(1);
-    PushMouseMove(to.x, to.y);
-    window->Step(1);
+    screen.Press(from);
+    screen.MoveTo(to, 2);   // through (0, 30) above the press
     // Dragging up the screen pulls the field toward the player: the view goes back along z, so
     // far that the grabbed ground point is under the pointer again.
     EXPECT_LT(RigZ(0), z - 1.0f);
@@ -126,8 +124,7 @@ TEST_F(BattleWindow, AMouseDragMovesTheViewSoThatTheGrabbedPointStaysUnderThePoi
     // The unit is drawn where the moved camera projects it.
     const glm::ivec2 unit = PixelOf(0, {Ring, 0.05f, -4.0f});
     EXPECT_TRUE(Near(Shot(unit), Red)) << Shot(unit);
-    PushMouse(false, to.x, to.y);
-    window->Step(1);
+    screen.Release();
 }
 
 TEST_F(BattleWindow, AFingerDragMovesTheViewAsTheMouseDoes) {
@@ -149,7 +146,7 @@ TEST_F(BattleWindow, AFingerDragMovesTheViewAsTheMouseDoes) {
 
 TEST_F(BattleWindow, AWheelStepMovesTheViewTwoUnits) {
     Spawn(0, {0, -4000});
-    PushMouseMove(Width / 2, Height / 2);
+    screen.PushMouseMove(screen.PointIn(ClickSurface));
     window->Step(1);
     const float z = RigZ(0);
     PushWheel(1);

@@ -72,8 +72,7 @@ protected:
     }
     Platform::Testing::Rgb Shot(glm::vec3 world) {
         const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
-        return Platform::Testing::PixelAt(window->Screenshot(), static_cast<int>(std::lround(s.x)),
-                                          static_cast<int>(std::lround(s.y)));
+        return screen.Pixel({static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))});
     }
 
     Testing::CameraScene cameras;

@@ -24,7 +24,6 @@ namespace Quarrystone::Drovn::Game::Visuals {
 namespace {
 
 using Platform::Testing::Near;
-using Platform::Testing::PixelAt;
 using Platform::Testing::Rgb;
 
 constexpr int KingdomBattleScene = 1;
@@ -58,7 +57,7 @@ protected:
         return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
     }
     bool OnScreen(glm::ivec2 p) const { return p.x > 0 && p.x < Width && p.y > 0 && p.y < Height; }
-    Rgb Shot(glm::ivec2 p) { return PixelAt(window->Screenshot(), p.x, p.y); }
+    Rgb Shot(glm::ivec2 p) { return screen.Pixel(p); }
 
     KingdomSceneLook look;
     Testing::CameraScene cameras;

@@ -55,8 +55,7 @@ protected:
     }
     Platform::Testing::Rgb Shot(glm::vec3 world) {
         const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
-        return Platform::Testing::PixelAt(window->Screenshot(), static_cast<int>(std::lround(s.x)),
-                                          static_cast<int>(std::lround(s.y)));
+        return screen.Pixel({static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))});
     }
     void Seconds(float s) { window->Step(static_cast<int>(std::lround(s * 60))); }
 

@@ -85,7 +85,7 @@ protected:
     }
     Rgb Shot(glm::vec3 world) {
         const glm::ivec2 p = PixelOf(world);
-        return Platform::Testing::PixelAt(window->Screenshot(), p.x, p.y);
+        return screen.Pixel(p);
     }
     bool OnScreen(glm::vec3 world) {
         const glm::ivec2 p = PixelOf(world);

@@ -51,8 +51,7 @@ protected:
     }
     Rgb Shot(glm::vec3 world) {
         const glm::vec3 s = cameras.camera(0).WorldToScreenPoint(world);
-        return Platform::Testing::PixelAt(window->Screenshot(), static_cast<int>(std::lround(s.x)),
-                                          static_cast<int>(std::lround(s.y)));
+        return screen.Pixel({static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))});
     }
 
     Testing::CameraScene cameras;

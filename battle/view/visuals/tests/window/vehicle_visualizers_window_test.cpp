@@ -81,8 +81,7 @@ protected:
     }
     Platform::Testing::Rgb Shot(glm::vec3 world) {
         const glm::vec2 s = Screen(world);
-        return Platform::Testing::PixelAt(window->Screenshot(), static_cast<int>(std::lround(s.x)),
-                                          static_cast<int>(std::lround(s.y)));
+        return screen.Pixel({static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))});
     }
 
     Testing::CameraScene cameras;

@@ -7,175 +7,180 @@
 #include "battle/view/visuals/capture/capture_point_templates.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
 #include "battle/view/visuals/units/effects/unit_effect_visualizers.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
-#include "battle/view/visuals/placeholder_box.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-Platform::MaterialPtr EffectTemplatesMaterial(std::string name, glm::vec4 color) {
-    return Visuals::PlaceholderColorMaterial(std::move(name), color);
+using Toolkit::Node;
+
+// What the look leaves to the templates: the boxes' shades and sizes, the bursts, the delays.
+constexpr struct {
+    float boxEndShade = 0.7f, boxSideShade = 0.85f;
+    float shardsLifetime = 0.8f, shardsSize = 0.3f, shardsSpeed = 2.0f, shardsRadius = 0.6f;
+    int burstCount = 16, portalCount = 24, stoneShards = 20, iceShards = 16;
+    float wallHeight = 2.0f, wallThickness = 0.6f;
+    float shieldMix = 0.5f;   // of the shield's colour, the rest the side's
+    glm::vec3 canopySize{1.6f, 0.3f, 1.6f}, iceSize{1.2f, 1.4f, 1.2f}, holeSize{1.8f, 0.35f, 1.8f};
+    int iceQueue = 3000;      // drawn after the unit it covers
+    float petrifyBreakSeconds = 0.3f;
+    float spatialBlend = 1.0f;
+    float holeDestroyMargin = 0.5f;   // past the hole's sinking away
+    float shieldDelay = 0.5f, fortifyDelay = 0.5f, effectDelay = 1.0f;
+} kEffectParts;
+
+Platform::MeshPtr EffectTemplatesBox(glm::vec3 size) {
+    return Toolkit::BoxMesh("effect box", size, kEffectParts.boxEndShade, kEffectParts.boxSideShade);
 }
 
-Platform::MeshRenderer& EffectTemplatesAddBox(Platform::GameObject& o, glm::vec3 size, Platform::MaterialPtr material) {
-    return Visuals::PlaceholderAddMesh(o, Visuals::PlaceholderBox("effect box", size, 0.7f, 0.85f), std::move(material));
-}
-
-// Particles on a child: looping motes round the unit, or a single burst.
-Platform::ParticleSystem& EffectTemplatesParticles(Platform::GameObject& root, std::string name, glm::vec4 color, bool loop,
-                                                   int burst = 0) {
-    Platform::GameObject& child = root.AddChild(std::move(name));
-    auto& particles = child.Add<Platform::ParticleSystem>();
-    particles.playOnAwake = false;
-    particles.loop = loop;
-    particles.duration = 1.0f;
-    particles.startLifetime = 0.8f;
-    particles.startColor = color;
-    particles.startSize = 0.3f;
-    particles.startSpeed = loop ? 0.5f : 2.0f;
-    particles.moveParticles = true;
-    particles.rateOverTime = loop ? 10.0f : 0.0f;
-    if (burst > 0) particles.bursts = {{0.0f, burst}};
-    particles.renderMode = Platform::ParticleSystem::RenderMode::Billboard;
-    particles.shape.shapeType = Platform::ParticleSystem::ShapeType::Sphere;
-    particles.shape.radius = 0.6f;
-    return particles;
+// Looping motes round the unit, still until played.
+Node EffectMotes(const char* name, glm::vec4 color) { return std::move(Node(name).Particles(Visuals::Presets.motes.Color(color))); }
+// A single burst, still until played.
+Toolkit::ParticleLook EffectShards(glm::vec4 color, int count) {
+    return Visuals::Presets.burst.Lifetime(kEffectParts.shardsLifetime).Size(kEffectParts.shardsSize).Speed(kEffectParts.shardsSpeed)
+        .Radius(kEffectParts.shardsRadius).Burst(count).Color(color);
 }
 
 Platform::Prefab EffectTemplatesBurst(std::string name, glm::vec4 color) {
-    return [name = std::move(name), color](Platform::GameObject& root) {
-        root.SetName(name);
-        EffectTemplatesParticles(root, "Burst", color, false, 16).playOnAwake = true;
-    };
+    return Toolkit::PrefabOf(Node(std::move(name)).Children(
+        Node("Burst").Particles(EffectShards(color, kEffectParts.burstCount).PlayOnAwake())));
 }
 
-// Four walls round a square of the given side, each as high as a fortification.
+// Four walls round a square of the given side in one material, each as high as a fortification.
 Platform::Prefab EffectTemplatesFortification(std::string name, float side, glm::vec4 color) {
     return [name = std::move(name), side, color](Platform::GameObject& root) {
-        root.SetName(name);
-        Platform::GameObject& walls = root.AddChild("Walls");
-        const Platform::MaterialPtr material = EffectTemplatesMaterial(name, color);
-        const float h = side / 2;
+        const Platform::MaterialPtr material = Toolkit::MakeMaterial(Toolkit::Unlit(name, color));
+        const float h = side / 2, t = kEffectParts.wallThickness, y = kEffectParts.wallHeight;
         const glm::vec3 at[4] = {{0, 0, -h}, {h, 0, 0}, {0, 0, h}, {-h, 0, 0}};
+        std::vector<Node> walls;
         for (int i = 0; i < 4; ++i) {
-            Platform::GameObject& wall = walls.AddChild("Wall" + std::to_string(i));
-            wall.transform().SetLocalPosition(at[i]);
             const bool across = i % 2 == 0;
-            EffectTemplatesAddBox(wall, across ? glm::vec3(side, 2.0f, 0.6f) : glm::vec3(0.6f, 2.0f, side), material);
+            walls.push_back(std::move(Node("Wall" + std::to_string(i)).Position(at[i])
+                                          .Mesh(EffectTemplatesBox(across ? glm::vec3(side, y, t) : glm::vec3(t, y, side)), material)));
         }
+        Toolkit::BuildOn(root, Node(name).Children(Node("Walls").Children(std::move(walls))));
     };
 }
 
 Platform::Prefab DeathImmuneTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectDeathImmune");
-        auto& visual = root.Add<DeathImmuneUnitEffectVisualizer>();
-        visual.shieldMinScale = look.shieldMinScale;
-        visual.destroyVisualDelay = 0.5f;
-        Platform::ParticleSystem& red = EffectTemplatesParticles(root, "ShieldRed", look.shieldColor * 0.5f + look.sideColors[0] * 0.5f, true);
-        Platform::ParticleSystem& blue = EffectTemplatesParticles(root, "ShieldBlue", look.shieldColor * 0.5f + look.sideColors[1] * 0.5f, true);
-        visual.shieldEffectRed = red;
-        visual.shieldEffectBlue = blue;
-        visual.playOnAdd_Red = {red};
-        visual.playOnAdd_Blue = {blue};
-        visual.stopOnRemove = {red, blue};
-    };
+    using V = DeathImmuneUnitEffectVisualizer;
+    const float mix = kEffectParts.shieldMix;
+    return Toolkit::PrefabOf(Node("UnitEffectDeathImmune")
+        .With<V>()
+        .Configure<V>([look](V& visual) {
+            visual.shieldMinScale = look.shieldMinScale;
+            visual.destroyVisualDelay = kEffectParts.shieldDelay;
+        })
+        .Children(EffectMotes("ShieldRed", look.shieldColor * mix + look.sideColors[0] * (1 - mix))
+                      .Bind(&V::shieldEffectRed).Bind(&V::playOnAdd_Red).Bind(&V::stopOnRemove),
+                  EffectMotes("ShieldBlue", look.shieldColor * mix + look.sideColors[1] * (1 - mix))
+                      .Bind(&V::shieldEffectBlue).Bind(&V::playOnAdd_Blue).Bind(&V::stopOnRemove)));
 }
 
 Platform::Prefab ParachuteTemplate(const UnitEffectTemplateLook& look) {
+    using V = ParachuteEffectVisualizer;
     return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectParachute");
-        auto& visual = root.Add<ParachuteEffectVisualizer>();
-        visual.fallHeightMin = look.fallHeightMin;
-        visual.fallHeightMax = look.fallHeightMax;
-        visual.driftDistMin = look.driftDistMin;
-        visual.driftDistMax = look.driftDistMax;
-        visual.destroyVisualDelay = 0.0f;
+        std::array<Platform::MaterialPtr, 2> materials;
         for (size_t side = 0; side < 2; ++side)
-            visual.parachuteMaterials[side] = EffectTemplatesMaterial(side == 0 ? "parachute red" : "parachute blue", look.sideColors[side]);
-        // The canopy rides on the model's target point, so that it comes down with the model.
-        Platform::GameObject& holder = root.AddChild("Parachute");
-        Platform::GameObject& canopy = holder.AddChild("Canopy");
-        canopy.transform().SetLocalPosition({0.0f, look.canopyHeight, 0.0f});
-        visual.parachuteMesh = EffectTemplatesAddBox(canopy, {1.6f, 0.3f, 1.6f}, visual.parachuteMaterials[1]);
-        visual.parentToEffectTransform = {holder};
+            materials[side] = Toolkit::MakeMaterial(Toolkit::Unlit(side == 0 ? "parachute red" : "parachute blue", look.sideColors[side]));
+        Toolkit::BuildOn(root, Node("UnitEffectParachute")
+            .With<V>()
+            .Configure<V>([look, materials](V& visual) {
+                visual.fallHeightMin = look.fallHeightMin;
+                visual.fallHeightMax = look.fallHeightMax;
+                visual.driftDistMin = look.driftDistMin;
+                visual.driftDistMax = look.driftDistMax;
+                visual.destroyVisualDelay = 0.0f;
+                visual.parachuteMaterials = materials;
+            })
+            // The canopy rides on the model's target point, so that it comes down with the model.
+            .Children(Node("Parachute").Bind(&V::parentToEffectTransform).Children(
+                Node("Canopy").Position({0.0f, look.canopyHeight, 0.0f}).Mesh(EffectTemplatesBox(kEffectParts.canopySize), materials[1])
+                    .Bind(&V::parachuteMesh))));
     };
 }
 
 Platform::Prefab PortalTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectPortalSpawn");
-        auto& visual = root.Add<PortalUnitEffectVisualizer>();
-        visual.riseDepthGround = look.riseDepthGround;
-        visual.riseDepthFlying = look.riseDepthFlying;
-        visual.destroyVisualDelay = 1.0f;
-        visual.playOnTick = {EffectTemplatesParticles(root, "Portal", look.portalColor, false, 24)};
-    };
+    using V = PortalUnitEffectVisualizer;
+    return Toolkit::PrefabOf(Node("UnitEffectPortalSpawn")
+        .With<V>()
+        .Configure<V>([look](V& visual) {
+            visual.riseDepthGround = look.riseDepthGround;
+            visual.riseDepthFlying = look.riseDepthFlying;
+            visual.destroyVisualDelay = kEffectParts.effectDelay;
+        })
+        .Children(Node("Portal").Particles(EffectShards(look.portalColor, kEffectParts.portalCount)).Bind(&V::playOnTick)));
 }
 
 Platform::Prefab PetrifyTemplate(const UnitEffectTemplateLook& look) {
+    using V = PetrifyUnitEffectVisualizer;
     return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectPetrify");
-        auto& visual = root.Add<PetrifyUnitEffectVisualizer>();
-        visual.changeUnitColor = true;
-        visual.meshColor = look.stoneColor;
-        visual.pauseUnitAnimation = true;
-        visual.maxShakeMagnitude = look.petrifyShake;
-        visual.destroyVisualDelay = 1.0f;
-        auto& source = root.Add<Platform::AudioSource>();
-        source.spatialBlend = 1.0f;
-        visual.audioSource = source;
-        visual.onRemoveAudioClip = Platform::PlaceholderAssets::Of(root.engine()).Tone("PetrifyBreak", 0.3f);
-        visual.playOnRemove = {EffectTemplatesParticles(root, "Shards", look.stoneColor, false, 20)};
+        Toolkit::BuildOn(root, Node("UnitEffectPetrify")
+            .With<V>()
+            .Configure<V>([look, clip = Platform::PlaceholderAssets::Of(root.engine()).Tone("PetrifyBreak", kEffectParts.petrifyBreakSeconds)](V& visual) {
+                visual.changeUnitColor = true;
+                visual.meshColor = look.stoneColor;
+                visual.pauseUnitAnimation = true;
+                visual.maxShakeMagnitude = look.petrifyShake;
+                visual.destroyVisualDelay = kEffectParts.effectDelay;
+                visual.onRemoveAudioClip = clip;
+            })
+            .With<Platform::AudioSource>()
+            .Configure<Platform::AudioSource>([](Platform::AudioSource& source) { source.spatialBlend = kEffectParts.spatialBlend; })
+            .Bind(&V::audioSource)
+            .Children(Node("Shards").Particles(EffectShards(look.stoneColor, kEffectParts.stoneShards)).Bind(&V::playOnRemove)));
     };
 }
 
 Platform::Prefab FrozenTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectFrozen");
-        auto& visual = root.Add<FrozenUnitEffectVisualizer>();
-        visual.changeUnitColor = true;
-        visual.meshColor = look.iceColor;
-        visual.pauseUnitAnimation = true;
-        visual.iceScaleDuration = look.iceScaleDuration;
-        visual.destroyVisualDelay = 1.0f;
-        Platform::GameObject& ice = root.AddChild("Ice");
-        auto& block = EffectTemplatesAddBox(ice, {1.2f, 1.4f, 1.2f}, EffectTemplatesMaterial("ice", look.iceColor));
-        block.sharedMaterial()->renderQueue = 3000;
-        visual.iceEffect = ice;
-        visual.playOnRemove = {EffectTemplatesParticles(root, "IceShards", look.iceColor, false, 16)};
-    };
+    using V = FrozenUnitEffectVisualizer;
+    return Toolkit::PrefabOf(Node("UnitEffectFrozen")
+        .With<V>()
+        .Configure<V>([look](V& visual) {
+            visual.changeUnitColor = true;
+            visual.meshColor = look.iceColor;
+            visual.pauseUnitAnimation = true;
+            visual.iceScaleDuration = look.iceScaleDuration;
+            visual.destroyVisualDelay = kEffectParts.effectDelay;
+        })
+        .Children(Node("Ice").Mesh(EffectTemplatesBox(kEffectParts.iceSize), Toolkit::Unlit("ice", look.iceColor, kEffectParts.iceQueue))
+                      .Bind(&V::iceEffect),
+                  Node("IceShards").Particles(EffectShards(look.iceColor, kEffectParts.iceShards)).Bind(&V::playOnRemove)));
 }
 
 Platform::Prefab FoxholeTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectFoxhole");
-        auto& visual = root.Add<FoxholeUnitEffectVisualizer>();
-        visual.sinkDepth = look.sinkDepth;
-        visual.sinkDuration = look.sinkDuration;
-        visual.holeRiseDepth = look.holeRiseDepth;
-        visual.holeRiseDuration = look.holeRiseDuration;
-        // Long enough for the hole to sink away before the effect object goes.
-        visual.destroyVisualDelay = look.holeSinkDelay + look.holeSinkDuration + 0.5f;
-        Platform::GameObject& hole = root.AddChild("Foxhole");
-        EffectTemplatesAddBox(hole, {1.8f, 0.35f, 1.8f}, EffectTemplatesMaterial("foxhole", look.holeColor));
-        auto& sink = hole.Add<Visuals::SinkAfterDelay>();
-        sink.destroyDelay = look.holeSinkDelay;
-        sink.sinkDuration = look.holeSinkDuration;
-        sink.sinkSpeed = look.holeSinkSpeed;
-        visual.foxholeTransform = hole;
-        visual.foxholeSink = sink;
-    };
+    using V = FoxholeUnitEffectVisualizer;
+    return Toolkit::PrefabOf(Node("UnitEffectFoxhole")
+        .With<V>()
+        .Configure<V>([look](V& visual) {
+            visual.sinkDepth = look.sinkDepth;
+            visual.sinkDuration = look.sinkDuration;
+            visual.holeRiseDepth = look.holeRiseDepth;
+            visual.holeRiseDuration = look.holeRiseDuration;
+            // Long enough for the hole to sink away before the effect object goes.
+            visual.destroyVisualDelay = look.holeSinkDelay + look.holeSinkDuration + kEffectParts.holeDestroyMargin;
+        })
+        .Children(Node("Foxhole")
+                      .Mesh(EffectTemplatesBox(kEffectParts.holeSize), Toolkit::Unlit("foxhole", look.holeColor))
+                      .With<Visuals::SinkAfterDelay>()
+                      .Configure<Visuals::SinkAfterDelay>([look](Visuals::SinkAfterDelay& sink) {
+                          sink.destroyDelay = look.holeSinkDelay;
+                          sink.sinkDuration = look.holeSinkDuration;
+                          sink.sinkSpeed = look.holeSinkSpeed;
+                      })
+                      .Bind(&V::foxholeTransform)
+                      .Bind(&V::foxholeSink)));
 }
 
 Platform::Prefab ReinforceTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectReinforce");
-        auto& visual = root.Add<ReinforceUnitEffectVisualizer>();
+    using V = ReinforceUnitEffectVisualizer;
+    return Toolkit::PrefabOf(Node("UnitEffectReinforce").With<V>().Configure<V>([look](V& visual) {
         visual.towerFortification = EffectTemplatesFortification("tower fortification", look.towerFortificationSize, look.fortificationColor);
         visual.castleFortification = EffectTemplatesFortification("castle fortification", look.castleFortificationSize, look.fortificationColor);
         visual.towerSpawnEffect = EffectTemplatesBurst("TowerFortify", look.fortificationColor);
@@ -184,15 +189,13 @@ Platform::Prefab ReinforceTemplate(const UnitEffectTemplateLook& look) {
         visual.fortificationSinkDuration = look.fortificationSinkDuration;
         visual.fortificationRiseCurve = Platform::AnimationCurve::EaseInOut();
         visual.fortificationSinkCurve = Platform::AnimationCurve::EaseInOut();
-        visual.destroyVisualDelay = 0.5f;
-    };
+        visual.destroyVisualDelay = kEffectParts.fortifyDelay;
+    }));
 }
 
 Platform::Prefab SpawnAndDieTemplate() {
-    return [](Platform::GameObject& root) {
-        root.SetName("UnitEffectSpawnAndDie");
-        root.Add<SpawnUnitAndDieVisualizer>().destroyVisualDelay = 0.0f;
-    };
+    return Toolkit::PrefabOf(Node("UnitEffectSpawnAndDie").With<SpawnUnitAndDieVisualizer>().Configure<SpawnUnitAndDieVisualizer>(
+        [](SpawnUnitAndDieVisualizer& visual) { visual.destroyVisualDelay = 0.0f; }));
 }
 
 }  // namespace
@@ -215,10 +218,8 @@ Platform::Prefab SpecificUnitEffectVisualizerTemplate(int32_t effectId, const Un
 }
 
 Platform::Prefab BuildingUnitEffectVisualizerTemplate(const UnitEffectTemplateLook& look) {
-    return [look](Platform::GameObject& root) {
-        root.SetName("UnitEffectBuilding");
-        auto& visual = root.Add<BuildingUnitEffectVisualizer>();
-        const glm::vec4 red = look.sideColors[0], blue = look.sideColors[1];
+    using V = BuildingUnitEffectVisualizer;
+    return Toolkit::PrefabOf(Node("UnitEffectBuilding").With<V>().Configure<V>([red = look.sideColors[0], blue = look.sideColors[1]](V& visual) {
         visual.towerEffectRed = EffectTemplatesBurst("TowerEffectRed", red);
         visual.towerEffectBlue = EffectTemplatesBurst("TowerEffectBlue", blue);
         visual.towerEndEffectRed = EffectTemplatesBurst("TowerEndRed", red);
@@ -227,7 +228,7 @@ Platform::Prefab BuildingUnitEffectVisualizerTemplate(const UnitEffectTemplateLo
         visual.castleEffectBlue = EffectTemplatesBurst("CastleEffectBlue", blue);
         visual.castleEndEffectRed = EffectTemplatesBurst("CastleEndRed", red);
         visual.castleEndEffectBlue = EffectTemplatesBurst("CastleEndBlue", blue);
-    };
+    }));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -12,15 +12,19 @@
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/infantry/sweep_visualizers.h"
 #include "battle/view/visuals/units/infantry/weapon_mode_visualizers.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "rules/names.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
+
+using Toolkit::Node;
 
 constexpr glm::vec4 kInfantryGunMetal{0.18f, 0.18f, 0.2f, 1.0f};
 constexpr glm::vec4 kInfantryWood{0.45f, 0.3f, 0.15f, 1.0f};
@@ -28,6 +32,62 @@ constexpr glm::vec4 kInfantryToolGrey{0.65f, 0.65f, 0.7f, 1.0f};
 constexpr glm::vec4 kInfantryOlive{0.35f, 0.4f, 0.2f, 1.0f};
 constexpr glm::vec4 kInfantryCharge{1.0f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kInfantryFlame{1.0f, 0.5f, 0.1f, 1.0f};
+
+// A prop: a flat coloured rectangle on the model, offset (x, z) from its centre, a little above the body.
+struct InfantryPropLook {
+    const char* name;
+    glm::vec2 at, size;
+    glm::vec4 color;
+};
+
+// Every number of the soldiers' templates: their props, the effects they carry, the lines they draw.
+constexpr struct {
+    float propLift = 0.01f;   // of a prop above the body
+    InfantryPropLook rifleHand{"RifleHand", {0.3f, 0.25f}, {0.1f, 0.55f}, kInfantryWood};
+    InfantryPropLook rifleBack{"RifleBack", {0.0f, -0.38f}, {0.55f, 0.1f}, kInfantryWood};
+    InfantryPropLook toolHand{"ToolHand", {-0.3f, 0.25f}, {0.15f, 0.3f}, kInfantryToolGrey};
+    InfantryPropLook toolBack{"ToolBack", {0.0f, -0.25f}, {0.3f, 0.12f}, kInfantryToolGrey};
+    InfantryPropLook smgInHand{"SmgInHand", {0.28f, 0.25f}, {0.1f, 0.4f}, kInfantryGunMetal};
+    InfantryPropLook explosiveInHand{"ExplosiveInHand", {0.0f, 0.3f}, {0.25f, 0.18f}, kInfantryCharge};
+    InfantryPropLook cap{"Cap", {0.0f, 0.0f}, {0.25f, 0.25f}, kInfantryOlive};
+    InfantryPropLook pistol{"Pistol", {0.28f, 0.25f}, {0.1f, 0.2f}, kInfantryGunMetal};
+    InfantryPropLook radio{"Radio", {0.0f, -0.3f}, {0.3f, 0.2f}, kInfantryOlive};
+    InfantryPropLook gunnerRifle{"Rifle", {0.28f, 0.2f}, {0.1f, 0.55f}, kInfantryWood};
+    InfantryPropLook grenadierRifle{"Rifle", {0.28f, 0.2f}, {0.1f, 0.5f}, kInfantryWood};
+    InfantryPropLook machineGun{"MachineGun", {0.28f, 0.25f}, {0.12f, 0.6f}, kInfantryGunMetal};
+    InfantryPropLook fuelTank{"FuelTank", {0.0f, -0.32f}, {0.35f, 0.2f}, kInfantryOlive};
+    InfantryPropLook sniperRifle{"Rifle", {0.28f, 0.3f}, {0.08f, 0.7f}, kInfantryGunMetal};
+    InfantryPropLook arm{"Arm", {0.0f, 0.0f}, {0.12f, 0.9f}, kInfantryWood};
+    // The AT gunner's grenades by side, on the rifle's muzzle (a little above it) and on the back.
+    glm::vec2 rifleGrenadeAt{0.28f, 0.52f}, backGrenadeAt{0.0f, -0.35f}, sideGrenadeAt{-0.3f, 0.0f}, grenadeSize{0.16f, 0.16f};
+    float rifleGrenadeLift = 0.005f;
+    // The commando's charge.
+    glm::vec2 chargeSize{0.3f, 0.3f};
+    float chargeHeight = 0.08f;
+    glm::vec4 fuseColor{1.0f, 0.9f, 0.4f, 1.0f};
+    float fuseSize = 0.1f, fuseSpeed = 0.5f;
+    float explosionSeconds = 0.8f, explosionSize = 0.6f;
+    float placedSeconds = 0.2f, explodeSeconds = 0.5f;
+    // A soldier's blast: how fast and far its motes fly.
+    float blastSpeed = 1.5f, blastRadius = 0.5f;
+    int blastCount = 16;
+    // The radioman's strike: its line, dots and reticle.
+    float strikeLineWidth = 0.3f, strikeLineHideDelay = 1.0f, strikeDotSize = 0.6f;
+    float reticleSeconds = 1.0f, reticleSize = 0.5f, reticleRadius = 1.5f;
+    // The flame's sweep from one edge of the arc to the other.
+    float flameAhead = 0.4f, flameSize = 0.3f, flameStart = 0.2f, flameStop = 0.8f;
+    // The war hero's gun.
+    glm::vec4 gunFireColor{1.0f, 0.85f, 0.3f, 1.0f};
+    float gunFireSize = 0.15f, machineGunSeconds = 0.5f;
+    // The sniper's aim.
+    glm::vec3 aimAt{0.28f, 0.1f, 0.6f};
+    float aimWidth = 0.05f;
+    glm::vec4 aimColor{1.0f, 0.2f, 0.2f, 0.8f};
+    // Nothing stops a wind-up effect: the line ends by itself a while after the shot (0.8 s into the aim).
+    float aimLineLife = 1.2f;
+    float retractSeconds = 0.3f;
+    float spatialBlend = 1.0f;
+} kInfantry;
 
 std::string InfantryUnitName(int32_t unitId) {
     return std::string(SharedDataDefinitions::Names::UnitNames[static_cast<size_t>(unitId)]);
@@ -39,234 +99,214 @@ Platform::MeshPtr InfantryRect(const std::string& name, float width, float lengt
     return UnitFlatRect(name, y, -w, w, -l, l);
 }
 
-Platform::MaterialPtr InfantryColorMaterial(const std::string& name, glm::vec4 color) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = name;
-    material->SetColor(color);
-    return material;
+Node InfantryProp(const std::string& name, glm::vec2 at, glm::vec2 size, glm::vec4 color, float height) {
+    return std::move(Node(name).Position({at.x, 0.0f, at.y}).Mesh(InfantryRect(name, size.x, size.y, height), Toolkit::Unlit(name, color))
+                         .CastShadows(true));
+}
+Node InfantryProp(const InfantryPropLook& prop, float height) { return InfantryProp(prop.name, prop.at, prop.size, prop.color, height); }
+
+Toolkit::ParticleLook InfantryBlast(glm::vec4 color, float seconds, float size) {
+    return Visuals::Presets.burst.Seconds(seconds).Speed(kInfantry.blastSpeed).Burst(kInfantry.blastCount).Radius(kInfantry.blastRadius)
+        .Size(size).Color(color);
 }
 
-// A prop: a flat coloured rectangle on `parent`, offset (x, z) from its centre, a little above the body.
-Platform::GameObject& InfantryProp(Platform::GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                                   glm::vec4 color, float height) {
-    Platform::GameObject& prop = parent.AddChild(name);
-    prop.transform().SetLocalPosition({at.x, 0.0f, at.y});
-    prop.Add<Platform::MeshFilter>().mesh = InfantryRect(name, size.x, size.y, height);
-    prop.Add<Platform::MeshRenderer>().SetSharedMaterial(InfantryColorMaterial(name, color));
-    return prop;
-}
-
-Platform::ParticleSystem& InfantryParticles(Platform::GameObject& parent, const std::string& name, glm::vec4 color, bool loop,
-                                            float seconds, float size) {
-    Platform::GameObject& child = parent.AddChild(name);
-    Platform::ParticleSystem& particles = child.Add<Platform::ParticleSystem>();
-    particles.playOnAwake = false;
-    particles.loop = loop;
-    particles.duration = seconds;
-    particles.startLifetime = loop ? 0.3f : seconds;
-    particles.startColor = color;
-    particles.startSize = size;
-    particles.startSpeed = loop ? 3.0f : 1.5f;
-    particles.moveParticles = true;
-    particles.renderMode = Platform::ParticleSystem::RenderMode::Billboard;
-    particles.rateOverTime = loop ? 20.0f : 0.0f;
-    if (!loop) particles.bursts = {{0.0f, 16}};
-    particles.shape.shapeType = loop ? Platform::ParticleSystem::ShapeType::Point : Platform::ParticleSystem::ShapeType::Sphere;
-    particles.shape.radius = loop ? 0.1f : 0.5f;
-    return particles;
-}
-
-// What every template here shares with the plain placeholder unit.
-struct InfantryParts {
-    Platform::GameObject* model = nullptr;
-    Platform::AudioSource* source = nullptr;
-    float propHeight = 0.0f;
-};
-
+// The frame of the plain placeholder unit with the soldier's visual V and the fit; infantry come
+// and go without bursts.
 template <class V>
-V& InfantryRoot(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look,
-                std::shared_ptr<const Platform::AnimatorController> controller, InfantryParts& parts) {
-    UnitFrameLook frameLook;
-    frameLook.body = InfantryRect("placeholder unit", 1.0f, 1.0f, look.height);
-    frameLook.shadow = InfantryRect("placeholder shadow", 1.0f, 1.0f, look.shadowHeight);
-    frameLook.spawnBurst.reset();   // infantry come and go without bursts
-    frameLook.deathBurst.reset();
-    frameLook.controller = std::move(controller);
-    const UnitFrame frame = AddUnitFrame(root, name, look, frameLook);
-
-    V& visual = root.Add<V>();
-    WireUnitVisual(visual, frame, name, look);
-
-    PlaceholderUnitModel& fit = root.Add<PlaceholderUnitModel>();
-    fit.body = *frame.body;
-    fit.minimumSize = look.minimumSize;
-
-    parts.model = frame.model;
-    parts.source = frame.source;
-    parts.propHeight = look.height + 0.01f;
-    return visual;
+UnitFrameNodes InfantryFrame(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look,
+                             std::shared_ptr<const Platform::AnimatorController> controller = InfantryAnimatorController()) {
+    UnitFrameNodes f = UnitFrame(engine, name, look,
+                                 {.body = InfantryRect("placeholder unit", 1.0f, 1.0f, look.height),
+                                  .shadow = InfantryRect("placeholder shadow", 1.0f, 1.0f, look.shadowHeight),
+                                  .spawnBurst = std::nullopt, .deathBurst = std::nullopt, .controller = std::move(controller)});
+    f.root.template With<V>()
+        .template Configure<V>(UnitSounds(engine, name, look))
+        .template Configure<V>([](V& visual) { visual.hasDeathAnimation = true; })
+        .template With<PlaceholderUnitModel>()
+        .template Configure<PlaceholderUnitModel>([size = look.minimumSize](PlaceholderUnitModel& fit) { fit.minimumSize = size; });
+    f.body.Bind(&PlaceholderUnitModel::body);
+    return f;
 }
+
+float PropHeight(const UnitTemplateLook& look) { return look.height + kInfantry.propLift; }
 
 // The flame on its sweep transform, turning from one edge of the arc to the other.
-void InfantryFlameSweep(FlameSweepParts& sweep, Platform::GameObject& model, float height) {
-    Platform::GameObject& turn = model.AddChild("FlameSweep");
-    turn.transform().SetLocalPosition({0.0f, height, 0.4f});
-    sweep.flameSweepTransform = turn;
-    sweep.flameEffect = InfantryParticles(turn, "Flame", kInfantryFlame, true, 1.0f, 0.3f);
-    sweep.flameSweepCurve = Platform::AnimationCurve({{0.0f, -1.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 2.0f, 2.0f}});
-    sweep.flameEffectStart = 0.2f;
-    sweep.flameEffectStop = 0.8f;
+template <class V>
+Node InfantryFlameSweep(Node& root, float height) {
+    root.Configure<V>([](V& visual) {
+        visual.sweep.flameSweepCurve = Platform::AnimationCurve({{0.0f, -1.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 2.0f, 2.0f}});
+        visual.sweep.flameEffectStart = kInfantry.flameStart;
+        visual.sweep.flameEffectStop = kInfantry.flameStop;
+    });
+    return std::move(Node("FlameSweep").Position({0.0f, height, kInfantry.flameAhead}).Bind(&V::sweep, &FlameSweepParts::flameSweepTransform)
+                         .Children(Node("Flame").Particles(Visuals::Presets.jet.Color(kInfantryFlame).Size(kInfantry.flameSize))
+                                       .Bind(&V::sweep, &FlameSweepParts::flameEffect)));
 }
 
 // The charge a commando places: its fuse sparks, the explosion, the block hidden at the blast.
 Platform::Prefab CommandoChargeTemplate(const std::string& name) {
     return [name](Platform::GameObject& root) {
         Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-        root.SetName("CommandoExplosive");
-        CommandoExplosiveVisualizer& charge = root.Add<CommandoExplosiveVisualizer>();
-        Platform::GameObject& block = InfantryProp(root, "Charge", {0.0f, 0.0f}, {0.3f, 0.3f}, kInfantryCharge, 0.08f);
-        charge.disableOnExplode = {block};
-        Platform::ParticleSystem& fuse = InfantryParticles(root, "Fuse", glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), true, 1.0f, 0.1f);
-        fuse.playOnAwake = true;   // burning from the placing on
-        fuse.startSpeed = 0.5f;
-        charge.fuseEffect = fuse;
-        charge.explodeEffect = InfantryParticles(root, "Explosion", kInfantryCharge, false, 0.8f, 0.6f);
-        Platform::AudioSource& source = root.Add<Platform::AudioSource>();
-        source.spatialBlend = 1.0f;
-        charge.audioSource = source;
-        charge.audioClipOnStart = assets.Tone(name + "ChargePlaced", 0.2f);
-        charge.audioClipOnExplode = {assets.Tone(name + "ChargeExplode", 0.5f)};
+        using Charge = CommandoExplosiveVisualizer;
+        Toolkit::BuildOn(root, Node("CommandoExplosive")
+            .With<Charge>()
+            .Configure<Charge>([placed = assets.Tone(name + "ChargePlaced", kInfantry.placedSeconds),
+                                explode = assets.Tone(name + "ChargeExplode", kInfantry.explodeSeconds)](Charge& charge) {
+                charge.audioClipOnStart = placed;
+                charge.audioClipOnExplode = {explode};
+            })
+            .With<Platform::AudioSource>()
+            .Configure<Platform::AudioSource>([](Platform::AudioSource& source) { source.spatialBlend = kInfantry.spatialBlend; })
+            .Bind(&Charge::audioSource)
+            .Children(InfantryProp("Charge", {0.0f, 0.0f}, kInfantry.chargeSize, kInfantryCharge, kInfantry.chargeHeight)
+                          .Bind(&Charge::disableOnExplode),
+                      // Burning from the placing on.
+                      Node("Fuse").Particles(Visuals::Presets.jet.Color(kInfantry.fuseColor).Size(kInfantry.fuseSize).PlayOnAwake()
+                                                 .Speed(kInfantry.fuseSpeed)).Bind(&Charge::fuseEffect),
+                      Node("Explosion").Particles(InfantryBlast(kInfantryCharge, kInfantry.explosionSeconds, kInfantry.explosionSize))
+                          .Bind(&Charge::explodeEffect)));
     };
 }
 
-void BuildCombatEngineer(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<CombatEngineerUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    const float h = parts.propHeight;
-    v.rifleHand = InfantryProp(*parts.model, "RifleHand", {0.3f, 0.25f}, {0.1f, 0.55f}, kInfantryWood, h);
-    v.rifleBack = InfantryProp(*parts.model, "RifleBack", {0.0f, -0.38f}, {0.55f, 0.1f}, kInfantryWood, h);
-    v.toolHand = InfantryProp(*parts.model, "ToolHand", {-0.3f, 0.25f}, {0.15f, 0.3f}, kInfantryToolGrey, h);
-    v.toolBack = InfantryProp(*parts.model, "ToolBack", {0.0f, -0.25f}, {0.3f, 0.12f}, kInfantryToolGrey, h);
+Node BuildCombatEngineer(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = CombatEngineerUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    const float h = PropHeight(look);
+    f.modelParts.push_back(InfantryProp(kInfantry.rifleHand, h).Bind(&V::rifleHand));
+    f.modelParts.push_back(InfantryProp(kInfantry.rifleBack, h).Bind(&V::rifleBack));
+    f.modelParts.push_back(InfantryProp(kInfantry.toolHand, h).Bind(&V::toolHand));
+    f.modelParts.push_back(InfantryProp(kInfantry.toolBack, h).Bind(&V::toolBack));
+    return std::move(f).Assemble();
 }
 
-void BuildCommando(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<CommandoUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    const float h = parts.propHeight;
-    v.smgInHand = InfantryProp(*parts.model, "SmgInHand", {0.28f, 0.25f}, {0.1f, 0.4f}, kInfantryGunMetal, h);
-    v.explosiveInHand = InfantryProp(*parts.model, "ExplosiveInHand", {0.0f, 0.3f}, {0.25f, 0.18f}, kInfantryCharge, h);
-    Platform::GameObject& cap = InfantryProp(*parts.model, "Cap", {0.0f, 0.0f}, {0.25f, 0.25f}, kInfantryOlive, h);
-    for (Platform::GameObject* prop : {v.smgInHand.get(), v.explosiveInHand.get(), &cap})
-        v.stealthMeshes.emplace_back(*prop->Find<Platform::MeshRenderer>());
-    v.explosiveTemplate = CommandoChargeTemplate(name);
+Node BuildCommando(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = CommandoUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    const float h = PropHeight(look);
+    f.root.Configure<V>([charge = CommandoChargeTemplate(name)](V& v) { v.explosiveTemplate = charge; });
+    f.modelParts.push_back(InfantryProp(kInfantry.smgInHand, h).Bind(&V::smgInHand).Bind(&V::stealthMeshes));
+    f.modelParts.push_back(InfantryProp(kInfantry.explosiveInHand, h).Bind(&V::explosiveInHand).Bind(&V::stealthMeshes));
+    f.modelParts.push_back(InfantryProp(kInfantry.cap, h).Bind(&V::stealthMeshes));
+    return std::move(f).Assemble();
 }
 
-void BuildRadioman(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<RadiomanUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    const float h = parts.propHeight;
-    v.pistol = InfantryProp(*parts.model, "Pistol", {0.28f, 0.25f}, {0.1f, 0.2f}, kInfantryGunMetal, h);
-    v.radio = InfantryProp(*parts.model, "Radio", {0.0f, -0.3f}, {0.3f, 0.2f}, kInfantryOlive, h);
-    v.airStrikeEffectColors = {look.sideColors[0], look.sideColors[1]};
-    v.airStrikeLineHideDelay = 1.0f;
-
-    Platform::GameObject& line = root.AddChild("AirStrikeLine");
-    Platform::LineRenderer& lineRenderer = line.Add<Platform::LineRenderer>();
-    lineRenderer.startWidth = lineRenderer.endWidth = 0.3f;
-    lineRenderer.sortingLayerName = "Effects";
-    v.airStrikeLine = lineRenderer;
+Node BuildRadioman(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = RadiomanUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    const float h = PropHeight(look);
+    f.modelParts.push_back(InfantryProp(kInfantry.pistol, h).Bind(&V::pistol));
+    f.modelParts.push_back(InfantryProp(kInfantry.radio, h).Bind(&V::radio));
+    std::vector<Platform::MaterialPtr> dots;
     for (int side = 0; side < 2; ++side)
-        v.airStrikeDotMaterials.push_back(
-            InfantryColorMaterial(name + (side == 0 ? " strike dot red" : " strike dot blue"), look.sideColors[static_cast<size_t>(side)]));
-    const auto dot = [&](const char* dotName) -> Platform::GameObject& {
-        Platform::GameObject& d = root.AddChild(dotName);
-        d.Add<Platform::MeshFilter>().mesh = InfantryRect(dotName, 0.6f, 0.6f, 0.0f);
-        Platform::MeshRenderer& r = d.Add<Platform::MeshRenderer>();
-        r.SetSharedMaterial(v.airStrikeDotMaterials[1]);
-        r.sortingLayerName = "Effects";
-        return d;
-    };
-    v.airStrikeStartDot = dot("AirStrikeStartDot");
-    v.airStrikeEndDot = dot("AirStrikeEndDot");
-    Platform::ParticleSystem& reticle = InfantryParticles(root, "AirStrikeReticle", glm::vec4(1.0f), false, 1.0f, 0.5f);
-    reticle.shape.radius = 1.5f;
-    reticle.startSpeed = 0.0f;
-    v.airStrikeReticle = reticle;
+        dots.push_back(Toolkit::MakeMaterial(Toolkit::Unlit(name + (side == 0 ? " strike dot red" : " strike dot blue"),
+                                                            look.sideColors[static_cast<size_t>(side)])));
+    f.root.Configure<V>([colors = look.sideColors, dots](V& v) {
+        v.airStrikeEffectColors = {colors[0], colors[1]};
+        v.airStrikeLineHideDelay = kInfantry.strikeLineHideDelay;
+        v.airStrikeDotMaterials = dots;
+    });
+    f.rootParts.push_back(Node("AirStrikeLine").With<Platform::LineRenderer>()
+        .Configure<Platform::LineRenderer>([](Platform::LineRenderer& line) {
+            line.startWidth = line.endWidth = kInfantry.strikeLineWidth;
+            line.sortingLayerName = "Effects";
+        })
+        .Bind(&V::airStrikeLine));
+    for (const auto& [dot, slot] : {std::pair{"AirStrikeStartDot", &V::airStrikeStartDot}, std::pair{"AirStrikeEndDot", &V::airStrikeEndDot}})
+        f.rootParts.push_back(Node(dot).Mesh(InfantryRect(dot, kInfantry.strikeDotSize, kInfantry.strikeDotSize, 0.0f), dots[1])
+                                  .CastShadows(true).SortingLayer("Effects").Bind(slot));
+    f.rootParts.push_back(Node("AirStrikeReticle")
+        .Particles(InfantryBlast(glm::vec4(1.0f), kInfantry.reticleSeconds, kInfantry.reticleSize).Radius(kInfantry.reticleRadius).Speed(0.0f))
+        .Bind(&V::airStrikeReticle));
+    return std::move(f).Assemble();
 }
 
-void BuildATGunner(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<ATGunnerUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    const float h = parts.propHeight;
-    InfantryProp(*parts.model, "Rifle", {0.28f, 0.2f}, {0.1f, 0.55f}, kInfantryWood, h);
+Node BuildATGunner(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = ATGunnerUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    const float h = PropHeight(look);
+    f.modelParts.push_back(InfantryProp(kInfantry.gunnerRifle, h));
     for (int side = 0; side < 2; ++side) {
         const glm::vec4 color = look.sideColors[static_cast<size_t>(side)];
         const std::string suffix = side == 0 ? "Red" : "Blue";
-        v.teamColorGrenades.emplace_back(InfantryProp(*parts.model, "RifleGrenade" + suffix, {0.28f, 0.52f}, {0.16f, 0.16f}, color, h + 0.005f));
-        v.teamColorBackGrenades.emplace_back(InfantryProp(*parts.model, "BackGrenade" + suffix, {0.0f, -0.35f}, {0.16f, 0.16f}, color, h));
+        f.modelParts.push_back(InfantryProp("RifleGrenade" + suffix, kInfantry.rifleGrenadeAt, kInfantry.grenadeSize, color,
+                                            h + kInfantry.rifleGrenadeLift).Bind(&V::teamColorGrenades));
+        f.modelParts.push_back(InfantryProp("BackGrenade" + suffix, kInfantry.backGrenadeAt, kInfantry.grenadeSize, color, h)
+                                   .Bind(&V::teamColorBackGrenades));
     }
+    return std::move(f).Assemble();
 }
 
-void BuildGrenadier(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<GrenadierUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    const float h = parts.propHeight;
-    InfantryProp(*parts.model, "Rifle", {0.28f, 0.2f}, {0.1f, 0.5f}, kInfantryWood, h);
+Node BuildGrenadier(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = GrenadierUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    const float h = PropHeight(look);
+    f.root.Configure<V>([](V& v) { v.grenadeTemplate = GrenadeTemplate(); });
+    f.modelParts.push_back(InfantryProp(kInfantry.grenadierRifle, h));
     for (int side = 0; side < 2; ++side)
-        v.teamColorGrenades.emplace_back(InfantryProp(*parts.model, side == 0 ? "SideGrenadeRed" : "SideGrenadeBlue", {-0.3f, 0.0f},
-                                                      {0.16f, 0.16f}, look.sideColors[static_cast<size_t>(side)], h));
-    v.grenadeTemplate = GrenadeTemplate();
+        f.modelParts.push_back(InfantryProp(side == 0 ? "SideGrenadeRed" : "SideGrenadeBlue", kInfantry.sideGrenadeAt, kInfantry.grenadeSize,
+                                            look.sideColors[static_cast<size_t>(side)], h).Bind(&V::teamColorGrenades));
+    return std::move(f).Assemble();
 }
 
-void BuildWarHero(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<WarHeroUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    const float h = parts.propHeight;
-    Platform::GameObject& gun = InfantryProp(*parts.model, "MachineGun", {0.28f, 0.25f}, {0.12f, 0.6f}, kInfantryGunMetal, h);
-    v.attackEffect = InfantryParticles(gun, "MachineGunFire", glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), true, 1.0f, 0.15f);
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-    v.machinegunAudioClip = assets.Tone(name + "MachineGunLoop", 0.5f);
-    Platform::AudioSource& loop = parts.model->AddChild("MachineGunSource").Add<Platform::AudioSource>();
-    loop.spatialBlend = 1.0f;
-    loop.loop = true;
-    v.machinegunAudioSource = loop;
-    v.grenadeTemplate = GrenadeTemplate();
-    InfantryFlameSweep(v.sweep, *parts.model, h);
+Node BuildWarHero(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = WarHeroUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    const float h = PropHeight(look);
+    f.root.Configure<V>([clip = Platform::PlaceholderAssets::Of(engine).Tone(name + "MachineGunLoop", kInfantry.machineGunSeconds)](V& v) {
+        v.machinegunAudioClip = clip;
+        v.grenadeTemplate = GrenadeTemplate();
+    });
+    f.modelParts.push_back(InfantryProp(kInfantry.machineGun, h).Children(
+        Node("MachineGunFire").Particles(Visuals::Presets.jet.Color(kInfantry.gunFireColor).Size(kInfantry.gunFireSize)).Bind(&V::attackEffect)));
+    f.modelParts.push_back(Node("MachineGunSource").With<Platform::AudioSource>()
+        .Configure<Platform::AudioSource>([](Platform::AudioSource& loop) {
+            loop.spatialBlend = kInfantry.spatialBlend;
+            loop.loop = true;
+        })
+        .Bind(&V::machinegunAudioSource));
+    f.modelParts.push_back(InfantryFlameSweep<V>(f.root, h));
+    return std::move(f).Assemble();
 }
 
-void BuildFlamethrower(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<FlamethrowerUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    InfantryProp(*parts.model, "FuelTank", {0.0f, -0.32f}, {0.35f, 0.2f}, kInfantryOlive, parts.propHeight);
-    InfantryFlameSweep(v.sweep, *parts.model, parts.propHeight);
+Node BuildFlamethrower(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = FlamethrowerUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    f.modelParts.push_back(InfantryProp(kInfantry.fuelTank, PropHeight(look)));
+    f.modelParts.push_back(InfantryFlameSweep<V>(f.root, PropHeight(look)));
+    return std::move(f).Assemble();
 }
 
-void BuildSniper(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<SniperUnitVisualizer>(root, name, look, InfantryAnimatorController(), parts);
-    InfantryProp(*parts.model, "Rifle", {0.28f, 0.3f}, {0.08f, 0.7f}, kInfantryGunMetal, parts.propHeight);
-    Platform::GameObject& aim = parts.model->AddChild("AimLine");
-    aim.transform().SetLocalPosition({0.28f, 0.1f, 0.6f});
-    Platform::LineRenderer& line = aim.Add<Platform::LineRenderer>();
-    line.startWidth = line.endWidth = 0.05f;
-    line.startColor = line.endColor = glm::vec4(1.0f, 0.2f, 0.2f, 0.8f);
-    line.sortingLayerName = "Effects";
-    Visuals::TargetedLineRenderer& targeted = aim.Add<Visuals::TargetedLineRenderer>();
-    // Nothing stops a wind-up effect: the line ends by itself a while after the shot (0.8 s into the aim).
-    targeted.lineLifeTime = 1.2f;
-    v.attackLineRenderers = {targeted};
-    Visuals::EffectPlayer& aiming = aim.Add<Visuals::EffectPlayer>();
-    aiming.targetedLineRenderers = {targeted};
-    v.attackWindupEffects = {aiming};
+Node BuildSniper(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = SniperUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look);
+    f.modelParts.push_back(InfantryProp(kInfantry.sniperRifle, PropHeight(look)));
+    f.modelParts.push_back(Node("AimLine")
+        .Position(kInfantry.aimAt)
+        .With<Platform::LineRenderer>()
+        .Configure<Platform::LineRenderer>([](Platform::LineRenderer& line) {
+            line.startWidth = line.endWidth = kInfantry.aimWidth;
+            line.startColor = line.endColor = kInfantry.aimColor;
+            line.sortingLayerName = "Effects";
+        })
+        .With<Visuals::TargetedLineRenderer>()
+        .Configure<Visuals::TargetedLineRenderer>([](Visuals::TargetedLineRenderer& targeted) { targeted.lineLifeTime = kInfantry.aimLineLife; })
+        .Bind(&V::attackLineRenderers)
+        .With<Visuals::EffectPlayer>()
+        .Bind(&Visuals::EffectPlayer::targetedLineRenderers)
+        .Bind(&UnitVisualizer::attackWindupEffects));
+    return std::move(f).Assemble();
 }
 
-void BuildTrebuchet(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look) {
-    InfantryParts parts;
-    auto& v = InfantryRoot<TrebuchetUnitVisualizer>(root, name, look, TrebuchetAnimatorController(), parts);
-    InfantryProp(*parts.model, "Arm", {0.0f, 0.0f}, {0.12f, 0.9f}, kInfantryWood, parts.propHeight);
-    v.retractClip = Platform::PlaceholderAssets::Of(root.engine()).Tone(name + "Retract", 0.3f);
+Node BuildTrebuchet(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look) {
+    using V = TrebuchetUnitVisualizer;
+    UnitFrameNodes f = InfantryFrame<V>(engine, name, look, TrebuchetAnimatorController());
+    f.modelParts.push_back(InfantryProp(kInfantry.arm, PropHeight(look)));
+    f.root.Configure<V>([clip = Platform::PlaceholderAssets::Of(engine).Tone(name + "Retract", kInfantry.retractSeconds)](V& v) {
+        v.retractClip = clip;
+    });
     // The animator is on the root: the handler sits beside it.
-    root.Add<TrebuchetAnimationEventHandler>().unitViz = v;
+    f.root.With<TrebuchetAnimationEventHandler>().Bind(&TrebuchetAnimationEventHandler::unitViz);
+    return std::move(f).Assemble();
 }
 
 }  // namespace
@@ -294,7 +334,7 @@ std::shared_ptr<const Platform::AnimatorController> TrebuchetAnimatorController(
 }
 
 Platform::Prefab InfantryUnitVisualizerTemplate(int32_t unitId, const UnitTemplateLook& look) {
-    void (*build)(Platform::GameObject&, const std::string&, const UnitTemplateLook&) = nullptr;
+    Node (*build)(Platform::Engine&, const std::string&, const UnitTemplateLook&) = nullptr;
     switch (unitId) {
         case kSniperUnitId: build = BuildSniper; break;
         case kTrebuchetUnitId: build = BuildTrebuchet; break;
@@ -308,7 +348,7 @@ Platform::Prefab InfantryUnitVisualizerTemplate(int32_t unitId, const UnitTempla
         default: return nullptr;
     }
     const std::string name = InfantryUnitName(unitId);
-    return [build, name, look](Platform::GameObject& root) { build(root, name, look); };
+    return [build, name, look](Platform::GameObject& root) { BuildUnit(root, build(root.engine(), name, look)); };
 }
 
 }  // namespace Quarrystone::Drovn::Game

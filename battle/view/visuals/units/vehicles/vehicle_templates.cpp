@@ -13,6 +13,7 @@
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/vehicles/building_unit_visualizers.h"
 #include "battle/view/visuals/units/vehicles/vehicle_unit_visualizers.h"
+#include "battle/view/visuals/visual_presets.h"
 #include "platform/assets/assets.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
@@ -20,12 +21,11 @@
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "rules/names.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
-
-using VehicleParticles = Platform::ParticleSystem;
 
 // Sizes the placeholder's parts to the unit once it is bound: each part as wide as the unit.
 class VehicleModelFit final : public Platform::Component {
@@ -78,43 +78,65 @@ std::string VehicleTemplateName(int32_t unitId) {
     return "Unit" + std::to_string(unitId);
 }
 
-// A flat rectangle at `height`, x from x0 to x1 and z from z0 to z1.
-Platform::MeshPtr VehicleFlatRect(const char* name, float height, float x0, float x1, float z0, float z1) {
-    return UnitFlatRect(name, height, x0, x1, z0, z1);
-}
+using Toolkit::Node;
+using Toolkit::Unlit;
+using VehicleShape = Platform::ParticleSystem::ShapeType;
 
-Platform::MaterialPtr VehicleColorMaterial(const std::string& name, glm::vec4 color, int queue = 2000) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->name = name;
-    material->SetColor(color);
-    material->renderQueue = queue;
-    return material;
-}
+constexpr glm::vec4 kVehicleCharcoal{0.18f, 0.17f, 0.16f, 1.0f};
+constexpr glm::vec4 kVehicleDust{0.62f, 0.55f, 0.42f, 0.8f};
+constexpr glm::vec4 kVehicleFire{1.0f, 0.5f, 0.1f, 1.0f};
+constexpr glm::vec4 kVehicleSand{0.78f, 0.68f, 0.45f, 1.0f};
 
-Platform::MeshRenderer& VehicleMeshPart(Platform::GameObject& parent, const std::string& name, Platform::MeshPtr mesh,
-                                        Platform::MaterialPtr material) {
-    Platform::GameObject& part = parent.AddChild(name);
-    part.Add<Platform::MeshFilter>().mesh = std::move(mesh);
-    Platform::MeshRenderer& renderer = part.Add<Platform::MeshRenderer>();
-    renderer.SetSharedMaterial(std::move(material));
-    renderer.castShadows = false;
-    return renderer;
-}
+// Every number of the vehicle and building templates.
+constexpr struct {
+    // Render queues: the tracks under the units, the crew over the hull, the barrels over both.
+    int trackQueue = 1600, crewQueue = 2100, barrelQueue = 2200, sandbagsQueue = 1900;
+    // Tread dust off the hull's back, on the hull (in its scale).
+    glm::vec3 dustAt{0.0f, 0.05f, -0.25f};
+    float dustRate = 12.0f, dustSpeed = 0.5f;
+    // The tracks behind the treads.
+    float trackX = 0.4f, trackHeight = 0.02f, trackBack = -0.3f;
+    float trackSeconds = 3.0f, trackVertexDistance = 0.2f, trackWidth = 0.2f;
+    glm::vec4 trackStart{0.25f, 0.22f, 0.18f, 0.7f}, trackEnd{0.25f, 0.22f, 0.18f, 0.0f};
+    // The crew in a row down the hull, in pale side colours.
+    float crewFront = 0.3f, crewStep = 0.15f, crewHalf = 0.06f, crewLift = 0.02f;
+    float crewShade = 0.5f;   // of the side colour, the rest white
+    // The tank's turret, barrel and the wreck's.
+    float turretLift = 0.04f, barrelLift = 0.03f, barrelHalfWidth = 0.07f, barrelBack = -0.15f, barrelFront = 0.62f;
+    float barrelShade = 0.55f;      // of the blue side's colour
+    float wreckBarrelShade = 0.8f;  // of charcoal
+    float wreckMountTurn = -90.0f;  // about x: the imported wreck turret's z axis up
+    float turretSinkDuration = 1.0f, turretSinkSpeed = 1.0f;
+    float turretDestChance = 0.35f, turretDestForce = 6.0f, turretDestRadius = 1.0f, turretDestLifetime = 3.0f;
+    glm::vec4 turretSmoke{0.3f, 0.3f, 0.3f, 0.7f};
+    int turretSmokeBurst = 10;
+    float destructibleHitTickRate = 0.25f, physicsHitForce = 2.0f, turretTurnSpeed = 4.0f, turretResetTime = 2.0f;
+    int capsuleAlongZ = 2;
+    // The super heavy tank's launch points, on the turret in the hull's scale.
+    float launchHeight = 0.5f, launchFront = 0.45f, secondaryLaunchX = 0.15f;
+    // A gun: its place on the turret (the half-track) and its sound.
+    glm::vec3 halfTrackGunAt{0.0f, 0.4f, 0.35f};
+    float gunSeconds = 0.6f;
+    glm::vec2 gunPitchRange{0.9f, 1.1f};
+    float engineSeconds = 1.0f;
+    // The flame tank's fire on the ground.
+    float groundFireRate = 40.0f, groundFireSpeed = 0.8f, scorchedRate = 10.0f, scorchedSize = 0.6f;
+    glm::vec4 scorched{0.1f, 0.08f, 0.06f, 0.8f};
+    float scorchedWidth = 1.2f, scorchedLength = 1.1f;
+    // Buildings: their rise, ruins, the nest's sandbags and gun.
+    float spawnRiseDuration = 1.2f, spawnRiseOffset = 1.0f;
+    float ruinShade = 0.7f;          // of charcoal, the rest the side's colour
+    float sandbagsHeight = 0.5f;     // of the body's
+    float sandbagsHalf = 0.6f;
+    glm::vec3 gunRootAt{0.0f, 0.3f, 0.0f}, muzzleAt{0.0f, 0.0f, 0.4f};
+} kVehicle;
 
-VehicleParticles& VehicleEffect(Platform::GameObject& parent, const std::string& name, glm::vec4 color, float rate, float speed) {
-    Platform::GameObject& o = parent.AddChild(name);
-    VehicleParticles& particles = o.Add<VehicleParticles>();
-    particles.playOnAwake = false;
-    particles.loop = true;
-    particles.duration = 1.0f;
-    particles.startLifetime = 0.6f;
-    particles.startColor = color;
-    particles.startSize = 0.3f;
-    particles.startSpeed = speed;
-    particles.moveParticles = true;
-    particles.rateOverTime = rate;
-    particles.renderMode = VehicleParticles::RenderMode::Billboard;
-    return particles;
+// A square of side 1 at `height`, or a rectangle of half width w from z0 to z1.
+Platform::MeshPtr VehicleSquare(const char* name, float height) { return UnitFlatSquare(name, height); }
+Platform::MeshPtr VehicleStrip(const char* name, float height, float w, float z0, float z1) { return UnitFlatRect(name, height, -w, w, z0, z1); }
+
+Toolkit::ParticleLook VehicleStream(glm::vec4 color, float rate, float speed) {
+    return Visuals::Presets.stream.Color(color).Rate(rate).Speed(speed);
 }
 
 std::shared_ptr<const Platform::AnimatorController> VehicleAnimatorController() {
@@ -126,181 +148,174 @@ std::shared_ptr<const Platform::AnimatorController> VehicleAnimatorController() 
     return controller;
 }
 
-constexpr glm::vec4 kVehicleCharcoal{0.18f, 0.17f, 0.16f, 1.0f};
-constexpr glm::vec4 kVehicleDust{0.62f, 0.55f, 0.42f, 0.8f};
-constexpr glm::vec4 kVehicleFire{1.0f, 0.5f, 0.1f, 1.0f};
-constexpr glm::vec4 kVehicleSand{0.78f, 0.68f, 0.45f, 1.0f};
-
-// What every template shares: the unit frame (the root's name, "Model" with "Body" and "Target",
-// the shadow, the side colours, animator and sound) and the fit. The visual is added by the
-// caller and wired with WireUnitVisual.
-struct VehicleFrame : UnitFrame {
-    VehicleModelFit* fit = nullptr;
-};
-
-VehicleFrame VehicleBuildFrame(Platform::GameObject& root, const std::string& name, const UnitTemplateLook& look, bool building) {
-    UnitFrameLook frameLook;
-    frameLook.body = VehicleFlatRect("placeholder unit", look.height, -0.5f, 0.5f, -0.5f, 0.5f);
-    frameLook.shadow = VehicleFlatRect("placeholder shadow", look.shadowHeight, -0.5f, 0.5f, -0.5f, 0.5f);
-    frameLook.buildingPicture = building;
-    frameLook.controller = VehicleAnimatorController();
-    VehicleFrame f;
-    static_cast<UnitFrame&>(f) = AddUnitFrame(root, name, look, frameLook);
-    f.fit = &root.Add<VehicleModelFit>();
-    f.fit->minimumSize = look.minimumSize;
-    f.fit->parts.emplace_back(*f.body);
+// What every template shares: the unit frame, then the fit (each part as wide as the unit, the
+// hull first), then the visual V with its sounds.
+template <class V>
+UnitFrameNodes VehicleFrame(Platform::Engine& engine, const std::string& name, const UnitTemplateLook& look, bool building) {
+    UnitFrameNodes f = UnitFrame(engine, name, look,
+                                 {.body = VehicleSquare("placeholder unit", look.height), .shadow = VehicleSquare("placeholder shadow", look.shadowHeight),
+                                  .buildingPicture = building, .controller = VehicleAnimatorController()});
+    f.root.With<VehicleModelFit>()
+        .Configure<VehicleModelFit>([size = look.minimumSize](VehicleModelFit& fit) { fit.minimumSize = size; })
+        .template With<V>()
+        .template Configure<V>(UnitSounds(engine, name, look))
+        .template Configure<V>([](V& visual) { visual.hasDeathAnimation = true; });
+    f.body.Bind(&VehicleModelFit::parts);
     return f;
 }
 
-void VehicleAddLoopingSound(Platform::GameObject& root) {
-    Visuals::AudioCleanUp& cleanUp = root.Add<Visuals::AudioCleanUp>();
-    // On the unit's own root (which has no parent): the visual's ending removes it, not the
-    // clean-up.
-    cleanUp.shouldIgnoreDestruction = true;
-    cleanUp.addLoopingAudioSource = true;
-    cleanUp.loopingOutput = "SFX";
+Node& VehicleAddLoopingSound(Node& root) {
+    // On the unit's own root (which has no parent): the visual's ending removes it, not the clean-up.
+    return root.With<Visuals::AudioCleanUp>().Configure<Visuals::AudioCleanUp>([](Visuals::AudioCleanUp& cleanUp) {
+        cleanUp.shouldIgnoreDestruction = true;
+        cleanUp.addLoopingAudioSource = true;
+        cleanUp.loopingOutput = "SFX";
+    });
 }
 
-// The vehicle's own parts: engine, treads, crew, wreck.
-void VehicleParts(Platform::GameObject& root, VehicleUnitVisualizer& visual, const VehicleFrame& f, const std::string& name,
-                  const UnitTemplateLook& look, const VehicleLook& vehicle) {
-    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-    VehicleAddLoopingSound(root);
-    visual.engineIdleAudioClip = assets.Tone(name + "EngineIdle", 1.0f);
-    visual.engineRunAudioClip = assets.Tone(name + "EngineRun", 1.0f);
+// The vehicle's own parts: engine, treads, crew, and last of the model's parts the wreck.
+template <class V>
+void VehicleParts(Platform::Engine& engine, UnitFrameNodes& f, const std::string& name, const UnitTemplateLook& look,
+                  const VehicleLook& vehicle) {
+    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine);
+    VehicleAddLoopingSound(f.root).Configure<V>([idle = assets.Tone(name + "EngineIdle", kVehicle.engineSeconds),
+                                                 run = assets.Tone(name + "EngineRun", kVehicle.engineSeconds)](V& visual) {
+        visual.engineIdleAudioClip = idle;
+        visual.engineRunAudioClip = run;
+    });
 
     // On the hull's object (in its scale): the wreck that replaces the hull raises no dust.
-    VehicleParticles& dust = VehicleEffect(*f.body, "TreadDust", kVehicleDust, 12.0f, 0.5f);
-    dust.transform().SetLocalPosition({0.0f, 0.05f, -0.25f});
-    visual.moveEffects.emplace_back(dust);
-    for (const auto& [trackName, x] : {std::pair{"TrackLeft", -0.4f}, std::pair{"TrackRight", 0.4f}}) {
-        Platform::GameObject& track = root.AddChild(trackName);
-        track.transform().SetLocalPosition({x, 0.02f, -0.3f});
-        Platform::TrailRenderer& trail = track.Add<Platform::TrailRenderer>();
-        trail.time = 3.0f;
-        trail.minVertexDistance = 0.2f;
-        trail.startWidth = trail.endWidth = 0.2f;
-        trail.startColor = glm::vec4(0.25f, 0.22f, 0.18f, 0.7f);
-        trail.endColor = glm::vec4(0.25f, 0.22f, 0.18f, 0.0f);
-        trail.SetSharedMaterial(VehicleColorMaterial(name + " track", trail.startColor, 1600));
-        visual.trackTrails.emplace_back(trail);
-    }
+    f.bodyParts.push_back(Node("TreadDust").Position(kVehicle.dustAt).Particles(VehicleStream(kVehicleDust, kVehicle.dustRate, kVehicle.dustSpeed))
+                              .Bind(&VehicleUnitVisualizer::moveEffects));
+    const Toolkit::TrailLook track{.time = kVehicle.trackSeconds, .minVertexDistance = kVehicle.trackVertexDistance,
+                                   .startWidth = kVehicle.trackWidth, .endWidth = kVehicle.trackWidth, .startColor = kVehicle.trackStart,
+                                   .endColor = kVehicle.trackEnd, .material = Unlit(name + " track", kVehicle.trackStart, kVehicle.trackQueue)};
+    for (const auto& [trackName, x] : {std::pair{"TrackLeft", -kVehicle.trackX}, std::pair{"TrackRight", kVehicle.trackX}})
+        f.rootParts.push_back(Node(trackName).Position({x, kVehicle.trackHeight, kVehicle.trackBack}).Trail(track)
+                                  .Bind(&VehicleUnitVisualizer::trackTrails));
 
+    std::vector<Platform::MaterialPtr> crewMaterials;
     for (int side = 0; side < 2; ++side)
-        visual.soldierMaterials.push_back(
-            VehicleColorMaterial(name + (side == 0 ? " crew red" : " crew blue"),
-                                 look.sideColors[static_cast<size_t>(side)] * 0.5f + glm::vec4(0.5f, 0.5f, 0.5f, 0.5f), 2100));
-    Platform::GameObject& crew = f.model->AddChild("Crew");
-    f.fit->parts.emplace_back(crew);
+        crewMaterials.push_back(Toolkit::MakeMaterial(Unlit(
+            name + (side == 0 ? " crew red" : " crew blue"),
+            look.sideColors[static_cast<size_t>(side)] * kVehicle.crewShade + glm::vec4(1.0f - kVehicle.crewShade), kVehicle.crewQueue)));
+    f.root.Configure<V>([crewMaterials](V& visual) { visual.soldierMaterials = crewMaterials; });
+    std::vector<Node> crew;
     for (int i = 0; i < vehicle.crew; ++i) {
-        const float z = 0.3f - 0.15f * static_cast<float>(i);
-        Platform::MeshRenderer& soldier = VehicleMeshPart(crew, "Crew" + std::to_string(i),
-                                                          VehicleFlatRect("placeholder crew", look.height + 0.02f, -0.06f, 0.06f, z - 0.06f, z + 0.06f),
-                                                          visual.soldierMaterials[1]);
-        visual.soldierMeshes.emplace_back(soldier);
+        const float z = kVehicle.crewFront - kVehicle.crewStep * static_cast<float>(i);
+        crew.push_back(Node("Crew" + std::to_string(i))
+                           .Mesh(UnitFlatRect("placeholder crew", look.height + kVehicle.crewLift, -kVehicle.crewHalf, kVehicle.crewHalf,
+                                              z - kVehicle.crewHalf, z + kVehicle.crewHalf),
+                                 crewMaterials[1])
+                           .Bind(&VehicleUnitVisualizer::soldierMeshes));
     }
-
-    Platform::MeshRenderer& wreck = VehicleMeshPart(*f.model, "Wreck", VehicleFlatRect("placeholder wreck", look.height, -0.5f, 0.5f, -0.5f, 0.5f),
-                                                    VehicleColorMaterial(name + " wreck", kVehicleCharcoal));
-    wreck.object().SetActive(false);
-    visual.destroyedModel = wreck.object();
-    f.fit->parts.emplace_back(wreck.object());
+    f.modelParts.push_back(Node("Crew").Bind(&VehicleModelFit::parts).Children(std::move(crew)));
+    f.modelParts.push_back(Node("Wreck").Active(false).Mesh(VehicleSquare("placeholder wreck", look.height), Unlit(name + " wreck", kVehicleCharcoal))
+                               .Bind(&VehicleUnitVisualizer::destroyedModel).Bind(&VehicleModelFit::parts));
 }
 
-// The tank's: turret and barrel, wreck turret, body and capsule, dust of the blown-off turret.
-void TankParts(Platform::GameObject& root, TankUnitVisualizer& tank, const VehicleFrame& f, const std::string& name,
-               const UnitTemplateLook& look, const VehicleLook& vehicle) {
+Platform::MeshPtr VehicleBarrel(const char* name, const UnitTemplateLook& look) {
+    return VehicleStrip(name, look.height + kVehicle.barrelLift, kVehicle.barrelHalfWidth, kVehicle.barrelBack, kVehicle.barrelFront);
+}
+
+// The tank's: turret and barrel (with the caller's turret parts after it), body and capsule, the
+// wreck's turret with the dust of its blowing off.
+template <class V>
+void TankParts(UnitFrameNodes& f, Node& wreck, const std::string& name, const UnitTemplateLook& look, const VehicleLook& vehicle,
+               std::vector<Node> turretParts) {
     // On the hull's own object, sized with it and hidden with it when the wreck shows.
-    Platform::GameObject& turret = f.body->AddChild("Turret");
-    turret.transform().SetLocalPosition({0.0f, 0.04f, 0.0f});
-    const glm::vec4 dark = look.sideColors[1] * 0.55f + glm::vec4(0, 0, 0, 0.45f);
-    Platform::MeshRenderer& barrel = VehicleMeshPart(turret, "Barrel", VehicleFlatRect("placeholder barrel", look.height + 0.03f, -0.07f, 0.07f, -0.15f, 0.62f),
-                                                     VehicleColorMaterial(name + " barrel", dark, 2200));
-    (void)barrel;
-    tank.turretTransform = turret;
+    const glm::vec4 dark = look.sideColors[1] * kVehicle.barrelShade + glm::vec4(0, 0, 0, 1.0f - kVehicle.barrelShade);
+    f.bodyParts.push_back(Node("Turret").Position({0.0f, kVehicle.turretLift, 0.0f}).Bind(&TankUnitVisualizer::turretTransform)
+                              .Children(Node("Barrel").Mesh(VehicleBarrel("placeholder barrel", look), Unlit(name + " barrel", dark, kVehicle.barrelQueue)))
+                              .Children(std::move(turretParts)));
+
+    f.root.With<Platform::Rigidbody>().Configure<Platform::Rigidbody>([](Platform::Rigidbody& body) {
+        body.isKinematic = true;
+        body.useGravity = false;
+    });
+    f.root.With<Platform::CapsuleCollider>().Configure<Platform::CapsuleCollider>([vehicle](Platform::CapsuleCollider& capsule) {
+        capsule.direction = kVehicle.capsuleAlongZ;
+        capsule.radius = vehicle.capsuleRadius;
+        capsule.height = vehicle.capsuleLength;
+        capsule.center = {0.0f, vehicle.capsuleRadius, 0.0f};
+    });
+    f.root.Configure<V>([](V& tank) {
+            tank.turretDestChance = kVehicle.turretDestChance;
+            tank.turretDestForce = kVehicle.turretDestForce;
+            tank.turretDestRadius = kVehicle.turretDestRadius;
+            tank.turretDestLifetime = kVehicle.turretDestLifetime;
+            tank.destructibleHitTickRate = kVehicle.destructibleHitTickRate;
+            tank.physicsHitForce = kVehicle.physicsHitForce;
+            tank.turretTurnSpeed = kVehicle.turretTurnSpeed;
+            tank.turretResetTime = kVehicle.turretResetTime;
+        });
 
     // The wreck turret stands as an imported model would, its local z axis up: its yaw is a turn
     // about that axis, and the barrel under it lies flat again.
-    Platform::GameObject& mount = tank.destroyedModel->AddChild("WreckTurretMount");
-    mount.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
-    Platform::GameObject& wreckTurret = mount.AddChild("WreckTurret");
-    Platform::GameObject& wreckBarrel = wreckTurret.AddChild("WreckBarrel");
-    wreckBarrel.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-    wreckBarrel.Add<Platform::MeshFilter>().mesh = VehicleFlatRect("placeholder wreck barrel", look.height + 0.03f, -0.07f, 0.07f, -0.15f, 0.62f);
-    wreckBarrel.Add<Platform::MeshRenderer>().SetSharedMaterial(VehicleColorMaterial(name + " wreck barrel", kVehicleCharcoal * 0.8f, 2200));
-    Visuals::SinkAfterDelay& sink = wreckTurret.Add<Visuals::SinkAfterDelay>();
-    sink.sinkDuration = 1.0f;
-    sink.sinkSpeed = 1.0f;
-    tank.destroyedTurret = wreckTurret;
-    tank.turretDestChance = 0.35f;
-    tank.turretDestForce = 6.0f;
-    tank.turretDestRadius = 1.0f;
-    tank.turretDestLifetime = 3.0f;
-    VehicleParticles& smoke = VehicleEffect(wreckTurret, "TurretSmoke", glm::vec4(0.3f, 0.3f, 0.3f, 0.7f), 0.0f, 1.0f);
-    smoke.loop = false;
-    smoke.bursts = {{0.0f, 10}};
-    tank.turretDestSmoke = smoke;
-
-    Platform::Rigidbody& body = root.Add<Platform::Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
-    Platform::CapsuleCollider& capsule = root.Add<Platform::CapsuleCollider>();
-    capsule.direction = 2;
-    capsule.radius = vehicle.capsuleRadius;
-    capsule.height = vehicle.capsuleLength;
-    capsule.center = {0.0f, vehicle.capsuleRadius, 0.0f};
-    tank.destructibleHitTickRate = 0.25f;
-    tank.physicsHitForce = 2.0f;
-    tank.turretTurnSpeed = 4.0f;
-    tank.turretResetTime = 2.0f;
+    wreck.Children(Node("WreckTurretMount").Rotation(Toolkit::Turn(kVehicle.wreckMountTurn, {1, 0, 0})).Children(
+        Node("WreckTurret")
+            .With<Visuals::SinkAfterDelay>()
+            .Configure<Visuals::SinkAfterDelay>([](Visuals::SinkAfterDelay& sink) {
+                sink.sinkDuration = kVehicle.turretSinkDuration;
+                sink.sinkSpeed = kVehicle.turretSinkSpeed;
+            })
+            .Bind(&TankUnitVisualizer::destroyedTurret)
+            .Children(Node("WreckBarrel")
+                          .Rotation(Toolkit::Turn(-kVehicle.wreckMountTurn, {1, 0, 0}))
+                          .Mesh(VehicleBarrel("placeholder wreck barrel", look),
+                                Unlit(name + " wreck barrel", kVehicleCharcoal * kVehicle.wreckBarrelShade, kVehicle.barrelQueue))
+                          .CastShadows(true),
+                      Node("TurretSmoke")
+                          .Particles(VehicleStream(kVehicle.turretSmoke, 0.0f, 1.0f).Looping(false).Burst(kVehicle.turretSmokeBurst))
+                          .Bind(&TankUnitVisualizer::turretDestSmoke))));
 }
 
-Platform::Prefab VehicleGroundFirePrefab() {
-    return [](Platform::GameObject& root) {
-        root.SetName("FlameTankGroundFire");
-        FlameTankGroundFireVisualizer& fire = root.Add<FlameTankGroundFireVisualizer>();
-        VehicleParticles& flames = VehicleEffect(root, "Fire", kVehicleFire, 40.0f, 0.8f);
-        flames.shape.shapeType = VehicleParticles::ShapeType::Box;
-        flames.duration = 1.0f;
-        VehicleParticles& scorched = VehicleEffect(root, "ScorchedGround", glm::vec4(0.1f, 0.08f, 0.06f, 0.8f), 10.0f, 0.0f);
-        scorched.shape.shapeType = VehicleParticles::ShapeType::Box;
-        scorched.startSize = 0.6f;
-        fire.fireEffect = flames;
-        fire.scorchedGroundEffect = scorched;
-        fire.scorchedWidth = 1.2f;
-        fire.scorchedLength = 1.1f;
-    };
+Node VehicleGroundFireNode() {
+    using Fire = FlameTankGroundFireVisualizer;
+    return std::move(Node("FlameTankGroundFire")
+        .With<Fire>()
+        .Configure<Fire>([](Fire& fire) {
+            fire.scorchedWidth = kVehicle.scorchedWidth;
+            fire.scorchedLength = kVehicle.scorchedLength;
+        })
+        .Children(Node("Fire").Particles(VehicleStream(kVehicleFire, kVehicle.groundFireRate, kVehicle.groundFireSpeed).Shape(VehicleShape::Box))
+                      .Bind(&Fire::fireEffect),
+                  Node("ScorchedGround")
+                      .Particles(VehicleStream(kVehicle.scorched, kVehicle.scorchedRate, 0.0f).Shape(VehicleShape::Box).Size(kVehicle.scorchedSize))
+                      .Bind(&Fire::scorchedGroundEffect)));
 }
+
+Platform::Prefab VehicleGroundFirePrefab() { return Toolkit::PrefabOf(VehicleGroundFireNode()); }
 
 template <class Visual>
 Platform::Prefab VehiclePrefab(int32_t unitId, const UnitTemplateLook& look) {
     const std::string name = VehicleTemplateName(unitId);
     const VehicleLook vehicle = VehicleLookOf(unitId);
     return [name, look, vehicle](Platform::GameObject& root) {
-        const VehicleFrame f = VehicleBuildFrame(root, name, look, false);
-        Visual& visual = root.Add<Visual>();
-        WireUnitVisual(visual, f, name, look);
-        VehicleParts(root, visual, f, name, look, vehicle);
-        if constexpr (std::is_base_of_v<TankUnitVisualizer, Visual>) TankParts(root, visual, f, name, look, vehicle);
-        if constexpr (std::is_same_v<Visual, SuperHeavyTankUnitVisualizer>) {
-            for (const auto& [launchName, x] : {std::pair{"LaunchMain", 0.0f}, std::pair{"LaunchSecondary", 0.15f}}) {
-                Platform::GameObject& launch = visual.turretTransform->AddChild(launchName);
-                launch.transform().SetLocalPosition({x, 0.5f, 0.45f});   // in the hull's scale
-                visual.projectileLaunchTransforms.emplace_back(launch);
+        Platform::Engine& engine = root.engine();
+        UnitFrameNodes f = VehicleFrame<Visual>(engine, name, look, false);
+        VehicleParts<Visual>(engine, f, name, look, vehicle);
+        if constexpr (std::is_base_of_v<TankUnitVisualizer, Visual>) {
+            std::vector<Node> turret;
+            if constexpr (std::is_same_v<Visual, SuperHeavyTankUnitVisualizer>) {
+                for (const auto& [launchName, x] : {std::pair{"LaunchMain", 0.0f}, std::pair{"LaunchSecondary", kVehicle.secondaryLaunchX}})
+                    turret.push_back(Node(launchName).Position({x, kVehicle.launchHeight, kVehicle.launchFront})   // in the hull's scale
+                                         .Bind(&SuperHeavyTankUnitVisualizer::projectileLaunchTransforms));
             }
+            if constexpr (std::is_same_v<Visual, HalfTrackUnitVisualizer>) {
+                turret.push_back(Node("MachineGunFire").Position(kVehicle.halfTrackGunAt).Particles(Visuals::Presets.muzzleFire.Color(kVehicleFire))
+                                     .Bind(&HalfTrackUnitVisualizer::attackEffect));
+                f.root.Configure<Visual>([clip = Platform::PlaceholderAssets::Of(engine).Tone(name + "MachineGun", kVehicle.gunSeconds)](Visual& visual) {
+                    visual.machinegunAudioClip = clip;
+                    visual.machinegunOutputGroup = "SFX";
+                    visual.machinegunAudioPitchRange = kVehicle.gunPitchRange;
+                });
+            }
+            TankParts<Visual>(f, f.modelParts.back(), name, look, vehicle, std::move(turret));
         }
-        if constexpr (std::is_same_v<Visual, HalfTrackUnitVisualizer>) {
-            Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-            VehicleParticles& gun = VehicleEffect(*visual.turretTransform, "MachineGunFire", kVehicleFire, 30.0f, 6.0f);
-            gun.transform().SetLocalPosition({0.0f, 0.4f, 0.35f});
-            gun.startLifetime = 0.15f;
-            gun.startSize = 0.15f;
-            visual.attackEffect = gun;
-            visual.machinegunAudioClip = assets.Tone(name + "MachineGun", 0.6f);
-            visual.machinegunOutputGroup = "SFX";
-            visual.machinegunAudioPitchRange = {0.9f, 1.1f};
-        }
-        if constexpr (std::is_same_v<Visual, FlameTankUnitVisualizer>) visual.groundFireVisualizerTemplate = VehicleGroundFirePrefab();
+        if constexpr (std::is_same_v<Visual, FlameTankUnitVisualizer>)
+            f.root.Configure<Visual>([](Visual& visual) { visual.groundFireVisualizerTemplate = VehicleGroundFirePrefab(); });
+        BuildUnit(root, std::move(f).Assemble());
     };
 }
 
@@ -308,60 +323,48 @@ template <class Visual>
 Platform::Prefab BuildingPrefab(int32_t unitId, const UnitTemplateLook& look) {
     const std::string name = VehicleTemplateName(unitId);
     return [name, look](Platform::GameObject& root) {
-        Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(root.engine());
-        const VehicleFrame f = VehicleBuildFrame(root, name, look, true);
-        Visual& visual = root.Add<Visual>();
-        WireUnitVisual(visual, f, name, look);
-        visual.hasDeathAnimation = false;
-        visual.spawnRiseDuration = 1.2f;
-        visual.spawnRiseOffset = 1.0f;
-        visual.spawnRiseCurve = Platform::AnimationCurve::EaseInOut();
-        Platform::MeshRenderer& destroyed = VehicleMeshPart(*f.model, "Destroyed", VehicleFlatRect("placeholder ruin", look.height, -0.5f, 0.5f, -0.5f, 0.5f),
-                                                            VehicleColorMaterial(name + " ruin red", kVehicleCharcoal));
+        Platform::Engine& engine = root.engine();
+        Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine);
+        UnitFrameNodes f = VehicleFrame<Visual>(engine, name, look, true);
+        std::vector<Platform::MaterialPtr> ruins;
         for (int side = 0; side < 2; ++side)
-            visual.destroyedMaterials.push_back(VehicleColorMaterial(
-                name + (side == 0 ? " ruin red" : " ruin blue"), kVehicleCharcoal * 0.7f + look.sideColors[static_cast<size_t>(side)] * 0.3f));
-        visual.destroyedMesh = destroyed;
-        f.fit->parts.emplace_back(destroyed.object());
+            ruins.push_back(Toolkit::MakeMaterial(Unlit(name + (side == 0 ? " ruin red" : " ruin blue"),
+                                                        kVehicleCharcoal * kVehicle.ruinShade +
+                                                            look.sideColors[static_cast<size_t>(side)] * (1.0f - kVehicle.ruinShade))));
+        f.root.Configure<Visual>([ruins](Visual& visual) {
+            visual.hasDeathAnimation = false;
+            visual.spawnRiseDuration = kVehicle.spawnRiseDuration;
+            visual.spawnRiseOffset = kVehicle.spawnRiseOffset;
+            visual.spawnRiseCurve = Platform::AnimationCurve::EaseInOut();
+            visual.destroyedMaterials = ruins;
+        });
+        f.modelParts.push_back(Node("Destroyed").Mesh(VehicleSquare("placeholder ruin", look.height), Unlit(name + " ruin red", kVehicleCharcoal))
+                                   .Bind(&BuildingUnitVisualizer::destroyedMesh).Bind(&VehicleModelFit::parts));
 
         if constexpr (std::is_same_v<Visual, MachineGunNestUnitVisualizer>) {
-            VehicleAddLoopingSound(root);
+            VehicleAddLoopingSound(f.root).Configure<Visual>([clip = assets.Tone(name + "MachineGun", kVehicle.gunSeconds)](Visual& visual) {
+                visual.machinegunAudioClip = clip;
+            });
             // Beside the model, not under it: they stay on the ground while the model rises.
-            Platform::MeshRenderer& bags = VehicleMeshPart(root, "SandBags", VehicleFlatRect("placeholder sandbags", look.height * 0.5f, -0.6f, 0.6f, -0.6f, 0.6f),
-                                                           VehicleColorMaterial(name + " sandbags", kVehicleSand, 1900));
-            f.fit->parts.emplace_back(bags.object());
-            visual.sandBags = bags.object();
-            Platform::GameObject& gunRoot = f.model->AddChild("GunRoot");
-            gunRoot.transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
-            Platform::GameObject& muzzle = gunRoot.AddChild("Muzzle");
-            muzzle.transform().SetLocalPosition({0.0f, 0.0f, 0.4f});
-            VehicleParticles& fire = VehicleEffect(muzzle, "MachineGunFire", kVehicleFire, 30.0f, 6.0f);
-            fire.startLifetime = 0.15f;
-            fire.startSize = 0.15f;
-            visual.attackEffectRoot = gunRoot;
-            visual.attackEffectMuzzle = muzzle;
-            visual.attackEffect = fire;
-            visual.machinegunAudioClip = assets.Tone(name + "MachineGun", 0.6f);
+            f.rootParts.push_back(Node("SandBags")
+                                      .Mesh(VehicleStrip("placeholder sandbags", look.height * kVehicle.sandbagsHeight, kVehicle.sandbagsHalf,
+                                                         -kVehicle.sandbagsHalf, kVehicle.sandbagsHalf),
+                                            Unlit(name + " sandbags", kVehicleSand, kVehicle.sandbagsQueue))
+                                      .Bind(&VehicleModelFit::parts)
+                                      .Bind(&Visual::sandBags));
+            f.modelParts.push_back(Node("GunRoot").Position(kVehicle.gunRootAt).Bind(&Visual::attackEffectRoot).Children(
+                Node("Muzzle").Position(kVehicle.muzzleAt).Bind(&Visual::attackEffectMuzzle).Children(
+                    Node("MachineGunFire").Particles(Visuals::Presets.muzzleFire.Color(kVehicleFire)).Bind(&Visual::attackEffect))));
         }
         if constexpr (std::is_same_v<Visual, PillBoxUnitVisualizer>) {
-            VehicleAddLoopingSound(root);
-            visual.attackEffectTemplate = [](Platform::GameObject& slit) {
-                slit.SetName("SlitFire");
-                VehicleParticles& fire = slit.Add<VehicleParticles>();
-                fire.playOnAwake = false;
-                fire.loop = true;
-                fire.duration = 1.0f;
-                fire.startLifetime = 0.15f;
-                fire.startColor = kVehicleFire;
-                fire.startSize = 0.15f;
-                fire.startSpeed = 6.0f;
-                fire.moveParticles = true;
-                fire.rateOverTime = 30.0f;
-                fire.renderMode = VehicleParticles::RenderMode::Billboard;
-            };
-            visual.attackClips = {assets.Tone(name + "SlitA", 0.6f), assets.Tone(name + "SlitB", 0.6f)};
-            visual.attackAudioPitchRange = {0.9f, 1.1f};
+            VehicleAddLoopingSound(f.root).Configure<Visual>(
+                [clips = std::vector{assets.Tone(name + "SlitA", kVehicle.gunSeconds), assets.Tone(name + "SlitB", kVehicle.gunSeconds)}](Visual& visual) {
+                    visual.attackEffectTemplate = Toolkit::PrefabOf(Node("SlitFire").Particles(Visuals::Presets.muzzleFire.Color(kVehicleFire)));
+                    visual.attackClips = clips;
+                    visual.attackAudioPitchRange = kVehicle.gunPitchRange;
+                });
         }
+        BuildUnit(root, std::move(f).Assemble());
     };
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// The menu scene on the screen driver (ui/testing/screen.h): the client's offline scenes
+// (RegisterClientScenes) built from a kit on the backend of the test, booted until the main menu
+// stands. A screen's tests start in one line, with the screen's entry in the kit:
+//
+//   class ShopScreen : public ScreenTesting::MenuSceneTest {
+//   protected:
+//       ShopScreen() : MenuSceneTest([](ClientKit& kit) { kit.menuScreens.shop = ShopScreenTemplate(); }) {}
+//   };
+//   TEST_P(ShopScreen, BuyingAsksTheServer) {
+//       screen.Click("ShopUI/Buy");
+//       ...
+//   }
+//   INSTANTIATE_TEST_SUITE_P(Backends, ShopScreen, ScreenTesting::BothBackends, ScreenTesting::BackendName);
+//
+// The kit is the interface toolkit's (ToolkitClientKit: every screen a stand-in but the toolkit's
+// own popups) with the test's entries; the offline record is the demo player's, the rules the
+// bundled ones (data/rules, read from the working directory, the source tree under ctest); the
+// preferences live in a folder of their own, removed afterwards.
+
+#include <functional>
+#include <memory>
+
+#include "app/client_kit.h"
+#include "presentation/main_menu.h"
+#include "ui/testing/screen.h"
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+
+struct MenuSceneServices;
+
+class MenuSceneTest : public ScreenTest {
+protected:
+    // The frames the menu may take to stand before the fixture fails the test.
+    static constexpr int kMenuFrames = 600;
+
+    explicit MenuSceneTest(std::function<void(ClientKit&)> entries = {}, ScreenConfig config = {});
+
+    // The main menu of the scene (the fixture has waited for it).
+    MainMenuUI& menu();
+    MainMenuUI* TryMenu();
+
+private:
+    static ScreenConfig WithMenuScene(std::function<void(ClientKit&)> entries, ScreenConfig config);
+};
+
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting

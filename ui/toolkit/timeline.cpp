@@ -1,0 +1,30 @@
+#include "ui/toolkit/timeline.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Quarrystone::Drovn::Game::Toolkit {
+
+void Timeline::At(float at, const Platform::Tween& tween, std::string what) {
+    const float duration = tween.Duration(true);
+    sequence.Insert(at, tween);
+    lastAt = at;
+    end = std::max(end, at + duration);
+    if (log) log->push_back({std::move(what), at, duration});
+}
+
+void Timeline::Pause(float seconds) {
+    // A step joined right after a pause starts with the pause.
+    lastAt = end;
+    sequence.AppendInterval(seconds);
+    end += seconds;
+    if (log) log->push_back({"pause", lastAt, seconds});
+}
+
+void Timeline::Callback(std::function<void()> callback, std::string what) {
+    sequence.InsertCallback(end, std::move(callback));
+    lastAt = end;
+    if (log) log->push_back({std::move(what), end, 0});
+}
+
+}  // namespace Quarrystone::Drovn::Game::Toolkit

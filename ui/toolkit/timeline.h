@@ -1,0 +1,43 @@
+#pragma once
+// A timeline: a sequence of tweens laid out by the times their steps start, each step written to
+// a log for tests (what it is, when it starts, how long it takes).
+//
+//   Toolkit::Timeline t{tweens.NewSequence(), &steps};
+//   t.Append(TweenMember(banner, &CanvasGroup::alpha, 1.0f, N.fadeSeconds), "banner fades in");
+//   t.Join(TweenMember(title, &Graphic::color, N.titleColour, N.fadeSeconds), "title shows");   // with it
+//   t.Pause(N.holdSeconds);
+//   t.At(N.chestAt, chestFlight, "chest flies");   // at a time of its own
+//   t.Callback([this] { Done(); }, "done");
+//
+// Append starts a step where the timeline ends so far, Join where the last step (or pause)
+// started; a pause lengthens the timeline and makes the next joined step start with it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/tween/tween.h"
+
+namespace Quarrystone::Drovn::Game::Toolkit {
+
+struct TimelineStep {
+    std::string what;
+    float at = 0;   // seconds from the sequence's start
+    float duration = 0;
+    friend bool operator==(const TimelineStep&, const TimelineStep&) = default;
+};
+
+struct Timeline {
+    Platform::Sequence sequence;
+    std::vector<TimelineStep>* log = nullptr;   // none: nothing is written
+    float end = 0, lastAt = 0;                  // the cursor: the timeline's end, the last step's start
+
+    void At(float at, const Platform::Tween& tween, std::string what);
+    void Append(const Platform::Tween& tween, std::string what) { At(end, tween, std::move(what)); }
+    void Join(const Platform::Tween& tween, std::string what) { At(lastAt, tween, std::move(what)); }
+    void Pause(float seconds);
+    // A call at the timeline's end so far (a step of no duration).
+    void Callback(std::function<void()> callback, std::string what);
+};
+
+}  // namespace Quarrystone::Drovn::Game::Toolkit
