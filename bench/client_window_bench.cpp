@@ -7,6 +7,7 @@
 //
 // Reported: CPU time per frame (the main thread's), the wall time, and the heap allocations per
 // frame in that steady state ("allocationsPerFrame"); the label names the video driver's renderer.
+// The same battle headless (nothing drawn) shows what the engine's frame costs alone.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "battle/simulation/game_simulation_context.h"
 #include "bench/alloc_counter.h"
 #include "coordinators/game/game_coordinator.h"
+#include "platform/backends/headless/headless_engine.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "tools/drovn_client/client_tool.h"
 
@@ -30,8 +32,8 @@ using namespace Quarrystone::Drovn;
 constexpr int64_t kMeasureFromBattleFrame = 600;   // 30 s into the battle
 constexpr int kFrames = 600;
 
-int64_t BattleFrame(Quarrystone::Platform::SdlEngine& window) {
-    Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
+    Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
     Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
     return context && context->lockstepSimulation ? context->lockstepSimulation->SimulationFrame() : -1;
 }
@@ -53,7 +55,7 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
     options.windowFrameSeconds = 0.05f;
     bool measured = false;
     options.afterWindowFrame = [&](Quarrystone::Platform::SdlEngine& window) {
-        if (measured || BattleFrame(window) < kMeasureFromBattleFrame) return;
+        if (measured || BattleFrame(window.engine()) < kMeasureFromBattleFrame) return;
         measured = true;
         window.Step(60, 1.0f / 60.0f);
         const ::Drovn::Bench::AllocationScope allocations;
@@ -77,6 +79,34 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
     if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
 }
 BENCHMARK(BM_WindowFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrameInTrainerBattle(benchmark::State& state) {
+    std::random_device entropy;
+    const fs::path data = fs::temp_directory_path() / ("drovn-bench-headless-" + std::to_string(entropy()));
+    Tools::ClientOptions options;
+    options.dataDir = data;
+    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
+    options.seed = 7;
+    options.autoplay = true;
+    bool measured = false;
+    options.afterHeadlessFrame = [&](Quarrystone::Platform::HeadlessEngine& eng) {
+        if (measured || BattleFrame(eng.engine()) < kMeasureFromBattleFrame) return;
+        measured = true;
+        eng.Step(60, 1.0f / 60.0f);
+        const ::Drovn::Bench::AllocationScope allocations;
+        for (auto _ : state) eng.Step(1, 1.0f / 60.0f);
+        state.counters["allocationsPerFrame"] =
+            static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+        eng.application().Quit();
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Tools::RunClient(options, out, err);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
+}
+BENCHMARK(BM_HeadlessFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -138,6 +138,8 @@ float UnitVisualizer::unitMilliManaCost() const {
 void UnitVisualizer::Init(Unit& u) {
     unit = &u;
     ended_ = false;
+    movementSeen_ = nullptr;
+    walk_ = nullptr;
     GameCoordinator* coordinator = GameCoordinator::instance(engine());
     context_ = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
 
@@ -244,7 +246,11 @@ void UnitVisualizer::FollowUnit() {
     own.SetPosition(coordinator->GetInterpolatedUnitPosition(*unit));
     own.SetRotation(glm::angleAxis(glm::radians(coordinator->GetInterpolatedUnitRotation(*unit)), glm::vec3(0.0f, 1.0f, 0.0f)));
 
-    const auto* walk = dynamic_cast<const WalkMovement*>(unit->unitMovement);
+    if (unit->unitMovement != movementSeen_) {
+        movementSeen_ = unit->unitMovement;
+        walk_ = dynamic_cast<const WalkMovement*>(movementSeen_);
+    }
+    const WalkMovement* walk = walk_;
     if (!walk) return;
     const MovementStatModifier* movement = Effects::MovementStatsOf(*unit);
     const int32_t full = movement ? static_cast<int32_t>(movement->movementSpeed) : 0;

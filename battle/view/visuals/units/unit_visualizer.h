@@ -33,7 +33,9 @@
 namespace Quarrystone::Drovn::Game {
 
 class GameSimulationContext;
+class IUnitMovement;
 class UnitEffectVisualizer;
+class WalkMovement;
 class UnitTeamColor;
 struct AudioSourceGroup;
 
@@ -225,6 +227,9 @@ protected:
 
     bool ended_ = false;
     const GameSimulationContext* context_ = nullptr;
+    // The unit's movement as a walk (null: it walks not), looked up once per movement, not per frame.
+    const IUnitMovement* movementSeen_ = nullptr;
+    const WalkMovement* walk_ = nullptr;
 };
 
 }  // namespace Quarrystone::Drovn::Game
