@@ -8,6 +8,9 @@
 // Reported: CPU time per frame (the main thread's), the wall time, and the heap allocations per
 // frame in that steady state ("allocationsPerFrame"); the label names the video driver's renderer.
 // The same battle headless (nothing drawn) shows what the engine's frame costs alone.
+//
+// Under callgrind (--collect-atstart=no) only the measured frames are counted: their instructions
+// do not move with the machine's load as their times do.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +19,11 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DROVN_CALLGRIND 1
+#endif
 
 #include "battle/simulation/game_simulation_context.h"
 #include "bench/alloc_counter.h"
@@ -31,6 +39,13 @@ using namespace Quarrystone::Drovn;
 
 constexpr int64_t kMeasureFromBattleFrame = 600;   // 30 s into the battle
 constexpr int kFrames = 600;
+
+// Under callgrind, starts or stops counting; nothing otherwise.
+void ToggleCounting() {
+#ifdef DROVN_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
 
 int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
     Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
@@ -59,7 +74,9 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
         measured = true;
         window.Step(60, 1.0f / 60.0f);
         const ::Drovn::Bench::AllocationScope allocations;
+        ToggleCounting();
         for (auto _ : state) window.Step(1, 1.0f / 60.0f);
+        ToggleCounting();
         state.counters["allocationsPerFrame"] =
             static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
         state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
@@ -94,7 +111,9 @@ void BM_HeadlessFrameInTrainerBattle(benchmark::State& state) {
         measured = true;
         eng.Step(60, 1.0f / 60.0f);
         const ::Drovn::Bench::AllocationScope allocations;
+        ToggleCounting();
         for (auto _ : state) eng.Step(1, 1.0f / 60.0f);
+        ToggleCounting();
         state.counters["allocationsPerFrame"] =
             static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
         eng.application().Quit();
