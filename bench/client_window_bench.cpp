@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -53,32 +54,50 @@ int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
     return context && context->lockstepSimulation ? context->lockstepSimulation->SimulationFrame() : -1;
 }
 
+// Settles for a second of 1/60 s frames, then measures the benchmark's frames: their allocations
+// per frame as a counter, their instructions under callgrind.
+template <class Frames>
+void MeasureSteadyFrames(benchmark::State& state, Frames& frames) {
+    frames.Step(60, 1.0f / 60.0f);
+    const ::Drovn::Bench::AllocationScope allocations;
+    ToggleCounting();
+    for (auto _ : state) frames.Step(1, 1.0f / 60.0f);
+    ToggleCounting();
+    state.counters["allocationsPerFrame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+// The offline trainer battle, the computer playing both sides, in a data folder of its own;
+// `measured` says whether the options' frame hook reached the battle's measured frames.
+void RunTrainerBattle(benchmark::State& state, Tools::ClientOptions options, const bool& measured) {
+    std::random_device entropy;
+    const fs::path data = fs::temp_directory_path() / ("drovn-bench-client-" + std::to_string(entropy()));
+    options.dataDir = data;
+    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
+    options.seed = 7;
+    options.autoplay = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Tools::RunClient(options, out, err);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
+}
+
 void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
 
-    std::random_device entropy;
-    const fs::path data = fs::temp_directory_path() / ("drovn-bench-window-" + std::to_string(entropy()));
     Tools::ClientOptions options;
-    options.dataDir = data;
-    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
-    options.seed = 7;
-    options.autoplay = true;
     options.window = true;
     options.windowFrameSeconds = 0.05f;
     bool measured = false;
     options.afterWindowFrame = [&](Quarrystone::Platform::SdlEngine& window) {
         if (measured || BattleFrame(window.engine()) < kMeasureFromBattleFrame) return;
         measured = true;
-        window.Step(60, 1.0f / 60.0f);
-        const ::Drovn::Bench::AllocationScope allocations;
-        ToggleCounting();
-        for (auto _ : state) window.Step(1, 1.0f / 60.0f);
-        ToggleCounting();
-        state.counters["allocationsPerFrame"] =
-            static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+        MeasureSteadyFrames(state, window);
         state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
                        window.RendererName() + ", " + std::to_string(window.PixelSize().x) + "x" +
                        std::to_string(window.PixelSize().y));
@@ -88,42 +107,20 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
         close.window.windowID = window.WindowId();
         SDL_PushEvent(&close);
     };
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Tools::RunClient(options, out, err);
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
-    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
+    RunTrainerBattle(state, std::move(options), measured);
 }
 BENCHMARK(BM_WindowFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFrameInTrainerBattle(benchmark::State& state) {
-    std::random_device entropy;
-    const fs::path data = fs::temp_directory_path() / ("drovn-bench-headless-" + std::to_string(entropy()));
     Tools::ClientOptions options;
-    options.dataDir = data;
-    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
-    options.seed = 7;
-    options.autoplay = true;
     bool measured = false;
     options.afterHeadlessFrame = [&](Quarrystone::Platform::HeadlessEngine& eng) {
         if (measured || BattleFrame(eng.engine()) < kMeasureFromBattleFrame) return;
         measured = true;
-        eng.Step(60, 1.0f / 60.0f);
-        const ::Drovn::Bench::AllocationScope allocations;
-        ToggleCounting();
-        for (auto _ : state) eng.Step(1, 1.0f / 60.0f);
-        ToggleCounting();
-        state.counters["allocationsPerFrame"] =
-            static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+        MeasureSteadyFrames(state, eng);
         eng.application().Quit();
     };
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Tools::RunClient(options, out, err);
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
-    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
+    RunTrainerBattle(state, std::move(options), measured);
 }
 BENCHMARK(BM_HeadlessFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
