@@ -288,6 +288,7 @@ public:
         if (signals_.Stopped() && !eng_.application().HasQuit()) eng_.application().Quit();
         eng_.Step();
         ++frames_;
+        if (options_.afterHeadlessFrame) options_.afterHeadlessFrame(eng_);
         if (options_.realtime) std::this_thread::sleep_until(wallStart_ + std::chrono::duration<double>(kFrameSeconds * frames_));
         else if (options_.server) std::this_thread::sleep_for(std::chrono::microseconds(500));
         return !eng_.application().HasQuit();
