@@ -87,8 +87,10 @@ TEST_P(Header, HoldsTheQueuedGoldAndCountsItUpInFifteenSteps) {
         if (shown.empty() || shown.back() != now) shown.push_back(now);
         return done;
     });
-    // The number's 0.3 s, the icons' 1.4 s flight, then 15 steps of 0.1 s.
-    EXPECT_NEAR(took, 0.3 + 1.4 + 1.5, 0.05);
+    // The number's 0.3 s, the icons' 1.4 s flight, then 15 steps of 0.1 s (each wait ends on a
+    // frame of 0.01 s: up to a frame late).
+    EXPECT_GE(took, 0.3 + 1.4 + 1.5 - kFrame);
+    EXPECT_LE(took, 0.3 + 1.4 + 1.5 + 17 * kFrame);
     ASSERT_EQ(shown.size(), 16u);
     EXPECT_EQ(shown[1], "1,006");
     EXPECT_EQ(shown.back(), "1,100");
@@ -99,13 +101,16 @@ TEST_P(Header, CallbackTimes) {
     struct Case {
         int32_t gold, gems, xp, dust, runes;
         double at;
+        int waits;   // each may end up to a frame late
     };
-    const Case cases[] = {{0, 0, 0, 40, 0, 0.0}, {0, 0, 0, 0, 7, 0.0}, {0, 100, 0, 0, 0, 1.7}, {12, 0, 0, 0, 0, 0.3 + 1.4 + 1.2},
-                          {0, 0, 30, 0, 0, 1.7}};
+    const Case cases[] = {{0, 0, 0, 40, 0, 0.0, 0}, {0, 0, 0, 0, 7, 0.0, 0}, {0, 100, 0, 0, 0, 1.7, 1},
+                          {12, 0, 0, 0, 0, 0.3 + 1.4 + 1.2, 14}, {0, 0, 30, 0, 0, 1.7, 1}};
     for (const Case& c : cases) {
         bool done = false;
         Reward(c.gold, c.gems, c.xp, c.dust, c.runes, [&] { done = true; });
-        EXPECT_NEAR(RunUntil([&] { return done; }), c.at, 0.05) << c.gold << " " << c.gems << " " << c.xp;
+        const double took = RunUntil([&] { return done; });
+        EXPECT_GE(took, c.at - kFrame) << c.gold << " " << c.gems << " " << c.xp;
+        EXPECT_LE(took, c.at + (c.waits + 1) * kFrame) << c.gold << " " << c.gems << " " << c.xp;
         RunUntil([&] { return false; }, 3.0);
     }
 }
