@@ -34,7 +34,7 @@ ClientKit HeadlessClientKit() {
     kit.tutorialUI = HeadlessTutorialTemplate();
     kit.loginUI = Toolkit::PrefabOf(
         Node("").With<HeadlessLoginUI>().Children(Node("Panel").Active(false).Bind(&LoginUI::disabler)));
-    kit.spriteManager = [](Platform::GameObject& root) { BuildSpriteManager(root); };
+    kit.spriteManager = [](Platform::GameObject& root) { BuildSpriteManager(root, {.cardNames = CardFaceNames(root.engine())}); };
     kit.loadingUI = Single<HeadlessLoadingUI>();
     kit.audioManager = Single<HeadlessAudioManager>();
     for (int32_t side = 0; side < 2; ++side)

@@ -91,6 +91,7 @@ std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
     context.services.unitVisualizerFactory = setup.unitVisualizerFactory;
     context.services.projectileVisualizerFactory = setup.projectileVisualizerFactory;
     context.services.spellVisualizerFactory = setup.spellVisualizerFactory;
+    context.services.capturePointVisuals = setup.capturePointVisuals;
     context.ruleset = std::move(setup.ruleset);
     context.boostedCard = setup.boostedCard;
     context.playerProfiles = std::move(setup.playerProfiles);

@@ -37,6 +37,7 @@ struct BattleRuleset;
 namespace Quarrystone::Drovn::Game {
 
 class GameSimulationContext;
+class ICapturePointVisualsSwitch;
 class IProjectileVisualizerFactory;
 class ISpellVisualizerFactory;
 class IUnitVisualizerFactory;
@@ -70,6 +71,7 @@ struct BattleSetup {
     IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
     IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
     ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
+    ICapturePointVisualsSwitch* capturePointVisuals = nullptr;
 
     // 2 for a battle of two devices; 1 for a battle on one device.
     int32_t playerCount = 2;

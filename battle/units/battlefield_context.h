@@ -38,6 +38,7 @@ struct MatchRuleset;
 namespace Quarrystone::Drovn::Game {
 
 class IAirSupport;
+class ICapturePointVisualsSwitch;
 class IProjectileVisualizerFactory;
 class RadiomanStat;
 class ISpellVisualizerFactory;
@@ -154,6 +155,9 @@ public:
         IUnitVisualizerFactory* unitVisualizerFactory = nullptr;
         IProjectileVisualizerFactory* projectileVisualizerFactory = nullptr;
         ISpellVisualizerFactory* spellVisualizerFactory = nullptr;
+        // The capture points' visuals, for the tutorial's scripted opponent; null where no scene
+        // draws them.
+        ICapturePointVisualsSwitch* capturePointVisuals = nullptr;
     };
     UnitServices services;
 

@@ -4,6 +4,7 @@
 
 #include "battle/units/projectiles/projectile.h"
 #include "battle/units/unit.h"
+#include "battle/view/capture_point_visuals_switch.h"
 #include "coordinators/game/frame_interpolation.h"
 #include "presentation/tutorial.h"
 #include "rules/battle_ruleset.h"
@@ -57,6 +58,10 @@ IProjectileVisualizerFactory* GameCoordinator::ProjectileVisualizers() const {
 
 ISpellVisualizerFactory* GameCoordinator::SpellVisualizers() const {
     return spellVisualizerFactory ? spellVisualizerFactory->Find<ISpellVisualizerFactory>() : nullptr;
+}
+
+ICapturePointVisualsSwitch* GameCoordinator::CapturePointVisuals() const {
+    return unitVisualizerFactory ? unitVisualizerFactory->Find<ICapturePointVisualsSwitch>() : nullptr;
 }
 
 void GameCoordinator::OnFrame() {

@@ -113,6 +113,8 @@ public:
     IUnitVisualizerFactory* UnitVisualizers() const;
     IProjectileVisualizerFactory* ProjectileVisualizers() const;
     ISpellVisualizerFactory* SpellVisualizers() const;
+    // The capture points' visuals switch the unit visualizer factory's object carries, or null.
+    ICapturePointVisualsSwitch* CapturePointVisuals() const;
 
 protected:
     int ExecutionOrder() const override { return Platform::ExecutionBand::Coordinator; }

@@ -147,6 +147,8 @@ void TrainerGameCoordinator::InitializeGame(Lockstep::Simulation::INetworkMessen
         if (profile) battleLog.header->players->push_back(*profile);
 
     BattleSetup setup = LocalBattles::SceneSetup(*this);
+    // Only a trainer battle has a scripted opponent that switches them.
+    setup.capturePointVisuals = CapturePointVisuals();
     setup.ruleset = host ? host->BattleRules() : nullptr;
     setup.boostedCard = boostedCard;
     setup.playerProfiles = state.trainerPlayerProfiles;

@@ -77,6 +77,11 @@ HeadlessInput& HeadlessInput::KeyPress(KeyCode key) {
     return *this;
 }
 
+HeadlessInput& HeadlessInput::KeyTap(KeyCode key) {
+    Frame({Make(Kind::KeyDown, {}, 0, key), Make(Kind::KeyUp, {}, 0, key)});
+    return *this;
+}
+
 HeadlessInput& HeadlessInput::Type(std::string text) {
     Frame({Make(Kind::Text, {}, 0, KeyCode::None, std::move(text))});
     return *this;

@@ -36,6 +36,7 @@ public:
     HeadlessInput& TouchCancel(int finger);
 
     HeadlessInput& KeyPress(KeyCode key);   // down in one frame, up in the next
+    HeadlessInput& KeyTap(KeyCode key);     // down and up between two frames, as a quick tap comes
     HeadlessInput& Type(std::string text);  // typed in one frame
     HeadlessInput& Scroll(glm::vec2 delta);
     HeadlessInput& Wait(int frames = 1);    // frames with nothing new

@@ -34,6 +34,11 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    for (const KeyCode key : releaseNextFrame_) {
+        std::erase(keysHeld_, key);
+        keysUp_.push_back(key);
+    }
+    releaseNextFrame_.clear();
     std::vector<InputEvent> events;
     events.swap(posted_);
     if (!scripted_.empty()) {
@@ -82,13 +87,18 @@ void Input::Apply(const InputEvent& e) {
             }
             break;
         case K::KeyDown:
+            // Up and down again in this frame: it stays held.
+            std::erase(releaseNextFrame_, e.key);
             if (!Has(keysHeld_, e.key)) {
                 keysHeld_.push_back(e.key);
                 keysDown_.push_back(e.key);
             }
             break;
         case K::KeyUp:
-            if (Has(keysHeld_, e.key)) {
+            if (!Has(keysHeld_, e.key)) break;
+            if (Has(keysDown_, e.key)) {
+                if (!Has(releaseNextFrame_, e.key)) releaseNextFrame_.push_back(e.key);
+            } else {
                 std::erase(keysHeld_, e.key);
                 keysUp_.push_back(e.key);
             }

@@ -5,7 +5,9 @@
 // the start of the next frame, so that every component sees the same state for the whole frame:
 // a button "went down" in exactly one frame, a touch is in its Began phase in exactly one frame
 // and in its Ended phase in exactly one frame (then it is gone). On a phone the first touch also
-// drives the mouse: its position and button 0 follow it (SimulateMouseWithTouches).
+// drives the mouse: its position and button 0 follow it (SimulateMouseWithTouches). A key that goes
+// down and comes up between two frames (a tap of a phone's back key) is held for its down frame
+// and comes up in the next one, so that a component reading it as held sees it too.
 
 #include <glm/vec2.hpp>
 
@@ -100,6 +102,7 @@ private:
     glm::vec2 scroll_{0.0f};
     std::vector<Touch> touches_;
     std::vector<KeyCode> keysHeld_, keysDown_, keysUp_;
+    std::vector<KeyCode> releaseNextFrame_;   // came up in the frame they went down
     std::string typed_;
     std::vector<InputEvent> posted_;
     std::deque<std::vector<InputEvent>> scripted_;

@@ -9,6 +9,8 @@
 #include "presentation/headless/playfield_click_surface.h"
 #include "presentation/headless/shop.h"
 #include "presentation/headless/tutorial.h"
+#include "platform/text/localization.h"
+#include "rules/names.h"
 #include "ui/toolkit/button_limiter.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -82,7 +84,7 @@ Toolkit::Node HeadlessMainMenuRoot() {
     return std::move(Node("MainMenuUI").With<HeadlessMainMenuUI>().Children(
         // A button that starts a server request, switched off while one is pending.
         Node("ServerButton").With<Platform::Button>().With<ButtonLimiter>(),
-        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o); })));
+        Node("SpriteManager").Template([](Platform::GameObject& o) { BuildSpriteManager(o, {.cardNames = CardFaceNames(o.engine())}); })));
 }
 
 MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
@@ -149,6 +151,17 @@ Platform::Prefab HeadlessGameplayTemplate() {
 Platform::Prefab HeadlessTutorialTemplate() {
     return Toolkit::PrefabOf(Node("TutorialUI").With<HeadlessTutorialUI>().Children(
         Node("ClickBlock").Active(false).Bind(&TutorialUI::clickBlock)));
+}
+
+std::vector<std::string> CardFaceNames(Platform::Engine& engine) {
+    const Platform::Localization& texts = Platform::Localization::Of(engine);
+    std::vector<std::string> names;
+    names.reserve(SharedDataDefinitions::Names::CardNames.size());
+    for (const std::string_view name : SharedDataDefinitions::Names::CardNames) {
+        const std::string& text = texts.Get(std::string(name) + "_Name");
+        names.emplace_back(text.empty() ? std::string(name) : text);
+    }
+    return names;
 }
 
 Platform::Prefab HeadlessPresentationServices() {

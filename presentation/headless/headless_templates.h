@@ -22,6 +22,9 @@
 // main menu is its root and its screens' slots (presentation/main_menu.h), which a kit fills
 // with the real screens where it has them.
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "presentation/main_menu.h"
 #include "ui/toolkit/builder.h"
@@ -39,5 +42,8 @@ Platform::Prefab HeadlessMainMenuTemplate(MenuScreens screens);
 Platform::Prefab HeadlessGameplayTemplate();
 Platform::Prefab HeadlessTutorialTemplate();
 Platform::Prefab HeadlessPresentationServices();
+// The names the sprite registry's card faces show, one for every card id of the name table: the
+// card's localized name, or its name where the texts have none.
+std::vector<std::string> CardFaceNames(Platform::Engine& engine);
 
 }  // namespace Quarrystone::Drovn::Game

@@ -52,9 +52,6 @@ namespace {
 constexpr float kFrameSeconds = 0.05f;
 // How long a run that has quit waits for the requests still under way (the session's release).
 constexpr auto kQuitRequestWait = std::chrono::seconds(2);
-// How long a person playing in the window sees the end screen before the run leaves the battle
-// through it (real seconds).
-constexpr double kEndScreenSeconds = 3.0;
 
 // A run's bad input: the message goes to the error stream and the run exits 2.
 struct BadArguments : std::runtime_error {
@@ -76,8 +73,10 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.unitVisualizers = Game::Visuals::WithKingdomUnitVisuals(Game::UnitVisualizerFactoryTemplate());
     kit.projectileVisualizers = Game::ProjectileVisualizerFactoryTemplate();
     kit.spellVisualizers = Game::Visuals::SpellVisualizerFactoryTemplate();
-    kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true)),
-                          Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false))};
+    // A battle opens on the player's own castle: the opening play zone lies above the hand.
+    const Game::CameraRigLook rig{.start = Game::CameraRigLook::Start::OwnCastle};
+    kit.cameraControls = {Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(true, rig)),
+                          Game::Visuals::WithAudioListenerPositioner(Game::DrovnCameraRig(false, rig))};
     // The kingdom scene brings the battlefield's ground: no stand-in ground under it.
     kit.kingdomLoader = Game::Visuals::KingdomLoaderTemplate();
     kit.kingdomScene = Game::Visuals::KingdomSceneBuilder();
@@ -120,7 +119,7 @@ std::string WithSlash(std::string url) {
 }
 
 struct Summary {
-    std::string winner;
+    std::string winner;       // empty for a battle left before its end
     std::string localPlayer;  // the side this client played, named as the winner is
     std::string reason;
     int64_t frames = 0;
@@ -461,12 +460,12 @@ public:
         const auto wall = std::chrono::steady_clock::now() - wallStart;
         nlohmann::ordered_json json;
         if (summary) {
-            json = {{"winner", summary->winner},
-                    {"localPlayer", summary->localPlayer},
-                    {"reason", summary->reason},
-                    {"frames", summary->frames},
-                    {"destructionPoints", summary->destructionPoints},
-                    {"finalHash", summary->finalHash}};
+            if (!summary->winner.empty()) json["winner"] = summary->winner;
+            json["localPlayer"] = summary->localPlayer;
+            json["reason"] = summary->reason;
+            json["frames"] = summary->frames;
+            json["destructionPoints"] = summary->destructionPoints;
+            json["finalHash"] = summary->finalHash;
         } else {
             // Closed before the battle ended: what the run has, the battle so far if one ran.
             json["reason"] = "Closed";
@@ -518,7 +517,13 @@ private:
                 GameCoordinator* coordinator = GameCoordinator::instance(engine);
                 GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
                 if (!context) {
-                    // Over and left through its end screen: on the way back to the menu.
+                    if (!summary && battleSoFar_) {
+                        // Left before its end (the trainer's exit menu): the run ends with it.
+                        summary = *battleSoFar_;
+                        summary->winner.clear();
+                        summary->reason = "Left";
+                    }
+                    // Over, or left: on the way back to the menu.
                     if (summary) phase_ = Phase::Leaving;
                     // A battle that could not be built goes back to the menu on its own.
                     else if (master && master->okToLoadBattle && !coordinator) phase_ = Phase::Menu;
@@ -532,23 +537,19 @@ private:
                         bots_ = context;
                     }
                 if (!context->score.gameComplete) {
-                    if (options_.window) battleSoFar_ = Summarize(*context);
+                    battleSoFar_ = Summarize(*context);
                     if (options_.realtime) ShowProgress(*context);
                     return false;
                 }
-                if (!summary) {
-                    summary = Summarize(*context);
-                    endedAt_ = engine.time().UnscaledNow();
-                }
+                if (!summary) summary = Summarize(*context);
+                // A person in the window reads the end screen and leaves through its close button.
+                if (options_.window && !options_.autoplay) return false;
                 // The end screen comes at once in a local battle, with the match reward from the
                 // server in a relay battle; the run leaves through it.
                 const auto* hud = pmc ? dynamic_cast<const Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
                 const bool endScreen = hud ? hud->EndGameShown()
                                            : !dynamic_cast<Game::BattleRelayGameCoordinator*>(coordinator);
                 if (!endScreen) return false;
-                // A person in the window reads the outcome before the run presses the button.
-                if (options_.window && !options_.autoplay && engine.time().UnscaledNow() - endedAt_ < kEndScreenSeconds)
-                    return false;
                 coordinator->LeaveBattle();
                 phase_ = Phase::Leaving;
                 return false;
@@ -572,8 +573,7 @@ private:
     const GameSimulationContext* bots_ = nullptr;
     const GameSimulationContext* progressOf_ = nullptr;
     int64_t nextProgressFrame_ = 0;
-    double endedAt_ = 0;   // the real time at which the battle was over
-    std::optional<Summary> battleSoFar_;   // window runs: the battle as it stands, for a close
+    std::optional<Summary> battleSoFar_;   // the battle as it stands, for a close or a leave
     std::optional<Platform::NativeAlert> lastAlert_;
 };
 

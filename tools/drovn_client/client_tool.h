@@ -13,8 +13,10 @@
 // end, 2 for bad arguments.
 //
 // With --window the same run happens in a portrait window paced to the application's frame
-// rate: the alerts are drawn and wait for a click, and closing the window quits through the
-// application's quit path and prints what the run has (exit 0). Without a display (DISPLAY and
+// rate: the alerts are drawn and wait for a click, the end screen stays until its close button is
+// pressed (with --autoplay the run leaves through it at once, as headless), a battle left through
+// the trainer's exit menu ends the run with reason "Left" and no winner, and closing the window
+// quits through the application's quit path and prints what the run has (exit 0). Without a display (DISPLAY and
 // WAYLAND_DISPLAY unset while SDL_VIDEODRIVER names no driver, or SDL cannot open a window) it
 // exits 2 with one line naming the headless form. SDL_VIDEODRIVER=dummy runs the window on SDL's
 // dummy driver: everything is drawn, nothing is shown (tests, machines without a display).

@@ -11,6 +11,7 @@
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -25,8 +26,11 @@ void CardUI::LoadCardUI(int32_t card, const SDD::CardRule* rule, GameSimulationC
     cardRule = rule;
     context = gameContext;
     if (!isPlaying) {
+        // The face names the card beside its cost.
+        if (SpriteManager* sprites = SpriteManager::instance(engine()))
+            sprites->SetCardArt(card, cardArt.get(), context && context->IsCardBoosted(playerId, card));
         if (manaCostText) manaCostText->SetText(std::to_string(GetManaCost()));
-        if (titleText) titleText->SetText(rule ? std::to_string(card) : std::string());
+        if (titleText) titleText->SetText(rule ? HudSupport::CardTitle(engine(), card) : std::string());
         SetTitleVisible(false);
     }
     if (cardEffectIcon) {

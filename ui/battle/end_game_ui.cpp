@@ -88,10 +88,13 @@ void EndGameUI::FillBanner(const SDD::PlayerProfile* profile, Platform::Text* na
                            Platform::Image* flag, Platform::RectTransform* plate) {
     if (!profile) return;
     Platform::Engine& app = engine();
+    // A key the texts lack reads as itself, and a player without a name (an offline record) as
+    // one not yet named: "YOU", never a blank banner.
     const auto localize = [&app](std::string_view key) {
-        return Platform::Localization::Of(app).Get(key);
+        const std::string& text = Platform::Localization::Of(app).Get(key);
+        return text.empty() ? std::string(key) : text;
     };
-    if (name) name->SetText(profile->GetDisplayName(localize).value_or(""));
+    if (name) name->SetText(profile->GetDisplayName(localize).value_or(localize("YOU")));
     SpriteManager* sprites = SpriteManager::instance(app);
     if (profile->ClanID) {
         if (clan) clan->SetText(profile->ClanName.value_or(""));

@@ -190,7 +190,8 @@ public:
     int32_t DisplayedCardIndex = -1;
     bool WaitingForCardToBePlayed = false;
     bool pauseSpawn = false;
-    bool playfieldClickDown = false, playfieldClickUp = false, playfieldClick = false;
+    // (playfieldClickDown and playfieldClick are the seam's own members: the battle cameras read them.)
+    bool playfieldClickUp = false;
     float buttonPressTimeout = 0.2f;
     float buttonPressStartTime = std::numeric_limits<float>::lowest();
     bool frontEnemyTowerDown = false, backEnemyTowerDown = false, frontOwnTowerDown = false,

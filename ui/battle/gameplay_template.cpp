@@ -22,6 +22,7 @@
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/battle/surrender_template.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/motion_behaviours.h"
 
@@ -229,6 +230,8 @@ Node InGame(const GameplayLayout& l) {
                            .Hits(false)
                            .Active(false)
                            .Bind(&H::inputIcon));
+    // Giving the battle up, where the match rules offer it.
+    children.push_back(SurrenderMenu());
     // The hand: three cards side by side above the four troop buttons.
     children.push_back(At("Hand", Anchor::Bottom, Anchor::Bottom, {0, l.handBaseY}, {3 * l.cardSpacing, l.cardHeight})
                            .Children(Card(l, 0), Card(l, 1), Card(l, 2)));

@@ -1,10 +1,15 @@
 #pragma once
 // Small helpers shared by the battle display's source files.
 
+#include <cstdint>
+#include <string>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/render/camera.h"
+#include "platform/text/localization.h"
 #include "presentation/battle_presentation.h"
+#include "rules/names.h"
 #include "rules/shared_enums.h"
 
 namespace Quarrystone::Drovn::Game::HudSupport {
@@ -19,6 +24,16 @@ inline Platform::Camera* ViewOf(const Platform::Ref<DrovnCameraControl>& control
     if (!control) return nullptr;
     if (Platform::Camera* view = control->theCamera.get()) return view;
     return control->object().FindInChildren<Platform::Camera>();
+}
+
+// A card's title: the localized text of its name key, its name where the texts have none, its id
+// outside the name table.
+inline std::string CardTitle(Platform::Engine& engine, int32_t cardId) {
+    const auto& names = SharedDataDefinitions::Names::CardNames;
+    if (cardId < 0 || static_cast<size_t>(cardId) >= names.size()) return std::to_string(cardId);
+    const std::string name(names[static_cast<size_t>(cardId)]);
+    const std::string& text = Platform::Localization::Of(engine).Get(name + "_Name");
+    return text.empty() ? name : text;
 }
 
 // Whether a card of these bounds may land only in its playable zone.

@@ -7,8 +7,8 @@
 #include "platform/text/localization.h"
 #include "platform/tween/tween.h"
 #include "presentation/tutorial.h"
-#include "rules/names.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -30,13 +30,6 @@ std::string OpponentLevelText(Platform::Engine& engine, int32_t shownLevel) {
     return std::to_string(shownLevel);
 }
 
-std::string OpponentCardName(Platform::Engine& engine, int32_t cardId) {
-    if (cardId < 0 || static_cast<size_t>(cardId) >= SDD::Names::CardNames.size()) return std::to_string(cardId);
-    const std::string key = std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) + "_Name";
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) : text;
-}
-
 const SDD::PublicDeck* OpponentDeckOf(const GameSimulationContext* context, int32_t player) {
     if (!context || player < 0 || player > 1 || !context->playerProfiles[player]) return nullptr;
     const auto& deck = context->playerProfiles[player]->ActiveDeck;
@@ -51,7 +44,7 @@ void OpponentCardUI::InitializeUI(int32_t cardId, int32_t opponentPlayerId, Game
                                   GameplayHud* hub) {
     gameUI = hub ? Platform::Ref<GameplayHud>(*hub) : Platform::Ref<GameplayHud>();
     const SDD::CardRule* rule = context && context->ruleset ? context->ruleset->GetCardRule(cardId) : nullptr;
-    if (displayName) displayName->SetText(OpponentCardName(engine(), rule ? rule->CardId : cardId));
+    if (displayName) displayName->SetText(HudSupport::CardTitle(engine(), rule ? rule->CardId : cardId));
     const int32_t cost = context && context->battleServices.cardFactory
                              ? context->battleServices.cardFactory->GetCardManaCost(cardId, opponentPlayerId)
                              : (rule ? rule->ManaCost : 0);

@@ -15,6 +15,7 @@
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -40,6 +41,9 @@ void SpawnUnitButton::Initialize(int32_t unit, ICommandForwarder* forwarder, int
                    ? context->battleServices.cardFactory->GetCardManaCost(unitId, player)
                    : 0;
     if (manaCostText) manaCostText->SetText(std::to_string(manaCost));
+    // The troop's face, naming it beside its cost.
+    if (SpriteManager* sprites = SpriteManager::instance(engine()))
+        sprites->SetCardArt(unitId, portrait.get(), context && context->IsCardBoosted(player, unitId));
     if (context && context->battleServices.manaManager) {
         const ManaManager& mana = *context->battleServices.manaManager;
         const bool affordable =

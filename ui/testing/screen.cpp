@@ -247,6 +247,16 @@ void Screen::Type(std::string_view text) {
     Step(1);
 }
 
+void Screen::TapKey(Platform::KeyCode key) {
+    if (input_) {
+        input_->KeyTap(key);
+    } else {
+        PushKey(true, key);
+        PushKey(false, key);
+    }
+    Step(1);
+}
+
 void Screen::RequireWindow(const char* what) const {
     if (!window_) throw std::logic_error(std::string(what) + " needs the window: nothing is drawn headless");
 }
@@ -311,6 +321,19 @@ void Screen::PushWindowEvent(int sdlWindowEvent) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = static_cast<Uint8>(sdlWindowEvent);
     e.window.windowID = window_->WindowId();
+    SDL_PushEvent(&e);
+}
+
+void Screen::PushKey(bool down, Platform::KeyCode key) {
+    RequireWindow("PushKey");
+    // Below 128 a key's code is the character it types, as SDL's own codes are.
+    const int code = static_cast<int>(key);
+    if (code <= 0 || code >= 128) throw std::logic_error("PushKey takes Escape and the keys that type a character");
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window_->WindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDL_Keycode>(code);
     SDL_PushEvent(&e);
 }
 

@@ -43,6 +43,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Platform {
@@ -126,6 +127,9 @@ public:
     void Drag(std::string_view path, glm::vec2 by, int frames = 4);
     void DragAt(glm::vec2 from, glm::vec2 to, int frames = 4);
     void Type(std::string_view text);                // to the selected field, in one frame
+    // A key pressed and released between two frames (a tap of a phone's back key), then one frame.
+    // The window takes the keys that type a character and Escape.
+    void TapKey(Platform::KeyCode key);
     glm::vec2 PointerPosition() const noexcept { return pointer_; }
 
     // Pixels: the window only (they fail headless, which draws nothing).
@@ -141,6 +145,7 @@ public:
     void PushMouseMove(glm::vec2 point, bool held = false);
     void PushWindowEvent(int sdlWindowEvent);
     void PushText(std::string_view text);
+    void PushKey(bool down, Platform::KeyCode key);
 
 private:
     void RequireWindow(const char* what) const;

@@ -69,7 +69,9 @@ private:
         if (node.anchors_) r.SetAnchors(node.anchorMin_, node.anchorMax_);
         if (node.pivot_) r.SetPivot(node.pivotValue_);
         if (node.size_) r.SetSizeDelta(node.sizeValue_);
-        if (node.position_) r.SetAnchoredPosition(node.positionValue_);
+        // At its anchors unless told otherwise: a new child sits at its parent's origin, which
+        // lies off the anchors under a parent whose pivot is not its centre.
+        r.SetAnchoredPosition(node.position_ ? node.positionValue_ : glm::vec2(0.0f));
         if (node.offsets_) {
             r.SetOffsetMin(node.offsetMin_);
             r.SetOffsetMax(node.offsetMax_);

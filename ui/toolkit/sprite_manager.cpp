@@ -272,7 +272,13 @@ Platform::Prefab PlaceholderChestTemplate(std::string name, glm::vec2 size) {
 
 SpriteManager& BuildSpriteManager(Platform::GameObject& root, const SpriteArtLayout& layout) {
     SpriteManager& m = root.Add<SpriteManager>();
-    for (int id = 0; id < layout.cards; ++id) m.cardSprites.push_back("cards/Card" + std::to_string(id) + "/-1");
+    const int cards = std::max(layout.cards, static_cast<int>(layout.cardNames.size()));
+    for (int id = 0; id < cards; ++id) {
+        const auto i = static_cast<size_t>(id);
+        std::string name = i < layout.cardNames.size() ? layout.cardNames[i] : "Card" + std::to_string(id);
+        std::replace(name.begin(), name.end(), '/', ' ');   // the path's separator
+        m.cardSprites.push_back("cards/" + name + "/-1");
+    }
     m.cardOfTheDayBorderPrefab = CardOfTheDayBorderTemplate();
     m.universalCardBG = "cards/Universal/-1";
     m.universalCardFrame = "frames/universal";

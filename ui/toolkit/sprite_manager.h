@@ -163,6 +163,9 @@ private:
 // The registry's numbers: how many placeholder entries each list gets.
 struct SpriteArtLayout {
     int cards = 64;
+    // The name each card's face shows, by card id ("Card" and the id past its end); the list of
+    // faces is as long as the longer of the two.
+    std::vector<std::string> cardNames;
     int rarities = 5;
     int chests = 8;
     int prestigeTiers = 4;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "battle/units/capture_points/capture_point_effect.h"
+#include "battle/view/capture_point_visuals_switch.h"
 #include "battle/simulation/command_forwarder.h"
 #include "battle/simulation/deck_dealer.h"
 #include "battle/base/game_constants.h"
@@ -216,6 +217,7 @@ void TutorialBot::ApplyDamage() {
         const auto& stats = context.services.unitFactory->GetUnitStatForTutorial(kHalvedBotUnit, 1);
         if (!stats || !stats->lifeStat) throw InvalidOperationException("TutorialBot: unit 55 has no life stats");
         stats->lifeStat->maxHealth /= 2;
+        ShowCapturePointVisuals(true);
     } else if (tutorialIndex == 0) {
         Halve(*context.battlefield.castleUnits[1]);
         for (Unit* unit : botUnits) {
@@ -234,7 +236,12 @@ void TutorialBot::ApplyDamage() {
             effect->maxOccupants = 0;
         }
         context.playZones.capturePointChanged[0] = true;
+        ShowCapturePointVisuals(false);
     }
+}
+
+void TutorialBot::ShowCapturePointVisuals(bool shown) const {
+    if (ICapturePointVisualsSwitch* visuals = context.services.capturePointVisuals) visuals->SetVisualizersDisabled(!shown);
 }
 
 void TutorialBot::ThinkFrame() {

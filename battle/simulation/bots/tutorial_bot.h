@@ -56,6 +56,8 @@ protected:
 private:
     // Weakens the bot's buildings once, in its first frame.
     void ApplyDamage();
+    // The capture points' visuals, where the battle's scene has a switch for them.
+    void ShowCapturePointVisuals(bool shown) const;
     void CarryOut(const PlannedAction& action);
     PlannedAction& NewAction(int32_t delay, NextActionType type, int32_t index,
                              Vector2Fixed position = Vector2Fixed::Zero);

@@ -25,7 +25,10 @@ struct AudioManagerLook {
                                                 "ProjectileHit", "ShellExplode", "GrenadeThrow", "GrenadeExplode",
                                                 // the battle ambience's (BattleAmbienceLook)
                                                 "BattleAmbience", "BattleNoiseSmall", "BattleNoiseMedium",
-                                                "BattleNoiseLarge"};
+                                                "BattleNoiseLarge",
+                                                // the opening gates' and the end screen's
+                                                "Gates", "EndGame", "TowerShieldBlue", "TowerShieldRed",
+                                                "CastleShieldBlue", "CastleShieldRed", "Victory", "Defeat", "Draw"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";

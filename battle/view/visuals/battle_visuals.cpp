@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "battle/view/visuals/projectiles/projectile_templates.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/game_coordinator.h"
@@ -35,7 +36,7 @@ void AddBattlefieldGround(Platform::GameObject& root, const BattleVisualsLook& l
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look) {
     std::vector<Platform::Prefab> unitTemplates = UnitVisualizerTemplates(static_cast<size_t>(std::max(look.unitIds, 1)), look.unit);
     std::vector<Platform::Prefab> effectTemplates = UnitEffectVisualizerTemplates();
-    return Toolkit::PrefabOf(Toolkit::Node("").With<UnitVisualizerFactory>().Configure<UnitVisualizerFactory>(
+    return Toolkit::PrefabOf(Toolkit::Node("").With<UnitVisualizerFactory>().With<CapturePointVisualsSwitch>().Configure<UnitVisualizerFactory>(
         [unitTemplates, effectTemplates](UnitVisualizerFactory& units) {
             units.unitVisualizers = unitTemplates;   // none for id 0: no unit has it
             units.unitEffectVisualizers = effectTemplates;

@@ -49,7 +49,7 @@ struct BattleVisuals {
 
 // The templates of a battle scene's roots, as the program's kit hands them to the scene assembly:
 // the unit visualizer factory with a unit template for ids 1 ... unitIds - 1 and one for every
-// unit effect id; the projectile and spell factories that draw nothing (the battle's own are
+// unit effect id, and beside it the capture points' visuals switch; the projectile and spell factories that draw nothing (the battle's own are
 // ProjectileVisualizerFactoryTemplate and Visuals::SpellVisualizerFactoryTemplate); the camera
 // rigs (DrovnCameraRig); the battlefield's ground.
 Platform::Prefab UnitVisualizerFactoryTemplate(const BattleVisualsLook& look = {});

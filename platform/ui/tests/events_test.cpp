@@ -379,5 +379,25 @@ TEST_F(Events, RawInputHoldsForTheWholeFrame) {
     EXPECT_EQ(ui.input().MousePosition(), glm::vec2(20, 10));
 }
 
+// A key tapped between two frames (a phone's back key, a key sent by another program) is held in
+// the frame it went down and comes up in the next; one that goes down, up and down again between two
+// frames stays held.
+TEST_F(Events, AKeyTappedBetweenTwoFramesIsHeldForItsDownFrame) {
+    using K = InputEvent::Kind;
+    InputProbe& probe = eng.engine().CreateObject("Probe").Add<InputProbe>();
+    eng.Step();
+    probe.frames.clear();
+    const auto key = [](K kind) { return InputEvent{.kind = kind, .key = KeyCode::Escape}; };
+    ui.input().Script({key(K::KeyDown), key(K::KeyUp)});
+    ui.input().Script({});
+    ui.input().Script({key(K::KeyDown), key(K::KeyUp), key(K::KeyDown)});
+    ui.input().Script({});
+    ui.input().Script({key(K::KeyUp)});
+    ui.input().Script({});
+    eng.Step(6);
+    const std::vector<std::string> expected = {"escDown esc", "escUp", "escDown esc", "esc", "escUp", ""};
+    EXPECT_EQ(probe.frames, expected);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

@@ -16,8 +16,21 @@
 #include <random>
 #include <sstream>
 
+#include "app/headless/headless_client_kit.h"
+#include "battle/view/visuals/audio_template.h"
+#include "platform/backends/headless/headless_engine.h"
+#include "rules/json/record.h"
+#include "rules/names.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_replay/replay_tool.h"
+#include "ui/battle/battle_clock.h"
+#include "ui/battle/end_game_ui.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_template.h"
+#include "ui/battle/rune_activation_ui.h"
+#include "ui/battle/spawn_unit_button.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -92,6 +105,9 @@ TEST(ClientToolTest, TwoOfflineRunsWithOneSeedPlayTheSameBattleAndAskNoServer) {
     EXPECT_EQ(one["frames"], two["frames"]);
     EXPECT_EQ(one["destructionPoints"], two["destructionPoints"]);
     EXPECT_EQ(server.RequestCount(), 0u);
+    // Every sound it played was there, every card it drew had a face.
+    for (const char* missing : {"but it was not found", "outside cardSprites"})
+        EXPECT_EQ(a.err.find(missing), std::string::npos) << a.err;
     // The demo record of player 1 was kept in each data folder.
     EXPECT_TRUE(fs::exists(first.path / "prefs.db"));
 
@@ -105,6 +121,49 @@ TEST(ClientToolTest, TwoOfflineRunsWithOneSeedPlayTheSameBattleAndAskNoServer) {
     ASSERT_EQ(idle.code, kClientExitRun) << idle.err;
     EXPECT_NE(nlohmann::json::parse(idle.out)["finalHash"], one["finalHash"]);
     EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// What the client draws and plays has placeholders: a card face for every card of the bundled
+// rules, naming it, and a tone for every sound the battle display and its end screen play.
+TEST(ClientToolTest, EveryBundledCardHasAFaceAndEverySoundTheBattleDisplayPlaysIsBundled) {
+    Platform::HeadlessEngine eng(Platform::HeadlessConfig{});
+    Platform::Engine& engine = eng.engine();
+    Platform::GameObject& spritesRoot = engine.CreateObject("SpriteManager");
+    Game::HeadlessClientKit().spriteManager(spritesRoot);
+    const Game::SpriteManager& sprites = *spritesRoot.Find<Game::SpriteManager>();
+    std::ifstream rulesFile(BundledDataDirectory() / "rules" / "battle_rules.json");
+    const nlohmann::json rules = nlohmann::json::parse(rulesFile);
+    ASSERT_FALSE(rules["Cards"].empty());
+    for (const nlohmann::json& card : rules["Cards"]) {
+        const int32_t id = card["CardId"].get<int32_t>();
+        SCOPED_TRACE(id);
+        ASSERT_GE(id, 0);
+        ASSERT_LT(static_cast<size_t>(id), sprites.cardSprites.size());
+        ASSERT_LT(static_cast<size_t>(id), SharedDataDefinitions::Names::CardNames.size());
+        EXPECT_EQ(sprites.cardSprites[static_cast<size_t>(id)],
+                  "cards/" + std::string(SharedDataDefinitions::Names::CardNames[static_cast<size_t>(id)]) + "/-1");
+    }
+
+    const Game::Visuals::AudioManagerLook look;
+    std::vector<std::string> bundled = look.interfaceSounds;
+    for (const std::string& music : {look.mainMenuMusic, look.inGameMusic, look.victoryMusic, look.defeatMusic, look.victoryCheer})
+        bundled.push_back(music);
+    Game::GameplayHud& hud = *engine.Instantiate(Game::GameplayTemplate()).Find<Game::GameplayHud>();
+    Game::EndGameUI& end = *engine.Instantiate(hud.endGameUITemplate).Find<Game::EndGameUI>();
+    std::vector<std::string> played = {hud.playCardSfx, hud.stageCardSfx, hud.unstageCardSfx, hud.discardCardSfx,
+                                       hud.drawCardSfx, hud.unitSpawnSuccessSfx, hud.unitSpawnFailedSfx,
+                                       hud.battleClock->gatesSfx, end.endGameSound, end.towerShieldBlueSound,
+                                       end.towerShieldRedSound, end.castleShieldBlueSound, end.castleShieldRedSound,
+                                       end.victorySound, end.defeatSound, end.drawSound};
+    for (const auto& button : hud.spawnButtons) {
+        played.push_back(button->playedSfx);
+        played.push_back(button->failedSfx);
+    }
+    for (const Game::RuneActivationUI* rune : {hud.playerRune.get(), hud.opponentRune.get()}) {
+        ASSERT_NE(rune, nullptr);
+        played.insert(played.end(), {rune->runeAvailableSound, rune->activationStartSound, rune->activationHitSound});
+    }
+    for (const std::string& name : played) EXPECT_NE(std::find(bundled.begin(), bundled.end(), name), bundled.end()) << name;
 }
 
 TEST(ClientToolTest, ASecondRunOnOneDataFolderPlaysFromTheKeptRecord) {

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/game_master.h"
+#include "battle/view/visuals/camera/drovn_camera_control.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/mana_manager.h"
 #include "coordinators/game/game_coordinator.h"
@@ -31,6 +32,8 @@
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "ui/battle/card_ui.h"
+#include "ui/battle/battle_controls.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/spawn_unit_button.h"
 
@@ -189,15 +192,78 @@ void PushMouse(Platform::SdlEngine& window, Uint32 type, glm::vec2 at) {
     SDL_PushEvent(&e);
 }
 
+// The mouse moving to a point with its left button held.
+void PushHeldMouseMove(Platform::SdlEngine& window, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window.WindowId();
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = window.PixelSize().y - static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
 glm::vec2 Centre(Platform::RectTransform& rect) {
     const auto c = rect.WorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-// Played by hand in the window: the battle display is drawn, a click on a troop button and a drag
-// of a hand card each reach the battle as the player's action, with their sounds and the battle's
-// music; once the battle is over (the player gives up) and its end screen is up, leaving through
-// it ends the run with the battle's summary.
+// A key pressed and released between two frames, as a tap of a phone's back key comes.
+void TapKey(Platform::SdlEngine& window, SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = window.WindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+}
+
+Game::GameplayHud* HudOf(Platform::Engine& engine) {
+    Game::GameMaster* master = Game::GameMaster::instance(engine);
+    return master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+}
+
+// The end screen of the battle, once it is up.
+Game::EndGameUI* EndScreenOf(Platform::Engine& engine) {
+    Game::GameplayHud* hud = HudOf(engine);
+    return hud && hud->EndGameShown() ? hud->endGameUI->Find<Game::EndGameUI>() : nullptr;
+}
+
+// The end screen's close button, once its sequence has shown it whole.
+bool CloseButtonShown(const Game::EndGameUI& screen) {
+    return screen.closeButtonGroup && screen.closeButtonGroup->object().ActiveInHierarchy() &&
+           screen.closeButtonGroup->alpha >= 1.0f;
+}
+
+// Clicks the end screen's close button as soon as the button is shown whole, as a player would: the
+// press in one frame, the release in the next.
+struct EndScreenCloser {
+    enum class Stage { Waiting, Pressed, Clicked } stage = Stage::Waiting;
+    glm::vec2 at{};
+    // After each frame; true once the click is pushed whole.
+    bool Frame(Platform::SdlEngine& window) {
+        switch (stage) {
+            case Stage::Waiting: {
+                Game::EndGameUI* screen = EndScreenOf(window.engine());
+                if (!screen || !CloseButtonShown(*screen)) return false;
+                at = Centre(*screen->closeButtonGroup->object().Find<Platform::RectTransform>());
+                PushMouse(window, SDL_MOUSEMOTION, at);
+                PushMouse(window, SDL_MOUSEBUTTONDOWN, at);
+                stage = Stage::Pressed;
+                return false;
+            }
+            case Stage::Pressed:
+                PushMouse(window, SDL_MOUSEBUTTONUP, at);
+                stage = Stage::Clicked;
+                return true;
+            case Stage::Clicked: return true;
+        }
+        return true;
+    }
+};
+
 TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughItsEndScreen) {
     TempFolder data;
     ClientOptions options = Options(data.path, 9, true);
@@ -211,6 +277,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
     bool drawn = false;
     std::vector<SharedDataDefinitions::GameAction> played;
     std::vector<const Game::GameSimulationContext*> battles;
+    EndScreenCloser closer;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Platform::Engine& engine = window.engine();
         auto* trainer = dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(engine));
@@ -267,14 +334,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
             }
             case Step::Dragged:
                 if (frames <= 8) {
-                    SDL_Event e{};
-                    const glm::vec2 at = from + (to - from) * (static_cast<float>(frames) / 8.0f);
-                    e.type = SDL_MOUSEMOTION;
-                    e.motion.windowID = window.WindowId();
-                    e.motion.state = SDL_BUTTON_LMASK;
-                    e.motion.x = static_cast<int>(at.x);
-                    e.motion.y = window.PixelSize().y - static_cast<int>(at.y);
-                    SDL_PushEvent(&e);
+                    PushHeldMouseMove(window, from + (to - from) * (static_cast<float>(frames) / 8.0f));
                     return;
                 }
                 if (frames == 9) PushMouse(window, SDL_MOUSEBUTTONUP, to);
@@ -289,15 +349,14 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
                 step = Step::EndScreen;
                 return;
             case Step::EndScreen:
-                // The end screen's close, a second after it came up (before the run's own).
-                if (frames < 20) return;
+                // The end screen's close button, once its sequence has shown it.
+                if (!closer.Frame(window)) return;
                 for (const std::string& clip : Platform::AudioSystem::Of(engine).recorder().Clips(
                          Platform::AudioRecord::Kind::OneShot))
                     sounds.push_back(clip);
                 for (const std::string& clip :
                      Platform::AudioSystem::Of(engine).recorder().Clips(Platform::AudioRecord::Kind::Play))
                     sounds.push_back(clip);
-                trainer->LeaveBattle();
                 step = Step::Left;
                 return;
             case Step::Left:
@@ -321,31 +380,183 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
 }
 
-// Played by hand and left alone at its end, the battle's outcome shows for three seconds (60
-// frames of 50 ms) before the run leaves through the end screen.
-TEST_F(ClientWindowTest, PlayedByHandTheOutcomeShowsForThreeSecondsBeforeTheRunLeaves) {
+// Played by hand, the end screen reads the outcome and stays, however long the player looks at
+// it, until its close button is pressed; then the run ends with the battle's summary.
+TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilItsCloseButton) {
     TempFolder data;
     ClientOptions options = Options(data.path, 4, true);
     options.autoplay = false;
     bool gaveUp = false;
     int framesShown = 0;
+    std::string outcome, playerName, opponentName;
+    EndScreenCloser closer;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
-        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
+        Game::GameplayHud* hud = HudOf(window.engine());
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
         if (!gaveUp && hud && context && context->score.gameRunning) {
             hud->ActivateSurrender();
             gaveUp = true;
         }
-        if (hud && hud->EndGameShown() && context) ++framesShown;
+        Game::EndGameUI* screen = EndScreenOf(window.engine());
+        if (!screen || !context) return;
+        // Twenty seconds of the close button shown, then the player presses it.
+        if (CloseButtonShown(*screen) && ++framesShown < 400) return;
+        if (closer.stage == EndScreenCloser::Stage::Waiting) {
+            outcome = screen->outcomeLabel->text();
+            playerName = screen->playerNameLabel->text();
+            opponentName = screen->opponentNameLabel->text();
+        }
+        closer.Frame(window);
     };
     const Outcome run = Run(options);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
     EXPECT_TRUE(gaveUp);
+    EXPECT_EQ(closer.stage, EndScreenCloser::Stage::Clicked);
+    EXPECT_GE(framesShown, 400) << "the run waited for the close button";
+    EXPECT_EQ(outcome, "Defeat");
+    EXPECT_FALSE(playerName.empty()) << "both banners name their player";
+    EXPECT_FALSE(opponentName.empty());
     EXPECT_EQ(run.summary["winner"], "Player1");
-    EXPECT_GE(framesShown, 59);
-    EXPECT_LE(framesShown, 62);
+    EXPECT_EQ(run.summary["reason"], "GameComplete");
+    // The gates, the battle and the whole end screen played no sound that is not there and drew
+    // no card without a face.
+    for (const char* missing : {"but it was not found", "outside cardSprites"})
+        EXPECT_EQ(run.err.find(missing), std::string::npos) << run.err;
+}
+
+// The battle opens on the player's own castle, the opening play zone (from the castle to the
+// start line) above the hand; in the client's own battle display a mouse drag on the field moves
+// the main camera's rig so that the grabbed ground point stays under the pointer: by the grabbed
+// point's z less the z of the ground under the pointer.
+TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 6, true);
+    options.autoplay = false;
+    enum class Step { Settle, Press, Hold, Check, GiveUp, Close } step = Step::Settle;
+    float lastZ = 0, expectedZ = 0, movedZ = 0, startZ = 0;
+    glm::vec3 grabbed{};
+    glm::vec2 grabbedOnScreen{}, from{}, to{};
+    glm::vec3 castleTop{}, startLine{};
+    float handTop = 0;
+    int still = 0;
+    EndScreenCloser closer;
+    const auto rig = [](Platform::Engine& engine) -> Game::EngineDrovnCameraControl* {
+        return dynamic_cast<Game::EngineDrovnCameraControl*>(Game::DrovnCameraControl::drovnCameras(engine)[0].get());
+    };
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Platform::Engine& engine = window.engine();
+        Game::GameplayHud* hud = HudOf(engine);
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        Game::EngineDrovnCameraControl* camera = rig(engine);
+        const glm::vec2 size = window.PixelSize();
+        from = {size.x * 0.5f, size.y * 0.7f};
+        to = {size.x * 0.5f, size.y * 0.55f};
+        const auto ground = [&](glm::vec2 at) { return *camera->theCamera->ScreenPointToGround(at); };
+        switch (step) {
+            case Step::Settle: {
+                if (!hud || !context || !context->score.gameRunning || !camera) return;
+                // The rig has eased to its start pose.
+                const float z = camera->transform().Position().z;
+                still = std::abs(z - lastZ) < 1e-4f ? still + 1 : 0;
+                lastZ = z;
+                if (still < 5) return;
+                castleTop = camera->theCamera->WorldToScreenPoint({0.0f, 5.0f, -70.0f});
+                startLine = camera->theCamera->WorldToScreenPoint({0.0f, 0.0f, -45.0f});
+                for (const auto& card : hud->cardDisplays) {
+                    const auto corners = card->uiTrans->WorldCorners();
+                    for (const glm::vec3& corner : corners) handTop = std::max(handTop, corner.y);
+                }
+                grabbed = ground(from);
+                startZ = z;
+                PushMouse(window, SDL_MOUSEMOTION, from);
+                PushMouse(window, SDL_MOUSEBUTTONDOWN, from);
+                step = Step::Press;
+                return;
+            }
+            case Step::Press: {
+                PushHeldMouseMove(window, to);
+                expectedZ = camera->transform().Position().z + grabbed.z - ground(to).z;
+                step = Step::Hold;
+                return;
+            }
+            case Step::Hold: {
+                movedZ = camera->transform().Position().z;
+                const glm::vec3 p = camera->theCamera->WorldToScreenPoint(grabbed);
+                grabbedOnScreen = {p.x, p.y};
+                PushMouse(window, SDL_MOUSEBUTTONUP, to);
+                step = Step::Check;
+                return;
+            }
+            case Step::Check:
+                hud->ActivateSurrender();
+                step = Step::GiveUp;
+                return;
+            case Step::GiveUp:
+                if (closer.Frame(window)) step = Step::Close;
+                return;
+            case Step::Close: return;
+        }
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    ASSERT_EQ(step, Step::Close);
+    EXPECT_GT(castleTop.y, handTop) << "the own castle shows above the hand";
+    EXPECT_GT(startLine.y, castleTop.y);
+    EXPECT_LT(startLine.y, static_cast<float>(540 * 16 / 9)) << "the start line is inside the window";
+    EXPECT_GT(movedZ, startZ + 1.0f) << "dragging down the screen pushes the view toward the enemy";
+    EXPECT_NEAR(movedZ, expectedZ, 0.05f);
+    EXPECT_NEAR(grabbedOnScreen.x, to.x, 2.0f);
+    EXPECT_NEAR(grabbedOnScreen.y, to.y, 2.0f);
+}
+
+// The trainer's exit menu by the phone's back key, each press a tap that comes and goes between
+// two frames: the first opens the menu, the second (once it is open) leaves the battle, and the
+// run ends there, its summary naming the reason, rather than entering a new battle.
+TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleWhichEndsTheRun) {
+    TempFolder data;
+    ClientOptions options = Options(data.path, 8, true);
+    options.autoplay = false;
+    enum class Step { Wait, Opening, Open, Left } step = Step::Wait;
+    std::vector<const Game::GameSimulationContext*> battles;
+    int64_t leftAt = -1;
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        Platform::Engine& engine = window.engine();
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
+        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+        if (context && (battles.empty() || battles.back() != context)) battles.push_back(context);
+        auto* controls = dynamic_cast<Game::TrainerControls*>(Game::TrainerControlUI::instance(engine));
+        switch (step) {
+            case Step::Wait:
+                if (!context || context->lockstepSimulation->SimulationFrame() < 100 || !controls ||
+                    !controls->uiDisabler->ActiveInHierarchy())
+                    return;
+                TapKey(window, SDLK_ESCAPE);
+                step = Step::Opening;
+                return;
+            case Step::Opening:
+                ASSERT_NE(controls->exitMenuExpander->retractState(), Game::ExpandingMenuUI::AnimState::Begin)
+                    << "a tap opens the menu";
+                if (controls->exitMenuExpander->retractState() != Game::ExpandingMenuUI::AnimState::Delaying) return;
+                leftAt = context->lockstepSimulation->SimulationFrame();
+                TapKey(window, SDLK_ESCAPE);
+                step = Step::Open;
+                return;
+            case Step::Open:
+                if (!context) step = Step::Left;
+                return;
+            case Step::Left: return;
+        }
+    };
+    const Outcome run = Run(options);
+    ASSERT_EQ(run.code, kClientExitRun) << run.err;
+    EXPECT_EQ(step, Step::Left);
+    EXPECT_EQ(battles.size(), 1u) << "no new battle after the exit";
+    EXPECT_EQ(run.summary["reason"], "Left");
+    EXPECT_FALSE(run.summary.contains("winner"));
+    EXPECT_GE(run.summary["frames"].get<int64_t>(), leftAt);
+    EXPECT_TRUE(run.summary.contains("finalHash"));
 }
 
 // Each case plays two battles in the window; as tests of their own they run side by side.

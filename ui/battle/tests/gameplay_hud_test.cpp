@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "battle/simulation/card_factory.h"
@@ -187,11 +188,22 @@ TEST_F(HudBattleTest, AQuickFlickAndADropInTheBottomOfTheScreenCancel) {
     EXPECT_TRUE(PlayerActions().empty());
     EXPECT_FALSE(card.isStaged);
     EXPECT_EQ(hud->DisplayedCardIndex, -1);
-    // Released in the lowest 18 % of the screen after a long drag.
-    MouseDrag(start, start + glm::vec2(300.0f, 400.0f), 8);
-    MouseDrag(start, {start.x + 300.0f, 0.1f * 1920.0f}, 8);
+    // A long drag out over the field that comes back down and is released in the lowest 18 % of
+    // the screen: the card goes back to the hand and nothing is played.
+    const glm::vec2 over = start + glm::vec2(300.0f, 400.0f), bottom{start.x + 300.0f, 0.1f * 1920.0f};
+    Post(InputEvent::Kind::MouseMove, start);
+    Post(InputEvent::Kind::MouseDown, start);
+    eng.Step(1);
+    for (const auto& [from, to] : {std::pair{start, over}, std::pair{over, bottom}})
+        for (int i = 1; i <= 8; ++i) {
+            Post(InputEvent::Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
+            eng.Step(1);
+        }
+    Post(InputEvent::Kind::MouseUp, bottom);
     eng.Step(10);
-    EXPECT_LE(PlayerActions().size(), 1u);
+    EXPECT_TRUE(PlayerActions().empty());
+    EXPECT_FALSE(card.isStaged);
+    EXPECT_EQ(hud->DisplayedCardIndex, -1);
 }
 
 TEST_F(HudBattleTest, ATapOnACardThenATapOnTheFieldPlaysIt) {

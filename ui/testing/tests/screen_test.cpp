@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "ui/testing/screen.h"
 #include "ui/toolkit/builder.h"
@@ -82,6 +84,24 @@ TEST_P(ScreenDriver, TypedTextReachesTheSelectedFieldAndReadsBack) {
     EXPECT_EQ(screen.ReadText("Shop/Name/Text"), "Évarist!");
     EXPECT_EQ(screen.ReadText("Buy/Price"), "120");
     EXPECT_THROW(screen.ReadText("Shop/Amount"), std::runtime_error);
+}
+
+// Whether Escape is held, frame by frame.
+class EscapeProbe : public Component {
+public:
+    std::vector<bool> held;
+
+protected:
+    void OnFrame() override { held.push_back(UiSystem::Of(engine()).input().GetKey(KeyCode::Escape)); }
+};
+
+TEST_P(ScreenDriver, AKeyTappedBetweenTwoFramesIsHeldInTheFrameItWentDown) {
+    EscapeProbe& probe = screen.canvas().Add<EscapeProbe>();
+    screen.Step(1);
+    probe.held.clear();
+    screen.TapKey(KeyCode::Escape);
+    screen.Step(1);
+    EXPECT_EQ(probe.held, (std::vector<bool>{true, false}));
 }
 
 TEST_P(ScreenDriver, APathNamesOneNodeOrFails) {

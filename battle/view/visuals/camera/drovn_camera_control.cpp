@@ -283,17 +283,21 @@ Platform::Routine EngineDrovnCameraControl::Shake(float duration, float speed, f
 // ----- the rig -----
 
 namespace {
-// Where each end's rig stands along the field (the other end's turned to face the first).
+// Where each end's rig stands along the field (the other end's turned to face the first): at the
+// centre pose, or `ownCastleInset` inside its own end of the bounds.
 constexpr struct {
-    float mainZ = -20.0f, otherZ = 22.0f;
+    float mainZ = -20.0f, otherZ = 22.0f, ownCastleInset = 4.0f;
 } kRig;
 }  // namespace
 
 Platform::Prefab DrovnCameraRig(bool isMain, const CameraRigLook& look) {
+    // The centre pose, or the own castle in view (the client's battles open on it).
+    const float ownCastle = isMain ? look.boundsZMin + kRig.ownCastleInset : -look.boundsZMin - kRig.ownCastleInset;
+    const float centre = isMain ? kRig.mainZ : kRig.otherZ;
     using Toolkit::Node;
     const glm::quat facing = isMain ? glm::quat(1, 0, 0, 0) : glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0, 1, 0));
     return Toolkit::PrefabOf(Node("")
-        .Position({0.0f, 0.0f, isMain ? kRig.mainZ : kRig.otherZ})
+        .Position({0.0f, 0.0f, look.start == CameraRigLook::Start::OwnCastle ? ownCastle : centre})
         .Rotation(facing)
         .With<EngineDrovnCameraControl>()
         .Configure<EngineDrovnCameraControl>([isMain, look](EngineDrovnCameraControl& control) {

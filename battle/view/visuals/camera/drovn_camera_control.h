@@ -98,10 +98,15 @@ private:
 };
 
 // The rig of one battle camera: the root with its control and the child "Camera" with the camera,
-// pitched down toward a point zViewOffset ahead of the rig; the main one at z -20 looking toward
-// +z, the other at z 22 looking back. Scene data of our own, for a battlefield whose castles
-// stand at z ±70.
+// pitched down toward a point zViewOffset ahead of the rig; the main one looking toward +z, the
+// other looking back. Scene data of our own, for a battlefield whose castles stand at z ±70.
 struct CameraRigLook {
+    // Where a rig starts, at the depths the MoveTo operations use: the field's centre (the main
+    // rig at z -20, the other at 22), or its own castle (boundsZMin + 4, the other's boundsZMax - 4),
+    // from where a player sees the own castle, the back tower and the whole opening play zone
+    // above the hand.
+    enum class Start { Centre, OwnCastle };
+    Start start = Start::Centre;
     float height = 24;          // of the camera above the rig
     float back = 3;             // behind the rig
     float pitch = 55;           // degrees down

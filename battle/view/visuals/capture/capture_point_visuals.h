@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/capture_point_visuals_switch.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
@@ -156,6 +157,15 @@ protected:
 private:
     const GameSimulationContext* context_ = nullptr;
     bool hadCoordinator_ = false;
+};
+
+// The scene's switch of every capture point's visuals, on the unit visualizer factory's object:
+// the battle hands it to the tutorial's scripted opponent.
+class CapturePointVisualsSwitch final : public Platform::Component, public ICapturePointVisualsSwitch {
+public:
+    void SetVisualizersDisabled(bool disabled) override {
+        CapturePointEffectVisualizer::SetVisualizersDisabled(engine(), disabled);
+    }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -16,6 +16,7 @@
 #include "battle/view/visuals/destruction/physics_debris.h"
 #include "battle/view/visuals/object_walk.h"
 #include "battle/view/visuals/units/engine_unit_visualizer.h"
+#include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "coordinators/game/game_coordinator.h"
 #include "presentation/battle_presentation.h"
@@ -257,11 +258,15 @@ void KingdomTowerVisualizer::Initialize(int32_t player) {
     const int32_t side = SideOf(engine(), player);
     if (redTowerEffect) redTowerEffect->SetActive(side == 0);
     if (blueTowerEffect) blueTowerEffect->SetActive(side == 1);
+    // From the coordinator's unit visualizer factory, whichever kind it is; black without one.
     flashColor = {0, 0, 0, 1};
+    const size_t s = side == 0 ? 0 : 1;
     if (GameCoordinator* coordinator = GameCoordinator::instance(engine()))
-        if (Platform::GameObject* factoryObject = coordinator->unitVisualizerFactory.get())
-            if (auto* factory = factoryObject->Find<UnitVisualizerFactory>())
-                flashColor = factory->towerFlashColor[side == 0 ? 0 : 1];
+        if (Platform::GameObject* factoryObject = coordinator->unitVisualizerFactory.get()) {
+            if (auto* factory = factoryObject->Find<UnitVisualizerFactory>()) flashColor = factory->towerFlashColor[s];
+            else if (auto* loading = factoryObject->Find<ResourceLoadingUnitVisualizerFactory>())
+                flashColor = loading->towerFlashColor[s];
+        }
     KingdomBuildingVisualizer::Initialize(player);
 }
 

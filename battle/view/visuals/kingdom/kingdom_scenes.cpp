@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/ambience/battle_ambience.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/destruction/destructible_object.h"
+#include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/destruction/physics_debris.h"
 #include "battle/view/visuals/kingdom/destructible_unit_visualizers.h"
 #include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
@@ -271,6 +273,25 @@ const std::vector<SDD::DestructibleRule>* DestructiblesOf(Platform::Engine& engi
     return fallback && fallback->Destructibles ? &*fallback->Destructibles : nullptr;
 }
 
+// The battlefield's wear: the destruction manager, a pool of decals per type (its particles lie
+// flat on the ground and never die), and the smoke column an explosion may leave.
+void AddWear(Platform::GameObject& wear, const KingdomSceneLook& look) {
+    DestructionManager& manager = wear.Add<DestructionManager>();
+    for (const auto& [name, color] : {std::pair{"ScorchMarks", look.scorchColor}, std::pair{"Craters", look.craterColor}}) {
+        Platform::GameObject& pool = wear.AddChild(name);
+        auto& ps = pool.Add<Platform::ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.emissionEnabled = false;
+        ps.renderMode = Platform::ParticleSystem::RenderMode::HorizontalBillboard;
+        ps.startColor = color;
+        ps.SetMaxParticles(look.decalsPerType);
+        manager.decalPools.emplace_back(pool.Add<DecalPool>());
+    }
+    manager.persistentSmokeTemplate = EffectTemplate("PersistentSmoke", look.smokeColor, 1.5f, true, 4.0f, 3.0f);
+    manager.maxPersistentSmokeCount = look.smokeColumns;
+    manager.physicsBounds = {look.groundHalfWidth, look.groundHalfLength};
+}
+
 }  // namespace
 
 void BuildKingdomScene(Platform::Scene& scene, int32_t kingdom, const SDD::KingdomRule* fallback, const KingdomSceneLook& look) {
@@ -326,6 +347,7 @@ void BuildKingdomScene(Platform::Scene& scene, int32_t kingdom, const SDD::Kingd
                 tracker.destructibleObjects.resize(static_cast<size_t>(rule.objectId) + 1);
             tracker.destructibleObjects[static_cast<size_t>(rule.objectId)] = AddDestructible(destructibles, rule, look);
         }
+    AddWear(root.AddChild("Wear"), look);
     AddMinimapCameras(scene, look);
     AddBattleAmbience(root);
 }

@@ -4,7 +4,8 @@
 // (each a box per damage level in its owner's side colour, with smoke, a destruction burst,
 // muzzle flashes and a few pieces of debris; a tower's clip "Destroy" lets its intact shell fall
 // in on its ruin), the kingdom's destructible scenery at the positions
-// of its battle rules, the scene's fog, the minimap's blocks (on layers of their own) with the
+// of its battle rules, the battlefield's wear (the destruction manager with its scorch mark and
+// crater pools and its smoke columns), the scene's fog, the minimap's blocks (on layers of their own) with the
 // corner cameras that alone draw them, the battle ambience's zones (ambience/battle_ambience.h),
 // and the asset tracker at the scene's first root.
 //
@@ -65,6 +66,11 @@ struct KingdomSceneLook {
     glm::vec4 minimapViewport{0.94f, 0.3f, 0.05f, 0.6f};
     glm::vec4 minimapBackdrop{0.05f, 0.06f, 0.08f, 1.0f};
     std::array<glm::vec4, 2> minimapColors{glm::vec4{1.0f, 0.25f, 0.2f, 1.0f}, glm::vec4{0.3f, 0.5f, 1.0f, 1.0f}};
+    // The wear: the colours of the scorch marks and the craters, how many of each the ground keeps
+    // (the oldest goes), and how many smoke columns linger.
+    glm::vec4 scorchColor{0.12f, 0.1f, 0.08f, 1.0f}, craterColor{0.3f, 0.22f, 0.14f, 1.0f};
+    int decalsPerType = 64;
+    int smokeColumns = 6;
     // Destructible object ids from 0 up to this bound get a scene object; others are logged.
     int32_t maxObjectId = 256;
 };

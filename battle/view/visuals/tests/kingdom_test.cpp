@@ -31,6 +31,8 @@
 #include "battle/view/visuals/kingdom/kingdom_tower_collapse.h"
 #include "battle/view/visuals/kingdom/kingdom_unit_visualizers.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
+#include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/physics/physics.h"
@@ -377,6 +379,31 @@ TEST_F(Buildings, ATowersDestructionShowsOnceAndEachFlashHasItsOwnReset) {
     EXPECT_EQ(flash(), glm::vec4(0, 0, 0, 1));
     // The shared material is left alone.
     EXPECT_FALSE(mesh.sharedMaterials().empty());
+}
+
+// The tower's highlight is its side's flash colour from the battle's unit visualizer factory,
+// whichever of the two kinds the scene has, and black without one.
+class FlashCoordinator final : public GameCoordinator {};
+
+TEST_F(Buildings, ATowersFlashColourIsItsSidesFromEitherKindOfFactory) {
+    const std::array<glm::vec4, 2> colours{glm::vec4{1, 0, 0, 1}, glm::vec4{0, 0.5f, 1, 1}};
+    GameCoordinator& coordinator = engine().CreateObject("GameCoordinator").Add<FlashCoordinator>();
+    enum class Kind { Plain, ResourceLoading, None };
+    for (const Kind kind : {Kind::Plain, Kind::ResourceLoading, Kind::None}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        GameObject& factory = engine().CreateObject("UnitVisualizerFactory");
+        if (kind == Kind::Plain) factory.Add<UnitVisualizerFactory>().towerFlashColor = colours;
+        if (kind == Kind::ResourceLoading)
+            factory.Add<ResourceLoadingUnitVisualizerFactory>(std::vector<std::string>{}, std::make_shared<UnitTemplateRegistry>())
+                .towerFlashColor = colours;
+        coordinator.unitVisualizerFactory = factory;
+        for (int32_t player : {0, 1}) {
+            KingdomTowerVisualizer& tower = Tower({0.5f, 0.0f});
+            eng.Step();
+            tower.Initialize(player);
+            EXPECT_EQ(tower.flashColor, kind == Kind::None ? glm::vec4(0, 0, 0, 1) : colours[static_cast<size_t>(player)]) << player;
+        }
+    }
 }
 
 // ----- the minimap -----

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/blob_shadow.h"
+#include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
@@ -109,6 +111,20 @@ TEST_F(UnitVisualizerTest, InitTakesTheSideTheDefaultsAndTheFallbackColoursOutsi
     }
 }
 
+// The placeholder model sizes itself at its first frame to the unit as the visual was made: the
+// unit may be gone by then (it died, or the battle was left, in the frame the visual was made).
+TEST_F(UnitVisualizerTest, ThePlaceholderModelFitsTheUnitAsMadeThoughTheUnitIsGoneByItsFirstFrame) {
+    auto loose = std::make_unique<LooseUnit>(0, Lockstep::Math::Vector2Fixed{}, 1500);
+    UnitVisualizer& v = Make(*loose);
+    const PlaceholderUnitModel* model = v.object().Find<PlaceholderUnitModel>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->body);
+    loose.reset();
+    eng.Step();
+    EXPECT_FLOAT_EQ(model->body->transform().localScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(v.madeRadius(), 1.5f);
+}
+
 TEST_F(UnitVisualizerTest, TheHeaviestAndBuildingsDieAtFullSpeed) {
     LooseUnit heavy, building;
     GiveLife(heavy, false, true);
@@ -125,6 +141,36 @@ TEST_F(UnitVisualizerTest, TheFactoryColoursReachTheVisualBySide) {
     LooseUnit loose(1);
     EXPECT_FALSE(UnitVisualizer::BattleFactoryLook(eng.engine()).has_value());
     EXPECT_EQ(Make(loose).damageColor, Black);
+}
+
+// With the battle's factory, of either kind, each side's flash colour and the death colour.
+class ColourCoordinator final : public GameCoordinator {};
+
+TEST_F(UnitVisualizerTest, TheBattleFactorysColoursReachTheVisualBySideFromEitherKindOfFactory) {
+    const std::array<glm::vec4, 2> flash{glm::vec4{1, 0, 0, 1}, glm::vec4{0, 0, 1, 1}};
+    const glm::vec4 death{0.2f, 0.3f, 0.4f, 1};
+    GameCoordinator& coordinator = eng.engine().CreateObject("GameCoordinator").Add<ColourCoordinator>();
+    for (const bool resourceLoading : {false, true}) {
+        SCOPED_TRACE(resourceLoading);
+        Platform::GameObject& factoryObject = eng.engine().CreateObject("UnitVisualizerFactory");
+        if (resourceLoading) {
+            auto& factory = factoryObject.Add<ResourceLoadingUnitVisualizerFactory>(
+                std::vector<std::string>{}, std::make_shared<UnitTemplateRegistry>());
+            factory.damageColor = flash;
+            factory.deathColor = death;
+        } else {
+            auto& factory = factoryObject.Add<UnitVisualizerFactory>();
+            factory.damageColor = flash;
+            factory.deathColor = death;
+        }
+        coordinator.unitVisualizerFactory = factoryObject;
+        for (int32_t player : {0, 1}) {
+            LooseUnit loose(player);
+            const UnitVisualizer& v = Make(loose);
+            EXPECT_EQ(v.damageColor, flash[static_cast<size_t>(coordinator.teamMaterialIndex[static_cast<size_t>(player)] != 0)]) << player;
+            EXPECT_EQ(v.deathColor, death);
+        }
+    }
 }
 
 // ----- per-frame readings -----

@@ -137,6 +137,7 @@ float UnitVisualizer::unitMilliManaCost() const {
 
 void UnitVisualizer::Init(Unit& u) {
     unit = &u;
+    madeRadius_ = static_cast<float>(u.RadiusFixed) / 1000.0f;
     ended_ = false;
     GameCoordinator* coordinator = GameCoordinator::instance(engine());
     context_ = coordinator ? coordinator->gameSimulationContext.get() : nullptr;

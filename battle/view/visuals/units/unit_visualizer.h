@@ -140,6 +140,9 @@ public:
     glm::quat visualizerRotation() const override { return Component::transform().Rotation(); }
     Platform::Renderer* unitTeamRenderer() override { return teamRenderer.get(); }
     float unitRadius() const override;
+    // The unit's radius as it was made, engine units (0 before Init): read without the unit, which
+    // may be gone by the time the visual's parts first run.
+    float madeRadius() const noexcept { return madeRadius_; }
     float unitMilliManaCost() const override;
     bool isUlmog() const override { return isUlmog_; }
     Platform::GameObject& sceneObject() override { return object(); }
@@ -224,6 +227,7 @@ protected:
     void Untrack();
 
     bool ended_ = false;
+    float madeRadius_ = 0.0f;
     const GameSimulationContext* context_ = nullptr;
 };
 

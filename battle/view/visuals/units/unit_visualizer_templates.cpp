@@ -152,7 +152,7 @@ void BuildUnit(Platform::GameObject& root, const Node& unit) {
 void PlaceholderUnitModel::Fit() {
     if (!body) return;
     const UnitVisualizer* visual = object().Find<UnitVisualizer>();
-    const float radius = visual ? visual->unitRadius() : 0.0f;
+    const float radius = visual ? visual->madeRadius() : 0.0f;
     const float size = std::max(2.0f * radius, minimumSize);
     body->transform().SetLocalScale({size, 1.0f, size});
 }

@@ -1,13 +1,17 @@
 // The battle display in a real SDL2 window, in a trainer battle: the hand and the troop buttons
 // drawn in placeholder art where the template puts them, and a mouse click on a troop button and
 // a mouse drag of a hand card onto the field, and a finger's tap on a card then on the field, all
-// through SDL's event queue, reaching the simulation as the player's game actions.
+// through SDL's event queue, reaching the simulation as the player's game actions; the surrender
+// menu giving the battle up.
 
 #include <gtest/gtest.h>
 
+#include "rules/names.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
+#include "ui/toolkit/tests/support/table_sprite_rules.h"
+#include "ui/toolkit/expanding_menu.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -17,7 +21,11 @@ using Platform::Testing::Rgb;
 
 class HudWindowTest : public TrainerBattleWindowTest {
 protected:
-    HudWindowTest() : TrainerBattleWindowTest(7, "Drovn battle display") {}
+    HudWindowTest() : TrainerBattleWindowTest(7, "Drovn battle display") {
+        // The client's card faces, drawn for cards the rules know.
+        withSprites = true;
+        SpriteManager::SetRules(engine(), std::make_shared<TableSpriteRules>());
+    }
 
     // A finger's press and lift at one window pixel (from the bottom left), a frame apart.
     void FingerTap(glm::ivec2 at) {
@@ -47,6 +55,16 @@ TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
     const glm::ivec2 card = Centre(*hud->cardDisplays[0]->uiTrans);
     const Rgb cardPixel = Platform::Testing::PixelAt(shot, card.x, card.y + 40);
     EXPECT_GT(cardPixel.r, cardPixel.b) << cardPixel;
+    // Each face names its card (the texts have none of their own here: the card's name) beside
+    // its cost, and so does each troop's.
+    for (const auto& display : hud->cardDisplays) {
+        const std::string name(SDD::Names::CardNames[static_cast<size_t>(display->cardId)]);
+        EXPECT_EQ(display->cardArt->sprite, "cards/" + name + "/-1");
+        EXPECT_EQ(display->titleText->text(), name);
+        EXPECT_EQ(display->manaCostText->text(), std::to_string(display->GetManaCost()));
+    }
+    for (const auto& troop : hud->spawnButtons)
+        EXPECT_EQ(troop->portrait->sprite, "cards/" + std::string(SDD::Names::CardNames[static_cast<size_t>(troop->unitId)]) + "/-1");
 
     // A click on troop button 2 deploys slot 2's troop.
     SpawnUnitButton& spawn = *hud->spawnButtons[2];
@@ -93,6 +111,39 @@ TEST_F(HudWindowTest, AFingersTapOnACardThenOnTheFieldPlaysItThere) {
     FingerTap({static_cast<int>(field.x), static_cast<int>(field.y)});
     ASSERT_TRUE(StepUntil([&] { return !PlayerActions().empty(); }, 60));
     EXPECT_EQ(PlayerActions()[0].actionNumber, cardId);
+}
+
+// The surrender menu on the right: shown, since the bundled rules offer surrender; not
+// interactable in a trainer battle, whose coordinator disables it; where it is enabled, its button
+// opens the menu and the menu's Surrender button gives the battle up.
+TEST_F(HudWindowTest, TheSurrenderButtonOpensItsMenuWhoseButtonGivesTheBattleUp) {
+    ASSERT_TRUE(Start());
+    window->Step(2, 0.05f);
+    ASSERT_TRUE(hud->surrenderButton && hud->surrenderButton->ActiveInHierarchy());
+    const Platform::Rect button = screen.ScreenRect("InGame/Surrender");
+    EXPECT_GE(button.x, W / 2.0f);
+    EXPECT_LE(button.x + button.width, static_cast<float>(W));
+    EXPECT_LE(button.y + button.height, static_cast<float>(H));
+    EXPECT_GE(button.y, H * 0.55f) << "on the right, above the middle";
+    const Rgb grey = screen.PixelIn("InGame/Surrender", {0.1f, 0.1f});
+    EXPECT_TRUE(Platform::Testing::Near(grey, {89, 89, 107}, 12)) << grey;
+    ExpandingMenuUI& menu = *hud->surrenderButton->Find<ExpandingMenuUI>();
+    screen.Click("InGame/Surrender");
+    window->Step(5, 0.05f);
+    EXPECT_EQ(menu.retractState(), ExpandingMenuUI::AnimState::Begin) << "the trainer disabled it";
+
+    hud->EnableSurrenderButton();
+    screen.Click("InGame/Surrender");
+    ASSERT_TRUE(StepUntil([&] { return menu.retractState() == ExpandingMenuUI::AnimState::Delaying; }, 60));
+    window->Step(1, 0.05f);
+    const Rgb red = screen.PixelIn("Surrender/Container/Contents/Confirm", {0.1f, 0.5f});
+    EXPECT_GT(red.r, 150) << red;
+    EXPECT_LT(red.g, 100) << red;
+    screen.Click("Surrender/Container/Contents/Confirm");
+    ASSERT_TRUE(StepUntil([&] { return context()->score.gameComplete; }, 100));
+    ASSERT_FALSE(PlayerActions().empty());
+    EXPECT_EQ(PlayerActions().back().actionType, SDD::ActionType::Surrender);
+    EXPECT_EQ(context()->score.winner, SDD::WinningPlayer::Player1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A kingdom scene in the SDL2 window: the castles and towers in their sides' colours where the
 // battle camera projects them, a damaged tower showing its lower level model, a destroyed tower's
 // clip letting its shell fall onto its ruin, the fog on the far ground, and the minimap's corner
-// whose castle block shrinks with the castle's health.
+// whose castle block shrinks with the castle's health; a bomb landing on the kingdom's ground
+// leaves the scene's crater there.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/simulation/spells/spell_card_stats.h"
+#include "battle/view/visuals/battle_visuals.h"
+#include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
 #include "battle/view/visuals/kingdom/kingdom_building_visualizers.h"
 #include "battle/view/visuals/kingdom/kingdom_minimap.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "battle/view/visuals/kingdom/kingdom_tower_collapse.h"
+#include "battle/view/visuals/spells/radius_spell_visualizations.h"
+#include "battle/view/visuals/spells/spell_templates.h"
+#include "battle/view/visuals/spells/spell_visualizer_factory.h"
 #include "battle/view/visuals/tests/support/camera_scene.h"
 #include "platform/backends/sdl2/tests/support/window_fixture.h"
 #include "platform/render/camera.h"
@@ -182,6 +189,32 @@ TEST_F(KingdomWindow, TheMinimapsCornerDrawsTheCastlesBlockShrinkingWithItsHealt
     EXPECT_TRUE(Near(Shot(inBlock), ToRgb(look.minimapBackdrop))) << Shot(inBlock);
     const glm::ivec2 stillFilled = corner({0.0f, 0.0f, -69.0f});
     EXPECT_TRUE(Near(Shot(stillFilled), red)) << Shot(stillFilled);
+}
+
+TEST_F(KingdomWindow, ABombLandingOnTheGroundLeavesTheScenesCraterThere) {
+    ASSERT_NE(DestructionManager::instance(window->engine()), nullptr) << "the kingdom scene brings its wear";
+    Platform::GameObject& spells = window->engine().CreateObject("SpellVisualizerFactory");
+    SpellVisualizerFactoryTemplate()(spells);
+    const glm::vec3 at{0.0f, 0.0f, -4.0f};
+    const glm::ivec2 mark = PixelOf({at.x, 0.25f, at.z});   // where the decals lie
+    ASSERT_TRUE(OnScreen(mark)) << mark.x << ", " << mark.y;
+    EXPECT_TRUE(Near(Shot(mark), ToRgb(look.groundColor))) << Shot(mark);
+
+    auto& bomb = *CopyAt(window->engine(), spells.Find<SpellVisualizerFactory>()->fireBombVisualizer, at)
+                      .Find<BombSpellVisualization>();
+    BombCardStat stats;
+    stats.spellRadius = 2000;
+    stats.impactDelay = 1000;
+    stats.effectDuration = 1000;
+    bomb.InitializeFieldEffect(stats, {0, -4000});
+    const BombDescentEffect& descent = *bomb.fieldEffect->Find<BombDescentEffect>();
+    for (int i = 0; i < 60 && !descent.impacted; ++i) window->Step(1, 0.05f);
+    ASSERT_TRUE(descent.impacted);
+    window->Step(30, 0.05f);   // the burst and its smoke have cleared the spot
+    EXPECT_TRUE(Near(Shot(mark), ToRgb(look.craterColor), 12)) << Shot(mark);
+    // Beside the crater, the ground.
+    const glm::ivec2 beside = PixelOf({at.x + 7.0f, 0.0f, at.z});
+    EXPECT_TRUE(Near(Shot(beside), ToRgb(look.groundColor))) << Shot(beside);
 }
 
 }  // namespace

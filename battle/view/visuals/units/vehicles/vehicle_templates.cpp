@@ -34,7 +34,7 @@ public:
     float minimumSize = 1.0f;
     void Fit() {
         const UnitVisualizer* visual = object().Find<UnitVisualizer>();
-        const float radius = visual ? visual->unitRadius() : 0.0f;
+        const float radius = visual ? visual->madeRadius() : 0.0f;
         const float size = std::max(2.0f * radius, minimumSize);
         for (const auto& part : parts)
             if (part) part->transform().SetLocalScale({size, 1.0f, size});

@@ -1,7 +1,8 @@
 #pragma once
 // A trainer battle in a phone-shaped SDL2 window, for the battle display's window tests: the
 // trainer's scene (build index 3) with its coordinator, log, stand-in menu, a hidden reward overlay
-// and a main camera looking down on the field; Start boots it, makes the display from its template
+// and a main camera looking down on the field (and, when a test asks, the client's exit menu);
+// Start boots it, makes the display from its template
 // and waits, at about the pace of real time, until the battle runs. A test may give the player's
 // deck a rune: the season then lists it and the scene has the sprite registry for its icon.
 
@@ -19,8 +20,10 @@
 #include "platform/render/camera.h"
 #include "presentation/headless/battle_interface.h"
 #include "presentation/headless/battle_presentation.h"
+#include "presentation/headless/headless_templates.h"
 #include "presentation/headless/main_menu.h"
 #include "ui/battle/gameplay_hud.h"
+#include "ui/battle/battle_notices_template.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -66,8 +69,9 @@ protected:
             camera = &view;
             made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
             DrovnCameraControl::drovnCameras(engine())[0] = control;
-            scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
-            if (withSprites) BuildSpriteManager(scene.CreateRoot("SpriteManager"));
+            if (withTrainerControls) TrainerControlsTemplate()(scene.CreateRoot("TrainerControls"));
+            else scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
+            if (withSprites) BuildSpriteManager(scene.CreateRoot("SpriteManager"), {.cardNames = CardFaceNames(engine())});
             trainer = made;
         });
         SharedDataDefinitions::PlayerProfile player = BundledProfiles()[0];
@@ -135,6 +139,7 @@ protected:
     GameplayHud* hud = nullptr;
     Platform::Camera* camera = nullptr;
     bool withSprites = false;
+    bool withTrainerControls = false;   // the client's exit menu rather than the stand-in
 };
 
 }  // namespace Quarrystone::Drovn::Game::Testing
