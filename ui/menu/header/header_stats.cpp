@@ -553,26 +553,25 @@ void HeaderStats::AnimateFloatingText(int32_t amount, glm::vec3 origin, glm::vec
     goldAmountTextSequence_ = s;
 }
 
-void HeaderStats::AnimateGold(int32_t amount, glm::vec3 origin, Callback callback) {
-    const int32_t icons = HeaderCounts::GoldIcons(amount);
+// One icon every spawnDelayInterval; a slot whose kind has more than its maximum in flight stays empty.
+void HeaderStats::StartIcons(int32_t icons, glm::vec3 origin, bool gold) {
+    int32_t& active = gold ? activeGoldCount : activeGemCount;
     for (int32_t i = 0; i < icons; ++i) {
-        if (activeGoldCount > activeGoldMax) continue;
-        ++activeGoldCount;
-        ++goldScheduled_;
-        StartRoutine(IconAfter(spawnDelayInterval * static_cast<float>(i), origin, true));
+        if (active > (gold ? activeGoldMax : activeGemMax)) continue;
+        ++active;
+        ++(gold ? goldScheduled_ : gemScheduled_);
+        StartRoutine(IconAfter(spawnDelayInterval * static_cast<float>(i), origin, gold));
     }
+}
+
+void HeaderStats::AnimateGold(int32_t amount, glm::vec3 origin, Callback callback) {
+    StartIcons(HeaderCounts::GoldIcons(amount), origin, true);
     PlayMoveSfx(goldRewardMoveSound);
     StartRoutine(UpdateGoldDisplay(amount, std::move(callback)));
 }
 
 void HeaderStats::AnimateGems(int32_t amount, glm::vec3 origin) {
-    const int32_t icons = HeaderCounts::GemIcons(amount);
-    for (int32_t i = 0; i < icons; ++i) {
-        if (activeGemCount > activeGemMax) continue;
-        ++activeGemCount;
-        ++gemScheduled_;
-        StartRoutine(IconAfter(spawnDelayInterval * static_cast<float>(i), origin, false));
-    }
+    StartIcons(HeaderCounts::GemIcons(amount), origin, false);
     PlayMoveSfx(gemRewardMoveSound);
     StartRoutine(WaitForGemMove(amount));
 }

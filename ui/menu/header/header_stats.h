@@ -196,6 +196,7 @@ private:
     void AnimateFloatingText(int32_t amount, glm::vec3 origin, glm::vec3 displacement, Platform::Color color, Callback then);
     void AnimateGold(int32_t amount, glm::vec3 origin, Callback callback);
     void AnimateGems(int32_t amount, glm::vec3 origin);
+    void StartIcons(int32_t icons, glm::vec3 origin, bool gold);
     enum class Kind { Gold, Gems, Other };
     void AnimateIconToTarget(Platform::RectTransform* target, glm::vec3 origin, Platform::GameObject* icon, Kind kind);
     void AnimateBar(const Platform::Ref<Platform::RectTransform>& bar, Platform::Tween& tween, float endY, Platform::Ease ease);
