@@ -307,6 +307,7 @@ private:
     Platform::Routine LoadingMenuScene();
     Platform::Routine LoadGameCoordinatorScene(int sceneIndex);
     Platform::Routine UnloadScene(Platform::Scene& scene);
+    Platform::Routine BackToMenuOnceLoaded();
     Platform::Routine GetChestImage(std::string url);
     Platform::Routine InternetSpeedTest(std::shared_ptr<std::string> sb);
     // The player's id as the install-attribution SDK's customer id, the package identifier as its
@@ -327,6 +328,7 @@ private:
     };
 
     bool live_ = false;              // this is the live controller (not a copy giving way)
+    bool backOnceLoaded_ = false;    // a battle left while its scene still loads goes back after
     std::unique_ptr<ServerButtons> serverButtons_;
     int versionAheadAnswers_ = 0;    // VERSION_AHEAD answers in this start-up
     Platform::EventToken sceneSubscription_ = 0;

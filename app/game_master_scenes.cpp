@@ -273,7 +273,14 @@ void GameMaster::GoBackToMenuScene() {
     Platform::Engine& eng = engine();
     // With the menu scene active there is no battle scene to leave: going on would unload the menu.
     Platform::Scene& battleScene = eng.scenes().Active();
-    if (Shared(eng).loadInProgress || &battleScene == menuScene) return;
+    if (Shared(eng).loadInProgress) {
+        // A battle left while its scene is still being loaded (a relay that refused the connection
+        // at once) goes back once the load is done, rather than staying on the loading screen for
+        // good; a second return while the first unloads does nothing.
+        if (isInBattle && !backOnceLoaded_) StartRoutine(BackToMenuOnceLoaded());
+        return;
+    }
+    if (&battleScene == menuScene) return;
     isInBattle = false;
     Shared(eng).loadInProgress = true;
 
@@ -291,6 +298,13 @@ void GameMaster::GoBackToMenuScene() {
     menuSceneActivated.Raise();
     if (pmc && pmc->tutorialUI) pmc->tutorialUI->Initialize();
     StartRoutine(UnloadScene(battleScene));
+}
+
+Platform::Routine GameMaster::BackToMenuOnceLoaded() {
+    backOnceLoaded_ = true;
+    while (Shared(engine()).loadInProgress) co_await Platform::NextFrame();
+    backOnceLoaded_ = false;
+    GoBackToMenuScene();
 }
 
 Platform::Routine GameMaster::UnloadScene(Platform::Scene& scene) {

@@ -88,8 +88,12 @@ SDD::Player DemoPlayerModelProvider::GetPlayerModel(int32_t playerId) {
             player.reset();
         }
         if (!IsUsableRecord(player)) {
-            // Playing on without a player would leave the menus and battles without decks.
-            engine().log().Error("The stored record " + key + " is not a player record; starting a new demo record");
+            // Playing on without a player would leave the menus and battles without decks; the
+            // text it held is kept beside the preferences rather than lost under the new record.
+            const auto aside = prefs->KeepAside(key, prefs->GetString(key));
+            engine().log().Error("The stored record " + key + " is not a player record; " +
+                                 (aside ? "kept it as " + aside->string() : std::string("could not keep it")) +
+                                 " and started a new demo record");
             player.reset();
         }
     }

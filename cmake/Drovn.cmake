@@ -29,7 +29,16 @@ function(drovn_test name)
     set(environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   endif()
   if(ARG_COST OR "window" IN_LIST ARG_LABELS)
+    # The properties reach ctest as one flat list of names and values: an empty or a second label
+    # would shift every name after it onto a value.
+    list(LENGTH ARG_LABELS label_count)
+    if(label_count GREATER 1)
+      message(FATAL_ERROR "drovn_test(${name}): a program of one CTest test a test case takes one label")
+    endif()
     set(properties "")
+    if(ARG_LABELS)
+      list(APPEND properties LABELS ${ARG_LABELS})
+    endif()
     if(ARG_COST)
       list(APPEND properties COST ${ARG_COST})
     endif()
@@ -38,7 +47,7 @@ function(drovn_test name)
     endif()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      PROPERTIES LABELS "${ARG_LABELS}" ${properties}
+      PROPERTIES ${properties}
       DISCOVERY_TIMEOUT 60)
     return()
   endif()
@@ -214,7 +223,9 @@ endfunction()
 # the batch file, so that two copies of the tree at different places (worktrees, clones) produce
 # the same batch files and share the compiler cache (the profiled builds include them by absolute
 # path). Files of one batch share a translation unit: two of them must not define the same name in
-# an anonymous namespace or as static (the compiler says so); rename one. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
+# an anonymous namespace or as static (the compiler says so); rename one. A file whose headers
+# must not reach the others (a system header's macros) is kept out of the batches with the source
+# property SKIP_UNITY_BUILD_INCLUSION. DROVN_UNITY=OFF compiles every file on its own (quicker to rebuild one
 # edited file); DROVN_UNITY_BATCH is how many files a batch holds at most.
 option(DROVN_UNITY "Compile the sources in batches (unity builds)" ON)
 set(DROVN_UNITY_BATCH 8 CACHE STRING "How many source files a unity batch holds at most")
@@ -255,7 +266,11 @@ function(drovn_unity_builds)
     set(batched "")
     set(kept "")
     foreach(source IN LISTS sources)
+      set(own_unit OFF)
       if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
+        get_source_file_property(own_unit ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      endif()
+      if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<" AND NOT own_unit)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE file)
         list(APPEND batched ${file})
       else()

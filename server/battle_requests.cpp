@@ -83,9 +83,13 @@ void JoinBattleWebRequest::Send(TokenAction action, int32_t runeId) {
     SendRequest();
 }
 
-void JoinBattleWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
+void JoinBattleWebRequest::onRequestFinished(const WebRequest& request, const HttpResponse* response) {
     std::optional<SDD::BattleTokenPayload> token;
-    if (response && response->IsSuccess()) token = BattleReadReply<SDD::BattleTokenPayload>(engine(), response, "Battle token");
+    if (response && response->IsSuccess()) {
+        token = BattleReadReply<SDD::BattleTokenPayload>(engine(), response, "Battle token");
+        // Outside a battle the policy alerts: no empty token to be refused and joined again.
+        if (!token && !ReplyUnreadable(request, *response)) return;
+    }
     if (!token) {
         // No token to go on with: an empty one the player may cancel.
         token.emplace();
@@ -195,10 +199,14 @@ void MatchRewardWebRequest::Send(std::weak_ptr<IRelayBattleRequester> c, std::st
     SendRequest();
 }
 
-void MatchRewardWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
+void MatchRewardWebRequest::onRequestFinished(const WebRequest& request, const HttpResponse* response) {
     Engine& eng = engine();
     auto reply = BattleReadReply<SDD::PlayerBattleRewardPayload>(eng, response, "Match reward");
-    if (!reply) return;
+    if (!reply) {
+        // No end screen can come of it: the server error alert, as for a refused request.
+        if (response && response->IsSuccess()) ReplyUnreadable(request, *response);
+        return;
+    }
     SDD::PlayerBattleRewardPayload& payload = *reply;
     IBattleRequestsHost* host = BattleHost(eng);
 

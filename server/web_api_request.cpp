@@ -250,20 +250,16 @@ bool WebAPIRequest::HandleResponse(const WebRequest& failedOrDone, const HttpRes
         } else {
             log.LogEnd(requestLogGuid, "ERROR (unspecified) : " + uri);
         }
-        if (services.host->IsInABattle()) return true;
-        if (ShouldRestartOnError() || ShouldRetryOnError()) {
-            if (response->status == 503) {
-                services.host->TryARestart();
-            } else {
-                ShowServerErrorAlert(engine_, true);
-            }
-            return false;
-        }
-        return true;
+        return NotRetried(*response);
     }
 
     if (services.host->IsInABattle()) return true;
-    engine_.log().Warning("Request Timed Out!  Web server not responsive: " + uri);
+    // A time-out says so; any other failure (a refused connection, a name not found) names itself.
+    const Platform::HttpFailure* failure = services.http ? services.http->CurrentFailure() : nullptr;
+    if (!failure || failure->timedOut || failure->reason.empty())
+        engine_.log().Warning("Request Timed Out!  Web server not responsive: " + uri);
+    else
+        engine_.log().Warning("Request failed (" + failure->reason + "): " + uri);
     switch (errorBehavior) {
     case WebRequestErrorHandling::ClanChatRetry:
         services.host->RetryClanConnectInSeconds(10);
@@ -294,6 +290,28 @@ bool WebAPIRequest::HandleResponse(const WebRequest& failedOrDone, const HttpRes
     log.Log("App Restart");
     ShowServerErrorAlert(engine_, true);
     return false;
+}
+
+bool WebAPIRequest::NotRetried(const HttpResponse& response) {
+    IServerCallHost* host = Services(engine_).host;
+    if (!host) return false;
+    if (host->IsInABattle()) return true;
+    if (ShouldRestartOnError() || ShouldRetryOnError()) {
+        if (response.status == 503) {
+            host->TryARestart();
+        } else {
+            ShowServerErrorAlert(engine_, true);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool WebAPIRequest::ReplyUnreadable(const WebRequest& failed, const HttpResponse& response) {
+    const std::string line = "(" + std::to_string(response.status) + ") reply could not be read : " + failed.url();
+    engine_.log().Error(line);
+    fileLog(engine_).LogEnd(requestLogGuid, line);
+    return NotRetried(response);
 }
 
 void WebAPIRequest::Retry(const WebRequest& failed) {

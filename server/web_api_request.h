@@ -218,6 +218,14 @@ public:
     void AddPostData(WebRequest& request, std::optional<std::string_view> fieldName,
                      std::optional<std::string_view> value);
 
+    // A reply the call cannot read as its payload (not JSON, nested past the reader's limits, the
+    // wrong shape) is a failed call: the policy of an error status that is not retried (the
+    // console line; in a battle or in a mode that hands errors on, back to the caller's own
+    // failure path; else the restart on 503 or the server error alert). Called from the call's
+    // callback; true when the caller goes on with its failure path, false when the policy has
+    // ended the call.
+    bool ReplyUnreadable(const WebRequest& request, const Platform::HttpResponse& response);
+
     bool ShouldRetryOnTimeout() const noexcept;
     bool ShouldRestartOnError() const noexcept;
     bool ShouldRetryOnError() const noexcept;
@@ -252,6 +260,8 @@ public:
 
 private:
     void Complete(const WebRequest& sent, const Platform::HttpResponse* response);
+    // An error that is not retried, after its console line: true lets the callback run.
+    bool NotRetried(const Platform::HttpResponse& response);
 
     Platform::Engine& engine_;
     bool retried_ = false;   // HandleResponse sent another attempt

@@ -256,7 +256,10 @@ TEST(LocalPlayerModelTest, AStoredRecordThatDoesNotReadBackStartsANewDemoRecord)
         ASSERT_TRUE(client.pmc().player && client.pmc().player->Decks);
         EXPECT_EQ(client.pmc().player->Decks->size(), 3u);
         EXPECT_EQ(client.Stored().Decks->size(), 3u);
-        EXPECT_EQ(client.LogCount("starting a new demo record"), 1u);
+        EXPECT_EQ(client.LogCount("started a new demo record"), 1u);
+        // The old text is kept beside the preferences, and the run says where.
+        EXPECT_EQ(ReadFile((data.path / "prefs.db.player_model_1.broken").string()), text);
+        EXPECT_EQ(client.LogCount("kept it as " + (data.path / "prefs.db.player_model_1.broken").string()), 1u);
     }
 }
 

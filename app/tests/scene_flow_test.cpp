@@ -399,6 +399,24 @@ TEST(SceneFlowTest, OfflineARelayEntryStartsTheCurrentBattle) {
     EXPECT_EQ(client.flags(), InBattle);
 }
 
+TEST(SceneFlowTest, ABattleLeftWhileItsSceneLoadsGoesBackOnceLoaded) {
+    SceneClient client;
+    client.BootIntoMenu();
+    GameMaster& master = client.master();
+    const int menuIndex = client.ActiveIndex();
+    master.PlayTrainer(0);
+    ASSERT_EQ(client.flags(), Loading);
+    // Left twice before the scene is active (its coordinator gave up at once): one return.
+    master.GoBackToMenuScene();
+    master.GoBackToMenuScene();
+    ASSERT_TRUE(client.StepUntil(Menu));
+    EXPECT_EQ(client.ActiveIndex(), menuIndex);
+    EXPECT_FALSE(client.Loaded(3));
+    EXPECT_EQ(client.calls().Count("AudioManager.RebuildAudioDictionary()"), 1u);
+    master.PlayTrainer(0);   // battles allowed again
+    EXPECT_EQ(client.flags(), Loading);
+}
+
 TEST(SceneFlowTest, ARestartDuringABattleLoadLeavesTheNewControllerFreeToEnterBattles) {
     for (const bool whileReturning : {false, true}) {
         SCOPED_TRACE(whileReturning ? "returning" : "loading");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -128,9 +129,21 @@ struct HttpClient::Transfer {
     bool hasResponse = false;
     bool overCap = false;
     char error[CURL_ERROR_SIZE] = {};
+    HttpFailure failure;
 };
 
 namespace {
+
+// What ended a transfer without a response, in a few words: the operating system's own text
+// for a failed connection ("Connection refused"), else libcurl's for its code.
+std::string FailureReason(CURLcode result, CURL* easy) {
+    if (result == CURLE_OPERATION_TIMEDOUT) return "timed out";
+    if (result == CURLE_COULDNT_CONNECT) {
+        long os = 0;
+        if (curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &os) == CURLE_OK && os != 0) return std::strerror(static_cast<int>(os));
+    }
+    return curl_easy_strerror(result);
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<HttpClient::Transfer*>(user);
@@ -190,6 +203,7 @@ HttpId HttpClient::Send(HttpRequest request, HttpCallback callback) {
     if (!transfer->url || !IsPlainMethod(request.method)) {
         log_.Warning("HTTP request refused (https, or plain http to a loopback host, and a plain method only): " +
                      request.method + " " + request.url);
+        transfer->failure.reason = "refused before sending";
         transfer->url.reset();
         ended_.push_back(id);
         transfers_.emplace(id, std::move(transfer));
@@ -233,6 +247,7 @@ HttpId HttpClient::Send(HttpRequest request, HttpCallback callback) {
 
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         log_.Warning("HTTP request could not be started: " + request.method + " " + request.url);
+        transfer->failure.reason = "could not be started";
         transfer->easy.reset();
         ended_.push_back(id);
     }
@@ -259,9 +274,12 @@ void HttpClient::Complete(Transfer& transfer, int result) {
         const std::string what = transfer.method + " " + (url.text ? url.text : "");
         if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
             log_.Warning("HTTP reply larger than 16 MiB dropped: " + what);
+            transfer.failure.reason = "reply larger than 16 MiB";
         } else {
             const char* reason = transfer.error[0] ? transfer.error : curl_easy_strerror(static_cast<CURLcode>(result));
             log_.Info("HTTP " + what + " ended without a response: " + reason);
+            transfer.failure.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+            transfer.failure.reason = FailureReason(static_cast<CURLcode>(result), easy);
         }
     }
     if (!transfer.hasResponse) transfer.response.body.clear();
@@ -293,8 +311,11 @@ void HttpClient::Pump() {
         transfers_.erase(it);
         if (!transfer->callback) continue;
         try {
+            delivering_ = transfer->hasResponse ? nullptr : &transfer->failure;
             transfer->callback(transfer->hasResponse ? &transfer->response : nullptr);
+            delivering_ = nullptr;
         } catch (...) {
+            delivering_ = nullptr;
             // The frame loop reports the throw; the requests not yet called back wait for the
             // next pump instead of being lost.
             if (multi_) ended_.insert(ended_.begin(), ended.begin() + static_cast<std::ptrdiff_t>(next) + 1, ended.end());

@@ -66,12 +66,21 @@ struct HttpResponse {
 // response lives only for the call.
 using HttpCallback = std::function<void(const HttpResponse*)>;
 
+// Why a request ended without a response.
+struct HttpFailure {
+    bool timedOut = false;   // a time-out of the request's own, to connect or in all
+    std::string reason;      // what happened, in a few words ("Connection refused", ...)
+};
+
 class IHttpClient {
 public:
     virtual ~IHttpClient() = default;
     virtual HttpId Send(HttpRequest request, HttpCallback callback) = 0;
     // Nothing is called for a cancelled request; an id that is done or unknown is ignored.
     virtual void Cancel(HttpId id) = 0;
+    // Inside a callback given no response: why its request had none. Null elsewhere, or when
+    // the client cannot tell.
+    virtual const HttpFailure* CurrentFailure() const noexcept { return nullptr; }
 };
 
 // The libcurl client. Main thread only. A callback may send, cancel (also a request that
@@ -89,6 +98,7 @@ public:
 
     HttpId Send(HttpRequest request, HttpCallback callback) override;
     void Cancel(HttpId id) override;
+    const HttpFailure* CurrentFailure() const noexcept override { return delivering_; }
 
     // Moves every transfer on as far as it can go without waiting, then runs the callbacks of
     // the requests that ended. A pump from inside a callback does nothing.
@@ -111,6 +121,7 @@ private:
     std::map<HttpId, std::unique_ptr<Transfer>> transfers_;
     std::vector<HttpId> ended_;   // in the order they ended; called at the next delivery
     bool pumping_ = false;
+    const HttpFailure* delivering_ = nullptr;   // the failure of the callback running
 };
 
 // Whether `url` may be sent: https to any host, http only to a loopback host. Exposed for the

@@ -1,11 +1,33 @@
 #include "platform/prefs/preferences.h"
 
+#include <fstream>
+
 namespace Quarrystone::Platform {
 
 Preferences::Preferences(std::filesystem::path path, Logger& log)
     : file_(std::move(path), log, "Preferences", false, Detail::Durability::ProcessKill), values_(file_.TakeLoaded()) {}
 
 Preferences::~Preferences() { Save(); }
+
+std::optional<std::filesystem::path> Preferences::KeepAside(std::string_view key, std::string_view text) const {
+    // The key as a file name: letters, digits, '-' and '_' as they are, anything else '_'.
+    std::string name = file_.Path().filename().string() + ".";
+    for (const char c : key) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        name += plain ? c : '_';
+    }
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        std::filesystem::path aside = file_.Path().parent_path() / (name + (n == 0 ? ".broken" : ".broken." + std::to_string(n)));
+        if (std::filesystem::exists(aside, ec) || ec) continue;
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) return std::nullopt;
+        return aside;
+    }
+    return std::nullopt;
+}
 
 template <typename T>
 const T* Preferences::Find(std::string_view key) const {

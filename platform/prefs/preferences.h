@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,12 @@ public:
     bool HasUnsavedChanges() const noexcept { return !pending_.empty(); }
     // False when the file could not be opened and the values last for this run only.
     bool Durable() const noexcept { return file_.Durable(); }
+
+    // Keeps a value that does not read back as what it should be in a file of its own beside
+    // the preferences, "<file>.<key>.broken" (or the first free ".broken.1", ".broken.2" ...), so
+    // that a value replaced afresh is not lost. The file's path; nothing when it could not be
+    // written.
+    std::optional<std::filesystem::path> KeepAside(std::string_view key, std::string_view text) const;
 
     // Engine hooks: a pause, a loss of focus and the quit each save.
     void OnAppPause(bool paused);

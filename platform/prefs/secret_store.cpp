@@ -27,14 +27,23 @@ bool SecretStore::Has(std::string_view key) const { return values_.find(key) != 
 
 bool SecretStore::Set(std::string_view key, std::string_view value) {
     log_.redactor().Register(value);
+    const auto held = values_.find(key);
+    if (held != values_.end() && std::get<std::string>(held->second) == value && !unwritten_.contains(key)) return true;
     values_.insert_or_assign(std::string(key), std::string(value));
-    return file_.Write(key, Detail::StoredValue(std::string(value)));
+    const bool written = file_.Write(key, Detail::StoredValue(std::string(value)));
+    if (written) {
+        if (const auto it = unwritten_.find(key); it != unwritten_.end()) unwritten_.erase(it);
+    } else {
+        unwritten_.emplace(key);
+    }
+    return written;
 }
 
 bool SecretStore::Delete(std::string_view key) {
     // The value stays registered with the redactor: a forgotten secret is still one.
     const auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    if (const auto unwritten = unwritten_.find(key); unwritten != unwritten_.end()) unwritten_.erase(unwritten);
     return file_.Write(key, std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 // Main thread only.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,8 @@ public:
     std::string Get(std::string_view key, std::string_view defaultValue = {}) const;
     bool Has(std::string_view key) const;
     // Both commit before they return; false (an error logged, the value kept in memory for
-    // this run) when the file could not be written.
+    // this run) when the file could not be written. A Set of the value the file holds already
+    // writes nothing: every commit is synced to the disk.
     bool Set(std::string_view key, std::string_view value);
     bool Delete(std::string_view key);
 
@@ -45,6 +47,8 @@ private:
     Detail::KeyValueFile file_;
     Logger& log_;
     Detail::StoredMap values_;
+    // Keys whose value here the file could not take.
+    std::set<std::string, std::less<>> unwritten_;
 };
 
 }  // namespace Quarrystone::Platform

@@ -171,6 +171,49 @@ TEST_F(BattleRequestsTest, AJoinAnsweredWithFiveServerErrorsThenNotFoundOutsideA
     EXPECT_EQ(server.RequestsTo("player/T/joinbattle/7").size(), 6u);
 }
 
+TEST_F(BattleRequestsTest, AnUnreadableJoinOrRewardReplyIsAFailedCall) {
+    // Not JSON, and JSON nested far past what the reader takes.
+    const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        const char* name;
+        Answer reply;
+        bool inBattle;
+        // Outside a battle the server error alert; in one the join's empty token (the reward
+        // has no failure path of its own there).
+        int alerts;
+        size_t emptyTokens;
+    } cases[] = {
+        {"not JSON", Answer::BadJson(), false, 1, 0},
+        {"nested", Answer::Text(nested), false, 1, 0},
+        {"not JSON in a battle", Answer::BadJson(), true, 0, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.inBattle = c.inBattle;
+        host.alertsShown = 0;
+        journal.clear();
+        const std::string rune = std::to_string(n), guid = "G" + std::to_string(n++);
+        server.Standing("player/T/joinbattle/" + rune, c.reply);
+        server.Standing("player/T/getmatchreward/B/" + guid, c.reply);
+        std::vector<SDD::BattleTokenPayload> tokens;
+        std::make_shared<JoinBattleWebRequest>(engine())->Send([&](const SDD::BattleTokenPayload& t) { tokens.push_back(t); },
+                                                               n - 1);
+        std::make_shared<MatchRewardWebRequest>(engine())->Send(requester, "B", guid, {});
+        ASSERT_TRUE(RunUntil([&] { return server.RequestsTo("player/T/getmatchreward/B/" + guid).size() == 1 &&
+                                          server.RequestsTo("player/T/joinbattle/" + rune).size() == 1; }));
+        RunFor(std::chrono::milliseconds(80));
+        EXPECT_EQ(host.alertsShown, 2 * c.alerts);
+        EXPECT_EQ(tokens.size(), c.emptyTokens);
+        for (const auto& token : tokens) EXPECT_EQ(token.battleToken, "");
+        EXPECT_TRUE(Journaled("BattleResultsFromServer").empty());
+        EXPECT_TRUE(Journaled("RefreshRemotePlayer").empty());
+        EXPECT_EQ(host.restarts, 0);
+        // Asked once: an unreadable success is not retried.
+        EXPECT_EQ(server.RequestsTo("player/T/joinbattle/" + rune).size(), 1u);
+    }
+}
+
 TEST_F(BattleRequestsTest, RepliesReachOnlyTheCoordinatorThatAskedAndOnlySuccessBodiesAreRead) {
     host.inBattle = true;
     server.Standing("getbattleprofile/alice", Answer::Json({{"DisplayName", "Alice"}}));

@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -52,6 +54,12 @@ namespace {
 constexpr float kFrameSeconds = 0.05f;
 // How long a run that has quit waits for the requests still under way (the session's release).
 constexpr auto kQuitRequestWait = std::chrono::seconds(2);
+// A battle that could not be entered (the relay refused, a profile could not be read) is entered
+// again after a wait that grows with every failure in a row, as the relay's reconnection waits:
+// 0.25 s, 0.5 s ... Eleven failures in a row end the run, as eleven failed reconnections end a
+// battle.
+constexpr double kEntryRetrySeconds = 0.25;
+constexpr int kEntryAttempts = 11;
 
 // A run's bad input: the message goes to the error stream and the run exits 2.
 struct BadArguments : std::runtime_error {
@@ -229,8 +237,39 @@ public:
     virtual Platform::Engine& engine() noexcept = 0;
     // The alerts the application shows.
     virtual Platform::INativeAlerts& alerts() noexcept = 0;
-    // One frame; false once the application has quit (the window was closed).
+    // One frame; false once the application has quit (the window was closed, the run stopped).
     virtual bool Frame() = 0;
+    // What a run that quit in Frame reports as its reason.
+    virtual const char* closedReason() const noexcept = 0;
+};
+
+// Ctrl-C or a polite kill on a headless run: the run quits as a closed window does. (SDL turns
+// them into a close of the window itself.) Installed for the life of the object.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool Stopped() const noexcept { return stopSignal != 0; }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
 };
 
 class HeadlessFrontEnd final : public FrontEnd {
@@ -248,16 +287,20 @@ public:
     Platform::Engine& engine() noexcept override { return eng_.engine(); }
     Platform::INativeAlerts& alerts() noexcept override { return alerts_; }
     bool Frame() override {
+        if (signals_.Stopped() && !eng_.application().HasQuit()) eng_.application().Quit();
         eng_.Step();
         ++frames_;
+        if (options_.afterHeadlessFrame) options_.afterHeadlessFrame(eng_);
         if (options_.realtime) std::this_thread::sleep_until(wallStart_ + std::chrono::duration<double>(kFrameSeconds * frames_));
         else if (options_.server) std::this_thread::sleep_for(std::chrono::microseconds(500));
         return !eng_.application().HasQuit();
     }
+    const char* closedReason() const noexcept override { return "Interrupted"; }
     const std::optional<Platform::NativeAlert>& shownAlert() const noexcept { return alerts_.shown; }
 
 private:
     const ClientOptions& options_;
+    StopSignals signals_;
     Platform::HeadlessEngine eng_;
     EndingAlerts alerts_;
     std::chrono::steady_clock::time_point wallStart_;
@@ -286,6 +329,7 @@ public:
         if (open && options_.afterWindowFrame) options_.afterWindowFrame(*window_);
         return open;
     }
+    const char* closedReason() const noexcept override { return "Closed"; }
     const Platform::NativeAlerts& drawnAlerts() const noexcept { return alerts_; }
 
 private:
@@ -439,8 +483,8 @@ public:
                     err_ << "drovn-client: " << alert->title << ": " << alert->text << '\n';
                 lastAlert_ = alert;
             }
-            if (frame > options_.frameLimit) {
-                err_ << "drovn-client: the run did not end within " << options_.frameLimit << " frames\n";
+            if (options_.frameLimit && frame > *options_.frameLimit) {
+                err_ << "drovn-client: the run did not end within " << *options_.frameLimit << " frames\n";
                 return kClientExitAlert;
             }
             if (Advance(summary)) break;
@@ -456,7 +500,14 @@ public:
             engine.application().Quit();
             front_->Frame();
         }
+        // The window system's server ended under the window: the application has quit.
+        if (window && Platform::SdlEngine::DisplayLost()) failure_ = "the display is gone, and the window with it";
         http_->Drain(kQuitRequestWait);
+        errorLog_.Flush();
+        if (failure_) {
+            err_ << "drovn-client: " << *failure_ << '\n';
+            return kClientExitAlert;
+        }
         const auto wall = std::chrono::steady_clock::now() - wallStart;
         nlohmann::ordered_json json;
         if (summary) {
@@ -468,7 +519,7 @@ public:
             json["finalHash"] = summary->finalHash;
         } else {
             // Closed before the battle ended: what the run has, the battle so far if one ran.
-            json["reason"] = "Closed";
+            json["reason"] = front_->closedReason();
             if (battleSoFar_) {
                 json["frames"] = battleSoFar_->frames;
                 json["destructionPoints"] = battleSoFar_->destructionPoints;
@@ -506,6 +557,7 @@ private:
             case Phase::Menu:
                 // The battle page's entries: a trainer fight offline, a ranked battle online.
                 if (!pmc || !pmc->player || !pmc->mainMenu || !master->okToLoadBattle) return false;
+                if (engine.time().WallSinceStart() < nextEntryAt_) return false;
                 if (options_.server) {
                     master->LoadBattleRelayScene(false, nullptr);
                 } else {
@@ -524,11 +576,21 @@ private:
                         summary->reason = "Left";
                     }
                     // Over, or left: on the way back to the menu.
-                    if (summary) phase_ = Phase::Leaving;
-                    // A battle that could not be built goes back to the menu on its own.
-                    else if (master && master->okToLoadBattle && !coordinator) phase_ = Phase::Menu;
+                    if (summary) {
+                        phase_ = Phase::Leaving;
+                    } else if (master && master->okToLoadBattle && !coordinator) {
+                        // A battle that could not be built goes back to the menu on its own.
+                        if (++failedEntries_ >= kEntryAttempts) {
+                            failure_ = "no battle could be entered: " + std::to_string(failedEntries_) +
+                                       " attempts in a row failed";
+                            return true;
+                        }
+                        nextEntryAt_ = engine.time().WallSinceStart() + kEntryRetrySeconds * failedEntries_;
+                        phase_ = Phase::Menu;
+                    }
                     return false;
                 }
+                failedEntries_ = 0;
                 if (options_.autoplay && bots_ != context)
                     if (Game::ICommandForwarder* forwarder = LocalForwarder(*coordinator)) {
                         auto& bot = context->Spawn<Game::BotSmartyPants>(*context, *forwarder,
@@ -573,9 +635,25 @@ private:
     const GameSimulationContext* bots_ = nullptr;
     const GameSimulationContext* progressOf_ = nullptr;
     int64_t nextProgressFrame_ = 0;
-    std::optional<Summary> battleSoFar_;   // the battle as it stands, for a close or a leave
+    int failedEntries_ = 0;     // battles in a row that could not be entered
+    double nextEntryAt_ = 0;    // the wall time before which none is entered again (the network's clock)
+    std::optional<Summary> battleSoFar_;   // the battle as it stands, for a close, a leave or a stop
     std::optional<Platform::NativeAlert> lastAlert_;
+    // Why a run that ended through the application's quit failed (exit 1).
+    std::optional<std::string> failure_;
 };
+
+// A seed in decimal digits that fits 64 bits unsigned; anything else (a sign, a number past
+// 2^64-1, an exponent) is refused rather than wrapped or saturated.
+uint64_t ParseSeed(const std::string& text) {
+    uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    // Digits only: no sign, no exponent, nothing after them, and no overflow.
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (error != std::errc() || stop != end)
+        throw BadArguments("--seed " + text + " is not a number from 0 to 18446744073709551615");
+    return seed;
+}
 
 int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"The Drovn client, headless or in a window: a trainer battle offline, a ranked battle against a server.",
@@ -584,12 +662,15 @@ int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     std::string dataDir;
     std::string server;
     std::string store;
-    app.add_option("--data", dataDir, "The application's data folder (default $XDG_DATA_HOME/drovn).");
-    app.add_option("--seed", options.seed, "Seed of the engine's general random generator and the bots.");
+    std::string seed;
+    CLI::Option* dataOption = app.add_option("--data", dataDir, "The application's data folder (default $XDG_DATA_HOME/drovn).");
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed of the engine's general random generator and the bots (0 to 2^64-1).");
     app.add_flag("--autoplay", options.autoplay, "A computer opponent plays the local side.");
     app.add_flag("--realtime", options.realtime, "Pace frames on the wall clock.");
     app.add_flag("--window", options.window, "Play in a window (real time); needs a display.");
-    CLI::Option* serverOption = app.add_option("--server", server, "The game server's API base: play online.");
+    CLI::Option* serverOption =
+        app.add_option("--server", server, "The game server's API base, ending in /api/: play online.");
     app.add_option("--store", store, "The file store (default the server's origin).")->needs(serverOption);
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -599,8 +680,10 @@ int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         const int code = app.exit(e, out, err);
         return code == 0 ? kClientExitRun : kClientExitBadArguments;
     }
+    if (seedOption->count() > 0) options.seed = ParseSeed(seed);
     if (serverOption->count() > 0) options.server = server;
     if (!store.empty()) options.store = store;
+    if (dataOption->count() > 0 && dataDir.empty()) throw BadArguments("--data names no folder");
     options.dataDir = dataDir.empty() ? DefaultClientDataDirectory() : fs::path(dataDir);
     if (options.dataDir.empty()) throw BadArguments("no data folder: give --data or set XDG_DATA_HOME or HOME");
     return RunClient(options, out, err);

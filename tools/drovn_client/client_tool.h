@@ -7,16 +7,20 @@
 // Offline (no --server) it starts on the bundled local rules with demo player 1, enters a
 // trainer fight as the battle page does, plays it to its end, leaves it through the end screen
 // and prints one JSON object: winner, reason, frames, destructionPoints, finalHash (the frame
-// hash at the end, unsigned decimal) and wallMs. Online it logs in at the server and plays a
-// ranked battle through the relay the server names. Exit codes: 0 after a battle, 1 when a
-// native alert ends the run (its title and text go to the error stream) or the battle does not
-// end, 2 for bad arguments.
+// hash at the end, unsigned decimal) and wallMs. Online (--server names the API base, ending in
+// "/api/") it logs in at the server and plays a ranked battle through the relay the server names;
+// a battle that cannot be entered is tried again after 0.25 s, 0.5 s ... and eleven failures in a
+// row end the run. Ctrl-C (or SIGTERM) quits through the application's quit path and prints what
+// the run has, with the reason "Interrupted" (exit 0). Exit codes: 0 after a battle, 1 when a
+// native alert ends the run (its title and text go to the error stream) or no battle could be
+// entered, 2 for bad arguments (a seed that is not a number from 0 to 2^64-1, an empty --data).
 //
 // With --window the same run happens in a portrait window paced to the application's frame
 // rate: the alerts are drawn and wait for a click, the end screen stays until its close button is
 // pressed (with --autoplay the run leaves through it at once, as headless), a battle left through
 // the trainer's exit menu ends the run with reason "Left" and no winner, and closing the window
-// quits through the application's quit path and prints what the run has (exit 0). Without a display (DISPLAY and
+// quits through the application's quit path and prints what the run has (reason "Closed", exit 0);
+// a display that goes away quits the same way with a message and exit 1. Without a display (DISPLAY and
 // WAYLAND_DISPLAY unset while SDL_VIDEODRIVER names no driver, or SDL cannot open a window) it
 // exits 2 with one line naming the headless form. SDL_VIDEODRIVER=dummy runs the window on SDL's
 // dummy driver: everything is drawn, nothing is shown (tests, machines without a display).
@@ -35,6 +39,7 @@
 
 namespace Quarrystone::Platform {
 class SdlEngine;
+class HeadlessEngine;
 }
 
 namespace Quarrystone::Drovn::Tools {
@@ -58,8 +63,10 @@ struct ClientOptions {
     // The bundled data folder (rules); found as drovn-replay finds it (BundledDataDirectory) when
     // empty.
     std::filesystem::path bundledData;
-    // Frames after which a run that has not ended is given up (exit 1).
-    int64_t frameLimit = 200'000;
+    // Tests that stop a run part-way: frames after which it is given up (exit 1). A run of the
+    // program has none: it ends with its battle, an alert or the window's close, and what it waits
+    // for (the server, the relay) has limits of its own in real time.
+    std::optional<int64_t> frameLimit{};
     // In a window on the SDL2 backend, in real time (--window).
     bool window = false;
     // The window's size in pixels.
@@ -71,6 +78,8 @@ struct ClientOptions {
     // Window runs: called after every frame that drew (tests read pixels back or push the
     // window system's events there).
     std::function<void(Platform::SdlEngine&)> afterWindowFrame{};
+    // Headless runs of benchmarks: called after every frame.
+    std::function<void(Platform::HeadlessEngine&)> afterHeadlessFrame{};
 };
 
 // args[0] is the program name. Never throws; every failure becomes a message and an exit code.

@@ -29,7 +29,10 @@ public:
     Builder(void* refs, std::type_index refsType) : refs_(refs), refsType_(refsType) {}
 
     void Apply(GameObject& o, const Node& node, const std::string& path) {
-        if (node.rect_) Place(Platform::RectOf(o), node);
+        if (node.rect_) {
+            const bool placed = o.Find<Platform::RectTransform>() != nullptr;
+            Place(Platform::RectOf(o), node, placed);
+        }
         for (const Node::StepFn& step : node.steps_) step(o, path);
         // A rich text's runs take the colour and size it has when its text is set: read the text
         // again with the node's final settings.
@@ -65,13 +68,19 @@ public:
 private:
     static std::string Name(std::type_index type) { return Demangled(type.name()); }
 
-    static void Place(Platform::RectTransform& r, const Node& node) {
+    // `placed`: the object had a RectTransform before the build (an existing object built on),
+    // whose position stands unless the node gives one.
+    static void Place(Platform::RectTransform& r, const Node& node, bool placed) {
         if (node.anchors_) r.SetAnchors(node.anchorMin_, node.anchorMax_);
         if (node.pivot_) r.SetPivot(node.pivotValue_);
         if (node.size_) r.SetSizeDelta(node.sizeValue_);
-        // At its anchors unless told otherwise: a new child sits at its parent's origin, which
-        // lies off the anchors under a parent whose pivot is not its centre.
-        r.SetAnchoredPosition(node.position_ ? node.positionValue_ : glm::vec2(0.0f));
+        // A new element sits at its anchors unless told otherwise: its transform starts at its
+        // parent's origin, which lies off the anchors under a parent whose pivot is not its centre.
+        if (node.position_) {
+            r.SetAnchoredPosition(node.positionValue_);
+        } else if (!placed) {
+            r.SetAnchoredPosition(glm::vec2(0.0f));
+        }
         if (node.offsets_) {
             r.SetOffsetMin(node.offsetMin_);
             r.SetOffsetMax(node.offsetMax_);

@@ -14,6 +14,7 @@
 #include "platform/backends/sdl2/sdl_input.h"
 #include "platform/backends/sdl2/sdl_mixer.h"
 #include "platform/backends/sdl2/sdl_painter.h"
+#include "platform/backends/sdl2/x11_display.h"
 #include "platform/debugpanel/debug_panel.h"
 #include "platform/render/render_world.h"
 #include "platform/services/native_alerts.h"
@@ -118,7 +119,8 @@ SdlEngine::Impl::Impl(SdlConfig config) {
         std::atexit([] {
             TTF_Quit();
             IMG_Quit();
-            SDL_Quit();
+            // SDL's X11 driver would wait for ever on a server that has gone.
+            if (!X11DisplayLost()) SDL_Quit();
         });
     }
     window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
@@ -139,6 +141,7 @@ SdlEngine::Impl::Impl(SdlConfig config) {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     backend.window = window;
+    CatchX11DisplayLoss(window);
     if (config.steppedClock) backend.stepped = std::chrono::steady_clock::now();
 
     engine = std::make_unique<Engine>(
@@ -181,8 +184,9 @@ void SdlEngine::Impl::Release() {
     mixer.reset();
     panel.reset();
     painter.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    // Without a display the window and its renderer are left to the process's end.
+    if (renderer && !X11DisplayLost()) SDL_DestroyRenderer(renderer);
+    if (window && !X11DisplayLost()) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
 }
@@ -294,14 +298,14 @@ void SdlEngine::Impl::FrameOf(float seconds) {
         else SDL_DisableScreenSaver();
     }
     PollEvents();
+    if (X11DisplayLost() && !engine->application().HasQuit()) {
+        engine->log().Error("The display is gone: the application quits");
+        engine->application().Quit();
+    }
     // What OnAfterRender draws belongs to the main camera (the first by depth without one).
     RenderWorld& world = RenderWorld::Of(*engine);
     const Camera* main = world.MainCamera();
-    if (!main) {
-        const std::vector<Camera*> cameras = world.Cameras();
-        main = cameras.empty() ? nullptr : cameras.front();
-    }
-    world.SetDrawingCamera(main);
+    world.SetDrawingCamera(main ? main : world.FirstCamera());
     engine->Frame(seconds);
     if (engine->application().HasQuit()) return;
     DrawAll();
@@ -377,6 +381,8 @@ glm::ivec2 SdlEngine::PixelSize() const noexcept {
 }
 
 uint32_t SdlEngine::WindowId() const noexcept { return SDL_GetWindowID(impl_->window); }
+
+bool SdlEngine::DisplayLost() noexcept { return X11DisplayLost(); }
 
 std::string SdlEngine::RendererName() const {
     SDL_RendererInfo info;

@@ -83,6 +83,9 @@ public:
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;
+    // The window system's connection has gone (its server ended): the application has been made
+    // to quit, and no window can be opened again in this process.
+    static bool DisplayLost() noexcept;
     // The renderer SDL chose ("software", "opengl", ...).
     std::string RendererName() const;
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/log/logger.h"
 #include "platform/prefs/tests/support/recorded_log.h"
@@ -57,6 +59,22 @@ TEST_F(SecretStoreTest, EverySetIsCommittedBeforeItReturns) {
     EXPECT_FALSE(reader.Has(SecretKeys::CurrentBattle));
     EXPECT_EQ(reader.Get(SecretKeys::CurrentBattleSecret), "6f1c2a4e-8b3d-4c5e-9a7f-0123456789ab");
     EXPECT_EQ(reader.Get(SecretKeys::SessionToken, "none"), "none");
+}
+
+TEST_F(SecretStoreTest, SettingTheValueItHoldsWritesNothing) {
+    std::filesystem::path journal = path;
+    journal += "-wal";
+    SecretStore secrets(path, log);
+    ASSERT_TRUE(secrets.Set(SecretKeys::CurrentBattleSecret, "6f1c2a4e-8b3d-4c5e-9a7f-0123456789ab"));
+    const auto once = std::filesystem::last_write_time(journal);
+    // A file's times move in steps of a few milliseconds: a write after this shows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A battle's every connection attempt sets its secret again.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(secrets.Set(SecretKeys::CurrentBattleSecret, "6f1c2a4e-8b3d-4c5e-9a7f-0123456789ab"));
+    EXPECT_EQ(std::filesystem::last_write_time(journal), once);
+    ASSERT_TRUE(secrets.Set(SecretKeys::CurrentBattleSecret, "another"));
+    EXPECT_NE(std::filesystem::last_write_time(journal), once);
+    EXPECT_EQ(SecretStore(path, log).Get(SecretKeys::CurrentBattleSecret), "another");
 }
 
 // A set-up cut short leaves an empty file, perhaps with a log of nothing useful beside it: the

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "app/headless/headless_client_kit.h"
 #include "battle/view/visuals/audio_template.h"
@@ -22,6 +23,8 @@
 #include "rules/json/record.h"
 #include "rules/names.h"
 #include "server/tests/support/fake_game_server.h"
+#include "platform/log/logger.h"
+#include "platform/prefs/preferences.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_replay/replay_tool.h"
 #include "ui/battle/battle_clock.h"
@@ -31,6 +34,7 @@
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "tools/drovn_client/tests/support/client_process.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -276,6 +280,142 @@ TEST(ClientToolTest, ANativeAlertEndsTheRunWithItsTitleAndText) {
     EXPECT_EQ(run.code, kClientExitAlert);
     EXPECT_NE(run.out.find("Server Status: Back at noon"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("{\"winner\""), std::string::npos);
+}
+
+TEST(ClientToolTest, OddCommandLinesAndAStoredRecordThatIsNotJson) {
+    const struct {
+        const char* name;
+        std::string arguments;   // after "--data <folder>" unless they name --data themselves
+        std::function<void(const fs::path& data)> prepare;
+        int code;
+        std::string message;     // in the output (standard error follows standard output)
+    } cases[] = {
+        // A seed that is not a 64-bit unsigned number is refused, not wrapped or saturated.
+        {"a negative seed", "--seed -1", nullptr, kClientExitBadArguments, "--seed -1 is not a number from 0 to 18446744073709551615"},
+        {"2^64", "--seed 18446744073709551616", nullptr, kClientExitBadArguments, "--seed 18446744073709551616 is not a number"},
+        {"10^23", "--seed 100000000000000000000000", nullptr, kClientExitBadArguments, "is not a number"},
+        {"an exponent", "--seed 1e23", nullptr, kClientExitBadArguments, "--seed 1e23 is not a number"},
+        {"a sign", "--seed +5", nullptr, kClientExitBadArguments, "--seed +5 is not a number"},
+        {"an empty data folder", "--data ''", nullptr, kClientExitBadArguments, "--data names no folder"},
+        // The battle is played on a new demo record; the old text is kept beside the preferences.
+        {"a stored record that is not JSON", "--seed 18446744073709551615 --autoplay",
+         [](const fs::path& data) {
+             fs::create_directories(data);
+             Platform::Logger log;
+             Platform::Preferences prefs(data / "prefs.db", log);
+             prefs.SetString("player_model_1", "{not a record");
+             prefs.Save();
+         },
+         kClientExitRun, "and started a new demo record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        if (c.prepare) c.prepare(data.path);
+        const bool namesData = c.arguments.find("--data") != std::string::npos;
+        const Outcome run = Program((namesData ? "" : "--data " + data.path.string() + " ") + c.arguments);
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("{\"winner\"") != std::string::npos, c.code == kClientExitRun) << run.out;
+        if (c.prepare) {
+            const fs::path aside = data.path / "prefs.db.player_model_1.broken";
+            EXPECT_EQ(Testing::ReadFile(aside), "{not a record");
+            EXPECT_NE(run.out.find("kept it as " + aside.string()), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST(ClientToolTest, ARefusedConnectionIsNamedAsSuch) {
+    // A port nothing listens on: the status request is refused at once, every attempt.
+    int port = 0;
+    {
+        FakeGameServer gone;
+        port = gone.http().Port();
+    }
+    TempFolder data;
+    const std::string api = "http://127.0.0.1:" + std::to_string(port) + "/api/";
+    const Outcome run = Program("--data " + data.path.string() + " --server " + api);
+    EXPECT_EQ(run.code, kClientExitAlert) << run.out;
+    EXPECT_NE(run.out.find("drovn-client: warning: Request failed (Connection refused): http://127.0.0.1:" + std::to_string(port)),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Request Timed Out!"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("drovn-client: Server Status: Cannot reach server."), std::string::npos) << run.out;
+}
+
+// Polls until the process's standard error holds the text; false when it ends first or after a
+// minute.
+bool WaitForError(Testing::ClientProcess& process, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (process.err().find(text) == std::string::npos) {
+        if (process.Poll() || std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Waits for the process to end; false after a minute.
+bool WaitForEnd(Testing::ClientProcess& process) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!process.Poll()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST(ClientToolTest, ACtrlCOnAHeadlessRunPrintsTheBattleSoFar) {
+    TempFolder data;
+    fs::create_directories(data.path);
+    Testing::ClientProcess run(data.path, "run", {"--data", (data.path / "client").string(), "--autoplay", "--realtime"});
+    ASSERT_TRUE(WaitForError(run, "battle at 0:05")) << run.err();
+    run.Signal(SIGINT);
+    ASSERT_TRUE(WaitForEnd(run)) << run.err();
+    EXPECT_EQ(run.code(), kClientExitRun) << run.err();
+    const nlohmann::json summary = nlohmann::json::parse(run.out());
+    EXPECT_EQ(summary["reason"], "Interrupted");
+    EXPECT_GE(summary["frames"].get<int64_t>(), 100);
+    EXPECT_TRUE(summary.contains("finalHash"));
+    EXPECT_TRUE(summary.contains("wallMs"));
+}
+
+TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
+    const fs::path xvfb = "/usr/bin/Xvfb";
+    if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb";
+    TempFolder data;
+    fs::create_directories(data.path);
+    // A display of its own, numbered by the process so that parallel runs do not meet.
+    const std::string display = ":" + std::to_string(400 + getpid() % 4000);
+    pid_t server = -1;
+    {
+        std::vector<std::string> args = {xvfb.string(), display, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, (data.path / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_EQ(posix_spawn(&server, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+    }
+    const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The X library keeps what it allocated for a connection that died, and the window is left to
+    // the process's end: no leak check.
+    Testing::ClientProcess run(data.path, "window", {"--window", "--autoplay", "--realtime", "--data", (data.path / "client").string()},
+                               {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    const bool battling = WaitForError(run, "battle at 0:05");
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    ASSERT_TRUE(battling) << run.err();
+    ASSERT_TRUE(WaitForEnd(run)) << "still running without its display\n" << run.err();
+    EXPECT_EQ(run.code(), kClientExitAlert) << run.err();
+    EXPECT_NE(run.err().find("drovn-client: error: The display is gone: the application quits"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find("drovn-client: the display is gone, and the window with it"), std::string::npos) << run.err();
+    EXPECT_EQ(run.out(), "");
+    // The application's quit saved the preferences: the next start finds the record it kept.
+    Platform::Logger log;
+    EXPECT_TRUE(Platform::Preferences(data.path / "client" / "prefs.db", log).Has("player_model_1"));
 }
 
 }  // namespace

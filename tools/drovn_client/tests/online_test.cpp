@@ -6,21 +6,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "coordinators/tests/support/relay/test_relay.h"
 #include "server/tests/support/fake_game_server.h"
+#include "tools/drovn_client/tests/support/client_process.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
-
-extern char** environ;
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -43,49 +41,6 @@ struct OnlineTempFolder {
         fs::remove_all(path, ignored);
     }
     fs::path path;
-};
-
-// One drovn-client process, its output in files of the folder.
-class ClientProcess {
-public:
-    ClientProcess(const fs::path& folder, const std::string& name, const FakeGameServer& server) : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
-        const std::string data = (folder / name).string();
-        std::vector<std::string> args = {DROVN_CLIENT_PROGRAM, "--data", data, "--server", server.ApiBase(),
-                                         "--store", server.FileStoreBase(), "--autoplay", "--seed", "5"};
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~ClientProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // True once the process has ended.
-    bool Poll() {
-        if (exited_ || pid_ <= 0) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        exited_ = true;
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return true;
-    }
-    int code() const { return code_; }
-    std::string out() const { return ReadFile(out_); }
-    std::string err() const { return ReadFile(err_); }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int code_ = -1;
 };
 
 class OnlineClientTest : public ::testing::Test {
@@ -113,6 +68,12 @@ protected:
         LoginsInOrder();
         Join("S1");
         Join("S2");
+    }
+    // A client of this server, playing by itself.
+    ClientProcess Client(const std::string& name) {
+        return ClientProcess(folder.path, name,
+                             {"--data", (folder.path / name).string(), "--server", server.ApiBase(), "--store",
+                              server.FileStoreBase(), "--autoplay", "--seed", "5"});
     }
     void LoginsInOrder() {
         if (logins.empty()) return;
@@ -167,8 +128,8 @@ protected:
 
 TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinalHash) {
     TwoPlayersJoin();
-    ClientProcess alice(folder.path, "alice", server);
-    ClientProcess bob(folder.path, "bob", server);
+    ClientProcess alice = Client("alice");
+    ClientProcess bob = Client("bob");
     ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
     ASSERT_EQ(alice.code(), 0) << alice.err() << Seen();
     ASSERT_EQ(bob.code(), 0) << bob.err();
@@ -208,9 +169,9 @@ TEST_F(OnlineClientTest, A503RestartsTheClientInsideTheProcessBackToTheMenu) {
     // version the coordinator then asks for. The server is busy there too, and that 503 (outside
     // a battle) restarts the client the same way, so the test does not hang on the scene's timing.
     server.Standing("battlerules/", Answer::Status(503, "busy"));
-    ClientProcess alice(folder.path, "alice", server);
+    ClientProcess alice = Client("alice");
     ASSERT_TRUE(RunUntilRequests("authenticate", 1)) << alice.err();
-    ClientProcess bob(folder.path, "bob", server);
+    ClientProcess bob = Client("bob");
     ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
     EXPECT_EQ(alice.code(), 0) << alice.err() << Seen();
     EXPECT_EQ(bob.code(), 0) << bob.err() << Seen();
@@ -241,8 +202,8 @@ protected:
 
 TEST_F(SlowRelayTest, TurnsASecondLateStillGiveAWholeBattleWithoutAReconnect) {
     TwoPlayersJoin();
-    ClientProcess alice(folder.path, "alice", server);
-    ClientProcess bob(folder.path, "bob", server);
+    ClientProcess alice = Client("alice");
+    ClientProcess bob = Client("bob");
     ASSERT_TRUE(RunUntilEnded({&alice, &bob}, std::chrono::seconds(240))) << alice.err() << bob.err();
     ASSERT_EQ(alice.code(), 0) << alice.err() << Seen();
     ASSERT_EQ(bob.code(), 0) << bob.err();
@@ -257,7 +218,7 @@ TEST_F(SlowRelayTest, TurnsASecondLateStillGiveAWholeBattleWithoutAReconnect) {
 
 TEST_F(OnlineClientTest, AClientWaitingFiveSecondsForItsOpponentNeitherRedialsNorWidensItsRange) {
     TwoPlayersJoin();
-    ClientProcess alice(folder.path, "alice", server);
+    ClientProcess alice = Client("alice");
     // Alice waits at the relay, alone, for five seconds of real time.
     const auto identified = [&] { return relay.ClientCount() > 0 && relay.client(0).identified; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -272,7 +233,7 @@ TEST_F(OnlineClientTest, AClientWaitingFiveSecondsForItsOpponentNeitherRedialsNo
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     EXPECT_EQ(relay.ClientCount(), 1u) << "alice redialled while she waited";
-    ClientProcess bob(folder.path, "bob", server);
+    ClientProcess bob = Client("bob");
     ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
     EXPECT_EQ(alice.code(), 0) << alice.err() << Seen();
     EXPECT_EQ(bob.code(), 0) << bob.err();
@@ -282,6 +243,160 @@ TEST_F(OnlineClientTest, AClientWaitingFiveSecondsForItsOpponentNeitherRedialsNo
         EXPECT_EQ(request.path.find("increasematchmaking"), std::string::npos) << request.path;
     NoSanitizerReport(alice);
     NoSanitizerReport(bob);
+}
+
+// The relay at the real game's pace: a turn every 400 ms of real time, the gates a second after
+// both are ready. A run lasts as long as its battle does (minutes), however many loop frames it
+// takes meanwhile.
+class RealPaceRelayTest : public OnlineClientTest {
+protected:
+    RealPaceRelayTest() : OnlineClientTest(PacedOptions()) {}
+    static TestRelay::Options PacedOptions() {
+        TestRelay::Options options = Options();
+        options.turnsAhead = -1;   // on cue, below
+        options.autoStart = false;
+        return options;
+    }
+};
+
+TEST_F(RealPaceRelayTest, ABattleAtTheRealPaceEndsWithItsSummary) {
+    TwoPlayersJoin();
+    ClientProcess alice = Client("alice");
+    ClientProcess bob = Client("bob");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(12);
+    std::optional<std::chrono::steady_clock::time_point> readyAt, nextTurn;
+    while (!(alice.Poll() && bob.Poll())) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << alice.err() << bob.err();
+        relay.Poll();
+        const TestRelay::Match* match = relay.match("G");
+        const auto now = std::chrono::steady_clock::now();
+        if (match && match->ready[0] && match->ready[1] && !readyAt) readyAt = now;
+        if (readyAt && !nextTurn && now >= *readyAt + std::chrono::seconds(1)) {
+            relay.StartBattle("G");
+            nextTurn = now;
+        }
+        if (nextTurn && match && !match->ended && now >= *nextTurn) {
+            relay.SendTurn("G");
+            *nextTurn += std::chrono::milliseconds(400);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_EQ(alice.code(), 0) << alice.err() << Seen();
+    ASSERT_EQ(bob.code(), 0) << bob.err();
+    const json a = json::parse(alice.out());
+    const json b = json::parse(bob.out());
+    EXPECT_EQ(a["reason"], "GameComplete");
+    EXPECT_EQ(a["finalHash"], b["finalHash"]);
+    EXPECT_EQ(a["frames"], b["frames"]);
+    const TestRelay::Match* match = relay.match("G");
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->hashMismatches.empty());
+    EXPECT_GT(match->turns.size(), 300u);   // minutes of battle
+    NoSanitizerReport(alice);
+    NoSanitizerReport(bob);
+}
+
+TEST_F(OnlineClientTest, AMatchRewardThatCannotBeReadEndsInTheServerAlertAfterTheBattle) {
+    TwoPlayersJoin();
+    // Not JSON for one, JSON nested past the reader for the other.
+    server.Standing("player/S1/getmatchreward/B/G", Answer::BadJson());
+    server.Standing("player/S2/getmatchreward/B/G", Answer::Text(std::string(200000, '[') + std::string(200000, ']')));
+    ClientProcess alice = Client("alice");
+    ClientProcess bob = Client("bob");
+    ASSERT_TRUE(RunUntilEnded({&alice, &bob})) << alice.err() << bob.err();
+    const TestRelay::Match* match = relay.match("G");
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->ended);
+    EXPECT_TRUE(match->hashMismatches.empty());
+    for (ClientProcess* client : {&alice, &bob}) {
+        // The alert a refused reward brings, with what could not be read named before it.
+        EXPECT_EQ(client->code(), kClientExitAlert) << client->err();
+        EXPECT_NE(client->err().find("reply could not be read : "), std::string::npos) << client->err();
+        EXPECT_NE(client->err().find("drovn-client: Server Status: Cannot reach server.  Please try again later."),
+                  std::string::npos)
+            << client->err();
+        NoSanitizerReport(*client);
+    }
+    // Asked once each: an unreadable answer is not asked again.
+    EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
+    EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);
+}
+
+// The relay plays the other side: one client alone is paired at once.
+class ScriptedOpponentTest : public OnlineClientTest {
+protected:
+    ScriptedOpponentTest() : OnlineClientTest(ScriptedOptions()) {}
+    static TestRelay::Options ScriptedOptions() {
+        TestRelay::Options options = Options();
+        options.scriptedOpponent = true;
+        return options;
+    }
+};
+
+// Polls the relay until the process ends, noting when the server saw each request to `path`;
+// false after three minutes.
+bool RunNotingRequests(TestRelay& relay, const FakeGameServer& server, ClientProcess& process, const std::string& path,
+                       std::vector<std::chrono::steady_clock::time_point>& asked) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!process.Poll()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        relay.Poll();
+        if (server.RequestsTo(path).size() > asked.size()) asked.push_back(std::chrono::steady_clock::now());
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
+}
+
+// Eleven entries of one battle, each after a longer wait: the k-th failure waited at least k
+// quarter-seconds before the next entry (each entry sends `path` once); then the run ends.
+void ExpectElevenEntriesAtGrowingIntervals(const ClientProcess& process, const FakeGameServer& server, const std::string& path,
+                                           const std::vector<std::chrono::steady_clock::time_point>& asked) {
+    EXPECT_EQ(process.code(), kClientExitAlert) << process.err();
+    EXPECT_NE(process.err().find("drovn-client: no battle could be entered: 11 attempts in a row failed"), std::string::npos)
+        << process.err();
+    ASSERT_EQ(server.RequestsTo(path).size(), 11u);
+    ASSERT_EQ(asked.size(), 11u);
+    for (size_t k = 1; k < asked.size(); ++k)
+        EXPECT_GE(asked[k] - asked[k - 1], std::chrono::milliseconds(250 * static_cast<int>(k)) - std::chrono::milliseconds(5))
+            << "entry " << k;
+}
+
+TEST_F(ScriptedOpponentTest, ABattleProfileThatCannotBeReadIsAskedAgainAtGrowingIntervalsThenTheRunEnds) {
+    Player("S1", "p1", 10);
+    LoginsInOrder();
+    Join("S1");
+    const std::string nested(200000, '{');
+    server.Standing("getbattleprofile/p1", Answer::Text(nested));
+    server.Standing("getbattleprofile/scripted-opponent", Answer::Text(nested));
+    ClientProcess alice = Client("alice");
+    std::vector<std::chrono::steady_clock::time_point> asked;
+    ASSERT_TRUE(RunNotingRequests(relay, server, alice, "getbattleprofile/p1", asked)) << alice.err();
+    ExpectElevenEntriesAtGrowingIntervals(alice, server, "getbattleprofile/p1", asked);
+    // One battle token, one secret: the same relay identification at every entry.
+    std::set<std::string> secrets;
+    for (size_t c = 0; c < relay.ClientCount(); ++c) secrets.insert(relay.client(static_cast<int>(c)).secret);
+    EXPECT_EQ(secrets.size(), 1u);
+    NoSanitizerReport(alice);
+}
+
+TEST_F(OnlineClientTest, ARelayThatRefusesIsJoinedAgainAtGrowingIntervalsThenTheRunEnds) {
+    Player("S1", "p1", 10);
+    LoginsInOrder();
+    // The token names a port nothing listens on.
+    int port = 0;
+    {
+        TestRelay gone;
+        port = gone.port();
+    }
+    const std::string token = "K:127.0.0.1:" + std::to_string(port) + ":B:G:" + rules.battleVersion;
+    server.Standing("player/S1/joinbattle/0",
+                    Answer::Json({{"battleToken", token}, {"increaseRangeRequestInterval", 15}, {"isCancelable", true}}));
+    server.Standing("maintenance/trace/S1/Relay Server Unresponsive", Answer::Json(json::object()));
+    ClientProcess alice = Client("alice");
+    std::vector<std::chrono::steady_clock::time_point> asked;
+    ASSERT_TRUE(RunNotingRequests(relay, server, alice, "player/S1/joinbattle/0", asked)) << alice.err() << Seen();
+    ExpectElevenEntriesAtGrowingIntervals(alice, server, "player/S1/joinbattle/0", asked);
+    NoSanitizerReport(alice);
 }
 
 }  // namespace
