@@ -40,6 +40,7 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/menu/header/header_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -66,13 +67,14 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the interface toolkit's
-// popups, back key and sprite manager, the victory reward overlay beside the menu, the battle
+// popups, back key and sprite manager, the victory reward overlay beside the menu, the header bar, the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
+    kit.menuScreens.headerStats = Game::HeaderScreen();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
