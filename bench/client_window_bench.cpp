@@ -7,6 +7,10 @@
 //
 // Reported: CPU time per frame (the main thread's), the wall time, and the heap allocations per
 // frame in that steady state ("allocationsPerFrame"); the label names the video driver's renderer.
+// The same battle headless (nothing drawn) shows what the engine's frame costs alone.
+//
+// Under callgrind (--collect-atstart=no) only the measured frames are counted: their instructions
+// do not move with the machine's load as their times do.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,10 +19,17 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <utility>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DROVN_CALLGRIND 1
+#endif
 
 #include "battle/simulation/game_simulation_context.h"
 #include "bench/alloc_counter.h"
 #include "coordinators/game/game_coordinator.h"
+#include "platform/backends/headless/headless_engine.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "tools/drovn_client/client_tool.h"
 
@@ -30,10 +41,47 @@ using namespace Quarrystone::Drovn;
 constexpr int64_t kMeasureFromBattleFrame = 600;   // 30 s into the battle
 constexpr int kFrames = 600;
 
-int64_t BattleFrame(Quarrystone::Platform::SdlEngine& window) {
-    Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
+// Under callgrind, starts or stops counting; nothing otherwise.
+void ToggleCounting() {
+#ifdef DROVN_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
+    Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
     Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
     return context && context->lockstepSimulation ? context->lockstepSimulation->SimulationFrame() : -1;
+}
+
+// Settles for a second of 1/60 s frames, then measures the benchmark's frames: their allocations
+// per frame as a counter, their instructions under callgrind.
+template <class Frames>
+void MeasureSteadyFrames(benchmark::State& state, Frames& frames) {
+    frames.Step(60, 1.0f / 60.0f);
+    const ::Drovn::Bench::AllocationScope allocations;
+    ToggleCounting();
+    for (auto _ : state) frames.Step(1, 1.0f / 60.0f);
+    ToggleCounting();
+    state.counters["allocationsPerFrame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+// The offline trainer battle, the computer playing both sides, in a data folder of its own;
+// `measured` says whether the options' frame hook reached the battle's measured frames.
+void RunTrainerBattle(benchmark::State& state, Tools::ClientOptions options, const bool& measured) {
+    std::random_device entropy;
+    const fs::path data = fs::temp_directory_path() / ("drovn-bench-client-" + std::to_string(entropy()));
+    options.dataDir = data;
+    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
+    options.seed = 7;
+    options.autoplay = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = Tools::RunClient(options, out, err);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
 }
 
 void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
@@ -42,24 +90,14 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
 
-    std::random_device entropy;
-    const fs::path data = fs::temp_directory_path() / ("drovn-bench-window-" + std::to_string(entropy()));
     Tools::ClientOptions options;
-    options.dataDir = data;
-    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
-    options.seed = 7;
-    options.autoplay = true;
     options.window = true;
     options.windowFrameSeconds = 0.05f;
     bool measured = false;
     options.afterWindowFrame = [&](Quarrystone::Platform::SdlEngine& window) {
-        if (measured || BattleFrame(window) < kMeasureFromBattleFrame) return;
+        if (measured || BattleFrame(window.engine()) < kMeasureFromBattleFrame) return;
         measured = true;
-        window.Step(60, 1.0f / 60.0f);
-        const ::Drovn::Bench::AllocationScope allocations;
-        for (auto _ : state) window.Step(1, 1.0f / 60.0f);
-        state.counters["allocationsPerFrame"] =
-            static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+        MeasureSteadyFrames(state, window);
         state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
                        window.RendererName() + ", " + std::to_string(window.PixelSize().x) + "x" +
                        std::to_string(window.PixelSize().y));
@@ -69,14 +107,22 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
         close.window.windowID = window.WindowId();
         SDL_PushEvent(&close);
     };
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Tools::RunClient(options, out, err);
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
-    if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
+    RunTrainerBattle(state, std::move(options), measured);
 }
 BENCHMARK(BM_WindowFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrameInTrainerBattle(benchmark::State& state) {
+    Tools::ClientOptions options;
+    bool measured = false;
+    options.afterHeadlessFrame = [&](Quarrystone::Platform::HeadlessEngine& eng) {
+        if (measured || BattleFrame(eng.engine()) < kMeasureFromBattleFrame) return;
+        measured = true;
+        MeasureSteadyFrames(state, eng);
+        eng.application().Quit();
+    };
+    RunTrainerBattle(state, std::move(options), measured);
+}
+BENCHMARK(BM_HeadlessFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

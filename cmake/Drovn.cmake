@@ -29,7 +29,16 @@ function(drovn_test name)
     set(environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   endif()
   if(ARG_COST OR "window" IN_LIST ARG_LABELS)
+    # The properties reach ctest as one flat list of names and values: an empty or a second label
+    # would shift every name after it onto a value.
+    list(LENGTH ARG_LABELS label_count)
+    if(label_count GREATER 1)
+      message(FATAL_ERROR "drovn_test(${name}): a program of one CTest test a test case takes one label")
+    endif()
     set(properties "")
+    if(ARG_LABELS)
+      list(APPEND properties LABELS ${ARG_LABELS})
+    endif()
     if(ARG_COST)
       list(APPEND properties COST ${ARG_COST})
     endif()
@@ -38,7 +47,7 @@ function(drovn_test name)
     endif()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      PROPERTIES LABELS "${ARG_LABELS}" ${properties}
+      PROPERTIES ${properties}
       DISCOVERY_TIMEOUT 60)
     return()
   endif()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/units/projectiles/projectile_visualizer.h"
@@ -24,6 +25,7 @@
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/unit_visualizer_factory.h"
 #include "lockstep/math/vector2_fixed.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
 #include "platform/render/camera.h"
@@ -74,6 +76,8 @@ public:
     virtual void RebuildAudioDictionary() = 0;
     // Plays a named interface sound once on the interface channel.
     virtual void PlayUISound(const std::string& /*name*/, float /*pitch*/) {}
+    // The named clip (its length is how long a sound of it lasts); none when unknown.
+    virtual Platform::AudioClipPtr FindAudioClipByName(std::string_view /*name*/) { return nullptr; }
     // Cross-fades to the named music clip.
     virtual void PlayNewMusic(const std::string& /*name*/) {}
     // The crowd's cheer at a battle's end, whatever its outcome.

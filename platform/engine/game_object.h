@@ -24,6 +24,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -328,6 +329,8 @@ template <class T>
 T* GameObject::Cast(Component& c) {
     if (c.dead_) return nullptr;
     if constexpr (std::is_same_v<T, Component>) return &c;
+    // A final type is found by its exact type, which costs less than a cast through the hierarchy.
+    else if constexpr (std::is_final_v<T>) return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
     else return dynamic_cast<T*>(&c);
 }
 

@@ -28,12 +28,19 @@ void LineRenderer::SetPositions(const std::vector<glm::vec3>& points) {
 }
 
 std::vector<glm::vec3> LineRenderer::WorldPositions() const {
-    if (useWorldSpace) return positions_;
-    const glm::mat4 m = transform().LocalToWorld();
     std::vector<glm::vec3> out;
-    out.reserve(positions_.size());
-    for (const glm::vec3& p : positions_) out.emplace_back(m * glm::vec4(p, 1.0f));
+    WorldPositions(out);
     return out;
+}
+
+void LineRenderer::WorldPositions(std::vector<glm::vec3>& out) const {
+    if (useWorldSpace) {
+        out.assign(positions_.begin(), positions_.end());
+        return;
+    }
+    const glm::mat4 m = transform().LocalToWorld();
+    out.clear();
+    for (const glm::vec3& p : positions_) out.emplace_back(m * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 TrailRenderer::GetPosition(int index) const noexcept {

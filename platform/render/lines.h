@@ -12,6 +12,7 @@ namespace Quarrystone::Platform {
 
 class LineRenderer final : public Renderer {
 public:
+    LineRenderer() noexcept : Renderer(DrawnKind::Line) {}
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 1.0f;
@@ -30,6 +31,8 @@ public:
     const std::vector<glm::vec3>& Positions() const noexcept { return positions_; }
     // The points in world space (local ones through the object's transform).
     std::vector<glm::vec3> WorldPositions() const;
+    // The same into `out` (its storage kept).
+    void WorldPositions(std::vector<glm::vec3>& out) const;
 
 private:
     std::vector<glm::vec3> positions_;
@@ -40,6 +43,7 @@ private:
 // than `time` seconds of game time fall away.
 class TrailRenderer final : public Renderer {
 public:
+    TrailRenderer() noexcept : Renderer(DrawnKind::Trail) {}
     float time = 5.0f;
     float minVertexDistance = 0.1f;
     bool emitting = true;

@@ -99,8 +99,9 @@ private:
 using MaterialPtr = std::shared_ptr<Material>;
 
 // Anything drawn with materials: meshes, skinned meshes, lines, trails, particles.
-class Renderer : public Component {
+class Renderer : public DrawnComponent {
 public:
+    Renderer() noexcept : DrawnComponent(DrawnKind::None) {}
     const std::vector<MaterialPtr>& sharedMaterials() const noexcept { return shared_; }
     MaterialPtr sharedMaterial() const { return shared_.empty() ? nullptr : shared_.front(); }
     void SetSharedMaterials(std::vector<MaterialPtr> materials);
@@ -116,6 +117,9 @@ public:
     // The sorting layer the renderer draws in ("Default", or "Effects" for the battle's effects).
     std::string sortingLayerName = "Default";
     bool castShadows = true;
+
+protected:
+    explicit Renderer(DrawnKind kind) noexcept : DrawnComponent(kind) {}
 
 private:
     // Whether shared_ holds this renderer's own copies. A copy of the renderer (Engine::Clone's)
@@ -134,7 +138,10 @@ private:
     OwnFlag own_;
 };
 
-class MeshRenderer final : public Renderer {};
+class MeshRenderer final : public Renderer {
+public:
+    MeshRenderer() noexcept : Renderer(DrawnKind::Mesh) {}
+};
 class SkinnedMeshRenderer final : public Renderer {};
 
 struct Mesh {

@@ -16,13 +16,15 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/render_world.h"
 
 namespace Quarrystone::Platform {
 
 class Renderer;
 
-class ParticleSystem final : public Component {
+class ParticleSystem final : public DrawnComponent {
 public:
+    ParticleSystem() noexcept : DrawnComponent(DrawnKind::Particles) {}
     struct Burst {
         float time = 0;
         int count = 0;

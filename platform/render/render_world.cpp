@@ -97,18 +97,104 @@ void RenderWorld::SetScreenSize(glm::ivec2 pixels) noexcept {
 
 std::vector<Camera*> RenderWorld::Cameras() const {
     std::vector<Camera*> list;
-    for (Camera* c : cameras_)
-        if (c->IsActiveAndEnabled()) list.push_back(c);
-    std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->enabledOrder_ < b->enabledOrder_;
-    });
+    Cameras(list);
     return list;
 }
 
-Camera* RenderWorld::MainCamera() const {
-    for (Camera* c : Cameras())
-        if (c->isMain) return c;
-    return nullptr;
+void RenderWorld::Cameras(std::vector<Camera*>& out) const {
+    out.clear();
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    // A few cameras: sorted in place, stably, whatever their depths hold.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && DrawsFirst(*out[j], *out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
+
+bool RenderWorld::DrawsFirst(const Camera& a, const Camera& b) noexcept {
+    return a.depth != b.depth ? a.depth < b.depth : a.enabledOrder_ < b.enabledOrder_;
+}
+
+Camera* RenderWorld::MainCamera() const noexcept {
+    Camera* first = nullptr;
+    for (Camera* c : cameras_)
+        if (c->isMain && c->IsActiveAndEnabled() && (!first || DrawsFirst(*c, *first))) first = c;
+    return first;
+}
+
+Camera* RenderWorld::FirstCamera() const noexcept {
+    Camera* first = nullptr;
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled() && (!first || DrawsFirst(*c, *first))) first = c;
+    return first;
+}
+
+void DrawnComponent::OnEnabled() {
+    if (kind_ != DrawnKind::None) RenderWorld::Of(engine()).List(*this);
+}
+
+void DrawnComponent::OnDisabled() {
+    if (slot_ != NotListed) RenderWorld::Of(engine()).Unlist(*this);
+}
+
+void DrawnComponent::OnDestroyed() { OnDisabled(); }
+
+void RenderWorld::List(DrawnComponent& c) {
+    if (c.slot_ != DrawnComponent::NotListed) return;
+    c.slot_ = drawn_.size();
+    drawn_.push_back(&c);
+}
+
+void RenderWorld::Unlist(DrawnComponent& c) noexcept {
+    const size_t at = c.slot_;
+    if (at >= drawn_.size() || drawn_[at] != &c) return;
+    drawn_[at] = drawn_.back();
+    drawn_[at]->slot_ = at;
+    drawn_.pop_back();
+    c.slot_ = DrawnComponent::NotListed;
+}
+
+namespace {
+
+// An object's place among the scenes: the loaded ones in load order, then the persistent one.
+int ScenePlace(Scenes& scenes, const Scene* scene) {
+    for (int i = 0; i < scenes.Count(); ++i)
+        if (&scenes.At(i) == scene) return i;
+    return scenes.Count();
+}
+
+size_t ComponentPlace(const Component& c) {
+    const GameObject& o = c.object();
+    for (size_t i = 0; i < o.ComponentCount(); ++i)
+        if (&o.ComponentAt(i) == &c) return i;
+    return o.ComponentCount();
+}
+
+// The object's ancestors from its root down to itself.
+void ChainOf(const GameObject& object, std::vector<const GameObject*>& chain) {
+    chain.clear();
+    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+}
+
+}  // namespace
+
+bool RenderWorld::DrawsBefore(const Component& a, const Component& b) const {
+    if (&a.object() == &b.object()) return ComponentPlace(a) < ComponentPlace(b);
+    ChainOf(a.object(), chainA_);
+    ChainOf(b.object(), chainB_);
+    const GameObject& rootA = *chainA_.front();
+    const GameObject& rootB = *chainB_.front();
+    if (&rootA != &rootB) {
+        if (rootA.scene() != rootB.scene())
+            return ScenePlace(engine_.scenes(), rootA.scene()) < ScenePlace(engine_.scenes(), rootB.scene());
+        return rootA.transform().SiblingIndex() < rootB.transform().SiblingIndex();
+    }
+    size_t i = 1;
+    while (i < chainA_.size() && i < chainB_.size() && chainA_[i] == chainB_[i]) ++i;
+    if (i == chainA_.size()) return true;    // a's object holds b's: parents come first
+    if (i == chainB_.size()) return false;
+    return chainA_[i]->transform().SiblingIndex() < chainB_[i]->transform().SiblingIndex();
+}
+
 
 }  // namespace Quarrystone::Platform

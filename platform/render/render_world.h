@@ -1,6 +1,7 @@
 #pragma once
 // The render state of an engine that belongs to no object: the screen's size, the global fog,
-// the cameras in drawing order and the immediate drawing made after each camera has rendered.
+// the cameras in drawing order, the components they draw and the immediate drawing made after
+// each camera has rendered.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -19,6 +20,7 @@ namespace Quarrystone::Platform {
 
 class Camera;
 class Material;
+class RenderWorld;
 
 // The id of a material property or animator parameter name: FNV-1a of the name, the same in
 // every run.
@@ -106,6 +108,33 @@ private:
     size_t count_ = 0;
 };
 
+// What a camera draws, as the painter draws it.
+enum class DrawnKind : uint8_t { None, Mesh, Line, Trail, Particles };
+
+// A component a camera draws (a mesh, line or trail renderer, a particle system): while it is
+// enabled on an active object it is listed in its engine's render world, with its kind, so that
+// a painter walks what it draws without visiting the rest of the scene or asking each component
+// what it is. Kind None (a renderer nothing draws) is never listed.
+class DrawnComponent : public Component {
+public:
+    DrawnKind drawnKind() const noexcept { return kind_; }
+
+protected:
+    explicit DrawnComponent(DrawnKind kind) noexcept : kind_(kind) {}
+    // A copy starts unlisted: it is listed when it is enabled.
+    DrawnComponent(const DrawnComponent& other) noexcept : Component(other), kind_(other.kind_) {}
+
+    void OnEnabled() final;
+    void OnDisabled() final;
+    void OnDestroyed() final;
+
+private:
+    friend class RenderWorld;
+    DrawnKind kind_;
+    size_t slot_ = NotListed;   // its place in the render world's list
+    static constexpr size_t NotListed = static_cast<size_t>(-1);
+};
+
 class RenderWorld {
 public:
     static RenderWorld& Of(Engine& engine);
@@ -123,8 +152,20 @@ public:
 
     // Enabled cameras on active objects, by depth (then by when they were enabled).
     std::vector<Camera*> Cameras() const;
+    // The same into `out` (its storage kept, so that a frame's drawing takes nothing from the heap).
+    void Cameras(std::vector<Camera*>& out) const;
     // The first of them that is marked main, else null.
-    Camera* MainCamera() const;
+    Camera* MainCamera() const noexcept;
+    // The first of them, else null.
+    Camera* FirstCamera() const noexcept;
+
+    // The drawn components enabled on active objects, in no particular order (a removal moves the
+    // last into its place); DrawsBefore gives their order in the scenes.
+    std::span<DrawnComponent* const> Drawn() const noexcept { return drawn_; }
+    // Whether a comes before b in a walk of the loaded scenes (in load order, then the persistent
+    // scene), each object before its children and its children in sibling order, an object's
+    // components in the order they were added. Both must be listed (on active objects).
+    bool DrawsBefore(const Component& a, const Component& b) const;
 
     ImmediateDraw& draw() noexcept { return draw_; }
     // The camera whose drawing is being recorded (set by the backend around OnAfterRender).
@@ -133,6 +174,11 @@ public:
 
 private:
     friend class Camera;
+    friend class DrawnComponent;
+    // Cameras draw by depth, then by when they were enabled.
+    static bool DrawsFirst(const Camera& a, const Camera& b) noexcept;
+    void List(DrawnComponent& c);
+    void Unlist(DrawnComponent& c) noexcept;
     struct FramePump final : IFramePump {
         RenderWorld* owner = nullptr;
         void Pump() override;
@@ -143,6 +189,9 @@ private:
     FogSettings fog_;
     std::vector<Camera*> cameras_;
     uint64_t enabledCount_ = 0;
+    std::vector<DrawnComponent*> drawn_;
+    // DrawsBefore's ancestor chains, kept so that comparing takes nothing from the heap.
+    mutable std::vector<const GameObject*> chainA_, chainB_;
     ImmediateDraw draw_;
     FramePump pump_;
 };

@@ -33,6 +33,7 @@ enum class KeyCode : int16_t {
     UpArrow = 256, DownArrow, LeftArrow, RightArrow,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     LeftShift, RightShift, LeftControl, RightControl,
+    KeypadEnter,   // submits as Return does
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

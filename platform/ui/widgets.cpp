@@ -260,7 +260,7 @@ void InputField::OnFrame() {
     if (!focused_) return;
     const Input& input = UiSystem::Of(engine()).input();
     std::string next = text_;
-    bool submit = input.GetKeyDown(KeyCode::Return);
+    bool submit = input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::KeypadEnter);
     auto erase = [&next] {
         if (next.empty()) return;
         size_t at = next.size() - 1;

@@ -39,6 +39,7 @@
 
 namespace Quarrystone::Platform {
 class SdlEngine;
+class HeadlessEngine;
 }
 
 namespace Quarrystone::Drovn::Tools {
@@ -77,6 +78,8 @@ struct ClientOptions {
     // Window runs: called after every frame that drew (tests read pixels back or push the
     // window system's events there).
     std::function<void(Platform::SdlEngine&)> afterWindowFrame{};
+    // Headless runs of benchmarks: called after every frame.
+    std::function<void(Platform::HeadlessEngine&)> afterHeadlessFrame{};
 };
 
 // args[0] is the program name. Never throws; every failure becomes a message and an exit code.

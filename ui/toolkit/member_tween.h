@@ -126,6 +126,17 @@ inline Platform::Tween TweenScaleX(Platform::Tweens& tweens, Platform::Transform
 inline Platform::Tween TweenScaleY(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
     return detail::TweenScaleAlong(tweens, transform, 1, end, duration);
 }
+// The transform's world position and its local scale.
+inline Platform::Tween TweenPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
+    return detail::TweenPart<glm::vec3>(
+        tweens, transform, [](Platform::Transform& t) { return t.Position(); },
+        [](Platform::Transform& t, glm::vec3 p) { t.SetPosition(p); }, end, duration, transform.object());
+}
+inline Platform::Tween TweenScale(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
+    return detail::TweenPart<glm::vec3>(
+        tweens, transform, [](Platform::Transform& t) { return t.localScale(); },
+        [](Platform::Transform& t, glm::vec3 s) { t.SetLocalScale(s); }, end, duration, transform.object());
+}
 // Degrees about the z axis, from the turn the transform has when the tween starts.
 inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float endDegrees,
                                       float duration) {
@@ -146,7 +157,9 @@ using Toolkit::TweenAnchoredPosition;
 using Toolkit::TweenAnchoredX;
 using Toolkit::TweenAnchoredY;
 using Toolkit::TweenColor;
+using Toolkit::TweenPosition;
 using Toolkit::TweenRotationZ;
+using Toolkit::TweenScale;
 using Toolkit::TweenScaleX;
 using Toolkit::TweenScaleY;
 using Toolkit::TweenSizeDelta;

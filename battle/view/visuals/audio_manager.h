@@ -122,7 +122,7 @@ public:
     Platform::Sequence cardMuteSequence;
 
     // ----- clip names -----
-    Platform::AudioClipPtr FindAudioClipByName(std::string_view name);
+    Platform::AudioClipPtr FindAudioClipByName(std::string_view name) override;
     void RebuildAudioDictionary() override;
     void AddClipsToDictionary(const std::vector<AudioIndex>& audioIndexes);
     size_t DictionarySize() const noexcept { return audioClipDictionary_.size(); }

@@ -305,11 +305,7 @@ void SdlEngine::Impl::FrameOf(float seconds) {
     // What OnAfterRender draws belongs to the main camera (the first by depth without one).
     RenderWorld& world = RenderWorld::Of(*engine);
     const Camera* main = world.MainCamera();
-    if (!main) {
-        const std::vector<Camera*> cameras = world.Cameras();
-        main = cameras.empty() ? nullptr : cameras.front();
-    }
-    world.SetDrawingCamera(main);
+    world.SetDrawingCamera(main ? main : world.FirstCamera());
     engine->Frame(seconds);
     if (engine->application().HasQuit()) return;
     DrawAll();

@@ -13,8 +13,8 @@ KeyCode KeyFromSdl(SDL_Keycode key) noexcept {
     switch (key) {
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return KeyCode::Escape;   // a phone's back key
         case SDLK_SPACE: return KeyCode::Space;

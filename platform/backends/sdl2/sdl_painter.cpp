@@ -38,23 +38,6 @@ SDL_Color ToColor(glm::vec4 c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// Every active object of every loaded scene and the persistent one, parents before children.
-template <class Visit>
-void ForEachObject(Engine& engine, Visit&& visit) {
-    auto walk = [&](auto& self, GameObject& o) -> void {
-        if (!o.ActiveInHierarchy()) return;
-        visit(o);
-        Transform& t = o.transform();
-        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object());
-    };
-    Scenes& scenes = engine.scenes();
-    auto scene = [&](Scene& s) {
-        for (size_t i = 0; i < s.RootCount(); ++i) walk(walk, s.Root(i));
-    };
-    for (int i = 0; i < scenes.Count(); ++i) scene(scenes.At(i));
-    scene(scenes.Persistent());
-}
-
 // Pixels per world unit at a camera-space depth.
 float PixelsPerUnit(const Camera& camera, float depth) {
     const float h = camera.PixelHeight();
@@ -154,9 +137,11 @@ void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
 
 void SdlPainter::DrawWorld(Engine& engine) {
     RenderWorld& world = RenderWorld::Of(engine);
-    const std::vector<Camera*> cameras = world.Cameras();
+    world.Cameras(cameras_);
+    const std::vector<Camera*>& cameras = cameras_;
+    if (cameraItems_.size() < cameras.size()) cameraItems_.resize(cameras.size());
     for (size_t i = 0; i < cameras.size(); ++i) {
-        DrawCamera(engine, *cameras[i], i == 0);
+        DrawCamera(world, *cameras[i], i == 0, cameraItems_[i]);
         // The drawing made after this camera rendered; that of no camera after the last.
         for (const DrawCommand& command : world.draw().Commands())
             if (command.camera == cameras[i] || (!command.camera && i + 1 == cameras.size())) DrawCommandOf(command, cameras[i]);
@@ -189,13 +174,15 @@ void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera)
         DrawScreenTexture(command);
         return;
     }
-    std::vector<SDL_Vertex> v;
+    std::vector<SDL_Vertex>& v = commandVertices_;
+    v.clear();
     for (const DrawCommand::Vertex& vertex : command.vertices) {
         glm::vec2 s;
         if (!screen(vertex.position, s)) return;   // any point behind the camera: left out
         v.push_back({ToSdl(s), ToColor(vertex.color * tint), {vertex.uv.x, 1.0f - vertex.uv.y}});
     }
-    std::vector<int> idx;
+    std::vector<int>& idx = commandIndices_;
+    idx.clear();
     const int n = static_cast<int>(v.size());
     switch (command.kind) {
         case DrawCommand::Kind::Triangles:
@@ -217,7 +204,7 @@ void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera)
     if (!idx.empty()) Geometry(texture, v.data(), n, idx.data(), static_cast<int>(idx.size()));
 }
 
-void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
+void SdlPainter::DrawCamera(RenderWorld& renderWorld, const Camera& camera, bool clear, std::vector<DrawnItem>& items) {
     const glm::vec4 view = camera.PixelRect();
     const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(static_cast<float>(height_) - view.y - view.w),
                         static_cast<int>(view.z), static_cast<int>(view.w)};
@@ -230,29 +217,24 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
     }
     const ScreenProjection projection = camera.Projection();
 
-    struct Item {
-        int queue;
-        float depth;   // of the object's origin in front of the camera
-        Component* what;
-    };
-    std::vector<Item> items;
-    ForEachObject(engine, [&](GameObject& o) {
-        if (!camera.DrawsLayer(o.layer())) return;   // its children are still asked
-        for (size_t i = 0; i < o.ComponentCount(); ++i) {
-            Component& c = o.ComponentAt(i);
-            if (!c.Enabled()) continue;
-            int queue = 2000;
-            if (auto* r = dynamic_cast<Renderer*>(&c)) {
-                if (auto m = r->sharedMaterial()) queue = m->renderQueue;
-            } else if (!dynamic_cast<ParticleSystem*>(&c)) {
-                continue;
-            }
-            items.push_back({queue, projection.WorldToScreenPoint(o.transform().Position()).z, &c});
+    // What the camera draws: by render queue, then far to near, then in the scenes' order.
+    items.clear();
+    for (DrawnComponent* c : renderWorld.Drawn()) {
+        const GameObject& o = c->object();
+        if (!camera.DrawsLayer(o.layer())) continue;
+        int queue = 2000;
+        if (c->drawnKind() != DrawnKind::Particles) {
+            const std::vector<MaterialPtr>& materials = static_cast<const Renderer*>(c)->sharedMaterials();
+            if (!materials.empty() && materials.front()) queue = materials.front()->renderQueue;
         }
-    });
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        const float depth = projection.WorldToScreenPoint(o.transform().Position()).z;
+        // A depth that is no number sorts as the nearest, so that the order stays total.
+        items.push_back({queue, std::isnan(depth) ? -std::numeric_limits<float>::infinity() : depth, depth, c});
+    }
+    std::sort(items.begin(), items.end(), [&renderWorld](const DrawnItem& a, const DrawnItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.depth > b.depth;   // far to near
+        if (a.order != b.order) return a.order > b.order;   // far to near
+        return renderWorld.DrawsBefore(*a.what, *b.what);
     });
 
     const auto project = [&](glm::vec3 world, glm::vec2& out) {
@@ -288,12 +270,13 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
         }
     };
 
-    const FogSettings& fog = RenderWorld::Of(engine).fog();
-    std::vector<SDL_Vertex> vertices;
-    for (const Item& item : items) {
-        Component* c = item.what;
+    const FogSettings& fog = renderWorld.fog();
+    std::vector<SDL_Vertex>& vertices = cameraVertices_;
+    for (const DrawnItem& item : items) {
+        DrawnComponent* c = item.what;
         GameObject& o = c->object();
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+        if (c->drawnKind() == DrawnKind::Mesh) {
+            const auto* mesh = static_cast<const MeshRenderer*>(c);
             const MeshFilter* filter = o.Find<MeshFilter>();
             if (!filter || !filter->mesh || !filter->mesh->IsValid()) continue;
             const Mesh& m = *filter->mesh;
@@ -346,20 +329,25 @@ void SdlPainter::DrawCamera(Engine& engine, const Camera& camera, bool clear) {
             Geometry(texture, vertices.data(), static_cast<int>(vertices.size()), m.triangles.data(),
                      static_cast<int>(m.triangles.size()));
             if (flashPass) DrawFlash(material->mainTexture(), vertices, m.triangles, look);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-            std::vector<glm::vec3> points = line->WorldPositions();
+        } else if (c->drawnKind() == DrawnKind::Line) {
+            const auto* line = static_cast<const LineRenderer*>(c);
+            std::vector<glm::vec3>& points = ribbonPoints_;
+            line->WorldPositions(points);
             if (line->loop && points.size() > 2) points.push_back(points.front());
             const MaterialPtr material = line->sharedMaterial();
             ribbon(points, line->startWidth * line->widthMultiplier, line->endWidth * line->widthMultiplier, line->startColor,
                    line->endColor, MaterialTint(material.get()));
-        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
-            std::vector<glm::vec3> points;
+        } else if (c->drawnKind() == DrawnKind::Trail) {
+            const auto* trail = static_cast<const TrailRenderer*>(c);
+            std::vector<glm::vec3>& points = ribbonPoints_;
+            points.clear();
             for (int i = 0; i < trail->PositionCount(); ++i) points.push_back(trail->GetPosition(i));
             if (!points.empty()) points.push_back(o.transform().Position());
             // Tinted by its material's "_Color", as a line is (a streak fades through it).
             ribbon(points, trail->endWidth, trail->startWidth, trail->endColor, trail->startColor,
                    MaterialTint(trail->sharedMaterial().get()));
-        } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (c->drawnKind() == DrawnKind::Particles) {
+            const auto* particles = static_cast<const ParticleSystem*>(c);
             // A cloud shows as one soft square of its start size and colour at its origin; the
             // other modes one quad per particle.
             if (particles->ParticleCount() == 0) continue;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/backends/sdl2/unit_material.h"
@@ -34,7 +35,9 @@
 namespace Quarrystone::Platform {
 
 class Camera;
+class DrawnComponent;
 class FontAssets;
+class RenderWorld;
 class Material;
 class Text;
 struct DrawCommand;
@@ -117,7 +120,14 @@ private:
     static float ScrollOffsetOf(const Material* material) noexcept;
     void DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& triangles,
                       float offset);
-    void DrawCamera(Engine& engine, const Camera& camera, bool clear);
+    // One thing a camera draws, with what its place in the camera's order is read from.
+    struct DrawnItem {
+        int queue;
+        float order;   // the depth, a depth that is no number as the nearest
+        float depth;   // of the object's origin in front of the camera
+        DrawnComponent* what;
+    };
+    void DrawCamera(RenderWorld& world, const Camera& camera, bool clear, std::vector<DrawnItem>& items);
     void DrawCommandOf(const DrawCommand& command, const Camera* camera);
     void DrawScreenTexture(const DrawCommand& command);
     void DrawParticleQuads(const ParticleSystem& particles, const Camera& camera);
@@ -177,6 +187,13 @@ private:
     std::vector<std::pair<const std::filesystem::path*, TTF_Font*>> chainFonts_;
     std::vector<SDL_Vertex> meshVertices_;
     std::string measured_;   // the line being measured, with its terminating zero
+    // The world's drawing, kept between frames: the cameras, each one's drawn things in its order
+    // (by the camera's place among them), a mesh's and a command's vertices, a line's points.
+    std::vector<Camera*> cameras_;
+    std::vector<std::vector<DrawnItem>> cameraItems_;
+    std::vector<SDL_Vertex> cameraVertices_, commandVertices_;
+    std::vector<int> commandIndices_;
+    std::vector<glm::vec3> ribbonPoints_;
     std::vector<SDL_Vertex> scrolledVertices_;   // a scrolled mesh's pieces, kept between frames
     std::vector<int> scrolledIndices_;
     FixedTextMetrics fixed_;

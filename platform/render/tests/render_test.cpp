@@ -4,7 +4,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/camera.h"
@@ -114,6 +116,45 @@ TEST_F(Rendering, CamerasListByDepthAndTheMainOne) {
     eng.engine().Destroy(a.object());
     eng.Step();
     EXPECT_TRUE(world.Cameras().empty());
+}
+
+// The drawn components a camera walks: listed while enabled on an active object, each once; their
+// order is a walk of the scenes (parents first, children and components as they stand).
+TEST_F(Rendering, DrawnComponentsListWhileEnabledInTheScenesOrder) {
+    RenderWorld& world = RenderWorld::Of(eng.engine());
+    const auto listed = [&] {
+        std::vector<const Component*> out(world.Drawn().begin(), world.Drawn().end());
+        std::sort(out.begin(), out.end(), [&](const Component* a, const Component* b) { return world.DrawsBefore(*a, *b); });
+        return out;
+    };
+    GameObject& first = eng.engine().CreateObject("first");
+    GameObject& second = eng.engine().CreateObject("second");
+    auto& trail = second.Add<TrailRenderer>();
+    GameObject& child = first.AddChild("child");
+    auto& mesh = child.Add<MeshRenderer>();
+    child.Add<SkinnedMeshRenderer>();   // nothing draws it: never listed
+    auto& particles = child.Add<ParticleSystem>();
+    auto& line = first.Add<LineRenderer>();
+    GameObject& grandchild = child.AddChild("grandchild");
+    auto& deep = grandchild.Add<MeshRenderer>();
+    EXPECT_EQ(listed(), (std::vector<const Component*>{&line, &mesh, &particles, &deep, &trail}));
+
+    second.transform().SetSiblingIndex(0);
+    particles.SetEnabled(false);
+    grandchild.SetActive(false);
+    EXPECT_EQ(listed(), (std::vector<const Component*>{&trail, &line, &mesh}));
+    grandchild.SetActive(true);
+    particles.SetEnabled(true);
+    grandchild.transform().SetParent(&second.transform(), false);
+    EXPECT_EQ(listed(), (std::vector<const Component*>{&trail, &deep, &line, &mesh, &particles}));
+
+    // A copy is listed as its own; destroyed components leave at the flush.
+    GameObject& copy = eng.engine().Instantiate([&](GameObject& root) { root.Add<LineRenderer>(); });
+    EXPECT_EQ(world.Drawn().size(), 6u);
+    eng.engine().Destroy(first);
+    eng.engine().Destroy(copy);
+    eng.Step();
+    EXPECT_EQ(listed(), (std::vector<const Component*>{&trail, &deep}));
 }
 
 TEST_F(Rendering, RenderersGetTheirOwnMaterialCopies) {

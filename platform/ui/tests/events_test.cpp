@@ -387,7 +387,7 @@ TEST_F(Events, AKeyTappedBetweenTwoFramesIsHeldForItsDownFrame) {
     InputProbe& probe = eng.engine().CreateObject("Probe").Add<InputProbe>();
     eng.Step();
     probe.frames.clear();
-    const auto key = [](K kind) { return InputEvent{.kind = kind, .key = KeyCode::Escape}; };
+    const auto key = [](K kind) { InputEvent e; e.kind = kind; e.key = KeyCode::Escape; return e; };
     ui.input().Script({key(K::KeyDown), key(K::KeyUp)});
     ui.input().Script({});
     ui.input().Script({key(K::KeyDown), key(K::KeyUp), key(K::KeyDown)});

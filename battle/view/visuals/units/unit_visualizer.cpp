@@ -139,6 +139,8 @@ void UnitVisualizer::Init(Unit& u) {
     unit = &u;
     madeRadius_ = static_cast<float>(u.RadiusFixed) / 1000.0f;
     ended_ = false;
+    movementSeen_ = nullptr;
+    walk_ = nullptr;
     GameCoordinator* coordinator = GameCoordinator::instance(engine());
     context_ = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
 
@@ -245,7 +247,11 @@ void UnitVisualizer::FollowUnit() {
     own.SetPosition(coordinator->GetInterpolatedUnitPosition(*unit));
     own.SetRotation(glm::angleAxis(glm::radians(coordinator->GetInterpolatedUnitRotation(*unit)), glm::vec3(0.0f, 1.0f, 0.0f)));
 
-    const auto* walk = dynamic_cast<const WalkMovement*>(unit->unitMovement);
+    if (unit->unitMovement != movementSeen_) {
+        movementSeen_ = unit->unitMovement;
+        walk_ = dynamic_cast<const WalkMovement*>(movementSeen_);
+    }
+    const WalkMovement* walk = walk_;
     if (!walk) return;
     const MovementStatModifier* movement = Effects::MovementStatsOf(*unit);
     const int32_t full = movement ? static_cast<int32_t>(movement->movementSpeed) : 0;

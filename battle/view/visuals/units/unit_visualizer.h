@@ -33,7 +33,9 @@
 namespace Quarrystone::Drovn::Game {
 
 class GameSimulationContext;
+class IUnitMovement;
 class UnitEffectVisualizer;
+class WalkMovement;
 class UnitTeamColor;
 struct AudioSourceGroup;
 
@@ -229,6 +231,9 @@ protected:
     bool ended_ = false;
     float madeRadius_ = 0.0f;
     const GameSimulationContext* context_ = nullptr;
+    // The unit's movement as a walk (null: it walks not), looked up once per movement, not per frame.
+    const IUnitMovement* movementSeen_ = nullptr;
+    const WalkMovement* walk_ = nullptr;
 };
 
 }  // namespace Quarrystone::Drovn::Game
