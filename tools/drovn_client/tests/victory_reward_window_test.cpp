@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -28,6 +29,9 @@
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/victory_reward_ui.h"
+#include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/rune_selection_placeholder.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::VictoryWindow {
 namespace {
@@ -116,6 +120,30 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     options.store = server.FileStoreBase();
 
     enum class Step { Battle, EndScreen, Closed, Menu } step = Step::Battle;
+    // The player's way into the battle from the menu: the battle page's button, then the rune
+    // screen's; a press in one frame, its release in the next.
+    std::optional<glm::vec2> pressed;
+    int menuFrames = 0;
+    const auto enterByHand = [&](Platform::SdlEngine& window, Game::GameMaster* master, Game::MainMenuUI* menu) {
+        if (pressed) {
+            PushMouseAt(window, SDL_MOUSEBUTTONUP, *pressed);
+            pressed.reset();
+            return;
+        }
+        if (!menu || Game::GameCoordinator::instance(window.engine())) return;
+        Platform::Button* button = nullptr;
+        auto* runes = dynamic_cast<Game::RuneSelectionPlaceholder*>(menu->runeSelectionUI.get());
+        auto* page = dynamic_cast<Game::BattlePage*>(menu->battleScreen.get());
+        if (runes && runes->popupHandler && runes->popupHandler->IsDisplayed() && runes->battleButton->interactable) {
+            button = runes->battleButton.get();
+        } else if (page && master->okToLoadBattle && page->object().ActiveInHierarchy() && ++menuFrames % 10 == 0) {
+            button = page->battleButton.get();
+        }
+        if (!button) return;
+        pressed = MiddleOf(Platform::RectOf(button->object()));
+        PushMouseAt(window, SDL_MOUSEMOTION, *pressed);
+        PushMouseAt(window, SDL_MOUSEBUTTONDOWN, *pressed);
+    };
     bool surrendered = false, blueShield = false, darkened = false, overEndScreen = false;
     glm::vec2 start{}, mid{}, landed{}, target{};
     float closedAt = 0;
@@ -129,6 +157,10 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
         auto* overlay = menu ? dynamic_cast<Game::VictoryRewardOverlay*>(menu->victoryRewardUI.get()) : nullptr;
         switch (step) {
             case Step::Battle: {
+                if (!relayBattle) {
+                    enterByHand(window, master, menu);
+                    return;
+                }
                 Game::GameSimulationContext* context = relayBattle ? relayBattle->gameSimulationContext.get() : nullptr;
                 if (!surrendered && context && context->score.gameRunning && context->lockstepSimulation->SimulationFrame() >= 60) {
                     SharedDataDefinitions::GameAction surrender;
