@@ -212,6 +212,12 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                 if (&engine.scenes().Active() != master->menuScene) return;
                 landed = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
                 step = Step::Menu;
+                // Back on the menu, the player closes the window (it stays open until then).
+                SDL_Event close{};
+                close.type = SDL_WINDOWEVENT;
+                close.window.event = SDL_WINDOWEVENT_CLOSE;
+                close.window.windowID = window.WindowId();
+                SDL_PushEvent(&close);
                 return;
             }
             case Step::Menu:
