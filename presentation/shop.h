@@ -4,12 +4,16 @@
 // list and the chest unlock popup (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/client_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/ui_types.h"
 #include "rules/chest_rules.h"
 #include "rules/player.h"
 
@@ -83,6 +87,9 @@ public:
 
     std::vector<GoldUIItem> goldUIItems;   // one per gold pack, in pack order
     std::vector<GemUIItem> gemUIItems;
+    // The colours of a price the player can and cannot pay (the other screens' fees too).
+    Platform::Color canAffordColor{1, 1, 1, 1};
+    Platform::Color cantAffordColor{1, 0.3f, 0.25f, 1};
 };
 
 class SpecialOfferCarouselUI : public Platform::Component {
@@ -100,6 +107,15 @@ public:
 
 class UnlockChestPopup : public Platform::Component {
 public:
+    using Callback = std::function<void()>;
+    // How long the chest still takes to open.
+    using TimeLeft = std::function<Platform::UtcTicks()>;
+
+    // The chest's information (what it may hold at the tier) and its unlock buttons; with
+    // isUnlockable false and no callbacks it only informs.
+    virtual void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId,
+                      int32_t chestTier, int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable,
+                      Callback onStartOpenCallback, Callback onOpenNowCallback, TimeLeft timeLeft) = 0;
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
 };

@@ -65,6 +65,13 @@ protected:
 class HeadlessUnlockChestPopup final : public UnlockChestPopup, public StandIn {
 public:
     HeadlessUnlockChestPopup() : StandIn("UnlockChestPopup") {}
+    void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+              int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, Callback onStartOpenCallback,
+              Callback onOpenNowCallback, TimeLeft timeLeft) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"), chestName, chestId, chestTier,
+               gemsToOpen, somethingIsUnlocking, isUnlockable, onStartOpenCallback, onOpenNowCallback,
+               static_cast<bool>(timeLeft));
+    }
     void Hide() override { Record(engine(), "Hide"); }
 };
 

@@ -30,6 +30,15 @@ void CollectScrollRects(Platform::GameObject& object, std::vector<Platform::Ref<
     for (size_t i = 0; i < t.ChildCount(); ++i) CollectScrollRects(t.Child(i).object(), into);
 }
 
+// The anchored positions of every element below `t`, parents first.
+void KeepAnchoredPositions(Platform::Transform& t, std::vector<std::pair<Platform::RectTransform*, glm::vec2>>& into) {
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        Platform::Transform& child = t.Child(i);
+        if (auto* rect = child.object().Find<Platform::RectTransform>()) into.emplace_back(rect, rect->anchoredPosition());
+        KeepAnchoredPositions(child, into);
+    }
+}
+
 bool Valid(int32_t page) { return page >= 0 && page < MainMenu::CanvasCount; }
 
 // Degrees between two unit vectors.
@@ -56,11 +65,16 @@ void MainMenu::PlacePageScreens() {
         if (!canvas || !screen || &screen->object() == &canvas->object()) continue;
         Platform::GameObject& root = screen->object();
         if (root.parent() == &canvas->object()) continue;
+        // An element's place is kept relative to its parent's rectangle, which the move changes:
+        // the screen's elements keep their places at their anchors across it.
+        std::vector<std::pair<Platform::RectTransform*, glm::vec2>> kept;
+        KeepAnchoredPositions(root.transform(), kept);
         root.transform().SetParent(&canvas->object().transform(), false);
         Platform::RectTransform& rect = Platform::RectOf(root);
         rect.SetAnchors({0, 0}, {1, 1});
         rect.SetOffsetMin({0, 0});
         rect.SetOffsetMax({0, 0});
+        for (const auto& [element, position] : kept) element->SetAnchoredPosition(position);
     }
 }
 
@@ -117,6 +131,7 @@ Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator
     }
     // Step 14: the pages are set up and the view placed on its first page.
     if (clanScreen) clanScreen->Initialize(coordinator);
+    if (challengeUI) challengeUI->Initialize();
     if (battleScreen) battleScreen->Initialize(coordinator);
     if (runeSelectionUI) runeSelectionUI->RefreshRunes(true);
     childScrollRects.clear();
