@@ -242,6 +242,44 @@ void Screen::DragAt(glm::vec2 from, glm::vec2 to, int frames) {
     Release();
 }
 
+void Screen::TouchDown(int finger, glm::vec2 point) {
+    if (input_) input_->TouchDown(finger, point);
+    else ScreenTesting::PushFinger(*window_, SDL_FINGERDOWN, finger, point);
+    fingers_[finger] = point;
+    Step(1);
+}
+
+void Screen::TouchMoveTo(int finger, glm::vec2 point, int frames) {
+    frames = std::max(frames, 1);
+    if (input_) {
+        input_->TouchMoveTo(finger, point, frames);
+        fingers_[finger] = point;
+        Step(frames);
+        return;
+    }
+    const glm::vec2 from = fingers_[finger];
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        ScreenTesting::PushFinger(*window_, SDL_FINGERMOTION, finger, from + (point - from) * t);
+        Step(1);
+    }
+    fingers_[finger] = point;
+}
+
+void Screen::TouchUp(int finger) {
+    const glm::vec2 at = fingers_[finger];
+    if (input_) input_->TouchUp(finger);
+    else ScreenTesting::PushFinger(*window_, SDL_FINGERUP, finger, at);
+    fingers_.erase(finger);
+    Step(1);
+}
+
+void Screen::Scroll(glm::vec2 steps) {
+    if (input_) input_->Scroll(steps);
+    else ScreenTesting::PushWheel(*window_, steps);
+    Step(1);
+}
+
 void Screen::Type(std::string_view text) {
     if (input_) input_->Type(std::string(text));
     else PushText(text);

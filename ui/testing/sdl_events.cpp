@@ -50,6 +50,31 @@ void PushClick(Platform::SdlEngine& window, glm::vec2 point) {
     PushMouse(window, false, point);
 }
 
+void PushFinger(Platform::SdlEngine& window, int sdlFingerEvent, int finger, glm::vec2 point) {
+    const glm::ivec2 size = window.PixelSize();
+    SDL_Event e{};
+    e.type = static_cast<Uint32>(sdlFingerEvent);
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = point.x / static_cast<float>(std::max(size.x, 1));
+    e.tfinger.y = 1.0f - point.y / static_cast<float>(std::max(size.y, 1));
+    e.tfinger.windowID = window.WindowId();
+    SDL_PushEvent(&e);
+}
+
+void PushWheel(Platform::SdlEngine& window, glm::vec2 steps) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = window.WindowId();
+    e.wheel.which = 0;
+    e.wheel.x = static_cast<Sint32>(steps.x);
+    e.wheel.y = static_cast<Sint32>(steps.y);
+    e.wheel.preciseX = steps.x;
+    e.wheel.preciseY = steps.y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
 void PushWindowEvent(Platform::SdlEngine& window, int sdlWindowEvent) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -23,6 +23,11 @@ void PushMouse(Platform::SdlEngine& window, bool down, glm::vec2 point);
 void PushMouseMove(Platform::SdlEngine& window, glm::vec2 point, bool held = false);
 // A move to the point, a press and a release, all arriving in one frame.
 void PushClick(Platform::SdlEngine& window, glm::vec2 point);
+// A finger down, moving or up at a point (SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP), by
+// the finger's number; SDL's fingers are fractions of the window.
+void PushFinger(Platform::SdlEngine& window, int sdlFingerEvent, int finger, glm::vec2 point);
+// The wheel turned by a step count (y up, away from the player; x right).
+void PushWheel(Platform::SdlEngine& window, glm::vec2 steps);
 // A window event by SDL's number (SDL_WINDOWEVENT_CLOSE, …).
 void PushWindowEvent(Platform::SdlEngine& window, int sdlWindowEvent);
 // A key down or up: Escape and the keys that type a character (below 128 a key's code is the
