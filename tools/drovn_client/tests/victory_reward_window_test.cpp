@@ -183,11 +183,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                 landed = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
                 step = Step::Menu;
                 // Back on the menu, the player closes the window (it stays open until then).
-                SDL_Event close{};
-                close.type = SDL_WINDOWEVENT;
-                close.window.event = SDL_WINDOWEVENT_CLOSE;
-                close.window.windowID = window.WindowId();
-                SDL_PushEvent(&close);
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 return;
             }
             case Step::Menu:
