@@ -7,10 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/client_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
 #include "platform/ui/ui_types.h"
@@ -107,15 +105,13 @@ public:
 
 class UnlockChestPopup : public Platform::Component {
 public:
-    using Callback = std::function<void()>;
-    // How long the chest still takes to open.
-    using TimeLeft = std::function<Platform::UtcTicks()>;
-
-    // The chest's information (what it may hold at the tier) and its unlock buttons; with
-    // isUnlockable false and no callbacks it only informs.
-    virtual void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId,
-                      int32_t chestTier, int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable,
-                      Callback onStartOpenCallback, Callback onOpenNowCallback, TimeLeft timeLeft) = 0;
+    using TimeLeft = std::function<SharedDataDefinitions::TimeSpanTicks()>;
+    // The chest's information at its tier and, when unlockable, its start and open-now buttons:
+    // start runs onStartOpen and hides, open-now runs onOpenNow; the countdown polls timeLeft.
+    // Not unlockable and without callbacks it only informs.
+    virtual void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+                      int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, std::function<void()> onStartOpen,
+                      std::function<void()> onOpenNow, TimeLeft timeLeft) = 0;
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
 };

@@ -290,6 +290,14 @@ TEST_P(ChallengeTables, TheRewardSlotsTakeTheFirstKindThatApplies) {
     EXPECT_FALSE(popup().oneTimeRewardIcons[1]->object().parent()->ActiveSelf());
     EXPECT_EQ(popup().topOneTimeRewardIcon->sprite, s.SpriteAt(s.cardSprites, 72, "cardSprites"));
     EXPECT_EQ(popup().topOneTimeRewardLabel->text(), "x4");
+
+    // A card the rules lack shows the card icon untinted.
+    rule.OneTimeRewards->front().CardAward.emplace();
+    rule.OneTimeRewards->front().CardAward->Add(9999, 2);
+    popup().Show(rule);
+    EXPECT_EQ(popup().oneTimeRewardIcons[0]->sprite, s.cardIcon);
+    EXPECT_EQ(popup().oneTimeRewardIcons[0]->color, Platform::Colors::White);
+    EXPECT_EQ(popup().oneTimeRewardAmountLabels[0]->text(), "x2");
 }
 
 TEST_P(ChallengeTables, OneChestOnTopShowsNoCountAndTwoShowX2) {
@@ -347,9 +355,9 @@ TEST_P(ChallengeTables, ARewardSlotOpensTheCardsOrTheChestsInformation) {
     for (int32_t i : {0, 1, 2, 3, 4, 5, -1}) popup().OnOneTimeRewardInfoPress(i);
     EXPECT_EQ(Calls("InfoPanelUI."), (Lines{"InfoPanelUI.InitializeCardUI({}, false)"}));
     EXPECT_EQ(Calls("UnlockChestPopup."),
-              (Lines{"UnlockChestPopup.Show({PlayerModelCoordinator}, \"Silver_Name\", 2, 5, 2147483647, false, false, null, null, false)",
-                     "UnlockChestPopup.Show({PlayerModelCoordinator}, \"Gold_Name\", 3, 8, 2147483647, false, false, null, null, false)",
-                     "UnlockChestPopup.Show({PlayerModelCoordinator}, \"\", 99, 0, 2147483647, false, false, null, null, false)"}));
+              (Lines{"UnlockChestPopup.Show({PlayerModelCoordinator}, \"Silver_Name\", 2, 5, 2147483647, false, false, null, null, null)",
+                     "UnlockChestPopup.Show({PlayerModelCoordinator}, \"Gold_Name\", 3, 8, 2147483647, false, false, null, null, null)",
+                     "UnlockChestPopup.Show({PlayerModelCoordinator}, \"\", 99, 0, 2147483647, false, false, null, null, null)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, ChallengeTables, ::testing::Values(Backend::Headless), BackendName);
