@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/menu/challenges/challenge_progress_placeholder.h"
+#include "ui/menu/challenges/challenge_progress_ui.h"
 #include "ui/menu/challenges/challenges_ui.h"
 #include "ui/menu/menu_template_parts.h"
 #include "ui/toolkit/chest_ui.h"
@@ -105,12 +105,35 @@ constexpr struct {
     glm::vec2 joinGemsAt{0, -35}, joinGemsSize{240, 56}, joinGemAt{-60, 0}, joinGemSize{44, 44}, joinFeeAt{30, 0}, joinFeeSize{150, 52};
     float joinFeeFont = 34;
 
-    // The track's placeholder.
+    // The track.
+    glm::vec2 bannerAtTrack{0, 700}, bannerSizeTrack{1000, 160};
+    Color banner{0.35f, 0.22f, 0.32f, 1};
+    glm::vec2 trackIconAt{-420, 0}, trackIconSize{130, 130};
+    glm::vec2 countdownAt{0, 590}, countdownSize{800, 50};
+    float countdownFont = 30;
+    glm::vec2 barAt{0, 450}, barSize{960, 90};
+    Color barBack{0.15f, 0.1f, 0.14f, 1}, barFill{0.95f, 0.7f, 0.2f, 1};
+    glm::vec2 dividerSize{80, 90}, lineSize{4, 90};
+    Color line{0.1f, 0.05f, 0.08f, 1};
+    glm::vec2 markerSize{70, 70}, checkSize{36, 36};
+    Color marker{0.9f, 0.85f, 0.75f, 1}, check{0.3f, 0.8f, 0.35f, 1}, glow{1, 0.95f, 0.5f, 0.6f};
+    glm::vec2 infoAtTrack{0, 180}, infoSizeTrack{960, 360};
+    Color info{0.28f, 0.18f, 0.26f, 1};
+    glm::vec2 winsRowSize{400, 120};
+    float winsTrackFont = 64;
+    glm::vec2 lossSlotTrack{70, 70}, lossMarkTrack{50, 50};
+    float lossSpacingTrack = 20;
+    int lossMarksTrack = 3;
+    glm::vec2 goldAt{-240, -120}, cardsAt{240, -120}, counterSize{400, 110};
+    glm::vec2 counterLabelAt{-40, 0}, counterLabelSize{220, 80}, nextAt{130, 0}, nextSize{120, 60};
+    float counterFont = 44, nextFont = 32;
+    glm::vec2 battleAt{0, -380}, battleSize{480, 170}, battleIconSize{90, 90};
+    Color battle{0.85f, 0.55f, 0.15f, 1};
+    glm::vec2 trackChestAt{0, -380}, trackChestSize{200, 200};
+
     Color track{0.22f, 0.14f, 0.2f, 1};
-    glm::vec2 trackTitleAt{0, 500}, trackTitleSize{900, 100};
+    glm::vec2 trackTitleSize{760, 100};
     float trackTitleFont = 56;
-    glm::vec2 recordAt{0, 380}, recordSize{900, 70};
-    float recordFont = 36;
     glm::vec2 backAt{-220, -300}, infoAt{220, -300}, trackButton{360, 120};
     Color button{0.35f, 0.3f, 0.45f, 1};
     float buttonFont = 40;
@@ -237,30 +260,82 @@ Node ChallengeInfoPopupDescription() {
                         .OnClick(&P::OnInfoPopupClosePress)))));
 }
 
-Node ChallengeProgressPlaceholderDescription() {
-    using T = ChallengeProgressPlaceholder;
+Node ChallengeProgressDividerDescription() {
+    using D = ChallengeProgressDivider;
+    return std::move(Node("Divider").Size(C.dividerSize).Flexible(1, 0).With<D>().Children(
+        Box("Line", {-C.dividerSize.x / 2, 0}, C.lineSize, C.line).Bind(&D::dividerLine),
+        Node("Reward").Anchor(Anchor::Right).Size(C.markerSize).Active(false).Bind(&D::dividerOneTimeContainer).Children(
+            Box("Glow", {0, 0}, C.markerSize * 1.3f, C.glow).Active(false).Bind(&D::earnedGlow),
+            Box("Icon", {0, 0}, C.markerSize, C.marker).Bind(&D::rewardIcon),
+            Box("Check", {C.markerSize.x / 3, -C.markerSize.y / 3}, C.checkSize, C.check).Active(false).Bind(&D::checkMark))));
+}
+
+Node ChallengeProgressTrackDescription() {
+    using T = ChallengeProgressTrack;
+    using Base = ChallengeProgressUI;
+    Node losses("Losses");
+    losses.Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Row(C.lossSpacingTrack).ChildAlign(Platform::TextAnchor::MiddleCenter)
+        .Bind(&T::lossesContainer);
+    for (int k = 0; k < C.lossMarksTrack; ++k)
+        losses.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
+                                      .Image(C.slot).Hits(false)
+                                      .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Bind(&T::lossMarks))));
+    const auto counter = [](const char* name, glm::vec2 at, Color icon, Platform::Ref<Platform::Text> T::*current,
+                            Platform::Ref<Platform::Text> T::*next) {
+        return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.counterSize).Children(
+            Box("Icon", {-C.counterSize.x / 2 + 40, 0}, C.smallIcon, icon),
+            Text("Count", C.counterLabelAt, C.counterLabelSize, C.counterFont).Bind(current),
+            Node("Next").Anchor(Anchor::Center).At(C.nextAt).Size(C.nextSize).Children(
+                Text("Label", {0, 0}, C.nextSize, C.nextFont).Bind(next))));
+    };
+    const auto button = [](const char* name, const char* label, glm::vec2 at, void (T::*press)()) {
+        return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.trackButton).Image(C.button).Button().OnClick(press)
+            .Children(Text("Label", {0, 0}, C.trackButton, C.buttonFont, C.text).Template([label](Platform::GameObject& o) {
+                if (auto* t = o.Find<Platform::Text>()) t->SetText(label);
+            })));
+    };
     return std::move(
-        Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>().Children(
-            Text("Title", C.trackTitleAt, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle),
-            Text("Record", C.recordAt, C.recordSize, C.recordFont).Bind(&T::recordLabel),
-            Node("Back").Anchor(Anchor::Center).At(C.backAt).Size(C.trackButton).Image(C.button).Button()
-                .OnClick(&T::OnProgressReturnButtonPress)
-                .Children(Text("Label", {0, 0}, C.trackButton, C.buttonFont, C.text).Template([](Platform::GameObject& o) {
-                    if (auto* t = o.Find<Platform::Text>()) t->SetText("Back");
-                })),
-            Node("Info").Anchor(Anchor::Center).At(C.infoAt).Size(C.trackButton).Image(C.button).Button().OnClick(&T::OnInfoClick)
-                .Children(Text("Label", {0, 0}, C.trackButton, C.buttonFont, C.text).Template([](Platform::GameObject& o) {
-                    if (auto* t = o.Find<Platform::Text>()) t->SetText("Info");
-                })),
-            Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Bind(&ChallengeProgressUI::runePointsUI)
-                .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&ChallengeProgressUI::runePointsIcon)),
-            Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize)
-                .Bind(&ChallengeProgressUI::championChestProgressUI)
-                .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&ChallengeProgressUI::championChestShield))));
+        Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>()
+            .Configure<T>([](T& track) { track.progressBarSeparatorTemplate = Toolkit::PrefabOf(ChallengeProgressDividerDescription()); })
+            .Children(
+                Node("Banner").Anchor(Anchor::Center).At(C.bannerAtTrack).Size(C.bannerSizeTrack).Image(C.banner).Group()
+                    .Bind(&T::bannerRect).Bind(&T::bannerGroup).Children(
+                        Box("Icon", C.trackIconAt, C.trackIconSize, Platform::Colors::White).Bind(&T::progressChallengeIcon),
+                        Text("Title", {60, 0}, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle).Bind(&T::titleRect)),
+                Text("TimeRemaining", C.countdownAt, C.countdownSize, C.countdownFont).Active(false).Bind(&T::timeRemainingLabel),
+                Node("Bar").Anchor(Anchor::Center).At(C.barAt).Size(C.barSize).Image(C.barBack).Slider(0, 1, 0).Interactable(false)
+                    .Bind(&T::progressBar)
+                    .Children(Node("Fill").Stretch().Image(C.barFill).Hits(false).Part(Toolkit::Role::SliderFill),
+                              Node("Dividers").Stretch().Row().ControlChildSize(true, true).ExpandChildren(true, true)
+                                  .Bind(&T::progressBarSeparatorParent)),
+                Node("Info").Anchor(Anchor::Center).At(C.infoAtTrack).Size(C.infoSizeTrack).Image(C.info).Group()
+                    .Bind(&T::infoContainerRect).Bind(&T::infoContainerGroup).Children(
+                        Node("WinsContainer").Anchors({0, 0.55f}, {1, 1}).Offsets({0, 0}, {0, 0}).Children(
+                            Node("WinsRow").Anchor(Anchor::Center).Size(C.winsRowSize).Children(
+                                Text("Wins", {0, 0}, C.winsRowSize, C.winsTrackFont).Bind(&T::winsLabel))),
+                        std::move(losses)),
+                counter("Gold", C.goldAt, C.gold, &T::currentGoldLabel, &T::nextGoldLabel),
+                counter("Cards", C.cardsAt, C.card, &T::currentCardLabel, &T::nextCardLabel),
+                Node("BattleButton").Anchor(Anchor::Center).At(C.battleAt).Size(C.battleSize).Image(C.battle).Button()
+                    .OnClick(&T::OnBattleButtonPress).Group().Bind(&T::battleButton).Bind(&T::battleButtonRect).Bind(&T::battleButtonGroup)
+                    .Children(Box("Icon", {0, 0}, C.battleIconSize, C.text).Bind(&T::battleButtonIcon)),
+                Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
+                    .Bind(&T::rewardChestContainer)
+                    .Children(Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
+                                  .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
+                                  .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>())),
+                button("Back", "Back", C.backAt, &T::OnProgressReturnButtonPress).Bind(&T::backButton),
+                button("Info", "Info", C.infoAt, &T::OnInfoClick),
+                Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Group(0).Active(false)
+                    .Bind(&Base::runePointsUI)
+                    .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::runePointsIcon)),
+                Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize).Group(0).Active(false)
+                    .Bind(&Base::championChestProgressUI)
+                    .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield))));
 }
 
 Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
-    if (!progressTemplate) progressTemplate = Toolkit::PrefabOf(ChallengeProgressPlaceholderDescription());
+    if (!progressTemplate) progressTemplate = Toolkit::PrefabOf(ChallengeProgressTrackDescription());
     Platform::Prefab entry = Toolkit::PrefabOf(ChallengeEntryDescription());
     Platform::Prefab popup = Toolkit::PrefabOf(ChallengeInfoPopupDescription());
     const auto section = [](const char* name, const char* title, Node content) {

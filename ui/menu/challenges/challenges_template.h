@@ -7,7 +7,8 @@
 //                   / StandardSection / Title, Content (the standard challenges' entries)
 //     Foreground / ChallengeProgressUI (the track), ChallengeInfoPopup / Panel / Fade, Content ...
 //
-// An entry ("Entry") is copied into its list for each listed challenge.
+// An entry ("Entry") is copied into its list for each listed challenge, a divider ("Divider") onto
+// the track's bar for each win slot.
 
 #include "presentation/main_menu.h"
 #include "ui/toolkit/builder.h"
@@ -16,8 +17,9 @@ namespace Quarrystone::Drovn::Game {
 
 Toolkit::Node ChallengeEntryDescription();
 Toolkit::Node ChallengeInfoPopupDescription();
-Toolkit::Node ChallengeProgressPlaceholderDescription();
-// The page with the given track's template (the placeholder track by default).
+Toolkit::Node ChallengeProgressDividerDescription();
+Toolkit::Node ChallengeProgressTrackDescription();
+// The page with the given track's template (the track by default).
 Toolkit::Node ChallengesPageDescription(Platform::Prefab progressTemplate = {});
 ScreenTemplate ChallengesScreenTemplate();
 

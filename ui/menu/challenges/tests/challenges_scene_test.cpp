@@ -15,7 +15,7 @@
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
-#include "ui/menu/challenges/challenge_progress_placeholder.h"
+#include "ui/menu/challenges/challenge_progress_ui.h"
 #include "ui/menu/challenges/tests/support/challenges_scene.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/toolkit/info_popup.h"
@@ -38,7 +38,7 @@ class ChallengesPage : public ChallengesScene {
 protected:
     ChallengesPage() : ChallengesScene(true) { EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings())); }
 
-    ChallengeProgressPlaceholder& track() { return dynamic_cast<ChallengeProgressPlaceholder&>(*page().challengeProgressUI); }
+    ChallengeProgressTrack& track() { return dynamic_cast<ChallengeProgressTrack&>(*page().challengeProgressUI); }
     std::string P(const std::string& path) { return root() + "/" + path; }
     void ToPageFour() {
         menu().ScrollToChallengesPage();
@@ -113,16 +113,28 @@ TEST_P(ChallengesPage, AnEntrysTapOpensItsPopupAndJoinReachesTheServerWhoseAnswe
     ASSERT_EQ(Joins().size(), 1u);
     EXPECT_EQ(Joins().front().method, "GET");
     EXPECT_EQ(player().ChallengeState->id, "LOCAL_DRILL");
-    EXPECT_EQ(track().openings, 1) << "the track opens with its opening";
+    EXPECT_FALSE(track().openSteps.empty()) << "the track opens with its opening";
+    EXPECT_FALSE(track().openPending);
     EXPECT_FALSE(screen.Find(P("SelectionPage")).ActiveSelf());
-    EXPECT_EQ(screen.ReadText(P("Foreground/ChallengeProgressUI/Title")), "Field Drill");
+    EXPECT_EQ(screen.ReadText(P("Foreground/ChallengeProgressUI/Banner/Title")), "Field Drill");
+    EXPECT_EQ(screen.Find("ChallengeProgressUI/Bar/Dividers").transform().ChildCount(), 12u) << "a slot per win";
+    if (screen.HasPixels()) {
+        screen.Step(40, 0.05f);
+        EXPECT_TRUE(Near(screen.PixelIn(P("Foreground/ChallengeProgressUI/BattleButton"), {0.05f, 0.5f}), {217, 140, 38}));
+        // The reward at 3 wins: its marker's icon over the bar, whose empty part is the bar's back.
+        const Rgb marker = screen.PixelIn("Bar/Dividers/Divider3/Reward/Icon", {0.5f, 0.5f});
+        EXPECT_FALSE(Near(marker, {38, 26, 36}) || Near(marker, {242, 179, 51})) << marker;
+        EXPECT_TRUE(Near(screen.PixelIn(P("Foreground/ChallengeProgressUI/Bar"), {7.5f / 12, 0.05f}), {38, 26, 36}))
+            << screen.PixelIn(P("Foreground/ChallengeProgressUI/Bar"), {7.5f / 12, 0.05f});
+    }
     // Back to the list: the joined entry shows the run instead of the fee, and reopens the track.
     screen.Click(P("Foreground/ChallengeProgressUI/Back"));
     EXPECT_TRUE(screen.Find(P("SelectionPage")).ActiveSelf());
     EXPECT_TRUE(screen.Find(P("SelectionPage/") + kEntry + "/Right/Objective").ActiveSelf());
+    track().openSteps.clear();
     screen.Click(P("SelectionPage/") + kEntry);
     EXPECT_TRUE(track().object().ActiveSelf());
-    EXPECT_EQ(track().openings, 2);
+    EXPECT_FALSE(track().openSteps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChallengesPage, BothBackends, BackendName);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "presentation/headless/call_log.h"
-#include "ui/menu/challenges/challenge_progress_placeholder.h"
+#include "ui/menu/challenges/challenge_progress_ui.h"
 #include "ui/menu/challenges/tests/support/challenges_scene.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -21,7 +21,7 @@ protected:
     ChallengeEntryUI& Entry(size_t i) { return *page().entries.at(i); }
     const SpriteManager& sprites() { return *SpriteManager::instance(screen.engine()); }
     Lines Calls(std::string_view prefix) { return CallLog::Of(screen.engine()).LinesStartingWith(prefix); }
-    ChallengeProgressPlaceholder& track() { return dynamic_cast<ChallengeProgressPlaceholder&>(*page().challengeProgressUI); }
+    ChallengeProgressTrack& track() { return dynamic_cast<ChallengeProgressTrack&>(*page().challengeProgressUI); }
 };
 
 TEST_P(ChallengeTables, TheLevelBoundaryChoosesTheScreen) {

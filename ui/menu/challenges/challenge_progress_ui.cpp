@@ -1,0 +1,386 @@
+#include "ui/menu/challenges/challenge_progress_ui.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "platform/text/localization.h"
+#include "platform/text/number_format.h"
+#include "platform/text/text_format.h"
+#include "presentation/collection.h"
+#include "presentation/shop.h"
+#include "rules/meta_ruleset.h"
+#include "server/card_requests.h"
+#include "ui/menu/challenges/challenges_ui.h"
+#include "platform/tween/transform_tweens.h"
+#include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/ui_string_utils.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
+using RewardState = ChallengeProgressDivider::RewardState;
+
+namespace {
+
+void Shown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void ShownObject(Platform::GameObject* object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void Write(const Platform::Ref<Platform::Text>& label, std::string_view text) {
+    if (label) label->SetText(text);
+}
+
+std::string Lower(std::string code) {
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return code;
+}
+
+const SDD::ChallengeState* StateOf(const ChallengeContext& context) {
+    return context.player && context.player->ChallengeState ? &*context.player->ChallengeState : nullptr;
+}
+
+std::string Countdown(Platform::Engine& engine, std::string_view key, DateTime from, DateTime to) {
+    const Platform::Localization& texts = Platform::Localization::Of(engine);
+    const std::string span = UIStringUtils::TimeStringForSeconds(texts, Platform::UtcTicks(to.Ticks() - from.Ticks()), true, true);
+    const std::string format = ChallengeTexts::Get(engine, key);
+    try {
+        return Platform::FormatText(format, {span});
+    } catch (const std::exception&) {
+        return format;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A divider
+
+void ChallengeProgressDivider::Initialize(bool showDivider, const SDD::OneTimeChallengeRewardRule* oneTimeReward,
+                                          int32_t offset, RewardState state) {
+    popupOffset = offset;
+    rewardState = oneTimeReward ? state : RewardState::Hidden;
+    hasReward = oneTimeReward != nullptr;
+    if (oneTimeReward) reward = *oneTimeReward;
+    Shown(dividerLine, showDivider);
+    Shown(dividerOneTimeContainer, rewardState != RewardState::Hidden);
+    Shown(checkMark, rewardState == RewardState::Collected);
+    Shown(earnedGlow, rewardState == RewardState::Earned);
+    const SpriteManager* sprites = SpriteManager::instance(engine());
+    if (!rewardIcon || !sprites || !oneTimeReward) return;
+    if (oneTimeReward->CardAward && !oneTimeReward->CardAward->empty()) rewardIcon->sprite = sprites->cardIcon;
+    else if (oneTimeReward->ChestAwards && !oneTimeReward->ChestAwards->empty()) rewardIcon->sprite = sprites->chestIcon;
+    else if (oneTimeReward->GemAward >= 1) rewardIcon->sprite = sprites->gemIcon;
+    else if (oneTimeReward->GoldAward >= 1) rewardIcon->sprite = sprites->goldIcon;
+    else if (oneTimeReward->DustAward >= 1) rewardIcon->sprite = sprites->dustIcon;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The track
+
+bool ChallengeProgressTrack::RunOver(const SDD::ChallengeRule& rule, int32_t wins, int32_t losses) noexcept {
+    return (rule.MaxLosses != 0 && losses >= rule.MaxLosses) || wins >= rule.MaxWins;
+}
+
+RewardState ChallengeProgressTrack::StateOf(const SDD::ChallengeRule& rule, const SDD::OneTimeChallengeRewardRule* reward,
+                                            const SDD::ChallengeHistory* history, bool rewardPending, int32_t displayedWins) {
+    if (!reward) return RewardState::Hidden;
+    if (!history || !history->IsRewardClaimed(rule.Id.value_or(std::string()), reward->WinsRequired)) return RewardState::Unearned;
+    if (!rewardPending) return RewardState::Collected;
+    if (displayedWins == reward->WinsRequired) return RewardState::Earned;
+    if (displayedWins == reward->WinsRequired - 1) return RewardState::Unearned;
+    return RewardState::Collected;
+}
+
+int32_t ChallengeProgressTrack::DisplayedWins() const {
+    const SDD::ChallengeState* state = Game::StateOf(ChallengeContext::Of(engine()));
+    return state ? state->Wins - (victoryPending ? 1 : 0) : 0;
+}
+
+int32_t ChallengeProgressTrack::DisplayedLosses() const {
+    const SDD::ChallengeState* state = Game::StateOf(ChallengeContext::Of(engine()));
+    return state ? state->Losses - (lossPending ? 1 : 0) : 0;
+}
+
+void ChallengeProgressTrack::OnCreate() {
+    for (const auto* mirror : {&runePointsUI, &championChestProgressUI})
+        if (*mirror)
+            if (auto* group = (*mirror)->Find<Platform::CanvasGroup>()) group->SetAlpha(0);
+}
+
+void ChallengeProgressTrack::OnEnabled() {
+    if (isTimed) DoTimerUpdate();
+}
+
+void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewardAnimation) {
+    Platform::Engine& eng = engine();
+    const ChallengeContext context = ChallengeContext::Of(eng);
+    if (!context || challengeCompleteShowing) return;
+    const SDD::ChallengeState none;
+    const SDD::ChallengeState& state = context.player->ChallengeState ? *context.player->ChallengeState : none;
+    const bool over = RunOver(shown, state.Wins, state.Losses);
+
+    endTime = shown.EndDate;
+    startTime = shown.StartDate;
+    isTimed = !shown.isStandard;
+    if (timeRemainingLabel) ShownObject(&timeRemainingLabel->object(), isTimed && !victoryPending);
+    challenge = shown;
+    const int32_t wins = DisplayedWins(), losses = DisplayedLosses();
+    Shown(lossesContainer, shown.MaxLosses != 0);
+    if (winsLabel)
+        if (Platform::GameObject* holder = winsLabel->object().parent(); holder && holder->parent())
+            if (auto* rect = holder->parent()->Find<Platform::RectTransform>()) {
+                rect->SetAnchorMin({rect->anchorMin().x, shown.MaxLosses != 0 ? defaultWinContainerBound : causalWinContainerBound});
+                rect->SetAnchoredPosition({rect->anchoredPosition().x, winCountainerBorder * -0.5f});
+                rect->SetSizeDelta({rect->sizeDelta().x, winCountainerBorder});
+            }
+    challengeComplete = RunOver(shown, wins, losses);
+
+    if (progressBarSeparatorParent) {
+        Platform::Transform& slots = progressBarSeparatorParent->transform();
+        while (slots.ChildCount() > 0) {
+            Platform::GameObject& child = slots.Child(slots.ChildCount() - 1).object();
+            child.SetActive(false);
+            child.transform().SetParent(&transform(), false);
+            eng.Destroy(child);
+        }
+        const bool pending = static_cast<bool>(shared(eng).pendingOneTimeReward);
+        const SDD::ChallengeHistory* history = context.player->ChallengeHistory ? &*context.player->ChallengeHistory : nullptr;
+        for (int32_t i = 0; i < shown.MaxWins && progressBarSeparatorTemplate; ++i) {
+            // The last rule of that win count stands.
+            const SDD::OneTimeChallengeRewardRule* reward = nullptr;
+            if (shown.OneTimeRewards)
+                for (const auto& r : *shown.OneTimeRewards)
+                    if (r.WinsRequired == i + 1) reward = &r;
+            Platform::GameObject& made = eng.Instantiate(progressBarSeparatorTemplate, &slots);
+            made.SetName("Divider" + std::to_string(i + 1));   // by its win count
+            if (auto* divider = made.Find<ChallengeProgressDivider>())
+                divider->Initialize(i != 0, reward, i == 0 ? 1 : (i == shown.MaxWins - 1 ? -1 : 0),
+                                    StateOf(shown, reward, history, pending, wins));
+        }
+    }
+    // No win slots: an empty bar.
+    if (progressBar) progressBar->SetValueWithoutNotify(shown.MaxWins > 0 ? static_cast<float>(wins) / static_cast<float>(shown.MaxWins) : 0.0f);
+    Write(progressChallengeTitle, shown.GetDisplayName(Lower(Platform::Localization::Of(eng).Language())));
+    Write(winsLabel, std::to_string(wins));
+
+    const SDD::ChestContentsRarityRule noChest;
+    const SDD::ChestContentsRarityRule& chest = shown.ChestContents ? *shown.ChestContents : noChest;
+    currentGoldCount = chest.GoldMinBase + chest.GoldMinPerTier * wins;
+    currentCardCount = chest.CardCountBase + chest.CardCountPerTier * wins;
+    Write(currentGoldLabel, Platform::FormatNumber(currentGoldCount, "N0"));
+    Write(currentCardLabel, Platform::FormatNumber(currentCardCount, "N0"));
+    Write(nextGoldLabel, "+" + std::to_string(chest.GoldMinPerTier));
+    Write(nextCardLabel, "+" + std::to_string(chest.CardCountPerTier));
+    if (nextGoldLabel) ShownObject(nextGoldLabel->object().parent(), !challengeComplete);
+    if (nextCardLabel) ShownObject(nextCardLabel->object().parent(), !challengeComplete);
+
+    // At most three marks are lit; only marks there are are touched.
+    const auto lit = static_cast<size_t>(std::clamp(losses, 0, kLitLossMarks));
+    for (size_t k = 0; k < lossMarks.size(); ++k) {
+        if (!lossMarks[k]) continue;
+        Platform::GameObject& mark = lossMarks[k]->object();
+        const bool on = k < lit;
+        ShownObject(&mark, on);
+        ShownObject(mark.parent(), on || static_cast<int64_t>(k) < shown.MaxLosses);
+    }
+
+    SpriteManager* sprites = SpriteManager::instance(eng);
+    if (sprites && progressChallengeIcon) progressChallengeIcon->sprite = sprites->GetChallengeIcon(shown.Id.value_or(std::string()));
+    Shown(battleButtonIcon, true);
+    if (challengeComplete && sprites && rewardChestContainer)
+        if (ChestUI* old = rewardChestContainer->FindInChildren<ChestUI>(true)) {
+            const SDD::MetaRuleset* meta = GameMaster::instance(eng) && GameMaster::instance(eng)->MetaRuleset
+                                               ? &*GameMaster::instance(eng)->MetaRuleset
+                                               : nullptr;
+            const int32_t chestId = chest.Drafts > 0 ? kDraftChestId : (meta ? meta->GetChestIDByName("Challenge") : 0);
+            sprites->ReplaceChestUI(chestId, 0, *old);
+        }
+    if (over && (victoryPending || lossPending) && context.menu) context.menu->SetScrollLock(true, kCompletionScrollLockId);
+    Shown(rewardChestContainer, challengeComplete);
+    if (showRewardAnimation && challengeComplete && !victoryPending && !lossPending && !shared(eng).pendingOneTimeReward)
+        AnimateComplete();
+    Shown(backButton, !challengeComplete);
+    Shown(battleButton, !over && !challengeComplete);
+
+    if (!object().ActiveSelf()) object().SetActive(true);
+    if (openPending) AnimateOpen();
+    StopAllRoutines();
+    if (isTimed && IsActiveAndEnabled()) DoTimerUpdate();
+}
+
+void ChallengeProgressTrack::Hide() {
+    if (object().ActiveSelf()) object().SetActive(false);
+}
+
+void ChallengeProgressTrack::AnimateOpen() {
+    openPending = false;
+    openSequence.Kill();
+    if (!bannerGroup || !bannerRect || !infoContainerGroup || !infoContainerRect || !titleRect) return;
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    openSteps.clear();
+    Toolkit::Timeline t{tweens.NewSequence(), &openSteps};
+    bannerGroup->SetAlpha(0);
+    t.Append(Toolkit::TweenAlpha(tweens, *bannerGroup, 1, 0.5f).SetEase(Platform::Ease::OutCubic), "banner fades in");
+    const float bannerY = bannerRect->anchoredPosition().y;
+    bannerRect->SetAnchoredPosition({bannerRect->anchoredPosition().x, bannerY + 32});
+    t.Join(Toolkit::TweenAnchoredY(tweens, *bannerRect, bannerY, 0.5f).SetEase(Platform::Ease::OutCubic), "banner comes down");
+    bannerRect->transform().SetLocalScale({1, 0.25f, 1});
+    t.At(0.1f, Toolkit::TweenScaleY(tweens, bannerRect->transform(), 1, 0.3f).SetEase(Platform::Ease::OutBack), "banner unfolds");
+    infoContainerGroup->SetAlpha(0);
+    t.At(0.2f, Toolkit::TweenAlpha(tweens, *infoContainerGroup, 1, 0.4f).SetEase(Platform::Ease::OutCubic), "info fades in");
+    const float infoY = infoContainerRect->anchoredPosition().y;
+    infoContainerRect->SetAnchoredPosition({infoContainerRect->anchoredPosition().x, infoY + 64});
+    t.At(0.2f, Toolkit::TweenAnchoredY(tweens, *infoContainerRect, infoY, 0.4f).SetEase(Platform::Ease::OutCubic), "info comes down");
+    if (!challengeComplete && battleButtonGroup && battleButtonRect) {
+        battleButtonGroup->SetAlpha(0);
+        t.At(0.3f, Toolkit::TweenAlpha(tweens, *battleButtonGroup, 1, 0.25f).SetEase(Platform::Ease::OutCubic), "battle button fades in");
+        battleButtonRect->transform().SetLocalScale(glm::vec3(0.4f));
+        t.At(0.3f, Platform::TweenLocalScale(tweens, battleButtonRect->transform(), glm::vec3(1), 0.25f).SetEase(Platform::Ease::OutBack),
+             "battle button grows");
+    }
+    t.At(0.4f, Platform::PunchLocalScale(tweens, titleRect->transform(), glm::vec3(0.3f), 0.4f, 2, 0), "title punches");
+    openSequence = t.sequence;
+}
+
+void ChallengeProgressTrack::AnimateComplete() {
+    challengeCompleteShowing = true;
+    if (challengeChestButton) challengeChestButton->interactable = true;
+}
+
+void ChallengeProgressTrack::AnimateWin() {
+    victoryPending = false;
+    animateWinInProgress = false;
+    if (ChallengesUI* page = ChallengesUI::instance(engine())) page->ShowChallengeProgress(true);
+}
+
+void ChallengeProgressTrack::AnimateLoss() {
+    lossPending = false;
+    animateLossInProgress = false;
+    if (ChallengesUI* page = ChallengesUI::instance(engine())) page->ShowChallengeProgress(true);
+}
+
+void ChallengeProgressTrack::FadeMirror(const Platform::Ref<Platform::GameObject>& mirror, Platform::Tween& tween, float alpha,
+                                        float delay) {
+    if (!mirror) return;
+    Platform::CanvasGroup* group = mirror->Find<Platform::CanvasGroup>();
+    if (!group) return;
+    tween.Kill();
+    tween = Toolkit::TweenAlpha(Platform::Tweens::Of(engine()), *group, alpha, kMirrorFadeSeconds).SetDelay(delay);
+}
+
+void ChallengeProgressTrack::ShowRunePoints() {
+    Shown(runePointsUI, true);
+    FadeMirror(runePointsUI, runeFade_, 1, 0);
+}
+
+void ChallengeProgressTrack::HideRunePoints() {
+    if (runePointsUI && runePointsUI->ActiveSelf()) FadeMirror(runePointsUI, runeFade_, 0, kMirrorHideDelay);
+}
+
+void ChallengeProgressTrack::ShowChampionChestProgress() {
+    Shown(championChestProgressUI, true);
+    FadeMirror(championChestProgressUI, championFade_, 1, 0);
+}
+
+void ChallengeProgressTrack::HideChampionChestProgress() { FadeMirror(championChestProgressUI, championFade_, 0, kMirrorHideDelay); }
+
+void ChallengeProgressTrack::OnProgressReturnButtonPress() {
+    if (ChallengesUI* page = ChallengesUI::instance(engine())) page->ShowChallengeSelectionScreen();
+}
+
+void ChallengeProgressTrack::OnInfoClick() {
+    if (ChallengesUI* page = ChallengesUI::instance(engine()); page && page->infoPopup) page->infoPopup->Show(challenge);
+}
+
+void ChallengeProgressTrack::OnBattleButtonPress() {
+    if (GameMaster::Shared(engine()).loadInProgress) return;
+    StartRoutine(DoStartBattle());
+}
+
+Platform::Routine ChallengeProgressTrack::DoStartBattle() {
+    Platform::Engine& eng = engine();
+    float wait = 0;
+    if (BattleTransitionUI* transition = BattleTransitionUI::instance(eng)) {
+        const glm::vec3 from = battleButtonIcon ? battleButtonIcon->transform().Position() : glm::vec3(0.0f);
+        Shown(battleButtonIcon, false);
+        wait = transition->TransitionToLoading(from, false);
+    }
+    co_await Platform::WaitSeconds(wait);
+    const ChallengeContext context = ChallengeContext::Of(eng);
+    RuneSelectionUI* runes = context.menu ? context.menu->runeSelectionUI.get() : nullptr;
+    if (challenge.allowRune && runes) {
+        // Only the rune screen's battle button goes on into the battle.
+        runes->Show(true, [self = Platform::Ref<ChallengeProgressTrack>(*this)] {
+            if (self) self->EnterBattle();
+        });
+    } else {
+        EnterBattle();
+    }
+}
+
+void ChallengeProgressTrack::EnterBattle() {
+    if (GameMaster* master = GameMaster::instance(engine())) {
+        master->inFriendlyBattle = false;
+        master->LoadBattleRelayScene(true, nullptr);
+    }
+    Shown(battleButtonIcon, true);
+}
+
+void ChallengeProgressTrack::OnOneTimeRewardProgressPress() {
+    Platform::Engine& eng = engine();
+    const ChallengeContext context = ChallengeContext::Of(eng);
+    auto& pending = shared(eng).pendingOneTimeReward;
+    if (!context || !pending) return;
+    if (context.menu) {
+        context.menu->SetScrollLock(false, kRewardScrollLockId);
+        context.menu->AddHeaderStats(pending->GoldAwarded, pending->GemsAwarded, 0, pending->DustAwarded, pending->RunesAwarded,
+                                     {0, 0, 0}, {1.5f, -1, 0}, {0, 0, 0}, {1.5f, 1, 0}, {0, 0, 0}, {});
+        if (pending->ChestPayloads && pending->CardPayloads && (!pending->ChestPayloads->empty() || !pending->CardPayloads->empty()))
+            if (ChestPopupUI* chests = context.menu->chestPopupUI.get())
+                chests->QueueRewards(pending->CardPayloads, pending->ChestPayloads,
+                                     pending->Player ? &*pending->Player : nullptr, nullptr);
+    }
+    pending.reset();
+    rewardPopupVisible = false;
+    if (ChallengesUI* page = ChallengesUI::instance(eng)) page->ShowChallengeProgress(false);
+}
+
+void ChallengeProgressTrack::OnChallengeChestPress() {
+    Platform::Engine& eng = engine();
+    const ChallengeContext context = ChallengeContext::Of(eng);
+    if (!context) return;
+    const SDD::ChallengeState* state = Game::StateOf(context);
+    if (state && RunOver(challenge, state->Wins, state->Losses))
+        std::make_shared<OpenChallengeChestWebRequest>(eng)->Send(challenge.ChestContents && challenge.ChestContents->Drafts > 0);
+    challengeCompleteShowing = false;
+    if (challengeChestButton) challengeChestButton->interactable = false;
+    if (context.menu) context.menu->SetScrollLock(false, kCompletionScrollLockId);
+}
+
+void ChallengeProgressTrack::DoTimerUpdate() {
+    if (IsActiveAndEnabled()) StartRoutine(Countdown());
+}
+
+Platform::Routine ChallengeProgressTrack::Countdown() {
+    for (;;) {
+        if (!GameMaster::instance(engine()) || victoryPending) {
+            co_await Platform::NextFrame();
+            continue;
+        }
+        const DateTime now = ChallengeNow(engine());
+        if (now < startTime) Write(timeRemainingLabel, Game::Countdown(engine(), "StartsIn", now, startTime));
+        else if (now < endTime) Write(timeRemainingLabel, Game::Countdown(engine(), "EndsIn", now, endTime));
+        else if (timeRemainingLabel) ShownObject(&timeRemainingLabel->object(), false);
+        co_await Platform::WaitSeconds(1.0f);
+    }
+}
+
+}  // namespace Quarrystone::Drovn::Game
