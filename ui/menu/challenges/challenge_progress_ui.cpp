@@ -15,6 +15,8 @@
 #include "server/card_requests.h"
 #include "ui/menu/challenges/challenges_ui.h"
 #include "platform/tween/transform_tweens.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_system.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
@@ -115,6 +117,17 @@ void ChallengeProgressTrack::OnCreate() {
             if (auto* group = (*mirror)->Find<Platform::CanvasGroup>()) group->SetAlpha(0);
 }
 
+void ChallengeProgressTrack::OnFrame() {
+    if (!rewardPopupVisible) return;
+    Platform::Engine& eng = engine();
+    const ChallengeContext context = ChallengeContext::Of(eng);
+    if (!context || !context.menu || context.menu->currentPage != kChallengesPage || !shared(eng).pendingOneTimeReward) return;
+    const Platform::Input& input = Platform::UiSystem::Of(eng).input();
+    const bool pressed = input.GetMouseButtonDown(0) ||
+                         (input.TouchCount() > 0 && input.GetTouch(0).phase == Platform::TouchPhase::Began);
+    if (pressed) OnOneTimeRewardProgressPress();
+}
+
 void ChallengeProgressTrack::OnEnabled() {
     if (isTimed) DoTimerUpdate();
 }
@@ -161,9 +174,12 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
                     if (r.WinsRequired == i + 1) reward = &r;
             Platform::GameObject& made = eng.Instantiate(progressBarSeparatorTemplate, &slots);
             made.SetName("Divider" + std::to_string(i + 1));   // by its win count
-            if (auto* divider = made.Find<ChallengeProgressDivider>())
+            if (auto* divider = made.Find<ChallengeProgressDivider>()) {
                 divider->Initialize(i != 0, reward, i == 0 ? 1 : (i == shown.MaxWins - 1 ? -1 : 0),
                                     StateOf(shown, reward, history, pending, wins));
+                // An earned reward shows itself at once: the next press collects it.
+                if (divider->rewardState == RewardState::Earned) rewardPopupVisible = true;
+            }
         }
     }
     // No win slots: an empty bar.

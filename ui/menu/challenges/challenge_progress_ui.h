@@ -53,6 +53,7 @@ public:
     static constexpr int32_t kDraftChestId = 30;
     static constexpr int32_t kLitLossMarks = 3;
     static constexpr float kMirrorFadeSeconds = 0.25f, kMirrorHideDelay = 1.0f;
+    static constexpr int32_t kChallengesPage = 4;
 
     // ----- the seam -----
     void Show(const SharedDataDefinitions::ChallengeRule& challenge, bool showRewardAnimation) override;
@@ -114,6 +115,8 @@ public:
 protected:
     void OnCreate() override;
     void OnEnabled() override;
+    // The press that follows an earned reward's popup collects the reward.
+    void OnFrame() override;
 
 private:
     Platform::Routine Countdown();

@@ -159,10 +159,16 @@ TEST_P(ChallengeTrack, AnEarnedRewardIsUnearnedBeforeItsWinEarnedAfterAndCollect
     screen.Step();
     EXPECT_EQ(States()[2], State::Earned);
     EXPECT_TRUE(Dividers()[2]->earnedGlow->ActiveSelf());
+    EXPECT_TRUE(track().rewardPopupVisible);
     CallLog::Of(screen.engine()).Clear();
-    track().OnOneTimeRewardProgressPress();
+    // The press collects only on the challenges page.
+    screen.ClickAt({10, 10});
+    EXPECT_NE(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    menu().currentPage = 4;
+    screen.ClickAt({10, 10});
     screen.Step();
     EXPECT_EQ(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    EXPECT_FALSE(track().rewardPopupVisible);
     EXPECT_EQ(States()[2], State::Collected);
     EXPECT_TRUE(Dividers()[2]->checkMark->ActiveSelf());
     EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.AddHeaderStats").size(), 1u);

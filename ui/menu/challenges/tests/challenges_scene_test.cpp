@@ -195,5 +195,38 @@ TEST_P(ChallengeJoinRefusals, NotEnoughGemsOpensItsPopupUnlessGemsAreFreeAndOthe
 
 INSTANTIATE_TEST_SUITE_P(Headless, ChallengeJoinRefusals, ::testing::Values(Backend::Headless), BackendName);
 
+// The track's battle button enters a challenge battle (offline: the trainer's); once the run is
+// over, the end chest's button asks the server to open it.
+class ChallengeTrackButtons : public ChallengesPage {};
+
+TEST_P(ChallengeTrackButtons, TheBattleButtonEntersAChallengeBattle) {
+    ToPageFour();
+    Join("LOCAL_DRILL", 2, 0);
+    menu().RefreshUIs();
+    ASSERT_TRUE(track().object().ActiveSelf());
+    EXPECT_FALSE(master().latestBattleRequestIsChallenge);
+    screen.Click(P("Foreground/ChallengeProgressUI/BattleButton"));
+    EXPECT_TRUE(StepUntil([&] { return master().latestBattleRequestIsChallenge; }));
+}
+
+TEST_P(ChallengeTrackButtons, TheEndChestOpensOnceTheCompletionShowsAndAsksTheServer) {
+    ToPageFour();
+    Join("LOCAL_DRILL", 12, 1);
+    page().checkForCompletedChallenge = true;
+    menu().RefreshUIs();
+    ASSERT_TRUE(track().challengeCompleteShowing);
+    EXPECT_FALSE(screen.Find(P("Foreground/ChallengeProgressUI/BattleButton")).ActiveSelf());
+    server.Standing(std::string("player/") + Token() + "/openchallengechest", Answer::Json({{"Reward", nullptr}}));
+    screen.Click(P("Foreground/ChallengeProgressUI/RewardChest/ChestButton"));
+    EXPECT_FALSE(track().challengeCompleteShowing);
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& r : server.Requests())
+            if (r.path.find("/openchallengechest") != std::string::npos) return true;
+        return false;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, ChallengeTrackButtons, ::testing::Values(Backend::Headless), BackendName);
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
