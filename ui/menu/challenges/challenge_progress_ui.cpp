@@ -9,6 +9,7 @@
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
+#include "presentation/battle_presentation.h"
 #include "presentation/collection.h"
 #include "presentation/shop.h"
 #include "rules/meta_ruleset.h"
@@ -271,16 +272,126 @@ void ChallengeProgressTrack::AnimateComplete() {
     if (challengeChestButton) challengeChestButton->interactable = true;
 }
 
+void ChallengeProgressTrack::PlaySound(const std::string& name) {
+    if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayUISound(name, 1.0f);
+}
+
+void ChallengeProgressTrack::CounterStep(bool gold) {
+    int32_t& count = gold ? currentGoldCount : currentCardCount;
+    int32_t& previous = gold ? prevGoldBounceNumber : prevCardBounceNumber;
+    bool& bouncing = gold ? goldQtyBouncing : cardQtyBouncing;
+    const Platform::Ref<Platform::Text>& label = gold ? currentGoldLabel : currentCardLabel;
+    Write(label, Platform::FormatNumber(count, "N0"));
+    if (bouncing || count == previous || !label) return;
+    bouncing = true;
+    Platform::Transform& t = label->transform();
+    t.SetLocalScale(glm::vec3(1));
+    Platform::PunchLocalScale(Platform::Tweens::Of(engine()), t, glm::vec3(0.2f), 0.1f, 10, 1)
+        .OnComplete([self = Platform::Ref<ChallengeProgressTrack>(*this), gold] {
+            if (!self) return;
+            (gold ? self->goldQtyBouncing : self->cardQtyBouncing) = false;
+            (gold ? self->prevGoldBounceNumber : self->prevCardBounceNumber) = gold ? self->currentGoldCount : self->currentCardCount;
+        });
+    PlaySound(gold ? goldIncreaseSfx : cardIncreaseSfx);
+}
+
 void ChallengeProgressTrack::AnimateWin() {
+    animateWinInProgress = true;
     victoryPending = false;
-    animateWinInProgress = false;
-    if (ChallengesUI* page = ChallengesUI::instance(engine())) page->ShowChallengeProgress(true);
+    winSequence.Kill();
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    winSteps.clear();
+    Toolkit::Timeline t{tweens.NewSequence(), &winSteps};
+    const Platform::Ref<ChallengeProgressTrack> self(*this);
+    if (progressChallengeIcon && winsLabel) {
+        Platform::Transform& icon = progressChallengeIcon->transform();
+        icon.SetLocalScale(glm::vec3(1));
+        progressChallengeIcon->SetColor(Platform::Colors::Black);
+        t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(0.6f), 0.8f).SetEase(Platform::Ease::OutQuart), "icon gathers");
+        t.Join(Toolkit::TweenColor(tweens, *progressChallengeIcon, {0.5f, 0.5f, 0.5f, 1}, 0.8f).SetEase(Platform::Ease::OutQuart),
+               "icon greys");
+        t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(1.5f), 0.15f).SetEase(Platform::Ease::InSine), "icon bursts");
+        t.Join(Toolkit::TweenColor(tweens, *progressChallengeIcon, Platform::Colors::White, 0.15f), "icon lights");
+        t.Callback([self] {
+            if (!self) return;
+            const SDD::ChallengeState* state = Game::StateOf(ChallengeContext::Of(self->engine()));
+            Write(self->winsLabel, std::to_string(state ? state->Wins : 0));
+            self->PlaySound(self->winBurstSfx);
+        }, "wins counted");
+        t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack), "icon settles");
+        Platform::Transform& wins = winsLabel->transform();
+        wins.SetLocalScale(glm::vec3(1));
+        t.Join(Platform::TweenLocalScale(tweens, wins, glm::vec3(1.25f), 0.5f).SetEase(Platform::Ease::OutQuart), "wins grow");
+        t.Join(Toolkit::TweenColor(tweens, *progressChallengeIcon, Platform::Colors::Black, 0.5f).SetEase(Platform::Ease::OutQuart),
+               "icon darkens");
+        t.Append(Platform::TweenLocalScale(tweens, wins, glm::vec3(1), 0.25f).SetEase(Platform::Ease::OutBack), "wins settle");
+    }
+    const SDD::ChestContentsRarityRule noChest;
+    const SDD::ChestContentsRarityRule& chest = challenge.ChestContents ? *challenge.ChestContents : noChest;
+    prevGoldBounceNumber = currentGoldCount;
+    const auto count = [self](bool gold) {
+        return [self, gold](int v) {
+            if (!self) return;
+            (gold ? self->currentGoldCount : self->currentCardCount) = v;
+            self->CounterStep(gold);
+        };
+    };
+    t.Append(tweens.ToInt([self] { return self ? self->currentGoldCount : 0; }, count(true), currentGoldCount + chest.GoldMinPerTier, 0.5f),
+             "gold counts up");
+    prevCardBounceNumber = currentCardCount;
+    t.Append(tweens.ToInt([self] { return self ? self->currentCardCount : 0; }, count(false), currentCardCount + chest.CardCountPerTier,
+                          0.5f),
+             "cards count up");
+    t.Callback([self] {
+        if (!self) return;
+        self->animateWinInProgress = false;
+        if (ChallengesUI* page = ChallengesUI::instance(self->engine())) page->ShowChallengeProgress(true);
+    }, "track redrawn");
+    winSequence = t.sequence;
 }
 
 void ChallengeProgressTrack::AnimateLoss() {
+    animateLossInProgress = true;
     lossPending = false;
-    animateLossInProgress = false;
-    if (ChallengesUI* page = ChallengesUI::instance(engine())) page->ShowChallengeProgress(true);
+    lossSequence.Kill();
+    Platform::Engine& eng = engine();
+    ChallengesUI* page = ChallengesUI::instance(eng);
+    if (challenge.MaxLosses == 0) {
+        animateLossInProgress = false;
+        if (page) page->ShowChallengeProgress(false);
+        return;
+    }
+    const SDD::ChallengeState* state = Game::StateOf(ChallengeContext::Of(eng));
+    const int32_t losses = state ? state->Losses : 0;
+    Platform::Tweens& tweens = Platform::Tweens::Of(eng);
+    lossSteps.clear();
+    Toolkit::Timeline t{tweens.NewSequence(), &lossSteps};
+    const Platform::Ref<ChallengeProgressTrack> self(*this);
+    // Only a mark there is animates; the redraw comes either way.
+    if (losses >= 1 && static_cast<size_t>(losses) <= lossMarks.size() && lossMarks[static_cast<size_t>(losses - 1)]) {
+        Platform::RectTransform& mark = *lossMarks[static_cast<size_t>(losses - 1)];
+        mark.object().SetActive(true);
+        t.Callback([self] {
+            if (self) self->PlaySound(self->lossShowSfx);
+        }, "loss shows");
+        if (auto* group = mark.object().Find<Platform::CanvasGroup>()) {
+            group->SetAlpha(0);
+            t.Append(Toolkit::TweenAlpha(tweens, *group, 1, 0.3f).SetEase(Platform::Ease::InQuart), "mark fades in");
+        }
+        mark.transform().SetLocalScale(glm::vec3(2));
+        t.Join(Platform::PunchLocalScale(tweens, mark.transform(), glm::vec3(2.2f), 0.3f, 2, 0), "mark punches");
+        t.Append(Platform::TweenLocalScale(tweens, mark.transform(), glm::vec3(1), 0.8f).SetEase(Platform::Ease::InQuart),
+                 "mark lands");
+        t.Callback([self] {
+            if (self) self->PlaySound(self->lossHitSfx);
+        }, "loss hits");
+    }
+    t.Callback([self] {
+        if (!self) return;
+        self->animateLossInProgress = false;
+        if (ChallengesUI* p = ChallengesUI::instance(self->engine())) p->ShowChallengeProgress(true);
+    }, "track redrawn");
+    lossSequence = t.sequence;
 }
 
 void ChallengeProgressTrack::FadeMirror(const Platform::Ref<Platform::GameObject>& mirror, Platform::Tween& tween, float alpha,

@@ -62,7 +62,8 @@ public:
     void HideRunePoints() override;
     void ShowChampionChestProgress() override;
     void HideChampionChestProgress() override;
-    // The win and loss steps: the flag cleared, the track redrawn up to date.
+    // The win: the icon bursts, the wins counter and the chest's counters count up, then the track
+    // redraws up to date. The loss: the new mark drops in, then the redraw.
     void AnimateWin() override;
     void AnimateLoss() override;
 
@@ -108,9 +109,13 @@ public:
     int32_t currentGoldCount = 0, currentCardCount = 0;
     DateTime endTime, startTime;
     bool isTimed = false;
-    Platform::Sequence openSequence;
-    // The last opening's steps as it laid them out, for tests.
-    std::vector<Toolkit::TimelineStep> openSteps;
+    Platform::Sequence openSequence, winSequence, lossSequence;
+    // The last opening's, win's and loss's steps as they laid them out, for tests.
+    std::vector<Toolkit::TimelineStep> openSteps, winSteps, lossSteps;
+    int32_t prevGoldBounceNumber = 0, prevCardBounceNumber = 0;
+    bool goldQtyBouncing = false, cardQtyBouncing = false;
+    std::string winBurstSfx = "ChallengeWinBurst", goldIncreaseSfx = "ChallengeGoldIncrease",
+                cardIncreaseSfx = "ChallengeCardIncrease", lossShowSfx = "ChallengeLossShow", lossHitSfx = "ChallengeLossHit";
 
 protected:
     void OnCreate() override;
@@ -123,6 +128,9 @@ private:
     Platform::Routine DoStartBattle();
     void EnterBattle();
     void AnimateOpen();
+    // A counter's step of the count-up: the label, and at most one bounce and click per 0.1 s.
+    void CounterStep(bool gold);
+    void PlaySound(const std::string& name);
     void AnimateComplete();
     void FadeMirror(const Platform::Ref<Platform::GameObject>& mirror, Platform::Tween& tween, float alpha, float delay);
     Platform::Tween runeFade_, championFade_;

@@ -279,7 +279,7 @@ Node ChallengeProgressTrackDescription() {
     for (int k = 0; k < C.lossMarksTrack; ++k)
         losses.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
                                       .Image(C.slot).Hits(false)
-                                      .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Bind(&T::lossMarks))));
+                                      .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Group().Bind(&T::lossMarks))));
     const auto counter = [](const char* name, glm::vec2 at, Color icon, Platform::Ref<Platform::Text> T::*current,
                             Platform::Ref<Platform::Text> T::*next) {
         return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.counterSize).Children(

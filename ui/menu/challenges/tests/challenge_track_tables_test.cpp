@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "presentation/headless/call_log.h"
 #include "ui/menu/challenges/challenge_progress_ui.h"
 #include "ui/menu/challenges/tests/support/challenges_scene.h"
@@ -48,6 +50,8 @@ protected:
         for (const auto& mark : track().lossMarks) lit += mark->object().ActiveSelf() ? 1 : 0;
         return lit;
     }
+    // Past the end of a win's or a loss's sequence.
+    void Settle() { screen.Step(240, 1.0f / 60); }
     void Claim(const std::string& id, int32_t wins) {
         player().ChallengeHistory->ClaimedChallengeRewards->push_back(SDD::ChallengeHistory::ClaimedRewardKey(id, wins));
     }
@@ -142,7 +146,47 @@ TEST_P(ChallengeTrack, TheCountersHoldTheChestOfTheDisplayedWins) {
     EXPECT_EQ(track().winsLabel->text(), "2");
     track().AnimateWin();
     EXPECT_FALSE(track().victoryPending);
+    EXPECT_TRUE(track().animateWinInProgress);
+    Settle();
+    EXPECT_FALSE(track().animateWinInProgress);
     EXPECT_EQ(track().winsLabel->text(), "3");
+    EXPECT_EQ(track().currentGoldCount, 100 + 1250 * 3) << "the count-up ends where the redraw draws";
+    EXPECT_EQ(track().currentGoldLabel->text(), "3,850");
+    EXPECT_EQ(track().currentCardCount, 10);
+}
+
+TEST_P(ChallengeTrack, ALossDropsItsMarkInAndWithoutALimitOnlyRedraws) {
+    struct Case {
+        std::string name;
+        int32_t maxLosses, losses;
+        bool animated;
+        size_t lit;
+    };
+    const std::vector<Case> cases = {
+        {"the second of three", 3, 2, true, 2},
+        {"no loss limit (its row hidden)", 0, 2, false, 2},
+        {"past the marks", 6, 5, false, 3},
+        {"none counted", 3, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDD::ChallengeRule rule = Rule("X", true);
+        rule.MaxLosses = c.maxLosses;
+        track().lossPending = true;
+        ShowRun(rule, 1, c.losses);
+        track().AnimateLoss();
+        EXPECT_FALSE(track().lossPending);
+        if (c.maxLosses == 0) {
+            EXPECT_FALSE(track().animateLossInProgress) << "the menu's events need not wait";
+        }
+        const bool marked = std::find_if(track().lossSteps.begin(), track().lossSteps.end(),
+                                         [](const Toolkit::TimelineStep& s) { return s.what == "mark lands"; }) != track().lossSteps.end();
+        EXPECT_EQ(marked, c.animated);
+        Settle();
+        EXPECT_FALSE(track().animateLossInProgress);
+        EXPECT_EQ(LitMarks(), c.lit);
+        track().lossSteps.clear();
+    }
 }
 
 TEST_P(ChallengeTrack, AnEarnedRewardIsUnearnedBeforeItsWinEarnedAfterAndCollectedOnThePress) {
@@ -156,7 +200,7 @@ TEST_P(ChallengeTrack, AnEarnedRewardIsUnearnedBeforeItsWinEarnedAfterAndCollect
     ShowRun(rule, 3, 0);
     EXPECT_EQ(States()[2], State::Unearned) << "one win less is shown";
     track().AnimateWin();
-    screen.Step();
+    Settle();
     EXPECT_EQ(States()[2], State::Earned);
     EXPECT_TRUE(Dividers()[2]->earnedGlow->ActiveSelf());
     EXPECT_TRUE(track().rewardPopupVisible);
