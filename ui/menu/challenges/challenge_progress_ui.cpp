@@ -29,22 +29,7 @@ using RewardState = ChallengeProgressDivider::RewardState;
 
 namespace {
 
-void Shown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void ShownObject(Platform::GameObject* object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void Write(const Platform::Ref<Platform::Text>& label, std::string_view text) {
-    if (label) label->SetText(text);
-}
-
-std::string Lower(std::string code) {
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return code;
-}
+using namespace ChallengeParts;
 
 const SDD::ChallengeState* StateOf(const ChallengeContext& context) {
     return context.player && context.player->ChallengeState ? &*context.player->ChallengeState : nullptr;
@@ -72,10 +57,10 @@ void ChallengeProgressDivider::Initialize(bool showDivider, const SDD::OneTimeCh
     rewardState = oneTimeReward ? state : RewardState::Hidden;
     hasReward = oneTimeReward != nullptr;
     if (oneTimeReward) reward = *oneTimeReward;
-    Shown(dividerLine, showDivider);
-    Shown(dividerOneTimeContainer, rewardState != RewardState::Hidden);
-    Shown(checkMark, rewardState == RewardState::Collected);
-    Shown(earnedGlow, rewardState == RewardState::Earned);
+    SetShown(dividerLine, showDivider);
+    SetShown(dividerOneTimeContainer, rewardState != RewardState::Hidden);
+    SetShown(checkMark, rewardState == RewardState::Collected);
+    SetShown(earnedGlow, rewardState == RewardState::Earned);
     const SpriteManager* sprites = SpriteManager::instance(engine());
     if (!rewardIcon || !sprites || !oneTimeReward) return;
     if (oneTimeReward->CardAward && !oneTimeReward->CardAward->empty()) rewardIcon->sprite = sprites->cardIcon;
@@ -144,10 +129,10 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
     endTime = shown.EndDate;
     startTime = shown.StartDate;
     isTimed = !shown.isStandard;
-    if (timeRemainingLabel) ShownObject(&timeRemainingLabel->object(), isTimed && !victoryPending);
+    if (timeRemainingLabel) SetShown(&timeRemainingLabel->object(), isTimed && !victoryPending);
     challenge = shown;
     const int32_t wins = DisplayedWins(), losses = DisplayedLosses();
-    Shown(lossesContainer, shown.MaxLosses != 0);
+    SetShown(lossesContainer, shown.MaxLosses != 0);
     if (winsLabel)
         if (Platform::GameObject* holder = winsLabel->object().parent(); holder && holder->parent())
             if (auto* rect = holder->parent()->Find<Platform::RectTransform>()) {
@@ -159,12 +144,7 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
 
     if (progressBarSeparatorParent) {
         Platform::Transform& slots = progressBarSeparatorParent->transform();
-        while (slots.ChildCount() > 0) {
-            Platform::GameObject& child = slots.Child(slots.ChildCount() - 1).object();
-            child.SetActive(false);
-            child.transform().SetParent(&transform(), false);
-            eng.Destroy(child);
-        }
+        ClearChildren(slots, transform());
         const bool pending = static_cast<bool>(shared(eng).pendingOneTimeReward);
         const SDD::ChallengeHistory* history = context.player->ChallengeHistory ? &*context.player->ChallengeHistory : nullptr;
         for (int32_t i = 0; i < shown.MaxWins && progressBarSeparatorTemplate; ++i) {
@@ -185,19 +165,19 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
     }
     // No win slots: an empty bar.
     if (progressBar) progressBar->SetValueWithoutNotify(shown.MaxWins > 0 ? static_cast<float>(wins) / static_cast<float>(shown.MaxWins) : 0.0f);
-    Write(progressChallengeTitle, shown.GetDisplayName(Lower(Platform::Localization::Of(eng).Language())));
-    Write(winsLabel, std::to_string(wins));
+    SetText(progressChallengeTitle, shown.GetDisplayName(LowerLanguage(eng)));
+    SetText(winsLabel, std::to_string(wins));
 
     const SDD::ChestContentsRarityRule noChest;
     const SDD::ChestContentsRarityRule& chest = shown.ChestContents ? *shown.ChestContents : noChest;
     currentGoldCount = chest.GoldMinBase + chest.GoldMinPerTier * wins;
     currentCardCount = chest.CardCountBase + chest.CardCountPerTier * wins;
-    Write(currentGoldLabel, Platform::FormatNumber(currentGoldCount, "N0"));
-    Write(currentCardLabel, Platform::FormatNumber(currentCardCount, "N0"));
-    Write(nextGoldLabel, "+" + std::to_string(chest.GoldMinPerTier));
-    Write(nextCardLabel, "+" + std::to_string(chest.CardCountPerTier));
-    if (nextGoldLabel) ShownObject(nextGoldLabel->object().parent(), !challengeComplete);
-    if (nextCardLabel) ShownObject(nextCardLabel->object().parent(), !challengeComplete);
+    SetText(currentGoldLabel, Platform::FormatNumber(currentGoldCount, "N0"));
+    SetText(currentCardLabel, Platform::FormatNumber(currentCardCount, "N0"));
+    SetText(nextGoldLabel, "+" + std::to_string(chest.GoldMinPerTier));
+    SetText(nextCardLabel, "+" + std::to_string(chest.CardCountPerTier));
+    if (nextGoldLabel) SetShown(nextGoldLabel->object().parent(), !challengeComplete);
+    if (nextCardLabel) SetShown(nextCardLabel->object().parent(), !challengeComplete);
 
     // At most three marks are lit; only marks there are are touched.
     const auto lit = static_cast<size_t>(std::clamp(losses, 0, kLitLossMarks));
@@ -205,13 +185,13 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
         if (!lossMarks[k]) continue;
         Platform::GameObject& mark = lossMarks[k]->object();
         const bool on = k < lit;
-        ShownObject(&mark, on);
-        ShownObject(mark.parent(), on || static_cast<int64_t>(k) < shown.MaxLosses);
+        SetShown(&mark, on);
+        SetShown(mark.parent(), on || static_cast<int64_t>(k) < shown.MaxLosses);
     }
 
     SpriteManager* sprites = SpriteManager::instance(eng);
     if (sprites && progressChallengeIcon) progressChallengeIcon->sprite = sprites->GetChallengeIcon(shown.Id.value_or(std::string()));
-    Shown(battleButtonIcon, true);
+    SetShown(battleButtonIcon, true);
     if (challengeComplete && sprites && rewardChestContainer)
         if (ChestUI* old = rewardChestContainer->FindInChildren<ChestUI>(true)) {
             const SDD::MetaRuleset* meta = GameMaster::instance(eng) && GameMaster::instance(eng)->MetaRuleset
@@ -221,11 +201,11 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
             sprites->ReplaceChestUI(chestId, 0, *old);
         }
     if (over && (victoryPending || lossPending) && context.menu) context.menu->SetScrollLock(true, kCompletionScrollLockId);
-    Shown(rewardChestContainer, challengeComplete);
+    SetShown(rewardChestContainer, challengeComplete);
     if (showRewardAnimation && challengeComplete && !victoryPending && !lossPending && !shared(eng).pendingOneTimeReward)
         AnimateComplete();
-    Shown(backButton, !challengeComplete);
-    Shown(battleButton, !over && !challengeComplete);
+    SetShown(backButton, !challengeComplete);
+    SetShown(battleButton, !over && !challengeComplete);
 
     if (!object().ActiveSelf()) object().SetActive(true);
     if (openPending) AnimateOpen();
@@ -281,7 +261,7 @@ void ChallengeProgressTrack::CounterStep(bool gold) {
     int32_t& previous = gold ? prevGoldBounceNumber : prevCardBounceNumber;
     bool& bouncing = gold ? goldQtyBouncing : cardQtyBouncing;
     const Platform::Ref<Platform::Text>& label = gold ? currentGoldLabel : currentCardLabel;
-    Write(label, Platform::FormatNumber(count, "N0"));
+    SetText(label, Platform::FormatNumber(count, "N0"));
     if (bouncing || count == previous || !label) return;
     bouncing = true;
     Platform::Transform& t = label->transform();
@@ -315,7 +295,7 @@ void ChallengeProgressTrack::AnimateWin() {
         t.Callback([self] {
             if (!self) return;
             const SDD::ChallengeState* state = Game::StateOf(ChallengeContext::Of(self->engine()));
-            Write(self->winsLabel, std::to_string(state ? state->Wins : 0));
+            SetText(self->winsLabel, std::to_string(state ? state->Wins : 0));
             self->PlaySound(self->winBurstSfx);
         }, "wins counted");
         t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack), "icon settles");
@@ -404,7 +384,7 @@ void ChallengeProgressTrack::FadeMirror(const Platform::Ref<Platform::GameObject
 }
 
 void ChallengeProgressTrack::ShowRunePoints() {
-    Shown(runePointsUI, true);
+    SetShown(runePointsUI, true);
     FadeMirror(runePointsUI, runeFade_, 1, 0);
 }
 
@@ -413,7 +393,7 @@ void ChallengeProgressTrack::HideRunePoints() {
 }
 
 void ChallengeProgressTrack::ShowChampionChestProgress() {
-    Shown(championChestProgressUI, true);
+    SetShown(championChestProgressUI, true);
     FadeMirror(championChestProgressUI, championFade_, 1, 0);
 }
 
@@ -437,7 +417,7 @@ Platform::Routine ChallengeProgressTrack::DoStartBattle() {
     float wait = 0;
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(eng)) {
         const glm::vec3 from = battleButtonIcon ? battleButtonIcon->transform().Position() : glm::vec3(0.0f);
-        Shown(battleButtonIcon, false);
+        SetShown(battleButtonIcon, false);
         wait = transition->TransitionToLoading(from, false);
     }
     co_await Platform::WaitSeconds(wait);
@@ -458,7 +438,7 @@ void ChallengeProgressTrack::EnterBattle() {
         master->inFriendlyBattle = false;
         master->LoadBattleRelayScene(true, nullptr);
     }
-    Shown(battleButtonIcon, true);
+    SetShown(battleButtonIcon, true);
 }
 
 void ChallengeProgressTrack::OnOneTimeRewardProgressPress() {
@@ -503,9 +483,9 @@ Platform::Routine ChallengeProgressTrack::Countdown() {
             continue;
         }
         const DateTime now = ChallengeNow(engine());
-        if (now < startTime) Write(timeRemainingLabel, Game::Countdown(engine(), "StartsIn", now, startTime));
-        else if (now < endTime) Write(timeRemainingLabel, Game::Countdown(engine(), "EndsIn", now, endTime));
-        else if (timeRemainingLabel) ShownObject(&timeRemainingLabel->object(), false);
+        if (now < startTime) SetText(timeRemainingLabel, Game::Countdown(engine(), "StartsIn", now, startTime));
+        else if (now < endTime) SetText(timeRemainingLabel, Game::Countdown(engine(), "EndsIn", now, endTime));
+        else if (timeRemainingLabel) SetShown(&timeRemainingLabel->object(), false);
         co_await Platform::WaitSeconds(1.0f);
     }
 }

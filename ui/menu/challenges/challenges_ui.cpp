@@ -79,7 +79,32 @@ bool ChallengeRules::Listed(const SDD::ChallengeRule& rule, DateTime now) {
 // ---------------------------------------------------------------------------------------------
 // Texts
 
+void ChallengeParts::SetShown(Platform::GameObject* object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void ChallengeParts::SetText(const Platform::Ref<Platform::Text>& label, std::string_view text) {
+    if (label) label->SetText(text);
+}
+
+void ChallengeParts::ClearChildren(Platform::Transform& list, Platform::Transform& holder) {
+    while (list.ChildCount() > 0) {
+        Platform::GameObject& child = list.Child(list.ChildCount() - 1).object();
+        child.SetActive(false);
+        child.transform().SetParent(&holder, false);
+        list.object().engine().Destroy(child);
+    }
+}
+
+std::string ChallengeParts::LowerLanguage(Platform::Engine& engine) {
+    std::string code = Platform::Localization::Of(engine).Language();
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return code;
+}
+
 namespace {
+
+using namespace ChallengeParts;
 
 // The screens' own texts, for a table that has none of them.
 struct DefaultText {
@@ -118,26 +143,8 @@ std::string Formatted(Platform::Engine& engine, std::string_view key, Platform::
 std::string N0(int32_t value) { return Platform::FormatNumber(value, "N0"); }
 std::string Times(int32_t value) { return "x" + std::to_string(value); }
 
-std::string LowerLanguage(Platform::Engine& engine) {
-    std::string code = Platform::Localization::Of(engine).Language();
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return code;
-}
-
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
 // The parent object of a component's node (the slot of an icon, the holder of a fee).
 Platform::GameObject* ParentOf(const Platform::Component* c) { return c ? c->object().parent() : nullptr; }
-
-void ShowObject(Platform::GameObject* object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void SetText(const Platform::Ref<Platform::Text>& label, std::string_view text) {
-    if (label) label->SetText(text);
-}
 
 void SetText(const Platform::Ref<Platform::Text>& label, std::string_view text, Platform::Color color) {
     if (!label) return;
@@ -225,10 +232,10 @@ void ChallengeEntryUI::Initialize(const SDD::ChallengeRule& challenge) {
     Platform::GameObject* fee = ParentOf(gemImage.get());
     if (ChallengeRules::EntryIsFree(challenge, context.player)) {
         SetText(entryFeeLabel, TextOf(eng, "FirstEntryFree"), colors.canAfford);
-        ShowObject(fee, false);
+        SetShown(fee, false);
         SetShown(freeFeeLabel, true);
     } else {
-        ShowObject(fee, true);
+        SetShown(fee, true);
         SetShown(freeFeeLabel, false);
         SetText(entryFeeLabel, N0(challenge.GemEntryFee),
                 context.gems() < challenge.GemEntryFee ? colors.cantAfford : colors.canAfford);
@@ -247,7 +254,7 @@ void ChallengeEntryUI::Initialize(const SDD::ChallengeRule& challenge) {
                 const auto index = static_cast<int64_t>(k);
                 const bool lost = index < state.Losses;
                 SetShown(box, lost);
-                ShowObject(box->parent(), lost || index < challenge.MaxLosses);
+                SetShown(box->parent(), lost || index < challenge.MaxLosses);
             }
             SetShown(objectiveLossesContainer, true);
         } else {
@@ -353,12 +360,12 @@ void ChallengeInfoPopupUI::Show(const SDD::ChallengeRule& challenge) {
     const std::string subtitle = rule.GetSubtitle(language), description = rule.GetDescription(language);
     SetText(infoChallengeSubtitle, subtitle);
     SetText(infoChallengeDescription, description);
-    if (infoChallengeSubtitle) ShowObject(&infoChallengeSubtitle->object(), !subtitle.empty());
-    if (infoChallengeDescription) ShowObject(&infoChallengeDescription->object(), !description.empty());
+    if (infoChallengeSubtitle) SetShown(&infoChallengeSubtitle->object(), !subtitle.empty());
+    if (infoChallengeDescription) SetShown(&infoChallengeDescription->object(), !description.empty());
 
     // An upcoming challenge can be read but not joined, nor one while in another.
     const bool joinable = context.joinedId().empty() && rule.StartDate <= ChallengeNow(eng);
-    if (joinButtonGemsContainer) ShowObject(joinButtonGemsContainer->parent(), joinable);
+    if (joinButtonGemsContainer) SetShown(joinButtonGemsContainer->parent(), joinable);
     SetShown(cotdSpacer, joinable);
 
     SetShown(cotdOnIcon, rule.allowCardOfTheDay);
@@ -380,10 +387,10 @@ void ChallengeInfoPopupUI::Show(const SDD::ChallengeRule& challenge) {
     const FeeColors colors = FeeColorsOf(eng);
     if (ChallengeRules::EntryIsFree(rule, context.player)) {
         SetText(buttonGemsLabel, TextOf(eng, "Free"), colors.canAfford);
-        if (buttonGemsImage) ShowObject(&buttonGemsImage->object(), false);
+        if (buttonGemsImage) SetShown(&buttonGemsImage->object(), false);
     } else {
         SetText(buttonGemsLabel, N0(rule.GemEntryFee), context.gems() < rule.GemEntryFee ? colors.cantAfford : colors.canAfford);
-        if (buttonGemsImage) ShowObject(&buttonGemsImage->object(), true);
+        if (buttonGemsImage) SetShown(&buttonGemsImage->object(), true);
     }
 
     FillOneTimeRewards(rule);
@@ -404,7 +411,7 @@ void ChallengeInfoPopupUI::FillOneTimeRewards(const SDD::ChallengeRule& rule) {
         Platform::Image* icon = oneTimeRewardIcons[i].get();
         if (!icon) continue;
         const bool used = i < rewards.size();
-        ShowObject(ParentOf(icon), used);
+        SetShown(ParentOf(icon), used);
         if (!used) continue;
         const SDD::OneTimeChallengeRewardRule& reward = rewards[i];
         const Platform::Ref<Platform::Text> noLabel;
@@ -440,14 +447,14 @@ void ChallengeInfoPopupUI::FillTopReward(const SDD::ChallengeRule& rule) {
     Platform::Engine& eng = engine();
     const SDD::OneTimeChallengeRewardRule& reward = rule.OneTimeRewards->back();
     SetText(winsRewardLabel, Formatted(eng, "WinsReward", reward.WinsRequired));
-    ShowObject(ParentOf(topOneTimeRewardChest.get()), false);
-    if (topOneTimeRewardIcon) ShowObject(&topOneTimeRewardIcon->object(), false);
+    SetShown(ParentOf(topOneTimeRewardChest.get()), false);
+    if (topOneTimeRewardIcon) SetShown(&topOneTimeRewardIcon->object(), false);
     SpriteManager* sprites = SpriteManager::instance(eng);
     if (!sprites) return;
     const auto showIcon = [this](const std::string& sprite, int32_t amount) {
         if (!topOneTimeRewardIcon) return;
         topOneTimeRewardIcon->sprite = sprite;
-        ShowObject(&topOneTimeRewardIcon->object(), true);
+        SetShown(&topOneTimeRewardIcon->object(), true);
         SetText(topOneTimeRewardLabel, Times(amount));
     };
     if (const auto* card = FirstCard(reward)) {
@@ -456,7 +463,7 @@ void ChallengeInfoPopupUI::FillTopReward(const SDD::ChallengeRule& rule) {
         if (topOneTimeRewardChest)
             if (ChestUI* replaced = sprites->ReplaceChestUI(chest->ChestId, 0, *topOneTimeRewardChest))
                 topOneTimeRewardChest = *replaced;
-        ShowObject(ParentOf(topOneTimeRewardChest.get()), true);
+        SetShown(ParentOf(topOneTimeRewardChest.get()), true);
         const auto count = static_cast<int32_t>(reward.ChestAwards->size());
         SetText(topOneTimeRewardLabel, count >= 2 ? Times(count) : std::string());
     } else if (reward.GemAward >= 1) {
@@ -594,16 +601,8 @@ void ChallengesPageUI::RefreshUI(const std::vector<SDD::ChallengeRule>& challeng
     SetText(lockedLabel, Formatted(eng, "UnlockChallenges", context.minPlayerLevel() + 1));
 
     // The old entries leave the lists at once and go at the end of the frame.
-    for (Platform::RectTransform* content : {challengeScrollContent.get(), specialEventScrollContent.get()}) {
-        if (!content) continue;
-        Platform::Transform& list = content->transform();
-        while (list.ChildCount() > 0) {
-            Platform::GameObject& child = list.Child(list.ChildCount() - 1).object();
-            child.SetActive(false);
-            child.transform().SetParent(&transform(), false);
-            eng.Destroy(child);
-        }
-    }
+    for (Platform::RectTransform* content : {challengeScrollContent.get(), specialEventScrollContent.get()})
+        if (content) ClearChildren(content->transform(), transform());
     entries.clear();
 
     for (const SDD::ChallengeRule& rule : challenges) {
@@ -619,7 +618,7 @@ void ChallengesPageUI::RefreshUI(const std::vector<SDD::ChallengeRule>& challeng
     }
 
     for (Platform::RectTransform* content : {specialEventScrollContent.get(), challengeScrollContent.get()})
-        if (content) ShowObject(content->object().parent(), content->transform().ChildCount() > 0);
+        if (content) SetShown(content->object().parent(), content->transform().ChildCount() > 0);
 
     if (context.level() < context.minPlayerLevel()) ShowChallengeLockedScreen();
     else if (joined) ShowChallengeProgress(checkForCompletedChallenge);

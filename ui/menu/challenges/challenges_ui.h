@@ -193,6 +193,18 @@ private:
     Platform::Ref<ChallengeInfoPopupUI> popup_;
 };
 
+// Small steps the challenge screens share.
+namespace ChallengeParts {
+void SetShown(Platform::GameObject* object, bool shown);
+inline void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) { SetShown(object.get(), shown); }
+void SetText(const Platform::Ref<Platform::Text>& label, std::string_view text);
+// Takes every child out of `list` at once (onto `holder`, switched off) and destroys it at the end
+// of the frame, so that a list rebuilt in the same frame holds only its new children.
+void ClearChildren(Platform::Transform& list, Platform::Transform& holder);
+// The current language's code in lower case.
+std::string LowerLanguage(Platform::Engine& engine);
+}  // namespace ChallengeParts
+
 // The challenges' texts: the table's, or the screen's own where the table has none.
 namespace ChallengeTexts {
 std::string Get(Platform::Engine& engine, std::string_view key);
