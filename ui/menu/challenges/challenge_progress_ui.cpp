@@ -248,8 +248,24 @@ void ChallengeProgressTrack::AnimateOpen() {
 }
 
 void ChallengeProgressTrack::AnimateComplete() {
+    engine().log().Info("AnimateComplete");
     challengeCompleteShowing = true;
-    if (challengeChestButton) challengeChestButton->interactable = true;
+    completeSequence.Kill();
+    SetShown(rewardChestContainer, true);
+    if (challengeChestButton) challengeChestButton->interactable = false;
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    completeSteps.clear();
+    Toolkit::Timeline t{tweens.NewSequence(), &completeSteps};
+    if (rewardChestContainer) {
+        Platform::Transform& chest = rewardChestContainer->transform();
+        chest.SetLocalScale(glm::vec3(0));
+        t.At(1.0f, Platform::TweenLocalScale(tweens, chest, glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "chest grows");
+    }
+    // The end chest opens only once the display has settled.
+    t.Callback([self = Platform::Ref<ChallengeProgressTrack>(*this)] {
+        if (self && self->challengeChestButton) self->challengeChestButton->interactable = true;
+    }, "chest opens");
+    completeSequence = t.sequence;
 }
 
 void ChallengeProgressTrack::PlaySound(const std::string& name) {

@@ -109,9 +109,9 @@ public:
     int32_t currentGoldCount = 0, currentCardCount = 0;
     DateTime endTime, startTime;
     bool isTimed = false;
-    Platform::Sequence openSequence, winSequence, lossSequence;
-    // The last opening's, win's and loss's steps as they laid them out, for tests.
-    std::vector<Toolkit::TimelineStep> openSteps, winSteps, lossSteps;
+    Platform::Sequence openSequence, winSequence, lossSequence, completeSequence;
+    // The last sequences' steps as they laid them out, for tests.
+    std::vector<Toolkit::TimelineStep> openSteps, winSteps, lossSteps, completeSteps;
     int32_t prevGoldBounceNumber = 0, prevCardBounceNumber = 0;
     bool goldQtyBouncing = false, cardQtyBouncing = false;
     std::string winBurstSfx = "ChallengeWinBurst", goldIncreaseSfx = "ChallengeGoldIncrease",

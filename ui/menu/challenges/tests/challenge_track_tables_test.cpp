@@ -240,6 +240,10 @@ TEST_P(ChallengeTrack, AFinishedRunShowsItsChestAndOpensItOnlyWhenNothingIsPendi
     track().OnOneTimeRewardProgressPress();
     ShowRun(rule, 4, 0, true);
     EXPECT_TRUE(track().challengeCompleteShowing);
+    EXPECT_FALSE(track().challengeChestButton->interactable) << "until the display has settled";
+    ShowRun(rule, 4, 0, true);
+    EXPECT_EQ(track().completeSteps.size(), 2u) << "a Show while the display is up does nothing";
+    Settle();
     EXPECT_TRUE(track().challengeChestButton->interactable);
     track().OnChallengeChestPress();
     EXPECT_FALSE(track().challengeCompleteShowing);

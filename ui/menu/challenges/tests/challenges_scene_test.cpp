@@ -217,6 +217,7 @@ TEST_P(ChallengeTrackButtons, TheEndChestOpensOnceTheCompletionShowsAndAsksTheSe
     ASSERT_TRUE(track().challengeCompleteShowing);
     EXPECT_FALSE(screen.Find(P("Foreground/ChallengeProgressUI/BattleButton")).ActiveSelf());
     server.Standing(std::string("player/") + Token() + "/openchallengechest", Answer::Json({{"Reward", nullptr}}));
+    screen.Step(120, 1.0f / 60);   // the completion display settles
     screen.Click(P("Foreground/ChallengeProgressUI/RewardChest/ChestButton"));
     EXPECT_FALSE(track().challengeCompleteShowing);
     ASSERT_TRUE(StepUntil([&] {
