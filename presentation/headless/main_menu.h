@@ -93,14 +93,18 @@ public:
     HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
 };
 
-// VotedToday answers `votedToday`.
+// VotedToday answers `votedToday`; ShowVotingUI keeps the candidates in `shownCards`.
 class HeadlessCardOfDayVotingUI final : public CardOfDayVotingUI, public StandIn {
 public:
     HeadlessCardOfDayVotingUI() : StandIn("CardOfDayVotingUI") {}
-    void ShowVotingUI(const std::vector<int32_t>& cards) override { Record(engine(), "ShowVotingUI", cards); }
+    void ShowVotingUI(const std::vector<int32_t>& cards) override {
+        Record(engine(), "ShowVotingUI", cards);
+        shownCards = cards;
+    }
     bool VotedToday() override { return votedToday; }
 
     bool votedToday = false;
+    std::vector<int32_t> shownCards;
 };
 
 class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
