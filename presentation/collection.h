@@ -93,6 +93,13 @@ public:
     Platform::Ref<RuneInfoUI> runeInfoPopup;
 };
 
+// A rune's tile: the rune's icon and name and its level.
+class RuneProgressEntryUI : public Platform::Component {
+public:
+    // The small tile: one lit mark per level up to runeCurrentLevel.
+    virtual void InitializeSimple(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, int32_t runeCurrentLevel) = 0;
+};
+
 class TierUI : public Platform::Component {
 public:
     // Class-wide: the tier-change animation plays when the screen is next shown, from PreviousTier.
