@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -48,6 +49,7 @@ struct DataFolder {
 struct Seen {
     std::vector<std::string> statuses;   // the status line each time it changed while shown
     bool cancelWhileWaiting = false;
+    bool gatesRan = false;
     bool gatesClosed = false;            // the gates ran and the screen went with them
     bool shownOverTheBattle = false;     // shown on a frame the battle was displayable, gates done
     int64_t battleFrames = 0;
@@ -94,7 +96,8 @@ TEST(LoadingOnlineTest, TheLoadingScreenWalksTheRelayStatesToTheBattleAndClosesI
             if (battle && battle->ReadyToDisplayBattle() && loading->loadingDelayFinished() && !loading->gatesAnimating)
                 seen.shownOverTheBattle = true;
         }
-        if (loading->loadingDelayFinished() && !loading->Shown()) seen.gatesClosed = true;
+        if (loading->gatesAnimating) seen.gatesRan = true;
+        if (seen.gatesRan && loading->loadingDelayFinished() && !loading->Shown()) seen.gatesClosed = true;
         Game::GameSimulationContext* context = battle ? battle->gameSimulationContext.get() : nullptr;
         if (!context || !context->score.gameRunning) return;
         seen.battleFrames = static_cast<int64_t>(context->lockstepSimulation->SimulationFrame());
@@ -112,11 +115,19 @@ TEST(LoadingOnlineTest, TheLoadingScreenWalksTheRelayStatesToTheBattleAndClosesI
     std::ostringstream out, err;
     ASSERT_EQ(RunClient(options, out, err), 0) << err.str();
 
-    // The statuses in the relay's order, each shown for a frame at least.
+    // The statuses in the relay's order; a state the coordinator passes within one frame (the
+    // connection, the opponent getting ready) may not show, the wait and the set-up do.
     const std::vector<std::string> walked = {"Loading", "Connecting", "Waiting for Opponent", "Setting Up",
                                              "Opponent Getting Ready"};
-    EXPECT_EQ(seen.statuses, walked);
+    auto next = walked.begin();
+    for (const std::string& status : seen.statuses) {
+        next = std::find(next, walked.end(), status);
+        ASSERT_NE(next, walked.end()) << status << " out of the relay's order";
+    }
+    for (const char* shown : {"Waiting for Opponent", "Setting Up"})
+        EXPECT_NE(std::find(seen.statuses.begin(), seen.statuses.end(), shown), seen.statuses.end()) << shown;
     EXPECT_TRUE(seen.cancelWhileWaiting) << "the join is cancelable while waiting";
+    EXPECT_TRUE(seen.gatesRan);
     EXPECT_TRUE(seen.gatesClosed);
     EXPECT_FALSE(seen.shownOverTheBattle) << "the screen goes with its gates";
     EXPECT_TRUE(surrendered) << "the battle ran behind the closed gates; frames " << seen.battleFrames;
