@@ -27,7 +27,6 @@
 namespace Quarrystone::Drovn::Tools {
 namespace {
 
-using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TestRelay;
 using State = Game::BattleRelayGameCoordinator::CoordinatorState;
@@ -57,17 +56,9 @@ struct Seen {
 
 TEST(LoadingOnlineTest, TheLoadingScreenWalksTheRelayStatesToTheBattleAndClosesItsGates) {
     FakeGameServer server;
-    TestRelay::Options relayOptions;
-    relayOptions.scriptedOpponent = true;
-    relayOptions.scriptedOpponentIndex = 1;
-    relayOptions.turnsAhead = 2;
-    relayOptions.gameSeed = 4242;
-    TestRelay relay(relayOptions);
+    TestRelay relay(Testing::ScriptedOpponentRelay());
     const Testing::OnlineRules rules;
-    Testing::AnswerStartUp(server);
-    server.Standing("authenticate", Testing::AnswerPlayer(server, rules, "S1", "p1", 10));
-    Testing::AnswerJoin(server, relay, rules, "S1");
-    server.Standing("getbattleprofile/scripted-opponent", Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
+    Testing::AnswerScriptedMatch(server, relay, rules);
 
     DataFolder data;
     Tools::ClientOptions options;
