@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/splash.h"
+#include "platform/render/camera.h"
+#include "presentation/headless/battle_presentation.h"
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/headless_templates.h"
 #include "presentation/headless/main_menu.h"
@@ -60,6 +62,16 @@ TEST(MenuConstruction, OneStepAFrameWithItsFractionAndWhatItSetsUp) {
     splash.reported.Subscribe([&reported](float fraction, std::string_view) { reported.push_back(fraction); });
     scene.player().PendingDraftRewards = std::vector<SDD::ChestReward>{DraftReward(31, 4, true), DraftReward(32, 7, false)};
     scene.menu().newsFetched = true;
+    // The two battle cameras, on until the menu switches them off.
+    std::vector<Platform::GameObject*> views;
+    for (size_t side = 0; side < 2; ++side) {
+        Platform::GameObject& rig = engine.CreateObject("CameraRig" + std::to_string(side));
+        auto& control = rig.Add<HeadlessDrovnCameraControl>();
+        Platform::GameObject& view = rig.AddChild("Camera");
+        control.theCamera = view.Add<Platform::Camera>();
+        DrovnCameraControl::drovnCameras(engine)[side] = control;
+        views.push_back(&view);
+    }
     screen.Step(1);
     scene.ClearCalls();
 
@@ -105,6 +117,8 @@ TEST(MenuConstruction, OneStepAFrameWithItsFractionAndWhatItSetsUp) {
             EXPECT_EQ(Count(calls, call), own ? 1u : 0u) << "step " << step << ": " << call;
         }
         EXPECT_EQ(scene.menu().newsFetched, step < 8) << "the news flag is cleared at step 8, step " << step;
+        for (const Platform::GameObject* view : views)
+            EXPECT_EQ(view->ActiveSelf(), step < 15) << "the battle cameras go off at step 15, step " << step;
         if (step == 14) {
             EXPECT_EQ(scene.menu().currentPage, 2) << "the view stands on its first page at step 14";
         }
