@@ -177,6 +177,10 @@ public:
     bool victoryPending = false;
     bool lossPending = false;
     bool openPending = false;
+    // A win or loss animation runs; the completion display of a finished run is up.
+    bool animateWinInProgress = false;
+    bool animateLossInProgress = false;
+    bool challengeCompleteShowing = false;
     Platform::Ref<Platform::RectTransform> runePointsIcon;        // where rune points fly
     Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
     Platform::Ref<Platform::GameObject> runePointsUI;
@@ -196,13 +200,13 @@ public:
 class ChallengesUI : public Platform::Component {
 public:
     static ChallengesUI* instance(Platform::Engine& engine) { return InstanceOf<ChallengesUI>(engine); }
-    // Draws the page from the player record and the current challenges (nothing without them).
-    virtual void Initialize() = 0;
     virtual void RefreshUI(const std::vector<SharedDataDefinitions::ChallengeRule>& challenges) = 0;
     virtual void ShowChallengeSelectionScreen() = 0;
     // Shows the joined challenge's track (showRewardAnimation: see ChallengeProgressUI::Show);
     // nothing when the player has joined none of the current challenges.
     virtual void ShowChallengeProgress(bool showRewardAnimation) = 0;
+    // Sets the page up (once, while the menu is built).
+    virtual void Initialize() {}
 
     Platform::Ref<ChallengeProgressUI> challengeProgressUI;
     Platform::Ref<ChallengeInfoPopup> infoPopup;
@@ -307,6 +311,32 @@ public:
     virtual void GotDeviceLinkError() = 0;
 };
 
+// The card of the day popup.
+class CardOfTheDayUI : public Platform::Component {
+public:
+    Platform::Ref<PopupHandler> disabler;
+};
+
+// The vote for tomorrow's card of the day.
+class CardOfDayVotingUI : public Platform::Component {
+public:
+    // Opens the vote on the candidates.
+    virtual void ShowVotingUI(const std::vector<int32_t>& cards) = 0;
+    // The player has voted today (the preference "lastVotedDate").
+    virtual bool VotedToday() = 0;
+
+    Platform::Ref<PopupHandler> disabler;
+};
+
+// The season reset screen.
+class SeasonResetUI : public Platform::Component {
+public:
+    // Opens the screen; newSeason: the start of a season rather than a look back.
+    virtual void Initialize(bool newSeason) = 0;
+
+    Platform::Ref<PopupHandler> disabler;
+};
+
 class MainMenuUI : public Platform::Component, public IGameUI {
 public:
     // Class-wide: a cancelled matchmaking holds back the card-of-the-day vote on the next return
@@ -350,6 +380,11 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    Platform::Ref<CardOfTheDayUI> cardOfTheDayUI;
+    Platform::Ref<CardOfDayVotingUI> cardOfDayVotingUI;
+    Platform::Ref<SeasonResetUI> seasonResetUI;
+    Platform::Ref<SpecialOfferCarouselUI> launchCarousel;   // the launch offer's; may be absent
+    Platform::Ref<DailyRewardUI> dailyRewardUI;             // may be absent
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
     bool socialAuthDone = false;
@@ -403,6 +438,9 @@ struct MenuScreens {
     ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
     ScreenTemplate shop;               // "ShopUI": ShopUI
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+    ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
+    ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
+    ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),
