@@ -104,8 +104,7 @@ public:
     // ----- state -----
     SharedDataDefinitions::ChallengeRule challenge;
     bool rewardPopupVisible = false;
-    bool animateWinInProgress = false, animateLossInProgress = false;
-    bool challengeComplete = false, challengeCompleteShowing = false;
+    bool challengeComplete = false;   // the displayed run is over
     int32_t currentGoldCount = 0, currentCardCount = 0;
     DateTime endTime, startTime;
     bool isTimed = false;
