@@ -4,6 +4,7 @@
 // list and the chest unlock popup (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,8 +99,22 @@ public:
     Platform::Ref<Platform::GameObject> specialOfferContainer;
 };
 
+// The champion chest popup; its hiding redraws the battle page.
+class ChampionChestUI : public Platform::Component {
+public:
+    static ChampionChestUI* instance(Platform::Engine& engine) { return InstanceOf<ChampionChestUI>(engine); }
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+};
+
 class UnlockChestPopup : public Platform::Component {
 public:
+    using TimeLeft = std::function<SharedDataDefinitions::TimeSpanTicks()>;
+    // The chest's information at its tier and, when unlockable, its start and open-now buttons:
+    // start runs onStartOpen and hides, open-now runs onOpenNow; the countdown polls timeLeft.
+    // Not unlockable and without callbacks it only informs.
+    virtual void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+                      int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, std::function<void()> onStartOpen,
+                      std::function<void()> onOpenNow, TimeLeft timeLeft) = 0;
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
 };

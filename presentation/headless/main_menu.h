@@ -79,6 +79,22 @@ public:
     float goldIncreaseSeconds = 0;
 };
 
+// Records as "ChestUnlockUI.Initialize(slot, chest or null, showEffects)".
+class HeadlessChestUnlockUI final : public ChestUnlockUI, public StandIn {
+public:
+    HeadlessChestUnlockUI() : StandIn("ChestUnlockUI") {}
+    void Initialize(PlayerModelCoordinator* /*coordinator*/, const SharedDataDefinitions::ChestSlot* chest, int32_t chestIndex,
+                    bool showEffects) override {
+        Record(engine(), "Initialize", chestIndex, RecordText{chest ? chest->ToString() : "null"}, showEffects);
+    }
+};
+
+class HeadlessLevelUpUI final : public LevelUpUI, public StandIn {
+public:
+    HeadlessLevelUpUI() : StandIn("LevelUpUI") {}
+    void Initialize(int32_t newLevel) override;
+};
+
 class HeadlessCardReleasePopup final : public CardReleasePopup, public StandIn {
 public:
     HeadlessCardReleasePopup() : StandIn("CardReleasePopup") {}
@@ -239,6 +255,7 @@ public:
     void ScrollToChallengesPage() override { Record(engine(), "ScrollToChallengesPage"); }
     void SetScrollLock(bool isLocked, int32_t handlerID) override;
     void ShowFloatingText(std::string_view text, Color color) override;
+    void ShowLevelUpUI() override { Record(engine(), "ShowLevelUpUI"); }
 
     bool ScrollLocked() const noexcept { return !scrollLocks.empty(); }
 

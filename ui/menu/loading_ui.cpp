@@ -7,6 +7,7 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -26,7 +27,7 @@ constexpr int kShakeVibrato = 25;
 // The share of a pending load's progress in the bar, and the bar's stop short of the end.
 constexpr float kLoadShare = 0.25f, kLoadCap = 0.99f;
 
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void SetPartShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -40,8 +41,8 @@ void LoadingScreen::OnCreate() {
     RegisterInstance<LoadingUI>(*this);
     for (int n = 0; n <= 100; ++n) percentStrings_[static_cast<size_t>(n)] = std::to_string(n) + "%";
     asyncLoads.clear();
-    SetShown(battleABotButton, false);
-    SetShown(reconnectingMsg, false);
+    SetPartShown(battleABotButton, false);
+    SetPartShown(reconnectingMsg, false);
     SetStatus("Loading");
     SetCanvas(false);
 }
@@ -80,12 +81,12 @@ void LoadingScreen::ShowLoadPercent(float loadPercent) {
 }
 
 void LoadingScreen::HideOpponentInfo() {
-    for (const auto& part : opponentInfoObjects) SetShown(part, false);
-    SetShown(opponentRune, false);
+    for (const auto& part : opponentInfoObjects) SetPartShown(part, false);
+    SetPartShown(opponentRune, false);
 }
 
 void LoadingScreen::ShowOpponentInfo() {
-    for (const auto& part : opponentInfoObjects) SetShown(part, true);
+    for (const auto& part : opponentInfoObjects) SetPartShown(part, true);
 }
 
 void LoadingScreen::PrepareTipsAndTricks() {
@@ -124,7 +125,7 @@ void LoadingScreen::DisplayMyLoadingScreen() {
         myFlag->object().SetActive(!flag.empty());
     }
     const bool showRunes = master->MetaRuleset && master->MetaRuleset->ShowRunesOnLoad;
-    SetShown(myRune, pmc->selectedRuneId >= 1 && showRunes);
+    SetPartShown(myRune, pmc->selectedRuneId >= 1 && showRunes);
     HideOpponentInfo();
 }
 
@@ -154,7 +155,7 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
             flag->sprite = sprite;
             flag->object().SetActive(!sprite.empty());
         }
-        SetShown(rune, p.ActiveDeck && p.ActiveDeck->RuneId >= 1 && showRunes);
+        SetPartShown(rune, p.ActiveDeck && p.ActiveDeck->RuneId >= 1 && showRunes);
     };
     if (!offline)
         if (const SDD::PlayerProfile* mine = profileAt(playerIndex)) {
@@ -175,8 +176,8 @@ void LoadingScreen::CancelMatchmaking() {
     if (!relay) return;
     MainMenuUI::shared(engine()).DisableCOTDVoteTrigger = true;
     // The buttons go first: the request the coordinator sends may fail at once.
-    SetShown(battleABotButton, false);
-    SetShown(cancelMatchButton, false);
+    SetPartShown(battleABotButton, false);
+    SetPartShown(cancelMatchButton, false);
     relay->CancelMatchmaking();
 }
 
@@ -220,18 +221,18 @@ Platform::Routine LoadingScreen::GameGatesClosing() {
 void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
     const CoordinatorState state = relay.state;
     if (state == lastCoordinatorState) return;
-    SetShown(battleABotButton, false);
+    SetPartShown(battleABotButton, false);
     const bool cancelable = BattleRelayGameCoordinator::BattleJoinIsCancelable(engine());
     switch (state) {
         case CoordinatorState::WaitingForOpponent:
-            SetShown(cancelMatchButton, cancelable);
+            SetPartShown(cancelMatchButton, cancelable);
             SetStatus("Waiting for Opponent");
             if (loadingText) loadingText->object().SetActive(false);
             if (vsText) vsText->object().SetActive(true);
             if (loadingFill) loadingFill->SetFillAmount(1);
             break;
         case CoordinatorState::PreparingForBattle:
-            SetShown(cancelMatchButton, false);
+            SetPartShown(cancelMatchButton, false);
             SetStatus("Setting Up");
             break;
         case CoordinatorState::ReadyForBattle: SetStatus("Opponent Getting Ready"); break;
@@ -247,7 +248,7 @@ void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
         case CoordinatorState::ConnectingToRelay:
         case CoordinatorState::GettingBattleRuleset:
         case CoordinatorState::ReconnectingToRelay:
-            SetShown(cancelMatchButton, cancelable);
+            SetPartShown(cancelMatchButton, cancelable);
             SetCanvas(true);
             HideOpponentInfo();
             SetStatus("Connecting");
@@ -259,7 +260,7 @@ void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
 void LoadingScreen::OnFrame() {
     Platform::Engine& app = engine();
     GameMaster* master = GameMaster::instance(app);
-    if (master && master->pmc) SetShown(reconnectingMsg, master->pmc->isReJoiningBattle);
+    if (master && master->pmc) SetPartShown(reconnectingMsg, master->pmc->isReJoiningBattle);
     auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(app));
     if (relay) HandleRelayState(*relay);
 

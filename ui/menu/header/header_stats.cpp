@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -138,6 +140,13 @@ void HeaderStats::OnEnabled() {
 
 Platform::Routine HeaderStats::WaitForMenu() {
     co_await Platform::WaitUntil([this] { return RecordOf(engine()).menu != nullptr; });
+    MainMenuUI& menu = *RecordOf(engine()).menu;
+    addedSubscription_ = menu.OnHeaderStatsAdded.SubscribeScoped(
+        [this](int32_t gold, int32_t gems, int32_t xp, int32_t dust, int32_t runes, glm::vec3 goldOrigin, glm::vec3 gemOrigin,
+               glm::vec3 xpOrigin, glm::vec3 dustOrigin, glm::vec3 runeOrigin, const Callback& callback) {
+            AnimateRewards(gold, gems, xp, dust, runes, goldOrigin, gemOrigin, xpOrigin, dustOrigin, runeOrigin, callback);
+        });
+    refreshSubscription_ = menu.OnHeaderStatsRefreshed.SubscribeScoped([this] { RefreshHeaderStats(); });
     subscribed_ = true;
     RefreshHeaderStats();
 }
@@ -145,6 +154,10 @@ Platform::Routine HeaderStats::WaitForMenu() {
 void HeaderStats::OnDisabled() {
     if (subscribed_) pendingNotifications.clear();
     subscribed_ = false;
+    addedSubscription_.Reset();
+    refreshSubscription_.Reset();
+    // What waits for a fly-in's end (a scroll lock's release, say) goes on now: the fly-in is over.
+    for (auto waiting = std::move(waitingCallbacks_); const auto& callback : waiting) Fire(callback);
     // The routines end with the hidden object: settle what they would have taken and released.
     for (int32_t i = 0; i < goldCounting_; ++i) TakeFirst(goldDiffs);
     for (int32_t i = 0; i < gemWaiting_ + (updateGemDisplayRunning_ ? 1 : 0); ++i) TakeFirst(gemDiffs);
@@ -287,6 +300,9 @@ void HeaderStats::UpdateXPLabel(int32_t amount) {
                          .OnComplete([this] {
                              TakeFirst(xpDiffs);
                              RefreshHeaderStats();
+                             MainMenuUI* menu = RecordOf(engine()).menu;
+                             if (menu && menu->levelUpPending && !menu->cardLevelUpPending && !menu->cardLevelingUp)
+                                 menu->ShowLevelUpUI();
                          });
 }
 
@@ -463,12 +479,27 @@ Platform::Routine HeaderStats::CallbackAfter(Callback callback, float delay) {
     callback();
 }
 
+HeaderStats::Callback HeaderStats::Waiting(Callback callback) {
+    if (!callback) return {};
+    auto once = std::make_shared<Callback>(std::move(callback));
+    std::erase_if(waitingCallbacks_, [](const std::shared_ptr<Callback>& c) { return !*c; });
+    waitingCallbacks_.push_back(once);
+    return [once] { Fire(once); };
+}
+
+void HeaderStats::Fire(const std::shared_ptr<Callback>& once) {
+    if (!*once) return;
+    const Callback callback = std::exchange(*once, {});
+    callback();
+}
+
 void HeaderStats::AnimateRewards(int32_t gold, int32_t gems, int32_t xp, int32_t dust, int32_t runes, glm::vec3 goldOrigin,
                                  glm::vec3 gemOrigin, glm::vec3 xpOrigin, glm::vec3 dustOrigin, glm::vec3 runeOrigin,
                                  Callback callback) {
     if (callback) {
         if (gold <= 0 && gems <= 0 && xp <= 0) callback();
-        else if (gold <= 0) StartRoutine(CallbackAfter(callback, spreadDuration + moveDuration + floatingTextCallbackDelay));
+        else if (gold <= 0) StartRoutine(CallbackAfter(Waiting(std::move(callback)), spreadDuration + moveDuration + floatingTextCallbackDelay));
+        else callback = Waiting(std::move(callback));
     }
     if (gold > 0) {
         goldDiffs.push_back(gold);
