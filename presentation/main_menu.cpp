@@ -48,6 +48,7 @@ constexpr std::pair<ScreenTemplate MenuScreens::*, const char*> kInstanceScreens
     {&MenuScreens::shop, "ShopUI"},
     {&MenuScreens::infoPopup, "InfoPopupUI"},
     {&MenuScreens::championChest, "ChampionChestUI"},
+    {&MenuScreens::cardOfTheDay, "CardOfTheDayUI"},
 };
 
 }  // namespace

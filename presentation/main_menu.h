@@ -299,6 +299,13 @@ public:
     virtual void GotDeviceLinkError() = 0;
 };
 
+// The card of the day's popup.
+class CardOfTheDayUI : public Platform::Component {
+public:
+    static CardOfTheDayUI* instance(Platform::Engine& engine) { return InstanceOf<CardOfTheDayUI>(engine); }
+    virtual void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) = 0;
+};
+
 // The player level-up screen.
 class LevelUpUI : public Platform::Component {
 public:
@@ -416,6 +423,7 @@ struct MenuScreens {
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
     ScreenTemplate levelUp;            // "LevelUpUI": LevelUpUI (MainMenuUI::levelUpUI)
     ScreenTemplate championChest;      // "ChampionChestUI": ChampionChestUI
+    ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

@@ -123,6 +123,7 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.shop = Screen(Holding<HeadlessShopUI>(""));
     s.levelUp = Screen(Holding<HeadlessLevelUpUI>(""));
     s.championChest = Screen(Holding<HeadlessChampionChestUI>(""));
+    s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
     return s;
 }

@@ -89,6 +89,15 @@ public:
     }
 };
 
+class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
+public:
+    HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
+    void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) override { Record(engine(), "Show", payload.CardOfTheDay); }
+
+protected:
+    void OnCreate() override { RegisterInstance<CardOfTheDayUI>(*this); }
+};
+
 class HeadlessLevelUpUI final : public LevelUpUI, public StandIn {
 public:
     HeadlessLevelUpUI() : StandIn("LevelUpUI") {}
