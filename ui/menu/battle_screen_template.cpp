@@ -25,7 +25,7 @@ using MenuParts::PanelPopup;
 // A chest's placeholder art (the sprite manager's template) in a holder of its own.
 Node ChestArt(const char* name, glm::vec2 at, glm::vec2 size) {
     return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(size).Children(
-        Node("Art").Template(PlaceholderChestTemplate("Chest", size)).Anchor(Anchor::Center).Size(size).Hits(false)));
+        Node("Art").Template(PlaceholderChestTemplate("Chest", size)).Anchor(Anchor::Center).Size(size)));
 }
 
 Node PlayerInfo(const BattlePageLayout& l) {
@@ -133,7 +133,7 @@ Node ChampionChest(const BattlePageLayout& l) {
             .OnClick(&BattlePage::OpenChampionChestButtonClick)
             .Bind(&BattlePage::championChestAvailableContainer)
             .Children(Node("Art").Template(PlaceholderChestTemplate("ChampionChest", {h - 30, h - 30})).Anchor(Anchor::Center)
-                          .Size({h - 30, h - 30}).Hits(false).Bind(&BattlePage::championChest)),
+                          .Size({h - 30, h - 30}).Bind(&BattlePage::championChest)),
         Box("Unavailable", {w / 2 - 110, 10}, {h, h - 20}, l.chestSlot).Bind(&BattlePage::championChestUnAvailableContainer),
         Node("Countdown").Anchor(Anchor::Center).At({w / 2 - 110, -h / 2 + 8}).Size({220, 36}).Bind(&BattlePage::championCountdownGroup)
             .Children(Label("TimeLeft", {0, 0}, {220, 36}, l.slotFontSize, l.text).Bind(&BattlePage::championChestTimeLeft))));

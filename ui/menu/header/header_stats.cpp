@@ -130,7 +130,8 @@ constexpr int32_t kMaxDisplayLevel = 20;
 void HeaderStats::OnCreate() { RegisterInstance<HeaderStatAnimationUI>(*this); }
 
 void HeaderStats::OnEnabled() {
-    StartRoutine(WaitForMenu());
+    // The menu may not stand yet: each frame looks for it until it does (OnFrame).
+    TrySubscribe();
     for (auto [bar, y] : {std::pair{dustBar.get(), dustBarStartY}, std::pair{runeBar.get(), runeBarStartY}}) {
         if (!bar) continue;
         bar->SetAnchoredPosition({bar->anchoredPosition().x, y});
@@ -138,9 +139,12 @@ void HeaderStats::OnEnabled() {
     }
 }
 
-Platform::Routine HeaderStats::WaitForMenu() {
-    co_await Platform::WaitUntil([this] { return RecordOf(engine()).menu != nullptr; });
-    MainMenuUI& menu = *RecordOf(engine()).menu;
+void HeaderStats::TrySubscribe() {
+    MainMenuUI* found = RecordOf(engine()).menu;
+    // Once per menu: a menu built anew (a restart's) is listened to in place of the old one.
+    if (!found || (subscribed_ && subscribedMenu_.get() == found)) return;
+    MainMenuUI& menu = *found;
+    subscribedMenu_ = menu;
     addedSubscription_ = menu.OnHeaderStatsAdded.SubscribeScoped(
         [this](int32_t gold, int32_t gems, int32_t xp, int32_t dust, int32_t runes, glm::vec3 goldOrigin, glm::vec3 gemOrigin,
                glm::vec3 xpOrigin, glm::vec3 dustOrigin, glm::vec3 runeOrigin, const Callback& callback) {
@@ -154,6 +158,7 @@ Platform::Routine HeaderStats::WaitForMenu() {
 void HeaderStats::OnDisabled() {
     if (subscribed_) pendingNotifications.clear();
     subscribed_ = false;
+    subscribedMenu_ = {};
     addedSubscription_.Reset();
     refreshSubscription_.Reset();
     // What waits for a fly-in's end (a scroll lock's release, say) goes on now: the fly-in is over.
@@ -706,6 +711,7 @@ void HeaderStats::ShowNotice(const std::string& text) {
 }
 
 void HeaderStats::OnFrame() {
+    TrySubscribe();
     const Platform::Input& input = Platform::UiSystem::Of(engine()).input();
     if (input.GetKeyDown(Platform::KeyCode::KeypadEnter)) LoadNotification("test");
     if (!scrollContentRect || scrollContentRect->transform().ChildCount() == 0) return;

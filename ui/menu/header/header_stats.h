@@ -171,7 +171,8 @@ private:
         if (!diffs.empty()) diffs.pop_front();
     }
 
-    Platform::Routine WaitForMenu();
+    // Subscribes to the menu's events once it exists (and redraws), nothing before or after.
+    void TrySubscribe();
     Platform::Routine UpdateGoldDisplay(int32_t amount, Callback callback);
     Platform::Routine WaitForGemMove(int32_t amount);
     Platform::Routine UpdateGemDisplay(int32_t amount);
@@ -215,6 +216,7 @@ private:
     bool waitingForGem_ = false;
     bool subscribed_ = false;
     Platform::Subscription addedSubscription_, refreshSubscription_;
+    Platform::Ref<MainMenuUI> subscribedMenu_;
     std::vector<std::shared_ptr<Callback>> waitingCallbacks_;
     // What the waiting routines would take or release, settled when the header is hidden.
     int32_t goldCounting_ = 0, gemWaiting_ = 0, xpCounting_ = 0, dustCounting_ = 0, runeCounting_ = 0;

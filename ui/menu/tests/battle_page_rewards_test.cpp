@@ -10,12 +10,14 @@
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/main_menu.h"
 #include "presentation/headless/shop.h"
+#include "presentation/headless/tutorial.h"
 #include "presentation/tutorial.h"
 #include "rules/client_time.h"
 #include "server/queued_web_api_request.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/chest_slot_display.h"
+#include "ui/menu/tests/support/chest_records.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -68,9 +70,11 @@ protected:
         rules.ChestRewardRuleset.emplace();
         rules.ChestRewardRuleset->ChestOpenSecondsPerGem = kSecondsPerGem;
         rules.ChestRewardRuleset->ChestRewardsV2 = std::vector<SDD::ChestContentsRarityRule>{
-            {.ChestName = "Wooden", .ChestId = kWooden, .SecondsToOpen = 3600}, {.ChestName = "Champion1", .ChestId = 2},
-            {.ChestName = "Champion2", .ChestId = 3}};
+            ChestRule("Wooden", kWooden, 3600), ChestRule("Champion1", 2),
+            ChestRule("Champion2", 3)};
         rules.ChestRewardRuleset->ChampionUpgradePointsRequired = std::vector<int32_t>{3, 5};
+        // The login's record carries no progress: the page's parts need one.
+        if (!Record().PlayerProgress) Record().PlayerProgress.emplace();
         Progress().CurrentChests = std::vector<std::optional<SDD::ChestSlot>>(4);
         Platform::GameObject& root = engine().Instantiate(BattlePageTemplate());
         root.SetName("BattlePage");
@@ -85,7 +89,7 @@ protected:
     DateTime Now() { return ToDateTime(client.master()->ClientTimeUTC()); }
     DateTime In(int64_t seconds) { return DateTime(Now().Ticks() + seconds * 10'000'000, DateTimeKind::Utc); }
     void Slot(size_t i, bool unlocking, int64_t secondsLeft) {
-        (*Progress().CurrentChests)[i] = SDD::ChestSlot{.Rarity = kWooden, .Tier = 2, .IsUnlocking = unlocking, .OpenTargetTime = In(secondsLeft)};
+        (*Progress().CurrentChests)[i] = Chest(kWooden, 2, unlocking, In(secondsLeft));
     }
     HeadlessUnlockChestPopup& Popup() { return dynamic_cast<HeadlessUnlockChestPopup&>(*client.pmc()->mainMenu->unlockChestPopup); }
     std::vector<std::string> Calls(std::string_view prefix) { return client.Calls(prefix); }

@@ -353,7 +353,9 @@ protected:
         : MenuSceneTest([](ClientKit& kit) {
               PutMainMenu(kit);
               kit.menuScreens.headerStats = HeaderScreen();
-          }) {}
+          }) {
+        screen.Step(2, kFrame);   // the header finds the menu in its next frame
+    }
     HeaderStats& header() { return *screen.Find(kHeader).Find<HeaderStats>(); }
     MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
     SDD::PlayerProgress& progress() { return *GameMaster::instance(screen.engine())->pmc->player->PlayerProgress; }

@@ -182,10 +182,10 @@ TEST_P(LevelUp, TheRowsAppearOneAfterAnother) {
         RunTo(t0, 2.65 + at[i] + 0.12);
         for (int j = 0; j < 4; ++j) EXPECT_EQ(groups[j]->alpha >= 1.0f, j <= i) << "row " << j << " at row " << i;
         if (screen.HasPixels()) {
-            // The shown row is drawn over the dim panel; the next one not yet.
+            // The shown row is drawn in its colour over its box; the next one not yet (the box's colour).
             const Rgb shown = screen.PixelIn(std::string(kScreen) + "/Panel/" + rows[i], {0.1f, 0.5f});
-            EXPECT_GT(shown.b, 60) << rows[i];
-            if (i < 3) EXPECT_LT(screen.PixelIn(std::string(kScreen) + "/Panel/" + rows[i + 1], {0.1f, 0.5f}).b, 60) << rows[i + 1];
+            EXPECT_GT(shown.b, 80) << rows[i];
+            if (i < 3) EXPECT_LT(screen.PixelIn(std::string(kScreen) + "/Panel/" + rows[i + 1], {0.1f, 0.5f}).b, 75) << rows[i + 1];
         }
     }
     RunTo(t0, 7.4);

@@ -11,6 +11,7 @@
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/chest_slot_display.h"
+#include "ui/menu/tests/support/chest_records.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
 #include "ui/toolkit/popup_handler.h"
@@ -19,6 +20,8 @@ namespace Quarrystone::Drovn::Game::ScreenTesting {
 namespace {
 
 namespace SDD = SharedDataDefinitions;
+using Testing::Chest;
+using Testing::ChestRule;
 
 constexpr const char* kPage = "BattlePage/BattleScreenUI/Foreground/Chests/";
 
@@ -44,9 +47,9 @@ TEST_P(BattlePageChests, SlotsShowTheirChestsAndALockedOneOpensTheUnlockPopup) {
     SDD::MetaRuleset& rules = *master().MetaRuleset;
     rules.ChestRewardRuleset.emplace();
     rules.ChestRewardRuleset->ChestOpenSecondsPerGem = 60;
-    rules.ChestRewardRuleset->ChestRewardsV2 = std::vector<SDD::ChestContentsRarityRule>{{.ChestName = "Wooden", .ChestId = 1, .SecondsToOpen = 3600}};
+    rules.ChestRewardRuleset->ChestRewardsV2 = std::vector<SDD::ChestContentsRarityRule>{ChestRule("Wooden", 1, 3600)};
     progress().CurrentChests = std::vector<std::optional<SDD::ChestSlot>>(4);
-    (*progress().CurrentChests)[1] = SDD::ChestSlot{.Rarity = 1, .Tier = 0};
+    (*progress().CurrentChests)[1] = Chest(1);
     page().RefreshUI();
     screen.Step(3);
 

@@ -12,6 +12,7 @@
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/chest_slot_display.h"
+#include "ui/menu/tests/support/chest_records.h"
 #include "ui/menu/header/header_template.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
@@ -20,6 +21,8 @@ namespace Quarrystone::Drovn::Game::ScreenTesting {
 namespace {
 
 namespace SDD = SharedDataDefinitions;
+using Testing::Chest;
+using Testing::ChestRule;
 
 class RewardHandOff : public MenuSceneTest {
 protected:
@@ -44,7 +47,7 @@ protected:
 TEST_P(RewardHandOff, TheChestLandsInItsSlotTheHeaderCountsTheGoldAndTheMarksEnd) {
     GameMaster::instance(screen.engine())->MetaRuleset->ChestRewardRuleset.emplace();
     progress().CurrentChests = std::vector<std::optional<SDD::ChestSlot>>(4);
-    (*progress().CurrentChests)[0] = SDD::ChestSlot{.Rarity = 1};
+    (*progress().CurrentChests)[0] = Chest(1);
     progress().Gold = 100;
     progress().VictoryPoints = 50;
     page().RefreshUI();
@@ -53,7 +56,7 @@ TEST_P(RewardHandOff, TheChestLandsInItsSlotTheHeaderCountsTheGoldAndTheMarksEnd
     ASSERT_EQ(overlay().openChestSlot, 1);
     progress().Gold = 220;
     progress().VictoryPoints = 80;
-    (*progress().CurrentChests)[1] = SDD::ChestSlot{.Rarity = 1};
+    (*progress().CurrentChests)[1] = Chest(1);
     overlay().ShowUI();
     overlay().chestReceived = true;
     overlay().objectivesComplete = 0;
