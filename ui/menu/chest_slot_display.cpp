@@ -29,7 +29,7 @@ std::string SlotText(Platform::Engine& engine, std::string_view key) {
 }
 
 std::string TimeLeftText(Platform::Engine& engine, SDD::TimeSpanTicks left) {
-    return UIStringUtils::TimeStringForSeconds(Platform::Localization::Of(engine), Platform::UtcTicks(left.count()), true, true);
+    return UIStringUtils::TimeStringForSecondsShort(Platform::Localization::Of(engine), Platform::UtcTicks(left.count()), true, true);
 }
 
 }  // namespace

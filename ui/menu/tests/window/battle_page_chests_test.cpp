@@ -44,6 +44,9 @@ protected:
 };
 
 TEST_P(BattlePageChests, SlotsShowTheirChestsAndALockedOneOpensTheUnlockPopup) {
+    // The menu's construction binds the page to the coordinator in one of its steps.
+    for (int i = 0; i < 400 && !page().pmc; ++i) screen.Step(1, 0.05f);
+    ASSERT_TRUE(page().pmc);
     SDD::MetaRuleset& rules = *master().MetaRuleset;
     rules.ChestRewardRuleset.emplace();
     rules.ChestRewardRuleset->ChestOpenSecondsPerGem = 60;
