@@ -44,15 +44,15 @@ struct HeaderScene {
         eng.Boot(0);
         if constexpr (std::is_same_v<Backend, Platform::HeadlessEngine>) Platform::UiSystem::Of(engine()).SetScreen(Screen);
         Platform::GameObject& root = engine().CreateObject("GameMaster");
-        auto& coordinator = root.Add<PlayerModelCoordinator>();
-        root.Add<GameMaster>(coordinator, true);
+        auto& coordinator = root.template Add<PlayerModelCoordinator>();
+        root.template Add<GameMaster>(coordinator, true);
         coordinator.player = std::make_unique<SDD::Player>();
         if (!coordinator.player->PlayerProgress) coordinator.player->PlayerProgress.emplace();
         coordinator.player->PlayerProgress->Gold = Gold;
         coordinator.player->PlayerProgress->Gems = Gems;
         MenuScreens screens;
         screens.headerStats = HeaderScreen();
-        menu = engine().Instantiate(MainMenuTemplate(MainMenuRoot(), std::move(screens))).Find<MainMenu>();
+        menu = engine().Instantiate(MainMenuTemplate(MainMenuRoot(), std::move(screens))).template Find<MainMenu>();
         coordinator.mainMenu = *menu;
         menu->StartRoutine(menu->InitializeMenuUI(&coordinator, nullptr));
         header = dynamic_cast<HeaderStats*>(HeaderStatAnimationUI::instance(engine()));

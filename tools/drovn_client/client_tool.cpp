@@ -76,7 +76,8 @@ struct BadArguments : std::runtime_error {
 // The client's kit: the stand-in screens until the real ones replace them, the main menu with its
 // battle page and rune screen, the interface toolkit's popups and sprite manager (the menu reads
 // the back key itself), the name entry, the card release popup, the victory reward overlay beside
-// the menu, the header bar, the way into a battle (the transition and the loading screen), the battle
+// the menu, the header bar, the player level-up screen, the chest unlock popup's placeholder, the
+// way into a battle (the transition and the loading screen), the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).

@@ -3,9 +3,11 @@
 // they have come, and the battle button. The button goes through the rune selection screen once
 // runes are unlocked, then the battle transition, then the battle entry of the controller.
 //
-// The chest slots, the champion chest, the card-of-the-day tile, the kingdom choice and the
-// banner carousel are further parts of the page; here they keep the state the victory reward
-// hand-off reads and writes.
+// The chest slots (a tap opens an unlocked chest or shows the unlock popup) and the champion
+// chest's gauge and countdown, and the steps the victory reward overlay calls as a battle's
+// rewards land (battle_page_rewards.cpp): while the hand-off runs the page holds back the slot
+// that receives a chest, the header's gold, the champion gauge and the rune counter. The
+// card-of-the-day tile, the kingdom choice and the banner carousel are further parts of the page.
 
 #include <cstdint>
 #include <string>
