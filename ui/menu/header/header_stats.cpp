@@ -162,7 +162,11 @@ void HeaderStats::OnDisabled() {
     addedSubscription_.Reset();
     refreshSubscription_.Reset();
     // What waits for a fly-in's end (a scroll lock's release, say) goes on now: the fly-in is over.
-    for (auto waiting = std::move(waitingCallbacks_); const auto& callback : waiting) Fire(callback);
+    // Not while the header is destroyed (the scene's end): what the callbacks reach may be gone.
+    auto waiting = std::move(waitingCallbacks_);
+    waitingCallbacks_.clear();
+    if (!object().IsDestroyed())
+        for (const auto& callback : waiting) Fire(callback);
     // The routines end with the hidden object: settle what they would have taken and released.
     for (int32_t i = 0; i < goldCounting_; ++i) TakeFirst(goldDiffs);
     for (int32_t i = 0; i < gemWaiting_ + (updateGemDisplayRunning_ ? 1 : 0); ++i) TakeFirst(gemDiffs);
