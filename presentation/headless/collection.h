@@ -35,6 +35,9 @@ public:
     void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
     void RefreshUI(bool refreshDeck) override { Record(engine(), "RefreshUI", refreshDeck); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
+    void Initialize(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Initialize", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
 };
 
 class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
@@ -48,6 +51,10 @@ public:
     void DisableUI() override { Record(engine(), "DisableUI"); }
     void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showButtons);
+    }
+    void InitializeInfoPanel(PlayerModelCoordinator* coordinator, Platform::Component* levelUpPopup) override {
+        Record(engine(), "InitializeInfoPanel", ObjectText(coordinator, "PlayerModelCoordinator"),
+               ObjectText(levelUpPopup, "CardLevelUpUI"));
     }
 };
 

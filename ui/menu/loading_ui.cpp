@@ -7,11 +7,11 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "presentation/battle_presentation.h"
+#include "presentation/tutorial.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/member_tween.h"
 
@@ -27,8 +27,12 @@ constexpr int kShakeVibrato = 25;
 // The share of a pending load's progress in the bar, and the bar's stop short of the end.
 constexpr float kLoadShare = 0.25f, kLoadCap = 0.99f;
 
-void SetPartShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+void SetShown(const Platform::Ref<RuneProgressEntryUI>& tile, bool shown) {
+    if (tile) tile->object().SetActive(shown);
 }
 
 void SetLabel(const Platform::Ref<Platform::Text>& label, std::string_view text) {
@@ -41,8 +45,8 @@ void LoadingScreen::OnCreate() {
     RegisterInstance<LoadingUI>(*this);
     for (int n = 0; n <= 100; ++n) percentStrings_[static_cast<size_t>(n)] = std::to_string(n) + "%";
     asyncLoads.clear();
-    SetPartShown(battleABotButton, false);
-    SetPartShown(reconnectingMsg, false);
+    SetShown(battleABotButton, false);
+    SetShown(reconnectingMsg, false);
     SetStatus("Loading");
     SetCanvas(false);
 }
@@ -78,15 +82,20 @@ void LoadingScreen::ShowLoadPercent(float loadPercent) {
     if (vsText) vsText->object().SetActive(false);
     SetLabel(loadingText, PercentString(loadPercent));
     lastPercent = loadPercent;
+    SetSkipTutorialShown(false);
+}
+
+void LoadingScreen::SetSkipTutorialShown(bool shown) {
+    if (TutorialUI* tutorial = TutorialUI::instance(engine())) tutorial->SetSkipTutorialActive(shown);
 }
 
 void LoadingScreen::HideOpponentInfo() {
-    for (const auto& part : opponentInfoObjects) SetPartShown(part, false);
-    SetPartShown(opponentRune, false);
+    for (const auto& part : opponentInfoObjects) SetShown(part, false);
+    SetShown(opponentRune, false);
 }
 
 void LoadingScreen::ShowOpponentInfo() {
-    for (const auto& part : opponentInfoObjects) SetPartShown(part, true);
+    for (const auto& part : opponentInfoObjects) SetShown(part, true);
 }
 
 void LoadingScreen::PrepareTipsAndTricks() {
@@ -124,8 +133,7 @@ void LoadingScreen::DisplayMyLoadingScreen() {
         myFlag->sprite = flag;
         myFlag->object().SetActive(!flag.empty());
     }
-    const bool showRunes = master->MetaRuleset && master->MetaRuleset->ShowRunesOnLoad;
-    SetPartShown(myRune, pmc->selectedRuneId >= 1 && showRunes);
+    ShowRune(myRune, pmc->selectedRuneId, player->GetRuneDisplayLevel(pmc->selectedRuneId));
     HideOpponentInfo();
 }
 
@@ -134,7 +142,6 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(app)) transition->HideUI();
     GameMaster* master = GameMaster::instance(app);
     const bool offline = master && master->offlineMode;
-    const bool showRunes = master && master->MetaRuleset && master->MetaRuleset->ShowRunesOnLoad;
     SpriteManager* sprites = SpriteManager::instance(app);
     const auto localize = [&app](std::string_view key) { return Platform::Localization::Of(app).Get(key); };
     // A profile the list does not hold leaves its banner as it is.
@@ -145,7 +152,7 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
                           const Platform::Ref<Platform::Text>& clanName, const Platform::Ref<Platform::Text>& vp,
                           const Platform::Ref<Platform::Image>& border, const Platform::Ref<Platform::Image>& background,
                           const Platform::Ref<Platform::Image>& icon, const Platform::Ref<Platform::Image>& flag,
-                          const Platform::Ref<Platform::GameObject>& rune) {
+                          const Platform::Ref<RuneProgressEntryUI>& rune) {
         SetLabel(name, p.GetDisplayName(localize).value_or(""));
         SetLabel(clanName, p.ClanID && !p.ClanID->empty() ? p.ClanName.value_or("") : Localized("No Clan"));
         SetLabel(vp, std::to_string(p.VictoryPoints));
@@ -155,7 +162,8 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
             flag->sprite = sprite;
             flag->object().SetActive(!sprite.empty());
         }
-        SetPartShown(rune, p.ActiveDeck && p.ActiveDeck->RuneId >= 1 && showRunes);
+        const int32_t runeId = p.ActiveDeck ? p.ActiveDeck->RuneId : 0;
+        ShowRune(rune, runeId, p.ActiveDeck ? p.ActiveDeck->RuneLevel + 1 : 1);
     };
     if (!offline)
         if (const SDD::PlayerProfile* mine = profileAt(playerIndex)) {
@@ -171,19 +179,31 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
         }
 }
 
+void LoadingScreen::ShowRune(const Platform::Ref<RuneProgressEntryUI>& tile, int32_t runeId, int32_t level) {
+    if (!tile) return;
+    const GameMaster* master = GameMaster::instance(engine());
+    const SDD::MetaRuleset* rules = master && master->MetaRuleset ? &*master->MetaRuleset : nullptr;
+    SetShown(tile, runeId >= 1 && rules && rules->ShowRunesOnLoad);
+    if (runeId < 1 || !rules || !rules->SeasonRule || !rules->SeasonRule->RuneInfo) return;
+    const auto& runes = *rules->SeasonRule->RuneInfo;
+    const auto info = std::find_if(runes.begin(), runes.end(), [runeId](const SDD::SeasonRuneInfo& r) { return r.RuneId == runeId; });
+    if (info != runes.end()) tile->InitializeSimple(*info, level);
+}
+
 void LoadingScreen::CancelMatchmaking() {
     auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(engine()));
     if (!relay) return;
     MainMenuUI::shared(engine()).DisableCOTDVoteTrigger = true;
     // The buttons go first: the request the coordinator sends may fail at once.
-    SetPartShown(battleABotButton, false);
-    SetPartShown(cancelMatchButton, false);
+    SetShown(battleABotButton, false);
+    SetShown(cancelMatchButton, false);
     relay->CancelMatchmaking();
 }
 
 void LoadingScreen::CloseUI() {
     SetCanvas(false);
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(engine())) transition->FadeOut();
+    SetSkipTutorialShown(true);
 }
 
 void LoadingScreen::EndGameGatesClosing() {
@@ -195,6 +215,7 @@ void LoadingScreen::EndGameGatesClosing() {
     SetCanvas(false);
     HideOpponentInfo();
     LoadingUI::EndGameGatesClosing();
+    SetSkipTutorialShown(true);
 }
 
 Platform::Routine LoadingScreen::GameGatesClosing() {
@@ -221,18 +242,18 @@ Platform::Routine LoadingScreen::GameGatesClosing() {
 void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
     const CoordinatorState state = relay.state;
     if (state == lastCoordinatorState) return;
-    SetPartShown(battleABotButton, false);
+    SetShown(battleABotButton, false);
     const bool cancelable = BattleRelayGameCoordinator::BattleJoinIsCancelable(engine());
     switch (state) {
         case CoordinatorState::WaitingForOpponent:
-            SetPartShown(cancelMatchButton, cancelable);
+            SetShown(cancelMatchButton, cancelable);
             SetStatus("Waiting for Opponent");
             if (loadingText) loadingText->object().SetActive(false);
             if (vsText) vsText->object().SetActive(true);
             if (loadingFill) loadingFill->SetFillAmount(1);
             break;
         case CoordinatorState::PreparingForBattle:
-            SetPartShown(cancelMatchButton, false);
+            SetShown(cancelMatchButton, false);
             SetStatus("Setting Up");
             break;
         case CoordinatorState::ReadyForBattle: SetStatus("Opponent Getting Ready"); break;
@@ -248,7 +269,7 @@ void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
         case CoordinatorState::ConnectingToRelay:
         case CoordinatorState::GettingBattleRuleset:
         case CoordinatorState::ReconnectingToRelay:
-            SetPartShown(cancelMatchButton, cancelable);
+            SetShown(cancelMatchButton, cancelable);
             SetCanvas(true);
             HideOpponentInfo();
             SetStatus("Connecting");
@@ -260,7 +281,7 @@ void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
 void LoadingScreen::OnFrame() {
     Platform::Engine& app = engine();
     GameMaster* master = GameMaster::instance(app);
-    if (master && master->pmc) SetPartShown(reconnectingMsg, master->pmc->isReJoiningBattle);
+    if (master && master->pmc) SetShown(reconnectingMsg, master->pmc->isReJoiningBattle);
     auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(app));
     if (relay) HandleRelayState(*relay);
 

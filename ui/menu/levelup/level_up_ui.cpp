@@ -373,8 +373,8 @@ void LevelUpScreen::Disable() {
     const int32_t minimum = master && master->BattleRuleset && master->BattleRuleset->MatchRuleset
                                 ? master->BattleRuleset->MatchRuleset->CardOfTheDayMinPlayerDisplayLevel
                                 : 0;
-    if (player && player->DisplayLevel() == minimum && pmc->cardOfTheDayInfo)
-        if (CardOfTheDayUI* cardOfTheDay = CardOfTheDayUI::instance(app)) cardOfTheDay->Show(*pmc->cardOfTheDayInfo);
+    if (player && player->DisplayLevel() == minimum && pmc->cardOfTheDayInfo && menu && menu->cardOfTheDayUI)
+        menu->cardOfTheDayUI->Show(*pmc->cardOfTheDayInfo);
 }
 
 void LevelUpScreen::OnBackButtonPress() {
