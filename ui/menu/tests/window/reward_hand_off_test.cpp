@@ -45,6 +45,9 @@ protected:
 };
 
 TEST_P(RewardHandOff, TheChestLandsInItsSlotTheHeaderCountsTheGoldAndTheMarksEnd) {
+    // The menu's construction binds the page in one of its steps: the battle has been left after it.
+    for (int i = 0; i < 400 && !page().pmc; ++i) screen.Step(1, 0.05f);
+    ASSERT_TRUE(page().pmc);
     GameMaster::instance(screen.engine())->MetaRuleset->ChestRewardRuleset.emplace();
     progress().CurrentChests = std::vector<std::optional<SDD::ChestSlot>>(4);
     (*progress().CurrentChests)[0] = Chest(1);
