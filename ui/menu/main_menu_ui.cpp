@@ -16,6 +16,7 @@
 #include "server/card_of_the_day_requests.h"
 #include "server/social_requests.h"
 #include "ui/toolkit/info_popup.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -408,16 +409,11 @@ void MainMenu::MoveTierPageT(int32_t page) {
     }
     canvasScrollTween.Kill();
     if (!scroll) return;
-    Platform::Ref<Platform::ScrollRect> view = scroll;
     Platform::Ref<MainMenu> self(*this);
-    canvasScrollTween = Platform::Tweens::Of(engine())
-                            .To<glm::vec2>([view] { return view ? view->normalizedPosition() : glm::vec2(0); },
-                                           [view](glm::vec2 p) {
-                                               if (view) view->SetNormalizedPosition(p);
-                                           },
-                                           glm::vec2(target, 1.0f), SwipeScrollTime)
+    canvasScrollTween = Toolkit::TweenMember(scroll, &Platform::ScrollRect::normalizedPosition,
+                                             &Platform::ScrollRect::SetNormalizedPosition, glm::vec2(target, 1.0f),
+                                             SwipeScrollTime)
                             .SetEase(canvasScrollEaseCurve)
-                            .SetTarget(*scroll)
                             .OnComplete([self] {
                                 if (self) self->OnCanvasScrollComplete();
                             });
