@@ -83,7 +83,8 @@ public:
     // The crowd's cheer at a battle's end, whatever its outcome.
     virtual void PlayVictoryCheer() {}
 
-    std::string inGameMusic = "InGameMusic";   // the battle's music clip
+    std::string inGameMusic = "InGameMusic";       // the battle's music clip
+    std::string mainMenuMusic = "MainMenuMusic";   // the menu's
 };
 
 // A scene component driving one camera; the base does nothing.

@@ -60,6 +60,8 @@ public:
     virtual void OnClosePress() = 0;
     // Opens the panel on a card record, with or without its buttons.
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
+    // Closes the panel at once (a screen that covers it takes its place).
+    virtual void DisableUI() {}
     // Keeps the coordinator and the card level-up popup (once, while the menu is built).
     virtual void InitializeInfoPanel(PlayerModelCoordinator* /*coordinator*/, Platform::Component* /*levelUpPopup*/) {}
 

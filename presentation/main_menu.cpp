@@ -47,6 +47,7 @@ constexpr std::pair<ScreenTemplate MenuScreens::*, const char*> kInstanceScreens
     {&MenuScreens::notEnoughGems, "NotEnoughGemsPopup"},
     {&MenuScreens::shop, "ShopUI"},
     {&MenuScreens::infoPopup, "InfoPopupUI"},
+    {&MenuScreens::championChest, "ChampionChestUI"},
 };
 
 }  // namespace
@@ -67,6 +68,7 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         BuildScreen(root, menu, s.challenges, "ChallengesUI", &MainMenuUI::challengeUI);
         BuildScreen(root, menu, s.clan, "ClanUI", &MainMenuUI::clanScreen);
         BuildScreen(root, menu, s.victoryReward, "VictoryRewardUI", &MainMenuUI::victoryRewardUI);
+        BuildScreen(root, menu, s.levelUp, "LevelUpUI", &MainMenuUI::levelUpUI);
         for (const auto& [slot, name] : kInstanceScreens) BuildScreen(root, menu, s.*slot, name);
         BuildScreen(root, menu, s.cardOfTheDay, "CardOfTheDayUI", &MainMenuUI::cardOfTheDayUI);
         BuildScreen(root, menu, s.cardOfDayVoting, "CardOfDayVotingUI", &MainMenuUI::cardOfDayVotingUI);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/event.h"
 #include "platform/engine/instance.h"
 #include "presentation/battle_interface.h"
 #include "presentation/clan_social.h"
@@ -31,6 +32,7 @@ namespace Quarrystone::Platform {
 class Canvas;          // platform/ui/canvas.h
 class RectTransform;   // platform/ui/rect_transform.h
 class Text;            // platform/ui/graphic.h
+class Slider;          // platform/ui/widgets.h
 }  // namespace Quarrystone::Platform
 
 namespace Quarrystone::Drovn::Game {
@@ -84,6 +86,11 @@ public:
 // One chest slot's display on the battle page, as the reward animation aims a won chest at it.
 class ChestUnlockUI : public Platform::Component {
 public:
+    // Binds the display to the slot's chest (none: an empty slot), with the arrival's dust and
+    // sound when showEffects, and restarts its countdown.
+    virtual void Initialize(PlayerModelCoordinator* coordinator, const SharedDataDefinitions::ChestSlot* chest,
+                            int32_t chestIndex, bool showEffects) = 0;
+
     Platform::Ref<Platform::RectTransform> chestParent;   // holds the slot's chest art
     Platform::Ref<Platform::RectTransform> chestUI;       // the slot's chest art
 };
@@ -185,6 +192,9 @@ public:
     Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
     Platform::Ref<Platform::GameObject> runePointsUI;
     Platform::Ref<Platform::GameObject> championChestProgressUI;
+    // The battle page mirrors its rune counter and champion gauge here.
+    Platform::Ref<Platform::Text> runePointsLabel, championProgressLabel;
+    Platform::Ref<Platform::Slider> championProgressSlider;
 };
 
 // The challenges page's one popup describing a challenge, with its join button.
@@ -230,6 +240,9 @@ public:
     virtual void AddXPDiff(int32_t diff) = 0;
     // The header's gold counter shows the amount (before a fly-in counts it up).
     virtual void SetGoldUI(int32_t gold) = 0;
+
+    // The fly-in's times (seconds): the icons spread, then move; one icon starts per interval.
+    float spreadDuration = 0.4f, moveDuration = 1.0f, spawnDelayInterval = 0.1f;
 };
 
 class LeaderboardUI : public Platform::Component {
@@ -314,6 +327,9 @@ public:
 // The card of the day popup.
 class CardOfTheDayUI : public Platform::Component {
 public:
+    // Opens the popup on the card of the day.
+    virtual void Show(const SharedDataDefinitions::CardOfTheDayPayload& /*payload*/) {}
+
     Platform::Ref<PopupHandler> disabler;
 };
 
@@ -335,6 +351,14 @@ public:
     virtual void Initialize(bool newSeason) = 0;
 
     Platform::Ref<PopupHandler> disabler;
+};
+
+// The player level-up screen.
+class LevelUpUI : public Platform::Component {
+public:
+    // Plays the level-up display for the new zero-based level (below 1 shown as 1) and clears
+    // the menu's levelUpPending.
+    virtual void Initialize(int32_t newLevel) = 0;
 };
 
 class MainMenuUI : public Platform::Component, public IGameUI {
@@ -368,6 +392,14 @@ public:
     // A set of lock ids; the menu scrolls only while it is empty (the popups' handlers lock it).
     virtual void SetScrollLock(bool isLocked, int32_t handlerID) = 0;
     virtual void ShowFloatingText(std::string_view text, Color color) = 0;
+    // The level-up screen for the record's level, then the battle page's redraw.
+    virtual void ShowLevelUpUI() = 0;
+
+    // The header bar's redraw and its fly-in listen here while the header is shown.
+    Platform::Event<> OnHeaderStatsRefreshed;
+    Platform::Event<int32_t, int32_t, int32_t, int32_t, int32_t, glm::vec3, glm::vec3, glm::vec3, glm::vec3, glm::vec3,
+                    std::function<void()>>
+        OnHeaderStatsAdded;
 
     Platform::Ref<InfoPanelUI> infoPanel;
     Platform::Ref<UnlockChestPopup> unlockChestPopup;
@@ -380,6 +412,7 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    Platform::Ref<LevelUpUI> levelUpUI;
     Platform::Ref<CardOfTheDayUI> cardOfTheDayUI;
     Platform::Ref<CardOfDayVotingUI> cardOfDayVotingUI;
     Platform::Ref<SeasonResetUI> seasonResetUI;
@@ -389,6 +422,8 @@ public:
     int32_t currentPage = 2;
     bool socialAuthDone = false;
     bool levelUpPending = false;
+    // A card level-up is on its way or showing: the player level-up waits for it.
+    bool cardLevelUpPending = false, cardLevelingUp = false;
     bool scrollToGold = false;
     bool scrollToGems = false;
     bool scrollToChests = false;
@@ -438,6 +473,8 @@ struct MenuScreens {
     ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
     ScreenTemplate shop;               // "ShopUI": ShopUI
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+    ScreenTemplate levelUp;            // "LevelUpUI": LevelUpUI (MainMenuUI::levelUpUI)
+    ScreenTemplate championChest;      // "ChampionChestUI": ChampionChestUI
     ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
     ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
     ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)

@@ -120,6 +120,13 @@ public:
     Platform::Ref<PopupHandler> disabler;
 };
 
+// The champion chest popup; its hiding redraws the battle page.
+class ChampionChestUI : public Platform::Component {
+public:
+    static ChampionChestUI* instance(Platform::Engine& engine) { return InstanceOf<ChampionChestUI>(engine); }
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+};
+
 class UnlockChestPopup : public Platform::Component {
 public:
     using TimeLeft = std::function<SharedDataDefinitions::TimeSpanTicks()>;

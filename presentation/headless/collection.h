@@ -48,6 +48,7 @@ public:
     }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void OnClosePress() override { Record(engine(), "OnClosePress"); }
+    void DisableUI() override { Record(engine(), "DisableUI"); }
     void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showButtons);
     }

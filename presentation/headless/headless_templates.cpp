@@ -48,7 +48,7 @@ Node BattlePageStandIn() {
     slots.Stretch();
     for (int slot = 0; slot < 4; ++slot)
         slots.Children(std::move(Target("Slot" + std::to_string(slot), {-405.0f + 270.0f * slot, -520})
-                                     .With<ChestUnlockUI>()
+                                     .With<HeadlessChestUnlockUI>()
                                      .Bind(&BattleScreenUI::chests)
                                      .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
                                          Target("Chest", {0, 0}).Bind(&ChestUnlockUI::chestUI)))));
@@ -121,6 +121,8 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.associateDevice = Screen(Holding<HeadlessAssociateDeviceUI>(""));
     s.notEnoughGems = Screen(Holding<HeadlessNotEnoughGemsPopup>(""));
     s.shop = Screen(Holding<HeadlessShopUI>(""));
+    s.levelUp = Screen(Holding<HeadlessLevelUpUI>(""));
+    s.championChest = Screen(Holding<HeadlessChampionChestUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
     // The popups the menu's arrival waits for: each shows its panel through its handler.
     s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>("").Template(PanelHandler).Bind(&CardOfTheDayUI::disabler)

@@ -52,6 +52,11 @@ void HeadlessBattleScreenUI::InitializeChestSlot(int32_t slot, bool animate) {
     if (animate && slot == pendingChestSlotUpdate) pendingChestSlotUpdate = -1;
 }
 
+void HeadlessLevelUpUI::Initialize(int32_t newLevel) {
+    Record(engine(), "Initialize", newLevel);
+    if (MainMenuUI* menu = object().FindInParents<MainMenuUI>()) menu->levelUpPending = false;
+}
+
 void HeadlessBattleScreenUI::CancelPendingChampionChestUpdate() {
     Record(engine(), "CancelPendingChampionChestUpdate");
     pendingChampionChestUpdate = false;

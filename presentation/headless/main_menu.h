@@ -79,6 +79,22 @@ public:
     float goldIncreaseSeconds = 0;
 };
 
+// Records as "ChestUnlockUI.Initialize(slot, chest or null, showEffects)".
+class HeadlessChestUnlockUI final : public ChestUnlockUI, public StandIn {
+public:
+    HeadlessChestUnlockUI() : StandIn("ChestUnlockUI") {}
+    void Initialize(PlayerModelCoordinator* /*coordinator*/, const SharedDataDefinitions::ChestSlot* chest, int32_t chestIndex,
+                    bool showEffects) override {
+        Record(engine(), "Initialize", chestIndex, RecordText{chest ? chest->ToString() : "null"}, showEffects);
+    }
+};
+
+class HeadlessLevelUpUI final : public LevelUpUI, public StandIn {
+public:
+    HeadlessLevelUpUI() : StandIn("LevelUpUI") {}
+    void Initialize(int32_t newLevel) override;
+};
+
 class HeadlessCardReleasePopup final : public CardReleasePopup, public StandIn {
 public:
     HeadlessCardReleasePopup() : StandIn("CardReleasePopup") {}
@@ -91,6 +107,7 @@ protected:
 class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
 public:
     HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
+    void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) override { Record(engine(), "Show", payload.CardOfTheDay); }
 };
 
 // VotedToday answers `votedToday`; ShowVotingUI keeps the candidates in `shownCards`.
@@ -274,6 +291,7 @@ public:
     void ScrollToChallengesPage() override { Record(engine(), "ScrollToChallengesPage"); }
     void SetScrollLock(bool isLocked, int32_t handlerID) override;
     void ShowFloatingText(std::string_view text, Color color) override;
+    void ShowLevelUpUI() override { Record(engine(), "ShowLevelUpUI"); }
 
     bool ScrollLocked() const noexcept { return !scrollLocks.empty(); }
 

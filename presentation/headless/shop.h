@@ -84,4 +84,15 @@ public:
     TimeLeft timeLeft;
 };
 
+class HeadlessChampionChestUI final : public ChampionChestUI, public StandIn {
+public:
+    HeadlessChampionChestUI() : StandIn("ChampionChestUI") {}
+    void Show(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+
+protected:
+    void OnCreate() override { RegisterInstance<ChampionChestUI>(*this); }
+};
+
 }  // namespace Quarrystone::Drovn::Game

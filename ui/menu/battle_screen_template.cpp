@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/chest_slot_display.h"
 #include "ui/menu/rune_selection_placeholder.h"
 #include "ui/menu/menu_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,6 +21,12 @@ using Platform::Color;
 using MenuParts::Box;
 using MenuParts::Label;
 using MenuParts::PanelPopup;
+
+// A chest's placeholder art (the sprite manager's template) in a holder of its own.
+Node ChestArt(const char* name, glm::vec2 at, glm::vec2 size) {
+    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(size).Children(
+        Node("Art").Template(PlaceholderChestTemplate("Chest", size)).Anchor(Anchor::Center).Size(size)));
+}
 
 Node PlayerInfo(const BattlePageLayout& l) {
     const float inset = l.playerInfoInset;
@@ -46,6 +54,18 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                         .Bind(&BattlePage::playerClanName),
                                     Label("VictoryPoints", {-200, 20}, {300, 60}, l.smallFontSize, l.text)
                                         .Bind(&BattlePage::victoryPointAmtLabel),
+                                    Box("TierCrown", {-380, 20}, {l.crownSize, l.crownSize}, l.battle)
+                                        .Bind(&BattlePage::tierCrownTransform)
+                                        .Children(Box("Shine", {0, 0}, {l.crownSize / 3, l.crownSize / 3}, l.text)
+                                                      .Bind(&BattlePage::tierCrownShine)),
+                                    Label("VictoryPointGainLoss", {-200, 80}, {300, 60}, l.smallFontSize, l.text)
+                                        .Group(0, false, false)
+                                        .Bind(&BattlePage::victoryPointGainLoss)
+                                        .Bind(&BattlePage::gainLossGroup)
+                                        .Bind(&BattlePage::gainLossRect),
+                                    Node("FreeChest").Anchor(Anchor::Center).At(l.freeChestAt).Size({l.freeChestSize, l.freeChestSize})
+                                        .Image(l.chestSlot).Button().OnClick(&BattlePage::OpenFreeChestButtonClick)
+                                        .Children(ChestArt("Chest", {0, 0}, {l.freeChestSize - 20, l.freeChestSize - 20})),
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
                                     Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints))));
@@ -84,13 +104,41 @@ Node ChestSlots(const BattlePageLayout& l) {
     slots.Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0});
     for (int slot = 0; slot < 4; ++slot) {
         const float x = (static_cast<float>(slot) - 1.5f) * l.chestSlotSpacing;
-        slots.Children(std::move(Box("Slot" + std::to_string(slot), {x, l.chestRowY}, {l.chestSlotSize, l.chestSlotSize}, l.chestSlot)
-                                     .With<ChestUnlockUI>()
-                                     .Bind(&BattleScreenUI::chests)
-                                     .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
-                                         Node("Chest").Anchor(Anchor::Center).Size({160, 160}).Bind(&ChestUnlockUI::chestUI)))));
+        slots.Children(std::move(
+            Node("Slot" + std::to_string(slot))
+                .Anchor(Anchor::Center)
+                .At({x, l.chestRowY})
+                .Size({l.chestSlotSize, l.chestSlotSize})
+                .Image(l.chestSlot)
+                .Button()
+                .OnClick(&BattlePage::StartOpenChest, slot)
+                .With<ChestSlotDisplay>()
+                .Bind(&BattleScreenUI::chests)
+                .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
+                              ChestArt("Chest", {0, 12}, {l.chestArtSize, l.chestArtSize}).Bind(&ChestUnlockUI::chestUI).Active(false)),
+                          Label("Status", {0, -l.chestSlotSize / 2 + 24}, {l.chestSlotSize, 40}, l.slotFontSize, l.text)
+                              .Bind(&ChestSlotDisplay::statusLabel))));
     }
     return slots;
+}
+
+// The champion chest's row: the shield the won shields fly to, the gauge, the chest (a button
+// while one is available) and the countdown to the next.
+Node ChampionChest(const BattlePageLayout& l) {
+    const float w = l.championSize.x, h = l.championSize.y;
+    return std::move(Node("ChampionChest").Anchor(Anchor::Center).At(l.championAt).Size(l.championSize).Image(l.panel).Hits(false).Children(
+        Box("Shield", {-w / 2 + h / 2, 0}, {h - 10, h - 10}, l.shield).Bind(&BattleScreenUI::championChestShield),
+        Node("Progress").Anchor(Anchor::Center).At({-60, 0}).Size(l.gaugeSize).Image(l.gaugeBack).Hits(false)
+            .Slider(0, 1, 0).Bind(&BattlePage::championProgressSlider).Children(
+                Node("Area").Stretch().Children(Node("Fill").Stretch().Image(l.gaugeFill).Hits(false).Part(Toolkit::Role::SliderFill))),
+        Node("Available").Anchor(Anchor::Center).At({w / 2 - 110, 10}).Size({h, h - 20}).Image(l.battle).Button()
+            .OnClick(&BattlePage::OpenChampionChestButtonClick)
+            .Bind(&BattlePage::championChestAvailableContainer)
+            .Children(Node("Art").Template(PlaceholderChestTemplate("ChampionChest", {h - 30, h - 30})).Anchor(Anchor::Center)
+                          .Size({h - 30, h - 30}).Bind(&BattlePage::championChest)),
+        Box("Unavailable", {w / 2 - 110, 10}, {h, h - 20}, l.chestSlot).Bind(&BattlePage::championChestUnAvailableContainer),
+        Node("Countdown").Anchor(Anchor::Center).At({w / 2 - 110, -h / 2 + 8}).Size({220, 36}).Bind(&BattlePage::championCountdownGroup)
+            .Children(Label("TimeLeft", {0, 0}, {220, 36}, l.slotFontSize, l.text).Bind(&BattlePage::championChestTimeLeft))));
 }
 
 Node BattleButton(const BattlePageLayout& l) {
@@ -154,10 +202,7 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Image(l.banner)
                                         .Hits(false)
                                         .Bind(&BattlePage::bannerGroup),
-                                    Kingdom(l), ChestSlots(l),
-                                    Box("ChampionChestShield", {-380, -150}, {100, 100}, l.chestSlot)
-                                        .Bind(&BattleScreenUI::championChestShield),
-                                    BattleButton(l)),
+                                    Kingdom(l), ChampionChest(l), ChestSlots(l), BattleButton(l)),
                       ChestSlotsFullWarning(l))));
 }
 
@@ -181,6 +226,36 @@ Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout l) {
                     Node("Close").Anchor(Anchor::Center).At(l.closeAt).Size({l.closeSize, l.closeSize}).Image(l.close).Button()
                         .OnClick(&RuneSelectionPlaceholder::Close)
                         .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X")))))));
+}
+
+ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout l) {
+    const float w = l.panelSize.x, h = l.panelSize.y;
+    const auto button = [&](const char* name, float x, Platform::Color colour, const char* text, void (UnlockChestPlaceholder::*press)()) {
+        return std::move(Node(name).Anchor(Anchor::Center).At({x, -h / 2 + 120}).Size(l.buttonSize).Image(colour).Button()
+                             .OnClick(press)
+                             .Children(Label("Label", {0, 0}, l.buttonSize, l.fontSize, l.text, text)));
+    };
+    return {Toolkit::PrefabOf(std::move(
+        Node("")
+            .Stretch()
+            .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+            .Scaler({1080, 1920}, 1)
+            .With<UnlockChestPlaceholder>()
+            .Template(PanelPopup)
+            .Bind(&UnlockChestPlaceholder::disabler)
+            .Children(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
+                Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Children(
+                    Label("ChestName", {0, h / 2 - 90}, {w - 200, 90}, l.titleFontSize, l.text).Bind(&UnlockChestPlaceholder::chestNameLabel),
+                    Label("TimeLeft", {0, 40}, {w - 100, 70}, l.fontSize, l.text).Bind(&UnlockChestPlaceholder::timeLabel),
+                    std::move(button("Start", -w / 4, l.start, "Unlock", &UnlockChestPlaceholder::OnStartPress)
+                                  .Bind(&UnlockChestPlaceholder::startButton)),
+                    std::move(button("OpenNow", w / 4, l.openNow, "", &UnlockChestPlaceholder::OnOpenNowPress)
+                                  .Bind(&UnlockChestPlaceholder::openNowButton)
+                                  .Children(Label("Price", {0, -50}, {l.buttonSize.x, 50}, l.fontSize, l.text)
+                                                .Bind(&UnlockChestPlaceholder::priceLabel))),
+                    Node("Close").Anchor(Anchor::Center).At({w / 2 - 60, h / 2 - 60}).Size({l.closeSize, l.closeSize}).Image(l.close)
+                        .Button().OnClick(&UnlockChestPlaceholder::Hide)
+                        .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X")))))))};
 }
 
 }  // namespace Quarrystone::Drovn::Game

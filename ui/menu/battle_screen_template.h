@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/ui/ui_types.h"
+#include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -21,12 +22,17 @@ struct BattlePageLayout {
     float kingdomBonusSize = 120;
     glm::vec2 battleButtonAt{0, 230}, battleButtonSize{520, 200};
     float battleFontSize = 72;
-    float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
+    float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380, chestArtSize = 150, slotFontSize = 30;
+    glm::vec2 championAt{0, -205}, championSize{900, 90}, gaugeSize{520, 36};
+    float crownSize = 60;
+    glm::vec2 freeChestAt{430, 160};
+    float freeChestSize = 100;
     glm::vec2 warningSize{800, 520};
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},
-        dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1};
+        dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1},
+        shield{0.3f, 0.55f, 0.95f, 1}, gaugeBack{0.05f, 0.06f, 0.1f, 1}, gaugeFill{0.95f, 0.55f, 0.15f, 1};
 };
 
 // Built on the root the menu makes for its battle screen. `kingdomBenefit` is the template of the
@@ -45,5 +51,17 @@ struct RuneSelectionLayout {
 // A RuneSelectionPlaceholder on its root: no runes yet, only the panel, its battle button and a
 // close button.
 Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout layout = {});
+
+struct UnlockChestLayout {
+    int sortingOrder = 26;
+    glm::vec2 panelSize{860, 700}, buttonSize{340, 150};
+    float titleFontSize = 60, fontSize = 44, closeSize = 100;
+    Platform::Color dim{0, 0, 0, 0.7f}, panel{0.18f, 0.2f, 0.3f, 1}, start{0.3f, 0.7f, 0.35f, 1}, openNow{0.3f, 0.85f, 0.45f, 1},
+        close{0.7f, 0.25f, 0.2f, 1}, text{1, 1, 1, 1};
+};
+
+// The unlock popup's placeholder in its menu slot: the chest's name, its countdown, the unlock
+// and open-now (with the price in gems) buttons and a close button.
+ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout layout = {});
 
 }  // namespace Quarrystone::Drovn::Game

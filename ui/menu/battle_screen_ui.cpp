@@ -109,15 +109,24 @@ void BattlePage::Initialize(PlayerModelCoordinator* coordinator) {
         const float height = canvas.size().y - canvas.size().x / footerButtonsAspectRatio;
         foregroundContainer->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, height);
     }
+    if (tierCrownTransform) crownStartPos = tierCrownTransform->anchoredPosition();
+    if (tierCrownShine) crownShineStartPos = tierCrownShine->anchoredPosition();
+    if (gainLossRect) gainLossStartPos = gainLossRect->anchoredPosition();
     pmc = coordinator;
+    if (victoryPointGainLoss) victoryPointGainLoss->object().SetActive(false);
+    if (tierCrownTransform) tierCrownTransform->object().SetActive(false);
     MainMenuUI* menu = Menu();
     VictoryRewardUI* reward = menu ? menu->victoryRewardUI.get() : nullptr;
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
     if (reward && reward->visible) {
-        // Back from a battle: the reward overlay flies its rewards onto the page.
+        // Back from a battle: the reward overlay flies its rewards onto the page; the slot it
+        // drops a chest into shows empty until then.
         pendingChestSlotUpdate = reward->openChestSlot;
+        if (pendingChestSlotUpdate >= 0 && static_cast<size_t>(pendingChestSlotUpdate) < chests.size() && chests[static_cast<size_t>(pendingChestSlotUpdate)])
+            chests[static_cast<size_t>(pendingChestSlotUpdate)]->Initialize(pmc, nullptr, pendingChestSlotUpdate, false);
         pendingHeaderUpdate = true;
         pendingChampionChestUpdate = true;
+        pendingChampionChestUpgrade = player && reward->ChampionChestRarityBump < player->ChampionChestRarityBump;
         RefreshUI();
         reward->AnimateRewards(*this);
     } else {
@@ -125,6 +134,10 @@ void BattlePage::Initialize(PlayerModelCoordinator* coordinator) {
         if (victoryPointAmtLabel && player)
             victoryPointAmtLabel->SetText(Platform::FormatNumber(ProgressOf(*player).VictoryPoints, "N0"));
         RefreshUI();
+    }
+    if (object().ActiveInHierarchy()) {
+        if (championCountdown_ != Platform::RoutineId{}) StopRoutine(championCountdown_);
+        championCountdown_ = StartRoutine(DoChampionChestUpdate());
     }
     // The benefit of the kingdom the next battle is fought in.
     const GameMaster* master = GameMaster::instance(engine());
@@ -139,6 +152,9 @@ void BattlePage::Initialize(PlayerModelCoordinator* coordinator) {
 void BattlePage::RefreshUI() {
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
     if (!player) return;
+    if (const auto& record = ProgressOf(*player).CurrentChests)
+        for (size_t i = 0; i < record->size() && i < chests.size(); ++i)
+            if (static_cast<int32_t>(i) != pendingChestSlotUpdate) InitializeChestSlot(static_cast<int32_t>(i), false);
     Platform::Engine& app = engine();
     const auto localize = [&app](std::string_view key) { return Platform::Localization::Of(app).Get(key); };
     SpriteManager* sprites = SpriteManager::instance(app);
@@ -173,6 +189,7 @@ void BattlePage::RefreshUI() {
     for (const auto& image : kingdomButtonForegrounds)
         if (image) image->material = material;
 
+    RefreshChampionChest(false);
     if (shared(app).pendingRunePoints < 1) {
         const int32_t season = player->Season ? player->Season->RunePoints : 0;
         RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
@@ -256,37 +273,6 @@ Platform::Routine BattlePage::DoStartBattle(bool fromRuneUI) {
         master->inFriendlyBattle = false;
         master->LoadBattleRelayScene(false, nullptr);
     }
-}
-
-// ----- the victory reward hand-off -----
-
-void BattlePage::RefreshRunePoints(int32_t currentRunePoints, bool /*playPunchEffect*/) {
-    if (runePoints) runePoints->SetText(Platform::FormatNumber(currentRunePoints, "N0"));
-}
-
-void BattlePage::RefreshChampionChest(bool /*animate*/) {}
-
-void BattlePage::InitializeChestSlot(int32_t slot, bool animate) {
-    if (animate && slot == pendingChestSlotUpdate) pendingChestSlotUpdate = -1;
-}
-
-void BattlePage::CancelPendingChampionChestUpdate() { pendingChampionChestUpdate = false; }
-
-void BattlePage::DoVictoryPointChange(int32_t /*oldPoints*/) {
-    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
-    if (victoryPointAmtLabel && player) victoryPointAmtLabel->SetText(Platform::FormatNumber(ProgressOf(*player).VictoryPoints, "N0"));
-}
-
-float BattlePage::GetGoldIncreaseDuration(int32_t /*prevGoldAmount*/) { return 0; }
-
-void BattlePage::DoGoldIncrease(int32_t /*prevGoldAmount*/) { pendingHeaderUpdate = false; }
-
-void BattlePage::EndVictoryRewardSequence() {
-    pendingHeaderUpdate = false;
-    pendingChampionChestUpdate = false;
-    pendingChestSlotUpdate = -1;
-    shared(engine()).pendingRunePoints = 0;
-    RefreshUI();
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -3,20 +3,27 @@
 // they have come, and the battle button. The button goes through the rune selection screen once
 // runes are unlocked, then the battle transition, then the battle entry of the controller.
 //
-// The chest slots, the champion chest, the card-of-the-day tile, the kingdom choice and the
-// banner carousel are further parts of the page; here they keep the state the victory reward
-// hand-off reads and writes.
+// The chest slots (a tap opens an unlocked chest or shows the unlock popup) and the champion
+// chest's gauge and countdown, and the steps the victory reward overlay calls as a battle's
+// rewards land (battle_page_rewards.cpp): while the hand-off runs the page holds back the slot
+// that receives a chest, the header's gold, the champion gauge and the rune counter. The
+// card-of-the-day tile, the kingdom choice and the banner carousel are further parts of the page.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/routine.h"
+#include "platform/render/particles.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "presentation/main_menu.h"
 #include "presentation/shop.h"
+#include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Platform {
 class Localization;
@@ -50,6 +57,28 @@ public:
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;
+
+    // The champion chest: its gauge, its art and the countdown to the next one.
+    Platform::Ref<Platform::Text> championChestTimeLeft;
+    Platform::Ref<Platform::GameObject> championCountdownGroup;
+    Platform::Ref<Platform::Slider> championProgressSlider;
+    Platform::Ref<Platform::ParticleSystem> championChestPointEffect, championChestUpgradeEffect;
+    std::string championChestPointSound = "ChampionPoint", championChestUpgradeSound = "ChampionUpgrade";
+    Platform::Ref<ChestUI> championChest;
+    Platform::Ref<Platform::RectTransform> championChestAvailableContainer, championChestUnAvailableContainer;
+    bool championChestAvailableDisplayed = false;
+
+    // The victory point change: the flyer over the counter and the crown beside it.
+    Platform::Ref<Platform::Text> victoryPointGainLoss;
+    Platform::Ref<Platform::CanvasGroup> gainLossGroup;
+    Platform::Ref<Platform::RectTransform> gainLossRect, tierCrownTransform, tierCrownShine;
+    Platform::Ref<Platform::ParticleSystem> tierXPParticle, runePointEffect;
+    Platform::Ease tierCrownPunchCurve = Platform::Ease::OutBack;
+    Platform::Color victoryPointPosColor{0.35f, 0.9f, 0.4f, 1}, victoryPointNegativeColor{0.95f, 0.3f, 0.25f, 1};
+    glm::vec2 crownStartPos{0.0f}, crownShineStartPos{0.0f}, gainLossStartPos{0.0f};
+    Platform::Sequence tierXPChange;
+    // The steps of the last victory point change (what, when, how long), for tests.
+    std::vector<Toolkit::TimelineStep> victoryPointSteps;
 
     // Class-wide: the avatar picture, kept across reloads of the menu.
     struct Avatar {
@@ -88,6 +117,21 @@ public:
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();
 
+    // ----- the chest slots and the champion chest -----
+    void StartOpenChest(int32_t chestIndex);
+    void OpenChestWithGems(int32_t chestIndex);
+    void OpenFreeChestButtonClick();
+    void OpenChampionChestButtonClick();
+    // Coins that fly for a gold difference (the gold fly-in's count).
+    static int32_t GoldCoins(int32_t difference) noexcept;
+    // The champion gauge's threshold and points: a bump past the list (or an empty list) shows
+    // the last threshold, full; a threshold of 0 shows full too.
+    struct ChampionGauge {
+        int32_t points = 0, required = 0;
+        float fraction = 1;
+    };
+    static ChampionGauge GaugeFor(const std::vector<int32_t>& required, int32_t bump, int32_t points) noexcept;
+
     // ----- IOfferSource -----
     void SetPendingPurchase(bool pending) override { bannerOfferPurchasePending = pending; }
     void SetRewardAnimating(bool animating) override { bannerOfferRewardAnimating = animating; }
@@ -102,6 +146,10 @@ protected:
 
 private:
     Platform::Routine DoStartBattle(bool fromRuneUI);
+    Platform::Routine DoChampionChestUpdate();
+    void PunchChampionShield(bool upgrade);
+    const SharedDataDefinitions::MetaRuleset* MetaRules();
+    Platform::RoutineId championCountdown_{};
     std::string Localized(std::string_view key);
     MainMenuUI* Menu();
 };

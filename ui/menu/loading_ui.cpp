@@ -7,6 +7,7 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -27,11 +28,11 @@ constexpr int kShakeVibrato = 25;
 // The share of a pending load's progress in the bar, and the bar's stop short of the end.
 constexpr float kLoadShare = 0.25f, kLoadCap = 0.99f;
 
-void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
+void SetPartShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void SetShown(const Platform::Ref<RuneProgressEntryUI>& tile, bool shown) {
+void SetPartShown(const Platform::Ref<RuneProgressEntryUI>& tile, bool shown) {
     if (tile) tile->object().SetActive(shown);
 }
 
@@ -45,8 +46,8 @@ void LoadingScreen::OnCreate() {
     RegisterInstance<LoadingUI>(*this);
     for (int n = 0; n <= 100; ++n) percentStrings_[static_cast<size_t>(n)] = std::to_string(n) + "%";
     asyncLoads.clear();
-    SetShown(battleABotButton, false);
-    SetShown(reconnectingMsg, false);
+    SetPartShown(battleABotButton, false);
+    SetPartShown(reconnectingMsg, false);
     SetStatus("Loading");
     SetCanvas(false);
 }
@@ -90,12 +91,12 @@ void LoadingScreen::SetSkipTutorialShown(bool shown) {
 }
 
 void LoadingScreen::HideOpponentInfo() {
-    for (const auto& part : opponentInfoObjects) SetShown(part, false);
-    SetShown(opponentRune, false);
+    for (const auto& part : opponentInfoObjects) SetPartShown(part, false);
+    SetPartShown(opponentRune, false);
 }
 
 void LoadingScreen::ShowOpponentInfo() {
-    for (const auto& part : opponentInfoObjects) SetShown(part, true);
+    for (const auto& part : opponentInfoObjects) SetPartShown(part, true);
 }
 
 void LoadingScreen::PrepareTipsAndTricks() {
@@ -183,7 +184,7 @@ void LoadingScreen::ShowRune(const Platform::Ref<RuneProgressEntryUI>& tile, int
     if (!tile) return;
     const GameMaster* master = GameMaster::instance(engine());
     const SDD::MetaRuleset* rules = master && master->MetaRuleset ? &*master->MetaRuleset : nullptr;
-    SetShown(tile, runeId >= 1 && rules && rules->ShowRunesOnLoad);
+    SetPartShown(tile, runeId >= 1 && rules && rules->ShowRunesOnLoad);
     if (runeId < 1 || !rules || !rules->SeasonRule || !rules->SeasonRule->RuneInfo) return;
     const auto& runes = *rules->SeasonRule->RuneInfo;
     const auto info = std::find_if(runes.begin(), runes.end(), [runeId](const SDD::SeasonRuneInfo& r) { return r.RuneId == runeId; });
@@ -195,8 +196,8 @@ void LoadingScreen::CancelMatchmaking() {
     if (!relay) return;
     MainMenuUI::shared(engine()).DisableCOTDVoteTrigger = true;
     // The buttons go first: the request the coordinator sends may fail at once.
-    SetShown(battleABotButton, false);
-    SetShown(cancelMatchButton, false);
+    SetPartShown(battleABotButton, false);
+    SetPartShown(cancelMatchButton, false);
     relay->CancelMatchmaking();
 }
 
@@ -242,18 +243,18 @@ Platform::Routine LoadingScreen::GameGatesClosing() {
 void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
     const CoordinatorState state = relay.state;
     if (state == lastCoordinatorState) return;
-    SetShown(battleABotButton, false);
+    SetPartShown(battleABotButton, false);
     const bool cancelable = BattleRelayGameCoordinator::BattleJoinIsCancelable(engine());
     switch (state) {
         case CoordinatorState::WaitingForOpponent:
-            SetShown(cancelMatchButton, cancelable);
+            SetPartShown(cancelMatchButton, cancelable);
             SetStatus("Waiting for Opponent");
             if (loadingText) loadingText->object().SetActive(false);
             if (vsText) vsText->object().SetActive(true);
             if (loadingFill) loadingFill->SetFillAmount(1);
             break;
         case CoordinatorState::PreparingForBattle:
-            SetShown(cancelMatchButton, false);
+            SetPartShown(cancelMatchButton, false);
             SetStatus("Setting Up");
             break;
         case CoordinatorState::ReadyForBattle: SetStatus("Opponent Getting Ready"); break;
@@ -269,7 +270,7 @@ void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
         case CoordinatorState::ConnectingToRelay:
         case CoordinatorState::GettingBattleRuleset:
         case CoordinatorState::ReconnectingToRelay:
-            SetShown(cancelMatchButton, cancelable);
+            SetPartShown(cancelMatchButton, cancelable);
             SetCanvas(true);
             HideOpponentInfo();
             SetStatus("Connecting");
@@ -281,7 +282,7 @@ void LoadingScreen::HandleRelayState(BattleRelayGameCoordinator& relay) {
 void LoadingScreen::OnFrame() {
     Platform::Engine& app = engine();
     GameMaster* master = GameMaster::instance(app);
-    if (master && master->pmc) SetShown(reconnectingMsg, master->pmc->isReJoiningBattle);
+    if (master && master->pmc) SetPartShown(reconnectingMsg, master->pmc->isReJoiningBattle);
     auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(app));
     if (relay) HandleRelayState(*relay);
 

@@ -103,16 +103,12 @@ public:
     void AddHeaderStats(int32_t goldAdded, int32_t gemsAdded, int32_t xpAdded, int32_t dustAdded, int32_t runesAdded,
                         glm::vec3 goldOrigin, glm::vec3 gemOrigin, glm::vec3 xpOrigin, glm::vec3 dustOrigin,
                         glm::vec3 runeOrigin, std::function<void()> callback) override;
+    void ShowLevelUpUI() override;
     void ShowTierUI() {
         if (tierUI) tierUI->Show(pmc.get(), false);
     }
     void ShowGenericBlocker();
     void HideGenericBlocker();
-
-    Platform::Event<> OnHeaderStatsRefreshed;
-    Platform::Event<int32_t, int32_t, int32_t, int32_t, int32_t, glm::vec3, glm::vec3, glm::vec3, glm::vec3, glm::vec3,
-                    std::function<void()>>
-        OnHeaderStatsAdded;
 
     // ----- set in the template -----
     Platform::Ref<Platform::RectTransform> menuContainer;   // the five pages side by side
@@ -156,7 +152,6 @@ public:
     bool shopScrollPending = false;
 
     // ----- flags kept for other screens -----
-    bool cardLevelUpPending = false, cardLevelingUp = false;
     bool newsFetched = false, finishedFirstLoadSequence = false, launchOfferCanShow = false;
     bool specialShopOfferShow = false;
     double lastFloatingTextTime = 0;

@@ -76,6 +76,12 @@ void MainMenu::AddHeaderStats(int32_t goldAdded, int32_t gemsAdded, int32_t xpAd
                               dustOrigin, runeOrigin, callback);
 }
 
+void MainMenu::ShowLevelUpUI() {
+    const SharedDataDefinitions::Player* player = PlayerRecord();
+    if (levelUpUI) levelUpUI->Initialize(player && player->PlayerProgress ? player->PlayerProgress->Level : 0);
+    if (battleScreen) battleScreen->RefreshUI();
+}
+
 void MainMenu::ShowGenericBlocker() {
     if (genericBlocker) genericBlocker->Show();
 }

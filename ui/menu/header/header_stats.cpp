@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -128,7 +130,8 @@ constexpr int32_t kMaxDisplayLevel = 20;
 void HeaderStats::OnCreate() { RegisterInstance<HeaderStatAnimationUI>(*this); }
 
 void HeaderStats::OnEnabled() {
-    StartRoutine(WaitForMenu());
+    // The menu may not stand yet: each frame looks for it until it does (OnFrame).
+    TrySubscribe();
     for (auto [bar, y] : {std::pair{dustBar.get(), dustBarStartY}, std::pair{runeBar.get(), runeBarStartY}}) {
         if (!bar) continue;
         bar->SetAnchoredPosition({bar->anchoredPosition().x, y});
@@ -136,8 +139,18 @@ void HeaderStats::OnEnabled() {
     }
 }
 
-Platform::Routine HeaderStats::WaitForMenu() {
-    co_await Platform::WaitUntil([this] { return RecordOf(engine()).menu != nullptr; });
+void HeaderStats::TrySubscribe() {
+    MainMenuUI* found = RecordOf(engine()).menu;
+    // Once per menu: a menu built anew (a restart's) is listened to in place of the old one.
+    if (!found || (subscribed_ && subscribedMenu_.get() == found)) return;
+    MainMenuUI& menu = *found;
+    subscribedMenu_ = menu;
+    addedSubscription_ = menu.OnHeaderStatsAdded.SubscribeScoped(
+        [this](int32_t gold, int32_t gems, int32_t xp, int32_t dust, int32_t runes, glm::vec3 goldOrigin, glm::vec3 gemOrigin,
+               glm::vec3 xpOrigin, glm::vec3 dustOrigin, glm::vec3 runeOrigin, const Callback& callback) {
+            AnimateRewards(gold, gems, xp, dust, runes, goldOrigin, gemOrigin, xpOrigin, dustOrigin, runeOrigin, callback);
+        });
+    refreshSubscription_ = menu.OnHeaderStatsRefreshed.SubscribeScoped([this] { RefreshHeaderStats(); });
     subscribed_ = true;
     RefreshHeaderStats();
 }
@@ -145,6 +158,15 @@ Platform::Routine HeaderStats::WaitForMenu() {
 void HeaderStats::OnDisabled() {
     if (subscribed_) pendingNotifications.clear();
     subscribed_ = false;
+    subscribedMenu_ = {};
+    addedSubscription_.Reset();
+    refreshSubscription_.Reset();
+    // What waits for a fly-in's end (a scroll lock's release, say) goes on now: the fly-in is over.
+    // Not while the header is destroyed (the scene's end): what the callbacks reach may be gone.
+    auto waiting = std::move(waitingCallbacks_);
+    waitingCallbacks_.clear();
+    if (!object().IsDestroyed())
+        for (const auto& callback : waiting) Fire(callback);
     // The routines end with the hidden object: settle what they would have taken and released.
     for (int32_t i = 0; i < goldCounting_; ++i) TakeFirst(goldDiffs);
     for (int32_t i = 0; i < gemWaiting_ + (updateGemDisplayRunning_ ? 1 : 0); ++i) TakeFirst(gemDiffs);
@@ -287,6 +309,9 @@ void HeaderStats::UpdateXPLabel(int32_t amount) {
                          .OnComplete([this] {
                              TakeFirst(xpDiffs);
                              RefreshHeaderStats();
+                             MainMenuUI* menu = RecordOf(engine()).menu;
+                             if (menu && menu->levelUpPending && !menu->cardLevelUpPending && !menu->cardLevelingUp)
+                                 menu->ShowLevelUpUI();
                          });
 }
 
@@ -463,12 +488,27 @@ Platform::Routine HeaderStats::CallbackAfter(Callback callback, float delay) {
     callback();
 }
 
+HeaderStats::Callback HeaderStats::Waiting(Callback callback) {
+    if (!callback) return {};
+    auto once = std::make_shared<Callback>(std::move(callback));
+    std::erase_if(waitingCallbacks_, [](const std::shared_ptr<Callback>& c) { return !*c; });
+    waitingCallbacks_.push_back(once);
+    return [once] { Fire(once); };
+}
+
+void HeaderStats::Fire(const std::shared_ptr<Callback>& once) {
+    if (!*once) return;
+    const Callback callback = std::exchange(*once, {});
+    callback();
+}
+
 void HeaderStats::AnimateRewards(int32_t gold, int32_t gems, int32_t xp, int32_t dust, int32_t runes, glm::vec3 goldOrigin,
                                  glm::vec3 gemOrigin, glm::vec3 xpOrigin, glm::vec3 dustOrigin, glm::vec3 runeOrigin,
                                  Callback callback) {
     if (callback) {
         if (gold <= 0 && gems <= 0 && xp <= 0) callback();
-        else if (gold <= 0) StartRoutine(CallbackAfter(callback, spreadDuration + moveDuration + floatingTextCallbackDelay));
+        else if (gold <= 0) StartRoutine(CallbackAfter(Waiting(std::move(callback)), spreadDuration + moveDuration + floatingTextCallbackDelay));
+        else callback = Waiting(std::move(callback));
     }
     if (gold > 0) {
         goldDiffs.push_back(gold);
@@ -675,6 +715,7 @@ void HeaderStats::ShowNotice(const std::string& text) {
 }
 
 void HeaderStats::OnFrame() {
+    TrySubscribe();
     const Platform::Input& input = Platform::UiSystem::Of(engine()).input();
     if (input.GetKeyDown(Platform::KeyCode::KeypadEnter)) LoadNotification("test");
     if (!scrollContentRect || scrollContentRect->transform().ChildCount() == 0) return;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,6 @@ public:
     Platform::Ref<Platform::ScrollRect> scrollRect;
 
     // ----- scene values -----
-    float spreadDuration = 0.4f, moveDuration = 1.0f, spawnDelayInterval = 0.1f;
     float floatingTextCallbackDelay = 0.3f, floatingTextHeight = 60.0f;
     glm::vec3 goldIconSpawnDisplacement{0, 48, 0}, gemsIconSpawnDisplacement{48, 48, 0}, otherIconSpawnDisplacement{-48, 48, 0};
     float iconSpawnDisplacementVariance = 15.0f;
@@ -171,7 +171,8 @@ private:
         if (!diffs.empty()) diffs.pop_front();
     }
 
-    Platform::Routine WaitForMenu();
+    // Subscribes to the menu's events once it exists (and redraws), nothing before or after.
+    void TrySubscribe();
     Platform::Routine UpdateGoldDisplay(int32_t amount, Callback callback);
     Platform::Routine WaitForGemMove(int32_t amount);
     Platform::Routine UpdateGemDisplay(int32_t amount);
@@ -183,6 +184,9 @@ private:
     Platform::Routine CallbackAfter(Callback callback, float delay);
     Platform::Routine DelayNotification();
 
+    // The callback runs once: when its fly-in ends, or when the header is hidden first.
+    Callback Waiting(Callback callback);
+    static void Fire(const std::shared_ptr<Callback>& once);
     void OnGemAnimationStop();
     void UpdateXPLabel(int32_t amount);
     void StartXpFillflashSequence();
@@ -211,6 +215,9 @@ private:
     bool updateGemDisplayRunning_ = false;
     bool waitingForGem_ = false;
     bool subscribed_ = false;
+    Platform::Subscription addedSubscription_, refreshSubscription_;
+    Platform::Ref<MainMenuUI> subscribedMenu_;
+    std::vector<std::shared_ptr<Callback>> waitingCallbacks_;
     // What the waiting routines would take or release, settled when the header is hidden.
     int32_t goldCounting_ = 0, gemWaiting_ = 0, xpCounting_ = 0, dustCounting_ = 0, runeCounting_ = 0;
     int32_t goldScheduled_ = 0, gemScheduled_ = 0;

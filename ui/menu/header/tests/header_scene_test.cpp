@@ -15,6 +15,9 @@
 #include "platform/ui/headless_input.h"
 #include "ui/menu/header/header_stats.h"
 #include "ui/menu/header/header_template.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/menu/menu_kit.h"
+#include "presentation/headless/call_log.h"
 #include "ui/testing/menu/menu_scene.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -268,6 +271,23 @@ TEST_P(Header, DraggingANoticeUpDismissesItOnRelease) {
     EXPECT_LT(follow, 0.3);
 }
 
+TEST_P(Header, ANoticeDraggedUpWithAFingerStaysWhileTheFingerIsDownAndGoesOnLift) {
+    if (screen.backend() != Backend::Headless) GTEST_SKIP() << "the scripted finger is headless";
+    header().LoadNotification("touch me");
+    RunUntil([&] { return header().scrollContentRect->transform().ChildCount() > 0; }, 1.0);
+    ASSERT_EQ(header().scrollContentRect->transform().ChildCount(), 1u);
+    const glm::vec2 from = screen.PointIn(std::string(kHeader) + "/Notices");
+    screen.script().TouchDown(0, from);
+    screen.Step(1, kFrame);
+    screen.script().TouchMoveTo(0, from + glm::vec2(0, 40), 4);
+    screen.Step(12, kFrame);
+    EXPECT_GT(header().scrollContentRect->anchoredPosition().y, HeaderStats::dismissDragHeight) << "dragged up";
+    EXPECT_EQ(header().scrollContentRect->transform().ChildCount(), 1u) << "held by the finger";
+    screen.script().TouchUp(0);
+    screen.Step(2, kFrame);
+    EXPECT_EQ(header().scrollContentRect->transform().ChildCount(), 0u) << "moved back under the header to slide out";
+}
+
 TEST_P(Header, TheKeypadEnterKeyShowsATestNotice) {
     if (screen.backend() != Backend::Headless) GTEST_SKIP() << "the scripted key is headless";
     screen.script().KeyPress(Platform::KeyCode::KeypadEnter);
@@ -324,6 +344,91 @@ TEST_P(Header, AGoldRewardFliesCoinsToTheCounter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Header, BothBackends, BackendName);
+
+// The header under the client's own menu: it listens to the menu's reward and redraw events while
+// shown, so that what waits for a fly-in's end (the scroll lock of a reward reply) waits for it.
+class HeaderInMenu : public MenuSceneTest {
+protected:
+    HeaderInMenu()
+        : MenuSceneTest([](ClientKit& kit) {
+              PutMainMenu(kit);
+              kit.menuScreens.headerStats = HeaderScreen();
+          }) {
+        screen.Step(2, kFrame);   // the header finds the menu in its next frame
+    }
+    HeaderStats& header() { return *screen.Find(kHeader).Find<HeaderStats>(); }
+    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
+    SDD::PlayerProgress& progress() { return *GameMaster::instance(screen.engine())->pmc->player->PlayerProgress; }
+    bool Locked() { return std::find(Menu().scrollLocks.begin(), Menu().scrollLocks.end(), -100) != Menu().scrollLocks.end(); }
+    // A reply's reward: the lock -100 while its gold flies in, released by the fly-in's callback.
+    void RewardUnderLock(int32_t gold) {
+        Menu().SetScrollLock(true, -100);
+        const glm::vec3 at(0.0f);
+        MainMenu* m = &Menu();
+        Menu().AddHeaderStats(gold, 0, 0, 0, 0, at, at, at, at, at, [m] { m->SetScrollLock(false, -100); });
+    }
+    double RunUntil(const std::function<bool()>& done, double limit) {
+        const double start = screen.engine().time().Now();
+        while (!done() && screen.engine().time().Now() - start < limit) screen.Step(1, kFrame);
+        return screen.engine().time().Now() - start;
+    }
+};
+
+TEST_P(HeaderInMenu, AFlyInHoldsTheRewardsScrollLockUntilItsCountUpEnds) {
+    progress().Gold = 1100;
+    RewardUnderLock(100);
+    EXPECT_TRUE(Locked()) << "the header flies it in: the lock holds";
+    EXPECT_EQ(header().goldDiffs.size(), 1u);
+    const double took = RunUntil([&] { return !Locked(); }, 10.0);
+    EXPECT_GE(took, 0.3 + 1.4 + 1.5 - kFrame);
+    EXPECT_LE(took, 0.3 + 1.4 + 1.5 + 17 * kFrame);
+    EXPECT_EQ(screen.ReadText(std::string(kHeader) + "/Bar/Gold/Punch/Text"), "1,100");
+}
+
+TEST_P(HeaderInMenu, HidingTheHeaderMidFlyInReleasesTheLockAndAHiddenHeaderLetsItGoAtOnce) {
+    progress().Gold = 1100;
+    RewardUnderLock(100);
+    screen.Step(50, kFrame);
+    ASSERT_TRUE(Locked());
+    header().object().SetActive(false);
+    EXPECT_FALSE(Locked()) << "hidden, the fly-in is over";
+    RewardUnderLock(100);
+    EXPECT_FALSE(Locked()) << "nobody listens: at once";
+    header().object().SetActive(true);
+    screen.Step(2, kFrame);
+    RewardUnderLock(100);
+    EXPECT_TRUE(Locked()) << "shown again, it listens again";
+    RunUntil([&] { return !Locked(); }, 10.0);
+    EXPECT_FALSE(Locked());
+}
+
+TEST_P(HeaderInMenu, TheMenusRedrawReachesTheCounters) {
+    progress().Gems = 77;
+    Menu().RefreshHeaderStats();
+    EXPECT_EQ(screen.ReadText(std::string(kHeader) + "/Bar/Gems/Punch/Text"), "77");
+}
+
+TEST_P(HeaderInMenu, ExperienceThatCrossesALevelOpensTheLevelUpScreenUnlessACardLevelUpWaits) {
+    progress().Level = 2;
+    progress().Experience = 10;
+    auto& rules = *GameMaster::instance(screen.engine())->MetaRuleset;
+    rules.ProgressionRules = std::vector<int32_t>{100, 100, 100, 100};
+    for (const bool cardWaits : {true, false}) {
+        CallLog::Of(screen.engine()).Clear();
+        Menu().levelUpPending = true;
+        Menu().cardLevelUpPending = cardWaits;
+        const glm::vec3 at(0.0f);
+        Menu().AddHeaderStats(0, 0, 40, 0, 0, at, at, at, at, at, {});
+        RunUntil([&] { return header().xpDiffs.empty(); }, 5.0);
+        screen.Step(2, kFrame);
+        EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("LevelUpUI.Initialize").size(), cardWaits ? 0u : 1u) << cardWaits;
+    }
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("LevelUpUI.Initialize"),
+              std::vector<std::string>{"LevelUpUI.Initialize(2)"});
+    EXPECT_FALSE(Menu().levelUpPending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, HeaderInMenu, BothBackends, BackendName);
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
