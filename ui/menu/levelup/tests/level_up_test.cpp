@@ -125,7 +125,9 @@ TEST_P(LevelUp, TheShowEndsAfterTheStatsWithoutAKingdomAndAfterItsBannerWithOne)
         RunTo(t0, end + 0.05);
         EXPECT_TRUE(levelUp().sequenceComplete);
         EXPECT_EQ(levelUp().awardedKingdom, kingdom ? SDD::KingdomId::Ukraine : SDD::KingdomId::None);
-        if (kingdom) EXPECT_EQ(Text("Kingdom/Name"), "Ukraine_Name");
+        if (kingdom) {
+            EXPECT_EQ(Text("Kingdom/Name"), "Ukraine_Name");
+        }
         // The four count-ups start at 1.9, 2.8, 3.3 and 4.2 s of the stats.
         std::vector<float> counts;
         for (const auto& step : levelUp().timeline)
@@ -185,7 +187,9 @@ TEST_P(LevelUp, TheRowsAppearOneAfterAnother) {
             // The shown row is drawn in its colour over its box; the next one not yet (the box's colour).
             const Rgb shown = screen.PixelIn(std::string(kScreen) + "/Panel/" + rows[i], {0.1f, 0.5f});
             EXPECT_GT(shown.b, 80) << rows[i];
-            if (i < 3) EXPECT_LT(screen.PixelIn(std::string(kScreen) + "/Panel/" + rows[i + 1], {0.1f, 0.5f}).b, 75) << rows[i + 1];
+            if (i < 3) {
+                EXPECT_LT(screen.PixelIn(std::string(kScreen) + "/Panel/" + rows[i + 1], {0.1f, 0.5f}).b, 75) << rows[i + 1];
+            }
         }
     }
     RunTo(t0, 7.4);
