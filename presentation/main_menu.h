@@ -100,6 +100,10 @@ public:
     virtual void ResetUI() = 0;
     // The battle button: the battle flow, or the chest-slots-full warning first.
     virtual void TryStartBattle() = 0;
+    // The news button: the news popup (NewsUI::Show without tab animation).
+    virtual void ShowNewsUI() {}
+    // The news badges from the news popup's unseen flags.
+    virtual void SetNewsNotification() {}
     // The battle flow: rune selection once runes are unlocked, the transition, the battle.
     virtual void StartBattle() = 0;
 
@@ -205,6 +209,8 @@ public:
     virtual void AddXPDiff(int32_t diff) = 0;
     // The header's gold counter shows the amount (before a fly-in counts it up).
     virtual void SetGoldUI(int32_t gold) = 0;
+    // A notice slides in under the header with the text.
+    virtual void LoadNotification(const std::string& /*notification*/) {}
 };
 
 class LeaderboardUI : public Platform::Component {
@@ -277,6 +283,15 @@ public:
     // A customer service message (its localized-message JSON).
     virtual void DisplayCustomerServiceMessage(std::string_view message, bool newInboxItem) = 0;
     virtual void Show(PlayerModelCoordinator* pmc, bool forceTabAnimation) = 0;
+    // Online: the inbox, then the stored news document, again (rows only while shown).
+    virtual void RefreshUI() = 0;
+    // Only while shown: hides, scrolls both lists up and redraws the battle page's badges.
+    virtual void Hide() = 0;
+
+    // An unseen inbox message, a claimable one listed, an unseen news item: the badges' sources.
+    bool hasMessages = false;
+    bool hasCollectMessages = false;
+    bool hasNews = false;
 };
 
 class OptionsUI : public Platform::Component {
@@ -317,6 +332,9 @@ public:
     // A set of lock ids; the menu scrolls only while it is empty (the popups' handlers lock it).
     virtual void SetScrollLock(bool isLocked, int32_t handlerID) = 0;
     virtual void ShowFloatingText(std::string_view text, Color color) = 0;
+
+    // The news popup has handled a news document (or given up on one); the splash may end.
+    bool newsFetched = false;
 
     Platform::Ref<InfoPanelUI> infoPanel;
     Platform::Ref<UnlockChestPopup> unlockChestPopup;

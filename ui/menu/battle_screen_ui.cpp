@@ -173,6 +173,15 @@ void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {
     if (playerAvatar) playerAvatar->sprite = sp.name;
 }
 
+void BattlePage::ShowNewsUI() {
+    if (NewsUI* news = NewsUI::instance(engine())) news->Show(pmc, false);
+}
+
+void BattlePage::SetNewsNotification() {
+    NewsUI* news = NewsUI::instance(engine());
+    if (newsBadge) newsBadge->SetActive(news && (news->hasMessages || news->hasNews));
+}
+
 void BattlePage::OpenLeaderboard() {
     if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Show();
 }

@@ -44,6 +44,7 @@ public:
     Platform::Ref<Platform::Text> kingdomName, tierLabel;
     Platform::Ref<Platform::RectTransform> kingdomFrame;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
+    Platform::Ref<Platform::GameObject> newsBadge;   // on the news button: unseen news or messages
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;
 
@@ -80,6 +81,9 @@ public:
     float GetGoldIncreaseDuration(int32_t prevGoldAmount) override;
     void DoGoldIncrease(int32_t prevGoldAmount) override;
     void EndVictoryRewardSequence() override;
+
+    void ShowNewsUI() override;
+    void SetNewsNotification() override;
 
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();

@@ -143,7 +143,7 @@ public:
 
     // ----- flags kept for other screens -----
     bool cardLevelUpPending = false, cardLevelingUp = false;
-    bool newsFetched = false, finishedFirstLoadSequence = false, launchOfferCanShow = false;
+    bool finishedFirstLoadSequence = false, launchOfferCanShow = false;
     bool specialShopOfferShow = false;
     double lastFloatingTextTime = 0;
     Platform::Sequence goldAmountTextSequence;
