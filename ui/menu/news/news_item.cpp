@@ -133,9 +133,16 @@ Platform::Routine NewsItem::FillImage(News::Picture picture) {
     WebAPIRequest::ClearOldImageRecords(eng, CacheFolder);
     std::optional<Platform::Texture2D> texture = WebAPIRequest::LoadImageFromCache(eng, picture.cacheName, CacheFolder);
     if (!texture) {
-        if (Platform::IHttpClient* http = WebAPIRequest::Services(eng).http) {
-            const std::shared_ptr<Platform::WebDownload> download = Platform::WebDownload::Get(*http, picture.url);
+        Platform::IHttpClient* http = WebAPIRequest::Services(eng).http;
+        // A download the row started before it was last switched off goes on being waited for.
+        if (http && (!download_ || downloadUrl_ != picture.url)) {
+            download_ = Platform::WebDownload::Get(*http, picture.url);
+            downloadUrl_ = picture.url;
+        }
+        if (download_) {
+            const std::shared_ptr<Platform::WebDownload> download = download_;
             co_await Platform::WaitFor(download);
+            download_.reset();
             if (!download->IsNetworkError() && !download->IsHttpError()) {
                 Platform::Texture2D probe(1, 1);
                 if (probe.LoadImage(download->Data())) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/routine.h"
@@ -22,6 +23,10 @@
 #include "rules/json/date_time.h"
 #include "ui/menu/news/news_document.h"
 #include "ui/toolkit/chest_ui.h"
+
+namespace Quarrystone::Platform {
+class WebDownload;
+}
 
 namespace Quarrystone::Drovn::Game {
 
@@ -87,6 +92,8 @@ private:
     void StartLoading();
     void ShowReward(const Platform::Ref<Platform::Text>& text, int32_t amount);
     Platform::RoutineId loading_;
+    std::shared_ptr<Platform::WebDownload> download_;
+    std::string downloadUrl_;
 };
 
 }  // namespace Quarrystone::Drovn::Game
