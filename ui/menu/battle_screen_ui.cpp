@@ -166,6 +166,7 @@ void BattlePage::RefreshUI() {
         RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
     }
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
+    if (NewsUI* news = NewsUI::instance(app)) news->RefreshUI();
 }
 
 void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {

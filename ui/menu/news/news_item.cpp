@@ -143,14 +143,9 @@ Platform::Routine NewsItem::FillImage(News::Picture picture) {
             const std::shared_ptr<Platform::WebDownload> download = download_;
             co_await Platform::WaitFor(download);
             download_.reset();
-            if (!download->IsNetworkError() && !download->IsHttpError()) {
-                Platform::Texture2D probe(1, 1);
-                if (probe.LoadImage(download->Data())) {
-                    WebAPIRequest::SaveImageToCache(eng, picture.cacheName, download->Data(), CacheFolder);
-                    texture = WebAPIRequest::LoadImageFromCache(eng, picture.cacheName, CacheFolder);
-                    // A name the cache refuses still shows this once.
-                    if (!texture) texture = std::move(probe);
-                }
+            if (!download->IsNetworkError() && !download->IsHttpError() && !download->Data().empty()) {
+                WebAPIRequest::SaveImageToCache(eng, picture.cacheName, download->Data(), CacheFolder);
+                texture = WebAPIRequest::LoadImageFromCache(eng, picture.cacheName, CacheFolder);
             }
         }
     }

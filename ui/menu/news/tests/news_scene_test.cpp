@@ -16,7 +16,9 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "app/social_manager.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/services/recording.h"
 #include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
 #include "server/tests/support/fake_game_server.h"
@@ -284,6 +286,80 @@ TEST_P(NewsPopup, TheInboxListsNewestFirstAndCountsOnlyWhatIsNew) {
     entries.push_back(Entry(SDD::InboxEntryType::DailyLoginBonus, "d2", DateTime::FromParts(2026, 1, 6)));
     news().RefreshUI();
     EXPECT_FALSE(news().hasMessages);
+}
+
+TEST_P(NewsPopup, TheSocialPageRowIsOfferedUntilPressedAndLightsTheBadgeOnce) {
+    Platform::RecordingSocialSdk sdk;
+    sdk.initialized = true;
+    SocialServices::Of(screen.engine()).social = &sdk;
+    Platform::Preferences& prefs = *GameMaster::Services(screen.engine()).prefs;
+    ASSERT_TRUE(RunUntil([&] { return news().theNewsJson.has_value(); }));
+    EXPECT_EQ(prefs.GetInt("hasViewedFB"), 1);
+    OpenFromTheBattlePage();
+    ASSERT_EQ(Rows("NewsScroll", "NewsItem").size(), 3u);
+    NewsItem& prompt = *Rows("NewsScroll", "NewsItem").back()->Find<NewsItem>();
+    EXPECT_EQ(prompt.HeadLine->text(), "LikeOnFBTitle");
+    EXPECT_EQ(prompt.Date->text(), "");
+    // Viewed once: a document handled again does not light the badge for the prompt.
+    news().hasNews = false;
+    news().GotTheNews(*news().theNewsJson);
+    EXPECT_FALSE(news().hasNews);
+    if (screen.headless()) {
+        // Pressed (headless only: the window would open a browser): the page opens, the row goes.
+        Platform::GameObject& row = *Rows("NewsScroll", "NewsItem").back();
+        row.Find<NewsItem>()->DoButton();
+        screen.Step();
+        EXPECT_EQ(prefs.GetInt("hasVisitedFB"), 1);
+        EXPECT_EQ(screen.headless()->OpenedUrls(), std::vector<std::string>{News::Addresses{}.socialPage});
+        EXPECT_EQ(Rows("NewsScroll", "NewsItem").size(), 2u);
+    }
+    SocialServices::Of(screen.engine()).social = nullptr;
+}
+
+TEST_P(NewsPopup, RowButtonsByKind) {
+    auto& entries = *player().Inbox->entries;
+    SDD::PlayerInboxEntry invite = Entry(SDD::InboxEntryType::ClanInvite, "inv-1", DateTime::FromParts(2026, 1, 4));
+    invite.ClanID = "clan-9";
+    invite.ClanName = "Owls";
+    entries.push_back(invite);
+    SDD::PlayerInboxEntry prestige = Entry(SDD::InboxEntryType::PrestigeAward, "p-1", DateTime::FromParts(2026, 1, 3));
+    entries.push_back(prestige);   // no chest, no tier
+    SDD::PlayerInboxEntry gift = Entry(SDD::InboxEntryType::CustomerServiceMessage, "cs-1", DateTime::FromParts(2026, 1, 2));
+    gift.GoldAward = 5;
+    gift.ChestAwards = std::vector<int32_t>{1};
+    entries.push_back(gift);
+    server.Standing("clans/getclaninfo/clan-9/", Answer::Json({{"clan", {{"id", "clan-9"}}}}));
+    server.Standing("player//removeinboxmessage/p-1", Answer::Json({{"Succeeded", true}}));
+    server.Standing("player//removeinboxmessage/cs-1", Answer::Json({{"Succeeded", true}}));
+
+    OpenFromTheBattlePage();
+    const auto rows = Rows("InboxScroll", "NewsItem");
+    ASSERT_EQ(rows.size(), 3u);
+    NewsItem& inviteRow = *rows[0]->Find<NewsItem>();
+    NewsItem& prestigeRow = *rows[1]->Find<NewsItem>();
+    NewsItem& giftRow = *rows[2]->Find<NewsItem>();
+    EXPECT_TRUE(inviteRow.ClanInfoButtonDisabler->ActiveSelf());
+    EXPECT_TRUE(inviteRow.Button2Disabler->ActiveSelf());
+    EXPECT_FALSE(giftRow.ClanInfoButtonDisabler->ActiveSelf());
+    EXPECT_TRUE(giftRow.chestGroup->ActiveSelf());
+    EXPECT_FALSE(prestigeRow.chestGroup->ActiveSelf());
+
+    // The prestige award without a chest: Accept only removes it (no chest popup).
+    prestigeRow.DoButton();
+    ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/player//removeinboxmessage/p-1") > 0; }));
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("ChestPopupUI.Initialize").size(), 0u);
+    ASSERT_TRUE(RunUntil([&] { return news().disabler->IsDisplayed() && Rows("InboxScroll", "NewsItem").size() == 3; }));
+
+    // A gift with a chest closes the popup as it is claimed.
+    Rows("InboxScroll", "NewsItem")[2]->Find<NewsItem>()->DoButton();
+    EXPECT_FALSE(news().disabler->IsDisplayed());
+    ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/player//removeinboxmessage/cs-1") > 0; }));
+
+    // The clan button asks for the clan and moves the menu to the clan page.
+    ASSERT_TRUE(RunUntil([&] { return news().disabler->IsDisplayed(); }));
+    Platform::GameObject& clanButton = *Rows("InboxScroll", "NewsItem")[0]->Find<NewsItem>()->ClanInfoButtonDisabler;
+    screen.ClickAt(screen.ScreenRect(clanButton).center());
+    ASSERT_TRUE(RunUntil([&] { return CallLog::Of(screen.engine()).Contains("ClanUI.ShowClanInfo(\"clan-9\")"); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NewsPopup, BothBackends, BackendName);
