@@ -151,6 +151,7 @@ void NewsScreen::RefreshBadges() {
 }
 
 void NewsScreen::OnFrame() {
+    if (fetchPending_ && fetch_.expired()) NewsFetchEnded();
     GameMaster* master = GameMaster::instance(engine());
     if (!master || master->IsInABattle()) return;
     if (static_cast<float>(engine().time().UnscaledNow()) - lastCheckedNews > FetchSeconds) FetchTheNews();
@@ -165,10 +166,22 @@ void NewsScreen::FetchTheNews() {
     lastCheckedNews = static_cast<float>(engine().time().UnscaledNow());
     Platform::Ref<NewsScreen> self(*this);
     auto request = std::make_shared<GetNewsWebRequest>(engine());
-    // A failed fetch ends the splash's wait as a document would; the flags keep their values.
+    fetch_ = request;
+    fetchPending_ = true;
     request->Send([self](std::string_view json) {
-        if (NewsScreen* live = self.get()) live->GotTheNews(json);
+        if (NewsScreen* live = self.get()) {
+            live->fetchPending_ = false;
+            live->GotTheNews(json);
+        }
     });
+}
+
+void NewsScreen::NewsFetchEnded() {
+    // The request ended without a document (a failure, an empty body): the flags keep their values
+    // and the next try comes in five minutes, but the splash need not wait for one.
+    fetchPending_ = false;
+    GameMaster* master = GameMaster::instance(engine());
+    if (MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr) menu->newsFetched = true;
 }
 
 void NewsScreen::GotTheNews(std::string_view json) {

@@ -31,6 +31,7 @@
 namespace Quarrystone::Drovn::Game {
 
 class NewsItem;
+class GetNewsWebRequest;
 class RemoveInboxMessageRequest;
 
 class NewsScreen final : public NewsUI {
@@ -106,6 +107,7 @@ private:
     void SendRemoval(const std::string& messageid);
     void ShowAgain();
     void RefreshBadges();
+    void NewsFetchEnded();
 
     // The inbox rows by kind.
     void DisplayJoinClanRequest(const SharedDataDefinitions::PlayerInboxEntry& m, NewsItem& row);
@@ -119,6 +121,9 @@ private:
     // Removals under way by entry id (the request lives while it is queued or sent).
     std::map<std::string, std::weak_ptr<RemoveInboxMessageRequest>, std::less<>> removals_;
     std::set<std::string, std::less<>> shrinking_;   // rows shrinking before their removal is sent
+    // The news request under way (it lives while it is sent); pending until it has answered.
+    std::weak_ptr<GetNewsWebRequest> fetch_;
+    bool fetchPending_ = false;
 };
 
 // The daily login bonus row's text (lines end CR LF): today's rewards from the entry, tomorrow's

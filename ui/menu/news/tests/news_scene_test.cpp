@@ -191,6 +191,16 @@ TEST_P(NewsPopup, AFaultyDocumentChangesNothingButEndsTheWait) {
     EXPECT_FALSE(news().hasNews);
 }
 
+TEST_P(NewsPopup, AFailedFetchEndsTheWaitAndKeepsTheFlags) {
+    server.Standing(kNewsDocPath, Answer::Status(500));
+    menu().newsFetched = false;
+    news().hasNews = true;
+    ASSERT_TRUE(RunUntil([&] { return menu().newsFetched; }));
+    EXPECT_FALSE(news().theNewsJson.has_value());
+    EXPECT_TRUE(news().hasNews);
+    EXPECT_GE(RequestsTo(kNewsDocPath), 1u);
+}
+
 TEST_P(NewsPopup, TheInboxTabRecoloursThePopup) {
     player().Inbox->entries->push_back(Entry(SDD::InboxEntryType::ClanMessage, "m1", DateTime::FromParts(2026, 1, 3)));
     ASSERT_TRUE(RunUntil([&] { return news().theNewsJson.has_value(); }));
