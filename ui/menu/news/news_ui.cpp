@@ -451,24 +451,20 @@ void NewsScreen::DisplayJoinClanRequest(const SDD::PlayerInboxEntry& m, NewsItem
     Platform::Engine& eng = engine();
     const std::string name = m.PlayerName.value_or("");
     const std::string id = m.id.value_or("");
-    Platform::Ref<NewsItem> rowRef(row);
     Platform::Ref<NewsScreen> self(*this);
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "JoinRequestHeader", {name}),
                .news = LocalizedFormat(eng, "JoinRequest", {name}),
                .buttonText = Localized(eng, "Accept"),
                .buttonDo =
-                   [self, rowRef, id, profile = m.PlayerPublicProfileID.value_or("")] {
+                   [self, remove = RemovalAction(id, row), profile = m.PlayerPublicProfileID.value_or("")] {
                        NewsScreen* live = self.get();
-                       if (!live) return;
-                       if (live->pmc && live->pmc->player)
+                       if (live && live->pmc && live->pmc->player)
                            live->pmc->SendInviteMessage(live->pmc->player->DisplayName.value_or(""), profile);
-                       live->RemoveInboxMessage(id, rowRef.get());
+                       remove();
                    },
                .button2Text = Localized(eng, "Decline"),
-               .button2Do = [self, rowRef, id] {
-                   if (NewsScreen* live = self.get()) live->RemoveInboxMessage(id, rowRef.get());
-               },
+               .button2Do = RemovalAction(id, row),
                .senderId = m.PlayerPublicProfileID.value_or("")});
 }
 
@@ -476,7 +472,6 @@ void NewsScreen::DisplayClanInviteMessage(const SDD::PlayerInboxEntry& m, NewsIt
     Platform::Engine& eng = engine();
     const std::string clan = m.ClanName.value_or("");
     const std::string id = m.id.value_or("");
-    Platform::Ref<NewsItem> rowRef(row);
     Platform::Ref<NewsScreen> self(*this);
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "ClanInviteHeader", {clan}),
@@ -494,9 +489,7 @@ void NewsScreen::DisplayClanInviteMessage(const SDD::PlayerInboxEntry& m, NewsIt
                        }
                    },
                .button2Text = Localized(eng, "Decline"),
-               .button2Do = [self, rowRef, id] {
-                   if (NewsScreen* live = self.get()) live->RemoveInboxMessage(id, rowRef.get());
-               },
+               .button2Do = RemovalAction(id, row),
                .clanId = m.ClanID.value_or("")});
 }
 
@@ -519,7 +512,6 @@ void NewsScreen::DisplayCustomerServiceMessage(const SDD::PlayerInboxEntry& m, N
     const std::string language = Platform::Localization::Of(eng).Language();
     const std::string id = m.id.value_or("");
     const bool closes = (m.ChestAwards && !m.ChestAwards->empty()) || (m.CardAwards && !m.CardAwards->empty());
-    Platform::Ref<NewsItem> rowRef(row);
     Platform::Ref<NewsScreen> self(*this);
     const int32_t* chest = First(m.ChestAwards);
     row.Setup({.date = m.Created,
@@ -527,11 +519,9 @@ void NewsScreen::DisplayCustomerServiceMessage(const SDD::PlayerInboxEntry& m, N
                .news = ExtractLocalizedMessage::Extract(m.UserText.value_or(""), language),
                .buttonText = Localized(eng, "Accept"),
                .buttonDo =
-                   [self, rowRef, id, closes] {
-                       NewsScreen* live = self.get();
-                       if (!live) return;
-                       live->RemoveInboxMessage(id, rowRef.get());
-                       if (closes) live->Hide();
+                   [self, remove = RemovalAction(id, row), closes] {
+                       remove();
+                       if (NewsScreen* live = self.get(); live && closes) live->Hide();
                    },
                .xpReward = m.ExperienceAward,
                .goldReward = m.GoldAward,
@@ -544,22 +534,16 @@ void NewsScreen::DisplayCustomerServiceMessage(const SDD::PlayerInboxEntry& m, N
 void NewsScreen::DisplayKickNotification(const SDD::PlayerInboxEntry& m, NewsItem& row) {
     Platform::Engine& eng = engine();
     const std::string id = m.id.value_or("");
-    Platform::Ref<NewsItem> rowRef(row);
-    Platform::Ref<NewsScreen> self(*this);
     row.Setup({.date = m.Created,
                .headline = Localized(eng, "KickNotificationTitle"),
                .news = LocalizedFormat(eng, "KickNotification", {m.ClanName.value_or(""), m.PlayerName.value_or("")}),
                .buttonText = Localized(eng, "Close"),
-               .buttonDo = [self, rowRef, id] {
-                   if (NewsScreen* live = self.get()) live->RemoveInboxMessage(id, rowRef.get());
-               }});
+               .buttonDo = RemovalAction(id, row)});
 }
 
 void NewsScreen::DisplayPrestigeAwardMessage(const SDD::PlayerInboxEntry& m, NewsItem& row) {
     Platform::Engine& eng = engine();
     const std::string id = m.id.value_or("");
-    Platform::Ref<NewsItem> rowRef(row);
-    Platform::Ref<NewsScreen> self(*this);
     const int32_t* chest = First(m.ChestAwards);
     const int32_t* tier = First(m.ChestAwardTiers);
     const int32_t t = tier ? *tier : 0;
@@ -569,21 +553,17 @@ void NewsScreen::DisplayPrestigeAwardMessage(const SDD::PlayerInboxEntry& m, New
                                                       {LocalizedFormat(eng, "PrestigeTier_{0}", {t})}),
                               .buttonText = Localized(eng, "Accept")};
     if (chest && tier) {
-        content.buttonDo = [self, rowRef, id, chestId = *chest, t] {
-            NewsScreen* live = self.get();
-            if (!live) return;
-            GameMaster* master = GameMaster::instance(live->engine());
+        content.buttonDo = [&eng, remove = RemovalAction(id, row), chestId = *chest, t] {
+            GameMaster* master = GameMaster::instance(eng);
             MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
             if (menu && menu->chestPopupUI) menu->chestPopupUI->Initialize(chestId, t);
-            live->RemoveInboxMessage(id, rowRef.get());
+            remove();
         };
         content.chestId = *chest;
         content.prestigeTier = t;
     } else {
         // No chest to open: Accept only clears the entry.
-        content.buttonDo = [self, rowRef, id] {
-            if (NewsScreen* live = self.get()) live->RemoveInboxMessage(id, rowRef.get());
-        };
+        content.buttonDo = RemovalAction(id, row);
     }
     row.Setup(std::move(content));
 }
@@ -592,17 +572,13 @@ void NewsScreen::DisplayDailyLoginBonusMessage(const SDD::PlayerInboxEntry& m, N
     Platform::Engine& eng = engine();
     GameMaster* master = GameMaster::instance(eng);
     const std::string id = m.id.value_or("");
-    Platform::Ref<NewsItem> rowRef(row);
-    Platform::Ref<NewsScreen> self(*this);
     const int32_t* chest = First(m.ChestAwards);
     row.Setup({.date = m.Created,
                .headline = LocalizedFormat(eng, "LoginRewardHeading", {int64_t{m.DayAward} + 1}),
                .news = DailyLoginBonusText(m, master && master->MetaRuleset ? &*master->MetaRuleset : nullptr,
                                            [&eng](std::string_view key) { return Localized(eng, key); }),
                .buttonText = Localized(eng, "Accept"),
-               .buttonDo = [self, rowRef, id] {
-                   if (NewsScreen* live = self.get()) live->RemoveInboxMessage(id, rowRef.get());
-               },
+               .buttonDo = RemovalAction(id, row),
                .goldReward = m.GoldAward,
                .gemReward = m.GemAward,
                .dustReward = m.DustAward,
@@ -612,6 +588,12 @@ void NewsScreen::DisplayDailyLoginBonusMessage(const SDD::PlayerInboxEntry& m, N
 
 // ---------------------------------------------------------------------------------------------
 // Removal
+
+std::function<void()> NewsScreen::RemovalAction(const std::string& messageid, NewsItem& row) {
+    return [self = Platform::Ref<NewsScreen>(*this), rowRef = Platform::Ref<NewsItem>(row), messageid] {
+        if (NewsScreen* live = self.get()) live->RemoveInboxMessage(messageid, rowRef.get());
+    };
+}
 
 void NewsScreen::RemoveInboxMessage(const std::string& messageid, NewsItem* newsItem) {
     if (shrinking_.contains(messageid)) return;

@@ -105,6 +105,8 @@ private:
     void ClearRows(Platform::RectTransform& container, bool keepEmptyLabel);
     void SocialPrompt(bool displayed);
     void SendRemoval(const std::string& messageid);
+    // A row button's action: RemoveInboxMessage of the entry with its row, while both live.
+    std::function<void()> RemovalAction(const std::string& messageid, NewsItem& row);
     void ShowAgain();
     void RefreshBadges();
     void NewsFetchEnded();
