@@ -23,7 +23,7 @@ struct BattlePageLayout {
     float battleFontSize = 72;
     float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
     glm::vec2 warningSize{800, 520};
-    glm::vec2 newsButtonAt{-380, -60}, newsButtonSize{180, 80}, newsBadgeAt{80, 30};
+    glm::vec2 newsButtonAt{400, 20}, newsButtonSize{180, 80}, newsBadgeAt{80, 30};
     float newsBadgeSize = 30;
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},

@@ -95,6 +95,8 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
         if (!menu || !menu->battleScreen || !news) return;
         switch (step) {
             case Step::Menu: {
+                // The splash also waits for the social sign-in, which nothing in this run answers.
+                menu->socialAuthDone = true;
                 if (!news->theNewsJson || ++settle < 10) return;
                 Platform::GameObject* button = FindIn(menu->battleScreen->object(), "NewsButton");
                 if (!button) return;

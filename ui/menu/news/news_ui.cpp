@@ -153,6 +153,9 @@ void NewsScreen::RefreshBadges() {
 void NewsScreen::OnFrame() {
     if (fetchPending_ && fetch_.expired()) NewsFetchEnded();
     GameMaster* master = GameMaster::instance(engine());
+    // The menu clears its flag while it is being built: news handled before that still counts.
+    if (newsHandled_ && master && master->pmc && master->pmc->mainMenu && !master->pmc->mainMenu->newsFetched)
+        master->pmc->mainMenu->newsFetched = true;
     if (!master || master->IsInABattle()) return;
     if (static_cast<float>(engine().time().UnscaledNow()) - lastCheckedNews > FetchSeconds) FetchTheNews();
 }
@@ -180,6 +183,7 @@ void NewsScreen::NewsFetchEnded() {
     // The request ended without a document (a failure, an empty body): the flags keep their values
     // and the next try comes in five minutes, but the splash need not wait for one.
     fetchPending_ = false;
+    newsHandled_ = true;
     GameMaster* master = GameMaster::instance(engine());
     if (MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr) menu->newsFetched = true;
 }
@@ -201,6 +205,7 @@ void NewsScreen::GotTheNews(std::string_view json) {
     if (!reading) {
         // Not a news document: nothing changes, but the splash need not wait for one.
         eng.log().Warning("The news document is not valid and was ignored");
+        newsHandled_ = true;
         if (menu) menu->newsFetched = true;
         return;
     }
@@ -223,6 +228,7 @@ void NewsScreen::GotTheNews(std::string_view json) {
         row->Setup(std::move(content));
     }
     SocialPrompt(displayed);
+    newsHandled_ = true;
     if (menu) menu->newsFetched = true;
     RefreshBadges();
 }

@@ -126,6 +126,7 @@ private:
     // The news request under way (it lives while it is sent); pending until it has answered.
     std::weak_ptr<GetNewsWebRequest> fetch_;
     bool fetchPending_ = false;
+    bool newsHandled_ = false;   // a document (or a fetch's end) has been handled: the splash need not wait
 };
 
 // The daily login bonus row's text (lines end CR LF): today's rewards from the entry, tomorrow's

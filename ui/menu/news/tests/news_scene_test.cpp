@@ -191,6 +191,14 @@ TEST_P(NewsPopup, AFaultyDocumentChangesNothingButEndsTheWait) {
     EXPECT_FALSE(news().hasNews);
 }
 
+TEST_P(NewsPopup, NewsHandledBeforeTheMenuClearsItsFlagStillEndsTheWait) {
+    ASSERT_TRUE(RunUntil([&] { return news().theNewsJson.has_value(); }));
+    // The menu's construction clears the flag after the document came.
+    menu().newsFetched = false;
+    screen.Step();
+    EXPECT_TRUE(menu().newsFetched);
+}
+
 TEST_P(NewsPopup, AFailedFetchEndsTheWaitAndKeepsTheFlags) {
     server.Standing(kNewsDocPath, Answer::Status(500));
     menu().newsFetched = false;
