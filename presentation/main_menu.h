@@ -107,6 +107,10 @@ public:
     virtual void ResetUI() = 0;
     // The battle button: the battle flow, or the chest-slots-full warning first.
     virtual void TryStartBattle() = 0;
+    // The news button: the news popup (NewsUI::Show without tab animation).
+    virtual void ShowNewsUI() {}
+    // The news badges from the news popup's unseen flags.
+    virtual void SetNewsNotification() {}
     // The battle flow: rune selection once runes are unlocked, the transition, the battle.
     virtual void StartBattle() = 0;
 
@@ -243,6 +247,9 @@ public:
 
     // The fly-in's times (seconds): the icons spread, then move; one icon starts per interval.
     float spreadDuration = 0.4f, moveDuration = 1.0f, spawnDelayInterval = 0.1f;
+
+    // A notice slides in under the header with the text.
+    virtual void LoadNotification(const std::string& /*notification*/) {}
 };
 
 class LeaderboardUI : public Platform::Component {
@@ -315,6 +322,15 @@ public:
     // A customer service message (its localized-message JSON).
     virtual void DisplayCustomerServiceMessage(std::string_view message, bool newInboxItem) = 0;
     virtual void Show(PlayerModelCoordinator* pmc, bool forceTabAnimation) = 0;
+    // Online: the inbox, then the stored news document, again (rows only while shown).
+    virtual void RefreshUI() = 0;
+    // Only while shown: hides, scrolls both lists up and redraws the battle page's badges.
+    virtual void Hide() = 0;
+
+    // An unseen inbox message, a claimable one listed, an unseen news item: the badges' sources.
+    bool hasMessages = false;
+    bool hasCollectMessages = false;
+    bool hasNews = false;
 };
 
 class OptionsUI : public Platform::Component {
@@ -400,6 +416,9 @@ public:
     Platform::Event<int32_t, int32_t, int32_t, int32_t, int32_t, glm::vec3, glm::vec3, glm::vec3, glm::vec3, glm::vec3,
                     std::function<void()>>
         OnHeaderStatsAdded;
+
+    // The news popup has handled a news document (or given up on one); the splash may end.
+    bool newsFetched = false;
 
     Platform::Ref<InfoPanelUI> infoPanel;
     Platform::Ref<UnlockChestPopup> unlockChestPopup;

@@ -83,6 +83,9 @@ public:
     }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
+    void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override {
+        Record(engine(), "ShowClanInfo", clanInfo.clan ? clanInfo.clan->id.value_or("") : std::string());
+    }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -65,6 +65,8 @@ public:
     void ResetUI() override { Record(engine(), "ResetUI"); }
     void TryStartBattle() override { Record(engine(), "TryStartBattle"); }
     void StartBattle() override { Record(engine(), "StartBattle"); }
+    void ShowNewsUI() override { Record(engine(), "ShowNewsUI"); }
+    void SetNewsNotification() override { Record(engine(), "SetNewsNotification"); }
     void RefreshRunePoints(int32_t currentRunePoints, bool playPunchEffect) override {
         Record(engine(), "RefreshRunePoints", currentRunePoints, playPunchEffect);
     }
@@ -177,6 +179,7 @@ public:
     void AddGemDiff(int32_t diff) override { Record(engine(), "AddGemDiff", diff); }
     void AddXPDiff(int32_t diff) override { Record(engine(), "AddXPDiff", diff); }
     void SetGoldUI(int32_t gold) override { Record(engine(), "SetGoldUI", gold); }
+    void LoadNotification(const std::string& notification) override { Record(engine(), "LoadNotification", notification); }
 
 protected:
     void OnCreate() override { RegisterInstance<HeaderStatAnimationUI>(*this); }
@@ -243,6 +246,8 @@ public:
     void Show(PlayerModelCoordinator* pmc, bool forceTabAnimation) override {
         Record(engine(), "Show", ObjectText(pmc, "PlayerModelCoordinator"), forceTabAnimation);
     }
+    void RefreshUI() override { Record(engine(), "RefreshUI"); }
+    void Hide() override { Record(engine(), "Hide"); }
 
 protected:
     void OnCreate() override { RegisterInstance<NewsUI>(*this); }

@@ -50,6 +50,7 @@
 #include "ui/menu/header/header_template.h"
 #include "ui/menu/challenges/challenges_template.h"
 #include "ui/menu/levelup/level_up_template.h"
+#include "ui/menu/news/news_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -101,6 +102,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.challenges = Game::ChallengesScreenTemplate();
     kit.menuScreens.levelUp = Game::LevelUpScreenTemplate();
     kit.menuScreens.unlockChestPopup = Game::UnlockChestPlaceholderScreen();
+    kit.menuScreens.news = Game::NewsScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

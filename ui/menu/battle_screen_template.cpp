@@ -28,6 +28,21 @@ Node ChestArt(const char* name, glm::vec2 at, glm::vec2 size) {
         Node("Art").Template(PlaceholderChestTemplate("Chest", size)).Anchor(Anchor::Center).Size(size)));
 }
 
+// The news popup's button, its badge lit by unseen news or messages.
+Node NewsButton(const BattlePageLayout& l) {
+    return std::move(Node("NewsButton")
+                         .Anchor(Anchor::Center)
+                         .At(l.newsButtonAt)
+                         .Size(l.newsButtonSize)
+                         .Image(l.news)
+                         .Button()
+                         .OnClick(&BattlePage::ShowNewsUI)
+                         .Children(Label("Label", {0, 0}, l.newsButtonSize, l.smallFontSize, l.text, "News"),
+                                   std::move(Box("Badge", l.newsBadgeAt, {l.newsBadgeSize, l.newsBadgeSize}, l.badge)
+                                                 .Active(false)
+                                                 .Bind(&BattlePage::newsBadge))));
+}
+
 Node PlayerInfo(const BattlePageLayout& l) {
     const float inset = l.playerInfoInset;
     return std::move(
@@ -68,7 +83,8 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                         .Children(ChestArt("Chest", {0, 0}, {l.freeChestSize - 20, l.freeChestSize - 20})),
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
-                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints))));
+                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
+                                    NewsButton(l))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {

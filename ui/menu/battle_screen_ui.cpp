@@ -195,11 +195,21 @@ void BattlePage::RefreshUI() {
         RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
     }
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
+    if (NewsUI* news = NewsUI::instance(app)) news->RefreshUI();
 }
 
 void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {
     avatar(engine()).mySprite = sp;
     if (playerAvatar) playerAvatar->sprite = sp.name;
+}
+
+void BattlePage::ShowNewsUI() {
+    if (NewsUI* news = NewsUI::instance(engine())) news->Show(pmc, false);
+}
+
+void BattlePage::SetNewsNotification() {
+    NewsUI* news = NewsUI::instance(engine());
+    if (newsBadge) newsBadge->SetActive(news && (news->hasMessages || news->hasNews));
 }
 
 void BattlePage::OpenLeaderboard() {

@@ -55,6 +55,7 @@ public:
     Platform::Prefab kingdomBonusTemplate;
     Platform::Ref<KingdomBenefitDisplay> kingdomBonusUI;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
+    Platform::Ref<Platform::GameObject> newsBadge;   // on the news button: unseen news or messages
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;
 
@@ -113,6 +114,9 @@ public:
     float GetGoldIncreaseDuration(int32_t prevGoldAmount) override;
     void DoGoldIncrease(int32_t prevGoldAmount) override;
     void EndVictoryRewardSequence() override;
+
+    void ShowNewsUI() override;
+    void SetNewsNotification() override;
 
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();

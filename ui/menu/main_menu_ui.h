@@ -152,7 +152,7 @@ public:
     bool shopScrollPending = false;
 
     // ----- flags kept for other screens -----
-    bool newsFetched = false, finishedFirstLoadSequence = false, launchOfferCanShow = false;
+    bool finishedFirstLoadSequence = false, launchOfferCanShow = false;
     bool specialShopOfferShow = false;
     double lastFloatingTextTime = 0;
     Platform::Sequence goldAmountTextSequence;

@@ -49,7 +49,7 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config_(std::move(config)) {
     const auto empty = [](Platform::Scene&) {};
     if (backend_ == Backend::Headless) {
-        headless_ = std::make_unique<Platform::HeadlessEngine>(Platform::HeadlessConfig{.seed = config_.seed});
+        headless_ = std::make_unique<Platform::HeadlessEngine>(Platform::HeadlessConfig{.seed = config_.seed, .dataPath = config_.dataPath});
         if (config_.scenes) config_.scenes(engine());
         else headless_->scenes().Register(0, config_.bootScene, empty);
         headless_->Boot(0);
@@ -66,6 +66,7 @@ Screen::Screen(Backend backend, ScreenConfig config) : backend_(backend), config
                                                                             .softwareRenderer = true,
                                                                             .audio = config_.audio,
                                                                             .seed = config_.seed,
+                                                                            .dataPath = config_.dataPath,
                                                                             .echoLog = false,
                                                                             .safeArea = config_.safeArea,
                                                                             .steppedClock = config_.steppedClock});

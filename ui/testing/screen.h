@@ -33,6 +33,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,7 @@ struct ScreenConfig {
     std::function<void(Platform::Engine&)> scenes{};
     Platform::Rect safeArea{};            // the screen's safe area in pixels (empty: the whole screen)
     bool steppedClock = false;            // the window's real clock moves with its frames (SdlConfig)
+    std::filesystem::path dataPath{};     // the application's data folder (empty: none)
 };
 
 class Screen {

@@ -141,7 +141,7 @@ public:
                         Callback callback);
 
     // Shows the notice now, or queues it behind the one shown (10.5 s apart, real time).
-    void LoadNotification(const std::string& notification);
+    void LoadNotification(const std::string& notification) override;
     void SetTimePassedNearComplete() noexcept { notificationTimePassed = 10.25f; }
 
     // ----- state, read by tests -----
