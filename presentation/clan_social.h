@@ -82,6 +82,8 @@ public:
     virtual void RefreshUI() = 0;
     // Hides the clan information screen when it is open.
     virtual void ResetUI() = 0;
+    // The clan information view of a fetched clan, on the clan page.
+    virtual void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "presentation/shop.h"
 #include "rules/battle_log.h"
 #include "rules/challenges.h"
+#include "rules/player_inbox.h"
 #include "rules/player_profile.h"
 #include "rules/session_payloads.h"
 #include "rules/shared_enums.h"
@@ -94,6 +96,8 @@ public:
     // (Re)binds the battle page to the coordinator and redraws it.
     virtual void Initialize(PlayerModelCoordinator* coordinator) = 0;
     virtual void OpenLeaderboard() = 0;
+    // Fetches the player's public profile and opens the profile screen when it arrives.
+    virtual void ViewProfile(std::string_view publicProfileId) = 0;
     // Redraws the page from the player record.
     virtual void RefreshUI() = 0;
     // The page is left: its popups close.
@@ -223,6 +227,22 @@ public:
     std::string lastSeasonResults;   // a JSON array
 };
 
+// The season reset screen: the last season's places and statistics, then the new season's start
+// and the prestige chest the reset awarded.
+class SeasonResetUI : public Platform::Component {
+public:
+    static SeasonResetUI* instance(Platform::Engine& engine) { return InstanceOf<SeasonResetUI>(engine); }
+    // Opens the screen: after a season change (true) or for review (false).
+    virtual void Initialize(bool seasonChanged) = 0;
+    // Claims the prestige award (its chest opens); nothing once claimed.
+    virtual void OnPrestigeChestOpenPress() = 0;
+    // Shown now (the menu's load events wait while it is).
+    virtual bool IsDisplayed() const = 0;
+
+    // The player's prestige award inbox entry that the screen claims; none once claimed.
+    std::optional<SharedDataDefinitions::PlayerInboxEntry> prestigeAwardMessage;
+};
+
 // The pre-battle loading screen.
 class LoadingUI : public Platform::Component {
 public:
@@ -329,6 +349,11 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    Platform::Ref<SeasonResetUI> seasonResetUI;
+    // The season reset screen in review mode.
+    void ShowSeasonResetUI() {
+        if (SeasonResetUI* screen = seasonResetUI.get()) screen->Initialize(false);
+    }
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
     bool socialAuthDone = false;
@@ -382,6 +407,7 @@ struct MenuScreens {
     ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
     ScreenTemplate shop;               // "ShopUI": ShopUI
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+    ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

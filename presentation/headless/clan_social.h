@@ -83,6 +83,9 @@ public:
     }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
+    void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) override {
+        Record(engine(), "ShowClanInfo", clanInfoPayload);
+    }
 };
 
 }  // namespace Quarrystone::Drovn::Game

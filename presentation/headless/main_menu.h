@@ -61,6 +61,7 @@ public:
     void SetPlayerAvatarSprite(const Sprite& sp) override { Record(engine(), "SetPlayerAvatarSprite", sp.name); }
     void Initialize(PlayerModelCoordinator* coordinator) override;
     void OpenLeaderboard() override { Record(engine(), "OpenLeaderboard"); }
+    void ViewProfile(std::string_view publicProfileId) override { Record(engine(), "ViewProfile", publicProfileId); }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
     void TryStartBattle() override { Record(engine(), "TryStartBattle"); }
@@ -107,6 +108,24 @@ public:
     void HideChampionChestProgress() override { Record(engine(), "HideChampionChestProgress"); }
     void AnimateWin() override { Record(engine(), "AnimateWin"); }
     void AnimateLoss() override { Record(engine(), "AnimateLoss"); }
+};
+
+// Records its calls; displayed from Initialize until Hide.
+class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
+public:
+    HeadlessSeasonResetUI() : StandIn("SeasonResetUI") {}
+    void Initialize(bool seasonChanged) override {
+        Record(engine(), "Initialize", seasonChanged);
+        displayed = true;
+    }
+    void OnPrestigeChestOpenPress() override { Record(engine(), "OnPrestigeChestOpenPress"); }
+    bool IsDisplayed() const override { return displayed; }
+    void Hide() { displayed = false; }
+
+    bool displayed = false;
+
+protected:
+    void OnCreate() override { RegisterInstance<SeasonResetUI>(*this); }
 };
 
 class HeadlessGPGSUI final : public GPGSUI, public StandIn {
