@@ -4,8 +4,10 @@
 // list and the chest unlock popup (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -102,6 +104,13 @@ class UnlockChestPopup : public Platform::Component {
 public:
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
+    // The chest's information and unlock popup: the title, the chest and its prestige tier, the
+    // gems that open it now, whether another chest is unlocking, whether this one may start, what
+    // the start and open-now buttons run (either may be empty) and the seconds left of its unlock.
+    virtual void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+                      int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable,
+                      std::function<void()> onStartOpenCallback, std::function<void()> onOpenNowCallback,
+                      double timeLeft) = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -66,6 +66,13 @@ class HeadlessUnlockChestPopup final : public UnlockChestPopup, public StandIn {
 public:
     HeadlessUnlockChestPopup() : StandIn("UnlockChestPopup") {}
     void Hide() override { Record(engine(), "Hide"); }
+    void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+              int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, std::function<void()> onStartOpenCallback,
+              std::function<void()> onOpenNowCallback, double timeLeft) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"), chestName, chestId, chestTier,
+               gemsToOpen, somethingIsUnlocking, isUnlockable, static_cast<bool>(onStartOpenCallback),
+               static_cast<bool>(onOpenNowCallback), timeLeft);
+    }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -39,8 +39,9 @@ int32_t SmartListScroller::FirstShownItemIndex() const {
     const RectTransform* content = Content();
     const float y = content ? content->anchoredPosition().y : 0.0f;
     const float rowHeight = itemHeight > 0 ? itemHeight : 1.0f;
-    // Truncated toward zero, as the cast does; a content pulled below its top counts as row 0.
-    const float rows = std::clamp(std::trunc(y / rowHeight), 0.0f, static_cast<float>(count_));
+    // Truncated toward zero; a content pulled below its top counts as row 0, one past the list's
+    // end shows nothing (held within the integers).
+    const float rows = std::clamp(std::trunc(y / rowHeight), 0.0f, 1e9f);
     return std::max(0, static_cast<int32_t>(rows) - extraLeaderboardUIEntryCount / 2);
 }
 
