@@ -23,7 +23,7 @@ constexpr struct {
     Color dimmer{0, 0, 0, 0.8f};
     Platform::Padding boxInsets{30, 30, 60, 60};
     Color box{0.09f, 0.1f, 0.16f, 1};
-    glm::vec2 headerAt{0, -140}, headerSize{1000, 200};
+    glm::vec2 headerAt{0, -40}, headerSize{1000, 200};   // from the box's top edge
     Color header{0.45f, 0.2f, 0.6f, 1};
     glm::vec2 coinSize{120, 120};
     float coinX = 430;
@@ -41,7 +41,7 @@ constexpr struct {
     float entryHeight = 220, thumbnailHeight = 300, chestHeight = 240, buttonHeight = 110;
     Color entry{0.14f, 0.15f, 0.24f, 1}, chest{0.75f, 0.55f, 0.2f, 1}, claim{0.2f, 0.65f, 0.3f, 1},
         link{0.25f, 0.35f, 0.7f, 1};
-    glm::vec2 nextAt{0, 100}, nextSize{420, 130};
+    glm::vec2 nextAt{0, 40}, nextSize{420, 130};
     Color next{0.2f, 0.65f, 0.3f, 1};
     float nextFont = 46;
     Color scrollBar{1, 1, 1, 0.3f};
