@@ -678,6 +678,8 @@ Platform::Routine SeasonResetScreen::FillImage(std::string imageURL, std::string
             if (!download->IsNetworkError() && !download->IsHttpError() && probe.LoadImage(download->Data())) {
                 WebAPIRequest::SaveImageToCache(eng, imageName, download->Data(), kImageFolder);
                 picture = WebAPIRequest::LoadImageFromCache(eng, imageName, kImageFolder);
+                // A cache that cannot keep it (no writable folder) still shows the picture.
+                if (!picture) picture = std::move(probe);
             }
         }
     }
