@@ -14,6 +14,8 @@
 
 namespace Quarrystone::Drovn::Game {
 
+namespace SDD = SharedDataDefinitions;
+
 namespace {
 
 constexpr float PageStep = 0.25f;   // of the view's normalised x per page
@@ -148,7 +150,38 @@ Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator
     co_await Platform::NextFrame();
 }
 
-void MainMenu::OnMenuSceneActivated(bool /*isFirstActivation*/) {}
+void MainMenu::OnMenuSceneActivated(bool isFirstActivation) { StartRoutine(WaitAndSendMainMenuLoadEvents(isFirstActivation)); }
+
+Platform::Routine MainMenu::WaitAndSendMainMenuLoadEvents(bool /*isFirstActivation*/) {
+    Platform::Engine& eng = engine();
+    co_await Platform::WaitWhile([&eng] {
+        const CardReleasePopup* release = CardReleasePopup::instance(eng);
+        return release && release->pendingNewCardReleasePopup;
+    });
+    co_await Platform::WaitWhile([this] { return victoryRewardUI && victoryRewardUI->visible; });
+    // The season reset, once per season: a player past level 2 on a fresh install counts the
+    // season before as the last one seen.
+    const GameMaster* master = GameMaster::instance(eng);
+    const SDD::Player* player = PlayerRecord();
+    const SDD::SeasonRule* season = master && master->MetaRuleset && master->MetaRuleset->SeasonRule
+                                        ? &*master->MetaRuleset->SeasonRule
+                                        : nullptr;
+    Platform::Preferences* prefs = Prefs();
+    if (season && player && player->PlayerProgress && prefs) {
+        const int32_t fallback = player->DisplayLevel() > 2 ? season->SeasonId - 1 : season->SeasonId;
+        const bool award = player->Inbox && player->Inbox->entries &&
+                           std::any_of(player->Inbox->entries->begin(), player->Inbox->entries->end(), [](const auto& e) {
+                               return e.EntryType == SDD::InboxEntryType::PrestigeAward;
+                           });
+        const bool playedLastSeason = player->Stats && player->Stats->FirstLogin <= season->PreviousSeasonEndDate;
+        if (prefs->GetInt("LastLoginSeason", fallback) < season->SeasonId && (award || playedLastSeason) &&
+            player->currentActiveTutorial == SDD::Tutorial::None && seasonResetUI)
+            seasonResetUI->Initialize(true);
+        co_await Platform::WaitWhile([this] { return seasonResetUI && seasonResetUI->IsDisplayed(); });
+        prefs->SetInt("LastLoginSeason", season->SeasonId);
+    }
+    finishedFirstLoadSequence = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Page moves

@@ -155,6 +155,9 @@ protected:
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:
+    // The menu-load events, once every screen that animates on arrival is done. The season reset
+    // is the one with its screen in the menu so far.
+    Platform::Routine WaitAndSendMainMenuLoadEvents(bool isFirstActivation);
     // The page screens the assembly built under the menu go into their pages.
     void PlacePageScreens();
     void SwipeProcessing();

@@ -18,6 +18,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
+#include "ui/menu/menu_kit.h"
 #include "ui/menu/season_reset/season_reset_ui.h"
 #include "ui/testing/menu/menu_scene.h"
 #include "ui/toolkit/popup_handler.h"
@@ -487,6 +488,82 @@ TEST(SeasonResetRows, ScoresThatAreNoIntegersCountZero) {
     EXPECT_EQ(BoardRowScore(""), 0);
     EXPECT_EQ(BoardRowScore("99999999999999999999"), 0);
 }
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+namespace {
+
+// The main menu's load events open the screen once a season: the real menu with the real screen.
+class SeasonResetOnMenuLoad : public MenuSceneTest {
+protected:
+    SeasonResetOnMenuLoad()
+        : MenuSceneTest(
+              [](ClientKit& kit) {
+                  PutMainMenu(kit);
+                  kit.menuScreens.seasonReset = SeasonResetScreenTemplate();
+              },
+              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {}
+};
+
+TEST_P(SeasonResetOnMenuLoad, OpensOnceASeasonForAPlayerOfTheSeasonBefore) {
+    GameMaster& master = *GameMaster::instance(screen.engine());
+    SDD::Player& player = *master.pmc->player;
+    SDD::SeasonRule& season = *master.MetaRuleset->SeasonRule;
+    master.MetaRuleset->DisableSeasonResetUI = false;
+    season.SeasonId = 6;
+    season.PreviousSeasonEndDate = DateTime::FromParts(2026, 6, 30, 0, 0, 0, 0, DateTimeKind::Utc);
+    Platform::Preferences& prefs = *GameMaster::Services(screen.engine()).prefs;
+    struct Case {
+        const char* name;
+        int32_t lastLoginSeason;   // -1: none stored
+        int32_t level;             // zero-based
+        DateTime firstLogin;
+        bool award;
+        SDD::Tutorial tutorial;
+        bool opens;
+    };
+    const DateTime before = DateTime::FromParts(2026, 6, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+    const DateTime after = DateTime::FromParts(2026, 7, 2, 0, 0, 0, 0, DateTimeKind::Utc);
+    const std::vector<Case> cases = {
+        {"played in the season before", 5, 0, before, false, SDD::Tutorial::None, true},
+        {"this season seen already", 6, 4, before, false, SDD::Tutorial::None, false},
+        {"new this season", 5, 4, after, false, SDD::Tutorial::None, false},
+        {"new this season with an award", 5, 4, after, true, SDD::Tutorial::None, true},
+        {"in a tutorial", 5, 4, before, true, SDD::Tutorial::TutorialFirstMetagame, false},
+        {"a fresh install above level 2", -1, 2, before, false, SDD::Tutorial::None, true},
+        {"a fresh install at level 2", -1, 1, before, false, SDD::Tutorial::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.Delete("LastLoginSeason");
+        if (c.lastLoginSeason >= 0) prefs.SetInt("LastLoginSeason", c.lastLoginSeason);
+        player.PlayerProgress->Level = c.level;
+        if (!player.Stats) player.Stats.emplace();
+        player.Stats->FirstLogin = c.firstLogin;
+        player.currentActiveTutorial = c.tutorial;
+        player.Inbox->entries->clear();
+        if (c.award) {
+            SDD::PlayerInboxEntry entry;
+            entry.EntryType = SDD::InboxEntryType::PrestigeAward;
+            entry.id = "a";
+            player.Inbox->entries->push_back(entry);
+        }
+        menu().OnMenuSceneActivated(false);
+        screen.Step(3);
+        SeasonResetUI& reset = *menu().seasonResetUI;
+        EXPECT_EQ(reset.IsDisplayed(), c.opens);
+        if (c.opens) {
+            EXPECT_NE(prefs.GetInt("LastLoginSeason", -1), 6) << "written once the screen has closed";
+            static_cast<SeasonResetScreen&>(reset).Hide();
+            screen.Step(2);
+        }
+        EXPECT_EQ(prefs.GetInt("LastLoginSeason", -1), 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SeasonResetOnMenuLoad, BothBackends, BackendName);
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
