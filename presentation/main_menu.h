@@ -216,6 +216,10 @@ public:
     using View = SharedDataDefinitions::LeaderboardView;
     static LeaderboardUI* instance(Platform::Engine& engine) { return InstanceOf<LeaderboardUI>(engine); }
 
+    // Opens on the players of the world; Hide closes.
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
+
     // The rows of a JSON array; only shown when displayed, not empty and for the view shown.
     virtual void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) = 0;
     // The friends board (the view is not read).

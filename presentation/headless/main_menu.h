@@ -4,6 +4,7 @@
 
 #include "presentation/main_menu.h"
 #include "presentation/headless/call_log.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -152,6 +153,14 @@ protected:
 class HeadlessLeaderboardUI final : public LeaderboardUI, public StandIn {
 public:
     HeadlessLeaderboardUI() : StandIn("LeaderboardUI") {}
+    void Show(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"));
+        if (disabler) disabler->Show();
+    }
+    void Hide() override {
+        Record(engine(), "Hide");
+        if (disabler) disabler->Hide();
+    }
     void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) override {
         Record(engine(), "GotLeaderboardData", lbDataToDisplay, dataView);
     }

@@ -47,6 +47,7 @@
 #include "ui/menu/login_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/menu/header/header_template.h"
+#include "ui/menu/leaderboard/leaderboard_ui.h"
 #include "ui/menu/season_reset/season_reset_ui.h"
 
 namespace Quarrystone::Drovn::Tools {
@@ -76,8 +77,8 @@ struct BadArguments : std::runtime_error {
 // The client's kit: the stand-in screens until the real ones replace them, the main menu with its
 // battle page and rune screen, the interface toolkit's popups and sprite manager (the menu reads
 // the back key itself), the name entry, the card release popup, the victory reward overlay beside
-// the menu, the header bar, the season reset screen, the way into a battle (the transition and the
-// loading screen), the battle display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
+// the menu, the header bar, the leaderboards and the season reset screen, the way into a battle (the
+// transition and the loading screen), the battle display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
 // placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
 // units, the two camera rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
@@ -95,6 +96,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.cardRelease = Game::CardReleaseScreenTemplate();
     kit.menuScreens.headerStats = Game::HeaderScreen();
     kit.menuScreens.seasonReset = Game::SeasonResetScreenTemplate();
+    kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -48,7 +48,9 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                         .Bind(&BattlePage::victoryPointAmtLabel),
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
-                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints))));
+                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
+                                    Node("Leaderboard").Anchor(Anchor::Center).At(l.leaderboardAt).Size(l.leaderboardSize)
+                                        .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {

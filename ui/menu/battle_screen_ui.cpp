@@ -175,7 +175,7 @@ void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {
 }
 
 void BattlePage::OpenLeaderboard() {
-    if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Show();
+    if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Show(pmc);
 }
 
 void BattlePage::ViewProfile(std::string_view publicProfileId) {
@@ -185,7 +185,7 @@ void BattlePage::ViewProfile(std::string_view publicProfileId) {
 }
 
 void BattlePage::ResetUI() {
-    if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Hide();
+    if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Hide();
 }
 
 // ----- the way into a battle -----

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "presentation/main_menu.h"
 #include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -21,5 +22,10 @@ Toolkit::Node LeaderboardRowDescription(std::string name, const LeaderboardRowLo
 Toolkit::Node SmartLeaderboardDescription(std::string name);
 // The season strip: title, days left and the slider.
 Toolkit::Node SeasonStatusDescription(std::string name);
+
+// The leaderboards popup: the view tabs, the filters, the season strip, the leader banner over
+// the smart list, last season's preview with its button to the season reset screen, and the
+// friends' sign-in area.
+Toolkit::Node LeaderboardDescription();
 
 }  // namespace Quarrystone::Drovn::Game
