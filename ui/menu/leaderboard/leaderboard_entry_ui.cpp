@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "app/game_master.h"

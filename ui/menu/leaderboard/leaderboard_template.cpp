@@ -2,6 +2,7 @@
 
 #include "ui/menu/leaderboard/leaderboard_entry_ui.h"
 #include "ui/menu/leaderboard/leaderboard_ui.h"
+#include "ui/menu/menu_template_parts.h"
 #include "ui/menu/leaderboard/season_status_ui.h"
 #include "ui/toolkit/smart_list_scroller.h"
 
@@ -163,21 +164,15 @@ Node PreviewRow(int k) {
 }  // namespace
 
 Node LeaderboardDescription() {
+    Node root = std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, P.sortingOrder).Scaler(P.reference, 1)
+                              .With<L>()
+                              .Configure<L>([](L& screen) {
+                                  screen.darkBackgrounds.assign(std::begin(P.dark), std::end(P.dark));
+                                  screen.lightBackgrounds.assign(std::begin(P.light), std::end(P.light));
+                                  screen.tabGlowColors = {P.glow, P.glow, P.glow};
+                              }));
     return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, P.sortingOrder).Scaler(P.reference, 1)
-            .With<L>()
-            .Configure<L>([](L& screen) {
-                screen.darkBackgrounds.assign(std::begin(P.dark), std::end(P.dark));
-                screen.lightBackgrounds.assign(std::begin(P.light), std::end(P.light));
-                screen.tabGlowColors = {P.glow, P.glow, P.glow};
-            })
-            .With<PopupHandler>()
-            .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
-            .With<BackButtonComponent>()
-            .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-            .On(&BackButtonComponent::OnBackButton, &L::OnBackButtonPress)
-            .Bind(&PopupHandler::backButtonHandler)
-            .Bind(&L::disabler)
+        MenuParts::PanelPopupRoot(std::move(root), &L::disabler, &L::OnBackButtonPress)
             .Children(Node("Panel").Stretch().Image(P.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
                 Node("Page").Stretch(P.pageInsets).Image(P.dark[0]).Bind(&L::pageContainer).Bind(&L::darkBackgroundImages).Children(
                     Tab(0, "Players"), Tab(1, "Clans"), Tab(2, "Friends"),

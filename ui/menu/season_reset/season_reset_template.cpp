@@ -3,6 +3,7 @@
 // effects, and the templates of its rows and entries.
 
 #include "ui/menu/leaderboard/leaderboard_template.h"
+#include "ui/menu/menu_template_parts.h"
 #include "ui/menu/season_reset/season_reset_ui.h"
 #include "ui/toolkit/builder.h"
 
@@ -187,23 +188,18 @@ Node NewSeasonPage() {
 }
 
 Node SeasonResetTree() {
+    Node root = std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.sortingOrder).Scaler(R.reference, 1)
+                              .With<S>()
+                              .Configure<S>([](S& screen) {
+                                  screen.topRowTemplate =
+                                      Toolkit::PrefabOf(LeaderboardRowDescription("TopRow", {.size = R.rowSize, .tinted = true}));
+                                  screen.statRowTemplate =
+                                      Toolkit::PrefabOf(LeaderboardRowDescription("StatRow", {.size = R.rowSize, .tinted = true}));
+                                  screen.newCardTemplate = Toolkit::PrefabOf(NewCardEntry());
+                                  screen.newKingdomTemplate = Toolkit::PrefabOf(NewKingdomEntry());
+                              }));
     return std::move(
-        Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.sortingOrder).Scaler(R.reference, 1)
-            .With<S>()
-            .Configure<S>([](S& screen) {
-                screen.topRowTemplate = Toolkit::PrefabOf(LeaderboardRowDescription("TopRow", {.size = R.rowSize, .tinted = true}));
-                screen.statRowTemplate = Toolkit::PrefabOf(LeaderboardRowDescription("StatRow", {.size = R.rowSize, .tinted = true}));
-                screen.newCardTemplate = Toolkit::PrefabOf(NewCardEntry());
-                screen.newKingdomTemplate = Toolkit::PrefabOf(NewKingdomEntry());
-            })
-            .With<PopupHandler>()
-            .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
-            // Registered while shown, by the handler.
-            .With<BackButtonComponent>()
-            .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-            .On(&BackButtonComponent::OnBackButton, &S::OnBackPress)
-            .Bind(&PopupHandler::backButtonHandler)
-            .Bind(&S::disabler)
+        MenuParts::PanelPopupRoot(std::move(root), &S::disabler, &S::OnBackPress)
             .Children(Node("Panel").Stretch().Image(R.dimmer).Active(false).Bind(&PopupHandler::disabler).Children(
                 Node("Box").Stretch(R.boxInsets).Image(R.box).Bind(&S::popupTransform).Children(
                     Header(),

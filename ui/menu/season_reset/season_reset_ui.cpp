@@ -1,7 +1,5 @@
 #include "ui/menu/season_reset/season_reset_ui.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -26,6 +24,7 @@
 #include "server/account_requests.h"
 #include "server/leaderboard_requests.h"
 #include "server/web_api_request.h"
+#include "ui/menu/leaderboard/leaderboard_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
@@ -101,20 +100,6 @@ Platform::TexturePtr ToTexture(const Platform::Texture2D& picture, std::string n
 
 std::string N0(int64_t value) { return Platform::FormatNumber(value, "N0"); }
 
-// A row of a board reply, read leniently: an absent or odd field reads as empty or 0.
-std::string TextField(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int64_t ScoreField(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    if (it == row.end()) return 0;
-    if (it->is_number_integer()) return it->get<int64_t>();
-    if (it->is_string()) return BoardRowScore(it->get_ref<const std::string&>());
-    return 0;
-}
-
 }  // namespace
 
 std::optional<VideoThumbnail> SeasonVideoThumbnail(std::string_view videoLink, const ServerSettings& settings) {
@@ -130,7 +115,6 @@ std::optional<VideoThumbnail> SeasonVideoThumbnail(std::string_view videoLink, c
     return VideoThumbnail{base + "/vi/" + std::string(id) + "/maxresdefault.jpg", "/" + std::string(id) + ".jpg"};
 }
 
-int64_t BoardRowScore(std::string_view field) { return Json::detail::TryParseDecimal(field).value_or(0); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -457,19 +441,11 @@ void SeasonResetScreen::BoardReceived(Slot slot, std::string_view rows) {
     const Platform::Ref<BattleScreenUI> battleScreen = menu ? menu->battleScreen : Platform::Ref<BattleScreenUI>();
 
     // A reply that is no array counts as an empty list.
-    nlohmann::json list = nlohmann::json::parse(rows, nullptr, false);
-    if (!list.is_array()) list = nlohmann::json::array();
+    const std::vector<LeaderboardEntryData> records =
+        LeaderboardRecords(rows, clan, clan ? SDD::LeaderboardView::Clans : SDD::LeaderboardView::Player);
     bool found = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const nlohmann::json& row = list[i];
-        if (!row.is_object()) continue;
-        LeaderboardEntryData data;
-        data.name = TextField(row, clan ? "Name" : "DisplayName");
-        data.score = ScoreField(row, clan ? "Score" : "VictoryPoints");
-        data.rank = static_cast<int32_t>(i) + 1;
-        data.Id = TextField(row, clan ? "id" : "PublicProfileID");
-        data.lbViewType = clan ? SDD::LeaderboardView::Clans : SDD::LeaderboardView::Player;
-        const auto position = static_cast<int32_t>(i);
+    for (const LeaderboardEntryData& data : records) {
+        const int32_t position = data.rank - 1;
         if (!found && !ownId.empty() && data.Id == ownId && own) {
             found = true;
             own->SetupItemData(data, position, false);
@@ -492,7 +468,7 @@ void SeasonResetScreen::BoardReceived(Slot slot, std::string_view rows) {
         }
     }
     if (!found) {
-        if (prefs && !list.empty()) prefs->SetInt(kRankKeys[index], -1);
+        if (prefs && !records.empty()) prefs->SetInt(kRankKeys[index], -1);
         if (!clan && own && player) {
             LeaderboardEntryData substitute;
             substitute.name = player->DisplayName.value_or("");

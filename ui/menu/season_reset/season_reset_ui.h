@@ -47,10 +47,6 @@ struct VideoThumbnail {
 // the id, which must be 1 to 64 letters, digits, "-" and "_". Nothing for any other link.
 std::optional<VideoThumbnail> SeasonVideoThumbnail(std::string_view videoLink, const ServerSettings& settings);
 
-// A last-season board row's numbers: "VictoryPoints" or "Score" as a decimal integer (text or
-// number), 0 when it does not read as one.
-int64_t BoardRowScore(std::string_view field);
-
 class SeasonResetScreen final : public SeasonResetUI {
 public:
     static constexpr int32_t TOP_POSITIONS_SHOWN = 3;

@@ -49,7 +49,9 @@ class Leaderboards : public MenuSceneTest {
 protected:
     Leaderboards()
         : MenuSceneTest(
+              // The client's own menu, battle page and screens, as in drovn-client's window.
               [](ClientKit& kit) {
+                  PutMainMenu(kit);
                   kit.menuScreens.battleScreen = {BattlePageTemplate()};
                   kit.menuScreens.leaderboard = LeaderboardScreenTemplate();
                   kit.menuScreens.seasonReset = SeasonResetScreenTemplate();

@@ -16,6 +16,7 @@
 #include "rules/json/date_time.h"
 #include "ui/menu/leaderboard/leaderboard_entry_ui.h"
 #include "ui/menu/leaderboard/leaderboard_template.h"
+#include "ui/menu/leaderboard/leaderboard_ui.h"
 #include "ui/menu/leaderboard/season_status_ui.h"
 #include "ui/testing/menu/menu_scene.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -353,3 +354,46 @@ TEST(SeasonStrip, DaysAndTargetsByCalendarDate) {
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+// The records of a board reply: numbers that are no integers within 32 bits count 0 and the row
+// stays; a row that is no object is left out and the others keep their places.
+TEST(LeaderboardRecords, ReadLenientlyAndBounded) {
+    const std::string rows = R"([
+        {"PublicProfileID": "a", "DisplayName": "<i>Ann</i>", "VictoryPoints": "4200"},
+        {"PublicProfileID": "b", "DisplayName": "Bo", "VictoryPoints": "12.5"},
+        7,
+        {"PublicProfileID": "c", "DisplayName": "Cy", "VictoryPoints": "99999999999"},
+        {"PublicProfileID": "d", "VictoryPoints": -12},
+        {"DisplayName": 5, "VictoryPoints": "lots"}
+    ])";
+    const auto records = LeaderboardRecords(rows, false, SharedDataDefinitions::LeaderboardView::Friends);
+    ASSERT_EQ(records.size(), 5u);
+    struct Want {
+        std::string id, name;
+        int64_t score;
+        int32_t rank;
+    };
+    const std::vector<Want> want = {{"a", "<i>Ann</i>", 4200, 1}, {"b", "Bo", 0, 2}, {"c", "Cy", 0, 4}, {"d", "", -12, 5}, {"", "", 0, 6}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].Id, want[i].id);
+        EXPECT_EQ(records[i].name, want[i].name);
+        EXPECT_EQ(records[i].score, want[i].score);
+        EXPECT_EQ(records[i].rank, want[i].rank);
+        EXPECT_EQ(records[i].lbViewType, SharedDataDefinitions::LeaderboardView::Friends);
+    }
+    const auto clans = LeaderboardRecords(R"([{"id": "c1", "Name": "Owls", "Score": "2147483647"}, {"id": "c2", "Score": "2147483648"}])",
+                                          true, SharedDataDefinitions::LeaderboardView::Clans);
+    ASSERT_EQ(clans.size(), 2u);
+    EXPECT_EQ(clans[0].name, "Owls");
+    EXPECT_EQ(clans[0].score, 2147483647);
+    EXPECT_EQ(clans[1].score, 0);
+    EXPECT_TRUE(LeaderboardRecords(R"({"rows": []})", false, SharedDataDefinitions::LeaderboardView::Player).empty());
+    EXPECT_TRUE(LeaderboardRecords("not json", false, SharedDataDefinitions::LeaderboardView::Player).empty());
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game

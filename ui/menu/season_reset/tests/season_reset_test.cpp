@@ -138,6 +138,18 @@ TEST_P(SeasonReset, TheFirstOpeningBuildsSendsAndShowsTheHeaderLaterOnesOnlyRepl
     EXPECT_EQ(ui().currentPage, 0);
 }
 
+TEST_P(SeasonReset, AFailedOpeningIsLoggedAndTheNextOneStartsOver) {
+    const SDD::PlayerProgress kept = progress();
+    player().PlayerProgress.reset();
+    ui().Initialize(true);
+    EXPECT_FALSE(ui().initialized);
+    EXPECT_FALSE(ui().IsDisplayed());
+    player().PlayerProgress = kept;
+    ui().Initialize(true);
+    EXPECT_TRUE(ui().initialized);
+    EXPECT_TRUE(ui().IsDisplayed());
+}
+
 TEST_P(SeasonReset, NothingOpensWhileTheRulesDisableIt) {
     rules().DisableSeasonResetUI = true;
     ui().Initialize(true);
@@ -478,15 +490,6 @@ TEST(SeasonResetVideo, TheThumbnailOfAWatchLinkOnlyForAGoodId) {
          VideoThumbnail{"https://img.videos.example/vi/" + std::string(64, 'a') + "/maxresdefault.jpg", "/" + std::string(64, 'a') + ".jpg"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SeasonVideoThumbnail(c.link, s), c.thumbnail) << c.link;
-}
-
-TEST(SeasonResetRows, ScoresThatAreNoIntegersCountZero) {
-    EXPECT_EQ(BoardRowScore("4200"), 4200);
-    EXPECT_EQ(BoardRowScore("-7"), -7);
-    EXPECT_EQ(BoardRowScore("12.5"), 0);
-    EXPECT_EQ(BoardRowScore("lots"), 0);
-    EXPECT_EQ(BoardRowScore(""), 0);
-    EXPECT_EQ(BoardRowScore("99999999999999999999"), 0);
 }
 
 }  // namespace
