@@ -48,9 +48,7 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                         .Bind(&BattlePage::victoryPointAmtLabel),
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
-                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
-                                    Node("Leaderboard").Anchor(Anchor::Center).At(l.leaderboardAt).Size(l.leaderboardSize)
-                                        .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard))));
+                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {
@@ -156,7 +154,10 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l) {
                                     Kingdom(l), ChestSlots(l),
                                     Box("ChampionChestShield", {-380, -150}, {100, 100}, l.chestSlot)
                                         .Bind(&BattleScreenUI::championChestShield),
-                                    BattleButton(l)),
+                                    BattleButton(l),
+                                    // Beside the battle button, where the page is on screen whatever its height.
+                                    Node("Leaderboard").Anchor(Anchor::Bottom).At(l.leaderboardAt).Size(l.leaderboardSize)
+                                        .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)),
                       ChestSlotsFullWarning(l))));
 }
 

@@ -21,7 +21,7 @@ struct BattlePageLayout {
     float battleFontSize = 72;
     float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
     glm::vec2 warningSize{800, 520};
-    glm::vec2 leaderboardAt{420, 220}, leaderboardSize{120, 120};
+    glm::vec2 leaderboardAt{380, 260}, leaderboardSize{130, 130};
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},

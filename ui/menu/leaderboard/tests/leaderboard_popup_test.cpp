@@ -49,9 +49,9 @@ class Leaderboards : public MenuSceneTest {
 protected:
     Leaderboards()
         : MenuSceneTest(
-              // The client's own menu, battle page and screens, as in drovn-client's window.
+              // The client's battle page and screens; the menu's other screens are stand-ins (the clan
+              // hub's records its place).
               [](ClientKit& kit) {
-                  PutMainMenu(kit);
                   kit.menuScreens.battleScreen = {BattlePageTemplate()};
                   kit.menuScreens.leaderboard = LeaderboardScreenTemplate();
                   kit.menuScreens.seasonReset = SeasonResetScreenTemplate();
@@ -65,7 +65,7 @@ protected:
     SDD::Player& player() { return *GameMaster::instance(screen.engine())->pmc->player; }
     Platform::Preferences& prefs() { return *GameMaster::Services(screen.engine()).prefs; }
     void Open() {
-        screen.Click("BattleScreenUI/Foreground/PlayerInfo/SubPlayerInfo/Leaderboard");
+        screen.Click("BattleScreenUI/Foreground/Leaderboard");
         for (int i = 0; i < 30; ++i) screen.Step(1, 0.02f);
     }
     std::vector<std::string> Calls(std::string_view prefix) { return CallLog::Of(screen.engine()).LinesStartingWith(prefix); }
@@ -213,6 +213,34 @@ TEST_P(Leaderboards, TheBannerOpensTheFirstPlayersProfileOrTheFirstClan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Leaderboards, BothBackends, BackendName);
+
+// In the client's own menu (its pages and its battle page, as in drovn-client's window), the
+// battle page's button opens the popup: the button lies on screen.
+class LeaderboardsInTheClientsMenu : public MenuSceneTest {
+protected:
+    LeaderboardsInTheClientsMenu()
+        : MenuSceneTest(
+              [](ClientKit& kit) {
+                  PutMainMenu(kit);
+                  kit.menuScreens.battleScreen = {BattlePageTemplate()};
+                  kit.menuScreens.leaderboard = LeaderboardScreenTemplate();
+              },
+              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {}
+};
+
+TEST_P(LeaderboardsInTheClientsMenu, TheBattlePagesButtonOpensIt) {
+    const std::string button = "BattleScreenUI/Foreground/Leaderboard";
+    // Past the menu's start, as a player's first tap comes.
+    for (int i = 0; i < 80; ++i) screen.Step(1, 0.05f);
+    const Platform::Rect r = screen.ScreenRect(button);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.height, static_cast<float>(screen.Size().y));
+    screen.Click(button);
+    screen.Step(3);
+    EXPECT_TRUE(LeaderboardUI::instance(screen.engine())->disabler->IsDisplayed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardsInTheClientsMenu, BothBackends, BackendName);
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
