@@ -177,6 +177,10 @@ public:
     bool victoryPending = false;
     bool lossPending = false;
     bool openPending = false;
+    // A win or loss animation runs; the completion display of a finished run is up.
+    bool animateWinInProgress = false;
+    bool animateLossInProgress = false;
+    bool challengeCompleteShowing = false;
     Platform::Ref<Platform::RectTransform> runePointsIcon;        // where rune points fly
     Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
     Platform::Ref<Platform::GameObject> runePointsUI;
@@ -189,6 +193,8 @@ public:
     virtual void ShowChallengeSelectionScreen() = 0;
     // Shows or hides the progress track (animated or at once).
     virtual void ShowChallengeProgress(bool animate) = 0;
+    // Sets the page up (once, while the menu is built).
+    virtual void Initialize() {}
 
     Platform::Ref<ChallengeProgressUI> challengeProgressUI;
 };
@@ -229,22 +235,6 @@ public:
 
     Platform::Ref<PopupHandler> disabler;
     std::string lastSeasonResults;   // a JSON array
-};
-
-// The season reset screen: the last season's places and statistics, then the new season's start
-// and the prestige chest the reset awarded.
-class SeasonResetUI : public Platform::Component {
-public:
-    static SeasonResetUI* instance(Platform::Engine& engine) { return InstanceOf<SeasonResetUI>(engine); }
-    // Opens the screen: after a season change (true) or for review (false).
-    virtual void Initialize(bool seasonChanged) = 0;
-    // Claims the prestige award (its chest opens); nothing once claimed.
-    virtual void OnPrestigeChestOpenPress() = 0;
-    // Shown now (the menu's load events wait while it is).
-    virtual bool IsDisplayed() const = 0;
-
-    // The player's prestige award inbox entry that the screen claims; none once claimed.
-    std::optional<SharedDataDefinitions::PlayerInboxEntry> prestigeAwardMessage;
 };
 
 // The pre-battle loading screen.
@@ -310,6 +300,38 @@ public:
     virtual void GotDeviceLinkError() = 0;
 };
 
+// The card of the day popup.
+class CardOfTheDayUI : public Platform::Component {
+public:
+    Platform::Ref<PopupHandler> disabler;
+};
+
+// The vote for tomorrow's card of the day.
+class CardOfDayVotingUI : public Platform::Component {
+public:
+    // Opens the vote on the candidates.
+    virtual void ShowVotingUI(const std::vector<int32_t>& cards) = 0;
+    // The player has voted today (the preference "lastVotedDate").
+    virtual bool VotedToday() = 0;
+
+    Platform::Ref<PopupHandler> disabler;
+};
+
+// The season reset screen: the last season's places and statistics, then the new season's start
+// and the prestige chest the reset awarded.
+class SeasonResetUI : public Platform::Component {
+public:
+    static SeasonResetUI* instance(Platform::Engine& engine) { return InstanceOf<SeasonResetUI>(engine); }
+    // Opens the screen; newSeason: the start of a season rather than a look back.
+    virtual void Initialize(bool newSeason) = 0;
+    // Claims the prestige award (its chest opens); nothing once claimed.
+    virtual void OnPrestigeChestOpenPress() = 0;
+
+    Platform::Ref<PopupHandler> disabler;
+    // The player's prestige award inbox entry that the screen claims; none once claimed.
+    std::optional<SharedDataDefinitions::PlayerInboxEntry> prestigeAwardMessage;
+};
+
 class MainMenuUI : public Platform::Component, public IGameUI {
 public:
     // Class-wide: a cancelled matchmaking holds back the card-of-the-day vote on the next return
@@ -353,7 +375,11 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    Platform::Ref<CardOfTheDayUI> cardOfTheDayUI;
+    Platform::Ref<CardOfDayVotingUI> cardOfDayVotingUI;
     Platform::Ref<SeasonResetUI> seasonResetUI;
+    Platform::Ref<SpecialOfferCarouselUI> launchCarousel;   // the launch offer's; may be absent
+    Platform::Ref<DailyRewardUI> dailyRewardUI;             // may be absent
     // The season reset screen in review mode.
     void ShowSeasonResetUI() {
         if (SeasonResetUI* screen = seasonResetUI.get()) screen->Initialize(false);
@@ -411,6 +437,8 @@ struct MenuScreens {
     ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
     ScreenTemplate shop;               // "ShopUI": ShopUI
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+    ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
+    ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
     ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)
 };
 

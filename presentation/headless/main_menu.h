@@ -90,6 +90,35 @@ protected:
     void OnCreate() override { RegisterInstance<CardReleasePopup>(*this); }
 };
 
+class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
+public:
+    HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
+};
+
+// VotedToday answers `votedToday`; ShowVotingUI keeps the candidates in `shownCards`.
+class HeadlessCardOfDayVotingUI final : public CardOfDayVotingUI, public StandIn {
+public:
+    HeadlessCardOfDayVotingUI() : StandIn("CardOfDayVotingUI") {}
+    void ShowVotingUI(const std::vector<int32_t>& cards) override {
+        Record(engine(), "ShowVotingUI", cards);
+        shownCards = cards;
+    }
+    bool VotedToday() override { return votedToday; }
+
+    bool votedToday = false;
+    std::vector<int32_t> shownCards;
+};
+
+class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
+public:
+    HeadlessSeasonResetUI() : StandIn("SeasonResetUI") {}
+    void Initialize(bool newSeason) override { Record(engine(), "Initialize", newSeason); }
+    void OnPrestigeChestOpenPress() override { Record(engine(), "OnPrestigeChestOpenPress"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<SeasonResetUI>(*this); }
+};
+
 class HeadlessChallengesUI final : public ChallengesUI, public StandIn {
 public:
     HeadlessChallengesUI() : StandIn("ChallengesUI") {}
@@ -98,6 +127,7 @@ public:
     }
     void ShowChallengeSelectionScreen() override { Record(engine(), "ShowChallengeSelectionScreen"); }
     void ShowChallengeProgress(bool animate) override { Record(engine(), "ShowChallengeProgress", animate); }
+    void Initialize() override { Record(engine(), "Initialize"); }
 };
 
 class HeadlessChallengeProgressUI final : public ChallengeProgressUI, public StandIn {
@@ -109,24 +139,6 @@ public:
     void HideChampionChestProgress() override { Record(engine(), "HideChampionChestProgress"); }
     void AnimateWin() override { Record(engine(), "AnimateWin"); }
     void AnimateLoss() override { Record(engine(), "AnimateLoss"); }
-};
-
-// Records its calls; displayed from Initialize until Hide.
-class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
-public:
-    HeadlessSeasonResetUI() : StandIn("SeasonResetUI") {}
-    void Initialize(bool seasonChanged) override {
-        Record(engine(), "Initialize", seasonChanged);
-        displayed = true;
-    }
-    void OnPrestigeChestOpenPress() override { Record(engine(), "OnPrestigeChestOpenPress"); }
-    bool IsDisplayed() const override { return displayed; }
-    void Hide() { displayed = false; }
-
-    bool displayed = false;
-
-protected:
-    void OnCreate() override { RegisterInstance<SeasonResetUI>(*this); }
 };
 
 class HeadlessGPGSUI final : public GPGSUI, public StandIn {

@@ -54,7 +54,8 @@ public:
     // SeasonResetUI
     void Initialize(bool seasonChanged) override;
     void OnPrestigeChestOpenPress() override;
-    bool IsDisplayed() const override { return disabler && disabler->IsDisplayed(); }
+    // Shown now.
+    bool IsDisplayed() const { return disabler && disabler->IsDisplayed(); }
 
     // The page button: "Next" on the first page, "Close" on the second.
     void OnNextPress();
@@ -85,7 +86,6 @@ public:
 
     // ----- the layout -----
     Platform::Prefab topRowTemplate, statRowTemplate, newCardTemplate, newKingdomTemplate;
-    Platform::Ref<PopupHandler> disabler;
     Platform::Ref<Platform::RectTransform> popupTransform;   // what the open tween scales
     Platform::Ref<Platform::GameObject> statContainer, videoContainer, blogContainer, startingTierContainer,
         prestigeContainer, opsContainer, resetContainer, scrollBlock, playerRankingContainer, loadingIcon;

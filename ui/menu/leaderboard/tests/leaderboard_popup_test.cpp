@@ -199,7 +199,7 @@ TEST_P(Leaderboards, TheSeasonButtonOpensTheSeasonResetScreenForReview) {
     screen.Step(2);
     SeasonResetUI* reset = menu().seasonResetUI.get();
     ASSERT_NE(reset, nullptr);
-    EXPECT_TRUE(reset->IsDisplayed());
+    EXPECT_TRUE(reset->disabler && reset->disabler->IsDisplayed());
 }
 
 TEST_P(Leaderboards, TheBannerOpensTheFirstPlayersProfileOrTheFirstClan) {

@@ -555,11 +555,11 @@ TEST_P(SeasonResetOnMenuLoad, OpensOnceASeasonForAPlayerOfTheSeasonBefore) {
         }
         menu().OnMenuSceneActivated(false);
         screen.Step(3);
-        SeasonResetUI& reset = *menu().seasonResetUI;
+        auto& reset = dynamic_cast<SeasonResetScreen&>(*menu().seasonResetUI);
         EXPECT_EQ(reset.IsDisplayed(), c.opens);
         if (c.opens) {
             EXPECT_NE(prefs.GetInt("LastLoginSeason", -1), 6) << "written once the screen has closed";
-            static_cast<SeasonResetScreen&>(reset).Hide();
+            reset.Hide();
             screen.Step(2);
         }
         EXPECT_EQ(prefs.GetInt("LastLoginSeason", -1), 6);
