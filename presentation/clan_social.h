@@ -58,6 +58,10 @@ public:
     virtual void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& processedActions) = 0;
     virtual void AnimateDonationReward(std::string_view donationRequestID, int32_t goldReward, int32_t xpReward) = 0;
     virtual void SetDonateButtonInteractability(bool isInteractable) = 0;
+    // The clan's place on the clans board (0-based), against the one stored before; hidden when
+    // the board does not hold the clan.
+    virtual void RefreshLeaderboardInfo(int32_t position) = 0;
+    virtual void DisableLeaderboardDisplay() = 0;
 
     bool readyForNewMessages = false;
     bool snapToTopFlag = false;

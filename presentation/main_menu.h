@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "presentation/shop.h"
 #include "rules/battle_log.h"
 #include "rules/challenges.h"
+#include "rules/player_inbox.h"
 #include "rules/player_profile.h"
 #include "rules/session_payloads.h"
 #include "rules/shared_enums.h"
@@ -101,6 +103,8 @@ public:
     // (Re)binds the battle page to the coordinator and redraws it.
     virtual void Initialize(PlayerModelCoordinator* coordinator) = 0;
     virtual void OpenLeaderboard() = 0;
+    // Fetches the player's public profile and opens the profile screen when it arrives.
+    virtual void ViewProfile(std::string_view publicProfileId) = 0;
     // Redraws the page from the player record.
     virtual void RefreshUI() = 0;
     // The page is left: its popups close.
@@ -257,6 +261,10 @@ public:
     using View = SharedDataDefinitions::LeaderboardView;
     static LeaderboardUI* instance(Platform::Engine& engine) { return InstanceOf<LeaderboardUI>(engine); }
 
+    // Opens on the players of the world; Hide closes.
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
+
     // The rows of a JSON array; only shown when displayed, not empty and for the view shown.
     virtual void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) = 0;
     // The friends board (the view is not read).
@@ -360,13 +368,19 @@ public:
     Platform::Ref<PopupHandler> disabler;
 };
 
-// The season reset screen.
+// The season reset screen: the last season's places and statistics, then the new season's start
+// and the prestige chest the reset awarded.
 class SeasonResetUI : public Platform::Component {
 public:
+    static SeasonResetUI* instance(Platform::Engine& engine) { return InstanceOf<SeasonResetUI>(engine); }
     // Opens the screen; newSeason: the start of a season rather than a look back.
     virtual void Initialize(bool newSeason) = 0;
+    // Claims the prestige award (its chest opens); nothing once claimed.
+    virtual void OnPrestigeChestOpenPress() = 0;
 
     Platform::Ref<PopupHandler> disabler;
+    // The player's prestige award inbox entry that the screen claims; none once claimed.
+    std::optional<SharedDataDefinitions::PlayerInboxEntry> prestigeAwardMessage;
 };
 
 // The player level-up screen.
@@ -437,6 +451,10 @@ public:
     Platform::Ref<SeasonResetUI> seasonResetUI;
     Platform::Ref<SpecialOfferCarouselUI> launchCarousel;   // the launch offer's; may be absent
     Platform::Ref<DailyRewardUI> dailyRewardUI;             // may be absent
+    // The season reset screen in review mode.
+    void ShowSeasonResetUI() {
+        if (SeasonResetUI* screen = seasonResetUI.get()) screen->Initialize(false);
+    }
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
     bool socialAuthDone = false;

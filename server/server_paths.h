@@ -26,6 +26,11 @@ struct ServerSettings {
     // The "secretKey" form field of the limited replay header list, shared with the server. A
     // setting rather than a constant in the code; kept out of the log.
     std::string replaySecret = "old filler never send";
+    // The video site of the season videos: a link that holds `videoDomain` is a watch link (the
+    // watch page's address, then the video's id); its thumbnail is under `videoImageBase`.
+    std::string videoDomain = "videos.drovn.example";
+    std::string videoWatchPrefix = "https://www.videos.drovn.example/watch?v=";
+    std::string videoImageBase = "https://img.videos.drovn.example/";
 };
 
 // Where the status and news documents sit under the file store's base.

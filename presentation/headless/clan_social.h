@@ -28,6 +28,8 @@ public:
 class HeadlessClanHubUI final : public ClanHubUI, public StandIn {
 public:
     HeadlessClanHubUI() : StandIn("ClanHubUI") {}
+    void RefreshLeaderboardInfo(int32_t position) override { Record(engine(), "RefreshLeaderboardInfo", position); }
+    void DisableLeaderboardDisplay() override { Record(engine(), "DisableLeaderboardDisplay"); }
     void SetReadyForMessages(bool isReady) override {
         readyForNewMessages = isReady;
         Record(engine(), "SetReadyForMessages", isReady);

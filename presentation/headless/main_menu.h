@@ -4,6 +4,7 @@
 
 #include "presentation/main_menu.h"
 #include "presentation/headless/call_log.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -61,6 +62,7 @@ public:
     void SetPlayerAvatarSprite(const Sprite& sp) override { Record(engine(), "SetPlayerAvatarSprite", sp.name); }
     void Initialize(PlayerModelCoordinator* coordinator) override;
     void OpenLeaderboard() override { Record(engine(), "OpenLeaderboard"); }
+    void ViewProfile(std::string_view publicProfileId) override { Record(engine(), "ViewProfile", publicProfileId); }
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
     void TryStartBattle() override { Record(engine(), "TryStartBattle"); }
@@ -130,6 +132,10 @@ class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
 public:
     HeadlessSeasonResetUI() : StandIn("SeasonResetUI") {}
     void Initialize(bool newSeason) override { Record(engine(), "Initialize", newSeason); }
+    void OnPrestigeChestOpenPress() override { Record(engine(), "OnPrestigeChestOpenPress"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<SeasonResetUI>(*this); }
 };
 
 class HeadlessChallengesUI final : public ChallengesUI, public StandIn {
@@ -188,6 +194,14 @@ protected:
 class HeadlessLeaderboardUI final : public LeaderboardUI, public StandIn {
 public:
     HeadlessLeaderboardUI() : StandIn("LeaderboardUI") {}
+    void Show(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"));
+        if (disabler) disabler->Show();
+    }
+    void Hide() override {
+        Record(engine(), "Hide");
+        if (disabler) disabler->Hide();
+    }
     void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) override {
         Record(engine(), "GotLeaderboardData", lbDataToDisplay, dataView);
     }

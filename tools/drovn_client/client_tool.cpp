@@ -51,6 +51,8 @@
 #include "ui/menu/challenges/challenges_template.h"
 #include "ui/menu/levelup/level_up_template.h"
 #include "ui/menu/news/news_template.h"
+#include "ui/menu/leaderboard/leaderboard_ui.h"
+#include "ui/menu/season_reset/season_reset_ui.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -103,6 +105,8 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.levelUp = Game::LevelUpScreenTemplate();
     kit.menuScreens.unlockChestPopup = Game::UnlockChestPlaceholderScreen();
     kit.menuScreens.news = Game::NewsScreenTemplate();
+    kit.menuScreens.seasonReset = Game::SeasonResetScreenTemplate();
+    kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

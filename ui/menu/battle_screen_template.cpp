@@ -218,7 +218,10 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Image(l.banner)
                                         .Hits(false)
                                         .Bind(&BattlePage::bannerGroup),
-                                    Kingdom(l), ChampionChest(l), ChestSlots(l), BattleButton(l)),
+                                    Kingdom(l), ChampionChest(l), ChestSlots(l), BattleButton(l),
+                                    // Beside the battle button, where the page is on screen whatever its height.
+                                    Node("Leaderboard").Anchor(Anchor::Bottom).At(l.leaderboardAt).Size(l.leaderboardSize)
+                                        .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)),
                       ChestSlotsFullWarning(l))));
 }
 

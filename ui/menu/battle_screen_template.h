@@ -30,12 +30,13 @@ struct BattlePageLayout {
     glm::vec2 warningSize{800, 520};
     glm::vec2 newsButtonAt{400, 20}, newsButtonSize{180, 80}, newsBadgeAt{80, 30};
     float newsBadgeSize = 30;
+    glm::vec2 leaderboardAt{380, 260}, leaderboardSize{130, 130};
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},
         dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1},
         shield{0.3f, 0.55f, 0.95f, 1}, gaugeBack{0.05f, 0.06f, 0.1f, 1}, gaugeFill{0.95f, 0.55f, 0.15f, 1},
-        news{0.25f, 0.45f, 0.75f, 1}, badge{0.9f, 0.15f, 0.1f, 1};
+        news{0.25f, 0.45f, 0.75f, 1}, badge{0.9f, 0.15f, 0.1f, 1}, leaderboard{0.85f, 0.65f, 0.2f, 1};
 };
 
 // Built on the root the menu makes for its battle screen. `kingdomBenefit` is the template of the

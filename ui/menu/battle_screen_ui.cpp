@@ -14,6 +14,7 @@
 #include "presentation/collection.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
+#include "server/account_requests.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -213,11 +214,17 @@ void BattlePage::SetNewsNotification() {
 }
 
 void BattlePage::OpenLeaderboard() {
-    if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Show();
+    if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Show(pmc);
+}
+
+void BattlePage::ViewProfile(std::string_view publicProfileId) {
+    // The profile popup is a screen of its own that is not in the menu yet: the fetch goes out and
+    // its reply has nowhere to show.
+    std::make_shared<PublicProfileWebRequest>(engine())->Send(publicProfileId, [](const SDD::PlayerProfile&) {});
 }
 
 void BattlePage::ResetUI() {
-    if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Hide();
+    if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Hide();
 }
 
 // ----- the way into a battle -----

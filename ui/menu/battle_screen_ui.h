@@ -103,6 +103,7 @@ public:
     void Initialize(PlayerModelCoordinator* coordinator) override;
     void RefreshUI() override;
     void OpenLeaderboard() override;
+    void ViewProfile(std::string_view publicProfileId) override;
     void ResetUI() override;
     void TryStartBattle() override;
     void StartBattle() override;

@@ -54,6 +54,7 @@ public:
     void SetPlayerAvatarSprite(const Sprite&) override {}
     void Initialize(PlayerModelCoordinator*) override {}
     void OpenLeaderboard() override {}
+    void ViewProfile(std::string_view) override {}
     void RefreshUI() override {}
     void ResetUI() override {}
     void TryStartBattle() override {}
