@@ -86,7 +86,12 @@ Platform::Routine PlayerModelCoordinator::StartUIFactory() {
     if (tutorialUI) tutorialUI->object().transform().SetAsLastSibling();
 
     PlayerModelSeams& seams = PlayerModelSeams::Of(eng);
-    if (seams.social && !seams.social->IsSignedIn()) seams.social->Initialize();
+    if (seams.social && !seams.social->IsSignedIn()) {
+        seams.social->Initialize();
+    } else if (MainMenuUI* menu = mainMenu.get()) {
+        // No sign-in starts (no games service here, or one already made): the splash waits for none.
+        menu->socialAuthDone = true;
+    }
     if (seams.notifications && !seams.notifications->HasInitialized()) seams.notifications->InitializeNotifications();
     if (player && player->ClanID && !player->ClanID->empty()) {
         ConnectClanChat();

@@ -265,7 +265,11 @@ void SocialManager::SetSocialAuthDone(bool done) {
 void SocialManager::Initialize() {
     SetSocialAuthDone(false);
     const SDD::Player* player = CurrentPlayer(engine());
-    if (!player || player->currentActiveTutorial != SDD::Tutorial::None || socialActivated) return;
+    if (!player || player->currentActiveTutorial != SDD::Tutorial::None || socialActivated) {
+        // No sign-in starts now (none in the tutorial, or one made already): the splash waits for none.
+        SetSocialAuthDone(true);
+        return;
+    }
     socialActivated = true;
     Platform::Preferences* prefs = GameMaster::Services(engine()).prefs;
     const std::string automatic = prefs ? prefs->GetString(AutoSocialAuthKey, "YES") : std::string("YES");
@@ -279,7 +283,10 @@ void SocialManager::Initialize() {
 
 void SocialManager::DoSocialAuthentication() {
     Platform::IGamesService* games = SocialServices::Of(engine()).games;
-    if (!games) return;
+    if (!games) {
+        SetSocialAuthDone(true);   // nothing to sign in to on this platform
+        return;
+    }
     Platform::Ref<SocialManager> self(*this);
     games->Authenticate([self](ServiceResult result, const std::string& failure) {
         if (SocialManager* m = self.get()) m->SocialAuthenticate(result, failure);

@@ -95,6 +95,35 @@ TEST_F(SocialManagerTest, ATutorialPlayerIsNotSignedInAndFinishingTheTutorialSig
     EXPECT_EQ(games.authentications.Count(), 1u);
 }
 
+// Wherever no sign-in starts, the menu's splash has none to wait for (it waits online until the
+// flag is set).
+struct NoSignInCase {
+    const char* name;
+    SDD::Tutorial tutorial;
+    bool gamesService;
+    bool secondInitialize;
+};
+void PrintTo(const NoSignInCase& c, std::ostream* os) { *os << c.name; }
+class SocialManagerNoSignInTest : public SocialManagerTest, public ::testing::WithParamInterface<NoSignInCase> {};
+
+TEST_P(SocialManagerNoSignInTest, TheMenuIsMarkedDone) {
+    const NoSignInCase& c = GetParam();
+    if (!c.gamesService) SocialServices::Of(client.engine()).games = nullptr;
+    SocialManager& social = Start(c.tutorial);
+    social.Initialize();
+    if (c.secondInitialize) {
+        SignIn();
+        menu->socialAuthDone = false;   // as a menu made anew has it
+        social.Initialize();
+    }
+    EXPECT_TRUE(menu->socialAuthDone);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SocialManagerNoSignInTest,
+                         ::testing::Values(NoSignInCase{"TutorialPlayer", SDD::Tutorial::TutorialFirstMatch, true, false},
+                                           NoSignInCase{"NoGamesService", SDD::Tutorial::None, false, false},
+                                           NoSignInCase{"SecondInitialize", SDD::Tutorial::None, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SocialManagerTest, AutoSignInOffSkipsWithItsLogLineAndMarksTheMenuDone) {
     client.prefs->SetString("AUTO_SOCIAL_AUTH", "NO");
     SocialManager& social = Start();

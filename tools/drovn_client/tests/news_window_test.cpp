@@ -95,9 +95,9 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
         if (!menu || !menu->battleScreen || !news) return;
         switch (step) {
             case Step::Menu: {
-                // The splash also waits for the social sign-in, which nothing in this run answers.
-                menu->socialAuthDone = true;
-                if (!news->theNewsJson || ++settle < 10) return;
+                // No sign-in starts in this run (no games service): the splash waits for none, and
+                // the menu is marked so once the start-up reaches it.
+                if (!menu->socialAuthDone || !news->theNewsJson || ++settle < 10) return;
                 Platform::GameObject* button = FindIn(menu->battleScreen->object(), "NewsButton");
                 if (!button) return;
                 ScreenTesting::PushClick(window, MiddleOf(*button));
