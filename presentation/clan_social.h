@@ -72,6 +72,10 @@ public:
 class ClanInfoUI : public Platform::Component {
 public:
     virtual void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+    // Clears the member list and closes the screen.
+    virtual void Hide() = 0;
+    // Opens the message panel to that member.
+    virtual void ShowMessageUI(std::string_view targetPlayerId) = 0;
 };
 
 class ClanUI : public Platform::Component {

@@ -58,6 +58,10 @@ public:
     virtual void OnClosePress() = 0;
     // Opens the panel on a card record, with or without its buttons.
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
+    // Opens the panel on another player's card (a profile's tile): its level only, the progress
+    // shown or not, the card-of-the-day boost forced on or not.
+    virtual void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool showProg, bool forceShowBoosted,
+                                  bool showButtons) = 0;
 
     Platform::Ref<PopupHandler> disabler;
 

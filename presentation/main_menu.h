@@ -119,6 +119,8 @@ public:
     virtual void DoGoldIncrease(int32_t prevGoldAmount) = 0;
     // The last step of the hand-off, also the fallback of a step that fails.
     virtual void EndVictoryRewardSequence() = 0;
+    // The options popup's count of unread support messages reached the page's badge.
+    virtual void SetSupportNotifiction(bool show) = 0;
 
     // Class-wide: rune points announced by the animation and not yet counted onto the page;
     // while at least 1 a redraw leaves the rune counter alone.
@@ -284,6 +286,23 @@ public:
     static OptionsUI* instance(Platform::Engine& engine) { return InstanceOf<OptionsUI>(engine); }
     virtual void GotDeviceLinkString(std::string_view deviceLinkString) = 0;
     virtual void GotDeviceLinkError() = 0;
+    // The battle page's openers.
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
+    // Every battle page redraw: the social-network button's text.
+    virtual void RefreshUI() = 0;
+    // Unread support messages wait (the battle page's badge).
+    virtual bool hasUnreadMessages() const = 0;
+};
+
+// One player's public profile: identity, tier, castle and towers at their level, results, season
+// history, weekly clan activity and the twelve cards of their deck.
+class PlayerProfileUI : public Platform::Component {
+public:
+    virtual void Show(const SharedDataDefinitions::PlayerProfile& profile) = 0;
+    // The clan member list's follow-up to Show: kick, promote, demote, message by the two ranks.
+    virtual void ShowClanButtons(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
 };
 
 class MainMenuUI : public Platform::Component, public IGameUI {
@@ -329,6 +348,7 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    Platform::Ref<PlayerProfileUI> playerProfileUI;
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
     bool socialAuthDone = false;
@@ -382,6 +402,7 @@ struct MenuScreens {
     ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
     ScreenTemplate shop;               // "ShopUI": ShopUI
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+    ScreenTemplate playerProfile;      // "PlayerProfileUI": PlayerProfileUI (MainMenuUI::playerProfileUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

@@ -48,6 +48,10 @@ public:
     void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showButtons);
     }
+    void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool showProg, bool forceShowBoosted,
+                          bool showButtons) override {
+        Record(engine(), "InitializeCardUI", card, showProg, forceShowBoosted, showButtons);
+    }
 };
 
 class HeadlessRuneInfoUI final : public RuneInfoUI, public StandIn {

@@ -121,6 +121,7 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.associateDevice = Screen(Holding<HeadlessAssociateDeviceUI>(""));
     s.notEnoughGems = Screen(Holding<HeadlessNotEnoughGemsPopup>(""));
     s.shop = Screen(Holding<HeadlessShopUI>(""));
+    s.playerProfile = Screen(Holding<HeadlessPlayerProfileUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
     return s;
 }

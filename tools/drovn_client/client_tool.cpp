@@ -47,6 +47,8 @@
 #include "ui/menu/login_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/menu/header/header_template.h"
+#include "ui/menu/options/options_template.h"
+#include "ui/menu/profile/profile_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -93,6 +95,8 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.login = {};
     kit.menuScreens.cardRelease = Game::CardReleaseScreenTemplate();
     kit.menuScreens.headerStats = Game::HeaderScreen();
+    kit.menuScreens.options = Game::OptionsScreenTemplate();
+    kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -48,7 +48,16 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                         .Bind(&BattlePage::victoryPointAmtLabel),
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
-                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints))));
+                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
+                                    Node("ProfileButton").Anchor(Anchor::Center).At(l.profileButtonAt).Size(l.profileButtonSize)
+                                        .Image(l.clear).Button().OnClick(&BattlePage::OpenMyProfile),
+                                    Node("OptionsButton").Anchor(Anchor::Center).At(l.optionsButtonAt)
+                                        .Size({l.optionsButtonSize, l.optionsButtonSize}).Image(l.panel).Button()
+                                        .OnClick(&BattlePage::OpenOptions).Children(
+                                            Label("Label", {0, 0}, {l.optionsButtonSize, l.optionsButtonSize}, l.smallFontSize,
+                                                  l.text, "..."),
+                                            Box("Notification", l.optionsBadgeAt, {l.optionsBadgeSize, l.optionsBadgeSize}, l.badge)
+                                                .Active(false).Bind(&BattlePage::optionsNotif)))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {

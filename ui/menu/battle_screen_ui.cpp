@@ -165,6 +165,7 @@ void BattlePage::RefreshUI() {
         const int32_t season = player->Season ? player->Season->RunePoints : 0;
         RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
     }
+    if (OptionsUI* options = OptionsUI::instance(app)) options->RefreshUI();
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
 }
 
@@ -173,11 +174,52 @@ void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {
     if (playerAvatar) playerAvatar->sprite = sp.name;
 }
 
+void BattlePage::OpenOptions() {
+    if (OptionsUI* options = OptionsUI::instance(engine())) options->Show(pmc);
+}
+
+void BattlePage::CloseOptions() {
+    if (OptionsUI* options = OptionsUI::instance(engine())) options->Hide();
+}
+
+void BattlePage::OpenMyProfile() {
+    if (!pmc || !pmc->player) return;
+    std::optional<SDD::PlayerProfile> profile;
+    try {
+        profile = pmc->GetPlayerProfile();
+    } catch (const std::exception& e) {
+        engine().log().Error(std::string("The player's own profile cannot be made: ") + e.what());
+    }
+    if (!profile) return;
+    if (const SDD::Clan* clan = pmc->playerClan ? &*pmc->playerClan : nullptr) {
+        profile->ClanBackground = clan->Background;
+        profile->ClanBorder = clan->Border;
+        profile->ClanIcon = clan->Icon;
+    }
+    OpenProfile(*profile);
+}
+
+void BattlePage::OpenProfile(const SDD::PlayerProfile& profile) {
+    if (MainMenuUI* menu = Menu(); menu && menu->playerProfileUI) menu->playerProfileUI->Show(profile);
+}
+
+void BattlePage::CloseProfile() {
+    if (MainMenuUI* menu = Menu(); menu && menu->playerProfileUI) menu->playerProfileUI->Hide();
+}
+
+void BattlePage::updateDropDownBadge(bool show) {
+    const OptionsUI* options = OptionsUI::instance(engine());
+    const bool support = show || (options && options->hasUnreadMessages());
+    if (optionsNotif) optionsNotif->SetActive(support);
+}
+
 void BattlePage::OpenLeaderboard() {
     if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Show();
 }
 
 void BattlePage::ResetUI() {
+    CloseOptions();
+    CloseProfile();
     if (LeaderboardUI* board = LeaderboardUI::instance(engine()); board && board->disabler) board->disabler->Hide();
 }
 

@@ -44,6 +44,7 @@ public:
     Platform::Ref<Platform::Text> kingdomName, tierLabel;
     Platform::Ref<Platform::RectTransform> kingdomFrame;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
+    Platform::Ref<Platform::GameObject> optionsNotif;   // the options button's badge
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;
 
@@ -80,6 +81,17 @@ public:
     float GetGoldIncreaseDuration(int32_t prevGoldAmount) override;
     void DoGoldIncrease(int32_t prevGoldAmount) override;
     void EndVictoryRewardSequence() override;
+    void SetSupportNotifiction(bool show) override { updateDropDownBadge(show); }
+
+    // ----- the openers of the popups -----
+    void OpenOptions();
+    void CloseOptions();
+    // The player's own profile, with the clan's badge when in a clan.
+    void OpenMyProfile();
+    void OpenProfile(const SharedDataDefinitions::PlayerProfile& profile);
+    void CloseProfile();
+    // The options button's badge: shown while support messages are unread (or `show`).
+    void updateDropDownBadge(bool show);
 
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();
