@@ -59,9 +59,15 @@ public:
     // Opens the panel on a card record, with or without its buttons.
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
     // Opens the panel on another player's card (a profile's tile): its level only, the progress
-    // shown or not, the card-of-the-day boost forced on or not.
-    virtual void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool showProg, bool forceShowBoosted,
-                                  bool showButtons) = 0;
+    // shown or not, the card-of-the-day boost forced on or not. A panel that draws neither shows
+    // it as a record of that id and level.
+    virtual void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool /*showProg*/,
+                                  bool /*forceShowBoosted*/, bool showButtons) {
+        SharedDataDefinitions::Card record;
+        record.CardId = card.CardId;
+        record.Level = card.Level;
+        InitializeCardUI(record, showButtons);
+    }
 
     Platform::Ref<PopupHandler> disabler;
 

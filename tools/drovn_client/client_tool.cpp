@@ -32,6 +32,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
+#include "platform/text/localization.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -448,6 +449,8 @@ public:
           prefsLifecycle_(*prefs_),
           http_(std::make_unique<ProgramHttp>(front_->engine())) {
         front_->engine().AddLifecycleListener(prefsLifecycle_);
+        // The language the player chose in the options stays theirs at the next start.
+        Platform::Localization::Of(front_->engine()).Remember(prefs_.get());
     }
 
     ~ClientRun() {
@@ -456,6 +459,7 @@ public:
         GameMaster::Services(engine) = {};
         Game::BattleEntryPoints::Of(engine) = {};
         engine.RemoveLifecycleListener(prefsLifecycle_);
+        Platform::Localization::Of(engine).Remember(nullptr);
         http_.reset();
     }
 
