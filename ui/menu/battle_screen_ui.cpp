@@ -174,8 +174,14 @@ void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {
     if (playerAvatar) playerAvatar->sprite = sp.name;
 }
 
+PlayerModelCoordinator* BattlePage::Coordinator() {
+    if (pmc) return pmc;
+    GameMaster* master = GameMaster::instance(engine());
+    return master ? master->pmc.get() : nullptr;
+}
+
 void BattlePage::OpenOptions() {
-    if (OptionsUI* options = OptionsUI::instance(engine())) options->Show(pmc);
+    if (OptionsUI* options = OptionsUI::instance(engine())) options->Show(Coordinator());
 }
 
 void BattlePage::CloseOptions() {
@@ -183,15 +189,16 @@ void BattlePage::CloseOptions() {
 }
 
 void BattlePage::OpenMyProfile() {
-    if (!pmc || !pmc->player) return;
+    PlayerModelCoordinator* coordinator = Coordinator();
+    if (!coordinator || !coordinator->player) return;
     std::optional<SDD::PlayerProfile> profile;
     try {
-        profile = pmc->GetPlayerProfile();
+        profile = coordinator->GetPlayerProfile();
     } catch (const std::exception& e) {
         engine().log().Error(std::string("The player's own profile cannot be made: ") + e.what());
     }
     if (!profile) return;
-    if (const SDD::Clan* clan = pmc->playerClan ? &*pmc->playerClan : nullptr) {
+    if (const SDD::Clan* clan = coordinator->playerClan ? &*coordinator->playerClan : nullptr) {
         profile->ClanBackground = clan->Background;
         profile->ClanBorder = clan->Border;
         profile->ClanIcon = clan->Icon;

@@ -112,6 +112,8 @@ private:
     Platform::Routine DoStartBattle(bool fromRuneUI);
     std::string Localized(std::string_view key);
     MainMenuUI* Menu();
+    // The page's coordinator, or the controller's before the page is bound.
+    PlayerModelCoordinator* Coordinator();
 };
 
 }  // namespace Quarrystone::Drovn::Game

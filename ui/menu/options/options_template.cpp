@@ -95,7 +95,7 @@ Node Page() {
             Node("Languages").Anchor(Anchor::Center).At(N.languagesAt)
                 .Grid(N.languageCell, N.languageSpacing, N.languageColumns)
                 .FitContent(Platform::ContentSizeFitter::FitMode::PreferredSize, Platform::ContentSizeFitter::FitMode::PreferredSize)
-                .ToggleGroup(false).Bind(&OptionsScreen::langToggles)
+                .ToggleGroup(true).Bind(&OptionsScreen::langToggles)   // switched off: no toggle turns on by itself
                 .Repeat(OptionsLanguages(), Language),
             std::move(PlainButton("DeviceLink", N.deviceLinkAt, N.wideButton, N.button, "Link a device")
                           .OnClick(&OptionsScreen::ShowDeviceLinkOptions)),

@@ -70,7 +70,7 @@ protected:
     GameMaster& master() { return *GameMaster::instance(screen.engine()); }
     bool Shown(const char* path) { return screen.Find(path).ActiveInHierarchy(); }
     void Open() {
-        screen.Click("BattleScreenUI/OptionsButton");
+        screen.Click("SubPlayerInfo/OptionsButton");
         screen.Step(20);
     }
     const std::vector<std::string>& Opened() {
@@ -94,8 +94,8 @@ TEST_P(Options, TheBattlePagesButtonOpensThePopupWithTheFreshInstallsSettings) {
     EXPECT_FALSE(Shown(kPopup));
     Open();
     ASSERT_TRUE(Shown(kPopup));
-    EXPECT_FLOAT_EQ(screen.Find("OptionsUI/Page/Sound").Find<Platform::Slider>()->value(), 1.0f);
-    EXPECT_FLOAT_EQ(screen.Find("OptionsUI/Page/Music").Find<Platform::Slider>()->value(), 1.0f);
+    EXPECT_FLOAT_EQ(screen.Find("OptionsUI/Panel/Page/Sound").Find<Platform::Slider>()->value(), 1.0f);
+    EXPECT_FLOAT_EQ(screen.Find("OptionsUI/Panel/Page/Music").Find<Platform::Slider>()->value(), 1.0f);
     EXPECT_TRUE(options().lowQualityToggle->isOn());
     EXPECT_FALSE(options().redZoneToggle->isOn());
     // The controller's start: quality 0 at 45 frames per second, red-zone tactics off.
@@ -103,9 +103,9 @@ TEST_P(Options, TheBattlePagesButtonOpensThePopupWithTheFreshInstallsSettings) {
     EXPECT_EQ(screen.engine().application().TargetFrameRate(), 45);
     EXPECT_FALSE(master().isRedZoneTacticsAllowed);
     if (screen.HasPixels()) {
-        EXPECT_TRUE(Near(screen.PixelIn("OptionsUI/Page", {0.5f, 0.02f}), {33, 38, 56})) << screen.PixelIn("OptionsUI/Page", {0.5f, 0.02f});
+        EXPECT_TRUE(Near(screen.PixelIn("OptionsUI/Panel/Page", {0.5f, 0.02f}), {33, 38, 56})) << screen.PixelIn("OptionsUI/Panel/Page", {0.5f, 0.02f});
     }
-    screen.Click("OptionsUI/Page/Close");
+    screen.Click("OptionsUI/Panel/Page/Close");
     screen.Step();
     EXPECT_FALSE(Shown(kPopup));
 }
@@ -132,19 +132,19 @@ TEST_P(Options, ThePopupReadsTheStoredSettings) {
 TEST_P(Options, TheTogglesStoreQualityWithItsFrameRateAndRedZoneTactics) {
     Open();
     Platform::Application& app = screen.engine().application();
-    screen.Click("OptionsUI/Page/LowQuality");
+    screen.Click("OptionsUI/Panel/Page/LowQuality");
     EXPECT_EQ(prefs().GetInt("QualityLevel", -1), 1);
     EXPECT_EQ(app.QualityLevel(), 1);
     EXPECT_EQ(app.TargetFrameRate(), 60);
-    screen.Click("OptionsUI/Page/LowQuality");
+    screen.Click("OptionsUI/Panel/Page/LowQuality");
     EXPECT_EQ(prefs().GetInt("QualityLevel", -1), 0);
     EXPECT_EQ(app.QualityLevel(), 0);
     EXPECT_EQ(app.TargetFrameRate(), 45);
 
-    screen.Click("OptionsUI/Page/RedZone");
+    screen.Click("OptionsUI/Panel/Page/RedZone");
     EXPECT_EQ(prefs().GetInt("RedZoneTactics", -1), 1);
     EXPECT_TRUE(master().isRedZoneTacticsAllowed);
-    screen.Click("OptionsUI/Page/RedZone");
+    screen.Click("OptionsUI/Panel/Page/RedZone");
     EXPECT_EQ(prefs().GetInt("RedZoneTactics", -1), 0);
     EXPECT_FALSE(master().isRedZoneTacticsAllowed);
 }
@@ -159,7 +159,7 @@ TEST_P(Options, DraggingTheSoundSliderStoresTheVolumeAndClicksOnlyAfterTheFirstT
         EXPECT_FLOAT_EQ(prefs().GetFloat("sfxVolume", -1), 0.8f);
     }
     while (screen.engine().time().Now() <= OptionsScreen::kQuietStartSeconds) screen.Step();
-    const Platform::Rect bar = screen.ScreenRect("OptionsUI/Page/Sound");
+    const Platform::Rect bar = screen.ScreenRect("OptionsUI/Panel/Page/Sound");
     screen.DragAt({bar.x + bar.width * 0.9f, bar.y + bar.height / 2}, {bar.x + bar.width * 0.3f, bar.y + bar.height / 2}, 6);
     const float stored = prefs().GetFloat("sfxVolume", -1);
     EXPECT_NEAR(stored, 0.3f, 0.05f);
@@ -170,7 +170,7 @@ TEST_P(Options, DraggingTheSoundSliderStoresTheVolumeAndClicksOnlyAfterTheFirstT
 
     // The music slider stores its own key and plays nothing.
     audio.sounds.clear();
-    screen.Click("OptionsUI/Page/Music");
+    screen.Click("OptionsUI/Panel/Page/Music");
     EXPECT_NEAR(prefs().GetFloat("musicVolume", -1), 0.5f, 0.05f);
     EXPECT_FLOAT_EQ(audio.music, prefs().GetFloat("musicVolume", -1));
     EXPECT_TRUE(audio.sounds.empty());
@@ -185,7 +185,7 @@ TEST_P(Options, TheDeviceLinkPanelShowsOneViewAtATime) {
         return shown;
     };
     EXPECT_FALSE(Shown("OptionsUI/Panel/DeviceLinkPopup"));
-    screen.Click("OptionsUI/Page/DeviceLink");
+    screen.Click("OptionsUI/Panel/Page/DeviceLink");
     EXPECT_EQ(views(), "Initial");
     screen.Click("DeviceLinkPopup/Box/Initial/NewDevice");
     EXPECT_EQ(views(), "NewDeviceSection");
@@ -198,7 +198,7 @@ TEST_P(Options, TheDeviceLinkPanelShowsOneViewAtATime) {
     screen.Click("DeviceLinkPopup/Box/Close");
     EXPECT_FALSE(Shown("OptionsUI/Panel/DeviceLinkPopup"));
     EXPECT_EQ(screen.ReadText("OldDeviceSection/Code"), "");
-    screen.Click("OptionsUI/Page/DeviceLink");
+    screen.Click("OptionsUI/Panel/Page/DeviceLink");
     EXPECT_EQ(views(), "Initial");
 }
 
@@ -229,19 +229,19 @@ TEST_P(Options, SupportOpensTheMailOnceASecondAndTheLinksOnlyThroughTheOpener) {
     review.TOSLink = "javascript:alert(1)";
     master().pmc->player->DisplayName = "Big Bo";
     Open();
-    screen.Click("OptionsUI/Page/Support");
-    screen.Click("OptionsUI/Page/Support");
+    screen.Click("OptionsUI/Panel/Page/Support");
+    screen.Click("OptionsUI/Panel/Page/Support");
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0].rfind("mailto:help@drovn.example?subject=Customer%20Support%20Request%20From%3A%20Big%20Bo%20", 0), 0u);
     screen.Step(static_cast<int>(OptionsScreen::kSupportLockSeconds / 0.01) + 5, 0.01f);
-    screen.Click("OptionsUI/Page/Support");
+    screen.Click("OptionsUI/Panel/Page/Support");
     EXPECT_EQ(Opened().size(), 2u);
 
-    screen.Click("OptionsUI/Page/Privacy");
+    screen.Click("OptionsUI/Panel/Page/Privacy");
     ASSERT_EQ(Opened().size(), 3u);
     EXPECT_EQ(Opened()[2], "https://drovn.example/privacy");
     // A terms link of another scheme is refused by the opener.
-    screen.Click("OptionsUI/Page/Terms");
+    screen.Click("OptionsUI/Panel/Page/Terms");
     EXPECT_EQ(Opened().size(), 3u);
 }
 

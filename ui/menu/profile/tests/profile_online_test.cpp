@@ -13,6 +13,7 @@
 #include "rules/json/record.h"
 #include "ui/menu/profile/profile_screen.h"
 #include "ui/menu/profile/profile_template.h"
+#include "presentation/headless/interface_toolkit.h"
 #include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -73,8 +74,14 @@ TEST_F(ProfileOnline, TheCopyAsksForTheShownDecksCardsInTheChosenDeck) {
     PlayerProfileScreen& popup = Open();
     const std::string path = "player/session-1/copydeck/2";
     server.Standing(path, Answer::Json(login["Player"]));
-    std::optional<SDD::PlayerProfile> own = client.pmc()->GetPlayerProfile();
-    ASSERT_TRUE(own && own->ActiveDeck);
+    // A shown deck of four troops and eight spells (the server decides whether it can be copied).
+    std::optional<SDD::PlayerProfile> own = SDD::PlayerProfile{};
+    own->PlayerProfileID = "pp-7";
+    own->ActiveDeck.emplace();
+    own->ActiveDeck->TroopCards.emplace();
+    own->ActiveDeck->SpellCards.emplace();
+    for (int32_t id : {3, 1, 4, 15}) own->ActiveDeck->TroopCards->push_back({.CardId = id, .Level = 2});
+    for (int32_t id : {9, 2, 6, 5, 35, 8, 97, 93}) own->ActiveDeck->SpellCards->push_back({.CardId = id, .Level = 1});
     popup.Show(*own);
     popup.OnDeckCopyPress(2);
     ASSERT_TRUE(client.RunUntil([&] { return !server.RequestsTo(path).empty(); }));
@@ -86,10 +93,14 @@ TEST_F(ProfileOnline, TheCopyAsksForTheShownDecksCardsInTheChosenDeck) {
 
 TEST_F(ProfileOnline, TheClanActionsTravelAsChatMessagesNamingTheMember) {
     PlayerProfileScreen& popup = Open();
-    ASSERT_TRUE(Run([&] {
-        const auto& clan = client.pmc()->playerClan;
-        return client.pmc()->ClanChatIsAvailable() && clan && clan->Members && clan->Members->ContainsKey(std::string("pp-2"));
-    }));
+    ASSERT_TRUE(Run([&] { return client.pmc()->ClanChatIsAvailable(); }));
+    // The clan as the player model holds it: the viewer leads, the shown player is a member.
+    SDD::Clan clan;
+    clan.id = "clan-1";
+    clan.Members.emplace();
+    clan.Members->Add("pp-1", SDD::ClanRank::Leader);
+    clan.Members->Add("pp-2", SDD::ClanRank::Member);
+    client.pmc()->playerClan = clan;
     SDD::PlayerProfile member;
     member.PlayerProfileID = "pp-2";
     member.DisplayName = "Bo";
@@ -107,10 +118,11 @@ TEST_F(ProfileOnline, TheClanActionsTravelAsChatMessagesNamingTheMember) {
     show();
     popup.OnAutokickToggleChange(true);
     show();
-    if (InfoPopupUI* confirm = InfoPopupUI::instance(client.engine())) {
-        popup.OnKickPress();
-        confirm->SecondaryButtonClick();
-    }
+    // The kick asks first; its "Yes" sends.
+    auto* confirm = dynamic_cast<HeadlessInfoPopupUI*>(InfoPopupUI::instance(client.engine()));
+    ASSERT_NE(confirm, nullptr);
+    popup.OnKickPress();
+    ASSERT_TRUE(confirm->PressSecondary());
     ASSERT_TRUE(Run([&] { return !Sent(Type::PromotePlayer).empty() && !Sent(Type::DemotePlayer).empty() &&
                                  !Sent(Type::SetAutokickImmunity).empty(); }));
     for (Type type : {Type::PromotePlayer, Type::DemotePlayer, Type::SetAutokickImmunity}) {
@@ -119,17 +131,14 @@ TEST_F(ProfileOnline, TheClanActionsTravelAsChatMessagesNamingTheMember) {
         EXPECT_EQ(sent[0].affectedPlayerId, "pp-2") << static_cast<int>(type);
     }
     EXPECT_TRUE(Sent(Type::SetAutokickImmunity)[0].isAutokickImmune);
-    if (InfoPopupUI::instance(client.engine())) {
-        ASSERT_TRUE(Run([&] { return !Sent(Type::KickPlayer).empty(); }));
-        EXPECT_EQ(Sent(Type::KickPlayer)[0].affectedPlayerId, "pp-2");
-    }
+    ASSERT_TRUE(Run([&] { return !Sent(Type::KickPlayer).empty(); }));
+    EXPECT_EQ(Sent(Type::KickPlayer)[0].affectedPlayerId, "pp-2");
 
     // A clanless player's invite.
     SDD::PlayerProfile stranger;
     stranger.PlayerProfileID = "pp-9";
     stranger.Level = 4;
-    client.pmc()->playerClan->Members->Remove(std::string("pp-1"));
-    client.pmc()->playerClan->Members->Add("pp-1", SDD::ClanRank::Leader);
+    GameMaster::instance(client.engine())->MetaRuleset->clanRuleset.emplace().maxMembers = 50;
     popup.Show(stranger);
     popup.OnInvitePress();
     ASSERT_TRUE(Run([&] { return !Sent(Type::InvitePlayer).empty(); }));

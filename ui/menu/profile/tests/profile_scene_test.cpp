@@ -71,7 +71,7 @@ protected:
     GameMaster& master() { return *GameMaster::instance(screen.engine()); }
     PlayerModelCoordinator& pmc() { return *master().pmc; }
     bool Shown(const char* path) { return screen.Find(path).ActiveInHierarchy(); }
-    std::string Read(const std::string& path) { return screen.ReadText("PlayerProfileUI/" + path); }
+    std::string Read(const std::string& path) { return screen.ReadText(path); }
     SDD::PlayerProfile Own() { return *pmc().GetPlayerProfile(); }
     // A text the menu shows anywhere (the floating texts are copies under the menu's root).
     bool MenuShows(std::string_view text) {
@@ -111,7 +111,7 @@ protected:
 
 TEST_P(Profile, TheAvatarOpensTheOwnProfileWithTwelveCardFacesAndATapOpensTheCard) {
     EXPECT_FALSE(Shown("PlayerProfileUI/Panel"));
-    screen.Click("BattleScreenUI/ProfileButton");
+    screen.Click("SubPlayerInfo/ProfileButton");
     screen.Step(30);
     ASSERT_TRUE(Shown("PlayerProfileUI/Panel"));
     const SDD::PlayerProfile own = Own();
@@ -291,7 +291,10 @@ TEST_P(Profile, TheClanButtonsShowForAMemberOfTheViewersClanOnly) {
     // A leader sees the immunity toggle with the member's state, and setting it shows no change.
     clan.Members->Remove("me");
     clan.Members->Add("me", Rank::Leader);
-    clan.MemberData->push_back({.PublicProfileId = "vet", .AutokickImmune = true});
+    SDD::MemberData vet;
+    vet.PublicProfileId = "vet";
+    vet.AutokickImmune = true;
+    clan.MemberData->push_back(vet);
     profile().Show(Member("vet"));
     profile().ShowClanButtons(&pmc());
     EXPECT_EQ(Visible(), "Kick Promote Demote DirectMessage Autokick");
@@ -320,6 +323,7 @@ TEST_P(Profile, TheLeaderConfirmsPromotingAModeratorAndAnyOtherPromotionCloses) 
 }
 
 TEST_P(Profile, TheDeckCopyChoosesADeckAnimatesTheTilesAndSaysSo) {
+    screen.Step(60, 0.05f);   // the menu's floating texts start once its first rise could have ended
     profile().Show(Own());
     ASSERT_TRUE(profile().canCopyDeck);
     EXPECT_EQ(profile().copyDeckButton->material, "");
