@@ -48,16 +48,7 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                         .Bind(&BattlePage::victoryPointAmtLabel),
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
-                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
-                                    Node("ProfileButton").Anchor(Anchor::Center).At(l.profileButtonAt).Size(l.profileButtonSize)
-                                        .Image(l.clear).Button().OnClick(&BattlePage::OpenMyProfile),
-                                    Node("OptionsButton").Anchor(Anchor::Center).At(l.optionsButtonAt)
-                                        .Size({l.optionsButtonSize, l.optionsButtonSize}).Image(l.panel).Button()
-                                        .OnClick(&BattlePage::OpenOptions).Children(
-                                            Label("Label", {0, 0}, {l.optionsButtonSize, l.optionsButtonSize}, l.smallFontSize,
-                                                  l.text, "..."),
-                                            Box("Notification", l.optionsBadgeAt, {l.optionsBadgeSize, l.optionsBadgeSize}, l.badge)
-                                                .Active(false).Bind(&BattlePage::optionsNotif)))));
+                                    Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {
@@ -114,6 +105,20 @@ Node BattleButton(const BattlePageLayout& l) {
                                    Label("Label", {50, 0}, {320, 120}, l.battleFontSize, l.text, "Battle")));
 }
 
+// The own profile's and the options' buttons, beside the battle button.
+Node PopupOpeners(const BattlePageLayout& l) {
+    return std::move(Node("Openers").Stretch().Children(
+        std::move(Node("ProfileButton").Anchor(Anchor::Bottom).At(l.profileButtonAt).Size(l.profileButtonSize)
+                                    .Image(l.panel).Button().OnClick(&BattlePage::OpenMyProfile)
+                                    .Children(Label("Label", {0, 0}, l.profileButtonSize, l.smallFontSize, l.text, "Profile"))),
+        std::move(Node("OptionsButton").Anchor(Anchor::Bottom).At(l.optionsButtonAt)
+                                    .Size({l.optionsButtonSize, l.optionsButtonSize}).Image(l.panel).Button()
+                                    .OnClick(&BattlePage::OpenOptions).Children(
+                                        Label("Label", {0, 0}, {l.optionsButtonSize, l.optionsButtonSize}, l.smallFontSize, l.text, "..."),
+                                        Box("Notification", l.optionsBadgeAt, {l.optionsBadgeSize, l.optionsBadgeSize}, l.badge)
+                                            .Active(false).Bind(&BattlePage::optionsNotif)))));
+}
+
 Node ChestSlotsFullWarning(const BattlePageLayout& l) {
     const float w = l.warningSize.x, h = l.warningSize.y;
     return std::move(
@@ -163,7 +168,7 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l) {
                                     Kingdom(l), ChestSlots(l),
                                     Box("ChampionChestShield", {-380, -150}, {100, 100}, l.chestSlot)
                                         .Bind(&BattleScreenUI::championChestShield),
-                                    BattleButton(l)),
+                                    BattleButton(l), PopupOpeners(l)),
                       ChestSlotsFullWarning(l))));
 }
 

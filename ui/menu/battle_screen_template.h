@@ -21,15 +21,15 @@ struct BattlePageLayout {
     float battleFontSize = 72;
     float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
     glm::vec2 warningSize{800, 520};
-    // The own profile opens from the avatar; the options button sits top right with its badge.
-    glm::vec2 profileButtonAt{-380, 170}, profileButtonSize{180, 180};
-    glm::vec2 optionsButtonAt{440, 250}, optionsBadgeAt{40, 40};
+    // The own profile's button left of the battle button, the options' right of it with its badge.
+    glm::vec2 profileButtonAt{-400, 275}, profileButtonSize{170, 110};
+    glm::vec2 optionsButtonAt{400, 275}, optionsBadgeAt{40, 40};
     float optionsButtonSize = 110, optionsBadgeSize = 40;
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},
         dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1},
-        clear{1, 1, 1, 0}, badge{0.9f, 0.2f, 0.2f, 1};
+        badge{0.9f, 0.2f, 0.2f, 1};
 };
 
 // Built on the root the menu makes for its battle screen.

@@ -70,7 +70,8 @@ protected:
     GameMaster& master() { return *GameMaster::instance(screen.engine()); }
     bool Shown(const char* path) { return screen.Find(path).ActiveInHierarchy(); }
     void Open() {
-        screen.Click("SubPlayerInfo/OptionsButton");
+        screen.Step(30);
+        screen.Click("Openers/OptionsButton");
         screen.Step(20);
     }
     const std::vector<std::string>& Opened() {

@@ -1,5 +1,5 @@
 // The player profile popup in the menu scene, on both backends: the own profile from the battle
-// page's avatar with its twelve card faces, a tap on a card reaching the information panel, the
+// page's profile button with its twelve card faces, a tap on a card reaching the information panel, the
 // shown numbers (stats at the profile's level, tiers, the invite rule, the weekly reset), the
 // clan buttons by rank, the promotion's confirmation, the deck copy's choice, animation and
 // warning, and what hiding resets.
@@ -109,9 +109,10 @@ protected:
     }
 };
 
-TEST_P(Profile, TheAvatarOpensTheOwnProfileWithTwelveCardFacesAndATapOpensTheCard) {
+TEST_P(Profile, TheBattlePagesProfileButtonOpensTheOwnProfileWithTwelveCardFacesAndATapOpensTheCard) {
     EXPECT_FALSE(Shown("PlayerProfileUI/Panel"));
-    screen.Click("SubPlayerInfo/ProfileButton");
+    screen.Step(30);   // the window takes its first frames before a click reaches it
+    screen.Click("Openers/ProfileButton");
     screen.Step(30);
     ASSERT_TRUE(Shown("PlayerProfileUI/Panel"));
     const SDD::PlayerProfile own = Own();
