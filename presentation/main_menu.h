@@ -119,8 +119,9 @@ public:
     virtual void DoGoldIncrease(int32_t prevGoldAmount) = 0;
     // The last step of the hand-off, also the fallback of a step that fails.
     virtual void EndVictoryRewardSequence() = 0;
-    // The options popup's count of unread support messages reached the page's badge.
-    virtual void SetSupportNotifiction(bool show) = 0;
+    // The options popup's count of unread support messages reached the page's badge (a page
+    // without the badge shows nothing).
+    virtual void SetSupportNotifiction(bool /*show*/) {}
 
     // Class-wide: rune points announced by the animation and not yet counted onto the page;
     // while at least 1 a redraw leaves the rune counter alone.

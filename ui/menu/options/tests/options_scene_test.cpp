@@ -311,5 +311,26 @@ TEST_P(Options, ALanguageCodeDifferingOnlyInCaseShowsOffAndRestarts) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, Options, BothBackends, BackendName);
 
+// The popup alone from the application's start, on the game clock: the sound slider's click
+// waits for the game's third second.
+class OptionsFromTheStart : public ScreenTest {};
+
+TEST_P(OptionsFromTheStart, TheSoundSliderIsQuietForTheFirstTwoSeconds) {
+    auto& audio = screen.engine().CreateObject("RecordingAudio").Add<RecordingAudio>();
+    screen.engine().Statics<Platform::InstanceSlot<AudioManager>>().live = Platform::Ref<AudioManager>(audio);
+    Platform::GameObject& popup = Toolkit::Build(screen.canvas(), OptionsDescription());
+    auto& options = *popup.Find<OptionsScreen>();
+    screen.Step(1, 0.1f);
+    ASSERT_LT(screen.engine().time().Now(), OptionsScreen::kQuietStartSeconds);
+    options.OnSXFVolumeChange(0.4f);
+    EXPECT_FLOAT_EQ(audio.sfx, 0.4f);
+    EXPECT_TRUE(audio.sounds.empty());
+    while (screen.engine().time().Now() <= OptionsScreen::kQuietStartSeconds) screen.Step(1, 0.1f);
+    options.OnSXFVolumeChange(0.6f);
+    EXPECT_EQ(audio.sounds, std::vector<std::string>{"Select_Button once"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OptionsFromTheStart, BothBackends, BackendName);
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
