@@ -69,6 +69,9 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         BuildScreen(root, menu, s.victoryReward, "VictoryRewardUI", &MainMenuUI::victoryRewardUI);
         for (const auto& [slot, name] : kInstanceScreens) BuildScreen(root, menu, s.*slot, name);
         BuildScreen(root, menu, s.playerProfile, "PlayerProfileUI", &MainMenuUI::playerProfileUI);
+        BuildScreen(root, menu, s.cardOfTheDay, "CardOfTheDayUI", &MainMenuUI::cardOfTheDayUI);
+        BuildScreen(root, menu, s.cardOfDayVoting, "CardOfDayVotingUI", &MainMenuUI::cardOfDayVotingUI);
+        BuildScreen(root, menu, s.seasonReset, "SeasonResetUI", &MainMenuUI::seasonResetUI);
     };
 }
 

@@ -35,6 +35,9 @@ public:
     void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
     void RefreshUI(bool refreshDeck) override { Record(engine(), "RefreshUI", refreshDeck); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
+    void Initialize(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Initialize", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
 };
 
 class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
@@ -51,6 +54,10 @@ public:
     void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool showProg, bool forceShowBoosted,
                           bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showProg, forceShowBoosted, showButtons);
+    }
+    void InitializeInfoPanel(PlayerModelCoordinator* coordinator, Platform::Component* levelUpPopup) override {
+        Record(engine(), "InitializeInfoPanel", ObjectText(coordinator, "PlayerModelCoordinator"),
+               ObjectText(levelUpPopup, "CardLevelUpUI"));
     }
 };
 
