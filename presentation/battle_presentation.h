@@ -76,6 +76,11 @@ public:
     virtual void RebuildAudioDictionary() = 0;
     // Plays a named interface sound once on the interface channel.
     virtual void PlayUISound(const std::string& /*name*/, float /*pitch*/) {}
+    // The same, not restarted while the interface channel plays when playIfPlaying is false.
+    virtual void PlayUISound(std::string_view /*name*/, bool /*playIfPlaying*/) {}
+    // The options' volumes (0 to 1), applied at once to what plays.
+    virtual void SetSFXVolume(float /*volume*/) {}
+    virtual void SetMusicVolume(float /*volume*/) {}
     // The named clip (its length is how long a sound of it lasts); none when unknown.
     virtual Platform::AudioClipPtr FindAudioClipByName(std::string_view /*name*/) { return nullptr; }
     // Cross-fades to the named music clip.

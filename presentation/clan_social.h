@@ -76,6 +76,10 @@ public:
 class ClanInfoUI : public Platform::Component {
 public:
     virtual void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+    // Clears the member list and closes the screen (a screen without them has nothing to do).
+    virtual void Hide() {}
+    // Opens the message panel to that member (a screen without one has nothing to do).
+    virtual void ShowMessageUI(std::string_view /*targetPlayerId*/) {}
 };
 
 class ClanUI : public Platform::Component {

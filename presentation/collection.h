@@ -62,6 +62,17 @@ public:
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
     // Closes the panel at once (a screen that covers it takes its place).
     virtual void DisableUI() {}
+
+    // Opens the panel on another player's card (a profile's tile): its level only, the progress
+    // shown or not, the card-of-the-day boost forced on or not. A panel that draws neither shows
+    // it as a record of that id and level.
+    virtual void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool /*showProg*/,
+                                  bool /*forceShowBoosted*/, bool showButtons) {
+        SharedDataDefinitions::Card record;
+        record.CardId = card.CardId;
+        record.Level = card.Level;
+        InitializeCardUI(record, showButtons);
+    }
     // Keeps the coordinator and the card level-up popup (once, while the menu is built).
     virtual void InitializeInfoPanel(PlayerModelCoordinator* /*coordinator*/, Platform::Component* /*levelUpPopup*/) {}
 

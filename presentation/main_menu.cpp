@@ -70,6 +70,7 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         BuildScreen(root, menu, s.victoryReward, "VictoryRewardUI", &MainMenuUI::victoryRewardUI);
         BuildScreen(root, menu, s.levelUp, "LevelUpUI", &MainMenuUI::levelUpUI);
         for (const auto& [slot, name] : kInstanceScreens) BuildScreen(root, menu, s.*slot, name);
+        BuildScreen(root, menu, s.playerProfile, "PlayerProfileUI", &MainMenuUI::playerProfileUI);
         BuildScreen(root, menu, s.cardOfTheDay, "CardOfTheDayUI", &MainMenuUI::cardOfTheDayUI);
         BuildScreen(root, menu, s.cardOfDayVoting, "CardOfDayVotingUI", &MainMenuUI::cardOfDayVotingUI);
         BuildScreen(root, menu, s.seasonReset, "SeasonResetUI", &MainMenuUI::seasonResetUI);

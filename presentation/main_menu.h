@@ -134,6 +134,9 @@ public:
     virtual void DoGoldIncrease(int32_t prevGoldAmount) = 0;
     // The last step of the hand-off, also the fallback of a step that fails.
     virtual void EndVictoryRewardSequence() = 0;
+    // The options popup's count of unread support messages reached the page's badge (a page
+    // without the badge shows nothing).
+    virtual void SetSupportNotifiction(bool /*show*/) {}
 
     // Class-wide: rune points announced by the animation and not yet counted onto the page;
     // while at least 1 a redraw leaves the rune counter alone.
@@ -346,6 +349,23 @@ public:
     static OptionsUI* instance(Platform::Engine& engine) { return InstanceOf<OptionsUI>(engine); }
     virtual void GotDeviceLinkString(std::string_view deviceLinkString) = 0;
     virtual void GotDeviceLinkError() = 0;
+    // The battle page's openers.
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
+    // Every battle page redraw: the social-network button's text.
+    virtual void RefreshUI() = 0;
+    // Unread support messages wait (the battle page's badge).
+    virtual bool hasUnreadMessages() const = 0;
+};
+
+// One player's public profile: identity, tier, castle and towers at their level, results, season
+// history, weekly clan activity and the twelve cards of their deck.
+class PlayerProfileUI : public Platform::Component {
+public:
+    virtual void Show(const SharedDataDefinitions::PlayerProfile& profile) = 0;
+    // The clan member list's follow-up to Show: kick, promote, demote, message by the two ranks.
+    virtual void ShowClanButtons(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
 };
 
 // The card of the day popup.
@@ -446,6 +466,7 @@ public:
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
     Platform::Ref<LevelUpUI> levelUpUI;
+    Platform::Ref<PlayerProfileUI> playerProfileUI;
     Platform::Ref<CardOfTheDayUI> cardOfTheDayUI;
     Platform::Ref<CardOfDayVotingUI> cardOfDayVotingUI;
     Platform::Ref<SeasonResetUI> seasonResetUI;
@@ -512,6 +533,7 @@ struct MenuScreens {
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
     ScreenTemplate levelUp;            // "LevelUpUI": LevelUpUI (MainMenuUI::levelUpUI)
     ScreenTemplate championChest;      // "ChampionChestUI": ChampionChestUI
+    ScreenTemplate playerProfile;      // "PlayerProfileUI": PlayerProfileUI (MainMenuUI::playerProfileUI)
     ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
     ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
     ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)

@@ -192,10 +192,14 @@ void GenerateDeviceLinkWebRequest::Send() {
 
 void GenerateDeviceLinkWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     if (!response->IsSuccess()) return;
+    // The code moves the account: no log line may show it.
+    engine().log().redactor().Register(response->body);
     if (ISocialRequestHost* host = SocialRequests(engine()).host) host->GotDeviceLinkString(response->body);
 }
 
 void LinkDeviceWebRequest::Send(std::string_view deviceLink) {
+    // The code moves the account: known to the redactor before its path reaches the request log.
+    engine().log().redactor().Register(deviceLink);
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
     request = CreateNewRequest(SocialApiUrl(engine(), "player/{0}/linkdevicetoplayer/{1}", deviceLink), "POST",
                                BindCallback(&LinkDeviceWebRequest::onRequestFinished), ConnectTimeoutSeconds,

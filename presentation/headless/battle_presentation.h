@@ -14,6 +14,9 @@ public:
     void MuteNonCardAudio(float duration) override { Record(engine(), "MuteNonCardAudio", duration); }
     void RebuildAudioDictionary() override { Record(engine(), "RebuildAudioDictionary"); }
     void PlayUISound(const std::string& name, float pitch) override { Record(engine(), "PlayUISound", name, pitch); }
+    void PlayUISound(std::string_view name, bool playIfPlaying) override {
+        Record(engine(), "PlayUISound", name, playIfPlaying);
+    }
     void PlayNewMusic(const std::string& name) override { Record(engine(), "PlayNewMusic", name); }
 
 protected:

@@ -74,6 +74,8 @@ public:
     void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) override {
         Record(engine(), "RefreshUI", clanInfoPayload);
     }
+    void Hide() override { Record(engine(), "Hide"); }
+    void ShowMessageUI(std::string_view targetPlayerId) override { Record(engine(), "ShowMessageUI", targetPlayerId); }
 };
 
 class HeadlessClanUI final : public ClanUI, public StandIn {

@@ -52,6 +52,10 @@ public:
     void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showButtons);
     }
+    void InitializeCardUI(const SharedDataDefinitions::PublicCard& card, bool showProg, bool forceShowBoosted,
+                          bool showButtons) override {
+        Record(engine(), "InitializeCardUI", card, showProg, forceShowBoosted, showButtons);
+    }
     void InitializeInfoPanel(PlayerModelCoordinator* coordinator, Platform::Component* levelUpPopup) override {
         Record(engine(), "InitializeInfoPanel", ObjectText(coordinator, "PlayerModelCoordinator"),
                ObjectText(levelUpPopup, "CardLevelUpUI"));

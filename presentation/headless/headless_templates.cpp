@@ -123,6 +123,7 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.shop = Screen(Holding<HeadlessShopUI>(""));
     s.levelUp = Screen(Holding<HeadlessLevelUpUI>(""));
     s.championChest = Screen(Holding<HeadlessChampionChestUI>(""));
+    s.playerProfile = Screen(Holding<HeadlessPlayerProfileUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
     // The popups the menu's arrival waits for: each shows its panel through its handler.
     s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>("").Template(PanelHandler).Bind(&CardOfTheDayUI::disabler)

@@ -79,6 +79,7 @@ public:
     float GetGoldIncreaseDuration(int32_t prevGoldAmount) override;
     void DoGoldIncrease(int32_t prevGoldAmount) override;
     void EndVictoryRewardSequence() override;
+    void SetSupportNotifiction(bool show) override { Record(engine(), "SetSupportNotifiction", show); }
 
     float goldIncreaseSeconds = 0;
 };
@@ -267,6 +268,16 @@ protected:
     void OnCreate() override { RegisterInstance<NewsUI>(*this); }
 };
 
+class HeadlessPlayerProfileUI final : public PlayerProfileUI, public StandIn {
+public:
+    HeadlessPlayerProfileUI() : StandIn("PlayerProfileUI") {}
+    void Show(const SharedDataDefinitions::PlayerProfile& profile) override { Record(engine(), "Show", profile); }
+    void ShowClanButtons(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "ShowClanButtons", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+    void Hide() override { Record(engine(), "Hide"); }
+};
+
 class HeadlessOptionsUI final : public OptionsUI, public StandIn {
 public:
     HeadlessOptionsUI() : StandIn("OptionsUI") {}
@@ -274,6 +285,12 @@ public:
         Record(engine(), "GotDeviceLinkString", deviceLinkString);
     }
     void GotDeviceLinkError() override { Record(engine(), "GotDeviceLinkError"); }
+    void Show(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+    void Hide() override { Record(engine(), "Hide"); }
+    void RefreshUI() override { Record(engine(), "RefreshUI"); }
+    bool hasUnreadMessages() const override { return false; }
 
 protected:
     void OnCreate() override { RegisterInstance<OptionsUI>(*this); }

@@ -32,6 +32,7 @@
 #include "platform/net/http_client.h"
 #include "platform/prefs/preferences.h"
 #include "platform/prefs/secret_store.h"
+#include "platform/text/localization.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
@@ -53,6 +54,8 @@
 #include "ui/menu/news/news_template.h"
 #include "ui/menu/leaderboard/leaderboard_ui.h"
 #include "ui/menu/season_reset/season_reset_ui.h"
+#include "ui/menu/options/options_template.h"
+#include "ui/menu/profile/profile_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -107,6 +110,8 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.news = Game::NewsScreenTemplate();
     kit.menuScreens.seasonReset = Game::SeasonResetScreenTemplate();
     kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
+    kit.menuScreens.options = Game::OptionsScreenTemplate();
+    kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
@@ -458,6 +463,8 @@ public:
           prefsLifecycle_(*prefs_),
           http_(std::make_unique<ProgramHttp>(front_->engine())) {
         front_->engine().AddLifecycleListener(prefsLifecycle_);
+        // The language the player chose in the options stays theirs at the next start.
+        Platform::Localization::Of(front_->engine()).Remember(prefs_.get());
     }
 
     ~ClientRun() {
@@ -466,6 +473,7 @@ public:
         GameMaster::Services(engine) = {};
         Game::BattleEntryPoints::Of(engine) = {};
         engine.RemoveLifecycleListener(prefsLifecycle_);
+        Platform::Localization::Of(engine).Remember(nullptr);
         http_.reset();
     }
 

@@ -171,6 +171,20 @@ Node BattleButton(const BattlePageLayout& l) {
                                    Label("Label", {50, 0}, {320, 120}, l.battleFontSize, l.text, "Battle")));
 }
 
+// The own profile's and the options' buttons, beside the battle button.
+Node PopupOpeners(const BattlePageLayout& l) {
+    return std::move(Node("Openers").Stretch().Children(
+        std::move(Node("ProfileButton").Anchor(Anchor::Bottom).At(l.profileButtonAt).Size(l.profileButtonSize)
+                                    .Image(l.panel).Button().OnClick(&BattlePage::OpenMyProfile)
+                                    .Children(Label("Label", {0, 0}, l.profileButtonSize, l.smallFontSize, l.text, "Profile"))),
+        std::move(Node("OptionsButton").Anchor(Anchor::Bottom).At(l.optionsButtonAt)
+                                    .Size({l.optionsButtonSize, l.optionsButtonSize}).Image(l.panel).Button()
+                                    .OnClick(&BattlePage::OpenOptions).Children(
+                                        Label("Label", {0, 0}, {l.optionsButtonSize, l.optionsButtonSize}, l.smallFontSize, l.text, "..."),
+                                        Box("Notification", l.optionsBadgeAt, {l.optionsBadgeSize, l.optionsBadgeSize}, l.badge)
+                                            .Active(false).Bind(&BattlePage::optionsNotif)))));
+}
+
 Node ChestSlotsFullWarning(const BattlePageLayout& l) {
     const float w = l.warningSize.x, h = l.warningSize.y;
     return std::move(
@@ -218,7 +232,7 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Image(l.banner)
                                         .Hits(false)
                                         .Bind(&BattlePage::bannerGroup),
-                                    Kingdom(l), ChampionChest(l), ChestSlots(l), BattleButton(l),
+                                    Kingdom(l), ChampionChest(l), ChestSlots(l), BattleButton(l), PopupOpeners(l),
                                     // Beside the battle button, where the page is on screen whatever its height.
                                     Node("Leaderboard").Anchor(Anchor::Bottom).At(l.leaderboardAt).Size(l.leaderboardSize)
                                         .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)),

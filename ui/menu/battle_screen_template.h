@@ -31,6 +31,10 @@ struct BattlePageLayout {
     glm::vec2 newsButtonAt{400, 20}, newsButtonSize{180, 80}, newsBadgeAt{80, 30};
     float newsBadgeSize = 30;
     glm::vec2 leaderboardAt{380, 260}, leaderboardSize{130, 130};
+    // The own profile's button left of the battle button, the options' right of it with its badge.
+    glm::vec2 profileButtonAt{-400, 275}, profileButtonSize{170, 110};
+    glm::vec2 optionsButtonAt{400, 275}, optionsBadgeAt{40, 40};
+    float optionsButtonSize = 110, optionsBadgeSize = 40;
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},

@@ -195,6 +195,7 @@ void BattlePage::RefreshUI() {
         const int32_t season = player->Season ? player->Season->RunePoints : 0;
         RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
     }
+    if (OptionsUI* options = OptionsUI::instance(app)) options->RefreshUI();
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
     if (NewsUI* news = NewsUI::instance(app)) news->RefreshUI();
 }
@@ -213,17 +214,66 @@ void BattlePage::SetNewsNotification() {
     if (newsBadge) newsBadge->SetActive(news && (news->hasMessages || news->hasNews));
 }
 
+PlayerModelCoordinator* BattlePage::Coordinator() {
+    if (pmc) return pmc;
+    GameMaster* master = GameMaster::instance(engine());
+    return master ? master->pmc.get() : nullptr;
+}
+
+void BattlePage::OpenOptions() {
+    if (OptionsUI* options = OptionsUI::instance(engine())) options->Show(Coordinator());
+}
+
+void BattlePage::CloseOptions() {
+    if (OptionsUI* options = OptionsUI::instance(engine())) options->Hide();
+}
+
+void BattlePage::OpenMyProfile() {
+    PlayerModelCoordinator* coordinator = Coordinator();
+    if (!coordinator || !coordinator->player) return;
+    std::optional<SDD::PlayerProfile> profile;
+    try {
+        profile = coordinator->GetPlayerProfile();
+    } catch (const std::exception& e) {
+        engine().log().Error(std::string("The player's own profile cannot be made: ") + e.what());
+    }
+    if (!profile) return;
+    if (const SDD::Clan* clan = coordinator->playerClan ? &*coordinator->playerClan : nullptr) {
+        profile->ClanBackground = clan->Background;
+        profile->ClanBorder = clan->Border;
+        profile->ClanIcon = clan->Icon;
+    }
+    OpenProfile(*profile);
+}
+
+void BattlePage::OpenProfile(const SDD::PlayerProfile& profile) {
+    if (MainMenuUI* menu = Menu(); menu && menu->playerProfileUI) menu->playerProfileUI->Show(profile);
+}
+
+void BattlePage::CloseProfile() {
+    if (MainMenuUI* menu = Menu(); menu && menu->playerProfileUI) menu->playerProfileUI->Hide();
+}
+
+void BattlePage::updateDropDownBadge(bool show) {
+    const OptionsUI* options = OptionsUI::instance(engine());
+    const bool support = show || (options && options->hasUnreadMessages());
+    if (optionsNotif) optionsNotif->SetActive(support);
+}
+
 void BattlePage::OpenLeaderboard() {
     if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Show(pmc);
 }
 
 void BattlePage::ViewProfile(std::string_view publicProfileId) {
-    // The profile popup is a screen of its own that is not in the menu yet: the fetch goes out and
-    // its reply has nowhere to show.
-    std::make_shared<PublicProfileWebRequest>(engine())->Send(publicProfileId, [](const SDD::PlayerProfile&) {});
+    Platform::Ref<BattlePage> self(*this);
+    std::make_shared<PublicProfileWebRequest>(engine())->Send(publicProfileId, [self](const SDD::PlayerProfile& profile) {
+        if (BattlePage* page = self.get()) page->OpenProfile(profile);
+    });
 }
 
 void BattlePage::ResetUI() {
+    CloseOptions();
+    CloseProfile();
     if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Hide();
 }
 

@@ -56,6 +56,7 @@ public:
     Platform::Ref<KingdomBenefitDisplay> kingdomBonusUI;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
     Platform::Ref<Platform::GameObject> newsBadge;   // on the news button: unseen news or messages
+    Platform::Ref<Platform::GameObject> optionsNotif;   // the options button's badge
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;
 
@@ -115,6 +116,17 @@ public:
     float GetGoldIncreaseDuration(int32_t prevGoldAmount) override;
     void DoGoldIncrease(int32_t prevGoldAmount) override;
     void EndVictoryRewardSequence() override;
+    void SetSupportNotifiction(bool show) override { updateDropDownBadge(show); }
+
+    // ----- the openers of the popups -----
+    void OpenOptions();
+    void CloseOptions();
+    // The player's own profile, with the clan's badge when in a clan.
+    void OpenMyProfile();
+    void OpenProfile(const SharedDataDefinitions::PlayerProfile& profile);
+    void CloseProfile();
+    // The options button's badge: shown while support messages are unread (or `show`).
+    void updateDropDownBadge(bool show);
 
     void ShowNewsUI() override;
     void SetNewsNotification() override;
@@ -157,6 +169,8 @@ private:
     Platform::RoutineId championCountdown_{};
     std::string Localized(std::string_view key);
     MainMenuUI* Menu();
+    // The page's coordinator, or the controller's before the page is bound.
+    PlayerModelCoordinator* Coordinator();
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -130,11 +130,19 @@ public:
     // ----- volumes and music -----
     void RefreshSFXVol();
     void RefreshMusicVol();
+    void SetSFXVolume(float volume) override {
+        sfxVolume = volume;
+        RefreshSFXVol();
+    }
+    void SetMusicVolume(float volume) override {
+        musicVolume = volume;
+        RefreshMusicVol();
+    }
     void PlayNewMusic(const std::string& musicName) override;
 
     // ----- 2D sounds -----
     void PlayUISound(const std::string& name, float pitch) override;
-    void PlayUISound(std::string_view name, bool playIfPlaying);
+    void PlayUISound(std::string_view name, bool playIfPlaying) override;
     void PlayCardAudio(const Platform::AudioClipPtr& clip, bool muteNonCardAudio = true);
     void MuteNonCardAudio(float duration) override;
     void PlayVictoryCheer() override;

@@ -25,6 +25,7 @@ constexpr int kArrivalFrames = 90;
 // The information panel's slot holds one that keeps the cards it is opened on.
 class OpenedPanel final : public InfoPanelUI {
 public:
+    using InfoPanelUI::InitializeCardUI;
     void ShowUpgrade(int32_t, const SDD::Card&) override {}
     void RefreshUI() override {}
     void OnClosePress() override {}
