@@ -151,6 +151,34 @@ public:
     bool pendingNewCardReleasePopup = false;
 };
 
+// The card-of-the-day popup: today's boosted card, its boost, the countdown to the next card and,
+// while the shop's card-of-the-day deal is open, a notice. It opens by itself once per
+// card-of-the-day date and on demand (the battle page's tile, the level-up screen).
+class CardOfTheDayUI : public Platform::Component {
+public:
+    // Opens the popup on the card (nothing below the feature's level or for a card not playable).
+    virtual void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) = 0;
+    // The automatic opening when a new card arrives: Show unless something else is up, the card's
+    // date was shown already or the next card is less than 10 minutes away.
+    virtual void ShowIfNotChangingSoon(const SharedDataDefinitions::CardOfTheDayPayload& payload) = 0;
+    // Closes the popup, unless its opening still runs.
+    virtual void Hide() = 0;
+
+    Platform::Ref<PopupHandler> popupHandler;
+};
+
+// The vote for tomorrow's card of the day: the candidates dealt onto the screen in random order,
+// a vote button each and a no-vote button; at most once per client date.
+class CardOfDayVotingUI : public Platform::Component {
+public:
+    // Opens the vote on the candidates in the server's order (hidden when voted today).
+    virtual void ShowVotingUI(const std::vector<int32_t>& cardOptions) = 0;
+    // A vote or a no-vote is stored for today's client date.
+    virtual bool VotedToday() = 0;
+
+    Platform::Ref<PopupHandler> popupHandler;
+};
+
 // The challenge progress track of the challenges page, as the reward animation reaches it.
 class ChallengeProgressUI : public Platform::Component {
 public:
@@ -329,6 +357,8 @@ public:
     Platform::Ref<BattleScreenUI> battleScreen;
     Platform::Ref<ChestPopupUI> chestPopupUI;
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
+    Platform::Ref<CardOfTheDayUI> cardOfTheDayUI;
+    Platform::Ref<CardOfDayVotingUI> cardOfDayVotingUI;
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
     bool socialAuthDone = false;
@@ -382,6 +412,8 @@ struct MenuScreens {
     ScreenTemplate notEnoughGems;      // "NotEnoughGemsPopup": NotEnoughGemsPopup
     ScreenTemplate shop;               // "ShopUI": ShopUI
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
+    ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
+    ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

@@ -121,6 +121,8 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.associateDevice = Screen(Holding<HeadlessAssociateDeviceUI>(""));
     s.notEnoughGems = Screen(Holding<HeadlessNotEnoughGemsPopup>(""));
     s.shop = Screen(Holding<HeadlessShopUI>(""));
+    s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>(""));
+    s.cardOfDayVoting = Screen(Holding<HeadlessCardOfDayVotingUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
     return s;
 }

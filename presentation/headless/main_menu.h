@@ -88,6 +88,26 @@ protected:
     void OnCreate() override { RegisterInstance<CardReleasePopup>(*this); }
 };
 
+// Records its calls; never voted.
+class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
+public:
+    HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
+    void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) override {
+        Record(engine(), "Show", payload.CardOfTheDay);
+    }
+    void ShowIfNotChangingSoon(const SharedDataDefinitions::CardOfTheDayPayload& payload) override {
+        Record(engine(), "ShowIfNotChangingSoon", payload.CardOfTheDay);
+    }
+    void Hide() override { Record(engine(), "Hide"); }
+};
+
+class HeadlessCardOfDayVotingUI final : public CardOfDayVotingUI, public StandIn {
+public:
+    HeadlessCardOfDayVotingUI() : StandIn("CardOfDayVotingUI") {}
+    void ShowVotingUI(const std::vector<int32_t>& cardOptions) override { Record(engine(), "ShowVotingUI", cardOptions); }
+    bool VotedToday() override { return false; }
+};
+
 class HeadlessChallengesUI final : public ChallengesUI, public StandIn {
 public:
     HeadlessChallengesUI() : StandIn("ChallengesUI") {}
