@@ -3,6 +3,7 @@
 // placeholder art) and the rune selection screen's placeholder (a panel with a battle button).
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -21,6 +22,12 @@ struct BattlePageLayout {
     float battleFontSize = 72;
     float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
     glm::vec2 warningSize{800, 520};
+    // The card-of-the-day tile and the rune button, left and right above the kingdom banner.
+    glm::vec2 cotdAt{-380, 330}, cotdSize{150, 200}, runeButtonAt{380, 330}, runeButtonSize{150, 150};
+    Platform::Padding cotdArtInsets{10, 10, 10, 40};
+    glm::vec2 cotdRarityAt{50, -75}, cotdRaritySize{40, 40}, cotdBonusAt{-20, -75}, cotdBonusSize{100, 40};
+    Platform::Color cotdBorder{0.85f, 0.7f, 0.35f, 1}, cotdArt{0.35f, 0.5f, 0.85f, 1}, cotdPlaceholder{0.3f, 0.3f, 0.35f, 1},
+        runeButton{0.45f, 0.3f, 0.75f, 1};
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},

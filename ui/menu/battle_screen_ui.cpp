@@ -14,6 +14,7 @@
 #include "presentation/collection.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
+#include "ui/toolkit/button_limiter.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -86,6 +87,8 @@ std::string BattlePage::Localized(std::string_view key) {
 void BattlePage::OnCreate() {
     GameMaster* master = GameMaster::instance(engine());
     if (!master || !master->pmc) return;
+    if (!pmc) pmc = master->pmc.get();
+    SubscribeCardOfTheDay();
     const bool hide = master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;
     const CreationLayout layout = LayoutFor(hide, Platform::UiSystem::Of(engine()).ScreenSize().y);
     if (bannerGroup) bannerGroup->SetActive(layout.bannerShown);
@@ -153,10 +156,19 @@ void BattlePage::RefreshUI() {
     const auto& awarded = ProgressOf(*player).AwardedKingdoms;
     const bool grey = !awarded || awarded->size() <= 1;
     const std::string material = grey && sprites ? sprites->grayscaleMat : std::string();
+    Platform::Ref<BattlePage> self(*this);
     for (const auto& button : kingdomButtons) {
         if (!button) continue;
         button->object().SetActive(local);
         if (auto* image = button->object().Find<Platform::Image>()) image->material = material;
+        if (auto* limiter = button->object().Find<ButtonLimiter>()) {
+            limiter->onInteractible = [self] {
+                if (self) self->OnKingdomButtonsInteractible();
+            };
+            limiter->onUninteractible = [self] {
+                if (self) self->OnKingdomButtonsUninteractible();
+            };
+        }
     }
     for (const auto& image : kingdomButtonForegrounds)
         if (image) image->material = material;
@@ -166,6 +178,7 @@ void BattlePage::RefreshUI() {
         RefreshRunePoints(season + ProgressOf(*player).PermanentRunePoints, false);
     }
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
+    if (pmc->cardOfTheDayInfo) CardOfTheDayRefreshed(*pmc->cardOfTheDayInfo);
 }
 
 void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/event.h"
 #include "platform/engine/routine.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -43,6 +45,15 @@ public:
     std::vector<Platform::Ref<Platform::Button>> kingdomButtons;
     Platform::Ref<Platform::Text> kingdomName, tierLabel;
     Platform::Ref<Platform::RectTransform> kingdomFrame;
+    // The card-of-the-day tile (hiding the border's object hides the tile) and its placeholder.
+    Platform::Ref<Platform::Image> cotdBorder, cotdImage, cotdRarity;
+    Platform::Ref<Platform::Text> cotdBonus;
+    Platform::Ref<Platform::GameObject> cotdPlaceholder;
+    // The kingdom choice: the previous banner over the new one after a change, and the parts
+    // that punch.
+    Platform::Ref<Platform::Image> kingdomImageForeground;
+    Platform::Ref<Platform::RectTransform> kingdomBorder, kingdomImageContainer, kingdomBonusRect;
+    Platform::Sequence changeKingdomPunch;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;
@@ -81,6 +92,20 @@ public:
     void DoGoldIncrease(int32_t prevGoldAmount) override;
     void EndVictoryRewardSequence() override;
 
+    // ----- the card-of-the-day tile, the rune button and the kingdom choice -----
+    void CardOfTheDayRefreshed(const SharedDataDefinitions::CardOfTheDayPayload& payload);
+    void OnCardOfTheDayPress();
+    void OnRuneSelectionPress();
+    void ChangeKingdom(bool changeForward);
+    void OnKingdomButtonsInteractible();
+    void OnKingdomButtonsUninteractible();
+    void kingdomUpdateAnimation();
+    void kingdomUpdateAnimationOver();
+    // The position after `current` among the awarded kingdoms, forward or back with wrapping; a
+    // current kingdom not awarded counts as the first. Needs a list of at least one.
+    static size_t NextKingdomIndex(const std::vector<SharedDataDefinitions::KingdomId>& awarded,
+                                   SharedDataDefinitions::KingdomId current, bool changeForward);
+
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();
 
@@ -95,8 +120,15 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnabled() override;
 
 private:
+    // The tile follows the coordinator's card-of-the-day events from creation on.
+    void SubscribeCardOfTheDay();
+    void SetKingdomButtonsGrey(bool grey);
+    Platform::Subscription cotdChanged_, cotdRefreshed_;
+    bool foregroundCleared_ = false;
+
     Platform::Routine DoStartBattle(bool fromRuneUI);
     std::string Localized(std::string_view key);
     MainMenuUI* Menu();
