@@ -105,6 +105,8 @@ public:
     virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
     // The tier list (the header hidden), with the pending tier-change animation when asked.
     virtual void Show(PlayerModelCoordinator* pmc, bool doingTierChangeAnim) = 0;
+
+    Platform::Ref<PopupHandler> disabler;   // shown while the tier list is up
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -25,9 +25,11 @@ void ShowCardFace(Platform::Engine& engine, const CardFace& face, int32_t cardId
         }
     }
     if (face.name) {
+        // A table without the card's title shows the card's own name.
         const bool named = cardId >= 0 && static_cast<size_t>(cardId) < SDD::Names::CardNames.size();
-        face.name->SetText(named ? table.Get(std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) + "_Name")
-                                 : std::string());
+        const std::string own = named ? std::string(SDD::Names::CardNames[static_cast<size_t>(cardId)]) : std::string();
+        const std::string& title = named ? table.Get(own + "_Name") : own;
+        face.name->SetText(title.empty() ? own : title);
     }
     if (face.level) {
         const SDD::Card* owned = player ? player->GetCardById(cardId) : nullptr;

@@ -106,7 +106,7 @@ void CardOfTheDayScreen::ShowIfNotChangingSoon(const SDD::CardOfTheDayPayload& p
     if (const CardReleasePopup* release = CardReleasePopup::instance(eng); release && release->pendingNewCardReleasePopup) return;
     if (menu->victoryRewardUI && menu->victoryRewardUI->visible) return;
     if (TierUI::shared(eng).tierChangeAnimationPending) return;
-    if (menu->tierUI && menu->tierUI->object().ActiveInHierarchy()) return;
+    if (menu->tierUI && menu->tierUI->disabler && menu->tierUI->disabler->IsDisplayed()) return;
     const DateTime cardClock = pmc->cardOfTheDayTime();
     Platform::Preferences* prefs = GameMaster::Services(eng).prefs;
     const std::string stored = prefs ? prefs->GetString(LastShownKey) : std::string();
