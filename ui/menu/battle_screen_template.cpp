@@ -87,7 +87,7 @@ Node Kingdom(const BattlePageLayout& l) {
 // The card-of-the-day tile (its placeholder until a card is known) and the rune button.
 Node CardOfTheDayTile(const BattlePageLayout& l) {
     return std::move(
-        Node("CardOfTheDay").Anchor(Anchor::Center).At(l.cotdAt).Size(l.cotdSize).Image({0, 0, 0, 0}).Button()
+        Node("CardOfTheDay").Anchor(Anchor::Bottom).At(l.cotdAt).Size(l.cotdSize).Image({0, 0, 0, 0}).Button()
             .OnClick(&BattlePage::OnCardOfTheDayPress)
             .Children(Node("Tile").Stretch().Image(l.cotdBorder).Hits(false).Active(false).Bind(&BattlePage::cotdBorder).Children(
                           Node("Art").Stretch(l.cotdArtInsets).Image(l.cotdArt).Hits(false).Bind(&BattlePage::cotdImage),
@@ -97,9 +97,16 @@ Node CardOfTheDayTile(const BattlePageLayout& l) {
 }
 
 Node RuneButton(const BattlePageLayout& l) {
-    return std::move(Node("RuneButton").Anchor(Anchor::Center).At(l.runeButtonAt).Size(l.runeButtonSize).Image(l.runeButton)
+    return std::move(Node("RuneButton").Anchor(Anchor::Bottom).At(l.runeButtonAt).Size(l.runeButtonSize).Image(l.runeButton)
                          .Button().OnClick(&BattlePage::OnRuneSelectionPress)
                          .Children(Label("Label", {0, 0}, l.runeButtonSize, l.smallFontSize, l.text, "Runes")));
+}
+
+// The carousel's scroller, its pages clipped to the banner's band.
+Node BannerScroll() {
+    return std::move(Node("Scroll").Stretch().Mask().With<InfinitePageScroller>()
+                         .Configure<InfinitePageScroller>([](InfinitePageScroller& s) { s.pageTemplate = BannerPageTemplate(); })
+                         .Bind(&BattlePage::bannerScroll));
 }
 
 Node ChestSlots(const BattlePageLayout& l) {
@@ -175,7 +182,8 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l) {
                                         .Size({0, l.bannerHeight})
                                         .Image(l.banner)
                                         .Hits(false)
-                                        .Bind(&BattlePage::bannerGroup),
+                                        .Bind(&BattlePage::bannerGroup)
+                                        .Children(BannerScroll()),
                                     Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChestSlots(l),
                                     Box("ChampionChestShield", {-380, -150}, {100, 100}, l.chestSlot)
                                         .Bind(&BattleScreenUI::championChestShield),

@@ -16,14 +16,16 @@ struct BattlePageLayout {
     float playerInfoHeight = 690, playerInfoInset = 30;
     float avatarSize = 180, nameFontSize = 56, smallFontSize = 40;
     float bannerHeight = 170;
-    glm::vec2 kingdomAt{0, 60}, kingdomSize{900, 420};
+    // From the top of the 1742 high body: the player's block to 690, the banner band to 860, the
+    // kingdom to 1271, the chest row to 1461, the battle button's row from 1492.
+    glm::vec2 kingdomAt{0, -200}, kingdomSize{900, 400};
     float kingdomNameFontSize = 60, kingdomButtonSize = 110;
-    glm::vec2 battleButtonAt{0, 230}, battleButtonSize{520, 200};
+    glm::vec2 battleButtonAt{0, 50}, battleButtonSize{520, 200};
     float battleFontSize = 72;
-    float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
+    float chestSlotSize = 180, chestSlotSpacing = 250, chestRowY = -500;
     glm::vec2 warningSize{800, 520};
-    // The card-of-the-day tile and the rune button, left and right above the kingdom banner.
-    glm::vec2 cotdAt{-380, 330}, cotdSize{150, 200}, runeButtonAt{380, 330}, runeButtonSize{150, 150};
+    // The card-of-the-day tile and the rune button, left and right of the battle button.
+    glm::vec2 cotdAt{-390, 50}, cotdSize{150, 200}, runeButtonAt{390, 75}, runeButtonSize{150, 150};
     Platform::Padding cotdArtInsets{10, 10, 10, 40};
     glm::vec2 cotdRarityAt{50, -75}, cotdRaritySize{40, 40}, cotdBonusAt{-20, -75}, cotdBonusSize{100, 40};
     Platform::Color cotdBorder{0.85f, 0.7f, 0.35f, 1}, cotdArt{0.35f, 0.5f, 0.85f, 1}, cotdPlaceholder{0.3f, 0.3f, 0.35f, 1},

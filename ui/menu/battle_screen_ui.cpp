@@ -92,6 +92,13 @@ void BattlePage::OnCreate() {
     const bool hide = master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;
     const CreationLayout layout = LayoutFor(hide, Platform::UiSystem::Of(engine()).ScreenSize().y);
     if (bannerGroup) bannerGroup->SetActive(layout.bannerShown);
+    if (layout.bannerShown) {
+        bannerAdapter = std::make_unique<BattleScreenBannerAdapter>(engine(), this);
+        if (bannerScroll) {
+            bannerAdapter->SetScroller(bannerScroll.get());
+            bannerScroll->SetAdapter(bannerAdapter.get());
+        }
+    }
     if (playerInfoPannel) playerInfoPannel->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, layout.playerInfoHeight);
     if (subPlayerInfoPannel) subPlayerInfoPannel->SetOffsetMax(layout.subPlayerInfoOffsetMax);
     for (Platform::RectTransform* scaled : {kingdomFrame.get(), battleButtonContainer.get()}) {
@@ -179,6 +186,7 @@ void BattlePage::RefreshUI() {
     }
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
     if (pmc->cardOfTheDayInfo) CardOfTheDayRefreshed(*pmc->cardOfTheDayInfo);
+    RefreshBannerUI();
 }
 
 void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {

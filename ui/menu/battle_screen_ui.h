@@ -8,6 +8,7 @@
 // hand-off reads and writes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "platform/ui/widgets.h"
 #include "presentation/main_menu.h"
 #include "presentation/shop.h"
+#include "ui/menu/banner_carousel/banner_adapter.h"
+#include "ui/toolkit/page_scroller.h"
 
 namespace Quarrystone::Platform {
 class Localization;
@@ -39,6 +42,7 @@ public:
     Platform::Ref<Platform::Text> playerDisplayName, playerClanName;
     Platform::Ref<Platform::Image> clanIcon, clanBorder, clanBackground, playerAvatar;
     Platform::Ref<Platform::GameObject> bannerGroup;               // the home banner carousel
+    Platform::Ref<InfinitePageScroller> bannerScroll;
     Platform::Ref<Platform::Text> runePoints;
     Platform::Ref<Platform::Image> kingdomImage;
     std::vector<Platform::Ref<Platform::Image>> kingdomButtonForegrounds;
@@ -109,10 +113,18 @@ public:
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();
 
+    // ----- the banner carousel -----
+    // The offers of the home tracks (or the placeholder) into the carousel.
+    void RefreshBannerUI();
+    void AddOffer(std::vector<BannerItem>& offers, const std::string& track);
+    static constexpr double kBannerAdvanceSeconds = 10;
+    std::unique_ptr<BattleScreenBannerAdapter> bannerAdapter;   // none while the banner is hidden
+
     // ----- IOfferSource -----
     void SetPendingPurchase(bool pending) override { bannerOfferPurchasePending = pending; }
     void SetRewardAnimating(bool animating) override { bannerOfferRewardAnimating = animating; }
-    void FinishSpecialOfferRewardAnimation() override { bannerOfferRewardAnimating = false; }
+    // Only while a reward animates: the carousel is rebuilt (a bought offer leaves it).
+    void FinishSpecialOfferRewardAnimation() override;
 
     PlayerModelCoordinator* pmc = nullptr;
     bool bannerOfferPurchasePending = false;
@@ -121,11 +133,14 @@ public:
 protected:
     void OnCreate() override;
     void OnEnabled() override;
+    void OnFrame() override;
 
 private:
     // The tile follows the coordinator's card-of-the-day events from creation on.
     void SubscribeCardOfTheDay();
     void SetKingdomButtonsGrey(bool grey);
+    // The store rules hide the home banner.
+    bool BannerHidden() const;
     Platform::Subscription cotdChanged_, cotdRefreshed_;
     bool foregroundCleared_ = false;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
+#include "server/card_of_the_day_requests.h"
 #include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -56,8 +57,10 @@ void MainMenu::PlacePageScreens() {
         if (!canvas || !screen || &screen->object() == &canvas->object()) continue;
         Platform::GameObject& root = screen->object();
         if (root.parent() == &canvas->object()) continue;
-        root.transform().SetParent(&canvas->object().transform(), false);
+        // The page's canvas is not yet its full size (the pages' layout runs later): the
+        // screen's parts keep their places on their anchors as the root moves.
         Platform::RectTransform& rect = Platform::RectOf(root);
+        rect.SetParentKeepingLayout(&canvas->object().transform());
         rect.SetAnchors({0, 0}, {1, 1});
         rect.SetOffsetMin({0, 0});
         rect.SetOffsetMax({0, 0});
@@ -146,6 +149,10 @@ Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator
     co_await Platform::NextFrame();
     report(17);
     co_await Platform::NextFrame();
+    // Step 18, online: the card of the day is asked for (its reply reaches the battle page's tile
+    // and the card-of-the-day popup through the coordinator's events).
+    if (GameMaster* master = GameMaster::instance(eng); master && !master->offlineMode)
+        std::make_shared<GetCardOfTheDayWebRequest>(eng)->Send(true);
 }
 
 void MainMenu::OnMenuSceneActivated(bool /*isFirstActivation*/) {}

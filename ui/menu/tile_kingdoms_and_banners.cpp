@@ -1,9 +1,13 @@
-// The battle page's card-of-the-day tile, its rune button and its kingdom choice (BattlePage).
+// The battle page's card-of-the-day tile, its rune button, its kingdom choice and its banner
+// carousel (BattlePage).
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "presentation/tutorial.h"
 #include "platform/text/localization.h"
 #include "platform/tween/transform_tweens.h"
 #include "rules/json/record.h"
@@ -201,6 +205,54 @@ void BattlePage::OnKingdomButtonsInteractible() {
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
     if (player && ProgressOrNone(*player).AwardedKingdoms && ProgressOrNone(*player).AwardedKingdoms->size() > 1)
         SetKingdomButtonsGrey(false);
+}
+
+// ----- the banner carousel -----
+
+namespace {
+
+// The home banner's offer tracks, in display order.
+constexpr std::array<std::string_view, 4> kBannerTracks = {"shopa1", "shopa2", "shopa3", "shopa4"};
+
+}  // namespace
+
+bool BattlePage::BannerHidden() const {
+    const GameMaster* master = GameMaster::instance(const_cast<BattlePage*>(this)->engine());
+    return master && master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;
+}
+
+void BattlePage::AddOffer(std::vector<BannerItem>& offers, const std::string& track) {
+    SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    if (!player || !player->OfferState) return;
+    const SDD::CurrentOffer* offer = player->OfferState->GetCurrentOffer(track);
+    if (BattleScreenBannerAdapter::ValidateOffer(engine(), offer)) offers.push_back({*offer});
+}
+
+void BattlePage::RefreshBannerUI() {
+    Platform::Engine& eng = engine();
+    const SDD::Tutorial tutorial = TutorialUI::shared(eng).activeTutorial;
+    if (BannerHidden() || bannerOfferPurchasePending || bannerOfferRewardAnimating || tutorial == SDD::Tutorial::TutorialFirstMatch ||
+        !bannerGroup || !bannerGroup->ActiveInHierarchy() || !bannerAdapter)
+        return;
+    std::vector<BannerItem> items;
+    if (!TutorialUI::instance(eng) || tutorial == SDD::Tutorial::None)
+        for (std::string_view track : kBannerTracks) AddOffer(items, std::string(track));
+    if (items.empty()) items.push_back(EmptyBanner());
+    bannerAdapter->SetItems(std::move(items));
+}
+
+void BattlePage::FinishSpecialOfferRewardAnimation() {
+    if (!bannerOfferRewardAnimating) return;
+    bannerOfferRewardAnimating = false;
+    RefreshBannerUI();
+}
+
+void BattlePage::OnFrame() {
+    InfinitePageScroller* scroller = bannerScroll.get();
+    if (BannerHidden() || bannerOfferRewardAnimating || bannerOfferPurchasePending || !scroller || scroller->ItemCount() < 2 ||
+        scroller->IsMoving())
+        return;
+    if (engine().time().UnscaledNow() > scroller->LastMoveTime() + kBannerAdvanceSeconds) scroller->Step(1);
 }
 
 }  // namespace Quarrystone::Drovn::Game
