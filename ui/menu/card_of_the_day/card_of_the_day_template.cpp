@@ -18,6 +18,7 @@ namespace Anchor = Toolkit::Anchor;
 using Toolkit::Node;
 using MenuParts::Box;
 using MenuParts::Label;
+using MenuParts::OneShotEffect;
 using MenuParts::PanelPopup;
 using Platform::Color;
 
@@ -61,14 +62,6 @@ constexpr struct {
     Color noVote{0.55f, 0.25f, 0.2f, 1};
 } V;
 
-Node Effect(std::string name) {
-    return std::move(Node(std::move(name)).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
-        [](Platform::ParticleSystem& p) {
-            p.playOnAwake = false;
-            p.loop = false;
-        }));
-}
-
 Node CardOfTheDayTree() {
     using S = CardOfTheDayScreen;
     return std::move(
@@ -85,7 +78,7 @@ Node CardOfTheDayTree() {
                                                     .Bind(&S::cardUI, &CardFace::art),
                                                 Label("Level", C.levelAt, C.levelSize, C.bodyFont, C.text)
                                                     .Bind(&S::cardUI, &CardFace::level)),
-                                  Effect("CardEffect").Bind(&S::cardEffect)),
+                                  OneShotEffect("CardEffect").Bind(&S::cardEffect)),
                     Label("CardName", C.nameAt, C.nameSize, C.nameFont, C.text).Bind(&S::cardName).Bind(&S::cardUI, &CardFace::name),
                     Label("Description", C.descAt, C.descSize, C.bodyFont, C.text).Bind(&S::description).Bind(&S::descRect),
                     Label("DealNotice", C.noticeAt, C.noticeSize, C.bodyFont, C.notice, "Today's deal is in the shop")
