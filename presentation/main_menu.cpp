@@ -70,6 +70,7 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         for (const auto& [slot, name] : kInstanceScreens) BuildScreen(root, menu, s.*slot, name);
         BuildScreen(root, menu, s.cardOfTheDay, "CardOfTheDayUI", &MainMenuUI::cardOfTheDayUI);
         BuildScreen(root, menu, s.cardOfDayVoting, "CardOfDayVotingUI", &MainMenuUI::cardOfDayVotingUI);
+        BuildScreen(root, menu, s.seasonReset, "SeasonResetUI", &MainMenuUI::seasonResetUI);
     };
 }
 

@@ -164,7 +164,7 @@ public:
     // Closes the popup, unless its opening still runs.
     virtual void Hide() = 0;
 
-    Platform::Ref<PopupHandler> popupHandler;
+    Platform::Ref<PopupHandler> disabler;   // the popup's handler
 };
 
 // The vote for tomorrow's card of the day: the candidates dealt onto the screen in random order,
@@ -176,7 +176,7 @@ public:
     // A vote or a no-vote is stored for today's client date.
     virtual bool VotedToday() = 0;
 
-    Platform::Ref<PopupHandler> popupHandler;
+    Platform::Ref<PopupHandler> disabler;   // the popup's handler
 };
 
 // The challenge progress track of the challenges page, as the reward animation reaches it.
@@ -201,6 +201,10 @@ public:
     bool victoryPending = false;
     bool lossPending = false;
     bool openPending = false;
+    // A win or loss animation runs; the completion display of a finished run is up.
+    bool animateWinInProgress = false;
+    bool animateLossInProgress = false;
+    bool challengeCompleteShowing = false;
     Platform::Ref<Platform::RectTransform> runePointsIcon;        // where rune points fly
     Platform::Ref<Platform::RectTransform> championChestShield;   // where shields fly
     Platform::Ref<Platform::GameObject> runePointsUI;
@@ -213,6 +217,8 @@ public:
     virtual void ShowChallengeSelectionScreen() = 0;
     // Shows or hides the progress track (animated or at once).
     virtual void ShowChallengeProgress(bool animate) = 0;
+    // Sets the page up (once, while the menu is built).
+    virtual void Initialize() {}
 
     Platform::Ref<ChallengeProgressUI> challengeProgressUI;
 };
@@ -314,6 +320,15 @@ public:
     virtual void GotDeviceLinkError() = 0;
 };
 
+// The season reset screen.
+class SeasonResetUI : public Platform::Component {
+public:
+    // Opens the screen; newSeason: the start of a season rather than a look back.
+    virtual void Initialize(bool newSeason) = 0;
+
+    Platform::Ref<PopupHandler> disabler;
+};
+
 class MainMenuUI : public Platform::Component, public IGameUI {
 public:
     // Class-wide: a cancelled matchmaking holds back the card-of-the-day vote on the next return
@@ -359,6 +374,9 @@ public:
     Platform::Ref<VictoryRewardUI> victoryRewardUI;
     Platform::Ref<CardOfTheDayUI> cardOfTheDayUI;
     Platform::Ref<CardOfDayVotingUI> cardOfDayVotingUI;
+    Platform::Ref<SeasonResetUI> seasonResetUI;
+    Platform::Ref<SpecialOfferCarouselUI> launchCarousel;   // the launch offer's; may be absent
+    Platform::Ref<DailyRewardUI> dailyRewardUI;             // may be absent
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
     bool socialAuthDone = false;
@@ -414,6 +432,7 @@ struct MenuScreens {
     ScreenTemplate infoPopup;          // "InfoPopupUI": InfoPopupUI
     ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
     ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
+    ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

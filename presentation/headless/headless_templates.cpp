@@ -121,9 +121,14 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.associateDevice = Screen(Holding<HeadlessAssociateDeviceUI>(""));
     s.notEnoughGems = Screen(Holding<HeadlessNotEnoughGemsPopup>(""));
     s.shop = Screen(Holding<HeadlessShopUI>(""));
-    s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>(""));
-    s.cardOfDayVoting = Screen(Holding<HeadlessCardOfDayVotingUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
+    // The popups the menu's arrival waits for: each shows its panel through its handler.
+    s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>("").Template(PanelHandler).Bind(&CardOfTheDayUI::disabler)
+        .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
+    s.cardOfDayVoting = Screen(Holding<HeadlessCardOfDayVotingUI>("").Template(PanelHandler)
+        .Bind(&CardOfDayVotingUI::disabler).Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
+    s.seasonReset = Screen(Holding<HeadlessSeasonResetUI>("").Template(PanelHandler).Bind(&SeasonResetUI::disabler)
+        .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
     return s;
 }
 

@@ -88,7 +88,7 @@ protected:
     void OnCreate() override { RegisterInstance<CardReleasePopup>(*this); }
 };
 
-// Records its calls; never voted.
+// Records its calls.
 class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
 public:
     HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
@@ -101,11 +101,24 @@ public:
     void Hide() override { Record(engine(), "Hide"); }
 };
 
+// VotedToday answers `votedToday`; ShowVotingUI keeps the candidates in `shownCards`.
 class HeadlessCardOfDayVotingUI final : public CardOfDayVotingUI, public StandIn {
 public:
     HeadlessCardOfDayVotingUI() : StandIn("CardOfDayVotingUI") {}
-    void ShowVotingUI(const std::vector<int32_t>& cardOptions) override { Record(engine(), "ShowVotingUI", cardOptions); }
-    bool VotedToday() override { return false; }
+    void ShowVotingUI(const std::vector<int32_t>& cards) override {
+        Record(engine(), "ShowVotingUI", cards);
+        shownCards = cards;
+    }
+    bool VotedToday() override { return votedToday; }
+
+    bool votedToday = false;
+    std::vector<int32_t> shownCards;
+};
+
+class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
+public:
+    HeadlessSeasonResetUI() : StandIn("SeasonResetUI") {}
+    void Initialize(bool newSeason) override { Record(engine(), "Initialize", newSeason); }
 };
 
 class HeadlessChallengesUI final : public ChallengesUI, public StandIn {
@@ -116,6 +129,7 @@ public:
     }
     void ShowChallengeSelectionScreen() override { Record(engine(), "ShowChallengeSelectionScreen"); }
     void ShowChallengeProgress(bool animate) override { Record(engine(), "ShowChallengeProgress", animate); }
+    void Initialize() override { Record(engine(), "Initialize"); }
 };
 
 class HeadlessChallengeProgressUI final : public ChallengeProgressUI, public StandIn {

@@ -56,8 +56,12 @@ public:
     // The kingdom choice: the previous banner over the new one after a change, and the parts
     // that punch.
     Platform::Ref<Platform::Image> kingdomImageForeground;
-    Platform::Ref<Platform::RectTransform> kingdomBorder, kingdomImageContainer, kingdomBonusRect;
+    Platform::Ref<Platform::RectTransform> kingdomBorder, kingdomImageContainer;
     Platform::Sequence changeKingdomPunch;
+    // The kingdom benefit panel: made from its template under its rectangle when the page is made.
+    Platform::Ref<Platform::RectTransform> kingdomBonusRect;
+    Platform::Prefab kingdomBonusTemplate;
+    Platform::Ref<KingdomBenefitDisplay> kingdomBonusUI;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;

@@ -62,7 +62,7 @@ void CardOfDayVotingScreen::StoreToday() {
 void CardOfDayVotingScreen::ShowVotingUI(const std::vector<int32_t>& intArrayCardOptions) {
     _originalOptions = intArrayCardOptions;
     if (VotedToday()) {
-        if (popupHandler) popupHandler->Hide();
+        if (disabler) disabler->Hide();
         return;
     }
     // Only as many candidates as there are slots are dealt.
@@ -70,7 +70,7 @@ void CardOfDayVotingScreen::ShowVotingUI(const std::vector<int32_t>& intArrayCar
     _cardOptions.assign(intArrayCardOptions.begin(), intArrayCardOptions.begin() + static_cast<std::ptrdiff_t>(dealt));
     fadeSequence.Kill();
     if (fader) fader->SetAlpha(1);
-    if (popupHandler) popupHandler->Show();
+    if (disabler) disabler->Show();
     RandomizeOrder();
     for (size_t i = 0; i < votingOptions.size(); ++i) {
         const CardVotingOpions& slot = votingOptions[i];
@@ -187,13 +187,13 @@ void CardOfDayVotingScreen::NoVote() {
 void CardOfDayVotingScreen::FadeAndHide() {
     fadeSequence.Kill();
     if (!fader) {
-        if (popupHandler) popupHandler->Hide();
+        if (disabler) disabler->Hide();
         return;
     }
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     fadeSequence = tweens.NewSequence();
     fadeSequence.Append(TweenAlpha(tweens, *fader, 0.0f, kFadeSeconds).SetEase(Platform::Ease::InCubic));
-    fadeSequence.AppendCallback([h = popupHandler] {
+    fadeSequence.AppendCallback([h = disabler] {
         if (h) h->Hide();
     });
 }

@@ -66,7 +66,7 @@ Node CardOfTheDayTree() {
     using S = CardOfTheDayScreen;
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, C.sortingOrder).Scaler(C.reference, 1)
-            .With<S>().Template(PanelPopup).Bind(&CardOfTheDayUI::popupHandler)
+            .With<S>().Template(PanelPopup).Bind(&CardOfTheDayUI::disabler)
             .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
                 Node("Background").Stretch().Image(C.dimmer).Bind(&S::background),
                 Node("Window").Anchor(Anchor::Center).Size(C.windowSize).Image(C.window).Children(
@@ -124,7 +124,7 @@ Node VotingTree() {
                        .OnClick(&S::NoVote).Active(false).Bind(&S::noVoteButton)
                        .Children(Label("Label", {0, 0}, V.noVoteSize, V.buttonFont, V.text, "No vote")));
     return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, V.sortingOrder).Scaler(V.reference, 1)
-                         .With<S>().Template(PanelPopup).Bind(&CardOfDayVotingUI::popupHandler)
+                         .With<S>().Template(PanelPopup).Bind(&CardOfDayVotingUI::disabler)
                          .Children(std::move(panel)));
 }
 

@@ -106,7 +106,11 @@ void CardOfTheDayScreen::ShowIfNotChangingSoon(const SDD::CardOfTheDayPayload& p
     if (const CardReleasePopup* release = CardReleasePopup::instance(eng); release && release->pendingNewCardReleasePopup) return;
     if (menu->victoryRewardUI && menu->victoryRewardUI->visible) return;
     if (TierUI::shared(eng).tierChangeAnimationPending) return;
-    if (menu->tierUI && menu->tierUI->disabler && menu->tierUI->disabler->IsDisplayed()) return;
+    if (menu->tierUI && (menu->tierUI->TierShowPending || (menu->tierUI->disabler && menu->tierUI->disabler->IsDisplayed())))
+        return;
+    if (const SpecialOfferCarouselUI* launch = menu->launchCarousel.get();
+        launch && ((launch->showSpecialOfferPending && !launch->shownOnce) || launch->specialOfferShowing))
+        return;
     const DateTime cardClock = pmc->cardOfTheDayTime();
     Platform::Preferences* prefs = GameMaster::Services(eng).prefs;
     const std::string stored = prefs ? prefs->GetString(LastShownKey) : std::string();
@@ -129,7 +133,7 @@ void CardOfTheDayScreen::Show(const SDD::CardOfTheDayPayload& payload) {
     const bool notice = DealOpen(player, payload.CardOfTheDay);
     if (cardOfDayDealNotification) cardOfDayDealNotification->object().SetActive(notice);
     RefreshUI(payload);
-    if (popupHandler) popupHandler->Show();
+    if (disabler) disabler->Show();
     if (Platform::Preferences* prefs = GameMaster::Services(eng).prefs)
         prefs->SetString(LastShownKey, DateText(DateOf(pmc->cardOfTheDayTime()), shownDateFormat));
     Countdown();
@@ -211,7 +215,7 @@ void CardOfTheDayScreen::Open() {
 
 void CardOfTheDayScreen::Hide() {
     if (openAnimating) return;
-    if (popupHandler) popupHandler->Hide();
+    if (disabler) disabler->Hide();
 }
 
 // ----- the countdown -----
@@ -228,7 +232,7 @@ void CardOfTheDayScreen::Countdown() {
 Platform::Routine CardOfTheDayScreen::TimerRefresh() {
     for (;;) {
         // Only a shown popup's text is read: a hidden one catches up as it opens.
-        if (popupHandler && popupHandler->IsDisplayed()) Countdown();
+        if (disabler && disabler->IsDisplayed()) Countdown();
         co_await Platform::WaitRealSeconds(1.0f);
     }
 }

@@ -68,8 +68,8 @@ protected:
     Platform::Preferences& prefs() { return *GameMaster::Services(screen.engine()).prefs; }
     CardOfTheDayScreen& popup() { return dynamic_cast<CardOfTheDayScreen&>(*menu().cardOfTheDayUI); }
     CardOfDayVotingScreen& vote() { return dynamic_cast<CardOfDayVotingScreen&>(*menu().cardOfDayVotingUI); }
-    bool PopupShown() { return popup().popupHandler->IsDisplayed(); }
-    bool VoteShown() { return vote().popupHandler->IsDisplayed(); }
+    bool PopupShown() { return popup().disabler->IsDisplayed(); }
+    bool VoteShown() { return vote().disabler->IsDisplayed(); }
 
     void SetDisplayLevel(int32_t level) { pmc().player->PlayerProgress->Level = level - 1; }
     // Moves the card clock to `minutes` before its next midnight.
@@ -272,7 +272,7 @@ TEST_P(CardOfTheDay, AnyCandidateMayLeadAndTheVoteSendsItsPlaceInTheServersOrder
         EXPECT_EQ(vote()._cardOptions, expected) << seed;
         EXPECT_EQ(vote()._originalOptions, candidates);
         leaders.insert(vote()._cardOptions[0]);
-        vote().popupHandler->Hide();
+        vote().disabler->Hide();
     }
     EXPECT_EQ(leaders.size(), candidates.size()) << "each candidate leads under some seed";
 
