@@ -161,6 +161,10 @@ void BattlePage::ChangeKingdom(bool changeForward) {
         const std::string& text = Platform::Localization::Of(engine()).Get(id + "_Name");
         kingdomName->SetText(text.empty() ? id : text);
     }
+    if (const GameMaster* master = GameMaster::instance(engine()); kingdomBonusUI && master && master->BattleRuleset) {
+        const auto& match = master->BattleRuleset->MatchRuleset;
+        kingdomBonusUI->Initialize(next, *master->BattleRuleset, match ? match->StartGameEndTime / 1000 : 0, false);
+    }
     pmc->SetPlayerKingdom(static_cast<int32_t>(next));
 }
 
