@@ -196,6 +196,10 @@ public:
     // The track's win or loss step once the rewards have landed.
     virtual void AnimateWin() = 0;
     virtual void AnimateLoss() = 0;
+    // Draws the challenge's run and shows the track (showRewardAnimation: a finished run opens its
+    // end chest's display); Hide hides it.
+    virtual void Show(const SharedDataDefinitions::ChallengeRule& challenge, bool showRewardAnimation) = 0;
+    virtual void Hide() = 0;
 
     // What the track plays when it next opens.
     bool victoryPending = false;
@@ -211,16 +215,31 @@ public:
     Platform::Ref<Platform::GameObject> championChestProgressUI;
 };
 
+// The challenges page's one popup describing a challenge, with its join button.
+class ChallengeInfoPopup : public Platform::Component {
+public:
+    // Fills the popup for the challenge and opens it (a popup already open is refilled).
+    virtual void Show(const SharedDataDefinitions::ChallengeRule& challenge) = 0;
+    virtual void Hide() = 0;
+};
+
+// The challenges page: the locked screen, the list of challenges or the joined one's track. The
+// last page made is the instance.
 class ChallengesUI : public Platform::Component {
 public:
+    static ChallengesUI* instance(Platform::Engine& engine) { return InstanceOf<ChallengesUI>(engine); }
     virtual void RefreshUI(const std::vector<SharedDataDefinitions::ChallengeRule>& challenges) = 0;
     virtual void ShowChallengeSelectionScreen() = 0;
-    // Shows or hides the progress track (animated or at once).
-    virtual void ShowChallengeProgress(bool animate) = 0;
+    // Shows the joined challenge's track (showRewardAnimation: see ChallengeProgressUI::Show);
+    // nothing when the player has joined none of the current challenges.
+    virtual void ShowChallengeProgress(bool showRewardAnimation) = 0;
     // Sets the page up (once, while the menu is built).
     virtual void Initialize() {}
 
     Platform::Ref<ChallengeProgressUI> challengeProgressUI;
+    Platform::Ref<ChallengeInfoPopup> infoPopup;
+    // The next RefreshUI hands it to the track as its showRewardAnimation, and clears it.
+    bool checkForCompletedChallenge = false;
 };
 
 // The options screen's games-service buttons.

@@ -4,12 +4,14 @@
 // list and the chest unlock popup (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/ui_types.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/chest_rules.h"
 #include "rules/player.h"
@@ -86,6 +88,9 @@ public:
 
     std::vector<GoldUIItem> goldUIItems;   // one per gold pack, in pack order
     std::vector<GemUIItem> gemUIItems;
+    // The colours of a price the player can and cannot pay (the other screens' fees too).
+    Platform::Color canAffordColor{1, 1, 1, 1};
+    Platform::Color cantAffordColor{1, 0.3f, 0.25f, 1};
 };
 
 class SpecialOfferCarouselUI : public Platform::Component {
@@ -118,6 +123,13 @@ public:
 
 class UnlockChestPopup : public Platform::Component {
 public:
+    using TimeLeft = std::function<SharedDataDefinitions::TimeSpanTicks()>;
+    // The chest's information at its tier and, when unlockable, its start and open-now buttons:
+    // start runs onStartOpen and hides, open-now runs onOpenNow; the countdown polls timeLeft.
+    // Not unlockable and without callbacks it only informs.
+    virtual void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+                      int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, std::function<void()> onStartOpen,
+                      std::function<void()> onOpenNow, TimeLeft timeLeft) = 0;
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
 };

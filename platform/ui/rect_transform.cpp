@@ -79,10 +79,6 @@ void RectTransform::Reshape(Change&& change) {
     for (size_t i = 0; i < below.size(); ++i) below[i]->SetAnchoredPosition(kept[i]);
 }
 
-void RectTransform::SetParentKeepingLayout(Transform* parent) {
-    Reshape([&] { transform().SetParent(parent, false); });
-}
-
 void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {

@@ -48,10 +48,6 @@ public:
     void SetOffsetMin(glm::vec2 v);
     void SetOffsetMax(glm::vec2 v);
     // The size along one axis, whatever the anchors (sizeDelta absorbs the difference).
-    // Moves the element under another parent keeping its anchored position and those of
-    // everything below it: a stretched element takes the new parent's size, and what lies on its
-    // anchors stays there, whatever the two parents' sizes.
-    void SetParentKeepingLayout(Transform* parent);
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // Anchors the element to one parent edge, `inset` from it, with the given size along that axis.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);

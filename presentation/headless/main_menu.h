@@ -128,8 +128,13 @@ public:
         Record(engine(), "RefreshUI", challenges);
     }
     void ShowChallengeSelectionScreen() override { Record(engine(), "ShowChallengeSelectionScreen"); }
-    void ShowChallengeProgress(bool animate) override { Record(engine(), "ShowChallengeProgress", animate); }
+    void ShowChallengeProgress(bool showRewardAnimation) override {
+        Record(engine(), "ShowChallengeProgress", showRewardAnimation);
+    }
     void Initialize() override { Record(engine(), "Initialize"); }
+
+protected:
+    void OnCreate() override { ClaimInstance<ChallengesUI>(*this); }
 };
 
 class HeadlessChallengeProgressUI final : public ChallengeProgressUI, public StandIn {
@@ -141,6 +146,10 @@ public:
     void HideChampionChestProgress() override { Record(engine(), "HideChampionChestProgress"); }
     void AnimateWin() override { Record(engine(), "AnimateWin"); }
     void AnimateLoss() override { Record(engine(), "AnimateLoss"); }
+    void Show(const SharedDataDefinitions::ChallengeRule& challenge, bool showRewardAnimation) override {
+        Record(engine(), "Show", challenge.Id, showRewardAnimation);
+    }
+    void Hide() override { Record(engine(), "Hide"); }
 };
 
 class HeadlessGPGSUI final : public GPGSUI, public StandIn {

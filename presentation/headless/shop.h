@@ -65,10 +65,23 @@ protected:
     void OnCreate() override { RegisterInstance<ShopUI>(*this); }
 };
 
+// Keeps the callbacks of the last Show for a test to press its buttons.
 class HeadlessUnlockChestPopup final : public UnlockChestPopup, public StandIn {
 public:
     HeadlessUnlockChestPopup() : StandIn("UnlockChestPopup") {}
     void Hide() override { Record(engine(), "Hide"); }
+    void Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,
+              int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, std::function<void()> onStartOpen,
+              std::function<void()> onOpenNow, TimeLeft timeLeft) override {
+        Record(engine(), "Show", ObjectText(coordinator, "PlayerModelCoordinator"), chestName, chestId, chestTier, gemsToOpen,
+               somethingIsUnlocking, isUnlockable, onStartOpen, onOpenNow, timeLeft);
+        startOpen = std::move(onStartOpen);
+        openNow = std::move(onOpenNow);
+        this->timeLeft = std::move(timeLeft);
+    }
+
+    std::function<void()> startOpen, openNow;
+    TimeLeft timeLeft;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -49,6 +49,7 @@
 #include "ui/menu/login_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/menu/header/header_template.h"
+#include "ui/menu/challenges/challenges_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -77,11 +78,11 @@ struct BadArguments : std::runtime_error {
 // The client's kit: the stand-in screens until the real ones replace them, the main menu with its
 // battle page (with the battle display's kingdom benefit panel) and rune screen, the interface
 // toolkit's popups and sprite manager (the menu reads the back key itself), the name entry, the
-// card release popup, the victory reward overlay beside the menu, the header bar, the way into a
-// battle (the transition and the loading screen), the battle display (the hand, the troop buttons,
-// placement by mouse and touch), the sound hub with its placeholder tones, and the battle's visuals
-// (the visualizer factories with the placeholder units, the two camera rigs carrying the listener,
-// the ground).
+// card release popup, the victory reward overlay beside the menu, the header bar, the challenges
+// page, the way into a battle (the transition and the loading screen), the battle display (the
+// hand, the troop buttons, placement by mouse and touch), the sound hub with its placeholder tones,
+// and the battle's visuals (the visualizer factories with the placeholder units, the two camera
+// rigs carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
     Game::PutMainMenu(kit);
@@ -100,6 +101,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.headerStats = Game::HeaderScreen();
     kit.menuScreens.cardOfTheDay = Game::CardOfTheDayScreenTemplate();
     kit.menuScreens.cardOfDayVoting = Game::CardOfDayVotingScreenTemplate();
+    kit.menuScreens.challenges = Game::ChallengesScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -16,6 +16,7 @@
 #include "server/card_of_the_day_requests.h"
 #include "server/social_requests.h"
 #include "ui/toolkit/info_popup.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -35,6 +36,15 @@ void CollectScrollRects(Platform::GameObject& object, std::vector<Platform::Ref<
         if (auto* rect = dynamic_cast<Platform::ScrollRect*>(&object.ComponentAt(i))) into.emplace_back(*rect);
     Platform::Transform& t = object.transform();
     for (size_t i = 0; i < t.ChildCount(); ++i) CollectScrollRects(t.Child(i).object(), into);
+}
+
+// The anchored positions of every element below `t`, parents first.
+void KeepAnchoredPositions(Platform::Transform& t, std::vector<std::pair<Platform::RectTransform*, glm::vec2>>& into) {
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        Platform::Transform& child = t.Child(i);
+        if (auto* rect = child.object().Find<Platform::RectTransform>()) into.emplace_back(rect, rect->anchoredPosition());
+        KeepAnchoredPositions(child, into);
+    }
 }
 
 bool Valid(int32_t page) { return page >= 0 && page < MainMenu::CanvasCount; }
@@ -75,13 +85,16 @@ void MainMenu::PlacePageScreens() {
         if (!canvas || !screen || &screen->object() == &canvas->object()) continue;
         Platform::GameObject& root = screen->object();
         if (root.parent() == &canvas->object()) continue;
-        // The page's canvas is not yet its full size (the pages' layout runs later): the
-        // screen's parts keep their places on their anchors as the root moves.
+        // An element's place is kept relative to its parent's rectangle, which the move changes:
+        // the screen's elements keep their places at their anchors across it.
+        std::vector<std::pair<Platform::RectTransform*, glm::vec2>> kept;
+        KeepAnchoredPositions(root.transform(), kept);
+        root.transform().SetParent(&canvas->object().transform(), false);
         Platform::RectTransform& rect = Platform::RectOf(root);
-        rect.SetParentKeepingLayout(&canvas->object().transform());
         rect.SetAnchors({0, 0}, {1, 1});
         rect.SetOffsetMin({0, 0});
         rect.SetOffsetMax({0, 0});
+        for (const auto& [element, position] : kept) element->SetAnchoredPosition(position);
     }
 }
 
@@ -410,16 +423,11 @@ void MainMenu::MoveTierPageT(int32_t page) {
     }
     canvasScrollTween.Kill();
     if (!scroll) return;
-    Platform::Ref<Platform::ScrollRect> view = scroll;
     Platform::Ref<MainMenu> self(*this);
-    canvasScrollTween = Platform::Tweens::Of(engine())
-                            .To<glm::vec2>([view] { return view ? view->normalizedPosition() : glm::vec2(0); },
-                                           [view](glm::vec2 p) {
-                                               if (view) view->SetNormalizedPosition(p);
-                                           },
-                                           glm::vec2(target, 1.0f), SwipeScrollTime)
+    canvasScrollTween = Toolkit::TweenMember(scroll, &Platform::ScrollRect::normalizedPosition,
+                                             &Platform::ScrollRect::SetNormalizedPosition, glm::vec2(target, 1.0f),
+                                             SwipeScrollTime)
                             .SetEase(canvasScrollEaseCurve)
-                            .SetTarget(*scroll)
                             .OnComplete([self] {
                                 if (self) self->OnCanvasScrollComplete();
                             });

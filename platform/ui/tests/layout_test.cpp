@@ -54,37 +54,6 @@ TEST_F(Layouts, RootCanvasesCoverTheScreenAtTheirScale) {
     }
 }
 
-TEST_F(Layouts, AnElementMovedToAParentOfAnotherSizeKeepsItsPartsOnTheirAnchors) {
-    // A screen stretched over a full-size parent, a bar on its top edge; moved under a small
-    // parent it shrinks with it and the bar stays on the top edge (a plain move would keep the
-    // bar's local position, off the new top).
-    GameObject& small = canvasObject->AddChild("Small");
-    RectOf(small).SetSizeDelta({100, 100});
-    for (const bool keeping : {true, false}) {
-        SCOPED_TRACE(keeping ? "keeping" : "plain");
-        GameObject& screen = canvasObject->AddChild("Screen");
-        RectTransform& root = RectOf(screen);
-        root.SetAnchors({0, 0}, {1, 1});
-        root.SetOffsetMin({0, 0});
-        root.SetOffsetMax({0, 0});
-        RectTransform& bar = RectOf(screen.AddChild("Bar"));
-        bar.SetAnchors({0, 1}, {1, 1});
-        bar.SetPivot({0.5f, 1});
-        bar.SetSizeDelta({0, 300});
-        bar.SetAnchoredPosition({0, 0});
-        if (keeping) root.SetParentKeepingLayout(&small.transform());
-        else screen.transform().SetParent(&small.transform(), false);
-        root.SetOffsetMin({0, 0});
-        root.SetOffsetMax({0, 0});
-        EXPECT_EQ(root.rect().height, 100);
-        if (keeping) {
-            EXPECT_EQ(bar.anchoredPosition(), glm::vec2(0, 0));
-        } else {
-            EXPECT_NE(bar.anchoredPosition(), glm::vec2(0, 0));
-        }
-    }
-}
-
 TEST_F(Layouts, AnchorsPivotsAndOffsets) {
     GameObject& panel = canvasObject->AddChild("Panel");
     RectTransform& r = RectOf(panel);

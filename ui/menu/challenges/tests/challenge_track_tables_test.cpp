@@ -1,0 +1,302 @@
+// The joined challenge's track in the menu scene on the headless engine: the win slots and their
+// reward states, the loss marks, the counters, the countdown, the end chest, and a one-time reward
+// from the win that earns it to its collection.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "presentation/headless/call_log.h"
+#include "ui/menu/challenges/challenge_progress_ui.h"
+#include "ui/menu/challenges/tests/support/challenges_scene.h"
+#include "ui/toolkit/sprite_manager.h"
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+namespace {
+
+using State = ChallengeProgressDivider::RewardState;
+
+SDD::OneTimeChallengeRewardRule Reward(int32_t wins, int32_t gold, int32_t gems = 0) {
+    SDD::OneTimeChallengeRewardRule r;
+    r.WinsRequired = wins;
+    r.GoldAward = gold;
+    r.GemAward = gems;
+    return r;
+}
+
+class ChallengeTrack : public ChallengesScene {
+protected:
+    ChallengeProgressTrack& track() { return dynamic_cast<ChallengeProgressTrack&>(*page().challengeProgressUI); }
+    std::vector<ChallengeProgressDivider*> Dividers() {
+        std::vector<ChallengeProgressDivider*> found;
+        Platform::Transform& slots = track().progressBarSeparatorParent->transform();
+        for (size_t i = 0; i < slots.ChildCount(); ++i)
+            if (auto* d = slots.Child(i).object().Find<ChallengeProgressDivider>()) found.push_back(d);
+        return found;
+    }
+    std::vector<State> States() {
+        std::vector<State> states;
+        for (auto* d : Dividers()) states.push_back(d->rewardState);
+        return states;
+    }
+    // The track of `rule` for a player `wins` and `losses` into it.
+    void ShowRun(const SDD::ChallengeRule& rule, int32_t wins, int32_t losses, bool rewardAnimation = false) {
+        Join(*rule.Id, wins, losses);
+        master().CurrentChallenges->Challenges = std::vector<SDD::ChallengeRule>{rule};
+        page().ShowChallengeProgress(rewardAnimation);
+    }
+    size_t LitMarks() {
+        size_t lit = 0;
+        for (const auto& mark : track().lossMarks) lit += mark->object().ActiveSelf() ? 1 : 0;
+        return lit;
+    }
+    // Past the end of a win's or a loss's sequence.
+    void Settle() { screen.Step(240, 1.0f / 60); }
+    void Claim(const std::string& id, int32_t wins) {
+        player().ChallengeHistory->ClaimedChallengeRewards->push_back(SDD::ChallengeHistory::ClaimedRewardKey(id, wins));
+    }
+};
+
+TEST_P(ChallengeTrack, TwelveWinSlotsWithRewardsAtThreeAndTwelve) {
+    SDD::ChallengeRule rule = Rule("T", true);
+    rule.MaxWins = 12;
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(3, 100), Reward(12, 0, 20)};
+    ShowRun(rule, 0, 0);
+    ASSERT_EQ(Dividers().size(), 12u);
+    std::vector<State> expected(12, State::Hidden);
+    expected[2] = expected[11] = State::Unearned;
+    EXPECT_EQ(States(), expected);
+    EXPECT_FALSE(Dividers()[0]->dividerLine->ActiveSelf()) << "the first slot has no line";
+    EXPECT_TRUE(Dividers()[1]->dividerLine->ActiveSelf());
+    EXPECT_EQ(Dividers()[0]->popupOffset, 1);
+    EXPECT_EQ(Dividers()[5]->popupOffset, 0);
+    EXPECT_EQ(Dividers()[11]->popupOffset, -1);
+    const SpriteManager& s = *SpriteManager::instance(screen.engine());
+    EXPECT_EQ(Dividers()[2]->rewardIcon->sprite, s.goldIcon);
+    EXPECT_EQ(Dividers()[11]->rewardIcon->sprite, s.gemIcon);
+    // A redraw replaces the slots.
+    page().ShowChallengeProgress(false);
+    screen.Step();
+    EXPECT_EQ(Dividers().size(), 12u);
+
+    // Two rewards at one win count: the later one in the list.
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(3, 100), Reward(3, 0, 5)};
+    ShowRun(rule, 0, 0);
+    screen.Step();
+    EXPECT_EQ(Dividers()[2]->reward.GemAward, 5);
+    EXPECT_EQ(Dividers()[2]->rewardIcon->sprite, s.gemIcon);
+
+    // One slot: its offset is 1; no slot: an empty bar.
+    rule.MaxWins = 1;
+    ShowRun(rule, 0, 0);
+    screen.Step();
+    ASSERT_EQ(Dividers().size(), 1u);
+    EXPECT_EQ(Dividers()[0]->popupOffset, 1);
+    rule.MaxWins = 0;
+    ShowRun(rule, 0, 0);
+    screen.Step();
+    EXPECT_TRUE(Dividers().empty());
+    EXPECT_EQ(track().progressBar->value(), 0);
+}
+
+TEST_P(ChallengeTrack, LossesLightAtMostThreeMarksAndNoLimitHidesTheRow) {
+    struct Case {
+        std::string name;
+        int32_t maxLosses, losses;
+        size_t lit;
+        bool row, battle;
+        float winsBound;
+    };
+    const std::vector<Case> cases = {
+        {"one of three", 3, 1, 1, true, true, 0.55f},
+        {"three of three: over", 3, 3, 3, true, false, 0.55f},
+        {"four", 5, 4, 3, true, true, 0.55f},
+        {"no limit", 0, 7, 3, false, true, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDD::ChallengeRule rule = Rule("L", true);
+        rule.MaxLosses = c.maxLosses;
+        ShowRun(rule, 2, c.losses);
+        EXPECT_EQ(LitMarks(), c.lit);
+        EXPECT_EQ(track().lossesContainer->ActiveSelf(), c.row);
+        EXPECT_EQ(track().battleButton->ActiveSelf(), c.battle);
+        auto& wins = *track().winsLabel->object().parent()->parent()->Find<Platform::RectTransform>();
+        EXPECT_FLOAT_EQ(wins.anchorMin().y, c.winsBound);
+    }
+}
+
+TEST_P(ChallengeTrack, TheCountersHoldTheChestOfTheDisplayedWins) {
+    SDD::ChallengeRule rule = Rule("C", true);
+    rule.ChestContents->GoldMinBase = 100;
+    rule.ChestContents->GoldMinPerTier = 1250;
+    rule.ChestContents->CardCountBase = 4;
+    rule.ChestContents->CardCountPerTier = 2;
+    ShowRun(rule, 3, 0);
+    EXPECT_EQ(track().currentGoldCount, 100 + 1250 * 3);
+    EXPECT_EQ(track().currentGoldLabel->text(), "3,850");
+    EXPECT_EQ(track().currentCardLabel->text(), "10");
+    EXPECT_EQ(track().nextGoldLabel->text(), "+1250");
+    EXPECT_EQ(track().winsLabel->text(), "3");
+    EXPECT_NEAR(track().progressBar->value(), 3.0f / 12, 1e-6f);
+    // A win still to be shown counts one less.
+    track().victoryPending = true;
+    page().ShowChallengeProgress(false);
+    EXPECT_EQ(track().currentGoldCount, 100 + 1250 * 2);
+    EXPECT_EQ(track().winsLabel->text(), "2");
+    track().AnimateWin();
+    EXPECT_FALSE(track().victoryPending);
+    EXPECT_TRUE(track().animateWinInProgress);
+    Settle();
+    EXPECT_FALSE(track().animateWinInProgress);
+    EXPECT_EQ(track().winsLabel->text(), "3");
+    EXPECT_EQ(track().currentGoldCount, 100 + 1250 * 3) << "the count-up ends where the redraw draws";
+    EXPECT_EQ(track().currentGoldLabel->text(), "3,850");
+    EXPECT_EQ(track().currentCardCount, 10);
+}
+
+TEST_P(ChallengeTrack, ALossDropsItsMarkInAndWithoutALimitOnlyRedraws) {
+    struct Case {
+        std::string name;
+        int32_t maxLosses, losses;
+        bool animated;
+        size_t lit;
+    };
+    const std::vector<Case> cases = {
+        {"the second of three", 3, 2, true, 2},
+        {"no loss limit (its row hidden)", 0, 2, false, 2},
+        {"past the marks", 6, 5, false, 3},
+        {"none counted", 3, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDD::ChallengeRule rule = Rule("X", true);
+        rule.MaxLosses = c.maxLosses;
+        track().lossPending = true;
+        ShowRun(rule, 1, c.losses);
+        track().AnimateLoss();
+        EXPECT_FALSE(track().lossPending);
+        if (c.maxLosses == 0) {
+            EXPECT_FALSE(track().animateLossInProgress) << "the menu's events need not wait";
+        }
+        const bool marked = std::find_if(track().lossSteps.begin(), track().lossSteps.end(),
+                                         [](const Toolkit::TimelineStep& s) { return s.what == "mark lands"; }) != track().lossSteps.end();
+        EXPECT_EQ(marked, c.animated);
+        Settle();
+        EXPECT_FALSE(track().animateLossInProgress);
+        EXPECT_EQ(LitMarks(), c.lit);
+        track().lossSteps.clear();
+    }
+}
+
+TEST_P(ChallengeTrack, AnEarnedRewardIsUnearnedBeforeItsWinEarnedAfterAndCollectedOnThePress) {
+    SDD::ChallengeRule rule = Rule("R", true);
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(3, 250)};
+    Claim("R", 3);
+    auto reward = std::make_shared<SDD::GenericRewardPayload>();
+    reward->GoldAwarded = 250;
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = reward;
+    track().victoryPending = true;
+    ShowRun(rule, 3, 0);
+    EXPECT_EQ(States()[2], State::Unearned) << "one win less is shown";
+    track().AnimateWin();
+    Settle();
+    EXPECT_EQ(States()[2], State::Earned);
+    EXPECT_TRUE(Dividers()[2]->earnedGlow->ActiveSelf());
+    EXPECT_TRUE(track().rewardPopupVisible);
+    CallLog::Of(screen.engine()).Clear();
+    // The press collects only on the challenges page.
+    screen.ClickAt({10, 10});
+    EXPECT_NE(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    menu().currentPage = 4;
+    screen.ClickAt({10, 10});
+    screen.Step();
+    EXPECT_EQ(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    EXPECT_FALSE(track().rewardPopupVisible);
+    EXPECT_EQ(States()[2], State::Collected);
+    EXPECT_TRUE(Dividers()[2]->checkMark->ActiveSelf());
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.AddHeaderStats").size(), 1u);
+    // A claimed reward with nothing pending stays collected; an unclaimed one is still to win.
+    rule.OneTimeRewards->push_back(Reward(6, 10));
+    ShowRun(rule, 7, 0);
+    screen.Step();
+    EXPECT_EQ(States()[2], State::Collected);
+    EXPECT_EQ(States()[5], State::Unearned);
+}
+
+TEST_P(ChallengeTrack, AFinishedRunShowsItsChestAndOpensItOnlyWhenNothingIsPending) {
+    SDD::ChallengeRule rule = Rule("F", true);
+    rule.MaxWins = 4;
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(4, 50)};
+    Claim("F", 4);
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = std::make_shared<SDD::GenericRewardPayload>();
+    ShowRun(rule, 4, 0, true);
+    EXPECT_TRUE(track().challengeComplete);
+    EXPECT_TRUE(track().rewardChestContainer->ActiveSelf());
+    EXPECT_FALSE(track().challengeCompleteShowing) << "the reward waits to be collected first";
+    EXPECT_FALSE(track().challengeChestButton->interactable);
+    EXPECT_FALSE(track().battleButton->ActiveSelf());
+    EXPECT_FALSE(track().backButton->ActiveSelf());
+    track().OnOneTimeRewardProgressPress();
+    ShowRun(rule, 4, 0, true);
+    EXPECT_TRUE(track().challengeCompleteShowing);
+    EXPECT_FALSE(track().challengeChestButton->interactable) << "until the display has settled";
+    ShowRun(rule, 4, 0, true);
+    EXPECT_EQ(track().completeSteps.size(), 2u) << "a Show while the display is up does nothing";
+    Settle();
+    EXPECT_TRUE(track().challengeChestButton->interactable);
+    track().OnChallengeChestPress();
+    EXPECT_FALSE(track().challengeCompleteShowing);
+    EXPECT_FALSE(track().challengeChestButton->interactable);
+}
+
+TEST_P(ChallengeTrack, TheCountdownStartsEndsAndHides) {
+    struct Case {
+        std::string name;
+        bool standard;
+        double start, end;
+        std::string prefix;   // empty: hidden
+    };
+    const std::vector<Case> cases = {
+        {"standard", true, -1, 24, ""},
+        {"upcoming", false, 2, 24, "Starts in "},
+        {"running", false, -1, 24, "Ends in "},
+        {"ended", false, -5, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowRun(Rule("D", c.standard, c.start, c.end, 3), 0, 0);
+        const bool shown = track().timeRemainingLabel->object().ActiveSelf();
+        EXPECT_EQ(shown, !c.prefix.empty());
+        if (shown) {
+            EXPECT_EQ(track().timeRemainingLabel->text().rfind(c.prefix, 0), 0u) << track().timeRemainingLabel->text();
+        }
+    }
+}
+
+TEST_P(ChallengeTrack, TheOpeningPlaysWhenAskedAndTheMirrorsFade) {
+    page().challengeProgressUI->openPending = true;
+    ShowRun(Rule("O", true), 0, 0);
+    EXPECT_FALSE(track().openPending);
+    ASSERT_FALSE(track().openSteps.empty());
+    EXPECT_EQ(track().openSteps.front().what, "banner fades in");
+    screen.Step(60, 1.0f / 60);
+    EXPECT_FLOAT_EQ(track().bannerGroup->alpha, 1);
+    EXPECT_FLOAT_EQ(track().infoContainerGroup->alpha, 1);
+
+    auto& group = *track().runePointsUI->Find<Platform::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+    track().ShowRunePoints();
+    screen.Step(30, 1.0f / 60);
+    EXPECT_FLOAT_EQ(group.alpha, 1);
+    track().HideRunePoints();
+    screen.Step(30, 1.0f / 60);
+    EXPECT_FLOAT_EQ(group.alpha, 1) << "a second before it fades";
+    screen.Step(60, 1.0f / 60);
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, ChallengeTrack, ::testing::Values(Backend::Headless), BackendName);
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting
