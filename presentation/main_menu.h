@@ -169,6 +169,34 @@ public:
     bool pendingNewCardReleasePopup = false;
 };
 
+// The card-of-the-day popup: today's boosted card, its boost, the countdown to the next card and,
+// while the shop's card-of-the-day deal is open, a notice. It opens by itself once per
+// card-of-the-day date and on demand (the battle page's tile, the level-up screen).
+class CardOfTheDayUI : public Platform::Component {
+public:
+    // Opens the popup on the card (nothing below the feature's level or for a card not playable).
+    virtual void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) = 0;
+    // The automatic opening when a new card arrives: Show unless something else is up, the card's
+    // date was shown already or the next card is less than 10 minutes away.
+    virtual void ShowIfNotChangingSoon(const SharedDataDefinitions::CardOfTheDayPayload& payload) = 0;
+    // Closes the popup, unless its opening still runs.
+    virtual void Hide() = 0;
+
+    Platform::Ref<PopupHandler> disabler;   // the popup's handler
+};
+
+// The vote for tomorrow's card of the day: the candidates dealt onto the screen in random order,
+// a vote button each and a no-vote button; at most once per client date.
+class CardOfDayVotingUI : public Platform::Component {
+public:
+    // Opens the vote on the candidates in the server's order (hidden when voted today).
+    virtual void ShowVotingUI(const std::vector<int32_t>& cardOptions) = 0;
+    // A vote or a no-vote is stored for today's client date.
+    virtual bool VotedToday() = 0;
+
+    Platform::Ref<PopupHandler> disabler;   // the popup's handler
+};
+
 // The challenge progress track of the challenges page, as the reward animation reaches it.
 class ChallengeProgressUI : public Platform::Component {
 public:
@@ -366,26 +394,6 @@ public:
     // The clan member list's follow-up to Show: kick, promote, demote, message by the two ranks.
     virtual void ShowClanButtons(PlayerModelCoordinator* coordinator) = 0;
     virtual void Hide() = 0;
-};
-
-// The card of the day popup.
-class CardOfTheDayUI : public Platform::Component {
-public:
-    // Opens the popup on the card of the day.
-    virtual void Show(const SharedDataDefinitions::CardOfTheDayPayload& /*payload*/) {}
-
-    Platform::Ref<PopupHandler> disabler;
-};
-
-// The vote for tomorrow's card of the day.
-class CardOfDayVotingUI : public Platform::Component {
-public:
-    // Opens the vote on the candidates.
-    virtual void ShowVotingUI(const std::vector<int32_t>& cards) = 0;
-    // The player has voted today (the preference "lastVotedDate").
-    virtual bool VotedToday() = 0;
-
-    Platform::Ref<PopupHandler> disabler;
 };
 
 // The season reset screen: the last season's places and statistics, then the new season's start

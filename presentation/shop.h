@@ -108,6 +108,7 @@ public:
     // The offer is up, or flies in or out.
     bool specialOfferShowing = false;
     bool specialOfferAnimating = false;
+    bool shownOnce = false;   // its offer has been up once
     // Shows the waiting offer.
     virtual void ShowSpecialOffer() {}
 };

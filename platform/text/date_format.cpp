@@ -110,6 +110,38 @@ std::optional<UtcTime> ParseUniversalSortable(std::string_view s) {
     return UtcTime(UtcTicks(seconds * TicksPerSecond));
 }
 
+std::optional<UtcTime> ParseDate(std::string_view text, std::string_view pattern) {
+    int y = 1, m = 1, d = 1, hh = 0, mm = 0, ss = 0;
+    size_t at = 0;
+    const auto number = [&](size_t width, int& out) {
+        if (at + width > text.size()) return false;
+        out = 0;
+        for (size_t i = at; i < at + width; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        at += width;
+        return true;
+    };
+    for (size_t i = 0; i < pattern.size();) {
+        const std::string_view rest = pattern.substr(i);
+        bool read = true;
+        if (rest.starts_with("yyyy")) read = number(4, y), i += 4;
+        else if (rest.starts_with("MM")) read = number(2, m), i += 2;
+        else if (rest.starts_with("dd")) read = number(2, d), i += 2;
+        else if (rest.starts_with("HH")) read = number(2, hh), i += 2;
+        else if (rest.starts_with("mm")) read = number(2, mm), i += 2;
+        else if (rest.starts_with("ss")) read = number(2, ss), i += 2;
+        else read = at < text.size() && text[at++] == pattern[i++];
+        if (!read) return std::nullopt;
+    }
+    if (at != text.size()) return std::nullopt;
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || hh > 23 || mm > 59 || ss > 59)
+        return std::nullopt;
+    const int64_t seconds = DaysFromCivil(y, m, d) * SecondsPerDay + hh * 3600 + mm * 60 + ss;
+    return UtcTime(UtcTicks(seconds * TicksPerSecond));
+}
+
 UtcTime MinDate() { return UtcTime(UtcTicks(DaysFromCivil(1, 1, 1) * SecondsPerDay * TicksPerSecond)); }
 
 }  // namespace Quarrystone::Platform

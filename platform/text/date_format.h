@@ -21,6 +21,11 @@ std::string FormatDate(UtcTime time, std::string_view format);
 // ":", seconds, "Z"); anything else, or a date that does not exist, gives nothing.
 std::optional<UtcTime> ParseUniversalSortable(std::string_view text);
 
+// Reads a text written by FormatDate with the same pattern of "yyyy", "MM", "dd", "HH", "mm",
+// "ss" and literal characters, each field its full width; anything else, or a date that does not
+// exist, gives nothing.
+std::optional<UtcTime> ParseDate(std::string_view text, std::string_view pattern);
+
 // The earliest representable date, 0001-01-01 00:00:00, as the stored defaults write it.
 UtcTime MinDate();
 

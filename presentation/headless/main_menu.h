@@ -109,10 +109,17 @@ protected:
     void OnCreate() override { RegisterInstance<CardReleasePopup>(*this); }
 };
 
+// Records its calls.
 class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
 public:
     HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
-    void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) override { Record(engine(), "Show", payload.CardOfTheDay); }
+    void Show(const SharedDataDefinitions::CardOfTheDayPayload& payload) override {
+        Record(engine(), "Show", payload.CardOfTheDay);
+    }
+    void ShowIfNotChangingSoon(const SharedDataDefinitions::CardOfTheDayPayload& payload) override {
+        Record(engine(), "ShowIfNotChangingSoon", payload.CardOfTheDay);
+    }
+    void Hide() override { Record(engine(), "Hide"); }
 };
 
 // VotedToday answers `votedToday`; ShowVotingUI keeps the candidates in `shownCards`.

@@ -44,6 +44,7 @@
 #include "ui/battle/victory_reward_template.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
+#include "ui/menu/card_of_the_day/card_of_day_voting_ui.h"
 #include "ui/menu/card_release_popup.h"
 #include "ui/menu/loading_template.h"
 #include "ui/menu/login_ui.h"
@@ -104,6 +105,8 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.login = {};
     kit.menuScreens.cardRelease = Game::CardReleaseScreenTemplate();
     kit.menuScreens.headerStats = Game::HeaderScreen();
+    kit.menuScreens.cardOfTheDay = Game::CardOfTheDayScreenTemplate();
+    kit.menuScreens.cardOfDayVoting = Game::CardOfDayVotingScreenTemplate();
     kit.menuScreens.challenges = Game::ChallengesScreenTemplate();
     kit.menuScreens.levelUp = Game::LevelUpScreenTemplate();
     kit.menuScreens.unlockChestPopup = Game::UnlockChestPlaceholderScreen();

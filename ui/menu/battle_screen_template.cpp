@@ -8,6 +8,7 @@
 #include "ui/menu/rune_selection_placeholder.h"
 #include "ui/menu/menu_template_parts.h"
 #include "ui/toolkit/builder.h"
+#include "ui/toolkit/button_limiter.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -97,6 +98,8 @@ Node Kingdom(const BattlePageLayout& l) {
             .Size({l.kingdomButtonSize, l.kingdomButtonSize})
             .Image(l.panel)
             .Button()
+            .With<ButtonLimiter>()
+            .OnClick(&BattlePage::ChangeKingdom, i == 1)
             .Bind(&BattlePage::kingdomButtons)
             .Children(Box("Foreground", {0, 0}, {l.kingdomButtonSize * 0.6f, l.kingdomButtonSize * 0.6f}, l.text)
                           .Bind(&BattlePage::kingdomButtonForegrounds));
@@ -106,13 +109,42 @@ Node Kingdom(const BattlePageLayout& l) {
                          .At(l.kingdomAt)
                          .Size(l.kingdomSize)
                          .Bind(&BattlePage::kingdomFrame)
-                         .Children(Box("Banner", {0, 0}, l.kingdomSize, l.kingdom).Bind(&BattlePage::kingdomImage),
+                         .Bind(&BattlePage::kingdomBorder)
+                         .Children(Node("BannerContainer").Stretch().Bind(&BattlePage::kingdomImageContainer).Children(
+                                       Box("Banner", {0, 0}, l.kingdomSize, l.kingdom).Bind(&BattlePage::kingdomImage),
+                                       Box("PreviousBanner", {0, 0}, l.kingdomSize, l.kingdom)
+                                           .Bind(&BattlePage::kingdomImageForeground)),
                                    Label("KingdomName", {0, -l.kingdomSize.y / 2 + 50}, {l.kingdomSize.x - 260, 80},
                                          l.kingdomNameFontSize, l.text)
                                        .Bind(&BattlePage::kingdomName),
                                    Node("KingdomBonus").Anchor(Anchor::Center).At(l.kingdomBonusAt).Size(glm::vec2{l.kingdomBonusSize})
                                        .Bind(&BattlePage::kingdomBonusRect),
                                    std::move(buttons[0]), std::move(buttons[1])));
+}
+
+// The card-of-the-day tile (its placeholder until a card is known) and the rune button.
+Node CardOfTheDayTile(const BattlePageLayout& l) {
+    return std::move(
+        Node("CardOfTheDay").Anchor(Anchor::Bottom).At(l.cotdAt).Size(l.cotdSize).Image({0, 0, 0, 0}).Button()
+            .OnClick(&BattlePage::OnCardOfTheDayPress)
+            .Children(Node("Tile").Stretch().Image(l.cotdBorder).Hits(false).Active(false).Bind(&BattlePage::cotdBorder).Children(
+                          Node("Art").Stretch(l.cotdArtInsets).Image(l.cotdArt).Hits(false).Bind(&BattlePage::cotdImage),
+                          Box("Rarity", l.cotdRarityAt, l.cotdRaritySize, l.text).Bind(&BattlePage::cotdRarity),
+                          Label("Bonus", l.cotdBonusAt, l.cotdBonusSize, l.smallFontSize, l.text).Bind(&BattlePage::cotdBonus)),
+                      Node("Placeholder").Stretch().Image(l.cotdPlaceholder).Hits(false).Bind(&BattlePage::cotdPlaceholder)));
+}
+
+Node RuneButton(const BattlePageLayout& l) {
+    return std::move(Node("RuneButton").Anchor(Anchor::Bottom).At(l.runeButtonAt).Size(l.runeButtonSize).Image(l.runeButton)
+                         .Button().OnClick(&BattlePage::OnRuneSelectionPress)
+                         .Children(Label("Label", {0, 0}, l.runeButtonSize, l.smallFontSize, l.text, "Runes")));
+}
+
+// The carousel's scroller, its pages clipped to the banner's band.
+Node BannerScroll() {
+    return std::move(Node("Scroll").Stretch().Mask().With<InfinitePageScroller>()
+                         .Configure<InfinitePageScroller>([](InfinitePageScroller& s) { s.pageTemplate = BannerPageTemplate(); })
+                         .Bind(&BattlePage::bannerScroll));
 }
 
 Node ChestSlots(const BattlePageLayout& l) {
@@ -231,8 +263,10 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Size({0, l.bannerHeight})
                                         .Image(l.banner)
                                         .Hits(false)
-                                        .Bind(&BattlePage::bannerGroup),
-                                    Kingdom(l), ChampionChest(l), ChestSlots(l), BattleButton(l), PopupOpeners(l),
+                                        .Bind(&BattlePage::bannerGroup)
+                                        .Children(BannerScroll()),
+                                    Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChampionChest(l), ChestSlots(l),
+                                    BattleButton(l), PopupOpeners(l),
                                     // Beside the battle button, where the page is on screen whatever its height.
                                     Node("Leaderboard").Anchor(Anchor::Bottom).At(l.leaderboardAt).Size(l.leaderboardSize)
                                         .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)),

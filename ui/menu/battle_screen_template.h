@@ -3,6 +3,7 @@
 // placeholder art) and the rune selection screen's placeholder (a panel with a battle button).
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/main_menu.h"
 
@@ -16,11 +17,13 @@ struct BattlePageLayout {
     float playerInfoHeight = 690, playerInfoInset = 30;
     float avatarSize = 180, nameFontSize = 56, smallFontSize = 40;
     float bannerHeight = 170;
-    glm::vec2 kingdomAt{0, 60}, kingdomSize{900, 420};
+    // From the top of the 1742 high body: the player's block to 690, the banner band to 860, the
+    // kingdom to 1271, the chest row to 1461, the battle button's row from 1492.
+    glm::vec2 kingdomAt{0, -200}, kingdomSize{900, 400};
     float kingdomNameFontSize = 60, kingdomButtonSize = 110;
     glm::vec2 kingdomBonusAt{-330, 130};   // the kingdom benefit panel's icon, on the banner
     float kingdomBonusSize = 120;
-    glm::vec2 battleButtonAt{0, 230}, battleButtonSize{520, 200};
+    glm::vec2 battleButtonAt{0, 50}, battleButtonSize{520, 200};
     float battleFontSize = 72;
     float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380, chestArtSize = 150, slotFontSize = 30;
     glm::vec2 championAt{0, -205}, championSize{900, 90}, gaugeSize{520, 36};
@@ -35,6 +38,12 @@ struct BattlePageLayout {
     glm::vec2 profileButtonAt{-400, 275}, profileButtonSize{170, 110};
     glm::vec2 optionsButtonAt{400, 275}, optionsBadgeAt{40, 40};
     float optionsButtonSize = 110, optionsBadgeSize = 40;
+    // The card-of-the-day tile and the rune button, left and right of the battle button.
+    glm::vec2 cotdAt{-390, 50}, cotdSize{150, 200}, runeButtonAt{390, 75}, runeButtonSize{150, 150};
+    Platform::Padding cotdArtInsets{10, 10, 10, 40};
+    glm::vec2 cotdRarityAt{50, -75}, cotdRaritySize{40, 40}, cotdBonusAt{-20, -75}, cotdBonusSize{100, 40};
+    Platform::Color cotdBorder{0.85f, 0.7f, 0.35f, 1}, cotdArt{0.35f, 0.5f, 0.85f, 1}, cotdPlaceholder{0.3f, 0.3f, 0.35f, 1},
+        runeButton{0.45f, 0.3f, 0.75f, 1};
     Platform::Color background{0.16f, 0.2f, 0.3f, 1}, panel{0.1f, 0.12f, 0.18f, 0.9f},
         banner{0.35f, 0.25f, 0.45f, 1}, kingdom{0.55f, 0.4f, 0.25f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, chestSlot{0.25f, 0.3f, 0.4f, 1}, text{1, 1, 1, 1},

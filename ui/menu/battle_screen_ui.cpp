@@ -15,6 +15,7 @@
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
 #include "server/account_requests.h"
+#include "ui/toolkit/button_limiter.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -92,9 +93,18 @@ void BattlePage::OnCreate() {
     }
     GameMaster* master = GameMaster::instance(engine());
     if (!master || !master->pmc) return;
+    if (!pmc) pmc = master->pmc.get();
+    SubscribeCardOfTheDay();
     const bool hide = master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;
     const CreationLayout layout = LayoutFor(hide, Platform::UiSystem::Of(engine()).ScreenSize().y);
     if (bannerGroup) bannerGroup->SetActive(layout.bannerShown);
+    if (layout.bannerShown) {
+        bannerAdapter = std::make_unique<BattleScreenBannerAdapter>(engine(), this);
+        if (bannerScroll) {
+            bannerAdapter->SetScroller(bannerScroll.get());
+            bannerScroll->SetAdapter(bannerAdapter.get());
+        }
+    }
     if (playerInfoPannel) playerInfoPannel->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, layout.playerInfoHeight);
     if (subPlayerInfoPannel) subPlayerInfoPannel->SetOffsetMax(layout.subPlayerInfoOffsetMax);
     for (Platform::RectTransform* scaled : {kingdomFrame.get(), battleButtonContainer.get()}) {
@@ -182,10 +192,19 @@ void BattlePage::RefreshUI() {
     const auto& awarded = ProgressOf(*player).AwardedKingdoms;
     const bool grey = !awarded || awarded->size() <= 1;
     const std::string material = grey && sprites ? sprites->grayscaleMat : std::string();
+    Platform::Ref<BattlePage> self(*this);
     for (const auto& button : kingdomButtons) {
         if (!button) continue;
         button->object().SetActive(local);
         if (auto* image = button->object().Find<Platform::Image>()) image->material = material;
+        if (auto* limiter = button->object().Find<ButtonLimiter>()) {
+            limiter->onInteractible = [self] {
+                if (self) self->OnKingdomButtonsInteractible();
+            };
+            limiter->onUninteractible = [self] {
+                if (self) self->OnKingdomButtonsUninteractible();
+            };
+        }
     }
     for (const auto& image : kingdomButtonForegrounds)
         if (image) image->material = material;
@@ -198,6 +217,8 @@ void BattlePage::RefreshUI() {
     if (OptionsUI* options = OptionsUI::instance(app)) options->RefreshUI();
     if (playerAvatar && !avatar(app).mySprite.name.empty()) playerAvatar->sprite = avatar(app).mySprite.name;
     if (NewsUI* news = NewsUI::instance(app)) news->RefreshUI();
+    if (pmc->cardOfTheDayInfo) CardOfTheDayRefreshed(*pmc->cardOfTheDayInfo);
+    RefreshBannerUI();
 }
 
 void BattlePage::SetPlayerAvatarSprite(const Sprite& sp) {

@@ -10,9 +10,11 @@
 // card-of-the-day tile, the kingdom choice and the banner carousel are further parts of the page.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/event.h"
 #include "platform/engine/routine.h"
 #include "platform/render/particles.h"
 #include "platform/tween/tween.h"
@@ -22,7 +24,9 @@
 #include "platform/ui/widgets.h"
 #include "presentation/main_menu.h"
 #include "presentation/shop.h"
+#include "ui/menu/banner_carousel/banner_adapter.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/page_scroller.h"
 #include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Platform {
@@ -44,12 +48,22 @@ public:
     Platform::Ref<Platform::Text> playerDisplayName, playerClanName;
     Platform::Ref<Platform::Image> clanIcon, clanBorder, clanBackground, playerAvatar;
     Platform::Ref<Platform::GameObject> bannerGroup;               // the home banner carousel
+    Platform::Ref<InfinitePageScroller> bannerScroll;
     Platform::Ref<Platform::Text> runePoints;
     Platform::Ref<Platform::Image> kingdomImage;
     std::vector<Platform::Ref<Platform::Image>> kingdomButtonForegrounds;
     std::vector<Platform::Ref<Platform::Button>> kingdomButtons;
     Platform::Ref<Platform::Text> kingdomName, tierLabel;
     Platform::Ref<Platform::RectTransform> kingdomFrame;
+    // The card-of-the-day tile (hiding the border's object hides the tile) and its placeholder.
+    Platform::Ref<Platform::Image> cotdBorder, cotdImage, cotdRarity;
+    Platform::Ref<Platform::Text> cotdBonus;
+    Platform::Ref<Platform::GameObject> cotdPlaceholder;
+    // The kingdom choice: the previous banner over the new one after a change, and the parts
+    // that punch.
+    Platform::Ref<Platform::Image> kingdomImageForeground;
+    Platform::Ref<Platform::RectTransform> kingdomBorder, kingdomImageContainer;
+    Platform::Sequence changeKingdomPunch;
     // The kingdom benefit panel: made from its template under its rectangle when the page is made.
     Platform::Ref<Platform::RectTransform> kingdomBonusRect;
     Platform::Prefab kingdomBonusTemplate;
@@ -131,6 +145,20 @@ public:
     void ShowNewsUI() override;
     void SetNewsNotification() override;
 
+    // ----- the card-of-the-day tile, the rune button and the kingdom choice -----
+    void CardOfTheDayRefreshed(const SharedDataDefinitions::CardOfTheDayPayload& payload);
+    void OnCardOfTheDayPress();
+    void OnRuneSelectionPress();
+    void ChangeKingdom(bool changeForward);
+    void OnKingdomButtonsInteractible();
+    void OnKingdomButtonsUninteractible();
+    void kingdomUpdateAnimation();
+    void kingdomUpdateAnimationOver();
+    // The position after `current` among the awarded kingdoms, forward or back with wrapping; a
+    // current kingdom not awarded counts as the first. Needs a list of at least one.
+    static size_t NextKingdomIndex(const std::vector<SharedDataDefinitions::KingdomId>& awarded,
+                                   SharedDataDefinitions::KingdomId current, bool changeForward);
+
     void ShowChestSlotsFullWarning();
     void HideChestSlotsFullWarning();
 
@@ -148,11 +176,18 @@ public:
         float fraction = 1;
     };
     static ChampionGauge GaugeFor(const std::vector<int32_t>& required, int32_t bump, int32_t points) noexcept;
+    // ----- the banner carousel -----
+    // The offers of the home tracks (or the placeholder) into the carousel.
+    void RefreshBannerUI();
+    void AddOffer(std::vector<BannerItem>& offers, const std::string& track);
+    static constexpr double kBannerAdvanceSeconds = 10;
+    std::unique_ptr<BattleScreenBannerAdapter> bannerAdapter;   // none while the banner is hidden
 
     // ----- IOfferSource -----
     void SetPendingPurchase(bool pending) override { bannerOfferPurchasePending = pending; }
     void SetRewardAnimating(bool animating) override { bannerOfferRewardAnimating = animating; }
-    void FinishSpecialOfferRewardAnimation() override { bannerOfferRewardAnimating = false; }
+    // Only while a reward animates: the carousel is rebuilt (a bought offer leaves it).
+    void FinishSpecialOfferRewardAnimation() override;
 
     PlayerModelCoordinator* pmc = nullptr;
     bool bannerOfferPurchasePending = false;
@@ -160,8 +195,18 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 
 private:
+    // The tile follows the coordinator's card-of-the-day events from creation on.
+    void SubscribeCardOfTheDay();
+    void SetKingdomButtonsGrey(bool grey);
+    // The store rules hide the home banner.
+    bool BannerHidden() const;
+    Platform::Subscription cotdChanged_, cotdRefreshed_;
+    bool foregroundCleared_ = false;
+
     Platform::Routine DoStartBattle(bool fromRuneUI);
     Platform::Routine DoChampionChestUpdate();
     void PunchChampionShield(bool upgrade);

@@ -205,6 +205,7 @@ namespace {
 namespace Anchor = Toolkit::Anchor;
 using Toolkit::Node;
 using MenuParts::Label;
+using MenuParts::OneShotEffect;
 
 // The popup's numbers (R: one name per table across the folder's unity build), on a 1080 × 1920
 // canvas; the card's own timings are the screen's fields.
@@ -232,14 +233,6 @@ constexpr struct {
     Platform::Color buttonText{1, 1, 1, 1};
 } R;
 
-Node Effect(std::string name) {
-    return std::move(Node(std::move(name)).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
-        [](Platform::ParticleSystem& p) {
-            p.playOnAwake = false;
-            p.loop = false;
-        }));
-}
-
 Node CardReleaseTree() {
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.sortingOrder).Scaler(R.reference, 1)
@@ -266,10 +259,10 @@ Node CardReleaseTree() {
                                               .Bind(&CardReleaseScreen::cardName),
                                           Node("ManaCost").Anchor(Anchor::Center).At(R.manaAt).Size(R.manaSize)
                                               .Image(R.mana).Hits(false).Bind(&CardReleaseScreen::manaCostBlock),
-                                          Effect("HitEffect").Bind(&CardReleaseScreen::cardHitEffect),
-                                          Effect("HitImpactEffect").Bind(&CardReleaseScreen::cardHitImpactEffect),
-                                          Effect("RevealEffect").Bind(&CardReleaseScreen::cardRevealEffect),
-                                          Effect("NameEffect").Bind(&CardReleaseScreen::cardNameEffects)),
+                                          OneShotEffect("HitEffect").Bind(&CardReleaseScreen::cardHitEffect),
+                                          OneShotEffect("HitImpactEffect").Bind(&CardReleaseScreen::cardHitImpactEffect),
+                                          OneShotEffect("RevealEffect").Bind(&CardReleaseScreen::cardRevealEffect),
+                                          OneShotEffect("NameEffect").Bind(&CardReleaseScreen::cardNameEffects)),
                             Node("Footer").Anchor(Anchor::Center).At(R.footerAt).Size(R.footerSize).Group()
                                 .Bind(&CardReleaseScreen::footerCanvasGroup)
                                 .Children(Label("Level", {0, 0}, R.footerSize, R.footerTextSize, R.footerText)

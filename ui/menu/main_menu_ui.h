@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/player_model_coordinator.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/tween/tween.h"

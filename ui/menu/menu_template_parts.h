@@ -1,11 +1,12 @@
 #pragma once
-// Parts the menu's templates share: a centred text, a centred plain rectangle and a popup that
-// shows its panel by activating it.
+// Parts the menu's templates share: a centred text, a centred plain rectangle, a one-shot particle
+// effect and a popup that shows its panel by activating it.
 
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/render/particles.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -21,6 +22,16 @@ inline Toolkit::Node Label(std::string name, glm::vec2 at, glm::vec2 size, float
 inline Toolkit::Node Box(std::string name, glm::vec2 at, glm::vec2 size, Platform::Color color) {
     Toolkit::Node node(std::move(name));
     node.Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(color).Hits(false);
+    return node;
+}
+
+// A particle effect that plays once when told to (not on awake, no loop).
+inline Toolkit::Node OneShotEffect(std::string name) {
+    Toolkit::Node node(std::move(name));
+    node.Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>([](Platform::ParticleSystem& p) {
+        p.playOnAwake = false;
+        p.loop = false;
+    });
     return node;
 }
 

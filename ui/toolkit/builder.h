@@ -336,6 +336,14 @@ public:
             (Target<S>(refs, o, path).*member)[index] = detail::Resolve<T>(o, path);
         });
     }
+    // A member of one slot of a fixed array of part structs (a popup's three candidate slots).
+    template <class S, class M, std::size_t N, class T>
+    Node& Bind(std::array<M, N> S::*outer, std::size_t index, Platform::Ref<T> M::*inner) {
+        return AddBinding<S>([outer, index, inner](void* refs, Platform::GameObject& o, const std::string& path) {
+            if (index >= N) throw std::logic_error(path + ": bound to slot " + std::to_string(index) + " of " + std::to_string(N));
+            ((Target<S>(refs, o, path).*outer)[index]).*inner = detail::Resolve<T>(o, path);
+        });
+    }
     // The other way round: the nearest T at or above the node (the hub a part reports to) handed to
     // a member of the component S at or above it.
     template <class S, class T>

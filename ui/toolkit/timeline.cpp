@@ -27,4 +27,9 @@ void Timeline::Callback(std::function<void()> callback, std::string what) {
     if (log) log->push_back({std::move(what), end, 0});
 }
 
+void Timeline::CallbackAt(float at, std::function<void()> callback, std::string what) {
+    sequence.InsertCallback(at, std::move(callback));
+    if (log) log->push_back({std::move(what), at, 0});
+}
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit

@@ -38,6 +38,8 @@ struct Timeline {
     void Pause(float seconds);
     // A call at the timeline's end so far (a step of no duration).
     void Callback(std::function<void()> callback, std::string what);
+    // A call at a time of its own; the cursor stays.
+    void CallbackAt(float at, std::function<void()> callback, std::string what);
 };
 
 }  // namespace Quarrystone::Drovn::Game::Toolkit

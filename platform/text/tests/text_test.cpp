@@ -74,6 +74,14 @@ TEST(DateFormat, FormsAndParsing) {
                             "2026-3-05 14:07:09Z ", "", "2100-02-29 00:00:00Z"})
         EXPECT_FALSE(ParseUniversalSortable(bad)) << bad;
     EXPECT_TRUE(ParseUniversalSortable("2000-02-29 00:00:00Z"));
+
+    // A pattern reads back what it wrote, and nothing else.
+    constexpr std::string_view general = "MM/dd/yyyy HH:mm:ss";
+    EXPECT_EQ(ParseDate(FormatDate(t, general), general), t);
+    EXPECT_EQ(ParseDate("03/05/2026", "MM/dd/yyyy"), At(1'772'668'800));
+    for (const char* bad : {"05.03.2026 14:07:09", "3/05/2026 14:07:09", "03/05/2026 14:07:09 ", "02/30/2026 00:00:00",
+                            "03/05/2026", "", "03/05/2026 14:07:0x"})
+        EXPECT_FALSE(ParseDate(bad, general)) << bad;
 }
 
 class Localized : public ::testing::Test {

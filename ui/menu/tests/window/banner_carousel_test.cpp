@@ -1,0 +1,185 @@
+// The battle page's banner carousel in the menu scene on both backends: which offers it holds
+// (none valid, a failed image, tutorials), the advance after 10 s of real time since its last
+// move, and the freezes of a banner purchase and its reward.
+
+#include <gtest/gtest.h>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "presentation/headless/tutorial.h"
+#include "presentation/tutorial.h"
+#include "ui/menu/banner_carousel/banner_adapter.h"
+#include "ui/menu/battle_screen_template.h"
+#include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/menu_kit.h"
+#include "ui/testing/menu/menu_scene.h"
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+
+class BannerCarousel : public MenuSceneTest {
+protected:
+    BannerCarousel()
+        : MenuSceneTest([](ClientKit& kit) { kit.menuScreens.battleScreen = {BattlePageTemplate()}; }, {.width = 360, .height = 640}) {
+        page().Initialize(master().pmc.get());
+        offers().clear();
+    }
+    ~BannerCarousel() override { TutorialUI::shared(screen.engine()).activeTutorial = SDD::Tutorial::None; }
+
+    GameMaster& master() { return *GameMaster::instance(screen.engine()); }
+    BattlePage& page() { return dynamic_cast<BattlePage&>(*menu().battleScreen); }
+    Json::OrderedMap<std::string, SDD::CurrentOffer>& offers() { return *master().pmc->player->OfferState->CurrentOffers; }
+    void Offer(const std::string& track, const std::string& text, std::string image = "") {
+        SDD::CurrentOffer offer;
+        offer.Offer = track + "-offer";
+        offer.Track = track;
+        offer.ButtonText = text;
+        if (!image.empty()) offer.ImageURL = image;
+        offers()[track] = offer;
+    }
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        for (const BannerItem& item : page().bannerAdapter->Items())
+            titles.push_back(item.offer ? item.offer->ButtonText.value_or("") : "(empty)");
+        return titles;
+    }
+    InfinitePageScroller& scroller() { return *page().bannerScroll; }
+    std::string Shown() {
+        Platform::GameObject* shown = scroller().ShownPage();
+        return shown && shown->ActiveSelf() ? shown->Find<BannerView>()->title->text() : "";
+    }
+    // Seconds of frames at 0.05 s.
+    void Run(float seconds) { screen.Step(static_cast<int>(seconds / 0.05f + 0.5f), 0.05f); }
+};
+
+TEST_P(BannerCarousel, ItHoldsTheValidOffersOfTheHomeTracksInOrderOrThePlaceholder) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> offers;   // track, text
+        std::vector<std::string> failedImages;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"no offer", {}, {}, {"(empty)"}},
+        {"the home tracks in their order", {{"shopa3", "C"}, {"shopa1", "A"}, {"other", "X"}}, {}, {"A", "C"}},
+        {"a failed image", {{"shopa1", "A"}, {"shopa2", "B"}}, {"img-shopa1"}, {"B"}},
+        {"only failed images", {{"shopa1", "A"}}, {"img-shopa1"}, {"(empty)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        offers().clear();
+        for (const auto& [track, text] : c.offers) Offer(track, text, "img-" + track);
+        BattleScreenBannerAdapter::shared(screen.engine()).failedImages = c.failedImages;
+        page().RefreshUI();
+        EXPECT_EQ(Titles(), c.titles);
+    }
+    BattleScreenBannerAdapter::shared(screen.engine()).failedImages.clear();
+}
+
+TEST_P(BannerCarousel, TutorialsShowThePlaceholderAndTheFirstMatchKeepsTheItems) {
+    Offer("shopa1", "A");
+    Offer("shopa2", "B");
+    page().RefreshUI();
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"A", "B"}));
+    TutorialUI::shared(screen.engine()).activeTutorial = SDD::Tutorial::TutorialFirstMatch;
+    page().RefreshUI();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"})) << "not rebuilt during the first match";
+    TutorialUI::shared(screen.engine()).activeTutorial = SDD::Tutorial::TutorialFirstMetagame;
+    page().RefreshUI();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"})) << "without a tutorial display the offers stay";
+    screen.engine().CreateObject("TutorialUI").Add<HeadlessTutorialUI>();
+    page().RefreshUI();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"(empty)"})) << "during a tutorial, the placeholder only";
+}
+
+TEST_P(BannerCarousel, TwoOffersAdvanceTenSecondsOfRealTimeAfterTheLastMove) {
+    Offer("shopa1", "A");
+    Offer("shopa2", "B");
+    page().RefreshUI();
+    ASSERT_EQ(Shown(), "A");
+    Run(9.5f);
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_FALSE(scroller().IsMoving());
+    Run(1);
+    EXPECT_TRUE(scroller().IsMoving() || Shown() == "B") << "past 10 s it steps";
+    Run(1);
+    EXPECT_EQ(Shown(), "B");
+    EXPECT_EQ(scroller().CurrentIndex(), 1);
+    if (screen.HasPixels()) {
+        const Rgb banner = screen.PixelIn("BattleScreenUI/Foreground/Banners/Scroll", {0.1f, 0.5f});
+        EXPECT_TRUE(Near(banner, {140, 77, 153}, 12)) << banner;
+    }
+    Run(10.5f);
+    EXPECT_EQ(Shown(), "A") << "past the end it wraps";
+    // The same offers again leave the carousel where it is.
+    const double moved = scroller().LastMoveTime();
+    page().RefreshUI();
+    EXPECT_EQ(scroller().LastMoveTime(), moved);
+}
+
+TEST_P(BannerCarousel, OnePlaceholderNeverAdvances) {
+    page().RefreshUI();
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"(empty)"}));
+    Run(12);
+    EXPECT_EQ(scroller().CurrentIndex(), 0);
+    EXPECT_FALSE(scroller().IsMoving());
+}
+
+TEST_P(BannerCarousel, APurchaseFreezesItAndItsRewardRebuildsItAtTheEnd) {
+    Offer("shopa1", "A");
+    Offer("shopa2", "B");
+    page().RefreshUI();
+    // A failed purchase: frozen while pending, then it runs again and a redraw rebuilds it.
+    page().SetPendingPurchase(true);
+    Run(12);
+    EXPECT_EQ(Shown(), "A") << "frozen while the purchase is out";
+    offers().clear();
+    Offer("shopa2", "B");
+    page().RefreshUI();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"})) << "nor rebuilt";
+    page().SetPendingPurchase(false);
+    page().RefreshUI();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"B"}));
+    // A bought offer: frozen while its reward shows, rebuilt when the reward is done.
+    Offer("shopa1", "A");
+    page().RefreshUI();
+    page().SetPendingPurchase(true);
+    page().SetPendingPurchase(false);
+    page().SetRewardAnimating(true);
+    offers().clear();
+    Offer("shopa2", "B");
+    Run(12);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(scroller().CurrentIndex(), 0) << "frozen while the reward shows";
+    page().FinishSpecialOfferRewardAnimation();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"B"})) << "the bought offer has left";
+    page().FinishSpecialOfferRewardAnimation();
+    EXPECT_FALSE(page().bannerOfferRewardAnimating);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BannerCarousel, BothBackends, BackendName);
+
+// In the client's own menu the page sits in its page's canvas: the banner band under the player's
+// block, at the top of the screen, as the template lays it out.
+class ClientBannerBand : public MenuSceneTest {
+protected:
+    ClientBannerBand()
+        : MenuSceneTest([](ClientKit& kit) {
+              PutMainMenu(kit);
+              kit.menuScreens.battleScreen = {BattlePageTemplate()};
+          }, {.width = 360, .height = 640}) {}
+};
+
+TEST_P(ClientBannerBand, TheBandLiesUnderThePlayersBlock) {
+    const BattlePageLayout layout;
+    const float scale = 640.0f / 1920;
+    const Platform::Rect band = screen.ScreenRect("BattleScreenUI/Foreground/Banners");
+    EXPECT_NEAR(band.y + band.height, 640 - layout.playerInfoHeight * scale, 1.0f);
+    EXPECT_NEAR(band.height, layout.bannerHeight * scale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ClientBannerBand, BothBackends, BackendName);
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting

@@ -1,0 +1,62 @@
+#pragma once
+// An endless row of pages shown one at a time: an adapter says how many items there are and fills
+// a page with an item; the scroller steps one page to either side, wrapping past the ends, sliding
+// the shown page out and the next one in over `stepSeconds`. It keeps whether it is moving and
+// the unscaled time of its last move (its creation and every change of the items count as moves).
+//
+// Two pages are made from `pageTemplate` as children of the scroller's rectangle, one shown and
+// one waiting beside it; a step fills the waiting one, so stepping makes nothing new.
+
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class IPageAdapter {
+public:
+    virtual ~IPageAdapter() = default;
+    virtual int32_t ItemCount() const = 0;
+    // Fills a page (a copy of the scroller's template) with the item at `index`.
+    virtual void Populate(Platform::GameObject& page, int32_t index) = 0;
+};
+
+class InfinitePageScroller final : public Platform::Component {
+public:
+    // The adapter lives outside the scroller; none shows nothing.
+    void SetAdapter(IPageAdapter* adapter);
+    // The items changed: the shown page is refilled (the first item when the shown one is gone).
+    void NotifyDataSetChanged();
+    // One page to the right (+1) or the left (-1), wrapping; nothing with fewer than two items or
+    // while a step runs.
+    void Step(int32_t direction);
+
+    int32_t ItemCount() const { return adapter_ ? adapter_->ItemCount() : 0; }
+    int32_t CurrentIndex() const noexcept { return current_; }
+    bool IsMoving() const noexcept { return moving_; }
+    double LastMoveTime() const noexcept { return lastMove_; }
+    Platform::GameObject* ShownPage() const { return pages_[shown_].get(); }
+
+    Platform::Prefab pageTemplate;
+    float stepSeconds = 0.4f;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void Place(int32_t page, float x);
+    float Width() const;
+
+    IPageAdapter* adapter_ = nullptr;
+    Platform::Ref<Platform::GameObject> pages_[2];
+    int32_t shown_ = 0;
+    int32_t current_ = 0;
+    bool moving_ = false;
+    double lastMove_ = 0;
+    Platform::Sequence step_;
+};
+
+}  // namespace Quarrystone::Drovn::Game
