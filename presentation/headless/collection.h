@@ -20,17 +20,22 @@ class HeadlessDeckBuildingSpellTabUI final : public DeckBuildingSpellTabUI, publ
 public:
     HeadlessDeckBuildingSpellTabUI() : StandIn("DeckBuildingSpellTabUI") {}
     void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+    void OnUseButtonPress(int32_t cardId) override { Record(engine(), "OnUseButtonPress", cardId); }
 };
 
 class HeadlessDeckBuildingWarriorTabUI final : public DeckBuildingWarriorTabUI, public StandIn {
 public:
     HeadlessDeckBuildingWarriorTabUI() : StandIn("DeckBuildingWarriorTabUI") {}
     void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+    void OnUseButtonPress(int32_t cardId) override { Record(engine(), "OnUseButtonPress", cardId); }
 };
 
 class HeadlessDeckBuildingUI final : public DeckBuildingUI, public StandIn {
 public:
     HeadlessDeckBuildingUI() : StandIn("DeckBuildingUI") {}
+    void Initialize(PlayerModelCoordinator* pmc) override {
+        Record(engine(), "Initialize", ObjectText(pmc, "PlayerModelCoordinator"));
+    }
     void AnimateDeckChange() override { Record(engine(), "AnimateDeckChange"); }
     void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
     void RefreshUI(bool refreshDeck) override { Record(engine(), "RefreshUI", refreshDeck); }

@@ -40,6 +40,7 @@
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
 #include "ui/menu/card_release_popup.h"
@@ -73,7 +74,7 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the main menu with its
-// battle page and rune screen, the interface toolkit's popups and sprite manager (the menu reads
+// battle page, deck building page and rune screen, the interface toolkit's popups and sprite manager (the menu reads
 // the back key itself), the name entry, the card release popup, the victory reward overlay beside
 // the menu, the header bar, the way into a battle (the transition and the loading screen), the battle
 // display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
@@ -84,6 +85,7 @@ Game::ClientKit ClientKitWithVisuals() {
     Game::PutMainMenu(kit);
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
     kit.menuScreens.battleScreen = {Game::BattlePageTemplate()};
+    kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.

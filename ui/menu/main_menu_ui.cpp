@@ -112,6 +112,7 @@ Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator
     for (size_t step = 0; step < 14; ++step) {
         if (step == 8) newsFetched = false;
         if (step == 11) RefreshHeaderStats();
+        if (step == 12 && deckBuilder) deckBuilder->Initialize(coordinator);
         report(step);
         co_await Platform::NextFrame();
     }
