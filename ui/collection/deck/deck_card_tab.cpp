@@ -251,6 +251,7 @@ void DeckCardTab<Seam>::RefreshUI(bool refreshDeck) {
     if (refreshDeck) RefreshDeckRow();
     if (cardTweenVisual) cardTweenVisual->HideIfNotMoving();
     DeSelectEverything();
+    swapping = false;
     Platform::Engine& eng = this->engine();
     const DateTime now = DeckSupport::Now(eng);
     std::vector<TileRef> found, unfound;
@@ -320,6 +321,8 @@ void DeckCardTab<Seam>::ComingSoonCheck() {
 template <class Seam>
 void DeckCardTab<Seam>::OnCardPress(Tile& card, int32_t slotIndex) {
     const int32_t id = card.cardId;
+    // A swap on its way: another slot pressed before its record arrives sends no second one.
+    if (swapping && slotIndex >= 0) return;
     UnglowDeckSlots();
     DeactivateCardSelectionUI();
     if (selectedCard == 0 && !usePressed) {
@@ -328,6 +331,7 @@ void DeckCardTab<Seam>::OnCardPress(Tile& card, int32_t slotIndex) {
         return;
     }
     if (slotIndex >= 0 && static_cast<size_t>(slotIndex) < deckCards.size() && TrySwapCard(slotIndex)) {
+        swapping = true;
         Tile& deckTile = *deckCards[static_cast<size_t>(slotIndex)];
         deckTile.HideCard();
         deckTile.heldHidden = true;

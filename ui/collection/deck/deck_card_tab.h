@@ -7,7 +7,7 @@
 // States: idle; selected (a library card chosen, its popup open); use (only the chosen card's
 // library tile shown, the deck slots glowing); swapping (the request sent, the copy flying). A deck
 // slot pressed while a card is chosen sends exactly one swap request; nothing is refreshed until the
-// player record that follows the reply arrives.
+// player record that follows the reply arrives, and another slot pressed meanwhile sends none.
 //
 // The order of the lists and the row intros: sorting by the page's sort order, the coming-soon list
 // by release date whatever the sort, the staggered intro of the visible library tiles after a sort
@@ -99,6 +99,7 @@ public:
     // ----- state -----
     int32_t selectedCard = 0;
     bool usePressed = false;
+    bool swapping = false;   // a swap request sent, its record not yet drawn
     int32_t totalCards = 0;
     double nextComingSoonUpdate = 0;
     Platform::Sequence selectButtonAwake, changeDeckCardAnimation, changeCardSortAnimation;

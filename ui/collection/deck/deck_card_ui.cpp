@@ -137,7 +137,7 @@ void DeckBuildingCardUI::RefreshUI(int32_t newId, bool showEmptyProgress) {
     }
     if (!metaCardRule) return;
 
-    if (displayNameText) displayNameText->SetText(DeckSupport::Localized(eng, DeckSupport::CardNameKey(eng, cardId)));
+    if (displayNameText) displayNameText->SetText(DeckSupport::CardDisplayName(eng, cardId));
     if (SpriteManager* sprites = SpriteManager::instance(eng)) {
         sprites->SetCardArt(cardId, icon.get(), border.get(), ulmogBorder.get());
         const auto rarity = static_cast<size_t>(metaCardRule->Rarity);
@@ -281,7 +281,7 @@ void DeckBuildingCardUI::MarkCardUnfound() {
     for (size_t i = 0; i < cardTexts.size(); ++i)
         if (cardTexts[i] && !NameBegins(*cardTexts[i], "Released") && !NameBegins(*cardTexts[i], "UnlockTier")) StoreAndGrey(i);
     if (displayLocation != Location::TierUI && levelText) {
-        levelText->SetText(DeckSupport::Localized(eng, DeckSupport::CardNameKey(eng, cardId)));
+        levelText->SetText(DeckSupport::CardDisplayName(eng, cardId));
         levelText->object().SetActive(true);
         SetActive(levelBar, true);
     }
@@ -439,7 +439,7 @@ void DeckBuildingCardUI::PlayMoveTween(const SDD::MetaCardRule& rule, glm::vec3 
     const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
     battleCardRule = battle ? battle->GetCardRule(cardId) : nullptr;
     if (const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng)) FillOwned(*meta, false);
-    if (displayNameText) displayNameText->SetText(DeckSupport::Localized(eng, DeckSupport::CardNameKey(eng, cardId)));
+    if (displayNameText) displayNameText->SetText(DeckSupport::CardDisplayName(eng, cardId));
     if (SpriteManager* sprites = SpriteManager::instance(eng)) {
         sprites->SetCardArt(cardId, icon.get(), border.get(), ulmogBorder.get());
         const auto rarity = static_cast<size_t>(rule.Rarity);

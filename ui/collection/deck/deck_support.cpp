@@ -1,5 +1,7 @@
 #include "ui/collection/deck/deck_support.h"
 
+#include <utility>
+
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
@@ -36,9 +38,31 @@ DateTime Now(Platform::Engine& engine) {
     return ToDateTime(engine.time().DeviceUtcNow());
 }
 
+namespace {
+
+// The texts these screens show while the table has none of their own: placeholder English.
+constexpr std::pair<std::string_view, std::string_view> Defaults[] = {
+    {"LevelDisplay", "Level {0}"},       {"TierNumber", "Tier {0}"},         {"SortByMana", "By Mana"},
+    {"SortByRarity", "By Rarity"},       {"SortByTier", "By Tier"},          {"UnlockCrafting", "Unlocks at level {0}"},
+    {"ReleasedIn", "Released in"},       {"ComingSoon", "Coming Soon"},      {"CardReleasedIn", "Released in {0}"},
+    {"New Card", "New Card"},            {"Not Yet Found", "Not Yet Found"},
+};
+
+}  // namespace
+
 std::string Localized(Platform::Engine& engine, std::string_view key) {
     const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(key) : text;
+    if (!text.empty()) return text;
+    for (const auto& [k, v] : Defaults)
+        if (k == key) return std::string(v);
+    return std::string(key);
+}
+
+std::string CardDisplayName(Platform::Engine& engine, int32_t cardId) {
+    const std::string_view name = CardName(engine, cardId);
+    if (name.empty()) return {};
+    const std::string& text = Platform::Localization::Of(engine).Get(std::string(name) + "_Name");
+    return text.empty() ? std::string(name) : text;
 }
 
 std::string_view CardName(Platform::Engine& engine, int32_t cardId) {
@@ -46,11 +70,6 @@ std::string_view CardName(Platform::Engine& engine, int32_t cardId) {
         return SDD::Names::CardNames[static_cast<size_t>(cardId)];
     engine.log().Warning("Card " + std::to_string(cardId) + " has no entry in the card-name table");
     return {};
-}
-
-std::string CardNameKey(Platform::Engine& engine, int32_t cardId) {
-    const std::string_view name = CardName(engine, cardId);
-    return name.empty() ? std::string() : std::string(name) + "_Name";
 }
 
 const SDD::Deck* CurrentDeck(const SDD::Player* player) noexcept {

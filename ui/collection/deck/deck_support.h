@@ -35,13 +35,15 @@ PlayerModelCoordinator* Coordinator(Platform::Engine& engine);
 SharedDataDefinitions::Player* PlayerOf(Platform::Engine& engine, PlayerModelCoordinator* pmc);
 // Now on the client clock, as the records' UTC time.
 DateTime Now(Platform::Engine& engine);
-// The current language's text of the key; the key itself while the table has none.
+// The current language's text of the key; while the table has none, the screens' placeholder
+// English for it, else the key itself.
 std::string Localized(Platform::Engine& engine, std::string_view key);
 // The card's entry of the card-name table; for an id outside the table the empty name and a
 // warning, never a read past the table.
 std::string_view CardName(Platform::Engine& engine, int32_t cardId);
-// The key of a card's name: its entry and "_Name" (empty for an id outside the table).
-std::string CardNameKey(Platform::Engine& engine, int32_t cardId);
+// A card's localized name (its table entry while the localization has none; empty for an id
+// outside the table).
+std::string CardDisplayName(Platform::Engine& engine, int32_t cardId);
 // The current deck of the record, null when the record has none at its CurrentDeck.
 const SharedDataDefinitions::Deck* CurrentDeck(const SharedDataDefinitions::Player* player) noexcept;
 

@@ -116,7 +116,8 @@ Node TabPage(std::string name, SharedDataDefinitions::CardType type, Platform::R
     const Platform::Prefab tile = Toolkit::PrefabOf(CardTileDescription(l));
     const float selectionY = l.selectionPositionY;
     Node counters("Universal");
-    counters.Rect().Row(16).ChildAlign(Platform::TextAnchor::MiddleCenter).ControlChildSize(true, true).Preferred(-1, l.counterSize.y);
+    counters.Rect().Row(16).ChildAlign(Platform::TextAnchor::MiddleCenter).ControlChildSize(true, true).ExpandChildren(false, false)
+        .Preferred(-1, l.counterSize.y);
     for (size_t r = 0; r < 5; ++r) counters.Children(Counter<Tab>(r, l));
     const glm::vec2 flyAt{l.listPadding + l.cell.x / 2, -(l.listPadding + l.cell.y / 2)};
     return std::move(
@@ -181,7 +182,7 @@ Node Top(const DeckPageLayout& l) {
             std::move(Label("AverageMana", "0.0", l.fontSize, l.accent).Anchor(Anchor::Center).At(l.averageAt).Size(l.averageSize)
                           .Bind(&P::averageMana)),
             std::move(Node("Sort").Anchor(Anchor::Center).At(l.sortAt).Size(l.sortSize).Image(l.button).Button().OnClick(&P::ToggleSort)
-                          .Children(std::move(Label("Label", "SortByMana", l.smallFontSize, l.text).Stretch().Bind(&P::sortButtonText)))),
+                          .Children(std::move(Label("Label", "", l.smallFontSize, l.text).Stretch().Bind(&P::sortButtonText)))),
             std::move(Label("Dust", "0", l.fontSize, l.text).Anchor(Anchor::Center).At(l.dustAt).Size(l.dustSize).Bind(&P::dustAmt)),
             std::move(Button("DustInfo", l.dustInfoAt, {80, 80}, l.info, "?", l.fontSize, l.text).OnClick(&P::OpenDustInfoUI)),
             std::move(Button("Crafting", l.craftingAt, l.smallButtonSize, l.accent, "Craft", l.smallFontSize, l.text)
@@ -261,10 +262,13 @@ Toolkit::Node CardTileDescription(const DeckPageLayout& l, bool withButton) {
 Toolkit::Node DeckBuildingDescription(const DeckPageLayout& l) {
     const float top = l.headerHeight + l.topHeight + l.tabsHeight;
     return std::move(
+        // The page's own size (not stretched): the menu moves it into its page while the page is
+        // not laid out yet, and a page that takes its size from there keeps its parts in place.
         Node("")
-            .Stretch()
+            .Anchor(Anchor::Center)
+            .Size(l.reference)
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
-            .Scaler({1080, 1920}, 1)
+            .Scaler(l.reference, 1)
             .With<P>()
             .Children(Node("Background").Stretch().Image(l.background).Hits(false),
                       Node("Scroll")

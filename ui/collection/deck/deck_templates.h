@@ -27,6 +27,7 @@
 namespace Quarrystone::Drovn::Game {
 
 struct DeckPageLayout {
+    glm::vec2 reference{1080, 1920};
     int sortingOrder = 12;   // as the battle page: over the battle display, under the overlays
     float headerHeight = 96, footerHeight = 200;
     float topHeight = 300, tabsHeight = 110;

@@ -16,6 +16,7 @@
 #include "platform/log/logger.h"
 #include "rules/names.h"
 #include "ui/collection/deck/deck_building_page.h"
+#include "ui/collection/deck/deck_support.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
@@ -100,7 +101,7 @@ TEST_P(DeckPage, ThePageStandsInItsPageMadeFromTheRulesAndTheRecord) {
     EXPECT_TRUE(Shown().empty()) << "every owned spell is in the deck";
     EXPECT_EQ(spells().deckCards[0]->cardId, 83);
     EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/AverageMana"), "3.5");
-    EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/Sort/Label"), "SortByMana");
+    EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/Sort/Label"), DeckSupport::Localized(screen.engine(), "SortByMana"));
     Open();
     EXPECT_EQ(menu().currentPage, 1);
     if (screen.HasPixels()) {
@@ -118,7 +119,7 @@ TEST_P(DeckPage, TheSortButtonCyclesAndTheLibraryFollowsItsKeys) {
     for (const auto& [text, sorting] : presses) {
         screen.Click("DeckBuildingUI/Top/Sort");
         EXPECT_EQ(page().currentSort, sorting);
-        EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/Sort/Label"), text);
+        EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/Sort/Label"), DeckSupport::Localized(screen.engine(), text));
         const std::vector<DeckBuildingCardUI*> shown = Shown();
         ASSERT_EQ(shown.size(), 8u);
         for (size_t i = 1; i < shown.size(); ++i)
