@@ -8,7 +8,7 @@ add_library(drovn_client_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/cl
 target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
 # The bundled rules are found as drovn-replay finds them: in the source tree first, then in data/
 # beside the program.
-target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visuals ui_battle ui_menu ui_menu_header platform_headless platform_sdl2
+target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visuals ui_battle ui_menu ui_menu_header ui_collection_deck platform_headless platform_sdl2
                       PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
