@@ -11,6 +11,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "ui/battle/hud_flights.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -26,18 +27,7 @@ bool BuildingFallen(const Unit* unit) { return unit && !unit->Alive; }
 
 // One world axis of an orb (0 x, 1 y), killed with it.
 Platform::Tween OrbAxis(Platform::Engine& engine, Platform::GameObject& orb, int axis, float end, float duration) {
-    Platform::Ref<Platform::GameObject> ref(orb);
-    return Platform::Tweens::Of(engine)
-        .To<float>(
-            [ref, axis] { return ref ? ref->transform().Position()[axis] : 0.0f; },
-            [ref, axis](float v) {
-                if (!ref) return;
-                glm::vec3 p = ref->transform().Position();
-                p[axis] = v;
-                ref->transform().SetPosition(p);
-            },
-            end, duration)
-        .SetTarget(orb);
+    return TweenPositionAlong(Platform::Tweens::Of(engine), orb.transform(), axis, end, duration);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "coordinators/game/game_coordinator.h"
 #include "platform/render/lines.h"
 #include "presentation/battle_presentation.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -31,53 +32,13 @@ glm::vec3 FieldPoint(Lockstep::Math::Vector2Fixed v) {
     return p;
 }
 
-std::shared_ptr<Platform::Mesh> UnitQuad() {
-    static const std::shared_ptr<Platform::Mesh> quad = [] {
-        auto mesh = std::make_shared<Platform::Mesh>();
-        mesh->name = "ground quad";
-        mesh->vertices = {{-0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, -0.5f}};
-        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        mesh->triangles = {0, 1, 2, 0, 2, 3};
-        return mesh;
-    }();
+// A unit square on the ground, centred: the bands and the plate, scaled.
+const Platform::MeshPtr& UnitQuad() {
+    static const Platform::MeshPtr quad = Toolkit::FlatRectMesh("ground quad", 0.0f, -0.5f, 0.5f, -0.5f, 0.5f);
     return quad;
 }
 
-Platform::MaterialPtr ColorMaterial(glm::vec4 color, int renderQueue) {
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->SetColor(color);
-    material->renderQueue = renderQueue;
-    return material;
-}
-
 }  // namespace
-
-Platform::MeshRenderer& AddGroundQuad(Platform::GameObject& object, glm::vec4 color, int renderQueue) {
-    object.Add<Platform::MeshFilter>().mesh = UnitQuad();
-    Platform::MeshRenderer& renderer = object.Add<Platform::MeshRenderer>();
-    // Each its own material: a zone's colours change apart from every other's.
-    renderer.SetMaterials({ColorMaterial(color, renderQueue)});
-    renderer.castShadows = false;
-    return renderer;
-}
-
-Platform::Renderer& AddGroundRing(Platform::GameObject& object, float radius, glm::vec4 color, float width) {
-    Platform::LineRenderer& ring = object.Add<Platform::LineRenderer>();
-    ring.useWorldSpace = false;
-    ring.loop = true;
-    ring.startWidth = ring.endWidth = width;
-    constexpr int Points = 24;
-    std::vector<glm::vec3> points;
-    points.reserve(Points);
-    for (int i = 0; i < Points; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / Points;
-        points.push_back({radius * std::cos(a), 0.0f, radius * std::sin(a)});
-    }
-    ring.SetPositions(points);
-    ring.SetMaterials({ColorMaterial(color, 2500)});
-    ring.castShadows = false;
-    return ring;
-}
 
 // ----- GroundRect -----
 
@@ -335,73 +296,73 @@ Platform::Routine CardPlayableZonePreview::FadeOut() {
 
 // ----- templates -----
 
+namespace {
+
+using Toolkit::LineLook;
+using Toolkit::Node;
+
+LineLook Stroke(std::vector<glm::vec3> points, float width, glm::vec4 color, int queue, bool loop = false) {
+    return {.points = std::move(points), .width = width, .loop = loop, .material = Toolkit::Unlit("", color, queue)};
+}
+
+// A band or the plate: a unit quad on the ground scaled to the band's width.
+Node Band(const char* name, glm::vec4 color, const PlacementLook& look) {
+    return Node(name).Mesh(UnitQuad(), Toolkit::Unlit("", color, look.quadQueue)).With<GroundRect>()
+        .Configure<GroundRect>([width = look.bandWidth](GroundRect& rect) { rect.Set(width, 1.0f, 0.0f); });
+}
+
+}  // namespace
+
 Platform::Prefab CapturePointHighlightTemplate(PlacementLook look) {
-    return [look](Platform::GameObject& root) {
-        AddGroundRing(root, 2.0f, look.highlightPlayable, 0.4f);
-        CapturePointHighlight& highlight = root.Add<CapturePointHighlight>();
-        highlight.colors = {look.highlightBlocked, look.highlightPlayable};
-    };
+    return Toolkit::PrefabOf(
+        Node("").Line(Stroke(Toolkit::RingPoints(look.highlightRadius), look.highlightWidth, look.highlightPlayable,
+                             look.lineQueue, true))
+            .With<CapturePointHighlight>()
+            .Configure<CapturePointHighlight>([look](CapturePointHighlight& highlight) {
+                highlight.colors = {look.highlightBlocked, look.highlightPlayable};
+            }));
 }
 
 Platform::Prefab CardPlayableZoneTemplate(PlacementLook look) {
-    return [look](Platform::GameObject& root) {
-        CardPlayableZone& zone = root.Add<CardPlayableZone>();
-        const auto band = [&](const char* name, glm::vec4 color) -> GroundRect& {
-            Platform::GameObject& object = root.AddChild(name);
-            AddGroundQuad(object, color);
-            GroundRect& rect = object.Add<GroundRect>();
-            rect.Set(look.bandWidth, 1.0f, 0.0f);
-            return rect;
-        };
-        zone.blueSide = band("BlueSide", look.ownBand);
-        zone.redSide = band("RedSide", look.enemyBand);
-        GroundRect& plate = band("WholeMap", zone.wholeMapPlayableColor);
-        zone.wholeMap = plate;
-        zone.wholeMapFill = *plate.object().Find<Platform::MeshRenderer>();
-        Platform::GameObject& border = plate.object().AddChild("Border");
-        Platform::LineRenderer& line = border.Add<Platform::LineRenderer>();
-        line.useWorldSpace = false;
-        line.loop = true;
-        line.startWidth = line.endWidth = 0.3f;
-        line.SetPositions({{-0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, -0.5f}});
-        line.SetMaterials({ColorMaterial(zone.wholeMapPlayableBorderColor, 2500)});
-        zone.wholeMapBorder = line;
-        zone.capturePointHighlight = CapturePointHighlightTemplate(look);
-        plate.object().SetActive(false);
-    };
+    const std::vector<glm::vec3> square{{-0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, -0.5f}};
+    return Toolkit::PrefabOf(
+        Node("").With<CardPlayableZone>()
+            .Configure<CardPlayableZone>([look](CardPlayableZone& zone) {
+                zone.wholeMapPlayableColor = look.wholeMapPlayable;
+                zone.wholeMapUnlayableColor = look.wholeMapUnplayable;
+                zone.wholeMapPlayableBorderColor = look.wholeMapPlayableBorder;
+                zone.wholeMapUnlayableBorderColor = look.wholeMapUnplayableBorder;
+                zone.capturePointHighlight = CapturePointHighlightTemplate(look);
+            })
+            .Children(Band("BlueSide", look.ownBand, look).Bind(&CardPlayableZone::blueSide),
+                      Band("RedSide", look.enemyBand, look).Bind(&CardPlayableZone::redSide),
+                      Band("WholeMap", look.wholeMapPlayable, look).Active(false)
+                          .Bind(&CardPlayableZone::wholeMap).Bind(&CardPlayableZone::wholeMapFill)
+                          .Children(Node("Border").Line(Stroke(square, look.borderWidth, look.wholeMapPlayableBorder,
+                                                               look.lineQueue, true))
+                                        .Bind(&CardPlayableZone::wholeMapBorder))));
 }
 
 Platform::Prefab CardPlayableZonePreviewTemplate(PlacementLook look) {
-    return [look](Platform::GameObject& root) {
-        CardPlayableZonePreview& preview = root.Add<CardPlayableZonePreview>();
-        // The moving edge: a line across the field.
-        Platform::GameObject& edge = root.AddChild("Edge");
-        Platform::LineRenderer& line = edge.Add<Platform::LineRenderer>();
-        line.useWorldSpace = false;
-        line.startWidth = line.endWidth = 0.4f;
-        line.SetPositions({{-12.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}});
-        line.SetMaterials({ColorMaterial(look.preview, 2500)});
-        // Two arrow groups pointing toward the enemy (turned about z to point back).
-        for (int i = 0; i < 2; ++i) {
-            Platform::GameObject& group = root.AddChild("Arrows" + std::to_string(i));
-            group.transform().SetLocalPosition({i == 0 ? -6.0f : 6.0f, 0.0f, 0.0f});
-            Platform::LineRenderer& arrow = group.AddChild("Arrow").Add<Platform::LineRenderer>();
-            arrow.useWorldSpace = false;
-            arrow.startWidth = arrow.endWidth = 0.3f;
-            arrow.SetPositions({{-1.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, -1.0f}});
-            arrow.SetMaterials({ColorMaterial(look.preview, 2500)});
-            preview.arrowGroups.emplace_back(group);
-        }
-        Platform::GameObject& marker = root.AddChild("ExtendedZone");
-        Platform::LineRenderer& markerLine = marker.Add<Platform::LineRenderer>();
-        markerLine.useWorldSpace = false;
-        markerLine.startWidth = markerLine.endWidth = 0.2f;
-        markerLine.SetPositions({{-12.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}});
-        markerLine.SetMaterials({ColorMaterial(look.preview, 2500)});
-        preview.extendedZone = marker;
-        preview.baseAlpha = look.preview.a;
-        preview.SetAlpha(0.0f);
+    const float l = look.previewHalfLength, a = look.previewArrowSize;
+    const std::vector<glm::vec3> across{{-l, 0.0f, 0.0f}, {l, 0.0f, 0.0f}};
+    // Two arrow groups pointing toward the enemy (turned about z to point back).
+    const auto arrows = [&](int i) {
+        return Node("Arrows" + std::to_string(i)).Position({i == 0 ? -look.previewArrowX : look.previewArrowX, 0.0f, 0.0f})
+            .Bind(&CardPlayableZonePreview::arrowGroups)
+            .Children(Node("Arrow").Line(Stroke({{-a, 0.0f, -a}, {0.0f, 0.0f, a}, {a, 0.0f, -a}}, look.previewArrowWidth,
+                                                look.preview, look.lineQueue)));
     };
+    return Toolkit::PrefabOf(
+        Node("").With<CardPlayableZonePreview>()
+            .Children(Node("Edge").Line(Stroke(across, look.previewEdgeWidth, look.preview, look.lineQueue)), arrows(0),
+                      arrows(1),
+                      Node("ExtendedZone").Line(Stroke(across, look.previewMarkerWidth, look.preview, look.lineQueue))
+                          .Bind(&CardPlayableZonePreview::extendedZone))
+            .ConfigureAfterChildren<CardPlayableZonePreview>([alpha = look.preview.a](CardPlayableZonePreview& preview) {
+                preview.baseAlpha = alpha;
+                preview.SetAlpha(0.0f);
+            }));
 }
 
 }  // namespace Quarrystone::Drovn::Game

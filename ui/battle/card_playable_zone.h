@@ -61,9 +61,9 @@ public:
     Platform::Ref<GroundRect> blueSide, redSide, wholeMap;
     Platform::Ref<Platform::Renderer> wholeMapBorder, wholeMapFill;
     Platform::Prefab capturePointHighlight;   // a ring carrying a CapturePointHighlight
-    glm::vec4 wholeMapPlayableColor{0.25f, 0.5f, 1.0f, 0.3f}, wholeMapUnlayableColor{1.0f, 0.25f, 0.2f, 0.3f};
-    glm::vec4 wholeMapPlayableBorderColor{0.4f, 0.7f, 1.0f, 1.0f},
-        wholeMapUnlayableBorderColor{1.0f, 0.4f, 0.3f, 1.0f};
+    // The plate's fill and border, playable or not (the template's look gives them).
+    glm::vec4 wholeMapPlayableColor{}, wholeMapUnlayableColor{};
+    glm::vec4 wholeMapPlayableBorderColor{}, wholeMapUnlayableBorderColor{};
 
     // Built on the first call that needs them and kept for the zone object's life (one battle):
     // the capture points' effects in the context's order, the towers (red fore, red back, blue
@@ -127,12 +127,17 @@ struct PlacementLook {
     glm::vec4 readyReticle{0.3f, 0.6f, 1.0f, 1.0f};
     glm::vec4 notReadyReticle{1.0f, 0.25f, 0.2f, 1.0f};
     glm::vec4 warning{1.0f, 0.1f, 0.1f, 1.0f};
+    // The whole-map plate: its fill and border, playable and not.
+    glm::vec4 wholeMapPlayable{0.25f, 0.5f, 1.0f, 0.3f}, wholeMapUnplayable{1.0f, 0.25f, 0.2f, 0.3f};
+    glm::vec4 wholeMapPlayableBorder{0.4f, 0.7f, 1.0f, 1.0f}, wholeMapUnplayableBorder{1.0f, 0.4f, 0.3f, 1.0f};
+    // The drawn parts, in engine units: a capture point's ring, the plate's border, the
+    // preview's edge and marker across the field and its two arrow groups either side.
+    float highlightRadius = 2.0f, highlightWidth = 0.4f;
+    float borderWidth = 0.3f;
+    float previewHalfLength = 12.0f, previewEdgeWidth = 0.4f, previewMarkerWidth = 0.2f;
+    float previewArrowX = 6.0f, previewArrowSize = 1.0f, previewArrowWidth = 0.3f;
+    int quadQueue = 1500, lineQueue = 2500;
 };
-
-// A flat quad mesh of one colour (a unit square on the ground, centred), a ring line of the given
-// radius, both in their own material.
-Platform::MeshRenderer& AddGroundQuad(Platform::GameObject& object, glm::vec4 color, int renderQueue = 1500);
-Platform::Renderer& AddGroundRing(Platform::GameObject& object, float radius, glm::vec4 color, float width = 0.3f);
 
 // The templates: the zone overlay (a CardPlayableZone with its bands and plate and the ring
 // highlight) and the preview (a CardPlayableZonePreview with its edge line, arrows and marker).

@@ -1,40 +1,48 @@
 #include "ui/battle/card_reticles.h"
 
-#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/lines.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
 
-Platform::LineRenderer& Polyline(Platform::GameObject& object, std::vector<glm::vec3> points, glm::vec4 color,
-                                 float width, bool loop = false) {
-    Platform::LineRenderer& line = object.Add<Platform::LineRenderer>();
-    line.useWorldSpace = false;
-    line.loop = loop;
-    line.startWidth = line.endWidth = width;
-    line.SetPositions(points);
-    auto material = std::make_shared<Platform::Material>("Unlit/Color");
-    material->SetColor(color);
-    material->renderQueue = 2500;
-    line.SetMaterials({material});
-    line.castShadows = false;
-    return line;
-}
+using Toolkit::LineLook;
+using Toolkit::Node;
+using Toolkit::ParticleLook;
 
-// A one-off burst of `count` particles at the start of a `duration` s system.
-Platform::ParticleSystem& AddBurst(Platform::GameObject& object, float duration, float lifetime, float size,
-                                   glm::vec4 color, int count) {
-    Platform::ParticleSystem& particles = object.Add<Platform::ParticleSystem>();
-    particles.loop = false;
-    particles.duration = duration;
-    particles.startLifetime = lifetime;
-    particles.startSize = size;
-    particles.startColor = color;
-    particles.rateOverTime = 0.0f;
-    particles.bursts = {{0.0f, count}};
-    return particles;
+// The reticles' drawn parts, in units of the ring's radius (the card's reticle radius scales them).
+struct ReticleLayout {
+    float ringRadius = 1.0f;
+    float dragRingWidth = 0.15f;
+    float windupRingWidth = 0.2f;
+    int lineQueue = 2500;   // drawn over the field's bands
+    // One burst at the start of a cycle that does not loop.
+    ParticleLook burst = ParticleLook{}.Looping(false).Rate(0.0f);
+    ParticleLook dragBurst = burst.Duration(0.5f).Lifetime(0.4f).Size(0.6f).Burst(8);
+    ParticleLook windupBurst = burst.Duration(1.0f).Lifetime(0.6f).Size(0.8f).Burst(12);
+    // An arrow: a chevron pointing along +z, its tip `arrowDepth` beyond its base at `z`.
+    float arrowHalfWidth = 0.3f, arrowDepth = 0.4f, arrowWidth = 0.12f;
+    float dragArrowZ = 1.2f;
+    float warningArrowZ = 1.3f, warningArrowStep = 0.5f;
+    int warningArrows = 2;
+    float crossHalf = 0.6f, crossWidth = 0.15f;
+};
+const ReticleLayout R;
+
+LineLook Ring(float width, glm::vec4 color) {
+    return {.points = Toolkit::RingPoints(R.ringRadius), .width = width, .loop = true,
+            .material = Toolkit::Unlit("", color, R.lineQueue)};
+}
+LineLook Stroke(std::vector<glm::vec3> points, float width, glm::vec4 color) {
+    return {.points = std::move(points), .width = width, .material = Toolkit::Unlit("", color, R.lineQueue)};
+}
+LineLook Arrow(float z, glm::vec4 color) {
+    return Stroke({{-R.arrowHalfWidth, 0.0f, z}, {0.0f, 0.0f, z + R.arrowDepth}, {R.arrowHalfWidth, 0.0f, z}}, R.arrowWidth, color);
 }
 
 }  // namespace
@@ -50,41 +58,26 @@ void CardDragWarning::ShowArrows() {
 }
 
 Platform::Prefab CardDragReticleTemplate(glm::vec4 color) {
-    return [color](Platform::GameObject& root) {
-        CardDragReticle& reticle = root.Add<CardDragReticle>();
-        Platform::GameObject& ring = root.AddChild("MainReticle");
-        AddGroundRing(ring, 1.0f, color, 0.15f);
-        Platform::ParticleSystem& particles = AddBurst(ring, 0.5f, 0.4f, 0.6f, color, 8);
-        reticle.mainReticle = ring;
-        reticle.mainReticleParticles = particles;
-        Platform::GameObject& arrow = root.AddChild("Arrow");
-        Polyline(arrow, {{-0.3f, 0.0f, 1.2f}, {0.0f, 0.0f, 1.6f}, {0.3f, 0.0f, 1.2f}}, color, 0.12f);
-        arrow.SetActive(false);
-        reticle.arrow = arrow;
-    };
+    return Toolkit::PrefabOf(Node("").With<CardDragReticle>().Children(
+        Node("MainReticle").Line(Ring(R.dragRingWidth, color)).Particles(R.dragBurst.Color(color))
+            .Bind(&CardDragReticle::mainReticle).Bind(&CardDragReticle::mainReticleParticles),
+        Node("Arrow").Line(Arrow(R.dragArrowZ, color)).Active(false).Bind(&CardDragReticle::arrow)));
 }
 
 Platform::Prefab CardDragWarningTemplate(PlacementLook look) {
-    return [look](Platform::GameObject& root) {
-        CardDragWarning& warning = root.Add<CardDragWarning>();
-        AddGroundRing(root, 1.0f, look.warning, 0.15f);
-        Platform::GameObject& cross = root.AddChild("Cross");
-        Polyline(cross, {{-0.6f, 0.0f, -0.6f}, {0.6f, 0.0f, 0.6f}}, look.warning, 0.15f);
-        Polyline(cross.AddChild("Other"), {{-0.6f, 0.0f, 0.6f}, {0.6f, 0.0f, -0.6f}}, look.warning, 0.15f);
-        for (int i = 0; i < 2; ++i) {
-            Platform::GameObject& arrow = root.AddChild("Arrow" + std::to_string(i));
-            const float z = 1.3f + 0.5f * static_cast<float>(i);
-            warning.arrows.emplace_back(
-                Polyline(arrow, {{-0.3f, 0.0f, z}, {0.0f, 0.0f, z + 0.4f}, {0.3f, 0.0f, z}}, look.warning, 0.12f));
-        }
-    };
+    const float c = R.crossHalf;
+    Node warning = Node("").With<CardDragWarning>().Line(Ring(R.dragRingWidth, look.warning)).Children(
+        Node("Cross").Line(Stroke({{-c, 0.0f, -c}, {c, 0.0f, c}}, R.crossWidth, look.warning))
+            .Children(Node("Other").Line(Stroke({{-c, 0.0f, c}, {c, 0.0f, -c}}, R.crossWidth, look.warning))));
+    for (int i = 0; i < R.warningArrows; ++i) {
+        const float z = R.warningArrowZ + R.warningArrowStep * static_cast<float>(i);
+        warning.Children(Node("Arrow" + std::to_string(i)).Line(Arrow(z, look.warning)).Bind(&CardDragWarning::arrows));
+    }
+    return Toolkit::PrefabOf(std::move(warning));
 }
 
 Platform::Prefab SpellWindupTemplate(glm::vec4 color) {
-    return [color](Platform::GameObject& root) {
-        AddGroundRing(root, 1.0f, color, 0.2f);
-        AddBurst(root, 1.0f, 0.6f, 0.8f, color, 12);
-    };
+    return Toolkit::PrefabOf(Node("").Line(Ring(R.windupRingWidth, color)).Particles(R.windupBurst.Color(color)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

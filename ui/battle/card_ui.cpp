@@ -12,6 +12,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -97,13 +98,7 @@ void CardUI::MoveTo(float y, float duration, bool unscaled, std::function<void()
         if (done) done();
         return;
     }
-    Platform::Ref<Platform::RectTransform> rect = uiTrans;
-    motion_ = Platform::Tweens::Of(engine())
-                  .To<float>([rect] { return rect ? rect->anchoredPosition().y : 0.0f; },
-                             [rect](float v) {
-                                 if (rect) rect->SetAnchoredPosition({rect->anchoredPosition().x, v});
-                             },
-                             y, duration)
+    motion_ = TweenAnchoredY(Platform::Tweens::Of(engine()), *uiTrans, y, duration)
                   .SetEase(Platform::Ease::OutCubic)
                   .SetUnscaled(unscaled)
                   .SetTarget(*this);
@@ -190,29 +185,17 @@ void CardUI::StartCardUnhideAnim() {
 void CardUI::StartCardDarkenAnim() {
     if (darken_.IsActive()) darken_.Kill();
     if (!cardArt) return;
-    Platform::Ref<Platform::Image> art = cardArt;
-    art->material = "Grayscale";
-    darken_ = Platform::Tweens::Of(engine())
-                  .To<glm::vec4>([art] { return art ? art->color : glm::vec4(1.0f); },
-                                 [art](glm::vec4 c) {
-                                     if (art) art->SetColor(c);
-                                 },
-                                 glm::vec4(glm::vec3(artColor) * hidingDarkenPercent, artColor.a), hidingAnimDuration)
+    cardArt->material = "Grayscale";
+    darken_ = TweenColor(Platform::Tweens::Of(engine()), *cardArt,
+                         glm::vec4(glm::vec3(artColor) * hidingDarkenPercent, artColor.a), hidingAnimDuration)
                   .SetTarget(*this);
 }
 
 void CardUI::StartCardUndarkenAnim() {
     if (darken_.IsActive()) darken_.Kill();
     if (!cardArt) return;
-    Platform::Ref<Platform::Image> art = cardArt;
-    art->material.clear();
-    darken_ = Platform::Tweens::Of(engine())
-                  .To<glm::vec4>([art] { return art ? art->color : glm::vec4(1.0f); },
-                                 [art](glm::vec4 c) {
-                                     if (art) art->SetColor(c);
-                                 },
-                                 artColor, hidingAnimDuration)
-                  .SetTarget(*this);
+    cardArt->material.clear();
+    darken_ = TweenColor(Platform::Tweens::Of(engine()), *cardArt, artColor, hidingAnimDuration).SetTarget(*this);
 }
 
 void CardUI::OnPlayAnimInterrupt() {

@@ -15,6 +15,7 @@
 #include "presentation/tutorial.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -189,15 +190,10 @@ void GameplayHud::CastleDamaged(int32_t damagedPlayerId) {
         scheduleTweenRestart = true;
         return;
     }
-    Platform::Ref<Platform::Image> frame = castleDamageFrame;
-    castleDamageTween = Platform::Tweens::Of(engine())
-                            .To<float>([frame] { return frame ? frame->color.a : 0.0f; },
-                                       [frame](float a) {
-                                           if (frame) frame->SetAlpha(a);
-                                       },
-                                       castleDamageTweenAlpha, castleDamageTweenDuration)
+    castleDamageTween = TweenAlpha(Platform::Tweens::Of(engine()), *castleDamageFrame, castleDamageTweenAlpha,
+                                   castleDamageTweenDuration)
                             .SetLoops(2, Platform::LoopType::Yoyo)
-                            .SetTarget(frame->object());
+                            .SetTarget(castleDamageFrame->object());
     castleDamageTween.OnComplete([this] {
         // Back at full transparency: a hit during the flash plays it once more.
         if (!castleDamageFrame || castleDamageFrame->color.a != 0.0f) return;

@@ -16,6 +16,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/toolkit/member_tween.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -97,16 +98,9 @@ void GameplayHud::ShowManaFull() {
     manaFullShine1->SetAnchoredPosition(manaFullShineStartPos);
     manaFullShine1Tween.Kill();
     const float end = manaFullBar ? 2.0f * Platform::RectOf(*manaFullBar).rect().width : 0.0f;
-    Platform::Ref<Platform::RectTransform> shine = manaFullShine1;
-    manaFullShine1Tween =
-        Platform::Tweens::Of(engine())
-            .To<float>([shine] { return shine ? shine->anchoredPosition().x : 0.0f; },
-                       [shine](float x) {
-                           if (shine) shine->SetAnchoredPosition({x, shine->anchoredPosition().y});
-                       },
-                       end, 1.5f)
-            .SetLoops(-1, Platform::LoopType::Restart)
-            .SetTarget(shine->object());
+    manaFullShine1Tween = TweenAnchoredX(Platform::Tweens::Of(engine()), *manaFullShine1, end, 1.5f)
+                              .SetLoops(-1, Platform::LoopType::Restart)
+                              .SetTarget(manaFullShine1->object());
 }
 
 void GameplayHud::HideManaFull() {
@@ -165,25 +159,15 @@ void GameplayHud::ShowLowManaWarning(int32_t requiredMana) {
     HideLowManaWarning();
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     if (lowManaWarning) {
-        Platform::Ref<Platform::CanvasGroup> group = lowManaWarning;
-        const auto get = [group] { return group ? group->alpha : 0.0f; };
-        const auto set = [group](float a) {
-            if (group) group->SetAlpha(a);
-        };
-        lowManaWarningFadeIn = tweens.To<float>(get, set, 1.0f, 0.25f).SetTarget(group->object());
-        lowManaWarningFadeOut = tweens.To<float>(get, set, 0.0f, 0.25f).SetDelay(1.25f).SetTarget(group->object());
+        lowManaWarningFadeIn = TweenAlpha(tweens, *lowManaWarning, 1.0f, 0.25f).SetTarget(lowManaWarning->object());
+        lowManaWarningFadeOut =
+            TweenAlpha(tweens, *lowManaWarning, 0.0f, 0.25f).SetDelay(1.25f).SetTarget(lowManaWarning->object());
     }
     if (lowManaBorderRect) lowManaBorderRect->SetAnchorMax({static_cast<float>(requiredMana) * 0.1f, 1.0f});
     if (lowManaBorderGroup) {
-        Platform::Ref<Platform::CanvasGroup> border = lowManaBorderGroup;
-        lowManaBorderTween = tweens
-                                 .To<float>([border] { return border ? border->alpha : 0.0f; },
-                                            [border](float a) {
-                                                if (border) border->SetAlpha(a);
-                                            },
-                                            1.0f, 0.25f)
+        lowManaBorderTween = TweenAlpha(tweens, *lowManaBorderGroup, 1.0f, 0.25f)
                                  .SetLoops(6, Platform::LoopType::Yoyo)
-                                 .SetTarget(border->object());
+                                 .SetTarget(lowManaBorderGroup->object());
         Platform::Tween made = lowManaBorderTween;
         lowManaBorderTween.OnComplete([this, made] {
             // Only the warning's own border tween hides it (a later warning replaced this one).

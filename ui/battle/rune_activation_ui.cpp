@@ -66,17 +66,6 @@ void StopRuneEffect(const Platform::Ref<Platform::ParticleSystem>& effect) {
     if (effect) effect->Stop();
 }
 
-Platform::Tween TweenRuneFill(Tweens& tweens, Platform::Image& image, float end, float duration) {
-    Platform::Ref<Platform::Image> target(image);
-    return tweens
-        .To<float>([target] { return target ? target->fillAmount() : 0.0f; },
-                   [target](float f) {
-                       if (target) target->SetFillAmount(f);
-                   },
-                   end, duration)
-        .SetTarget(image);
-}
-
 }  // namespace
 
 void SetParticleStartColors(Platform::GameObject& root, Platform::Color color) {
@@ -359,7 +348,9 @@ void RuneActivationUI::StartTimeoutFade(float timeoutDuration, bool showArrows) 
     }
     if (timeoutSliderFill) {
         timeoutSliderFill->SetFillAmount(1.0f);
-        timeoutSequence.Join(TweenRuneFill(tweens, *timeoutSliderFill, 0.0f, timeoutDuration).SetEase(Ease::Linear));
+        timeoutSequence.Join(Toolkit::TweenMember(timeoutSliderFill, &Platform::Image::fillAmount, &Platform::Image::SetFillAmount,
+                                                    0.0f, timeoutDuration)
+                                 .SetEase(Ease::Linear));
     }
     if (timeoutSliderGroup) {
         Platform::CanvasGroup& group = *timeoutSliderGroup;

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
 
@@ -241,6 +242,44 @@ void Screen::DragAt(glm::vec2 from, glm::vec2 to, int frames) {
     Release();
 }
 
+void Screen::TouchDown(int finger, glm::vec2 point) {
+    if (input_) input_->TouchDown(finger, point);
+    else ScreenTesting::PushFinger(*window_, SDL_FINGERDOWN, finger, point);
+    fingers_[finger] = point;
+    Step(1);
+}
+
+void Screen::TouchMoveTo(int finger, glm::vec2 point, int frames) {
+    frames = std::max(frames, 1);
+    if (input_) {
+        input_->TouchMoveTo(finger, point, frames);
+        fingers_[finger] = point;
+        Step(frames);
+        return;
+    }
+    const glm::vec2 from = fingers_[finger];
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        ScreenTesting::PushFinger(*window_, SDL_FINGERMOTION, finger, from + (point - from) * t);
+        Step(1);
+    }
+    fingers_[finger] = point;
+}
+
+void Screen::TouchUp(int finger) {
+    const glm::vec2 at = fingers_[finger];
+    if (input_) input_->TouchUp(finger);
+    else ScreenTesting::PushFinger(*window_, SDL_FINGERUP, finger, at);
+    fingers_.erase(finger);
+    Step(1);
+}
+
+void Screen::Scroll(glm::vec2 steps) {
+    if (input_) input_->Scroll(steps);
+    else ScreenTesting::PushWheel(*window_, steps);
+    Step(1);
+}
+
 void Screen::Type(std::string_view text) {
     if (input_) input_->Type(std::string(text));
     else PushText(text);
@@ -298,72 +337,27 @@ int Screen::CountPixels(std::string_view path, const std::function<bool(Rgb)>& p
 
 void Screen::PushMouse(bool down, glm::vec2 point) {
     RequireWindow("PushMouse");
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = window_->WindowId();
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<int>(std::floor(point.x));
-    e.button.y = window_->PixelSize().y - static_cast<int>(std::floor(point.y));
-    SDL_PushEvent(&e);
+    ScreenTesting::PushMouse(*window_, down, point);
 }
 
 void Screen::PushMouseMove(glm::vec2 point, bool held) {
     RequireWindow("PushMouseMove");
-    const int x = static_cast<int>(std::floor(point.x));
-    const int y = window_->PixelSize().y - static_cast<int>(std::floor(point.y));
-    // On a real display the system's pointer goes there too, so that the motion the window
-    // system reports of it (when a window moves or resizes under it) agrees with the pushed one.
-    SDL_WarpMouseInWindow(SDL_GetWindowFromID(window_->WindowId()), x, y);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = window_->WindowId();
-    e.motion.which = 0;
-    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
+    ScreenTesting::PushMouseMove(*window_, point, held);
 }
 
 void Screen::PushWindowEvent(int sdlWindowEvent) {
     RequireWindow("PushWindowEvent");
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(sdlWindowEvent);
-    e.window.windowID = window_->WindowId();
-    SDL_PushEvent(&e);
+    ScreenTesting::PushWindowEvent(*window_, sdlWindowEvent);
 }
 
 void Screen::PushKey(bool down, Platform::KeyCode key) {
     RequireWindow("PushKey");
-    // Below 128 a key's code is the character it types, as SDL's own codes are.
-    const int code = static_cast<int>(key);
-    if (code <= 0 || code >= 128) throw std::logic_error("PushKey takes Escape and the keys that type a character");
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = window_->WindowId();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDL_Keycode>(code);
-    SDL_PushEvent(&e);
+    ScreenTesting::PushKey(*window_, down, key);
 }
 
 void Screen::PushText(std::string_view text) {
     RequireWindow("PushText");
-    // SDL carries typed text in pieces of at most 31 bytes, each whole UTF-8 characters.
-    constexpr size_t Room = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
-    while (!text.empty()) {
-        size_t n = std::min(text.size(), Room);
-        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-        if (n == 0) n = std::min(text.size(), Room);
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = window_->WindowId();
-        std::copy_n(text.data(), n, e.text.text);
-        SDL_PushEvent(&e);
-        text.remove_prefix(n);
-    }
+    ScreenTesting::PushText(*window_, text);
 }
 
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -126,6 +127,12 @@ public:
     void Release();                                  // one frame, where the pointer is
     void Drag(std::string_view path, glm::vec2 by, int frames = 4);
     void DragAt(glm::vec2 from, glm::vec2 to, int frames = 4);
+    // A finger (by number) down, moving in even steps, and up where it is; a frame each step.
+    void TouchDown(int finger, glm::vec2 point);
+    void TouchMoveTo(int finger, glm::vec2 point, int frames = 1);
+    void TouchUp(int finger);
+    // The wheel turned by steps (y up), where the pointer is; one frame.
+    void Scroll(glm::vec2 steps);
     void Type(std::string_view text);                // to the selected field, in one frame
     // A key pressed and released between two frames (a tap of a phone's back key), then one frame.
     // The window takes the keys that type a character and Escape.
@@ -158,6 +165,7 @@ private:
     std::unique_ptr<Platform::SdlEngine> window_;
     Platform::Ref<Platform::GameObject> canvas_;
     glm::vec2 pointer_{0.0f};
+    std::map<int, glm::vec2> fingers_;
     bool held_ = false;
 };
 

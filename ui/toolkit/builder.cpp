@@ -23,7 +23,7 @@ std::string TypeName(const std::type_info& type) { return Demangled(type.name())
 
 // Builds one tree: each node's placement, its components in order, its part of the control
 // above it, its bindings, its children; then what needs the children (a slider's value shown
-// by its fill and handle).
+// by its fill and handle, the node's own steps that wait for its children).
 class Builder {
 public:
     Builder(void* refs, std::type_index refsType) : refs_(refs), refsType_(refsType) {}
@@ -62,6 +62,7 @@ public:
             Apply(c, child, path + "/" + child.name_);
         }
         above_.pop_back();
+        for (const Node::StepFn& step : node.finals_) step(o, path);
         if (auto* slider = o.Find<Platform::Slider>()) slider->SetValueWithoutNotify(slider->value());
     }
 

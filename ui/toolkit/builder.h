@@ -198,6 +198,7 @@ public:
     Node& SortingLayer(std::string layer);          // the node's renderer
     Node& Particles(const ParticleLook& look);
     Node& Trail(const TrailLook& look);
+    Node& Line(const LineLook& look);
     // Binds into a member of a member (a visual's part struct): the same as Bind otherwise.
     template <class S, class M, class T>
     Node& Bind(M S::*outer, Platform::Ref<T> M::*inner) {
@@ -302,6 +303,18 @@ public:
         });
     }
 
+    // The same once the node's children are built and bound, for what reads them (a preview's
+    // first alpha over its lines, say).
+    template <class T>
+    Node& ConfigureAfterChildren(std::function<void(T&)> configure) {
+        finals_.push_back([configure = std::move(configure)](Platform::GameObject& o, const std::string& path) {
+            T* c = o.Find<T>();
+            if (!c) throw std::logic_error(path + ": Configure of " + detail::TypeName(typeid(T)) + ", which the node lacks");
+            configure(*c);
+        });
+        return *this;
+    }
+
     template <class S, class T>
     Node& Bind(Platform::Ref<T> S::*member) {
         return AddBinding<S>([member](void* refs, Platform::GameObject& o, const std::string& path) {
@@ -388,6 +401,7 @@ private:
     glm::vec2 offsetMin_{0.0f}, offsetMax_{0.0f};
     Role role_ = Role::None;
     std::vector<StepFn> steps_;
+    std::vector<StepFn> finals_;   // after the children
     std::vector<Binding> binds_;
     std::vector<Node> children_;
 };

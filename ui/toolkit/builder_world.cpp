@@ -2,6 +2,11 @@
 
 #include "ui/toolkit/builder.h"
 
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace Quarrystone::Drovn::Game::Toolkit {
 
 using Platform::GameObject;
@@ -53,6 +58,16 @@ Platform::MeshPtr FlatRectMesh(std::string name, float height, float x0, float x
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
     return mesh;
+}
+
+std::vector<glm::vec3> RingPoints(float radius, int count) {
+    std::vector<glm::vec3> points;
+    points.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(count);
+        points.push_back({radius * std::cos(a), 0.0f, radius * std::sin(a)});
+    }
+    return points;
 }
 
 void ParticleLook::ApplyTo(Platform::ParticleSystem& system) const {
@@ -108,7 +123,8 @@ Node& Node::Mesh(Platform::MeshPtr mesh, const MaterialLook& material) {
     return Step([mesh = std::move(mesh), material](GameObject& o, const std::string&) {
         o.Add<Platform::MeshFilter>().mesh = mesh;
         auto& renderer = o.Add<Platform::MeshRenderer>();
-        renderer.SetSharedMaterial(MakeMaterial(material));
+        // Made for this renderer alone: its own, so that colouring it makes no copy.
+        renderer.SetMaterials({MakeMaterial(material)});
         renderer.castShadows = false;
     });
 }
@@ -132,6 +148,18 @@ Node& Node::SortingLayer(std::string layer) {
 
 Node& Node::Particles(const ParticleLook& look) {
     return Step([look](GameObject& o, const std::string&) { look.ApplyTo(o.Add<Platform::ParticleSystem>()); });
+}
+
+Node& Node::Line(const LineLook& look) {
+    return Step([look](GameObject& o, const std::string&) {
+        auto& line = o.Add<Platform::LineRenderer>();
+        line.useWorldSpace = false;
+        line.loop = look.loop;
+        line.startWidth = line.endWidth = look.width;
+        line.SetPositions(look.points);
+        line.SetMaterials({MakeMaterial(look.material)});
+        line.castShadows = false;
+    });
 }
 
 Node& Node::Trail(const TrailLook& look) {

@@ -103,6 +103,17 @@ private:
     }
 };
 
+// A line through points of the node's own space, of one width, closed into a loop or not, in a
+// material of its own; it casts no shadow.
+struct LineLook {
+    std::vector<glm::vec3> points{};
+    float width = 1.0f;
+    bool loop = false;
+    MaterialLook material{};
+};
+// `count` points round a circle of `radius` on the ground (y 0), from +x toward +z.
+std::vector<glm::vec3> RingPoints(float radius, int count = 24);
+
 // A trail's settings and its material.
 struct TrailLook {
     float time = 5.0f;

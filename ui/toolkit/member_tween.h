@@ -56,14 +56,22 @@ Platform::Tween TweenMember(const Platform::Ref<T>& target, V (G::*get)() const,
 
 // ----- the kin: parts that are not one member -----
 // Each takes the component it writes to (or, for a transform, its object) as its target, so the
-// engine kills the tween once that is destroyed; the accessors are used only while it lives.
+// engine kills the tween once that is destroyed; the accessors are used only while it lives, so
+// that a caller may give the tween another target (the screen that owns it) and stay safe.
 
 namespace detail {
 template <class V, class C, class Get, class Set>
 Platform::Tween TweenPart(Platform::Tweens& tweens, C& component, Get get, Set set, V end, float duration,
                           Platform::EngineObject& target) {
     C* c = &component;
-    return tweens.To<V>([c, get] { return get(*c); }, [c, set](V v) { set(*c, v); }, end, duration).SetTarget(target);
+    const Platform::Ref<Platform::EngineObject> alive(target);
+    return tweens
+        .To<V>([c, alive, get] { return alive ? get(*c) : V{}; },
+               [c, alive, set](V v) {
+                   if (alive) set(*c, v);
+               },
+               end, duration)
+        .SetTarget(target);
 }
 }  // namespace detail
 
@@ -126,6 +134,18 @@ inline Platform::Tween TweenScaleX(Platform::Tweens& tweens, Platform::Transform
 inline Platform::Tween TweenScaleY(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
     return detail::TweenScaleAlong(tweens, transform, 1, end, duration);
 }
+// One axis of the world position (0 x, 1 y, 2 z); the others are left as they stand each frame.
+inline Platform::Tween TweenPositionAlong(Platform::Tweens& tweens, Platform::Transform& transform, int axis, float end,
+                                          float duration) {
+    return detail::TweenPart<float>(
+        tweens, transform, [axis](Platform::Transform& t) { return t.Position()[axis]; },
+        [axis](Platform::Transform& t, float v) {
+            glm::vec3 p = t.Position();
+            p[axis] = v;
+            t.SetPosition(p);
+        },
+        end, duration, transform.object());
+}
 // The transform's world position and its local scale.
 inline Platform::Tween TweenPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
     return detail::TweenPart<glm::vec3>(
@@ -158,6 +178,7 @@ using Toolkit::TweenAnchoredX;
 using Toolkit::TweenAnchoredY;
 using Toolkit::TweenColor;
 using Toolkit::TweenPosition;
+using Toolkit::TweenPositionAlong;
 using Toolkit::TweenRotationZ;
 using Toolkit::TweenScale;
 using Toolkit::TweenScaleX;

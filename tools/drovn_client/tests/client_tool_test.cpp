@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +22,7 @@
 #include "rules/json/record.h"
 #include "rules/names.h"
 #include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/preferences.h"
 #include "tools/drovn_client/client_tool.h"
@@ -42,18 +42,7 @@ namespace {
 using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    TempFolder() {
-        std::random_device entropy;
-        path = fs::temp_directory_path() / ("drovn-client-" + std::to_string(entropy()) + std::to_string(entropy()));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+using Game::Testing::TempFolder;
 
 struct Outcome {
     int code = -1;
@@ -94,8 +83,8 @@ TEST(ClientToolTest, TwoOfflineRunsWithOneSeedPlayTheSameBattleAndAskNoServer) {
     FakeGameServer server;
     TempFolder first;
     TempFolder second;
-    const Outcome a = Offline(11, true, first.path, server);
-    const Outcome b = Offline(11, true, second.path, server);
+    const Outcome a = Offline(11, true, first.path(), server);
+    const Outcome b = Offline(11, true, second.path(), server);
     ASSERT_EQ(a.code, kClientExitRun) << a.err;
     ASSERT_EQ(b.code, kClientExitRun) << b.err;
     const nlohmann::json one = nlohmann::json::parse(a.out);
@@ -113,15 +102,15 @@ TEST(ClientToolTest, TwoOfflineRunsWithOneSeedPlayTheSameBattleAndAskNoServer) {
     for (const char* missing : {"but it was not found", "outside cardSprites"})
         EXPECT_EQ(a.err.find(missing), std::string::npos) << a.err;
     // The demo record of player 1 was kept in each data folder.
-    EXPECT_TRUE(fs::exists(first.path / "prefs.db"));
+    EXPECT_TRUE(fs::exists(first.path() / "prefs.db"));
 
     // The seed reaches the battle: another seed, or the local side left idle, plays another one.
     TempFolder third;
-    const Outcome c = Offline(12, true, third.path, server);
+    const Outcome c = Offline(12, true, third.path(), server);
     ASSERT_EQ(c.code, kClientExitRun) << c.err;
     EXPECT_NE(nlohmann::json::parse(c.out)["finalHash"], one["finalHash"]);
     TempFolder fourth;
-    const Outcome idle = Offline(11, false, fourth.path, server);
+    const Outcome idle = Offline(11, false, fourth.path(), server);
     ASSERT_EQ(idle.code, kClientExitRun) << idle.err;
     EXPECT_NE(nlohmann::json::parse(idle.out)["finalHash"], one["finalHash"]);
     EXPECT_EQ(server.RequestCount(), 0u);
@@ -173,8 +162,8 @@ TEST(ClientToolTest, EveryBundledCardHasAFaceAndEverySoundTheBattleDisplayPlaysI
 TEST(ClientToolTest, ASecondRunOnOneDataFolderPlaysFromTheKeptRecord) {
     FakeGameServer server;
     TempFolder data;
-    const Outcome a = Offline(3, true, data.path, server);
-    const Outcome b = Offline(3, true, data.path, server);
+    const Outcome a = Offline(3, true, data.path(), server);
+    const Outcome b = Offline(3, true, data.path(), server);
     ASSERT_EQ(a.code, kClientExitRun) << a.err;
     ASSERT_EQ(b.code, kClientExitRun) << b.err;
     EXPECT_EQ(nlohmann::json::parse(a.out)["finalHash"], nlohmann::json::parse(b.out)["finalHash"]);
@@ -184,7 +173,7 @@ TEST(ClientToolTest, ARealtimeRunShowsTheBattlesProgressOnStandardError) {
     FakeGameServer server;
     TempFolder data;
     ClientOptions options;
-    options.dataDir = data.path;
+    options.dataDir = data.path();
     options.seed = 7;
     options.autoplay = true;
     options.realtime = true;
@@ -202,8 +191,8 @@ TEST(ClientToolTest, ARealtimeRunShowsTheBattlesProgressOnStandardError) {
 TEST(ClientToolTest, PreferencesThatCannotBeKeptAreNamedOnTheErrorStream) {
     FakeGameServer server;
     TempFolder elsewhere;
-    fs::create_directories(elsewhere.path);
-    const fs::path target = elsewhere.path / "not-yours";
+    fs::create_directories(elsewhere.path());
+    const fs::path target = elsewhere.path() / "not-yours";
     { std::ofstream(target) << "kept"; }
     const struct {
         const char* name;
@@ -215,12 +204,12 @@ TEST(ClientToolTest, PreferencesThatCannotBeKeptAreNamedOnTheErrorStream) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder data;
-        fs::create_directories(data.path);
-        c.make(data.path / "prefs.db");
-        const Outcome run = Offline(5, true, data.path, server);
+        fs::create_directories(data.path());
+        c.make(data.path() / "prefs.db");
+        const Outcome run = Offline(5, true, data.path(), server);
         // The battle is played on preferences that last for this run only, and the run says so.
         EXPECT_EQ(run.code, kClientExitRun) << run.err;
-        EXPECT_NE(run.err.find("drovn-client: error: Preferences file " + (data.path / "prefs.db").string()),
+        EXPECT_NE(run.err.find("drovn-client: error: Preferences file " + (data.path() / "prefs.db").string()),
                   std::string::npos)
             << run.err;
         EXPECT_NE(run.err.find("its values last for this run only"), std::string::npos) << run.err;
@@ -238,8 +227,8 @@ TEST(ClientToolTest, BadArgumentsExitTwoWithAMessage) {
         {"--bogus", "--bogus"},
         {"--seed x", "--seed"},
         {"--store http://127.0.0.1:1/", "--store requires --server"},
-        {"--data " + data.path.string() + " --server ftp://example.com/api/", "https"},
-        {"--data " + data.path.string() + " --server http://example.com/api/", "loopback"},
+        {"--data " + data.path().string() + " --server ftp://example.com/api/", "https"},
+        {"--data " + data.path().string() + " --server http://example.com/api/", "loopback"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -263,7 +252,7 @@ TEST(ClientToolTest, AWindowWithoutADisplayExitsTwoWithOneLineNamingTheHeadlessF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = Program("--window --autoplay --data " + data.path.string(), c.environment);
+        const Outcome run = Program("--window --autoplay --data " + data.path().string(), c.environment);
         EXPECT_EQ(run.code, kClientExitBadArguments);
         EXPECT_NE(run.out.find("drovn-client: cannot open a window: "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("headless without --window"), std::string::npos) << run.out;
@@ -276,7 +265,7 @@ TEST(ClientToolTest, ANativeAlertEndsTheRunWithItsTitleAndText) {
     server.Standing(std::string(FakeGameServer::StatusPath),
                     Answer::Json({{"status", "down"}, {"message", {{{"language", "en"}, {"text", "Back at noon"}}}}}));
     TempFolder data;
-    const Outcome run = Program("--data " + data.path.string() + " --server " + server.ApiBase() + " --store " + server.FileStoreBase());
+    const Outcome run = Program("--data " + data.path().string() + " --server " + server.ApiBase() + " --store " + server.FileStoreBase());
     EXPECT_EQ(run.code, kClientExitAlert);
     EXPECT_NE(run.out.find("Server Status: Back at noon"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("{\"winner\""), std::string::npos);
@@ -311,14 +300,14 @@ TEST(ClientToolTest, OddCommandLinesAndAStoredRecordThatIsNotJson) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder data;
-        if (c.prepare) c.prepare(data.path);
+        if (c.prepare) c.prepare(data.path());
         const bool namesData = c.arguments.find("--data") != std::string::npos;
-        const Outcome run = Program((namesData ? "" : "--data " + data.path.string() + " ") + c.arguments);
+        const Outcome run = Program((namesData ? "" : "--data " + data.path().string() + " ") + c.arguments);
         EXPECT_EQ(run.code, c.code) << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("{\"winner\"") != std::string::npos, c.code == kClientExitRun) << run.out;
         if (c.prepare) {
-            const fs::path aside = data.path / "prefs.db.player_model_1.broken";
+            const fs::path aside = data.path() / "prefs.db.player_model_1.broken";
             EXPECT_EQ(Testing::ReadFile(aside), "{not a record");
             EXPECT_NE(run.out.find("kept it as " + aside.string()), std::string::npos) << run.out;
         }
@@ -334,7 +323,7 @@ TEST(ClientToolTest, ARefusedConnectionIsNamedAsSuch) {
     }
     TempFolder data;
     const std::string api = "http://127.0.0.1:" + std::to_string(port) + "/api/";
-    const Outcome run = Program("--data " + data.path.string() + " --server " + api);
+    const Outcome run = Program("--data " + data.path().string() + " --server " + api);
     EXPECT_EQ(run.code, kClientExitAlert) << run.out;
     EXPECT_NE(run.out.find("drovn-client: warning: Request failed (Connection refused): http://127.0.0.1:" + std::to_string(port)),
               std::string::npos)
@@ -366,8 +355,8 @@ bool WaitForEnd(Testing::ClientProcess& process) {
 
 TEST(ClientToolTest, ACtrlCOnAHeadlessRunPrintsTheBattleSoFar) {
     TempFolder data;
-    fs::create_directories(data.path);
-    Testing::ClientProcess run(data.path, "run", {"--data", (data.path / "client").string(), "--autoplay", "--realtime"});
+    fs::create_directories(data.path());
+    Testing::ClientProcess run(data.path(), "run", {"--data", (data.path() / "client").string(), "--autoplay", "--realtime"});
     ASSERT_TRUE(WaitForError(run, "battle at 0:05")) << run.err();
     run.Signal(SIGINT);
     ASSERT_TRUE(WaitForEnd(run)) << run.err();
@@ -383,7 +372,7 @@ TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
     const fs::path xvfb = "/usr/bin/Xvfb";
     if (!fs::exists(xvfb)) GTEST_SKIP() << "no Xvfb";
     TempFolder data;
-    fs::create_directories(data.path);
+    fs::create_directories(data.path());
     // A display of its own, numbered by the process so that parallel runs do not meet.
     const std::string display = ":" + std::to_string(400 + getpid() % 4000);
     pid_t server = -1;
@@ -394,7 +383,7 @@ TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 2, (data.path / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, (data.path() / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_EQ(posix_spawn(&server, argv[0], &files, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
     }
@@ -402,7 +391,7 @@ TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
     for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // The X library keeps what it allocated for a connection that died, and the window is left to
     // the process's end: no leak check.
-    Testing::ClientProcess run(data.path, "window", {"--window", "--autoplay", "--realtime", "--data", (data.path / "client").string()},
+    Testing::ClientProcess run(data.path(), "window", {"--window", "--autoplay", "--realtime", "--data", (data.path() / "client").string()},
                                {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     const bool battling = WaitForError(run, "battle at 0:05");
     kill(server, SIGTERM);
@@ -415,7 +404,7 @@ TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
     EXPECT_EQ(run.out(), "");
     // The application's quit saved the preferences: the next start finds the record it kept.
     Platform::Logger log;
-    EXPECT_TRUE(Platform::Preferences(data.path / "client" / "prefs.db", log).Has("player_model_1"));
+    EXPECT_TRUE(Platform::Preferences(data.path() / "client" / "prefs.db", log).Has("player_model_1"));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include "app/game_master.h"
@@ -30,6 +29,7 @@
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/prefs/preferences.h"
 #include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "ui/battle/card_ui.h"
@@ -41,6 +41,7 @@
 #include "ui/menu/battle_transition_ui.h"
 #include "ui/menu/loading_ui.h"
 #include "ui/menu/rune_selection_placeholder.h"
+#include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools {
@@ -50,18 +51,8 @@ using Game::Testing::FakeGameServer;
 using Game::Testing::TestRelay;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    TempFolder() {
-        std::random_device entropy;
-        path = fs::temp_directory_path() / ("drovn-window-" + std::to_string(entropy()) + std::to_string(entropy()));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+namespace ScreenTesting = Game::ScreenTesting;
+using Game::Testing::TempFolder;
 
 struct Outcome {
     int code = -1;
@@ -122,15 +113,6 @@ std::string ThreadNames() {
     return names;
 }
 
-void PushWindowEvent(Platform::SdlEngine& window, SDL_WindowEventID event) {
-    // As the window system tells of it.
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(event);
-    e.window.windowID = window.WindowId();
-    SDL_PushEvent(&e);
-}
-
 // The share of the shot's pixels that differ from its most common colour.
 double ShareOffTheCommonest(const Platform::Texture& shot) {
     std::map<uint32_t, size_t> counts;
@@ -145,7 +127,7 @@ double ShareOffTheCommonest(const Platform::Texture& shot) {
 TEST_F(ClientWindowTest, AutoplayPlaysTheTrainerBattleToItsEndAsTheHeadlessRunAndDrawsIt) {
     TempFolder windowData;
     TempFolder headlessData;
-    ClientOptions options = Options(windowData.path, 11, true);
+    ClientOptions options = Options(windowData.path(), 11, true);
     int shots = 0;
     double offCommonest = 0;
     std::string renderer;
@@ -168,62 +150,16 @@ TEST_F(ClientWindowTest, AutoplayPlaysTheTrainerBattleToItsEndAsTheHeadlessRunAn
     EXPECT_GT(offCommonest, 0.05) << "the battle scene, not one clear colour";
 
     // The window and its real clocks change nothing of the battle: the same seed plays the same.
-    const Outcome headless = Run(Options(headlessData.path, 11, false));
+    const Outcome headless = Run(Options(headlessData.path(), 11, false));
     ASSERT_EQ(headless.code, kClientExitRun) << headless.err;
     for (const char* field : {"winner", "reason", "frames", "destructionPoints", "finalHash"})
         EXPECT_EQ(inWindow.summary[field], headless.summary[field]) << field;
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-// SDL's events of the left mouse button or of the mouse moving at a point of the window from its
-// bottom-left corner, as the window system pushes them.
-void PushMouse(Platform::SdlEngine& window, Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>(at.x);
-    const int y = window.PixelSize().y - static_cast<int>(at.y);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = window.WindowId();
-        e.motion.state = 0;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.windowID = window.WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
-
-// The mouse moving to a point with its left button held.
-void PushHeldMouseMove(Platform::SdlEngine& window, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = window.WindowId();
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = static_cast<int>(at.x);
-    e.motion.y = window.PixelSize().y - static_cast<int>(at.y);
-    SDL_PushEvent(&e);
-}
-
 glm::vec2 Centre(Platform::RectTransform& rect) {
     const auto c = rect.WorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
-// A key pressed and released between two frames, as a tap of a phone's back key comes.
-void TapKey(Platform::SdlEngine& window, SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = window.WindowId();
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
 }
 
 Game::GameplayHud* HudOf(Platform::Engine& engine) {
@@ -255,13 +191,13 @@ struct EndScreenCloser {
                 Game::EndGameUI* screen = EndScreenOf(window.engine());
                 if (!screen || !CloseButtonShown(*screen)) return false;
                 at = Centre(*screen->closeButtonGroup->object().Find<Platform::RectTransform>());
-                PushMouse(window, SDL_MOUSEMOTION, at);
-                PushMouse(window, SDL_MOUSEBUTTONDOWN, at);
+                ScreenTesting::PushMouseMove(window, at);
+                ScreenTesting::PushMouse(window, true, at);
                 stage = Stage::Pressed;
                 return false;
             }
             case Stage::Pressed:
-                PushMouse(window, SDL_MOUSEBUTTONUP, at);
+                ScreenTesting::PushMouse(window, false, at);
                 stage = Stage::Clicked;
                 return true;
             case Stage::Clicked: return true;
@@ -278,11 +214,11 @@ struct HandClick {
     bool On(Platform::SdlEngine& window, Platform::Button& button) {
         if (!pressedAt) {
             pressedAt = Centre(*button.object().Find<Platform::RectTransform>());
-            PushMouse(window, SDL_MOUSEMOTION, *pressedAt);
-            PushMouse(window, SDL_MOUSEBUTTONDOWN, *pressedAt);
+            ScreenTesting::PushMouseMove(window, *pressedAt);
+            ScreenTesting::PushMouse(window, true, *pressedAt);
             return false;
         }
-        PushMouse(window, SDL_MOUSEBUTTONUP, *pressedAt);
+        ScreenTesting::PushMouse(window, false, *pressedAt);
         pressedAt.reset();
         return true;
     }
@@ -335,7 +271,7 @@ struct BattleByHand {
 // brings the player back to the menu.
 TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughItsEndScreen) {
     TempFolder data;
-    ClientOptions options = Options(data.path, 9, true);
+    ClientOptions options = Options(data.path(), 9, true);
     options.autoplay = false;
     enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left, Closed } step = Step::Wait;
     int frames = 0;
@@ -378,16 +314,16 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
                 const uint32_t pixel = shot.PixelAt(static_cast<int>(from.x), shot.height - 1 - static_cast<int>(from.y + 20));
                 drawn = ((pixel >> 16) & 0xFF) > ((pixel >> 24) & 0xFF);
                 unitId = button.unitId;
-                PushMouse(window, SDL_MOUSEMOTION, from);
+                ScreenTesting::PushMouseMove(window, from);
                 step = Step::Press;
                 return;
             }
             case Step::Press:
-                PushMouse(window, SDL_MOUSEBUTTONDOWN, from);
+                ScreenTesting::PushMouse(window, true, from);
                 step = Step::Release;
                 return;
             case Step::Release:
-                PushMouse(window, SDL_MOUSEBUTTONUP, from);
+                ScreenTesting::PushMouse(window, false, from);
                 step = Step::Drag;
                 return;
             case Step::Drag: {
@@ -397,18 +333,18 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
                 cardId = card.cardId;
                 from = Centre(*card.uiTrans);
                 to = {from.x + 20.0f, from.y + 300.0f};
-                PushMouse(window, SDL_MOUSEMOTION, from);
-                PushMouse(window, SDL_MOUSEBUTTONDOWN, from);
+                ScreenTesting::PushMouseMove(window, from);
+                ScreenTesting::PushMouse(window, true, from);
                 frames = 0;
                 step = Step::Dragged;
                 return;
             }
             case Step::Dragged:
                 if (frames <= 8) {
-                    PushHeldMouseMove(window, from + (to - from) * (static_cast<float>(frames) / 8.0f));
+                    ScreenTesting::PushMouseMove(window, from + (to - from) * (static_cast<float>(frames) / 8.0f), true);
                     return;
                 }
-                if (frames == 9) PushMouse(window, SDL_MOUSEBUTTONUP, to);
+                if (frames == 9) ScreenTesting::PushMouse(window, false, to);
                 if (played.size() < 2) return;
                 actions = played.size();
                 hud->ActivateSurrender();
@@ -433,7 +369,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
             case Step::Left:
                 // Back on the menu, the person closes the window.
                 if (!PageReadyForBattle(window)) return;
-                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 step = Step::Closed;
                 return;
             case Step::Closed:
@@ -462,7 +398,7 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
 // closed there prints the battle's summary.
 TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilItsCloseButton) {
     TempFolder data;
-    ClientOptions options = Options(data.path, 4, true);
+    ClientOptions options = Options(data.path(), 4, true);
     options.autoplay = false;
     bool gaveUp = false, closed = false;
     int framesShown = 0;
@@ -475,7 +411,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
         if (closer.stage == EndScreenCloser::Stage::Clicked) {
             if (!closed && PageReadyForBattle(window)) {
-                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 closed = true;
             }
             return;
@@ -517,7 +453,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
 // battle by itself (ten seconds, 200 frames of 50 ms); closing the window then prints the battle.
 TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
     TempFolder data;
-    ClientOptions options = Options(data.path, 4, true);
+    ClientOptions options = Options(data.path(), 4, true);
     options.autoplay = false;
     bool gaveUp = false, closed = false;
     int framesShown = 0;
@@ -534,7 +470,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
         }
         if (hud && hud->EndGameShown() && context) ++framesShown;
         if (framesShown == 200 && !closed) {
-            PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+            ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
             closed = true;
         }
     };
@@ -552,7 +488,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
 // battle from the page plays as the first. The window stays open until it is closed.
 TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     TempFolder data;
-    ClientOptions options = Options(data.path, 6, true);
+    ClientOptions options = Options(data.path(), 6, true);
     options.autoplay = false;
     enum class Step { Menu, Clicked, Battle, EndScreen, Closed } step = Step::Menu;
     int battles = 0, menuFrames = 0, frames = 0;
@@ -574,7 +510,7 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
                 // On the menu, ready for a battle: the page's battle button, drawn in its gold.
                 if (!PageReadyForBattle(window) || ++menuFrames < 10) return;
                 if (battles == 2) {
-                    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                    ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                     step = Step::Closed;
                     return;
                 }
@@ -641,7 +577,7 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
 // point's z less the z of the ground under the pointer.
 TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer) {
     TempFolder data;
-    ClientOptions options = Options(data.path, 6, true);
+    ClientOptions options = Options(data.path(), 6, true);
     options.autoplay = false;
     enum class Step { Settle, Press, Hold, Check, GiveUp, Close, Closed } step = Step::Settle;
     float lastZ = 0, expectedZ = 0, movedZ = 0, startZ = 0;
@@ -682,13 +618,13 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
                 }
                 grabbed = ground(from);
                 startZ = z;
-                PushMouse(window, SDL_MOUSEMOTION, from);
-                PushMouse(window, SDL_MOUSEBUTTONDOWN, from);
+                ScreenTesting::PushMouseMove(window, from);
+                ScreenTesting::PushMouse(window, true, from);
                 step = Step::Press;
                 return;
             }
             case Step::Press: {
-                PushHeldMouseMove(window, to);
+                ScreenTesting::PushMouseMove(window, to, true);
                 expectedZ = camera->transform().Position().z + grabbed.z - ground(to).z;
                 step = Step::Hold;
                 return;
@@ -697,7 +633,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
                 movedZ = camera->transform().Position().z;
                 const glm::vec3 p = camera->theCamera->WorldToScreenPoint(grabbed);
                 grabbedOnScreen = {p.x, p.y};
-                PushMouse(window, SDL_MOUSEBUTTONUP, to);
+                ScreenTesting::PushMouse(window, false, to);
                 step = Step::Check;
                 return;
             }
@@ -710,7 +646,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
                 return;
             case Step::Close:
                 if (!PageReadyForBattle(window)) return;
-                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 step = Step::Closed;
                 return;
             case Step::Closed: return;
@@ -734,7 +670,7 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
 // summary naming the reason.
 TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleForTheMenu) {
     TempFolder data;
-    ClientOptions options = Options(data.path, 8, true);
+    ClientOptions options = Options(data.path(), 8, true);
     options.autoplay = false;
     enum class Step { Wait, Opening, Open, Left, Closed } step = Step::Wait;
     std::vector<const Game::GameSimulationContext*> battles;
@@ -753,7 +689,8 @@ TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleForT
                 if (!context || context->lockstepSimulation->SimulationFrame() < 100 || !controls ||
                     !controls->uiDisabler->ActiveInHierarchy())
                     return;
-                TapKey(window, SDLK_ESCAPE);
+                ScreenTesting::PushKey(window, true, Platform::KeyCode::Escape);
+                ScreenTesting::PushKey(window, false, Platform::KeyCode::Escape);
                 step = Step::Opening;
                 return;
             case Step::Opening:
@@ -761,7 +698,8 @@ TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleForT
                     << "a tap opens the menu";
                 if (controls->exitMenuExpander->retractState() != Game::ExpandingMenuUI::AnimState::Delaying) return;
                 leftAt = context->lockstepSimulation->SimulationFrame();
-                TapKey(window, SDLK_ESCAPE);
+                ScreenTesting::PushKey(window, true, Platform::KeyCode::Escape);
+                ScreenTesting::PushKey(window, false, Platform::KeyCode::Escape);
                 step = Step::Open;
                 return;
             case Step::Open:
@@ -770,7 +708,7 @@ TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleForT
             case Step::Left:
                 // Two seconds on the menu, then the person closes the window.
                 if (!PageReadyForBattle(window) || ++menuFrames < 40) return;
-                PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 step = Step::Closed;
                 return;
             case Step::Closed: return;
@@ -798,11 +736,11 @@ class ClientWindowClosingTest : public ClientWindowTest, public ::testing::WithP
 TEST_P(ClientWindowClosingTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {
     const ClosingCase& c = GetParam();
     TempFolder data;
-    ClientOptions options = Options(data.path, 5, true);
+    ClientOptions options = Options(data.path(), 5, true);
     bool pushed = false;
     bool focusLost = false;
     bool savedAtFocusLoss = false;
-    const auto push = PushWindowEvent;
+    const auto push = ScreenTesting::PushWindowEvent;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         if (pushed || (c.closeAtBattleFrame >= 0 && BattleFrame(window) < c.closeAtBattleFrame)) return;
         if (c.closeAtBattleFrame >= 0 && !focusLost) {
@@ -814,7 +752,7 @@ TEST_P(ClientWindowClosingTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNe
         }
         if (focusLost) {
             Platform::Logger log;
-            Platform::Preferences reader(data.path / "prefs.db", log);
+            Platform::Preferences reader(data.path() / "prefs.db", log);
             savedAtFocusLoss = reader.GetInt("WindowTestSetting", 0) == 7;
         }
         pushed = true;
@@ -832,7 +770,7 @@ TEST_P(ClientWindowClosingTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNe
         EXPECT_TRUE(closed.summary.contains("finalHash"));
         // The quit saved the preferences: the demo record is there for the next start.
         Platform::Logger log;
-        Platform::Preferences prefs(data.path / "prefs.db", log);
+        Platform::Preferences prefs(data.path() / "prefs.db", log);
         EXPECT_TRUE(prefs.Durable());
         EXPECT_TRUE(prefs.Has("player_model_1"));
         EXPECT_EQ(prefs.GetInt("WindowTestSetting", 0), 7);
@@ -842,7 +780,7 @@ TEST_P(ClientWindowClosingTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNe
     }
 
     // A second start on the same data folder plays its battle to its end.
-    const Outcome again = Run(Options(data.path, 5, true));
+    const Outcome again = Run(Options(data.path(), 5, true));
     ASSERT_EQ(again.code, kClientExitRun) << again.err;
     EXPECT_EQ(again.summary["reason"], "GameComplete");
     EXPECT_EQ(server.RequestCount(), 0u);
@@ -866,7 +804,7 @@ TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAn
                     Game::Testing::Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
 
     TempFolder data;
-    ClientOptions options = Options(data.path, 5, true);
+    ClientOptions options = Options(data.path(), 5, true);
     options.offlineServer.reset();
     options.server = server.ApiBase();
     options.store = server.FileStoreBase();
@@ -884,7 +822,7 @@ TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAn
         if (pushed || BattleFrame(window) < 100) return;
         pushed = true;
         threadsInBattle = ThreadCount();
-        PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+        ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
     };
     const Outcome closed = Run(options);
     ASSERT_EQ(closed.code, kClientExitRun) << closed.err;

@@ -14,16 +14,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <sstream>
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "ui/menu/login_ui.h"
+#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::NameEntryWindow {
 namespace {
@@ -32,53 +33,12 @@ using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-struct DataFolder {
-    DataFolder() {
-        std::random_device entropy;
-        path = fs::temp_directory_path() / ("drovn-name-" + std::to_string(entropy()) + std::to_string(entropy()));
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+namespace ScreenTesting = Game::ScreenTesting;
+using Game::Testing::TempFolder;
 
 glm::vec2 MiddleOf(Platform::GameObject& object) {
     const auto c = Platform::RectOf(object).WorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
-// A click of the left button at a point from the window's bottom left.
-void PushClickAt(Platform::SdlEngine& window, glm::vec2 at) {
-    const int x = static_cast<int>(at.x);
-    const int y = window.PixelSize().y - static_cast<int>(at.y);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = window.WindowId();
-    move.motion.x = x;
-    move.motion.y = y;
-    SDL_PushEvent(&move);
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = window.WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-}
-
-void PushText(Platform::SdlEngine& window, std::string_view text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = window.WindowId();
-    std::copy_n(text.data(), std::min(text.size(), sizeof e.text.text - 1), e.text.text);
-    SDL_PushEvent(&e);
 }
 
 TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
@@ -98,9 +58,9 @@ TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
     const std::string setName = "player/S1/setnamev2";
     server.Standing(setName, Answer::Json({{"Succeeded", true}, {"Player", renamed}}));
 
-    DataFolder data;
+    TempFolder data;
     ClientOptions options;
-    options.dataDir = data.path;
+    options.dataDir = data.path();
     options.seed = 6;
     options.window = true;
     options.windowFrameSeconds = 0.05f;
@@ -126,16 +86,16 @@ TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
                 const glm::vec2 at = MiddleOf(entry->usernameField->object()) + glm::vec2(0, -8);
                 const uint32_t p = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
                 fieldDrawn = ((p >> 24) & 0xFF) > 230 && ((p >> 16) & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230;
-                PushClickAt(window, MiddleOf(entry->usernameField->object()));
+                ScreenTesting::PushClick(window, MiddleOf(entry->usernameField->object()));
                 step = Step::Typed;
                 settle = 0;
                 return;
             }
             case Step::Typed:
-                if (++settle == 2) PushText(window, "Rook");
+                if (++settle == 2) ScreenTesting::PushText(window, "Rook");
                 if (settle < 4) return;
                 label = entry->emojiText->text();
-                PushClickAt(window, MiddleOf(entry->loginLabel->object().transform().parent()->object()));
+                ScreenTesting::PushClick(window, MiddleOf(entry->loginLabel->object().transform().parent()->object()));
                 step = Step::Sent;
                 return;
             case Step::Sent:

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "coordinators/tests/support/relay/test_relay.h"
 #include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
 #include "tools/drovn_client/tests/support/client_process.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 
@@ -29,19 +29,7 @@ using Game::Testing::TestRelay;
 using nlohmann::json;
 using namespace Testing;
 namespace fs = std::filesystem;
-
-struct OnlineTempFolder {
-    OnlineTempFolder() {
-        std::random_device entropy;
-        path = fs::temp_directory_path() / ("drovn-online-" + std::to_string(entropy()) + std::to_string(entropy()));
-        fs::create_directories(path);
-    }
-    ~OnlineTempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+using Game::Testing::TempFolder;
 
 class OnlineClientTest : public ::testing::Test {
 protected:
@@ -71,8 +59,8 @@ protected:
     }
     // A client of this server, playing by itself.
     ClientProcess Client(const std::string& name) {
-        return ClientProcess(folder.path, name,
-                             {"--data", (folder.path / name).string(), "--server", server.ApiBase(), "--store",
+        return ClientProcess(folder.path(), name,
+                             {"--data", (folder.path() / name).string(), "--server", server.ApiBase(), "--store",
                               server.FileStoreBase(), "--autoplay", "--seed", "5"});
     }
     void LoginsInOrder() {
@@ -123,7 +111,7 @@ protected:
     TestRelay relay;
     OnlineRules rules;
     std::vector<Answer> logins;
-    OnlineTempFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(OnlineClientTest, TwoClientsArePairedPlayAWholeBattleAndPrintTheSameFinalHash) {

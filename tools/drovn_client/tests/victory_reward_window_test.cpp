@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include "app/game_master.h"
@@ -24,6 +23,7 @@
 #include "coordinators/game/battle_relay_game_coordinator.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "ui/battle/end_game_ui.h"
@@ -31,6 +31,7 @@
 #include "ui/battle/victory_reward_ui.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/rune_selection_placeholder.h"
+#include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::VictoryWindow {
@@ -41,39 +42,8 @@ using Game::Testing::FakeGameServer;
 using Game::Testing::TestRelay;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-struct DataFolder {
-    DataFolder() {
-        std::random_device entropy;
-        path = fs::temp_directory_path() / ("drovn-victory-" + std::to_string(entropy()) + std::to_string(entropy()));
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-// A press or release of the left button, or a move, at a point from the window's bottom left.
-void PushMouseAt(Platform::SdlEngine& window, Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>(at.x);
-    const int y = window.PixelSize().y - static_cast<int>(at.y);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = window.WindowId();
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.windowID = window.WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
+namespace ScreenTesting = Game::ScreenTesting;
+using Game::Testing::TempFolder;
 
 glm::vec2 MiddleOf(const Platform::RectTransform& rect) {
     const auto c = rect.WorldCorners();
@@ -110,9 +80,9 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                     Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 10}, {"DestructionPoints", 2},
                                   {"Player", Testing::PlayerRecord("p1", meta)}}));
 
-    DataFolder data;
+    TempFolder data;
     ClientOptions options;
-    options.dataDir = data.path;
+    options.dataDir = data.path();
     options.seed = 6;
     options.window = true;
     options.windowFrameSeconds = 0.05f;
@@ -126,7 +96,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     int menuFrames = 0;
     const auto enterByHand = [&](Platform::SdlEngine& window, Game::GameMaster* master, Game::MainMenuUI* menu) {
         if (pressed) {
-            PushMouseAt(window, SDL_MOUSEBUTTONUP, *pressed);
+            ScreenTesting::PushMouse(window, false, *pressed);
             pressed.reset();
             return;
         }
@@ -141,8 +111,8 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
         }
         if (!button) return;
         pressed = MiddleOf(Platform::RectOf(button->object()));
-        PushMouseAt(window, SDL_MOUSEMOTION, *pressed);
-        PushMouseAt(window, SDL_MOUSEBUTTONDOWN, *pressed);
+        ScreenTesting::PushMouseMove(window, *pressed);
+        ScreenTesting::PushMouse(window, true, *pressed);
     };
     bool surrendered = false, blueShield = false, darkened = false, overEndScreen = false;
     glm::vec2 start{}, mid{}, landed{}, target{};
@@ -185,9 +155,9 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                 ASSERT_NE(overlay, nullptr);
                 EXPECT_FALSE(overlay->visible);
                 const glm::vec2 close = MiddleOf(Platform::RectOf(screen.closeButtonGroup->object()));
-                PushMouseAt(window, SDL_MOUSEMOTION, close);
-                PushMouseAt(window, SDL_MOUSEBUTTONDOWN, close);
-                PushMouseAt(window, SDL_MOUSEBUTTONUP, close);
+                ScreenTesting::PushMouseMove(window, close);
+                ScreenTesting::PushMouse(window, true, close);
+                ScreenTesting::PushMouse(window, false, close);
                 step = Step::Closed;
                 return;
             }
@@ -213,11 +183,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                 landed = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
                 step = Step::Menu;
                 // Back on the menu, the player closes the window (it stays open until then).
-                SDL_Event close{};
-                close.type = SDL_WINDOWEVENT;
-                close.window.event = SDL_WINDOWEVENT_CLOSE;
-                close.window.windowID = window.WindowId();
-                SDL_PushEvent(&close);
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 return;
             }
             case Step::Menu:

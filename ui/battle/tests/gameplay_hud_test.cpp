@@ -15,6 +15,7 @@
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "platform/render/camera.h"
+#include "platform/ui/headless_input.h"
 #include "platform/render/render_world.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/headless/battle_presentation.h"
@@ -28,7 +29,6 @@ namespace Quarrystone::Drovn::Game::Testing {
 namespace {
 
 namespace SDD = SharedDataDefinitions;
-using Platform::InputEvent;
 
 class HudBattleTest : public LocalBattleTest {
 protected:
@@ -66,31 +66,14 @@ protected:
         const glm::vec3 p = camera->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    Platform::Input& input() { return Platform::UiSystem::Of(engine()).input(); }
-    void Post(InputEvent::Kind kind, glm::vec2 at) {
-        InputEvent e;
-        e.kind = kind;
-        e.position = at;
-        input().Post(std::move(e));
-    }
     // The mouse pressed at `from`, moved in `steps` frames to `to` and released there.
     void MouseDrag(glm::vec2 from, glm::vec2 to, int steps = 6) {
-        Post(InputEvent::Kind::MouseMove, from);
-        Post(InputEvent::Kind::MouseDown, from);
-        eng.Step(1);
-        for (int i = 1; i <= steps; ++i) {
-            Post(InputEvent::Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / steps));
-            eng.Step(1);
-        }
-        Post(InputEvent::Kind::MouseUp, to);
-        eng.Step(1);
+        pointer.Press(from).MoveTo(to, steps).Release();
+        eng.Step(static_cast<int>(pointer.Steps()));
     }
     void MouseTap(glm::vec2 at) {
-        Post(InputEvent::Kind::MouseMove, at);
-        Post(InputEvent::Kind::MouseDown, at);
-        eng.Step(1);
-        Post(InputEvent::Kind::MouseUp, at);
-        eng.Step(1);
+        pointer.Tap(at);
+        eng.Step(static_cast<int>(pointer.Steps()));
     }
     // The player's actions the battle has run or logged so far.
     std::vector<SDD::GameAction> PlayerActions() {
@@ -115,6 +98,7 @@ protected:
 
     GameplayHud* hud = nullptr;
     Platform::Camera* camera = nullptr;
+    Platform::HeadlessInput pointer{engine()};
 };
 
 TEST_F(HudBattleTest, TheHandAndTheTroopButtonsShowTheDealtDeck) {
@@ -191,16 +175,8 @@ TEST_F(HudBattleTest, AQuickFlickAndADropInTheBottomOfTheScreenCancel) {
     // A long drag out over the field that comes back down and is released in the lowest 18 % of
     // the screen: the card goes back to the hand and nothing is played.
     const glm::vec2 over = start + glm::vec2(300.0f, 400.0f), bottom{start.x + 300.0f, 0.1f * 1920.0f};
-    Post(InputEvent::Kind::MouseMove, start);
-    Post(InputEvent::Kind::MouseDown, start);
-    eng.Step(1);
-    for (const auto& [from, to] : {std::pair{start, over}, std::pair{over, bottom}})
-        for (int i = 1; i <= 8; ++i) {
-            Post(InputEvent::Kind::MouseMove, from + (to - from) * (static_cast<float>(i) / 8.0f));
-            eng.Step(1);
-        }
-    Post(InputEvent::Kind::MouseUp, bottom);
-    eng.Step(10);
+    pointer.Press(start).MoveTo(over, 8).MoveTo(bottom, 8).Release();
+    eng.Step(27);   // the release, then nine frames
     EXPECT_TRUE(PlayerActions().empty());
     EXPECT_FALSE(card.isStaged);
     EXPECT_EQ(hud->DisplayedCardIndex, -1);
@@ -268,7 +244,7 @@ TEST_F(HudBattleTest, ThePlayfieldButtonPlacesOnlyAPressOfAtMostAFifthOfASecond)
     CardUI& card = *hud->cardDisplays[1];
     ASSERT_TRUE(WaitForMana(static_cast<float>(card.GetManaCost())));
     hud->DisplayCard(1);
-    Post(InputEvent::Kind::MouseMove, ScreenOf({1.0f, 0.0f, -58.0f}));
+    pointer.MoveTo(ScreenOf({1.0f, 0.0f, -58.0f}));
     eng.Step(1);
     hud->OnPlayfieldClickDown();
     eng.Step(5);   // 0.25 s

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ui_system.h"
@@ -102,6 +103,48 @@ TEST_P(ScreenDriver, AKeyTappedBetweenTwoFramesIsHeldInTheFrameItWentDown) {
     screen.TapKey(KeyCode::Escape);
     screen.Step(1);
     EXPECT_EQ(probe.held, (std::vector<bool>{true, false}));
+}
+
+// Each frame's first touch (phase and point) and the wheel's turn.
+class TouchProbe : public Component {
+public:
+    struct Seen {
+        TouchPhase phase;
+        glm::vec2 at;
+    };
+    std::vector<Seen> touches;
+    std::vector<glm::vec2> scrolls;
+
+protected:
+    void OnFrame() override {
+        const Input& in = UiSystem::Of(engine()).input();
+        if (in.TouchCount() > 0) touches.push_back({in.GetTouch(0).phase, in.GetTouch(0).position});
+        if (in.MouseScrollDelta() != glm::vec2(0.0f)) scrolls.push_back(in.MouseScrollDelta());
+    }
+};
+
+TEST_P(ScreenDriver, AFingersDragAndAWheelTurnArriveFrameByFrame) {
+    TouchProbe& probe = screen.canvas().Add<TouchProbe>();
+    screen.Step(1);
+    screen.TouchDown(3, {100, 60});
+    screen.TouchMoveTo(3, {140, 100}, 2);
+    screen.TouchUp(3);
+    const std::vector<std::pair<TouchPhase, glm::vec2>> expected = {{TouchPhase::Began, {100, 60}},
+                                                                     {TouchPhase::Moved, {120, 80}},
+                                                                     {TouchPhase::Moved, {140, 100}},
+                                                                     {TouchPhase::Ended, {140, 100}}};
+    ASSERT_EQ(probe.touches.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probe.touches[i].phase, expected[i].first);
+        // SDL carries a finger as fractions of the window: within a pixel.
+        EXPECT_NEAR(probe.touches[i].at.x, expected[i].second.x, 1.0f);
+        EXPECT_NEAR(probe.touches[i].at.y, expected[i].second.y, 1.0f);
+    }
+    screen.Scroll({0, 1});
+    screen.Step(1);
+    ASSERT_EQ(probe.scrolls.size(), 1u);
+    EXPECT_EQ(probe.scrolls[0], glm::vec2(0, 1));
 }
 
 TEST_P(ScreenDriver, APathNamesOneNodeOrFails) {

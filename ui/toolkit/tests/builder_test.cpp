@@ -286,5 +286,28 @@ TEST_F(Builder, ATweenOfAMemberMovesItAndStopsWithItsTarget) {
     EXPECT_FALSE(TweenMember(refs.bar, &Image::color, Color{1, 1, 1, 1}, 1.0f).IsActive());
 }
 
+// A part's tween given to the screen that owns it lives with the screen, and leaves the part
+// alone once the part is gone (the sanitizers' build catches a write through a freed one).
+TEST_F(Builder, APartsTweenOwnedByItsScreenStopsWritingWhenThePartGoes) {
+    struct Refs {
+        Ref<Image> art;
+        Ref<RectTransform> rect;
+    };
+    const Refs refs = Build<Refs>(canvas, Node("Card").Rect().Children(Node("Art").Image({0, 0, 0, 1}).Bind(&Refs::art)
+                                                                          .Bind(&Refs::rect)));
+    GameObject& owner = refs.art->object().transform().parent()->object();
+    Tweens& tweens = Tweens::Of(screen.engine());
+    const Tween colour = TweenColor(tweens, *refs.art, {1, 0, 0, 1}, 1.0f).SetEase(Ease::Linear).SetTarget(owner);
+    const Tween rise = TweenAnchoredY(tweens, *refs.rect, 100.0f, 1.0f).SetEase(Ease::Linear).SetTarget(owner);
+    screen.Step(1, 0.25f);
+    EXPECT_NEAR(refs.art->color.r, 0.25f, 1e-5);
+    EXPECT_NEAR(refs.rect->anchoredPosition().y, 25.0f, 1e-4);
+    screen.engine().Destroy(refs.art->object());
+    screen.Step(2, 0.25f);
+    EXPECT_FALSE(refs.art);
+    EXPECT_TRUE(colour.IsActive()) << "its target, the card, lives";
+    EXPECT_TRUE(rise.IsActive());
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Toolkit

@@ -1,5 +1,5 @@
 // The builder's world-space nodes: a visual's tree with its poses, meshes, materials, particle
-// systems and trails, the bindings into a visual's arrays and part structs, and the faults named.
+// systems, trails and lines, a step after the children, the bindings into a visual's arrays and part structs, and the faults named.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,41 @@ TEST_F(BuilderWorld, AVisualIsBuiltAsDescribedAndEachCopyHasItsOwnMaterials) {
     EXPECT_EQ(trail->time, 3.0f);
     EXPECT_EQ(trail->startWidth, 0.2f);
     EXPECT_EQ(trail->sharedMaterial()->renderQueue, 1600);
+}
+
+// A component that reads its children when told: what it saw of them.
+class Outline final : public Component {
+public:
+    std::vector<Ref<LineRenderer>> strokes;
+    size_t seen = 0;
+};
+
+TEST_F(BuilderWorld, ALineIsItsOwnMaterialsAndAStepAfterTheChildrenSeesThemBound) {
+    const LineLook ring{.points = RingPoints(2.0f, 4), .width = 0.3f, .loop = true, .material = Unlit("ring", {1, 0, 0, 1}, 2500)};
+    GameObject& a = engine.Instantiate(PrefabOf(
+        Node("").With<Outline>()
+            .Configure<Outline>([](Outline& o) { o.seen = o.strokes.size() + 100; })   // before: none bound
+            .Children(Node("A").Line(ring).Bind(&Outline::strokes), Node("B").Line(ring).Bind(&Outline::strokes))
+            .ConfigureAfterChildren<Outline>([](Outline& o) { o.seen = o.strokes.size(); })));
+    const Outline& outline = *a.Find<Outline>();
+    EXPECT_EQ(outline.seen, 2u);
+    ASSERT_EQ(outline.strokes.size(), 2u);
+    LineRenderer& line = *outline.strokes[0];
+    EXPECT_FALSE(line.useWorldSpace);
+    EXPECT_TRUE(line.loop);
+    EXPECT_EQ(line.startWidth, 0.3f);
+    EXPECT_EQ(line.endWidth, 0.3f);
+    EXPECT_FALSE(line.castShadows);
+    ASSERT_EQ(line.PositionCount(), 4);
+    EXPECT_NEAR(line.GetPosition(0).x, 2.0f, 1e-6);
+    EXPECT_NEAR(line.GetPosition(1).z, 2.0f, 1e-6);   // a quarter turn on, toward +z
+    EXPECT_NEAR(line.GetPosition(2).x, -2.0f, 1e-6);
+    // Each line's material its own: colouring one leaves the other, and makes no copy.
+    const MaterialPtr before = line.sharedMaterial();
+    line.material()->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(line.sharedMaterial(), before);
+    EXPECT_EQ(outline.strokes[1]->sharedMaterial()->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(before->renderQueue, 2500);
 }
 
 // A look left at its defaults leaves a new system as the engine makes it; each setting lands.

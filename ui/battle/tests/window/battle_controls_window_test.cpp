@@ -10,7 +10,6 @@
 #include "coordinators/game/engine_game_log.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
-#include "platform/backends/sdl2/tests/support/window_fixture.h"
 #include "platform/render/camera.h"
 #include "presentation/headless/battle_interface.h"
 #include "presentation/headless/battle_presentation.h"
@@ -21,6 +20,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
+#include "ui/battle/tests/window/support/trainer_battle_window.h"
 #include "coordinators/game/local_game_coordinator.h"
 #include "platform/input/controller_input.h"
 
@@ -31,33 +31,11 @@ using Platform::Testing::PixelAt;
 using Platform::Testing::Rgb;
 using AnimState = ExpandingMenuUI::AnimState;
 
-class ReplayWindowTest : public Platform::Testing::WindowTest {
+class ReplayWindowTest : public BattleWindowTest {
 protected:
-    static constexpr int W = 540, H = 960;
-
-    ReplayWindowTest()
-        : WindowTest({.width = W, .height = H, .seed = 3, .title = "Drovn replay controls", .audio = false, .steppedClock = true}) {
-        host = std::make_unique<TestBattleHost>(engine());
-        host->rules = BundledRuleset();
-        host->meta = TestMetaRules();
-        host->player.emplace();
-        GameCoordinator::Host(engine()) = host.get();
-        LocalBattleHost(engine()) = host.get();
+    ReplayWindowTest() : BattleWindowTest(3, "Drovn replay controls") {
         window->scenes().Register(4, "Replay", [this](Platform::Scene& scene) {
-            ReplayGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<ReplayGameCoordinator>();
-            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
-            logObject.Add<EngineGameLog>();
-            made.logObject = logObject;
-            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
-            menu.victoryRewardUI = scene.CreateRoot("VictoryReward").Add<HeadlessVictoryRewardUI>();
-            host->menu = menu;
-            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
-            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
-            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
-            view.isMain = true;
-            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
-            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
+            ReplayGameCoordinator& made = BattleSceneRoots<ReplayGameCoordinator>(scene);
             Platform::GameObject& controlsRoot = scene.CreateRoot("ReplayControls");
             ReplayControlsTemplate()(controlsRoot);
             controls = controlsRoot.Find<ReplayControls>();
@@ -65,26 +43,12 @@ protected:
         });
         ReplayGameCoordinator::SetupReplay(engine(), LogWithTurns({}), 0);
     }
-    ~ReplayWindowTest() override {
-        GameCoordinator::Host(engine()) = nullptr;
-        LocalBattleHost(engine()) = nullptr;
-    }
-    Platform::Engine& engine() { return window->engine(); }
 
     bool Start() {
         window->Boot(4);
         hud = engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
         host->gameplay = *hud;
         return StepUntil([&] { return replay && replay->gameSimulationContext && replay->gameSimulationContext->score.gameRunning; }, 800);
-    }
-    // Frames of 50 ms until `done`, at most `frames`: the gates and the menu's animation count the
-    // device's real time, which moves with the frames.
-    bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            window->Step(1, 0.05f);
-        }
-        return done();
     }
     static glm::ivec2 Centre(const Platform::Button& button) {
         const auto c = button.object().Find<Platform::RectTransform>()->WorldCorners();
@@ -98,10 +62,8 @@ protected:
     }
     int64_t Frame() const { return replay->gameSimulationContext->lockstepSimulation->SimulationFrame(); }
 
-    std::unique_ptr<TestBattleHost> host;
     Platform::Ref<ReplayGameCoordinator> replay;
     ReplayControls* controls = nullptr;
-    GameplayHud* hud = nullptr;
 };
 
 TEST_F(ReplayWindowTest, TheMenuClickedOpenPausesTheReplayAndSpeedsItUp) {

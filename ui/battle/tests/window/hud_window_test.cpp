@@ -27,20 +27,6 @@ protected:
         SpriteManager::SetRules(engine(), std::make_shared<TableSpriteRules>());
     }
 
-    // A finger's press and lift at one window pixel (from the bottom left), a frame apart.
-    void FingerTap(glm::ivec2 at) {
-        for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.touchId = 1;
-            e.tfinger.fingerId = 77;
-            e.tfinger.x = static_cast<float>(at.x) / W;
-            e.tfinger.y = 1.0f - static_cast<float>(at.y) / H;   // SDL's fingers are normalised from the top
-            e.tfinger.windowID = window->WindowId();
-            SDL_PushEvent(&e);
-            window->Step(1, 0.05f);
-        }
-    }
 };
 
 TEST_F(HudWindowTest, TheHandAndTheTroopButtonsAreDrawnAndTakeTheMouse) {
@@ -103,12 +89,14 @@ TEST_F(HudWindowTest, AFingersTapOnACardThenOnTheFieldPlaysItThere) {
     CardUI& card = *hud->cardDisplays[2];
     const int32_t cardId = card.cardId;
     ASSERT_TRUE(StepUntil([&] { return Mana() >= static_cast<float>(card.GetManaCost()); }, 3000));
-    FingerTap(Centre(*card.uiTrans));
+    screen.TouchDown(77, Centre(*card.uiTrans));
+    screen.TouchUp(77);
     EXPECT_EQ(hud->DisplayedCardIndex, 2);
     window->Step(10, 0.05f);   // the staging animation
     ASSERT_TRUE(card.isStaged);
     const glm::vec3 field = camera->WorldToScreenPoint({-4.0f, 0.0f, -55.0f});
-    FingerTap({static_cast<int>(field.x), static_cast<int>(field.y)});
+    screen.TouchDown(77, {static_cast<int>(field.x), static_cast<int>(field.y)});
+    screen.TouchUp(77);
     ASSERT_TRUE(StepUntil([&] { return !PlayerActions().empty(); }, 60));
     EXPECT_EQ(PlayerActions()[0].actionNumber, cardId);
 }

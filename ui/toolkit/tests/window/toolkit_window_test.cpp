@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -42,7 +41,7 @@ protected:
         Platform::RectOf(canvas);
         canvas.Add<Platform::Canvas>();
         canvas.Add<Platform::GraphicRaycaster>();
-        screen = &canvas;
+        backdrop = &canvas;
         GameObject& back = Element(canvas, "White", {0, 0}, {Width, Height});
         back.Add<Platform::Image>().raycastTarget = false;
         engine().CreateObject("BackButtonProcessor").Add<BackButtonProcessor>();
@@ -64,17 +63,9 @@ protected:
         const glm::vec2 p = rect->LocalToScreen(rect->rect().center());
         return {static_cast<int>(p.x), static_cast<int>(p.y)};
     }
-    void PushKey(bool down, SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = window->WindowId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
     Rgb At(glm::ivec2 p) { return PixelAt(window->Screenshot(), p.x, p.y); }
 
-    GameObject* screen = nullptr;
+    GameObject* backdrop = nullptr;   // the white canvas
 };
 
 TEST_F(ToolkitWindow, AClickOnTheDrawnPrimaryButtonRunsBothListsAndHidesTheBox) {
@@ -151,17 +142,17 @@ TEST_F(ToolkitWindow, TheBackKeyClosesTheTopOneOfTwoPopups) {
     EXPECT_TRUE(Near(At(lowerOnly), {255, 0, 0})) << At(lowerOnly);
     EXPECT_TRUE(Near(At(both), {0, 0, 255})) << At(both);
 
-    PushKey(true, SDLK_ESCAPE);
+    screen.PushKey(true, Platform::KeyCode::Escape);
     window->Step(5);   // held over several frames: one popup closes
-    PushKey(false, SDLK_ESCAPE);
+    screen.PushKey(false, Platform::KeyCode::Escape);
     window->Step(1);
     EXPECT_FALSE(upper.handler->IsDisplayed());
     EXPECT_TRUE(lower.handler->IsDisplayed());
     EXPECT_TRUE(Near(At(both), {255, 0, 0})) << At(both);
 
-    PushKey(true, SDLK_ESCAPE);
+    screen.PushKey(true, Platform::KeyCode::Escape);
     window->Step(1);
-    PushKey(false, SDLK_ESCAPE);
+    screen.PushKey(false, Platform::KeyCode::Escape);
     window->Step(1);
     EXPECT_FALSE(lower.handler->IsDisplayed());
     EXPECT_TRUE(Near(At(lowerOnly), {255, 255, 255})) << At(lowerOnly);
@@ -176,7 +167,7 @@ TEST_F(ToolkitWindow, ACardOfTheDayWearsItsFrameAndAGreyCardIsGrey) {
 
     constexpr int W = Platform::PlaceholderAssets::kCardWidth, H = Platform::PlaceholderAssets::kCardHeight;
     const auto card = [&](std::string name, glm::vec2 min) -> Platform::Image& {
-        GameObject& holder = Element(*screen, name, min, {W, H});
+        GameObject& holder = Element(*backdrop, name, min, {W, H});
         GameObject& art = holder.AddChild("Art");
         Platform::RectOf(art).Stretch();
         return art.Add<Platform::Image>();

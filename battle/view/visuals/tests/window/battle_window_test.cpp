@@ -3,7 +3,6 @@
 // through the screen driver), a finger drag and a wheel step through SDL's event queue, and the
 // camera of the other end drawing nothing.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -65,26 +64,6 @@ protected:
         return *cameras.camera(side).ScreenPointToGround(glm::vec2(pixel));
     }
     float RigZ(int side) { return cameras.control(side).transform().Position().z; }
-    void PushFinger(Uint32 type, glm::ivec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 5;
-        e.tfinger.x = static_cast<float>(at.x) / Width;
-        e.tfinger.y = 1.0f - static_cast<float>(at.y) / Height;
-        e.tfinger.windowID = window->WindowId();
-        SDL_PushEvent(&e);
-    }
-    void PushWheel(int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = window->WindowId();
-        e.wheel.which = 0;
-        e.wheel.y = y;
-        e.wheel.preciseY = static_cast<float>(y);
-        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        SDL_PushEvent(&e);
-    }
     Rgb Shot(glm::ivec2 p) { return screen.Pixel(p); }
 
     Testing::CameraScene cameras;
@@ -132,16 +111,12 @@ TEST_F(BattleWindow, AFingerDragMovesTheViewAsTheMouseDoes) {
     const glm::ivec2 to{Width / 2, Height / 2 - 20};
     const glm::vec3 grabbed = GroundAt(0, from);
     const float z = RigZ(0);
-    PushFinger(SDL_FINGERDOWN, from);
-    window->Step(1);
-    PushFinger(SDL_FINGERMOTION, {to.x, to.y + 20});
-    window->Step(1);
-    PushFinger(SDL_FINGERMOTION, to);
-    window->Step(1);
+    screen.TouchDown(5, from);
+    screen.TouchMoveTo(5, {to.x, to.y + 20});
+    screen.TouchMoveTo(5, to);
     EXPECT_GT(RigZ(0), z + 1.0f);
     EXPECT_NEAR(glm::distance(glm::vec2(PixelOf(0, grabbed)), glm::vec2(to)), 0.0f, 2.0f);
-    PushFinger(SDL_FINGERUP, to);
-    window->Step(1);
+    screen.TouchUp(5);
 }
 
 TEST_F(BattleWindow, AWheelStepMovesTheViewTwoUnits) {
@@ -149,8 +124,8 @@ TEST_F(BattleWindow, AWheelStepMovesTheViewTwoUnits) {
     screen.PushMouseMove(screen.PointIn(ClickSurface));
     window->Step(1);
     const float z = RigZ(0);
-    PushWheel(1);
-    window->Step(120);   // two seconds of easing
+    screen.Scroll({0, 1});
+    window->Step(119);   // two seconds of easing with the scroll's frame
     EXPECT_NEAR(RigZ(0), z + 2.0f, 0.01f);
     const glm::ivec2 unit = PixelOf(0, {Ring, 0.05f, -4.0f});
     EXPECT_TRUE(Near(Shot(unit), Red)) << Shot(unit);

@@ -2,7 +2,6 @@
 // camera renders, read back at chosen pixels (plate, fill, armour), hidden from the next frame by
 // key B through SDL's event queue; and a crater decal drawn on the ground.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,18 +84,6 @@ protected:
     Rgb Shot(const Platform::Texture& shot, glm::vec2 p) {
         return PixelAt(shot, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
     }
-    void PushKey(SDL_Keycode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = window->WindowId();
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = key;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-            SDL_PushEvent(&e);
-            window->Step(1);
-        }
-    }
 
     Testing::CameraScene cameras;
     Platform::Ref<Registrant> registrant;
@@ -123,12 +110,12 @@ TEST_F(WearWindow, AUnitsBarIsDrawnPlateFillAndArmourAndKeyBHidesIt) {
     EXPECT_TRUE(Near(Shot(shot, c + glm::vec2(-50, 0)), Ground)) << Shot(shot, c + glm::vec2(-50, 0));
     EXPECT_TRUE(Near(Shot(shot, c + glm::vec2(-30, 45)), Ground)) << Shot(shot, c + glm::vec2(-30, 45));
 
-    PushKey(SDLK_b);
+    screen.PressKey(Platform::KeyCode::B);
     EXPECT_TRUE(setting.hidden);
     const Platform::Texture hidden = window->Screenshot();
     EXPECT_TRUE(Near(Shot(hidden, c + glm::vec2(-30, 0)), Ground)) << Shot(hidden, c + glm::vec2(-30, 0));
     EXPECT_TRUE(Near(Shot(hidden, c + glm::vec2(20, 0)), Ground)) << Shot(hidden, c + glm::vec2(20, 0));
-    PushKey(SDLK_b);
+    screen.PressKey(Platform::KeyCode::B);
     EXPECT_FALSE(setting.hidden);
     EXPECT_TRUE(Near(Shot(window->Screenshot(), c + glm::vec2(-30, 0)), Fill));
 }

@@ -36,11 +36,13 @@ struct TrainerBattleRune {
     SharedDataDefinitions::RuneRank rank = SharedDataDefinitions::RuneRank::RankOne;
 };
 
-class TrainerBattleWindowTest : public Platform::Testing::WindowTest {
+// A battle in a phone-shaped window: the bundled rules, the test meta rules and a player behind
+// the coordinators' host, and the roots every battle scene here has.
+class BattleWindowTest : public Platform::Testing::WindowTest {
 protected:
     static constexpr int W = 540, H = 960;
 
-    TrainerBattleWindowTest(uint64_t seed, const char* title, TrainerBattleRune rune = {})
+    BattleWindowTest(uint64_t seed, const char* title)
         : WindowTest({.width = W, .height = H, .seed = seed, .title = title, .audio = false, .steppedClock = true}) {
         host = std::make_unique<TestBattleHost>(engine());
         host->rules = BundledRuleset();
@@ -48,27 +50,62 @@ protected:
         host->player.emplace();
         GameCoordinator::Host(engine()) = host.get();
         LocalBattleHost(engine()) = host.get();
+    }
+    ~BattleWindowTest() override {
+        GameCoordinator::Host(engine()) = nullptr;
+        LocalBattleHost(engine()) = nullptr;
+    }
+
+    Platform::Engine& engine() { return window->engine(); }
+
+    // The coordinator C of a battle scene with its log and asset tracker, the stand-in menu with
+    // its reward overlay, and the main camera (the field's green behind it) with its control.
+    template <class C>
+    C& BattleSceneRoots(Platform::Scene& scene) {
+        C& made = scene.CreateRoot("GameCoordinator").Add<C>();
+        Platform::GameObject& logObject = scene.CreateRoot("GameLog");
+        logObject.Add<EngineGameLog>();
+        made.logObject = logObject;
+        made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
+        HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
+        reward = scene.CreateRoot("VictoryReward");
+        menu.victoryRewardUI = reward->Add<HeadlessVictoryRewardUI>();
+        host->menu = menu;
+        Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
+        auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
+        Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
+        view.isMain = true;
+        view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
+        camera = &view;
+        made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
+        return made;
+    }
+    // Frames of 50 ms until `done`, at most `frames` (a battle's gates and the menus' animations
+    // count the device's real time, which moves with the frames).
+    bool StepUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            window->Step(1, 0.05f);
+        }
+        return done();
+    }
+
+    std::unique_ptr<TestBattleHost> host;
+    Platform::Ref<Platform::GameObject> reward;
+    Platform::Camera* camera = nullptr;
+    GameplayHud* hud = nullptr;
+};
+
+class TrainerBattleWindowTest : public BattleWindowTest {
+protected:
+    TrainerBattleWindowTest(uint64_t seed, const char* title, TrainerBattleRune rune = {}) : BattleWindowTest(seed, title) {
         window->scenes().Register(3, "TrainerBattle", [this](Platform::Scene& scene) {
-            TrainerGameCoordinator& made = scene.CreateRoot("GameCoordinator").Add<TrainerGameCoordinator>();
-            Platform::GameObject& logObject = scene.CreateRoot("GameLog");
-            logObject.Add<EngineGameLog>();
-            made.logObject = logObject;
-            made.kingdomAssetTracker = scene.CreateRoot("KingdomAssetTracker").Add<KingdomAssetTracker>();
-            HeadlessMainMenuUI& menu = scene.CreateRoot("MainMenu").Add<HeadlessMainMenuUI>();
-            Platform::GameObject& reward = scene.CreateRoot("VictoryReward");
-            menu.victoryRewardUI = reward.Add<HeadlessVictoryRewardUI>();
-            reward.SetActive(false);   // hidden until the end screen hands over to it
-            host->menu = menu;
-            Platform::GameObject& cameraRoot = scene.CreateRoot("Camera0");
-            auto& control = cameraRoot.Add<HeadlessDrovnCameraControl>();
-            Platform::Camera& view = cameraRoot.Add<Platform::Camera>();
-            view.isMain = true;
-            view.clearColor = {0.1f, 0.35f, 0.1f, 1.0f};
-            cameraRoot.transform().SetPosition({0.0f, 60.0f, -110.0f});
-            cameraRoot.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
-            camera = &view;
-            made.sceneCameraControls = {Platform::Ref<DrovnCameraControl>(control)};
-            DrovnCameraControl::drovnCameras(engine())[0] = control;
+            TrainerGameCoordinator& made = BattleSceneRoots<TrainerGameCoordinator>(scene);
+            reward->SetActive(false);   // hidden until the end screen hands over to it
+            Platform::Transform& eye = camera->transform();
+            eye.SetPosition({0.0f, 60.0f, -110.0f});
+            eye.SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+            DrovnCameraControl::drovnCameras(engine())[0] = made.sceneCameraControls[0];
             if (withTrainerControls) TrainerControlsTemplate()(scene.CreateRoot("TrainerControls"));
             else scene.CreateRoot("TrainerControls").Add<HeadlessTrainerControlUI>();
             if (withSprites) BuildSpriteManager(scene.CreateRoot("SpriteManager"), {.cardNames = CardFaceNames(engine())});
@@ -85,12 +122,6 @@ protected:
         }
         TrainerGameCoordinator::SetupTrainerFight(engine(), player, 0);
     }
-    ~TrainerBattleWindowTest() override {
-        GameCoordinator::Host(engine()) = nullptr;
-        LocalBattleHost(engine()) = nullptr;
-    }
-
-    Platform::Engine& engine() { return window->engine(); }
     GameSimulationContext* context() { return trainer ? trainer->gameSimulationContext.get() : nullptr; }
 
     // Boots the battle, makes the display and waits until the battle runs (the trainer's gates
@@ -106,14 +137,6 @@ protected:
     float Mana() {
         const ManaManager& mana = *context()->battleServices.manaManager;
         return mana.GetPlayerManaFloat(0) - mana.GetPlayerSpentManaFloat(0);
-    }
-    // Frames of 50 ms until `done`, at most `frames`.
-    bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            window->Step(1, 0.05f);
-        }
-        return done();
     }
     // The centre of an element in window pixels from the bottom left.
     static glm::ivec2 Centre(const Platform::RectTransform& rect) {
@@ -134,10 +157,7 @@ protected:
         return mine;
     }
 
-    std::unique_ptr<TestBattleHost> host;
     Platform::Ref<TrainerGameCoordinator> trainer;
-    GameplayHud* hud = nullptr;
-    Platform::Camera* camera = nullptr;
     bool withSprites = false;
     bool withTrainerControls = false;   // the client's exit menu rather than the stand-in
 };
