@@ -29,7 +29,8 @@ namespace Quarrystone::Drovn::Game {
 struct DeckPageLayout {
     glm::vec2 reference{1080, 1920};
     int sortingOrder = 12;   // as the battle page: over the battle display, under the overlays
-    float headerHeight = 96, footerHeight = 200;
+    // Under the header bar and the strip its notices slide into (which takes presses).
+    float headerHeight = 170, footerHeight = 200;
     float topHeight = 300, tabsHeight = 110;
     Platform::Color background{0.13f, 0.17f, 0.26f, 1}, panel{0.09f, 0.11f, 0.17f, 0.95f}, text{1, 1, 1, 1},
         dim{0, 0, 0, 0.6f}, button{0.3f, 0.42f, 0.62f, 1}, accent{0.95f, 0.7f, 0.15f, 1}, close{0.7f, 0.25f, 0.2f, 1};

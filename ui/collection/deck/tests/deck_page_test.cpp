@@ -14,7 +14,11 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/log/logger.h"
+#include "platform/client_clock.h"
+#include "rules/client_time.h"
+#include "platform/text/localization.h"
 #include "rules/names.h"
+#include "ui/toolkit/ui_string_utils.h"
 #include "ui/collection/deck/deck_building_page.h"
 #include "ui/collection/deck/deck_support.h"
 #include "ui/collection/deck/deck_templates.h"
@@ -290,6 +294,54 @@ TEST_P(DeckPage, ACardPastTheNameTableGetsAnEmptyNameAndAWarning) {
     (*deck().SpellCards)[0] = 83;
     page().RefreshUI(true);
     EXPECT_NE(spells().deckCards[0]->displayNameText->text(), "") << "the next refresh draws its card's name";
+}
+
+// On a manual client clock: card 67 is released in 30 minutes (the next release of all) and card
+// 75 in two days; both stand in the coming-soon list in release order, greyed. The first ticks
+// every second; once its time passes the minute's check moves it to the not-found list with its
+// tier line, and a coming-soon card the player receives moves to the library.
+TEST_P(DeckPage, ComingSoonCardsCountDownAndMoveOnWhenReleasedOrReceived) {
+    const DateTime start = DateTime::FromParts(2030, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    Platform::ManualClientClock clock(ToUtcTime(start));
+    DeckSupport::Clock(screen.engine()).clock = &clock;
+    for (SDD::MetaCardRule& rule : *master().MetaRuleset->Cards) {
+        if (rule.CardId == 67) rule.ReleaseDate = start.AddTicks(30 * DateTime::TicksPerMinute);
+        if (rule.CardId == 75) rule.ReleaseDate = start.AddTicks(2 * DateTime::TicksPerDay);
+    }
+    DeckBuildingSpellTab& tab = spells();
+    tab.MoveToComingSoon(*tab.GetNotFoundCard(75));
+    tab.MoveToComingSoon(*tab.GetNotFoundCard(67));
+    page().SortCards();
+    ASSERT_EQ(tab.comingSoonCards.size(), 2u);
+    Platform::Transform& list = tab.comingSoonContainer->object().transform();
+    EXPECT_EQ(list.Child(0).object().name(), SDD::Names::CardNames[67]) << "release order, whatever the sort";
+    EXPECT_TRUE(tab.comingSoonLabel->ActiveSelf());
+    DeckBuildingCardUI& next = *list.Child(0).object().Find<DeckBuildingCardUI>();
+    ASSERT_EQ(next.cardId, 67);
+    EXPECT_EQ(next.icon->material, std::string(Platform::UiMaterials::Grayscale));
+
+    tab.nextComingSoonUpdate = 0;
+    tab.ComingSoonCheck();
+    const double now = screen.engine().time().Now();
+    EXPECT_NEAR(tab.nextComingSoonUpdate, now + 1, 1e-6) << "the last hour ticks every second";
+    EXPECT_EQ(next.comingSoonText->text(), DeckSupport::Localized(screen.engine(), "ReleasedIn"));
+    EXPECT_EQ(next.comingSoonCountdownText->text(),
+              UIStringUtils::TimeStringForSeconds(Platform::Localization::Of(screen.engine()), std::chrono::minutes(30), false, true));
+
+    clock.Set(ToUtcTime(start.AddTicks(31 * DateTime::TicksPerMinute)));
+    tab.nextComingSoonUpdate = 0;
+    tab.ComingSoonCheck();
+    EXPECT_EQ(next.displayLocation, DeckBuildingCardUI::DisplayLocation::Unfound);
+    EXPECT_EQ(tab.GetNotFoundCard(67), &next);
+    EXPECT_FALSE(next.tierUnlockText->text().empty()) << "greyed with its tier line";
+    EXPECT_NEAR(tab.nextComingSoonUpdate, now + 60, 1e-6) << "back to once a minute";
+
+    Give({75});
+    EXPECT_EQ(tab.comingSoonCards.size(), 0u);
+    ASSERT_NE(tab.GetLibraryCard(75), nullptr);
+    EXPECT_TRUE(tab.GetLibraryCard(75)->icon->material.empty());
+    EXPECT_FALSE(tab.comingSoonLabel->ActiveSelf());
+    DeckSupport::Clock(screen.engine()).clock = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeckPage, BothBackends, BackendName);
