@@ -131,3 +131,4 @@ BENCHMARK(BM_DeckPageFrameDuringTheSortIntro);
 
 }  // namespace
 
+BENCHMARK_MAIN();
