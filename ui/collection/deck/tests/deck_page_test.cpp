@@ -344,6 +344,24 @@ TEST_P(DeckPage, ComingSoonCardsCountDownAndMoveOnWhenReleasedOrReceived) {
     DeckSupport::Clock(screen.engine()).clock = nullptr;
 }
 
+// A drag up the list scrolls the tabs' content (through SDL's event queue in the window); a
+// press on a tile afterwards still reaches it.
+TEST_P(DeckPage, ADragUpTheListScrollsItAndATileStillTakesItsPress) {
+    Open();
+    const float before = page().verticalScroll->anchoredPosition().y;
+    const glm::vec2 from = screen.PointIn("DeckBuildingUI/Scroll", {0.5f, 0.3f});
+    screen.DragAt(from, from + glm::vec2(0, 200), 10);
+    screen.Step(30);
+    EXPECT_GT(page().verticalScroll->anchoredPosition().y, before + 100) << "the list moved up with the finger";
+    DeckBuildingCardUI& tile = *spells().notFoundCards.front();
+    const Platform::Rect rect = screen.ScreenRect(tile.object());
+    ASSERT_GT(rect.y, screen.ScreenRect("DeckBuildingUI/Scroll").y) << "the tile is in view";
+    ClickTile(tile);
+    ASSERT_EQ(panel().opened.size(), 1u) << "a not-found tile opens the card information at level 0";
+    EXPECT_EQ(panel().opened[0].first.CardId, tile.cardId);
+    EXPECT_EQ(panel().opened[0].first.Level, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeckPage, BothBackends, BackendName);
 
 }  // namespace
