@@ -105,7 +105,7 @@ Node Counter(size_t rarity, const DeckPageLayout& l) {
                          .Button()
                          .Group(1)
                          .With<T>()
-                         .OnClick(&T::OnCardPress)
+                         .OnClick(&P::OpenUniversalInfoUI)   // whether or not the rules hold the universal cards
                          .Bind(&Tab::universalCardUIs, rarity)
                          .Children(std::move(Label("Count", "0", l.fontSize, l.text).Stretch().Bind(&T::levelProgressText))));
 }

@@ -17,6 +17,8 @@
 #include "platform/client_clock.h"
 #include "rules/client_time.h"
 #include "platform/text/localization.h"
+#include "platform/text/text_format.h"
+#include "ui/toolkit/popup_handler.h"
 #include "rules/names.h"
 #include "ui/toolkit/ui_string_utils.h"
 #include "ui/collection/deck/deck_building_page.h"
@@ -34,16 +36,6 @@ namespace SDD = SharedDataDefinitions;
 constexpr int W = 540, H = 960;
 constexpr const char* kSpells = "DeckBuildingUI/Scroll/Viewport/Content/SpellPage";
 
-// The information panel's slot holds one that keeps the cards it is opened on.
-class OpenedPanel final : public InfoPanelUI {
-public:
-    void ShowUpgrade(int32_t, const SDD::Card&) override {}
-    void RefreshUI() override {}
-    void OnClosePress() override {}
-    void InitializeCardUI(const SDD::Card& card, bool showButtons) override { opened.push_back({card, showButtons}); }
-    std::vector<std::pair<SDD::Card, bool>> opened;
-};
-
 class DeckPage : public MenuSceneTest {
 protected:
     DeckPage()
@@ -51,7 +43,7 @@ protected:
               [](ClientKit& kit) {
                   PutMainMenu(kit);
                   kit.menuScreens.deckBuilding = DeckBuildingScreen();
-                  kit.menuScreens.infoPanel = {Toolkit::PrefabOf(Toolkit::Node("").With<OpenedPanel>())};
+                  kit.menuScreens.infoPanel = OpenedInfoPanelScreen();
               },
               {.width = W, .height = H, .audio = false, .steppedClock = true}) {
         screen.engine().log().AddSink(log);
@@ -60,7 +52,7 @@ protected:
     DeckBuildingPage& page() { return dynamic_cast<DeckBuildingPage&>(*menu().deckBuilder); }
     DeckBuildingSpellTab& spells() { return *page().spellTab(); }
     DeckBuildingWarriorTab& troops() { return *page().warriorTab(); }
-    OpenedPanel& panel() { return dynamic_cast<OpenedPanel&>(*menu().infoPanel); }
+    OpenedInfoPanel& panel() { return dynamic_cast<OpenedInfoPanel&>(*menu().infoPanel); }
     GameMaster& master() { return *GameMaster::instance(screen.engine()); }
     SDD::Player& player() { return *master().pmc->player; }
     SDD::Deck& deck() { return (*player().Decks)[static_cast<size_t>(player().CurrentDeck)]; }
@@ -81,6 +73,11 @@ protected:
     }
     MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
     void ClickTile(const DeckBuildingCardUI& tile) { screen.ClickAt(screen.ScreenRect(tile.object()).center()); }
+    // The list scrolled as a player's drag leaves it: the content's top that far above the view's.
+    void ScrollTo(float y) {
+        page().verticalScroll->SetAnchoredPosition({0, y});
+        screen.Step(2);
+    }
     // The visible library tiles in display order.
     std::vector<DeckBuildingCardUI*> Shown() {
         std::vector<DeckBuildingCardUI*> shown;
@@ -176,9 +173,12 @@ TEST_P(DeckPage, ChosenUsedAndDroppedIntoASlotTheCardFliesIn) {
     Rgb before{}, chosen{};
     if (screen.HasPixels()) {
         before = screen.Pixel(glm::ivec2(screen.ScreenRect(slot.icon->object()).center()));
+        ScrollTo(500);
         chosen = screen.Pixel(glm::ivec2(screen.ScreenRect(library.icon->object()).center()));
+        ScrollTo(0);
         ASSERT_FALSE(Near(before, chosen)) << "two placeholder faces apart: " << before;
     }
+    ScrollTo(500);
     ClickTile(library);
     screen.Step(40);
     EXPECT_EQ(spells().selectedCard, 67);
@@ -212,6 +212,7 @@ TEST_P(DeckPage, InTheUseStateALibraryPressCancelsWithoutASwap) {
     Open();
     spells().OnUseButtonPress(67);
     ASSERT_TRUE(spells().usePressed);
+    ScrollTo(500);
     ClickTile(*spells().GetLibraryCard(67));
     EXPECT_FALSE(spells().usePressed);
     EXPECT_EQ(spells().selectedCard, 0);
@@ -360,6 +361,40 @@ TEST_P(DeckPage, ADragUpTheListScrollsItAndATileStillTakesItsPress) {
     ASSERT_EQ(panel().opened.size(), 1u) << "a not-found tile opens the card information at level 0";
     EXPECT_EQ(panel().opened[0].first.CardId, tile.cardId);
     EXPECT_EQ(panel().opened[0].first.Level, 0);
+}
+
+// The tab buttons, the two information popups and a universal counter, clicked.
+TEST_P(DeckPage, TheTabButtonsAndTheInformationPopupsAnswerTheirClicks) {
+    Open();
+    screen.Click("DeckBuildingUI/Tabs/UnitTab");
+    EXPECT_TRUE(page().unitPage->object().ActiveSelf());
+    EXPECT_FALSE(page().spellPage->object().ActiveSelf());
+    Platform::Transform& tabs = screen.Find("DeckBuildingUI/Tabs").transform();
+    EXPECT_EQ(tabs.Child(3).object().name(), "UnitTab") << "the open tab drawn over the other";
+    EXPECT_EQ(tabs.Child(2).object().name(), "UnitShadow");
+    EXPECT_TRUE(page().tabPunchTween.IsActive());
+    screen.Click("DeckBuildingUI/Tabs/SpellTab");
+    EXPECT_TRUE(page().spellPage->object().ActiveSelf());
+    EXPECT_EQ(tabs.Child(3).object().name(), "SpellTab");
+
+    master().MetaRuleset->CraftingRules.emplace();
+    master().MetaRuleset->CraftingRules->UnlockLevel = 4;
+    master().MetaRuleset->CraftingRules->CraftingEnabled = true;
+    screen.Click("DeckBuildingUI/Top/DustInfo");
+    ASSERT_TRUE(page().dustInfoDisabler->IsDisplayed());
+    EXPECT_TRUE(page().unlockText->object().ActiveSelf()) << "level 1 is below the unlock level";
+    EXPECT_EQ(page().unlockText->text(), Platform::FormatText(DeckSupport::Localized(screen.engine(), "UnlockCrafting"), {5}));
+    screen.Click("DustInfoPopup/Panel/Dialogue/Close");
+    EXPECT_FALSE(page().dustInfoDisabler->IsDisplayed());
+
+    player().PlayerProgress->Level = 4;
+    master().MetaRuleset->CraftingRules->CraftingEnabled = false;
+    screen.Click(std::string(kSpells) + "/Universal/Universal2");
+    ASSERT_TRUE(page().universalInfoDisabler->IsDisplayed()) << "a universal counter opens the universal information";
+    EXPECT_TRUE(page().unlockText2->object().ActiveSelf()) << "crafting off: the unlock line even above the level";
+    screen.Click("UniversalInfoPopup/Panel/Dialogue/Close");
+    EXPECT_FALSE(page().universalInfoDisabler->IsDisplayed());
+    EXPECT_TRUE(panel().opened.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeckPage, BothBackends, BackendName);
