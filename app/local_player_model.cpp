@@ -183,6 +183,8 @@ void LocalPlayerModelCoordinator::SetPlayerName(std::string_view newName) {
     player->DisplayName = std::string(newName);
     Save();
     PlayerNameUpdated(std::make_unique<SDD::Player>(*player), std::string(newName));
+    // The name entry hears the acceptance a second time: it hides again, and its tutorial event
+    // reaches a step that no longer waits for it and drops it.
     if (LoginUI* login = LoginUI::instance(engine())) login->PlayerNameAccepted();
 }
 

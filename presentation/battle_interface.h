@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
 #include "presentation/battle_presentation.h"
+#include "rules/battle_ruleset.h"
 #include "rules/player.h"
 #include "rules/session_payloads.h"
 
@@ -37,6 +38,15 @@ public:
     virtual ~IEndGameUI() = default;
     // Leaves the battle (the animation calls it once it has finished).
     virtual void ExitBattle() = 0;
+};
+
+// The kingdom benefit panel as the menu's battle page reaches it (the battle display holds the
+// own and the opponent's): the benefit of a kingdom (battlefield) with its description.
+class KingdomBenefitDisplay : public Platform::Component {
+public:
+    // `startGameDuration` is the start phase in whole seconds; `opponents`: the other side's panel.
+    virtual void Initialize(SharedDataDefinitions::KingdomId kingdomId, const SharedDataDefinitions::BattleRuleset& rules,
+                            int32_t startGameDuration, bool opponents) = 0;
 };
 
 class BattleScreenUI;   // presentation/main_menu.h

@@ -45,8 +45,6 @@ public:
     };
     static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
-    // Once, while the main menu builds its pages: makes both tabs' tiles and sorts them.
-    virtual void Initialize(PlayerModelCoordinator* pmc) = 0;
     virtual void AnimateDeckChange() = 0;
     // Switches to the troop (warrior) tab.
     virtual void ShowUnitScreen(bool animateTab) = 0;
@@ -54,6 +52,8 @@ public:
     virtual void RefreshUI(bool refreshDeck) = 0;
     // RefreshUI(true), then back to the card screen.
     virtual void ResetUI() = 0;
+    // Binds the coordinator and sets both tabs up (once, while the menu is built).
+    virtual void Initialize(PlayerModelCoordinator* /*coordinator*/) {}
 
     Platform::Ref<DeckBuildingSpellTabUI> spellTabUI;
     Platform::Ref<DeckBuildingWarriorTabUI> warriorTabUI;
@@ -68,6 +68,8 @@ public:
     virtual void OnClosePress() = 0;
     // Opens the panel on a card record, with or without its buttons.
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
+    // Keeps the coordinator and the card level-up popup (once, while the menu is built).
+    virtual void InitializeInfoPanel(PlayerModelCoordinator* /*coordinator*/, Platform::Component* /*levelUpPopup*/) {}
 
     Platform::Ref<PopupHandler> disabler;
 
@@ -99,6 +101,13 @@ public:
     Platform::Ref<RuneInfoUI> runeInfoPopup;
 };
 
+// A rune's tile: the rune's icon and name and its level.
+class RuneProgressEntryUI : public Platform::Component {
+public:
+    // The small tile: one lit mark per level up to runeCurrentLevel.
+    virtual void InitializeSimple(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, int32_t runeCurrentLevel) = 0;
+};
+
 class TierUI : public Platform::Component {
 public:
     // Class-wide: the tier-change animation plays when the screen is next shown, from PreviousTier.
@@ -115,6 +124,10 @@ public:
     virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
     // The tier list (the header hidden), with the pending tier-change animation when asked.
     virtual void Show(PlayerModelCoordinator* pmc, bool doingTierChangeAnim) = 0;
+
+    // A delayed tier change waits to be shown.
+    bool TierShowPending = false;
+    Platform::Ref<PopupHandler> disabler;   // the tier list's popup
 };
 
 }  // namespace Quarrystone::Drovn::Game

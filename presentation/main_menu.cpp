@@ -68,6 +68,9 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         BuildScreen(root, menu, s.clan, "ClanUI", &MainMenuUI::clanScreen);
         BuildScreen(root, menu, s.victoryReward, "VictoryRewardUI", &MainMenuUI::victoryRewardUI);
         for (const auto& [slot, name] : kInstanceScreens) BuildScreen(root, menu, s.*slot, name);
+        BuildScreen(root, menu, s.cardOfTheDay, "CardOfTheDayUI", &MainMenuUI::cardOfTheDayUI);
+        BuildScreen(root, menu, s.cardOfDayVoting, "CardOfDayVotingUI", &MainMenuUI::cardOfDayVotingUI);
+        BuildScreen(root, menu, s.seasonReset, "SeasonResetUI", &MainMenuUI::seasonResetUI);
     };
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "presentation/interface_toolkit.h"
 #include "rules/chest_rules.h"
 #include "rules/player.h"
 
@@ -70,6 +71,8 @@ public:
                                      bool contentsAreNew) = 0;
     // Closes the coin and gem popups, stops the chest purchase and returns the list to its top.
     virtual void ResetUI() = 0;
+    // Binds the coordinator (once, while the menu is built).
+    virtual void Initialize(PlayerModelCoordinator* /*coordinator*/) {}
     // Close the popups and move the list in 0.5 s to a section, no further than its end.
     virtual void ScrollToGemsSlow() = 0;
     virtual void ScrollToGold() = 0;
@@ -96,6 +99,20 @@ public:
     // An offer waits to show (until its container is active).
     bool showSpecialOfferPending = false;
     Platform::Ref<Platform::GameObject> specialOfferContainer;
+    // The offer is up, or flies in or out.
+    bool specialOfferShowing = false;
+    bool specialOfferAnimating = false;
+    // Shows the waiting offer.
+    virtual void ShowSpecialOffer() {}
+};
+
+// The daily login bonus popup (the main menu's dailyRewardUI).
+class DailyRewardUI : public Platform::Component {
+public:
+    // Shows the bonus of a daily login inbox entry.
+    virtual void DisplayDailyLoginBonusMessage(const SharedDataDefinitions::PlayerInboxEntry& message) = 0;
+
+    Platform::Ref<PopupHandler> disabler;
 };
 
 class UnlockChestPopup : public Platform::Component {

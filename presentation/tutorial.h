@@ -12,6 +12,7 @@ namespace Quarrystone::Drovn::Game {
 
 class GameSimulationContext;
 class GameplayUI;
+class MainMenuUI;
 class PlayerModelCoordinator;
 
 // The steps that server replies and the battle camera report to the tutorial.
@@ -63,6 +64,10 @@ public:
     virtual void RegisterGameplayUI(GameplayUI* /*gameplayUI*/, GameSimulationContext* /*context*/) {}
     // Removes every tutorial overlay (the battle's end screen calls it).
     virtual void DisableTutorial() {}
+    // The built main menu hands itself over: the overlay readies its menu steps.
+    virtual void RegisterMainMenuUI(MainMenuUI* /*menu*/, PlayerModelCoordinator* /*coordinator*/) {}
+    // Shows or hides the skip-tutorial button (it shows only in a tutorial the rules let skip).
+    virtual void SetSkipTutorialActive(bool /*active*/) {}
 
     // The hand stays empty until the tutorial deals it, the clock hidden until it shows it.
     bool delayCardUI = false;

@@ -462,9 +462,22 @@ void Engine::KeepAcrossLoads(GameObject& root) {
     AttachTo(Detach(root), nullptr, persistent);
 }
 
+std::vector<GameObject*> Engine::BorrowObjectList() {
+    if (objectLists_.empty()) return {};
+    std::vector<GameObject*> list = std::move(objectLists_.back());
+    objectLists_.pop_back();
+    return list;
+}
+
+void Engine::ReturnObjectList(std::vector<GameObject*> list) {
+    list.clear();
+    objectLists_.push_back(std::move(list));
+}
+
 void Engine::DestroyNow(GameObject& object) {
     if (object.destroyed_) return;
-    std::vector<GameObject*> tree{&object};
+    std::vector<GameObject*> tree = BorrowObjectList();
+    tree.push_back(&object);
     for (size_t i = 0; i < tree.size(); ++i)
         for (auto& child : tree[i]->children_) tree.push_back(child.get());
     // The whole subtree counts as gone from here on: no hook reaches it twice, nothing new starts.
@@ -491,6 +504,7 @@ void Engine::DestroyNow(GameObject& object) {
     }
     anyDead_ = true;
     graveyard_.push_back(Detach(object));
+    ReturnObjectList(std::move(tree));
 }
 
 // ---- frame ----
@@ -572,7 +586,7 @@ void Engine::Flush() {
     } flushEnd{flushing_};
     if (!delayed_.empty()) {
         const double now = time_.Now();
-        std::vector<GameObject*> due;
+        std::vector<GameObject*> due = BorrowObjectList();
         std::erase_if(delayed_, [&](const DelayedDestroy& d) {
             GameObject* o = d.object.get();
             if (!o) return true;
@@ -581,16 +595,18 @@ void Engine::Flush() {
             return true;
         });
         for (GameObject* o : due) Destroy(*o);
+        ReturnObjectList(std::move(due));
     }
     for (int round = 0; !destroyQueue_.empty() || scenes_.FlushPending(); ++round) {
         if (round == 100) {
             log_.Error("The end-of-frame flush did not settle: destroys and loads go on in the next frame");
             break;
         }
-        std::vector<Ref<GameObject>> queue;
-        queue.swap(destroyQueue_);
-        for (const auto& ref : queue)
+        // A flush runs alone (above): its queue is the engine's own buffer.
+        flushQueue_.swap(destroyQueue_);
+        for (const auto& ref : flushQueue_)
             if (GameObject* o = ref.get()) DestroyNow(*o);
+        flushQueue_.clear();
         scenes_.RunFlush();
     }
     if (application_.quitRequested_ && !application_.hasQuit_) Quitting();
@@ -618,9 +634,8 @@ void Engine::Compact() {
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
     std::erase_if(pending_, [](const Component* c) { return c->dead_; });
     // Hooks of the freed objects have all run; routines that they owned are stopped.
-    auto graves = std::move(graveyard_);
-    graveyard_.clear();
-    graves.clear();
+    burying_.swap(graveyard_);
+    burying_.clear();
 }
 
 // ---- routines ----

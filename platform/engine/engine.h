@@ -254,6 +254,15 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
+    // Buffers kept between uses, so that the destroys of a steady frame allocate nothing once
+    // they have grown: the queue a flush works through, the graves being freed, and lists of
+    // objects (a destroyed subtree, the delayed destroys that are due) lent out one per use, so
+    // that a hook destroying again while one is out borrows another.
+    std::vector<Ref<GameObject>> flushQueue_;
+    std::vector<std::unique_ptr<GameObject>> burying_;
+    std::vector<std::vector<GameObject*>> objectLists_;
+    std::vector<GameObject*> BorrowObjectList();
+    void ReturnObjectList(std::vector<GameObject*> list);
     std::vector<AppEvent> appEvents_;
     struct PumpEntry {
         FramePhase phase;

@@ -33,13 +33,13 @@ public:
 class HeadlessDeckBuildingUI final : public DeckBuildingUI, public StandIn {
 public:
     HeadlessDeckBuildingUI() : StandIn("DeckBuildingUI") {}
-    void Initialize(PlayerModelCoordinator* pmc) override {
-        Record(engine(), "Initialize", ObjectText(pmc, "PlayerModelCoordinator"));
-    }
     void AnimateDeckChange() override { Record(engine(), "AnimateDeckChange"); }
     void ShowUnitScreen(bool animateTab) override { Record(engine(), "ShowUnitScreen", animateTab); }
     void RefreshUI(bool refreshDeck) override { Record(engine(), "RefreshUI", refreshDeck); }
     void ResetUI() override { Record(engine(), "ResetUI"); }
+    void Initialize(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Initialize", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
 };
 
 class HeadlessInfoPanelUI final : public InfoPanelUI, public StandIn {
@@ -52,6 +52,10 @@ public:
     void OnClosePress() override { Record(engine(), "OnClosePress"); }
     void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showButtons);
+    }
+    void InitializeInfoPanel(PlayerModelCoordinator* coordinator, Platform::Component* levelUpPopup) override {
+        Record(engine(), "InitializeInfoPanel", ObjectText(coordinator, "PlayerModelCoordinator"),
+               ObjectText(levelUpPopup, "CardLevelUpUI"));
     }
 };
 

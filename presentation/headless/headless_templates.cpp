@@ -122,6 +122,13 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
     s.notEnoughGems = Screen(Holding<HeadlessNotEnoughGemsPopup>(""));
     s.shop = Screen(Holding<HeadlessShopUI>(""));
     if (infoPopupStandIn) s.infoPopup = Screen(Holding<HeadlessInfoPopupUI>(""));
+    // The popups the menu's arrival waits for: each shows its panel through its handler.
+    s.cardOfTheDay = Screen(Holding<HeadlessCardOfTheDayUI>("").Template(PanelHandler).Bind(&CardOfTheDayUI::disabler)
+        .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
+    s.cardOfDayVoting = Screen(Holding<HeadlessCardOfDayVotingUI>("").Template(PanelHandler)
+        .Bind(&CardOfDayVotingUI::disabler).Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
+    s.seasonReset = Screen(Holding<HeadlessSeasonResetUI>("").Template(PanelHandler).Bind(&SeasonResetUI::disabler)
+        .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
     return s;
 }
 

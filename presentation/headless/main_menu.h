@@ -88,6 +88,31 @@ protected:
     void OnCreate() override { RegisterInstance<CardReleasePopup>(*this); }
 };
 
+class HeadlessCardOfTheDayUI final : public CardOfTheDayUI, public StandIn {
+public:
+    HeadlessCardOfTheDayUI() : StandIn("CardOfTheDayUI") {}
+};
+
+// VotedToday answers `votedToday`; ShowVotingUI keeps the candidates in `shownCards`.
+class HeadlessCardOfDayVotingUI final : public CardOfDayVotingUI, public StandIn {
+public:
+    HeadlessCardOfDayVotingUI() : StandIn("CardOfDayVotingUI") {}
+    void ShowVotingUI(const std::vector<int32_t>& cards) override {
+        Record(engine(), "ShowVotingUI", cards);
+        shownCards = cards;
+    }
+    bool VotedToday() override { return votedToday; }
+
+    bool votedToday = false;
+    std::vector<int32_t> shownCards;
+};
+
+class HeadlessSeasonResetUI final : public SeasonResetUI, public StandIn {
+public:
+    HeadlessSeasonResetUI() : StandIn("SeasonResetUI") {}
+    void Initialize(bool newSeason) override { Record(engine(), "Initialize", newSeason); }
+};
+
 class HeadlessChallengesUI final : public ChallengesUI, public StandIn {
 public:
     HeadlessChallengesUI() : StandIn("ChallengesUI") {}
@@ -96,6 +121,7 @@ public:
     }
     void ShowChallengeSelectionScreen() override { Record(engine(), "ShowChallengeSelectionScreen"); }
     void ShowChallengeProgress(bool animate) override { Record(engine(), "ShowChallengeProgress", animate); }
+    void Initialize() override { Record(engine(), "Initialize"); }
 };
 
 class HeadlessChallengeProgressUI final : public ChallengeProgressUI, public StandIn {

@@ -47,6 +47,9 @@ protected:
 class HeadlessShopUI final : public ShopUI, public StandIn {
 public:
     HeadlessShopUI() : StandIn("ShopUI") {}
+    void Initialize(PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "Initialize", ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
     void RefreshShopContents(const SharedDataDefinitions::StoreContents& contents,
                              const SharedDataDefinitions::PlayerStoreDealState& dealState, bool contentsAreNew) override {
         Record(engine(), "RefreshShopContents", contents.RotationCount, dealState.NumberOfDealRefreshesLeftToday, contentsAreNew);

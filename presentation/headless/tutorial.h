@@ -21,6 +21,10 @@ public:
         Record(engine(), "TriggerTutorialEvent", tutorial, action);
     }
     void DisableTutorial() override { Record(engine(), "DisableTutorial"); }
+    void RegisterMainMenuUI(MainMenuUI* menu, PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "RegisterMainMenuUI", ObjectText(menu, "MainMenuUI"), ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+    void SetSkipTutorialActive(bool active) override { Record(engine(), "SetSkipTutorialActive", active); }
     void RegisterGameplayUI(GameplayUI* gameplayUI, GameSimulationContext* context) override {
         Record(engine(), "RegisterGameplayUI", ObjectText(gameplayUI, "GameplayUI"),
                ObjectText(context, "GameSimulationContext"));

@@ -39,6 +39,7 @@
 #include "ui/battle/battle_notices_template.h"
 #include "ui/battle/game_input_manager.h"
 #include "ui/battle/gameplay_template.h"
+#include "ui/battle/rune_templates.h"
 #include "ui/battle/victory_reward_template.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
@@ -74,17 +75,20 @@ struct BadArguments : std::runtime_error {
 };
 
 // The client's kit: the stand-in screens until the real ones replace them, the main menu with its
-// battle page, deck building page and rune screen, the interface toolkit's popups and sprite manager (the menu reads
-// the back key itself), the name entry, the card release popup, the victory reward overlay beside
-// the menu, the header bar, the way into a battle (the transition and the loading screen), the battle
-// display (the hand, the troop buttons, placement by mouse and touch), the sound hub with its
-// placeholder tones, and the battle's visuals (the visualizer factories with the placeholder
-// units, the two camera rigs carrying the listener, the ground).
+// battle page (with the battle display's kingdom benefit panel), deck building page and rune
+// screen, the interface toolkit's popups and sprite manager (the menu reads the back key itself),
+// the name entry, the card release popup, the victory reward overlay beside the menu, the header
+// bar, the way into a battle (the transition and the loading screen), the battle display (the hand,
+// the troop buttons, placement by mouse and touch), the sound hub with its placeholder tones, and
+// the battle's visuals (the visualizer factories with the placeholder units, the two camera rigs
+// carrying the listener, the ground).
 Game::ClientKit ClientKitWithVisuals() {
     Game::ClientKit kit = Game::ToolkitClientKit();
     Game::PutMainMenu(kit);
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
-    kit.menuScreens.battleScreen = {Game::BattlePageTemplate()};
+    // The battle page shows its kingdom's benefit in the battle display's own panel.
+    kit.menuScreens.battleScreen = {
+        Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)))};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
     // The loading screen is a root of the menu scene of its own (below), shown over the battle

@@ -2,7 +2,7 @@
 // The kingdom benefit panel: a small icon of the benefit a kingdom (battlefield) gives, whose
 // description folds out on a tap and back by itself after a delay or on a second tap. The battle
 // display holds the own and the opponent's; the battle page of the menu shows the player's
-// current kingdom's. Kingdom ids come from profiles: an id outside the icon list shows no icon.
+// current kingdom's (through its seam, KingdomBenefitDisplay). Kingdom ids come from profiles: an id outside the icon list shows no icon.
 
 #include <glm/vec2.hpp>
 
@@ -17,13 +17,14 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "presentation/battle_interface.h"
 #include "rules/battle_ruleset.h"
 #include "rules/shared_enums.h"
 #include "ui/toolkit/fold_out.h"
 
 namespace Quarrystone::Drovn::Game {
 
-class KingdomBenefitUI final : public Platform::Component {
+class KingdomBenefitUI final : public KingdomBenefitDisplay {
 public:
     // ----- the scene's references -----
     Platform::Ref<Platform::Image> benefitIcon;
@@ -54,7 +55,7 @@ public:
 
     // `startGameDuration` (the start phase in whole seconds) is not used.
     void Initialize(SharedDataDefinitions::KingdomId kingdomId, const SharedDataDefinitions::BattleRuleset& rules,
-                    int32_t startGameDuration, bool opponents);
+                    int32_t startGameDuration, bool opponents) override;
     void ToggleDisplay();
     void Retract();
     void StartTimeoutFade();

@@ -74,6 +74,8 @@ Node Kingdom(const BattlePageLayout& l) {
                                    Label("KingdomName", {0, -l.kingdomSize.y / 2 + 50}, {l.kingdomSize.x - 260, 80},
                                          l.kingdomNameFontSize, l.text)
                                        .Bind(&BattlePage::kingdomName),
+                                   Node("KingdomBonus").Anchor(Anchor::Center).At(l.kingdomBonusAt).Size(glm::vec2{l.kingdomBonusSize})
+                                       .Bind(&BattlePage::kingdomBonusRect),
                                    std::move(buttons[0]), std::move(buttons[1])));
 }
 
@@ -129,13 +131,14 @@ Node ChestSlotsFullWarning(const BattlePageLayout& l) {
 
 }  // namespace
 
-Platform::Prefab BattlePageTemplate(BattlePageLayout l) {
+Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdomBenefit) {
     return Toolkit::PrefabOf(std::move(
         Node("")
             .Stretch()
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
             .Scaler({1080, 1920}, 1)
             .With<BattlePage>()
+            .Configure<BattlePage>([kingdomBenefit](BattlePage& page) { page.kingdomBonusTemplate = kingdomBenefit; })
             .Children(Node("Background").Stretch().Image(l.background).Hits(false),
                       Node("Foreground")
                           .Anchors({0, 1}, {1, 1})

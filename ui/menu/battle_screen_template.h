@@ -17,6 +17,8 @@ struct BattlePageLayout {
     float bannerHeight = 170;
     glm::vec2 kingdomAt{0, 60}, kingdomSize{900, 420};
     float kingdomNameFontSize = 60, kingdomButtonSize = 110;
+    glm::vec2 kingdomBonusAt{-330, 130};   // the kingdom benefit panel's icon, on the banner
+    float kingdomBonusSize = 120;
     glm::vec2 battleButtonAt{0, 230}, battleButtonSize{520, 200};
     float battleFontSize = 72;
     float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380;
@@ -27,8 +29,10 @@ struct BattlePageLayout {
         dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1};
 };
 
-// Built on the root the menu makes for its battle screen.
-Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {});
+// Built on the root the menu makes for its battle screen. `kingdomBenefit` is the template of the
+// kingdom benefit panel the page shows on its kingdom banner (a KingdomBenefitDisplay at its root;
+// none: no panel).
+Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {}, Platform::Prefab kingdomBenefit = {});
 
 struct RuneSelectionLayout {
     int sortingOrder = 25;

@@ -84,6 +84,11 @@ std::string BattlePage::Localized(std::string_view key) {
 }
 
 void BattlePage::OnCreate() {
+    if (kingdomBonusTemplate && kingdomBonusRect && !kingdomBonusUI) {
+        Platform::GameObject& panel = engine().Instantiate(kingdomBonusTemplate, &kingdomBonusRect->object().transform(), false);
+        if (KingdomBenefitDisplay* display = panel.Find<KingdomBenefitDisplay>()) kingdomBonusUI = *display;
+        else engine().log().Error("The battle page's kingdom benefit template has no panel at its root");
+    }
     GameMaster* master = GameMaster::instance(engine());
     if (!master || !master->pmc) return;
     const bool hide = master->MetaRuleset && master->MetaRuleset->StoreRules && master->MetaRuleset->StoreRules->hideHomeBanner;
@@ -120,6 +125,13 @@ void BattlePage::Initialize(PlayerModelCoordinator* coordinator) {
         if (victoryPointAmtLabel && player)
             victoryPointAmtLabel->SetText(Platform::FormatNumber(ProgressOf(*player).VictoryPoints, "N0"));
         RefreshUI();
+    }
+    // The benefit of the kingdom the next battle is fought in.
+    const GameMaster* master = GameMaster::instance(engine());
+    if (kingdomBonusUI && player && master && master->BattleRuleset) {
+        const auto& match = master->BattleRuleset->MatchRuleset;
+        kingdomBonusUI->Initialize(player->CurrentKingdom, *master->BattleRuleset, match ? match->StartGameEndTime / 1000 : 0,
+                                   false);
     }
     if (battleButtonIcon) battleButtonIcon->SetActive(true);
 }

@@ -43,6 +43,10 @@ public:
     std::vector<Platform::Ref<Platform::Button>> kingdomButtons;
     Platform::Ref<Platform::Text> kingdomName, tierLabel;
     Platform::Ref<Platform::RectTransform> kingdomFrame;
+    // The kingdom benefit panel: made from its template under its rectangle when the page is made.
+    Platform::Ref<Platform::RectTransform> kingdomBonusRect;
+    Platform::Prefab kingdomBonusTemplate;
+    Platform::Ref<KingdomBenefitDisplay> kingdomBonusUI;
     Platform::Ref<PopupHandler> chestSlotsFullWarning;
     Platform::Ref<Platform::RectTransform> chestSlotFullDialogue;
     float chestFullPopupSeconds = 0.4f;

@@ -5,6 +5,7 @@
 
 #include "ui/menu/loading_ui.h"
 #include "ui/menu/menu_template_parts.h"
+#include "ui/menu/rune_tile.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -28,8 +29,25 @@ struct BannerFields {
     Platform::Ref<Platform::Image> S::*clanBorder;
     Platform::Ref<Platform::Image> S::*clanIcon;
     Platform::Ref<Platform::Image> S::*flag;
-    Platform::Ref<Platform::GameObject> S::*rune;
+    Platform::Ref<RuneProgressEntryUI> S::*rune;
 };
+
+// The tile of the rune a player brings: its icon, its name to the left, its level marks below.
+Node RuneTileNode(glm::vec2 at, const LoadingLayout& l) {
+    const float size = l.runeTileSize, mark = l.runeMarkSize, step = l.runeMarkSize + l.runeMarkGap;
+    Node marks("Levels");
+    marks.Anchor(Anchor::Center).At({0, -size / 2 - mark}).Size({step * static_cast<float>(l.runeMarks), mark});
+    for (int i = 0; i < l.runeMarks; ++i)
+        marks.Children(Box("Level" + std::to_string(i + 1), {(static_cast<float>(i) - (l.runeMarks - 1) / 2.0f) * step, 0},
+                           {mark, mark}, l.fill)
+                           .Bind(&RuneTile::levelMarks));
+    return std::move(Node("Rune").Anchor(Anchor::Center).At(at).Size({size, size}).With<RuneTile>().Active(false).Children(
+        Node("Icon").Stretch().Image(l.fill).PreserveAspect().Hits(false).Bind(&RuneTile::runeIcon),
+        Label("Name", {-size / 2 - l.runeNameWidth / 2 - 10, 0}, {l.runeNameWidth, size}, l.runeFontSize, l.text, "",
+              Platform::TextAnchor::MiddleRight)
+            .Bind(&RuneTile::runeName),
+        std::move(marks)));
+}
 
 Node Banner(std::string name, float y, Color color, const BannerFields& f, const LoadingLayout& l) {
     const float w = l.bannerWidth, h = l.bannerHeight;
@@ -51,7 +69,7 @@ Node Banner(std::string name, float y, Color color, const BannerFields& f, const
                                    Label("Level", {-w / 2 + 230, -h / 4}, {70, 70}, l.smallFontSize, l.background).Bind(f.level),
                                    Label("VictoryPoints", {60, -h / 4}, {300, 60}, l.smallFontSize, l.text).Bind(f.vp),
                                    Box("Flag", {w / 2 - 80, h / 4}, {90, 60}, l.text).Bind(f.flag),
-                                   Box("Rune", {w / 2 - 80, -h / 4}, {80, 80}, l.fill).Bind(f.rune)));
+                                   std::move(RuneTileNode({w / 2 - 80, -h / 4}, l).Bind(f.rune))));
 }
 
 }  // namespace

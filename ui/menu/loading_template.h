@@ -14,6 +14,9 @@ struct LoadingLayout {
     float barY = -560, barWidth = 860, barHeight = 60, tipY = -720;
     float stripHeight = 120, stripY = 150;
     float gateWidth = 540;
+    // A banner's rune tile: its icon, the level marks under it, the name to its left.
+    float runeTileSize = 80, runeMarkSize = 14, runeMarkGap = 4, runeNameWidth = 240, runeFontSize = 32;
+    int runeMarks = 5;
     int tipsAndTricksCount = 0;   // no tips in the placeholder texts
     glm::vec2 loadingFillRange{0.0f, 1.0f};
     Platform::Color background{0.08f, 0.1f, 0.16f, 1}, banner{0.15f, 0.25f, 0.45f, 1}, opponent{0.45f, 0.15f, 0.15f, 1},

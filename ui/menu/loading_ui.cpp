@@ -11,6 +11,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "presentation/battle_presentation.h"
+#include "presentation/tutorial.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/member_tween.h"
 
@@ -28,6 +29,10 @@ constexpr float kLoadShare = 0.25f, kLoadCap = 0.99f;
 
 void SetShown(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+void SetShown(const Platform::Ref<RuneProgressEntryUI>& tile, bool shown) {
+    if (tile) tile->object().SetActive(shown);
 }
 
 void SetLabel(const Platform::Ref<Platform::Text>& label, std::string_view text) {
@@ -77,6 +82,11 @@ void LoadingScreen::ShowLoadPercent(float loadPercent) {
     if (vsText) vsText->object().SetActive(false);
     SetLabel(loadingText, PercentString(loadPercent));
     lastPercent = loadPercent;
+    SetSkipTutorialShown(false);
+}
+
+void LoadingScreen::SetSkipTutorialShown(bool shown) {
+    if (TutorialUI* tutorial = TutorialUI::instance(engine())) tutorial->SetSkipTutorialActive(shown);
 }
 
 void LoadingScreen::HideOpponentInfo() {
@@ -123,8 +133,7 @@ void LoadingScreen::DisplayMyLoadingScreen() {
         myFlag->sprite = flag;
         myFlag->object().SetActive(!flag.empty());
     }
-    const bool showRunes = master->MetaRuleset && master->MetaRuleset->ShowRunesOnLoad;
-    SetShown(myRune, pmc->selectedRuneId >= 1 && showRunes);
+    ShowRune(myRune, pmc->selectedRuneId, player->GetRuneDisplayLevel(pmc->selectedRuneId));
     HideOpponentInfo();
 }
 
@@ -133,7 +142,6 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(app)) transition->HideUI();
     GameMaster* master = GameMaster::instance(app);
     const bool offline = master && master->offlineMode;
-    const bool showRunes = master && master->MetaRuleset && master->MetaRuleset->ShowRunesOnLoad;
     SpriteManager* sprites = SpriteManager::instance(app);
     const auto localize = [&app](std::string_view key) { return Platform::Localization::Of(app).Get(key); };
     // A profile the list does not hold leaves its banner as it is.
@@ -144,7 +152,7 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
                           const Platform::Ref<Platform::Text>& clanName, const Platform::Ref<Platform::Text>& vp,
                           const Platform::Ref<Platform::Image>& border, const Platform::Ref<Platform::Image>& background,
                           const Platform::Ref<Platform::Image>& icon, const Platform::Ref<Platform::Image>& flag,
-                          const Platform::Ref<Platform::GameObject>& rune) {
+                          const Platform::Ref<RuneProgressEntryUI>& rune) {
         SetLabel(name, p.GetDisplayName(localize).value_or(""));
         SetLabel(clanName, p.ClanID && !p.ClanID->empty() ? p.ClanName.value_or("") : Localized("No Clan"));
         SetLabel(vp, std::to_string(p.VictoryPoints));
@@ -154,7 +162,8 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
             flag->sprite = sprite;
             flag->object().SetActive(!sprite.empty());
         }
-        SetShown(rune, p.ActiveDeck && p.ActiveDeck->RuneId >= 1 && showRunes);
+        const int32_t runeId = p.ActiveDeck ? p.ActiveDeck->RuneId : 0;
+        ShowRune(rune, runeId, p.ActiveDeck ? p.ActiveDeck->RuneLevel + 1 : 1);
     };
     if (!offline)
         if (const SDD::PlayerProfile* mine = profileAt(playerIndex)) {
@@ -170,6 +179,17 @@ void LoadingScreen::DisplayOpponent(const std::vector<SDD::PlayerProfile>& playe
         }
 }
 
+void LoadingScreen::ShowRune(const Platform::Ref<RuneProgressEntryUI>& tile, int32_t runeId, int32_t level) {
+    if (!tile) return;
+    const GameMaster* master = GameMaster::instance(engine());
+    const SDD::MetaRuleset* rules = master && master->MetaRuleset ? &*master->MetaRuleset : nullptr;
+    SetShown(tile, runeId >= 1 && rules && rules->ShowRunesOnLoad);
+    if (runeId < 1 || !rules || !rules->SeasonRule || !rules->SeasonRule->RuneInfo) return;
+    const auto& runes = *rules->SeasonRule->RuneInfo;
+    const auto info = std::find_if(runes.begin(), runes.end(), [runeId](const SDD::SeasonRuneInfo& r) { return r.RuneId == runeId; });
+    if (info != runes.end()) tile->InitializeSimple(*info, level);
+}
+
 void LoadingScreen::CancelMatchmaking() {
     auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(engine()));
     if (!relay) return;
@@ -183,6 +203,7 @@ void LoadingScreen::CancelMatchmaking() {
 void LoadingScreen::CloseUI() {
     SetCanvas(false);
     if (BattleTransitionUI* transition = BattleTransitionUI::instance(engine())) transition->FadeOut();
+    SetSkipTutorialShown(true);
 }
 
 void LoadingScreen::EndGameGatesClosing() {
@@ -194,6 +215,7 @@ void LoadingScreen::EndGameGatesClosing() {
     SetCanvas(false);
     HideOpponentInfo();
     LoadingUI::EndGameGatesClosing();
+    SetSkipTutorialShown(true);
 }
 
 Platform::Routine LoadingScreen::GameGatesClosing() {

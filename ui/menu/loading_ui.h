@@ -18,6 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "presentation/collection.h"
 #include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -39,10 +40,10 @@ public:
     Platform::Ref<Platform::Image> opponentClanBackground, opponentClanBorder, opponentClanIcon, opponentFlag,
         opponentLevelIcon;
     Platform::Ref<Platform::Text> opponentName, opponentClan, opponentVPText, opponentLevelText;
-    Platform::Ref<Platform::GameObject> opponentRune;
+    Platform::Ref<RuneProgressEntryUI> opponentRune;
     Platform::Ref<Platform::Image> myClanBackground, myClanBorder, myClanIcon, myFlag;
     Platform::Ref<Platform::Text> myName, myClan, myVPText, myLevelText;
-    Platform::Ref<Platform::GameObject> myRune;
+    Platform::Ref<RuneProgressEntryUI> myRune;
     Platform::Ref<Platform::GameObject> cancelMatchButton, battleABotButton;
     Platform::Ref<Platform::Text> connectionStatusValueText;
     Platform::Ref<Platform::RectTransform> gates, leftGate, rightGate;
@@ -86,7 +87,12 @@ protected:
 
 private:
     void SetCanvas(bool enabled);
+    // The tutorial's skip button hides while the screen loads and comes back when it goes.
+    void SetSkipTutorialShown(bool shown);
     void SetStatus(std::string_view key);
+    // A banner's rune tile: shown for a rune id from 1 when the rules show runes, and filled when
+    // the season knows the rune.
+    void ShowRune(const Platform::Ref<RuneProgressEntryUI>& tile, int32_t runeId, int32_t level);
     void HandleRelayState(BattleRelayGameCoordinator& relay);
     void AnimateEnergy();
     std::string Localized(std::string_view key);

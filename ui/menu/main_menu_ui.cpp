@@ -4,15 +4,22 @@
 #include <cmath>
 
 #include "app/game_master.h"
+#include "app/notification_manager.h"
 #include "app/player_model_coordinator.h"
+#include "app/social_manager.h"
 #include "app/splash.h"
 #include "platform/text/localization.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
+#include "rules/client_time.h"
+#include "server/card_of_the_day_requests.h"
+#include "server/social_requests.h"
 #include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game {
+
+namespace SDD = SharedDataDefinitions;
 
 namespace {
 
@@ -43,7 +50,19 @@ float AngleBetween(glm::vec2 a, glm::vec2 b) {
 // ---------------------------------------------------------------------------------------------
 // Life
 
-void MainMenu::OnCreate() { PlacePageScreens(); }
+void MainMenu::OnCreate() {
+    PlacePageScreens();
+    // Either card-of-the-day event redraws the menu.
+    GameMaster* master = GameMaster::instance(engine());
+    if (PlayerModelCoordinator* coordinator = master ? master->pmc.get() : nullptr) {
+        Platform::Ref<MainMenu> self(*this);
+        const auto redraw = [self](const SDD::CardOfTheDayPayload& payload) {
+            if (self) self->RefreshUIs(payload);
+        };
+        cardOfTheDayChanged_ = coordinator->OnCardOfTheDayChanged.SubscribeScoped(redraw);
+        cardOfTheDayRefreshed_ = coordinator->OnCardOfTheDayRefreshed.SubscribeScoped(redraw);
+    }
+}
 
 void MainMenu::PlacePageScreens() {
     if (!Shop)
@@ -89,67 +108,233 @@ void MainMenu::VisitRefs(Platform::RefVisitor& visit) {
 }
 
 Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera*) {
-    Platform::Engine& eng = engine();
-    const auto report = [&eng](size_t step) {
-        if (SplashLoadingUI* splash = SplashLoadingUI::instance(eng))
-            splash->ShowInitialLoad(ConstructionFractions[step], "MainMenu");
-    };
-    // Step 0: the menu joins the coordinator and lays its pages out five viewports wide.
+    // Step 0 runs at once; every step reports its fraction and waits for the next rendered frame.
     if (screenmask) screenmask->SetEnabled(false);
     if (coordinator) {
         pmc = *coordinator;
         coordinator->mainMenu = *this;
     }
-    if (menuContainer) {
-        menuContainer->SetAnchorMax({CanvasCount, 1});
-        menuContainer->SetOffsetMin({0, 0});
-        menuContainer->SetOffsetMax({0, 0});
-    }
-    HideSpecialShopOffer();
-    HideSpecialChallengeCallout();
-    if (AudioManager* audio = AudioManager::instance(eng)) audio->PlayNewMusic("MainMenuMusic");
-    // The screens of the template are made with the menu; their steps report and yield.
-    for (size_t step = 0; step < 14; ++step) {
-        if (step == 8) newsFetched = false;
-        if (step == 11) RefreshHeaderStats();
-        if (step == 12 && deckBuilder) deckBuilder->Initialize(coordinator);
-        report(step);
+    for (size_t step = 0; step < ConstructionFractions.size(); ++step) {
+        ConstructionStep(step);
+        if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine()))
+            splash->ShowInitialLoad(ConstructionFractions[step], "MainMenu");
         co_await Platform::NextFrame();
     }
-    // Step 14: the pages are set up and the view placed on its first page.
-    if (clanScreen) clanScreen->Initialize(coordinator);
-    if (battleScreen) battleScreen->Initialize(coordinator);
-    if (runeSelectionUI) runeSelectionUI->RefreshRunes(true);
-    childScrollRects.clear();
-    if (menuContainer) CollectScrollRects(menuContainer->object(), childScrollRects);
-    int32_t& startingPage = shared(eng).startingPage;
-    SetToPage(Valid(startingPage) ? startingPage : 2);
-    startingPage = -1;
-    report(14);
-    co_await Platform::NextFrame();
-    // Step 15: the pills, and 0.5 s later the pages keep the places the layout gave them.
-    RefreshPillState();
-    StartRoutine([](Platform::Ref<MainMenu> self) -> Platform::Routine {
-        co_await Platform::WaitSeconds(0.5f);
-        if (!self) co_return;
-        if (self->pageLayout) self->pageLayout->SetEnabled(false);
-        if (self->deckBuilder) self->deckBuilder->ResetUI();
-        self->DisableInactivePages();
-    }(Platform::Ref<MainMenu>(*this)));
-    report(15);
-    co_await Platform::NextFrame();
-    // Step 16: the callouts.
-    RefreshCalloutState();
-    if (GameMaster* master = GameMaster::instance(eng); master && master->CurrentChallenges &&
-                                                         master->CurrentChallenges->Challenges)
-        RefreshSpecialChallengeCallout(*master->CurrentChallenges->Challenges);
-    report(16);
-    co_await Platform::NextFrame();
-    report(17);
-    co_await Platform::NextFrame();
+    // The last step reports nothing: offline the splash goes now, online once the card of the
+    // day has been asked for and the news and sign-in are done.
+    if (const GameMaster* master = GameMaster::instance(engine()); master && master->offlineMode) {
+        if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine())) splash->DoneInitialLoad();
+    } else {
+        std::make_shared<GetCardOfTheDayWebRequest>(engine())->Send(true);
+    }
 }
 
-void MainMenu::OnMenuSceneActivated(bool /*isFirstActivation*/) {}
+void MainMenu::ConstructionStep(size_t step) {
+    Platform::Engine& eng = engine();
+    PlayerModelCoordinator* coordinator = pmc.get();
+    // The screens themselves are made with the menu's template; their steps set them up.
+    switch (step) {
+        case 0:
+            if (menuContainer) {
+                menuContainer->SetAnchorMax({CanvasCount, 1});
+                menuContainer->SetOffsetMin({0, 0});
+                menuContainer->SetOffsetMax({0, 0});
+            }
+            HideSpecialShopOffer();
+            HideSpecialChallengeCallout();
+            if (AudioManager* audio = AudioManager::instance(eng)) audio->PlayNewMusic("MainMenuMusic");
+            break;
+        case 4:
+            if (infoPanel) infoPanel->InitializeInfoPanel(coordinator, nullptr);
+            break;
+        case 5:
+            if (ShopUI* shop = Shop.get()) shop->Initialize(coordinator);
+            break;
+        case 8: newsFetched = false; break;
+        case 11: RefreshHeaderStats(); break;
+        case 12:
+            if (deckBuilder) deckBuilder->Initialize(coordinator);
+            break;
+        case 13:
+            if (victoryRewardUI && PlayerRecord()) victoryRewardUI->Initialize(*PlayerRecord());
+            break;
+        case 14: {
+            if (clanScreen) clanScreen->Initialize(coordinator);
+            if (challengeUI) challengeUI->Initialize();
+            if (battleScreen) battleScreen->Initialize(coordinator);
+            if (runeSelectionUI) runeSelectionUI->RefreshRunes(true);
+            childScrollRects.clear();
+            if (menuContainer) CollectScrollRects(menuContainer->object(), childScrollRects);
+            int32_t& startingPage = shared(eng).startingPage;
+            SetToPage(Valid(startingPage) ? startingPage : 2);
+            startingPage = -1;
+            break;
+        }
+        case 15: {
+            if (TutorialUI* tutorial = TutorialUI::instance(eng)) tutorial->RegisterMainMenuUI(this, coordinator);
+            RefreshPillState();
+            StartRoutine(WaitAndDisableHorizontalLayout());
+            StartRoutine(DisableSplash());
+            // The battle cameras stay off until a battle interface registers with them.
+            for (const Platform::Ref<DrovnCameraControl>& control : DrovnCameraControl::drovnCameras(eng))
+                if (control && control->theCamera) control->theCamera->object().SetActive(false);
+            break;
+        }
+        case 16:
+            RefreshCalloutState();
+            if (GameMaster* master = GameMaster::instance(eng); master && master->CurrentChallenges &&
+                                                                 master->CurrentChallenges->Challenges)
+                RefreshSpecialChallengeCallout(*master->CurrentChallenges->Challenges);
+            QueuePendingDraftChests();
+            break;
+        default: break;
+    }
+}
+
+// Draft chests still to be chosen from open on the chest popup, every one with the first one's tier.
+void MainMenu::QueuePendingDraftChests() {
+    const SDD::Player* player = PlayerRecord();
+    if (!player || !player->PendingDraftRewards || player->PendingDraftRewards->empty() || !chestPopupUI) return;
+    const std::vector<SDD::ChestReward>& pending = *player->PendingDraftRewards;
+    const auto& choices = pending.front().CardRewardChoices;
+    if (!choices || choices->empty()) return;
+    std::vector<SDD::ChestOpenPayload> chests;
+    chests.reserve(pending.size());
+    for (const SDD::ChestReward& reward : pending) {
+        SDD::ChestOpenPayload& chest = chests.emplace_back();
+        chest.Succeeded = true;
+        chest.Player = std::make_unique<SDD::Player>(*player);
+        chest.ChestId = reward.ChestId;
+        chest.Tier = pending.front().ChestTier;
+        chest.Reward = reward;
+    }
+    chestPopupUI->QueueRewards(std::vector<SDD::CardRewardObject>{}, std::move(chests), player, nullptr);
+}
+
+Platform::Routine MainMenu::DisableSplash() {
+    const auto waiting = [this] {
+        const GameMaster* master = GameMaster::instance(engine());
+        return !(master && master->offlineMode) && (!newsFetched || !socialAuthDone);
+    };
+    while (waiting()) co_await Platform::NextFrame();
+    if (SplashLoadingUI* splash = SplashLoadingUI::instance(engine())) splash->stayActive = false;
+}
+
+Platform::Routine MainMenu::WaitAndDisableHorizontalLayout() {
+    co_await Platform::WaitSeconds(0.5f);
+    if (pageLayout) pageLayout->SetEnabled(false);
+    if (deckBuilder) deckBuilder->ResetUI();
+    DisableInactivePages();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arrivals on the menu
+
+namespace {
+
+bool Displayed(const Platform::Ref<PopupHandler>& popup) { return popup && popup->IsDisplayed(); }
+
+}  // namespace
+
+int32_t MainMenu::LastLoginSeason(const Platform::Preferences& prefs, int32_t seasonId, int32_t displayLevel) {
+    return prefs.GetInt("LastLoginSeason", displayLevel > 2 ? seasonId - 1 : seasonId);
+}
+
+void MainMenu::OnMenuSceneActivated(bool isFirstActivation) {
+    const GameMaster* master = GameMaster::instance(engine());
+    const PlayerModelCoordinator* coordinator = pmc ? pmc.get() : master ? master->pmc.get() : nullptr;
+    if (coordinator && coordinator->isReJoiningBattle) return;
+    StartRoutine(WaitAndSendMainMenuLoadEvents(isFirstActivation));
+}
+
+bool MainMenu::CardReleasePending() const {
+    const CardReleasePopup* release = CardReleasePopup::instance(engine());
+    return release && release->pendingNewCardReleasePopup;
+}
+
+bool MainMenu::TierBusy() const {
+    return TierUI::shared(engine()).tierChangeAnimationPending || (tierUI && (tierUI->TierShowPending || Displayed(tierUI->disabler)));
+}
+
+bool MainMenu::ChallengeProgressBusy() const {
+    const ChallengeProgressUI* track = challengeUI ? challengeUI->challengeProgressUI.get() : nullptr;
+    return track && (track->challengeCompleteShowing || track->victoryPending || track->lossPending ||
+                     track->animateWinInProgress || track->animateLossInProgress);
+}
+
+bool MainMenu::SeasonResetDue(const SDD::SeasonRule& season, int32_t lastLoginSeason) const {
+    const SDD::Player* player = PlayerRecord();
+    if (!player || lastLoginSeason >= season.SeasonId || player->currentActiveTutorial != SDD::Tutorial::None) return false;
+    const auto& entries = player->Inbox ? player->Inbox->entries : std::nullopt;
+    const bool award = entries && std::any_of(entries->begin(), entries->end(), [](const SDD::PlayerInboxEntry& e) {
+                           return e.EntryType == SDD::InboxEntryType::PrestigeAward;
+                       });
+    return award || (player->Stats && player->Stats->FirstLogin <= season.PreviousSeasonEndDate);
+}
+
+bool MainMenu::VoteDue(bool isFirstActivation) const {
+    Platform::Engine& eng = engine();
+    const GameMaster* master = GameMaster::instance(eng);
+    const SDD::Player* player = PlayerRecord();
+    if (isFirstActivation || shared(eng).DisableCOTDVoteTrigger || !cardOfDayVotingUI || !master || !player) return false;
+    if (cardOfDayVotingUI->VotedToday() || !pmc->cardOfTheDayInfo) return false;
+    const auto& match = master->BattleRuleset ? master->BattleRuleset->MatchRuleset : std::nullopt;
+    if (!match || player->DisplayLevel() < match->CardOfTheDayMinPlayerDisplayLevel) return false;
+    if (GameMaster::Shared(eng).playingTrainer || GameMaster::Shared(eng).playingReplay) return false;
+    const auto& cards = pmc->cardOfTheDayInfo->CardsToVoteForTomorrow;
+    return cards && master->MetaRuleset &&
+           std::all_of(cards->begin(), cards->end(), [&](int32_t id) { return master->MetaRuleset->IsCardPlayable(id); });
+}
+
+Platform::Routine MainMenu::WaitAndSendMainMenuLoadEvents(bool isFirstActivation) {
+    Platform::Engine& eng = engine();
+    if (NotificationManager* notifications = NotificationManager::instance(eng)) notifications->UpdatePushToken();
+    while (PushTokenUpdateWebRequest::requestEnRoute(eng)) co_await Platform::NextFrame();
+    while (CardReleasePending()) co_await Platform::NextFrame();
+    while (!cardOfTheDayUI || !cardOfDayVotingUI) co_await Platform::NextFrame();
+    while (victoryRewardUI && victoryRewardUI->visible) co_await Platform::NextFrame();
+    while (TierBusy()) co_await Platform::NextFrame();
+    while (GetCardOfTheDayWebRequest::requestInProgress(eng)) co_await Platform::NextFrame();
+    while (ChallengeProgressBusy()) co_await Platform::NextFrame();
+
+    // The season reset, for a season not seen through to the end of these events.
+    const GameMaster* master = GameMaster::instance(eng);
+    const SDD::Player* player = PlayerRecord();
+    const std::optional<SDD::SeasonRule> season =
+        master && master->MetaRuleset ? master->MetaRuleset->SeasonRule : std::nullopt;
+    if (season && player && Prefs() && seasonResetUI &&
+        SeasonResetDue(*season, LastLoginSeason(*Prefs(), season->SeasonId, player->DisplayLevel())))
+        seasonResetUI->Initialize(true);
+    while (seasonResetUI && Displayed(seasonResetUI->disabler)) co_await Platform::NextFrame();
+    while (cardOfTheDayUI && Displayed(cardOfTheDayUI->disabler)) co_await Platform::NextFrame();
+
+    if (VoteDue(isFirstActivation)) cardOfDayVotingUI->ShowVotingUI(*pmc->cardOfTheDayInfo->CardsToVoteForTomorrow);
+    GameMaster::Shared(eng).playingTrainer = false;
+    GameMaster::Shared(eng).playingReplay = false;
+    shared(eng).DisableCOTDVoteTrigger = false;
+    while (cardOfDayVotingUI && Displayed(cardOfDayVotingUI->disabler)) co_await Platform::NextFrame();
+
+    launchOfferCanShow = true;
+    if (SpecialOfferCarouselUI* carousel = launchCarousel.get(); carousel && carousel->showSpecialOfferPending &&
+                                                                 !(carousel->specialOfferContainer &&
+                                                                   carousel->specialOfferContainer->ActiveInHierarchy()))
+        carousel->ShowSpecialOffer();
+    while (launchCarousel && (launchCarousel->specialOfferAnimating || launchCarousel->specialOfferShowing))
+        co_await Platform::NextFrame();
+
+    master = GameMaster::instance(eng);
+    player = PlayerRecord();
+    const bool tutorial = TutorialUI::shared(eng).activeTutorial != SDD::Tutorial::None;
+    if (dailyRewardUI && master && player && player->Inbox && !tutorial)
+        if (const SDD::PlayerInboxEntry* today = player->Inbox->GetLoginEntryToday(ToDateTime(master->ClientTimeUTC())))
+            dailyRewardUI->DisplayDailyLoginBonusMessage(*today);
+    while (dailyRewardUI && Displayed(dailyRewardUI->disabler)) co_await Platform::NextFrame();
+
+    if (season && Prefs()) Prefs()->SetInt("LastLoginSeason", season->SeasonId);
+    if (TutorialUI::shared(eng).activeTutorial == SDD::Tutorial::None)
+        if (SocialManager* social = SocialManager::instance(eng)) social->OnMainMenuLoaded();
+    finishedFirstLoadSequence = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Page moves

@@ -23,6 +23,8 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
 #include "presentation/main_menu.h"
+#include "rules/seasons.h"
+#include "rules/store_state.h"
 #include "ui/menu/footer_button_ui.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -38,7 +40,18 @@ public:
     void InitializeGameUI(ICommandForwarder*, DrovnCameraControl*, GameSimulationContext*) override {}
     // The construction, one step per rendered frame, reporting 0.56 to 0.99 to the splash.
     Platform::Routine InitializeMenuUI(PlayerModelCoordinator* coordinator, Camera* camera) override;
+    // Starts the load events of an arrival on the menu (none while a battle is being rejoined).
     void OnMenuSceneActivated(bool isFirstActivation) override;
+    // Once the screens that animate on arrival are done: the season reset, the card-of-the-day
+    // vote, the launch offer, the daily login bonus, the social hook; each waits for the last.
+    Platform::Routine WaitAndSendMainMenuLoadEvents(bool isFirstActivation);
+    // Lets the splash go once the news and the social sign-in are done (at once offline).
+    Platform::Routine DisableSplash();
+    // Half a second on, the pages keep the places the layout gave them.
+    Platform::Routine WaitAndDisableHorizontalLayout();
+    // The season whose load events last ran to their end: the stored one, else the current season
+    // (the previous one for a player above display level 2).
+    static int32_t LastLoginSeason(const Platform::Preferences& prefs, int32_t seasonId, int32_t displayLevel);
 
     // ----- page moves -----
     void ScrollToShopPage(bool goSlow) override;
@@ -68,6 +81,7 @@ public:
 
     // ----- pills, callouts, redraw -----
     void RefreshUIs() override;
+    void RefreshUIs(const SharedDataDefinitions::CardOfTheDayPayload&) { RefreshUIs(); }
     void RefreshUINextFrame();
     void RefreshPillState() override;
     void RefreshCalloutState() override;
@@ -157,6 +171,15 @@ protected:
 private:
     // The page screens the assembly built under the menu go into their pages.
     void PlacePageScreens();
+    // One step of the construction (0 to 17), before its report.
+    void ConstructionStep(size_t step);
+    void QueuePendingDraftChests();
+    // A screen waited for on arrival is still busy.
+    bool CardReleasePending() const;
+    bool TierBusy() const;
+    bool ChallengeProgressBusy() const;
+    bool SeasonResetDue(const SharedDataDefinitions::SeasonRule& season, int32_t lastLoginSeason) const;
+    bool VoteDue(bool isFirstActivation) const;
     void SwipeProcessing();
     void BackKey();
     // The clan hub waits for a friendly battle: the request is refused with a floating text.
@@ -173,6 +196,7 @@ private:
 
     bool shopHasBundleOffer_ = false;
     bool shopHasSpecialOffer_ = false;
+    Platform::Subscription cardOfTheDayChanged_, cardOfTheDayRefreshed_;
 };
 
 // On an inner scroll area that scrolls horizontally inside a page: while it is dragged (and

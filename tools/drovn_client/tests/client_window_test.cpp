@@ -791,17 +791,9 @@ INSTANTIATE_TEST_SUITE_P(WhenClosed, ClientWindowClosingTest,
                          [](const ::testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAndLeavesNoThreadRunning) {
-    TestRelay::Options relayOptions;
-    relayOptions.scriptedOpponent = true;
-    relayOptions.turnsAhead = 2;
-    relayOptions.gameSeed = 4242;
-    TestRelay relay(relayOptions);
+    TestRelay relay(Testing::ScriptedOpponentRelay());
     const Testing::OnlineRules rules;
-    Testing::AnswerStartUp(server);
-    server.Standing("authenticate", Testing::AnswerPlayer(server, rules, "S1", "p1", 10));
-    Testing::AnswerJoin(server, relay, rules, "S1");
-    server.Standing("getbattleprofile/scripted-opponent",
-                    Game::Testing::Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
+    Testing::AnswerScriptedMatch(server, relay, rules);
 
     TempFolder data;
     ClientOptions options = Options(data.path(), 5, true);

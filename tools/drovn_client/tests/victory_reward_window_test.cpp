@@ -63,17 +63,9 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     FakeGameServer server;
-    TestRelay::Options relayOptions;
-    relayOptions.scriptedOpponent = true;
-    relayOptions.scriptedOpponentIndex = 1;
-    relayOptions.turnsAhead = 2;
-    relayOptions.gameSeed = 4242;
-    TestRelay relay(relayOptions);
+    TestRelay relay(Testing::ScriptedOpponentRelay());
     const Testing::OnlineRules rules;
-    Testing::AnswerStartUp(server);
-    server.Standing("authenticate", Testing::AnswerPlayer(server, rules, "S1", "p1", 10));
-    Testing::AnswerJoin(server, relay, rules, "S1");
-    server.Standing("getbattleprofile/scripted-opponent", Answer::Text(Testing::ReadFile("data/profiles/blue_commander.json")));
+    Testing::AnswerScriptedMatch(server, relay, rules);
     // The win took both towers.
     const json meta = json::parse(rules.metaText);
     server.Standing("player/S1/getmatchreward/B/G",

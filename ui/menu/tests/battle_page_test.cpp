@@ -23,6 +23,8 @@
 #include "presentation/tutorial.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/battle/kingdom_benefit_ui.h"
+#include "ui/battle/rune_templates.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -213,6 +215,44 @@ TEST_F(BattlePageTest, TheRedrawShowsThePlayerAndTheKingdomChoiceOffline) {
     Record().CurrentKingdom = SDD::KingdomId::None;
     page->RefreshUI();
     EXPECT_TRUE(page->kingdomImage->sprite.empty());
+}
+
+// The page with the battle display's kingdom benefit panel on its banner, as the program's kit
+// builds it.
+TEST_F(BattlePageTest, TheKingdomBannerCarriesTheBenefitOfTheKingdomFoughtIn) {
+    Platform::Localization::Of(engine()).Set("en", "France_Description", "Cheaper towers");
+    Platform::GameObject& root = engine().Instantiate(
+        BattlePageTemplate({}, Toolkit::PrefabOf(KingdomBenefit("KingdomBenefitUI", KingdomBenefitLook{}, true))));
+    BattlePage& withPanel = *root.Find<BattlePage>();
+    ASSERT_TRUE(withPanel.kingdomBonusUI);
+    auto& panel = dynamic_cast<KingdomBenefitUI&>(*withPanel.kingdomBonusUI);
+    EXPECT_EQ(panel.object().parent(), &withPanel.kingdomBonusRect->object()) << "on the kingdom banner";
+    const struct {
+        SDD::KingdomId kingdom;
+        const char* description;
+        bool icon;
+    } rows[] = {
+        {SDD::KingdomId::France, "Cheaper towers", true},
+        {SDD::KingdomId::Egypt, "Egypt_Description", true},
+        {SDD::KingdomId::None, "None_Description", false},   // no kingdom: no icon
+    };
+    for (const auto& r : rows) {
+        Record().CurrentKingdom = r.kingdom;
+        withPanel.Initialize(Pmc());
+        EXPECT_EQ(panel.benefitDescription->text(), r.description);
+        EXPECT_EQ(panel.benefitIcon->Enabled(), r.icon) << r.description;
+        EXPECT_FALSE(panel.isOpponentsUI);
+    }
+    // The page's panel opens on a tap and folds back by itself.
+    Record().CurrentKingdom = SDD::KingdomId::France;
+    withPanel.Initialize(Pmc());
+    panel.ToggleDisplay();
+    eng.Step(10);
+    EXPECT_TRUE(panel.isOpen());
+    eng.Step(static_cast<int>(panel.autoRetractDelay / 0.05f) + 20);
+    EXPECT_FALSE(panel.isOpen());
+    // Without a template the page has no panel, and its start is as before.
+    EXPECT_FALSE(page->kingdomBonusUI);
 }
 
 }  // namespace

@@ -96,4 +96,24 @@ inline void AnswerJoin(Game::Testing::FakeGameServer& server, Game::Testing::Tes
     for (int range = 2; range <= 40; ++range) server.Standing(increase + std::to_string(range), Answer::Json(token));
 }
 
+// The relay playing side 1 itself, its turns two ahead, on the online tests' seed.
+inline Game::Testing::TestRelay::Options ScriptedOpponentRelay() {
+    Game::Testing::TestRelay::Options options;
+    options.scriptedOpponent = true;
+    options.scriptedOpponentIndex = 1;
+    options.turnsAhead = 2;
+    options.gameSeed = 4242;
+    return options;
+}
+
+// One player (session S1, profile p1) who logs in and joins a match against the relay's own side.
+inline void AnswerScriptedMatch(Game::Testing::FakeGameServer& server, Game::Testing::TestRelay& relay,
+                                const OnlineRules& rules) {
+    AnswerStartUp(server);
+    server.Standing("authenticate", AnswerPlayer(server, rules, "S1", "p1", 10));
+    AnswerJoin(server, relay, rules, "S1");
+    server.Standing("getbattleprofile/scripted-opponent",
+                    Game::Testing::Answer::Text(ReadFile("data/profiles/blue_commander.json")));
+}
+
 }  // namespace Quarrystone::Drovn::Tools::Testing
