@@ -101,6 +101,11 @@ template <class Seam>
 void DeckCardTab<Seam>::Initialize(PlayerModelCoordinator* pmc) {
     selectedCard = 0;
     if (pmc) pmc_ = *pmc;
+    // Tiles are made once: a second set-up redraws the ones there are.
+    if (!deckCards.empty()) {
+        RefreshUI(true);
+        return;
+    }
     CreateCards();
     UpdateUniversalCounters();
     for (const TileRef& counter : universalCardUIs) {

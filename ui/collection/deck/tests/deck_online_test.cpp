@@ -69,7 +69,11 @@ TEST_F(DeckOnline, ADroppedCardSendsOneSwapAndTheReplyRedrawsTheRow) {
     ASSERT_TRUE(client.BuildUI());
     DeckBuildingPage& page = Page();
     page.Initialize(client.pmc());
+    page.Initialize(client.pmc());   // a second set-up makes no second set of tiles
     DeckBuildingSpellTab& spells = *page.spellTab();
+    EXPECT_EQ(spells.deckCards.size(), 8u);
+    EXPECT_EQ(spells.libraryCards.size() + spells.notFoundCards.size() + spells.comingSoonCards.size(),
+              static_cast<size_t>(spells.totalCards));
     ASSERT_NE(spells.GetLibraryCard(67), nullptr);
     ASSERT_TRUE(spells.GetLibraryCard(67)->object().ActiveSelf());
 
