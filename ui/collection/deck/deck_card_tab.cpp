@@ -317,7 +317,6 @@ void DeckCardTab<Seam>::ComingSoonCheck() {
         const auto at = position.find(tile->cardId);
         if (at != position.end() && tile->DoComingSoonUpdate(at->second)) nextComingSoonUpdate = time + LastHourCheckSeconds;
     }
-    if (PlayerModelCoordinator* pmc = DeckSupport::Coordinator(eng)) pmc->CheckForNewCards();
 }
 
 // ---------------------------------------------------------------------------------------------
