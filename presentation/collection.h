@@ -31,12 +31,20 @@ class DeckBuildingCardTabUI : public Platform::Component {
 public:
     // Scrolls the tab's card list to its cards that are coming soon.
     virtual void AdjustScrollToComingSoon() = 0;
+    // The card information panel's use button: the card is chosen for a deck slot, the slots glow.
+    virtual void OnUseButtonPress(int32_t cardId) = 0;
 };
 class DeckBuildingSpellTabUI : public DeckBuildingCardTabUI {};
 class DeckBuildingWarriorTabUI : public DeckBuildingCardTabUI {};
 
 class DeckBuildingUI : public Platform::Component {
 public:
+    // Class-wide: a trainer fight waits for the rune screen to close (the rune screen's Hide clears it).
+    struct Shared {
+        bool PlayTrainerPending = false;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
     virtual void AnimateDeckChange() = 0;
     // Switches to the troop (warrior) tab.
     virtual void ShowUnitScreen(bool animateTab) = 0;

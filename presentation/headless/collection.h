@@ -20,12 +20,14 @@ class HeadlessDeckBuildingSpellTabUI final : public DeckBuildingSpellTabUI, publ
 public:
     HeadlessDeckBuildingSpellTabUI() : StandIn("DeckBuildingSpellTabUI") {}
     void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+    void OnUseButtonPress(int32_t cardId) override { Record(engine(), "OnUseButtonPress", cardId); }
 };
 
 class HeadlessDeckBuildingWarriorTabUI final : public DeckBuildingWarriorTabUI, public StandIn {
 public:
     HeadlessDeckBuildingWarriorTabUI() : StandIn("DeckBuildingWarriorTabUI") {}
     void AdjustScrollToComingSoon() override { Record(engine(), "AdjustScrollToComingSoon"); }
+    void OnUseButtonPress(int32_t cardId) override { Record(engine(), "OnUseButtonPress", cardId); }
 };
 
 class HeadlessDeckBuildingUI final : public DeckBuildingUI, public StandIn {

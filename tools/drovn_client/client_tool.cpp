@@ -42,6 +42,7 @@
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
 #include "ui/menu/card_of_the_day/card_of_day_voting_ui.h"
@@ -96,6 +97,7 @@ Game::ClientKit ClientKitWithVisuals() {
     // The battle page shows its kingdom's benefit in the battle display's own panel.
     kit.menuScreens.battleScreen = {
         Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)))};
+    kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.

@@ -375,7 +375,12 @@ Node& Node::Column(float spacing, Platform::Padding padding) {
     });
 }
 Node& Node::ChildAlign(Platform::TextAnchor alignment) {
-    return OnLayoutGroup("ChildAlign", [=](Platform::HorizontalOrVerticalLayoutGroup& g) { g.childAlignment = alignment; });
+    // Any layout group: a row's or column's children, a grid's block of cells.
+    return Step([alignment](GameObject& o, const std::string& path) {
+        auto* g = o.Find<Platform::LayoutGroup>();
+        if (!g) throw std::logic_error(path + ": ChildAlign on a node without a row, column or grid");
+        g->childAlignment = alignment;
+    });
 }
 Node& Node::ControlChildSize(bool width, bool height) {
     return OnLayoutGroup("ControlChildSize", [=](Platform::HorizontalOrVerticalLayoutGroup& g) {

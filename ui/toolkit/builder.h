@@ -167,7 +167,7 @@ public:
     // Layout groups and the sizes they read (grids and content fitters: below, with the events).
     Node& Row(float spacing = 0, Platform::Padding padding = {});
     Node& Column(float spacing = 0, Platform::Padding padding = {});
-    Node& ChildAlign(Platform::TextAnchor alignment);
+    Node& ChildAlign(Platform::TextAnchor alignment);   // rows, columns and grids
     Node& ControlChildSize(bool width, bool height);
     Node& ExpandChildren(bool width, bool height);
     Node& MinSize(float width, float height);       // LayoutElement::Unset leaves one unset

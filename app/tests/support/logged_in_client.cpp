@@ -110,7 +110,8 @@ void LoggedInClient::BuildController(Platform::Scene& scene, bool offline, bool 
     root.Add<GameMaster>(coordinator, offline);
     if (withFactory) {
         Platform::GameObject& factoryObject = scene.CreateRoot("UIFactory");
-        coordinator.uiFactory = factoryObject.Add<UIFactory>(HeadlessClientMainMenuTemplate(), HeadlessGameplayTemplate(),
+        coordinator.uiFactory = factoryObject.Add<UIFactory>(mainMenuUI ? mainMenuUI : HeadlessClientMainMenuTemplate(),
+                                                             HeadlessGameplayTemplate(),
                                                              HeadlessTutorialTemplate());
     }
 }

@@ -85,6 +85,8 @@ public:
     Platform::Ref<Platform::GameObject> waitingPanel;
     // The name-entry screen's template, set before Boot (the recording stand-in when empty).
     Platform::Prefab loginUI;
+    // The main menu's template, set before Boot (the stand-ins' menu when empty).
+    Platform::Prefab mainMenuUI;
 
 private:
     void BuildController(Platform::Scene& scene, bool offline, bool withFactory);

@@ -76,6 +76,10 @@ MenuSceneTest::MenuSceneTest(std::function<void(ClientKit&)> entries, ScreenConf
     if (!TryMenu()) ADD_FAILURE() << "the main menu did not stand within " << kMenuFrames << " frames";
 }
 
+ScreenTemplate OpenedInfoPanelScreen() {
+    return {[](Platform::GameObject& root) { root.Add<OpenedInfoPanel>(); }};
+}
+
 MainMenuUI* MenuSceneTest::TryMenu() {
     GameMaster* master = GameMaster::instance(screen.engine());
     return master && master->pmc ? master->pmc->mainMenu.get() : nullptr;

@@ -20,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/client_kit.h"
 #include "presentation/main_menu.h"
@@ -28,6 +30,21 @@
 namespace Quarrystone::Drovn::Game::ScreenTesting {
 
 struct MenuSceneServices;
+
+// An information panel for the menu's slot that keeps the cards it is opened on (and whether with
+// its buttons), for the screens that open it.
+class OpenedInfoPanel final : public InfoPanelUI {
+public:
+    using InfoPanelUI::InitializeCardUI;   // the public-card form stays the seam's
+    void ShowUpgrade(int32_t, const SharedDataDefinitions::Card&) override {}
+    void RefreshUI() override {}
+    void OnClosePress() override {}
+    void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
+        opened.push_back({card, showButtons});
+    }
+    std::vector<std::pair<SharedDataDefinitions::Card, bool>> opened;
+};
+ScreenTemplate OpenedInfoPanelScreen();
 
 class MenuSceneTest : public ScreenTest {
 protected:

@@ -22,24 +22,13 @@ using Toolkit::TimelineStep;
 // Longer than the whole arrival (3.7 s with the template's durations).
 constexpr int kArrivalFrames = 90;
 
-// The information panel's slot holds one that keeps the cards it is opened on.
-class OpenedPanel final : public InfoPanelUI {
-public:
-    using InfoPanelUI::InitializeCardUI;
-    void ShowUpgrade(int32_t, const SDD::Card&) override {}
-    void RefreshUI() override {}
-    void OnClosePress() override {}
-    void InitializeCardUI(const SDD::Card& card, bool showButtons) override { opened.push_back({card, showButtons}); }
-    std::vector<std::pair<SDD::Card, bool>> opened;
-};
-
 class CardRelease : public MenuSceneTest {
 protected:
     CardRelease()
         : MenuSceneTest(
               [](ClientKit& kit) {
                   kit.menuScreens.cardRelease = CardReleaseScreenTemplate();
-                  kit.menuScreens.infoPanel = {Toolkit::PrefabOf(Toolkit::Node("").With<OpenedPanel>())};
+                  kit.menuScreens.infoPanel = OpenedInfoPanelScreen();
               },
               {.width = 360, .height = 640}) {}
 
@@ -149,7 +138,7 @@ TEST_P(CardRelease, ATapOnTheCardOpensItsInformationAtLevelZero) {
     popup().Show(12);
     Arrive();
     screen.Click("CardCanvas/Card");
-    auto& panel = dynamic_cast<OpenedPanel&>(*menu().infoPanel);
+    auto& panel = dynamic_cast<OpenedInfoPanel&>(*menu().infoPanel);
     ASSERT_EQ(panel.opened.size(), 1u);
     EXPECT_EQ(panel.opened[0].first.CardId, 12);
     EXPECT_EQ(panel.opened[0].first.Level, 0);

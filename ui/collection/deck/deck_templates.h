@@ -1,0 +1,77 @@
+#pragma once
+// The deck building page's description and its slot in the menu's kit: the page on a 1080 × 1920
+// canvas of its own (the top bar with the deck buttons, average mana, sort, dust and trainer
+// buttons; the two tab buttons; the scroll view holding the spell and warrior tabs; the two
+// information popups) and the card tile every list is made of, in placeholder art; every number in
+// DeckPageLayout.
+//
+//   DeckBuildingUI
+//     Background
+//     Scroll / Viewport / Content / SpellPage UnitPage
+//         each: DeckTitle Deck Count Universal Library (SelectionPopup, FlyParent) NotFoundLabel NotFound
+//               ComingSoonLabel ComingSoon
+//     Top / Decks (Highlight Deck1 Deck2 Deck3 FlashContainer) AverageMana Sort Dust DustInfo Crafting
+//           UniversalInfo Trainer
+//     Tabs / SpellShadow SpellTab UnitShadow UnitTab
+//     DustInfoPopup UniversalInfoPopup
+//
+// A library, not-found or coming-soon tile is named after its card (the card-name table's entry).
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/ui_types.h"
+#include "presentation/main_menu.h"
+#include "ui/toolkit/builder.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct DeckPageLayout {
+    glm::vec2 reference{1080, 1920};
+    int sortingOrder = 12;   // as the battle page: over the battle display, under the overlays
+    // Under the header bar and the strip its notices slide into (which takes presses).
+    float headerHeight = 170, footerHeight = 200;
+    float topHeight = 300, tabsHeight = 110;
+    Platform::Color background{0.13f, 0.17f, 0.26f, 1}, panel{0.09f, 0.11f, 0.17f, 0.95f}, text{1, 1, 1, 1},
+        dim{0, 0, 0, 0.6f}, button{0.3f, 0.42f, 0.62f, 1}, accent{0.95f, 0.7f, 0.15f, 1}, close{0.7f, 0.25f, 0.2f, 1};
+    float fontSize = 36, smallFontSize = 28, tileFontSize = 24;
+
+    // The deck buttons and their highlight.
+    glm::vec2 deckButtonSize{120, 96};
+    float deckButtonX0 = -420, deckButtonStep = 140, deckButtonsY = 80;
+    glm::vec2 highlightSize{136, 112};
+    Platform::Color highlight{1, 0.85f, 0.3f, 1}, flash{1, 1, 1, 0};
+    glm::vec2 pipSize{18, 18};
+    // The other controls of the top bar.
+    glm::vec2 averageAt{-40, 80}, averageSize{200, 80};
+    glm::vec2 sortAt{330, 80}, sortSize{300, 90};
+    glm::vec2 dustAt{-300, -60}, dustSize{240, 80}, dustInfoAt{-130, -60}, craftingAt{0, -60};
+    glm::vec2 universalInfoAt{200, -60}, trainerAt{400, -60}, smallButtonSize{150, 80};
+    // The tab buttons.
+    glm::vec2 tabSize{520, 100};
+    float tabX = 270, shadowDrop = 8;
+    Platform::Color shadow{0, 0, 0, 0.5f}, spellTab{0.35f, 0.3f, 0.65f, 1}, unitTab{0.55f, 0.35f, 0.25f, 1};
+
+    // The tabs' lists.
+    glm::vec2 cell{230, 320}, spacing{24, 24};
+    int columns = 4;
+    float listPadding = 20, headingHeight = 70;
+    glm::vec2 counterSize{150, 110};
+    float selectionPositionY = 0;   // the use state shows the deck row at the top
+    glm::vec2 popupSize{300, 240}, popupButtonSize{240, 64};
+    Platform::Color popup{0.18f, 0.2f, 0.3f, 1}, use{0.3f, 0.7f, 0.35f, 1}, info{0.3f, 0.5f, 0.8f, 1},
+        upgrade{0.95f, 0.7f, 0.15f, 1};
+
+    // The card tile.
+    Platform::Color tileBorder{0.85f, 0.85f, 0.9f, 1}, tileInner{0.2f, 0.22f, 0.3f, 1}, tileShadow{0, 0, 0, 0.45f},
+        glow{1, 0.9f, 0.2f, 1}, mana{0.25f, 0.45f, 0.95f, 1}, bar{0.1f, 0.1f, 0.12f, 1}, fill{0.35f, 0.8f, 0.4f, 1},
+        upgradeGlow{0.4f, 1, 0.4f, 0.35f}, sweep{1, 1, 1, 0.5f}, cardBack{0.45f, 0.3f, 0.2f, 1}, comingSoon{0.1f, 0.1f, 0.1f, 0.85f};
+    float artHeight = 190, manaSize = 56, raritySize = 36, glowInset = 8;
+};
+
+// The card tile: a DeckBuildingCardUI at its root. withButton: the tile takes presses.
+Toolkit::Node CardTileDescription(const DeckPageLayout& layout = {}, bool withButton = true);
+Toolkit::Node DeckBuildingDescription(const DeckPageLayout& layout = {});
+ScreenTemplate DeckBuildingScreen(const DeckPageLayout& layout = {});
+
+}  // namespace Quarrystone::Drovn::Game
