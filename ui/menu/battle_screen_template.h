@@ -33,7 +33,8 @@ struct BattlePageLayout {
     glm::vec2 warningSize{800, 520};
     glm::vec2 newsButtonAt{400, 20}, newsButtonSize{180, 80}, newsBadgeAt{80, 30};
     float newsBadgeSize = 30;
-    glm::vec2 leaderboardAt{380, 260}, leaderboardSize{130, 130};
+    // Above the options button, below the chest row.
+    glm::vec2 leaderboardAt{400, 395}, leaderboardSize{70, 70};
     // The own profile's button left of the battle button, the options' right of it with its badge.
     glm::vec2 profileButtonAt{-400, 275}, profileButtonSize{170, 110};
     glm::vec2 optionsButtonAt{400, 275}, optionsBadgeAt{40, 40};
