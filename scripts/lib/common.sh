@@ -108,7 +108,7 @@ train_release() {
 
 # build PRESET [TARGET...]: builds the targets (all without any), printing the compiler messages
 # and, at most once a minute, how far the build has come (build steps done of how many), rather
-# than a line per file; a build with nothing to do prints nothing. The trained builds' specs files
+# than a line per file; a build with nothing to do prints nothing. The trained builds' option files
 # (cmake/profile/) are hashed by ccache by their text, not their times, which differ in each clone.
 build() {
   local preset=$1

@@ -16,7 +16,7 @@ namespace Quarrystone::Drovn::Game::Toolkit {
 class BoundEvents final : public Platform::Component {
 public:
     // Subscribes a handler on the node it is given; an empty subscription when the node lacks
-    // what it needs (the build has checked the original).
+    // what it needs (a copied tree may; the build checked the tree it was described for).
     using Recipe = std::function<Platform::Subscription(Platform::GameObject& node)>;
 
     BoundEvents() = default;

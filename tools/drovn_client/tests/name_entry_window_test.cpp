@@ -23,6 +23,7 @@
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
+#include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/menu/login_ui.h"
 #include "ui/testing/sdl_events.h"
 
@@ -35,16 +36,10 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 namespace ScreenTesting = Game::ScreenTesting;
 using Game::Testing::TempFolder;
-
-glm::vec2 MiddleOf(Platform::GameObject& object) {
-    const auto c = Platform::RectOf(object).WorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
+using Testing::MiddleOf;
 
 TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Testing::UseWindowDrivers();
     FakeGameServer server;
     const Testing::OnlineRules rules;
     Testing::AnswerStartUp(server);
@@ -59,13 +54,7 @@ TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
     server.Standing(setName, Answer::Json({{"Succeeded", true}, {"Player", renamed}}));
 
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 6;
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;
-    options.server = server.ApiBase();
-    options.store = server.FileStoreBase();
+    ClientOptions options = Testing::WindowOptions(data.path(), server, 6);
 
     enum class Step { Waiting, Typed, Sent, Menu } step = Step::Waiting;
     bool fieldDrawn = false, menuBuiltBeforeName = false;

@@ -26,6 +26,7 @@
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
+#include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/victory_reward_ui.h"
@@ -44,24 +45,15 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 namespace ScreenTesting = Game::ScreenTesting;
 using Game::Testing::TempFolder;
+using Testing::MiddleOf;
 
-glm::vec2 MiddleOf(const Platform::RectTransform& rect) {
-    const auto c = rect.WorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
+using ScreenTesting::Rgb;
 Rgb PixelOf(const Platform::Texture& shot, glm::vec2 at) {
-    const uint32_t p = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
-    return {static_cast<int>((p >> 24) & 0xFF), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+    return ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
 TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScreenAndTheMenuComesBack) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Testing::UseWindowDrivers();
     FakeGameServer server;
     TestRelay relay(Testing::ScriptedOpponentRelay());
     const Testing::OnlineRules rules;
@@ -73,13 +65,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                                   {"Player", Testing::PlayerRecord("p1", meta)}}));
 
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 6;
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;
-    options.server = server.ApiBase();
-    options.store = server.FileStoreBase();
+    ClientOptions options = Testing::WindowOptions(data.path(), server, 6);
 
     enum class Step { Battle, EndScreen, Closed, Menu } step = Step::Battle;
     // The player's way into the battle from the menu: the battle page's button, then the rune
@@ -102,7 +88,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
             button = page->battleButton.get();
         }
         if (!button) return;
-        pressed = MiddleOf(Platform::RectOf(button->object()));
+        pressed = MiddleOf(button->object());
         ScreenTesting::PushMouseMove(window, *pressed);
         ScreenTesting::PushMouse(window, true, *pressed);
     };
@@ -146,7 +132,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                 engine.time().SetScale(1.0f);
                 ASSERT_NE(overlay, nullptr);
                 EXPECT_FALSE(overlay->visible);
-                const glm::vec2 close = MiddleOf(Platform::RectOf(screen.closeButtonGroup->object()));
+                const glm::vec2 close = MiddleOf(screen.closeButtonGroup->object());
                 ScreenTesting::PushMouseMove(window, close);
                 ScreenTesting::PushMouse(window, true, close);
                 ScreenTesting::PushMouse(window, false, close);
@@ -166,7 +152,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                     mid = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
                     // The shield in its blue over the dimmer, which has darkened the end screen.
                     const Platform::Texture shot = window.Screenshot();
-                    const Rgb shield = PixelOf(shot, MiddleOf(Platform::RectOf(overlay->towerLeftShield->object())));
+                    const Rgb shield = PixelOf(shot, MiddleOf(overlay->towerLeftShield->object()));
                     blueShield = shield.b > shield.r + 80 && shield.b > shield.g + 40;
                     const Rgb corner = PixelOf(shot, {4, 4});
                     darkened = corner.r < 40 && corner.g < 40 && corner.b < 40;

@@ -1,0 +1,46 @@
+#pragma once
+// What the tests of drovn-client's window share: the drivers they run on, a window run's options
+// against the fake game server, and where an element lies on the screen.
+
+#include <stdlib.h>
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/ui/rect_transform.h"
+#include "server/tests/support/fake_game_server.h"
+#include "tools/drovn_client/client_tool.h"
+#include "ui/testing/screen.h"
+
+namespace Quarrystone::Drovn::Tools::Testing {
+
+// SDL's dummy video and audio drivers unless the run names others (scripts/test: x11 on a virtual
+// display), and the software renderer, read back pixel for pixel.
+inline void UseWindowDrivers() {
+    Game::ScreenTesting::UseTestDrivers();
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
+// A run of the client in its window, online against the fake game server, keeping its data in
+// `data`, on frames of 50 ms.
+inline ClientOptions WindowOptions(const std::filesystem::path& data, const Game::Testing::FakeGameServer& server,
+                                   uint64_t seed) {
+    ClientOptions options;
+    options.dataDir = data;
+    options.seed = seed;
+    options.window = true;
+    options.windowFrameSeconds = 0.05f;
+    options.server = server.ApiBase();
+    options.store = server.FileStoreBase();
+    return options;
+}
+
+// The middle of an element's rectangle, in window pixels from the bottom left.
+inline glm::vec2 MiddleOf(Platform::GameObject& object) {
+    const auto c = Platform::RectOf(object).WorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+}  // namespace Quarrystone::Drovn::Tools::Testing
