@@ -102,6 +102,16 @@ SDD::Player DemoPlayerModelProvider::GetPlayerModel(int32_t playerId) {
         if (prefs) player = Json::ReadJson<SDD::Player>(prefs->GetString(key));
         if (!IsUsableRecord(player)) player = NewDemoPlayer();
     }
+    // The logins a server would stamp: the first, the last and the one before it (a card released
+    // since both the first and the previous login is announced as new).
+    if (const GameMaster* master = GameMaster::instance(engine())) {
+        const DateTime now = ToDateTime(master->ClientTimeUTC());
+        SDD::PlayerStats& stats = player->Stats ? *player->Stats : player->Stats.emplace();
+        if (stats.FirstLogin == DateTime()) stats.FirstLogin = now;
+        stats.NextToLastLogin = stats.LastLogin == DateTime() ? now : stats.LastLogin;
+        stats.LastLogin = now;
+        SavePlayer(playerId, *player);
+    }
 
     // What is not kept between runs: every kingdom, no discounts, no challenge history, the
     // current season with its runes at level 0.

@@ -160,6 +160,48 @@ TEST(LocalPlayerModelTest, ASecondRunKeepsTheChoicesAndResetsWhatIsNotKept) {
     EXPECT_EQ(player.PlayerProgress->AwardedKingdoms->size(), 9u);
 }
 
+SDD::MetaCardRule& LastPlayableCard(Platform::Engine& engine) {
+    SDD::MetaRuleset& rules = *GameMaster::instance(engine)->MetaRuleset;
+    for (auto card = rules.Cards->rbegin(); card != rules.Cards->rend(); ++card)
+        if (rules.IsCardPlayable(card->CardId)) return *card;
+    throw std::logic_error("the bundled rules have no playable card");
+}
+
+TEST(LocalPlayerModelTest, EachRunStampsItsLoginSoOnlyCardsReleasedSinceThePreviousOneAreAnnounced) {
+    DataFolder data;
+    DateTime first;
+    {
+        OfflineClient client(data.path);
+        ASSERT_TRUE(client.Start());
+        const SDD::PlayerStats stats = *client.Stored().Stats;
+        first = stats.FirstLogin;
+        EXPECT_NE(first, DateTime());
+        EXPECT_EQ(stats.LastLogin, first);
+        EXPECT_EQ(stats.NextToLastLogin, first);
+        // Every bundled card was out before a new player's first login: none is news; the one
+        // still to come is remembered as such.
+        LastPlayableCard(client.engine()).ReleaseDate = DateTime::FromParts(2100, 1, 1);
+        client.pmc().CheckForNewCards();
+        EXPECT_EQ(CallLog::Of(client.engine()).LinesStartingWith("CardReleasePopup.Show").size(), 0u);
+    }
+    OfflineClient again(data.path);
+    ASSERT_TRUE(again.Start());
+    const SDD::PlayerStats& stats = *again.pmc().player->Stats;
+    EXPECT_EQ(stats.FirstLogin, first);
+    EXPECT_EQ(stats.NextToLastLogin, first) << "the previous run's login";
+    EXPECT_GE(stats.LastLogin, first);
+    EXPECT_EQ(again.Stored().Stats->LastLogin, stats.LastLogin) << "kept for the next run";
+
+    // A card released between the two runs is announced once.
+    SDD::MetaCardRule& card = LastPlayableCard(again.engine());
+    card.ReleaseDate = first;
+    again.pmc().CheckForNewCards();
+    again.pmc().CheckForNewCards();
+    const std::vector<std::string> shown = CallLog::Of(again.engine()).LinesStartingWith("CardReleasePopup.Show");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "CardReleasePopup.Show(" + std::to_string(card.CardId) + ")");
+}
+
 TEST(LocalPlayerModelTest, PlayerNumbersKeepRecordsOfTheirOwn) {
     DataFolder data;
     {

@@ -317,6 +317,8 @@ void DeckCardTab<Seam>::ComingSoonCheck() {
         const auto at = position.find(tile->cardId);
         if (at != position.end() && tile->DoComingSoonUpdate(at->second)) nextComingSoonUpdate = time + LastHourCheckSeconds;
     }
+    // Announces the cards released since the previous login.
+    if (PlayerModelCoordinator* coordinator = pmc()) coordinator->CheckForNewCards();
 }
 
 // ---------------------------------------------------------------------------------------------
