@@ -22,11 +22,7 @@ namespace Quarrystone::Drovn::Game {
 namespace SDD = SharedDataDefinitions;
 
 void SpawnUnitButton::OnCreate() {
-    if (myButton) clickToken_ = myButton->onClick.Subscribe([this] { SpawnOnButtonPress(); });
-}
-
-void SpawnUnitButton::OnDestroyed() {
-    if (myButton && clickToken_ != 0) myButton->onClick.Unsubscribe(clickToken_);
+    if (myButton) click_ = myButton->onClick.SubscribeScoped([this] { SpawnOnButtonPress(); });
 }
 
 void SpawnUnitButton::Initialize(int32_t unit, ICommandForwarder* forwarder, int32_t slot,

@@ -59,10 +59,9 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroyed() override;
 
 private:
-    uint64_t clickToken_ = 0;
+    Platform::Subscription click_;   // the button's press, for as long as this lives
 };
 
 // The battlefield's input layer: tells a tap (placed at the pointer) from a drag (the camera

@@ -187,6 +187,7 @@ public:
     Node& Position(glm::vec3 position);
     Node& Rotation(glm::quat rotation);
     Node& Scale(glm::vec3 scale);
+    Node& Layer(int layer);                         // the object's layer (a camera's culling mask)
     // A mesh (shared by every build: meshes are not changed once made) and its renderer, drawn in
     // a material made for this build from the look, in one made once for the build and shared
     // with other nodes, or in none yet (the visual gives it its side's). A renderer given a

@@ -104,6 +104,9 @@ Node& Node::Rotation(glm::quat rotation) {
 Node& Node::Scale(glm::vec3 scale) {
     return Step([scale](GameObject& o, const std::string&) { o.transform().SetLocalScale(scale); });
 }
+Node& Node::Layer(int layer) {
+    return Step([layer](GameObject& o, const std::string&) { o.SetLayer(layer); });
+}
 
 Node& Node::Mesh(Platform::MeshPtr mesh) {
     return Step([mesh = std::move(mesh)](GameObject& o, const std::string&) {
