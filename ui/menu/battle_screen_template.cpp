@@ -147,11 +147,22 @@ Node BannerScroll() {
                          .Bind(&BattlePage::bannerScroll));
 }
 
-Node ChestSlots(const BattlePageLayout& l) {
+Node ChestSlots(const BattlePageLayout& l, const ChestSlotDescription& described) {
     Node slots("Chests");
     slots.Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0});
     for (int slot = 0; slot < 4; ++slot) {
         const float x = (static_cast<float>(slot) - 1.5f) * l.chestSlotSpacing;
+        if (described) {
+            slots.Children(std::move(described("Slot" + std::to_string(slot), slot)
+                                         .Anchor(Anchor::Center)
+                                         .At({x, l.chestRowY})
+                                         .Size({l.chestSlotSize, l.chestSlotSize})
+                                         .Image(l.chestSlot)
+                                         .Button()
+                                         .OnClick(&BattlePage::StartOpenChest, slot)
+                                         .Bind(&BattleScreenUI::chests)));
+            continue;
+        }
         slots.Children(std::move(
             Node("Slot" + std::to_string(slot))
                 .Anchor(Anchor::Center)
@@ -241,7 +252,7 @@ Node ChestSlotsFullWarning(const BattlePageLayout& l) {
 
 }  // namespace
 
-Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdomBenefit) {
+Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdomBenefit, ChestSlotDescription chestSlot) {
     return Toolkit::PrefabOf(std::move(
         Node("")
             .Stretch()
@@ -265,7 +276,7 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Hits(false)
                                         .Bind(&BattlePage::bannerGroup)
                                         .Children(BannerScroll()),
-                                    Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChampionChest(l), ChestSlots(l),
+                                    Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChampionChest(l), ChestSlots(l, chestSlot),
                                     BattleButton(l), PopupOpeners(l),
                                     // Beside the battle button, where the page is on screen whatever its height.
                                     Node("Leaderboard").Anchor(Anchor::Bottom).At(l.leaderboardAt).Size(l.leaderboardSize)
