@@ -30,11 +30,15 @@ Node CaptionButton(const char* name, glm::vec2 at, glm::vec2 size, Platform::Col
 inline void ShowsItsPanel(PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; }
 inline void RegisteredByItsHandler(BackButtonComponent& b) { b.registerOnEnable = false; }
 
+inline void SortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }
+
 // The root of a popup on its own canvas, the screen S on it; `handler` receives the popup handler.
+// Built under the menu's canvas, it sorts by its own order: the popups over one another by it.
 template <class S, class I>
 Node PopupRoot(int sortingOrder, Platform::Ref<PopupHandler> I::*handler, void (S::*back)()) {
     Node root("");
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, sortingOrder).Scaler({1080, 1920}, 1).With<S>();
+    root.Configure<Platform::Canvas>(SortsByItsOwnOrder);
     root.With<PopupHandler>().Configure<PopupHandler>(ShowsItsPanel);
     root.With<BackButtonComponent>().Configure<BackButtonComponent>(RegisteredByItsHandler);
     root.On(&BackButtonComponent::OnBackButton, back).Bind(&PopupHandler::backButtonHandler).Bind(handler);

@@ -82,8 +82,9 @@ void UnlockBonusCard::Initialize(int32_t cardId, int32_t quantity, int32_t chanc
 // ----- the popup -----
 
 bool UnlockChestScreen::IsPrestigeChest(int32_t chestId, const SDD::MetaRuleset& rules) {
-    return std::any_of(kPrestigeChestNames.begin(), kPrestigeChestNames.end(),
-                       [&](std::string_view name) { return chestId == rules.GetChestIDByName(name); });
+    // A name the rules lack reads as id 0, which is no chest: it matches nothing.
+    return chestId != 0 && std::any_of(kPrestigeChestNames.begin(), kPrestigeChestNames.end(),
+                                       [&](std::string_view name) { return chestId == rules.GetChestIDByName(name); });
 }
 
 void UnlockChestScreen::Show(PlayerModelCoordinator* coordinator, std::string_view chestName, int32_t chestId, int32_t chestTier,

@@ -173,11 +173,11 @@ TEST_P(ChampionChest, APlayerAboveTierEightSeesTheTierEightContents) {
 TEST_P(ChampionChest, ClosingRedrawsTheBattlePageAndOfflineTheOpenButtonSendsNothing) {
     master().offlineMode = true;
     Open();
-    page().victoryPointAmtLabel->SetText("stale");
+    page().playerClanName->SetText("stale");
     screen.Click(std::string(kWindow) + "OpenNow");
     screen.Step(20, 0.05f);
     EXPECT_FALSE(popup().disabler->IsDisplayed());
-    EXPECT_NE(page().victoryPointAmtLabel->text(), "stale") << "the battle page was drawn again";
+    EXPECT_NE(page().playerClanName->text(), "stale") << "the battle page was drawn again";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     screen.Step(5, 0.05f);
     EXPECT_TRUE(server.RequestsTo("player/tok/openchampionchest").empty());

@@ -11,6 +11,7 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
+#include "presentation/headless/tutorial.h"
 #include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
@@ -63,6 +64,8 @@ protected:
             texts.Set("en", key, text);
         for (int i = 0; i < 400 && !page().pmc; ++i) screen.Step(1, 0.05f);
         EXPECT_TRUE(page().pmc);
+        // The pages settle in their places.
+        screen.Step(40, 0.05f);
         master().pmc->sessionToken = "tok";
         SDD::MetaRuleset& rules = *master().MetaRuleset;
         SDD::ChestRewardRuleset& chests = rules.ChestRewardRuleset ? *rules.ChestRewardRuleset : rules.ChestRewardRuleset.emplace();
@@ -71,6 +74,8 @@ protected:
         chests.ChestRewardsV2 = std::vector<SDD::ChestContentsRarityRule>{ChestRule("Wooden", 1, 3599), ChestRule("Silver", 2, 7200)};
         progress().Gems = 0;
         progress().CurrentChests = std::vector<std::optional<SDD::ChestSlot>>(4);
+        // The tutorial driver the slots and the replies report to.
+        if (!TutorialUI::instance(eng)) screen.canvas().AddChild("TutorialUI").Add<HeadlessTutorialUI>();
         CallLog::Of(eng).Clear();
     }
     ~ChestUnlock() override { WebAPIRequest::Services(screen.engine()).http = nullptr; }
@@ -149,6 +154,7 @@ TEST_P(ChestUnlock, EachSlotShowsOneOfTheFourStates) {
     EXPECT_TRUE(slot(3).chestOpenSequencePlaying());
     EXPECT_FALSE(slot(3).countdownSequencePlaying());
     if (screen.HasPixels()) {
+        screen.Step(3);
         // Four different slots on screen: empty, locked, counting down, ready.
         const Rgb empty = screen.PixelIn(Slot(0), {0.5f, 0.1f});
         const Rgb ready = screen.PixelIn(Slot(3, "ReadyTab"));
@@ -182,11 +188,12 @@ TEST_P(ChestUnlock, ACountdownSeenReachingZeroNotifiesOnceAndRebindingAddsNothin
     Redraw();
     EXPECT_TRUE(Calls("HeaderStatAnimationUI.LoadNotification").empty());
     const size_t unlockedAtStart = Calls("TutorialUI.TriggerTutorialEvent").size();
-    ASSERT_TRUE(StepUntil([&] { return slot(0).state() == State::Ready; }, 200));
+    ASSERT_TRUE(StepUntil([&] { return slot(0).state() == State::Ready; }));
     screen.Step(30, 0.05f);
     EXPECT_EQ(Calls("HeaderStatAnimationUI.LoadNotification"),
-              std::vector<std::string>{"HeaderStatAnimationUI.LoadNotification(ChestAvailableNotification)"});
+              std::vector<std::string>{"HeaderStatAnimationUI.LoadNotification(\"ChestAvailableNotification\")"});
     EXPECT_EQ(Calls("TutorialUI.TriggerTutorialEvent").size(), unlockedAtStart + 1);
+    EXPECT_EQ(Calls("TutorialUI.TriggerTutorialEvent").back(), "TutorialUI.TriggerTutorialEvent(3, 18)") << "the first menu tutorial";
 
     // The battle page binds the same ready chest again on its redraws: nothing new.
     Redraw();
@@ -325,8 +332,8 @@ TEST_P(ChestUnlock, AChestFromUnlockToReward) {
     screen.Step(20, 0.05f);
     screen.Click(std::string(kPopup) + "Unlock");
     ASSERT_TRUE(StepUntil([&] { return slot(0).state() == State::Unlocking; }));
-    EXPECT_TRUE(CallLog::Of(screen.engine()).Contains("TutorialUI.TriggerTutorialEvent(TutorialFirstMetagame, ChestUnlocking)"));
-    ASSERT_TRUE(StepUntil([&] { return slot(0).state() == State::Ready; }, 200));
+    EXPECT_TRUE(CallLog::Of(screen.engine()).Contains("TutorialUI.TriggerTutorialEvent(3, 20)")) << "the first menu tutorial hears the unlock";
+    ASSERT_TRUE(StepUntil([&] { return slot(0).state() == State::Ready; }));
 
     SDD::Player opened = *master().pmc->player;
     (*opened.PlayerProgress->CurrentChests)[0].reset();

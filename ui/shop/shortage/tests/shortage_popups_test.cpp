@@ -61,6 +61,8 @@ protected:
                   kit.menuScreens.purchaseCoins = PurchaseCoinsScreenTemplate();
                   // The clan hub's stand-in, whose friendly battle the menu waits for.
                   kit.menuScreens.clan = HeadlessMenuScreens(false).clan;
+                  // The shop's stand-in: its colours and its gold purchase.
+                  kit.menuScreens.shop = HeadlessMenuScreens(false).shop;
               },
               {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
         for (int i = 0; i < 400 && !master().pmc->mainMenu; ++i) screen.Step(1, 0.05f);
