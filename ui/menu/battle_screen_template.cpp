@@ -147,36 +147,28 @@ Node BannerScroll() {
                          .Bind(&BattlePage::bannerScroll));
 }
 
+// The page's own placeholder slot: its chest art and one line of status.
+Node PlaceholderChestSlot(const BattlePageLayout& l, std::string name) {
+    return std::move(Node(std::move(name)).With<ChestSlotDisplay>().Children(
+        Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
+            ChestArt("Chest", {0, 12}, {l.chestArtSize, l.chestArtSize}).Bind(&ChestUnlockUI::chestUI).Active(false)),
+        Label("Status", {0, -l.chestSlotSize / 2 + 24}, {l.chestSlotSize, 40}, l.slotFontSize, l.text).Bind(&ChestSlotDisplay::statusLabel)));
+}
+
 Node ChestSlots(const BattlePageLayout& l, const ChestSlotDescription& described) {
     Node slots("Chests");
     slots.Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0});
     for (int slot = 0; slot < 4; ++slot) {
         const float x = (static_cast<float>(slot) - 1.5f) * l.chestSlotSpacing;
-        if (described) {
-            slots.Children(std::move(described("Slot" + std::to_string(slot), slot)
-                                         .Anchor(Anchor::Center)
-                                         .At({x, l.chestRowY})
-                                         .Size({l.chestSlotSize, l.chestSlotSize})
-                                         .Image(l.chestSlot)
-                                         .Button()
-                                         .OnClick(&BattlePage::StartOpenChest, slot)
-                                         .Bind(&BattleScreenUI::chests)));
-            continue;
-        }
-        slots.Children(std::move(
-            Node("Slot" + std::to_string(slot))
-                .Anchor(Anchor::Center)
-                .At({x, l.chestRowY})
-                .Size({l.chestSlotSize, l.chestSlotSize})
-                .Image(l.chestSlot)
-                .Button()
-                .OnClick(&BattlePage::StartOpenChest, slot)
-                .With<ChestSlotDisplay>()
-                .Bind(&BattleScreenUI::chests)
-                .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
-                              ChestArt("Chest", {0, 12}, {l.chestArtSize, l.chestArtSize}).Bind(&ChestUnlockUI::chestUI).Active(false)),
-                          Label("Status", {0, -l.chestSlotSize / 2 + 24}, {l.chestSlotSize, 40}, l.slotFontSize, l.text)
-                              .Bind(&ChestSlotDisplay::statusLabel))));
+        std::string name = "Slot" + std::to_string(slot);
+        slots.Children(std::move((described ? described(std::move(name), slot) : PlaceholderChestSlot(l, std::move(name)))
+                                     .Anchor(Anchor::Center)
+                                     .At({x, l.chestRowY})
+                                     .Size({l.chestSlotSize, l.chestSlotSize})
+                                     .Image(l.chestSlot)
+                                     .Button()
+                                     .OnClick(&BattlePage::StartOpenChest, slot)
+                                     .Bind(&BattleScreenUI::chests)));
     }
     return slots;
 }

@@ -28,7 +28,7 @@
 namespace Quarrystone::Drovn::Tools {
 namespace {
 
-namespace SDD = Game::SharedDataDefinitions;
+namespace SDD = SharedDataDefinitions;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 namespace ScreenTesting = Game::ScreenTesting;

@@ -16,14 +16,13 @@ using Platform::Color;
 using ShopParts::Box;
 using ShopParts::Label;
 
-// The slot, for the battle page's 220 square.
+// The slot, for the battle page's 200 square (the frame fills whatever square it is given).
 constexpr struct {
-    float artSize = 150, artY = 18, font = 30, smallFont = 26;
-    glm::vec2 lineAt{0, -86}, lineSize{220, 40};
-    glm::vec2 tabAt{0, -86}, tabSize{200, 44}, flashSize{40, 44}, maskSize{36, 36};
-    glm::vec2 gemsAt{60, 86}, gemsSize{90, 40}, gemIconAt{10, 86}, gemIconSize{28, 28};
-    glm::vec2 readyTabAt{0, 86}, readyTabSize{160, 44};
-    glm::vec2 frameSize{220, 220};
+    float artSize = 130, artY = 14, font = 30, smallFont = 26;
+    glm::vec2 lineAt{0, -78}, lineSize{200, 40};
+    glm::vec2 tabAt{0, -78}, tabSize{190, 40}, flashSize{36, 40}, maskSize{32, 32};
+    glm::vec2 gemsAt{50, 78}, gemsSize{90, 40}, gemIconAt{0, 78}, gemIconSize{28, 28};
+    glm::vec2 readyTabAt{0, 78}, readyTabSize{150, 40};
     Color frame{1, 1, 1, 0.08f}, tab{0.15f, 0.45f, 0.75f, 1}, flash{1, 1, 1, 0.35f}, gem{0.3f, 0.85f, 0.45f, 1},
         ready{0.95f, 0.75f, 0.2f, 1}, text{1, 1, 1, 1}, dimText{0.75f, 0.78f, 0.85f, 1};
 } kSlot;
@@ -62,7 +61,7 @@ Node ChestSlotViewDescription(std::string name) {
     const auto& s = kSlot;
     // Each group's objects in tree order: the order their lists give them.
     return std::move(Node(std::move(name)).With<Slot>().Children(
-        std::move(Box("Frame", {0, 0}, s.frameSize, s.frame).Bind(&Slot::enableOnChestInSlot)),
+        std::move(Node("Frame").Stretch().Image(s.frame).Hits(false).Bind(&Slot::enableOnChestInSlot)),
         Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
             Node("Chest").Anchor(Toolkit::Anchor::Center).At({0, s.artY}).Size({s.artSize, s.artSize}).Active(false)
                 .Bind(&ChestUnlockUI::chestUI)

@@ -209,7 +209,7 @@ Platform::Routine UnlockChestScreen::UnlockCountdown() {
     for (;;) {
         if (!pmc_ || !timeLeft_) co_return;
         const SDD::TimeSpanTicks left = timeLeft_();
-        if (std::chrono::duration_cast<std::chrono::seconds>(left).count() <= 0) co_return;
+        if (left <= SDD::TimeSpanTicks::zero()) co_return;
         if (myCanvas && myCanvas->IsDisplayed()) {
             UnlockWrite(timeLeftToUnlockText, UIStringUtils::TimeStringForSeconds(texts, UnlockSpan(left), false, true));
             co_await Platform::WaitRealSeconds(1.0f);

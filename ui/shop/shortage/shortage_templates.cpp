@@ -43,31 +43,36 @@ Node ActionButton(const char* caption, Color colour, void (S::*press)()) {
                          .Children(Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, caption)));
 }
 
+// A shortage popup: its title and message over its own parts, its action and its close button.
+template <class S>
+Node ShortagePopup(int order, Platform::Ref<PopupHandler> S::*handler, void (S::*close)(), const char* title, const char* message,
+                   Node parts, Node action) {
+    const auto& k = kShortage;
+    return std::move(ShopParts::PopupRoot(order, handler, close).Children(
+        Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Children(
+            Node("Window").Anchor(Toolkit::Anchor::Center).Size(k.windowSize).Image(k.panel).Children(
+                Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, title),
+                Label("Message", k.messageAt, k.messageSize, k.font, k.text, message), std::move(parts), std::move(action),
+                CloseButton(close)))));
+}
+
 }  // namespace
 
 Node NotEnoughGemsDescription() {
     using S = NotEnoughGemsScreen;
     const auto& k = kShortage;
-    return std::move(ShopParts::PopupRoot(k.gemsOrder, &S::disabler, &S::CloseWindow).Children(
-        Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Children(
-            Node("Window").Anchor(Toolkit::Anchor::Center).Size(k.windowSize).Image(k.panel).Children(
-                Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, "Not enough gems"),
-                Label("Message", k.messageAt, k.messageSize, k.font, k.text, "Get more gems in the shop"),
-                Box("GemIcon", {0, -20}, k.gemIconSize, k.gems),
-                ActionButton("Shop", k.action, &S::VisitStoreButtonclick), CloseButton(&S::CloseWindow)))));
+    return ShortagePopup(k.gemsOrder, &S::disabler, &S::CloseWindow, "Not enough gems", "Get more gems in the shop",
+                         Box("GemIcon", {0, -20}, k.gemIconSize, k.gems), ActionButton("Shop", k.action, &S::VisitStoreButtonclick));
 }
 
 Node PurchaseCoinsForGemsDescription() {
     using S = PurchaseCoinsForGemsScreen;
     const auto& k = kShortage;
-    return std::move(ShopParts::PopupRoot(k.goldOrder, &S::disabler, &S::CloseWindow).Children(
-        Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Children(
-            Node("Window").Anchor(Toolkit::Anchor::Center).Size(k.windowSize).Image(k.panel).Children(
-                Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, "Not enough gold"),
-                Label("Message", k.messageAt, k.messageSize, k.font, k.text, "Pay the rest with gems?"),
-                Box("GemIcon", k.gemIconAt, k.gemIconSize, k.gems),
-                std::move(Label("Gems", k.priceAt, k.priceSize, k.titleFont, k.text).Bind(&S::gemsText)),
-                ActionButton("Use gems", k.gems, &S::UseGemsButtonClick), CloseButton(&S::CloseWindow)))));
+    return ShortagePopup(k.goldOrder, &S::disabler, &S::CloseWindow, "Not enough gold", "Pay the rest with gems?",
+                         Node("Price").Stretch().Children(Box("GemIcon", k.gemIconAt, k.gemIconSize, k.gems),
+                                                          std::move(Label("Gems", k.priceAt, k.priceSize, k.titleFont, k.text)
+                                                                        .Bind(&S::gemsText))),
+                         ActionButton("Use gems", k.gems, &S::UseGemsButtonClick));
 }
 
 Node PurchaseCoinsDescription() {

@@ -102,7 +102,7 @@ TEST_P(Shortage, GoldForGemsRunsTheActionOnlyWithTheGemsOrWhenGemsAreFree) {
         int runs = 0;
         gold().ShowPopup(20, [&] { ++runs; }, master().pmc.get());
         Settle();
-        EXPECT_EQ(screen.ReadText(std::string(kGold) + "Gems"), "20");
+        EXPECT_EQ(screen.ReadText(std::string(kGold) + "Price/Gems"), "20");
         const ShopUI* shop = ShopUI::instance(screen.engine());
         const Platform::Color cant = shop ? shop->cantAffordColor : Platform::Color{1, 0.3f, 0.25f, 1};
         EXPECT_EQ(gold().gemsText->color == cant, r.gems < 20);
