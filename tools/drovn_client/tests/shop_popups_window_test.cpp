@@ -56,8 +56,8 @@ TEST(ShopPopupsWindow, TheChestSlotsLeadToTheUnlockPopupTheGemShortageAndTheShop
     options.window = true;
     options.windowFrameSeconds = 0.05f;
 
-    enum class Step { Menu, Slots, Unlock, Shortage, Shop, Champion, Closed } step = Step::Menu;
-    int frames = 0;
+    enum class Step { Menu, Slots, Unlock, Shortage, Shop, Champion, ChampionOpen, Closed } step = Step::Menu;
+    int frames = 0, total = 0;
     std::vector<State> states;
     bool openNowForm = false, shortageShown = false, champion = false, inside = true;
     int32_t page = -1;
@@ -86,6 +86,11 @@ TEST(ShopPopupsWindow, TheChestSlotsLeadToTheUnlockPopupTheGemShortageAndTheShop
         auto* gems = dynamic_cast<Game::NotEnoughGemsScreen*>(Game::NotEnoughGemsPopup::instance(engine));
         auto* chest = dynamic_cast<Game::ChampionChestScreen*>(Game::ChampionChestUI::instance(engine));
         ++frames;
+        // A step that waits too long ends the run (the test then names the step it stood on).
+        if (++total > 3000 && step != Step::Closed) {
+            ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+            return;
+        }
         if (!menu || !battle || !unlock || !gems || !chest || battle->chests.size() != 4) return;
         SDD::Player& player = *master->pmc->player;
         switch (step) {
@@ -137,11 +142,12 @@ TEST(ShopPopupsWindow, TheChestSlotsLeadToTheUnlockPopupTheGemShortageAndTheShop
                     battle->RefreshUI();
                     return;
                 }
-                if (frames == 45 && battle->championChestAvailableContainer) {
-                    click(window, battle->championChestAvailableContainer->object());
-                    return;
-                }
-                if (frames < 60) return;
+                if (frames < 45 || !battle->championChestAvailableContainer) return;
+                click(window, battle->championChestAvailableContainer->object());
+                step = Step::ChampionOpen;
+                return;
+            case Step::ChampionOpen:
+                if (frames < 20) return;
                 champion = chest->disabler->IsDisplayed();
                 ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 step = Step::Closed;
@@ -153,7 +159,7 @@ TEST(ShopPopupsWindow, TheChestSlotsLeadToTheUnlockPopupTheGemShortageAndTheShop
     std::ostringstream out, err;
     const int code = RunClient(options, out, err);
     ASSERT_EQ(code, kClientExitRun) << err.str();
-    EXPECT_EQ(step, Step::Closed) << err.str();
+    EXPECT_EQ(step, Step::Closed) << "stood on step " << static_cast<int>(step) << " " << err.str();
     EXPECT_EQ(states, (std::vector<State>{State::Empty, State::Locked, State::Unlocking, State::Ready}));
     EXPECT_TRUE(openNowForm) << "a locked chest while another unlocks: the open-now form";
     EXPECT_TRUE(shortageShown) << "the gem shortage over the unlock popup";
