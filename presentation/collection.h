@@ -108,6 +108,8 @@ public:
     // Opens the rune screen. With battlePending its battle button closes the screen, switches
     // itself off and runs closeCallback; leaving the screen another way runs no callback.
     virtual void Show(bool battlePending, std::function<void()> closeCallback) = 0;
+    // Closes the screen without a battle.
+    virtual void Hide() {}
 
     Platform::Ref<PopupHandler> popupHandler;
     Platform::Ref<Platform::GameObject> battleButtonIcon;   // the screen's battle icon

@@ -48,6 +48,8 @@ constexpr std::pair<ScreenTemplate MenuScreens::*, const char*> kInstanceScreens
     {&MenuScreens::shop, "ShopUI"},
     {&MenuScreens::infoPopup, "InfoPopupUI"},
     {&MenuScreens::championChest, "ChampionChestUI"},
+    {&MenuScreens::purchaseCoinsForGems, "PurchaseCoinsForGemsPopup"},
+    {&MenuScreens::purchaseCoins, "PurchaseCoinsPopup"},
 };
 
 }  // namespace

@@ -447,6 +447,9 @@ public:
     virtual void ScrollToBattlePage() = 0;
     virtual void ScrollToClanPage() = 0;
     virtual void ScrollToChallengesPage() = 0;
+    // The shop page at its gems, the card info panel closed (while a friendly battle is awaited,
+    // only its floating text).
+    virtual void GotoGemShop() {}
     // A set of lock ids; the menu scrolls only while it is empty (the popups' handlers lock it).
     virtual void SetScrollLock(bool isLocked, int32_t handlerID) = 0;
     virtual void ShowFloatingText(std::string_view text, Color color) = 0;
@@ -547,6 +550,8 @@ struct MenuScreens {
     ScreenTemplate cardOfTheDay;       // "CardOfTheDayUI": CardOfTheDayUI (MainMenuUI::cardOfTheDayUI)
     ScreenTemplate cardOfDayVoting;    // "CardOfDayVotingUI": CardOfDayVotingUI (MainMenuUI::cardOfDayVotingUI)
     ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)
+    ScreenTemplate purchaseCoinsForGems;   // "PurchaseCoinsForGemsPopup": PurchaseCoinsForGemsPopup
+    ScreenTemplate purchaseCoins;          // "PurchaseCoinsPopup": PurchaseCoinsPopup
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

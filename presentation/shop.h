@@ -52,6 +52,8 @@ class NotEnoughGemsPopup : public Platform::Component {
 public:
     static NotEnoughGemsPopup* instance(Platform::Engine& engine) { return InstanceOf<NotEnoughGemsPopup>(engine); }
     virtual void ShowPopup(PlayerModelCoordinator* coordinator) = 0;
+    // Hides it.
+    virtual void CloseWindow() {}
 };
 
 struct GoldUIItem {
@@ -89,6 +91,10 @@ public:
 
     std::vector<GoldUIItem> goldUIItems;   // one per gold pack, in pack order
     std::vector<GemUIItem> gemUIItems;
+    // Buys the gold pack at goldItemIndex of the store's gold items (the gold pack confirmation's
+    // purchase button).
+    virtual void PurchaseGold(int32_t /*goldItemIndex*/) {}
+
     // The colours of a price the player can and cannot pay (the other screens' fees too).
     Platform::Color canAffordColor{1, 1, 1, 1};
     Platform::Color cantAffordColor{1, 0.3f, 0.25f, 1};
@@ -139,6 +145,26 @@ public:
                       int32_t gemsToOpen, bool somethingIsUnlocking, bool isUnlockable, std::function<void()> onStartOpen,
                       std::function<void()> onOpenNow, TimeLeft timeLeft) = 0;
     // Hides the popup and stops its countdown.
+    virtual void Hide() = 0;
+};
+
+// The gold a purchase lacks, bought with gems: shows the gem price and, confirmed, runs the
+// caller's action (which repeats the purchase paying the rest in gems).
+class PurchaseCoinsForGemsPopup : public Platform::Component {
+public:
+    static PurchaseCoinsForGemsPopup* instance(Platform::Engine& engine) { return InstanceOf<PurchaseCoinsForGemsPopup>(engine); }
+    virtual void ShowPopup(int32_t gems, std::function<void()> okayAction, PlayerModelCoordinator* coordinator) = 0;
+    // Hides it when it shows.
+    virtual void CloseWindow() = 0;
+};
+
+// The confirmation of a gold pack bought for gems (the shop's gold tiles open it).
+class PurchaseCoinsPopup : public Platform::Component {
+public:
+    static PurchaseCoinsPopup* instance(Platform::Engine& engine) { return InstanceOf<PurchaseCoinsPopup>(engine); }
+    // index: the pack's place in the store's gold items; canAfford colours the price.
+    virtual void Show(SharedDataDefinitions::GoldStoreItemId item, int32_t cost, int32_t goldReward, int32_t index,
+                      bool canAfford) = 0;
     virtual void Hide() = 0;
 };
 

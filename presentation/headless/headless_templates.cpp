@@ -132,6 +132,8 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
         .Bind(&CardOfDayVotingUI::disabler).Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
     s.seasonReset = Screen(Holding<HeadlessSeasonResetUI>("").Template(PanelHandler).Bind(&SeasonResetUI::disabler)
         .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
+    s.purchaseCoinsForGems = Screen(Holding<HeadlessPurchaseCoinsForGemsPopup>(""));
+    s.purchaseCoins = Screen(Holding<HeadlessPurchaseCoinsPopup>(""));
     return s;
 }
 

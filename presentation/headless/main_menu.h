@@ -332,6 +332,7 @@ public:
     void ScrollToBattlePage() override { Record(engine(), "ScrollToBattlePage"); }
     void ScrollToClanPage() override { Record(engine(), "ScrollToClanPage"); }
     void ScrollToChallengesPage() override { Record(engine(), "ScrollToChallengesPage"); }
+    void GotoGemShop() override { Record(engine(), "GotoGemShop"); }
     void SetScrollLock(bool isLocked, int32_t handlerID) override;
     void ShowFloatingText(std::string_view text, Color color) override;
     void ShowLevelUpUI() override { Record(engine(), "ShowLevelUpUI"); }

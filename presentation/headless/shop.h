@@ -60,6 +60,7 @@ public:
     void ScrollToChests() override { Record(engine(), "ScrollToChests"); }
     void ScrollToDealsDelayed() override { Record(engine(), "ScrollToDealsDelayed"); }
     void OnScrollToComplete() override { Record(engine(), "OnScrollToComplete"); }
+    void PurchaseGold(int32_t goldItemIndex) override { Record(engine(), "PurchaseGold", goldItemIndex); }
 
 protected:
     void OnCreate() override { RegisterInstance<ShopUI>(*this); }
@@ -93,6 +94,31 @@ public:
 
 protected:
     void OnCreate() override { RegisterInstance<ChampionChestUI>(*this); }
+};
+
+class HeadlessPurchaseCoinsForGemsPopup final : public PurchaseCoinsForGemsPopup, public StandIn {
+public:
+    HeadlessPurchaseCoinsForGemsPopup() : StandIn("PurchaseCoinsForGemsPopup") {}
+    void ShowPopup(int32_t gems, std::function<void()> okayAction, PlayerModelCoordinator* coordinator) override {
+        Record(engine(), "ShowPopup", gems, okayAction, ObjectText(coordinator, "PlayerModelCoordinator"));
+    }
+    void CloseWindow() override { Record(engine(), "CloseWindow"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<PurchaseCoinsForGemsPopup>(*this); }
+};
+
+class HeadlessPurchaseCoinsPopup final : public PurchaseCoinsPopup, public StandIn {
+public:
+    HeadlessPurchaseCoinsPopup() : StandIn("PurchaseCoinsPopup") {}
+    void Show(SharedDataDefinitions::GoldStoreItemId item, int32_t cost, int32_t goldReward, int32_t index,
+              bool canAfford) override {
+        Record(engine(), "Show", item, cost, goldReward, index, canAfford);
+    }
+    void Hide() override { Record(engine(), "Hide"); }
+
+protected:
+    void OnCreate() override { RegisterInstance<PurchaseCoinsPopup>(*this); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

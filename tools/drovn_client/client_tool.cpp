@@ -58,6 +58,9 @@
 #include "ui/menu/season_reset/season_reset_ui.h"
 #include "ui/menu/options/options_template.h"
 #include "ui/menu/profile/profile_template.h"
+#include "ui/shop/champion_chest/champion_chest_template.h"
+#include "ui/shop/chest_unlock/chest_unlock_template.h"
+#include "ui/shop/shortage/shortage_templates.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -96,7 +99,8 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
     // The battle page shows its kingdom's benefit in the battle display's own panel.
     kit.menuScreens.battleScreen = {
-        Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)))};
+        Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)),
+                                 [](std::string name, int) { return Game::ChestSlotViewDescription(std::move(name)); })};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
@@ -111,7 +115,11 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.cardOfDayVoting = Game::CardOfDayVotingScreenTemplate();
     kit.menuScreens.challenges = Game::ChallengesScreenTemplate();
     kit.menuScreens.levelUp = Game::LevelUpScreenTemplate();
-    kit.menuScreens.unlockChestPopup = Game::UnlockChestPlaceholderScreen();
+    kit.menuScreens.unlockChestPopup = Game::UnlockChestScreenTemplate();
+    kit.menuScreens.championChest = Game::ChampionChestScreenTemplate();
+    kit.menuScreens.notEnoughGems = Game::NotEnoughGemsScreenTemplate();
+    kit.menuScreens.purchaseCoinsForGems = Game::PurchaseCoinsForGemsScreenTemplate();
+    kit.menuScreens.purchaseCoins = Game::PurchaseCoinsScreenTemplate();
     kit.menuScreens.news = Game::NewsScreenTemplate();
     kit.menuScreens.seasonReset = Game::SeasonResetScreenTemplate();
     kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();

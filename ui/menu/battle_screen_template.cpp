@@ -147,25 +147,28 @@ Node BannerScroll() {
                          .Bind(&BattlePage::bannerScroll));
 }
 
-Node ChestSlots(const BattlePageLayout& l) {
+// The page's own placeholder slot: its chest art and one line of status.
+Node PlaceholderChestSlot(const BattlePageLayout& l, std::string name) {
+    return std::move(Node(std::move(name)).With<ChestSlotDisplay>().Children(
+        Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
+            ChestArt("Chest", {0, 12}, {l.chestArtSize, l.chestArtSize}).Bind(&ChestUnlockUI::chestUI).Active(false)),
+        Label("Status", {0, -l.chestSlotSize / 2 + 24}, {l.chestSlotSize, 40}, l.slotFontSize, l.text).Bind(&ChestSlotDisplay::statusLabel)));
+}
+
+Node ChestSlots(const BattlePageLayout& l, const ChestSlotDescription& described) {
     Node slots("Chests");
     slots.Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0});
     for (int slot = 0; slot < 4; ++slot) {
         const float x = (static_cast<float>(slot) - 1.5f) * l.chestSlotSpacing;
-        slots.Children(std::move(
-            Node("Slot" + std::to_string(slot))
-                .Anchor(Anchor::Center)
-                .At({x, l.chestRowY})
-                .Size({l.chestSlotSize, l.chestSlotSize})
-                .Image(l.chestSlot)
-                .Button()
-                .OnClick(&BattlePage::StartOpenChest, slot)
-                .With<ChestSlotDisplay>()
-                .Bind(&BattleScreenUI::chests)
-                .Children(Node("ChestParent").Stretch().Bind(&ChestUnlockUI::chestParent).Children(
-                              ChestArt("Chest", {0, 12}, {l.chestArtSize, l.chestArtSize}).Bind(&ChestUnlockUI::chestUI).Active(false)),
-                          Label("Status", {0, -l.chestSlotSize / 2 + 24}, {l.chestSlotSize, 40}, l.slotFontSize, l.text)
-                              .Bind(&ChestSlotDisplay::statusLabel))));
+        std::string name = "Slot" + std::to_string(slot);
+        slots.Children(std::move((described ? described(std::move(name), slot) : PlaceholderChestSlot(l, std::move(name)))
+                                     .Anchor(Anchor::Center)
+                                     .At({x, l.chestRowY})
+                                     .Size({l.chestSlotSize, l.chestSlotSize})
+                                     .Image(l.chestSlot)
+                                     .Button()
+                                     .OnClick(&BattlePage::StartOpenChest, slot)
+                                     .Bind(&BattleScreenUI::chests)));
     }
     return slots;
 }
@@ -241,7 +244,7 @@ Node ChestSlotsFullWarning(const BattlePageLayout& l) {
 
 }  // namespace
 
-Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdomBenefit) {
+Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdomBenefit, ChestSlotDescription chestSlot) {
     return Toolkit::PrefabOf(std::move(
         Node("")
             .Stretch()
@@ -265,7 +268,7 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Hits(false)
                                         .Bind(&BattlePage::bannerGroup)
                                         .Children(BannerScroll()),
-                                    Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChampionChest(l), ChestSlots(l),
+                                    Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChampionChest(l), ChestSlots(l, chestSlot),
                                     BattleButton(l), PopupOpeners(l),
                                     Node("Leaderboard").Anchor(Anchor::Top).At(l.leaderboardAt).Size(l.leaderboardSize)
                                         .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)

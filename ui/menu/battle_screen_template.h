@@ -2,10 +2,14 @@
 // The battle page's template (a BattlePage on its root, on a 1080 × 1920 canvas of its own, in
 // placeholder art) and the rune selection screen's placeholder (a panel with a battle button).
 
+#include <functional>
+#include <string>
+
 #include "platform/engine/game_object.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/main_menu.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -56,10 +60,16 @@ struct BattlePageLayout {
         news{0.25f, 0.45f, 0.75f, 1}, badge{0.9f, 0.15f, 0.1f, 1}, leaderboard{0.85f, 0.65f, 0.2f, 1};
 };
 
+// One chest slot's description by its name and index: a ChestUnlockUI on its root, its chestParent
+// and chestUI bound, without placement or graphic on the root (the page places the slot, gives it
+// its background and button and binds it to BattleScreenUI::chests).
+using ChestSlotDescription = std::function<Toolkit::Node(std::string name, int slot)>;
+
 // Built on the root the menu makes for its battle screen. `kingdomBenefit` is the template of the
 // kingdom benefit panel the page shows on its kingdom banner (a KingdomBenefitDisplay at its root;
-// none: no panel).
-Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {}, Platform::Prefab kingdomBenefit = {});
+// none: no panel). `chestSlot` describes the chest slots (none: the page's placeholder slots).
+Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {}, Platform::Prefab kingdomBenefit = {},
+                                    ChestSlotDescription chestSlot = {});
 
 struct RuneSelectionLayout {
     int sortingOrder = 25;

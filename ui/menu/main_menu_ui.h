@@ -60,7 +60,7 @@ public:
     void ScrollToBattlePage() override;
     void ScrollToClanPage() override;
     void ScrollToChallengesPage() override;
-    void GotoGemShop();
+    void GotoGemShop() override;
     void GotoGoldShop();
     void GotoGemShopSlow();
     void ScrollToPage(int32_t pageIndex);

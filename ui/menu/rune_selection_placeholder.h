@@ -18,6 +18,7 @@ public:
     void Show(bool battlePending, std::function<void()> closeCallback) override;
     void OnBattlePress();
     void Close();
+    void Hide() override { Close(); }
 
 
 private:
