@@ -28,6 +28,7 @@ enum class TutorialAction : int32_t {
     PlayArtilleryBarrage = 13,
     ReceiveFirstTutorialChest = 15,
     ReceiveSecondTutorialChest = 16,
+    ChestUnlockUIClosed = 19,
     ChestUnlocking = 20,
     ChestOpened = 21,
     CardSwapped = 22,
