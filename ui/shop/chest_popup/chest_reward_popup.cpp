@@ -1123,7 +1123,8 @@ void ChestRewardPopup::CloseUI() {
     if (menu) menu->SetScrollLock(false, kScrollLockId);
     if (disabler) disabler->Hide();
     if (AudioManager* audio = AudioManager::instance(app)) audio->PlayNewMusic(audio->mainMenuMusic);
-    if (TutorialUI* tutorial = TutorialUI::instance(app)) {
+    TutorialUI* tutorial = master->pmc->tutorialUI ? master->pmc->tutorialUI.get() : TutorialUI::instance(app);
+    if (tutorial) {
         tutorial->TriggerTutorialEvent(SDD::Tutorial::TutorialFirstMetagame, TutorialAction::ChestUnlockUIClosed);
         tutorial->TriggerTutorialEvent(SDD::Tutorial::TutorialSecondMetagame, TutorialAction::ChestUnlockUIClosed);
     }
