@@ -34,14 +34,6 @@ using Game::Testing::TempFolder;
 using nlohmann::json;
 namespace ScreenTesting = Game::ScreenTesting;
 
-Platform::GameObject* FindIn(Platform::GameObject& root, std::string_view name) {
-    if (root.name() == name) return &root;
-    Platform::Transform& t = root.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i)
-        if (Platform::GameObject* found = FindIn(t.Child(i).object(), name)) return found;
-    return nullptr;
-}
-
 json Card(int id, int rarity, int quantity) {
     return {{"CardId", id}, {"Rarity", rarity}, {"Quantity", quantity}, {"NewCard", false}};
 }
@@ -79,16 +71,13 @@ TEST(ChestPopupWindowTest, AnOpenedChestRevealsGoldACardAndADraftPickByClicks) {
     std::string goldName;
     bool faceDrawn = false, shownOnOpen = false;
     const auto quit = [] {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
+        SDL_Event event{.type = SDL_QUIT};
         SDL_PushEvent(&event);
     };
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         if (++frames == 6000) quit();
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
-        Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
+        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
+        Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
         auto* popup = menu ? dynamic_cast<Game::ChestRewardPopup*>(menu->chestPopupUI.get()) : nullptr;
         if (!menu || !menu->battleScreen || !popup) return;
         Platform::GameObject& panel = *popup->disabler->disabler;
@@ -99,7 +88,7 @@ TEST(ChestPopupWindowTest, AnOpenedChestRevealsGoldACardAndADraftPickByClicks) {
         switch (step) {
             case Step::Menu: {
                 if (!menu->socialAuthDone || ++settle < 10) return;
-                Platform::GameObject* slot = FindIn(menu->battleScreen->object(), "Slot0");
+                Platform::GameObject* slot = Testing::FindNamed(menu->battleScreen->object(), "Slot0");
                 if (!slot || settle % 30 != 10) return;
                 ScreenTesting::PushClick(window, Testing::MiddleOf(*slot));
                 if (popup->disabler->IsDisplayed()) {
