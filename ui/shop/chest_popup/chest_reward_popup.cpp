@@ -301,8 +301,12 @@ void ChestRewardPopup::ShowPopup() {
             if (ChestUI* art = sprites->ReplaceChestUI(chestId, prestigeTier, *chestUI)) chestUI = *art;
     if (chestUI) chestUI->ShowChestClosed();
     SetTrigger(chestAnimator, "DropInChest");
-    waitingForReward = chestDropping = true;
-    if (object().ActiveInHierarchy()) drop_ = StartRoutine(DropRoutine());
+    waitingForReward = true;
+    // An inactive popup (the menu scene under a battle) drops nothing: its reward opens nothing
+    // either, and the next tap closes it.
+    if (!object().ActiveInHierarchy()) return;
+    chestDropping = true;
+    drop_ = StartRoutine(DropRoutine());
 }
 
 void ChestRewardPopup::ResetDisplay() {

@@ -396,6 +396,16 @@ TEST_P(ChestPopup, BadRewardsNeverLeaveThePopupStuck) {
     Run(2.0f);
     popup().CloseIfNotDrafting();
     EXPECT_FALSE(Shown());
+    // Prepared and answered while inactive (the menu under a battle): nothing drops or opens,
+    // and the next tap closes.
+    popup().object().SetActive(false);
+    popup().Initialize(1, 0);
+    popup().ReceiveChestReward(Reward(5, 0, 0, {}), &Record());
+    popup().object().SetActive(true);
+    Run(2.0f);
+    EXPECT_TRUE(popup().faceDownCards.empty());
+    popup().OnNextClick();
+    EXPECT_FALSE(Shown());
 }
 
 TEST_P(ChestPopup, TheTapAreaAndTheCloseControlWorkByClick) {
