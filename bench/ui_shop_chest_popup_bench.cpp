@@ -5,74 +5,41 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
-#include <sstream>
+#include <vector>
 
-#include "app/client_scenes.h"
 #include "app/game_master.h"
 #include "app/headless/headless_client_kit.h"
 #include "app/player_model_coordinator.h"
 #include "bench/alloc_counter.h"
-#include "platform/backends/headless/headless_engine.h"
-#include "platform/prefs/preferences.h"
-#include "platform/services/native_alerts.h"
+#include "bench/offline_client.h"
 #include "ui/shop/chest_popup/chest_popup_template.h"
 #include "ui/shop/chest_popup/chest_reward_popup.h"
 
 using namespace Quarrystone;
 using namespace Quarrystone::Drovn::Game;
-namespace fs = std::filesystem;
 namespace SDD = Quarrystone::Drovn::SharedDataDefinitions;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The offline client's menu with the popup; popup null when the menu did not stand.
 struct PopupScene {
-    PopupScene() {
-        std::random_device entropy;
-        dir = fs::temp_directory_path() / ("drovn-bench-chest-" + std::to_string(entropy()));
-        fs::create_directories(dir);
-        prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
-        ClientServices& services = GameMaster::Services(eng.engine());
-        services.prefs = prefs.get();
-        services.alerts = &alerts;
-        const fs::path rules = fs::path(DROVN_SOURCE_DIR) / "data" / "rules";
-        ClientKit kit = ToolkitClientKit();
-        kit.menuScreens.chestPopup = ChestPopupScreen();
-        RegisterClientScenes(eng.engine(),
-                             {.offline = true,
-                              .playerId = 1,
-                              .localMetaRulesJson = ReadText(rules / "local_meta_rules.json"),
-                              .localBattleRulesJson = ReadText(rules / "battle_rules.json"),
-                              .localChallengeRulesJson = ReadText(rules / "local_challenges.json")},
-                             std::move(kit));
-        eng.Boot(0);
+    PopupScene() : client(Kit(), "chest", {.frameSeconds = 1.0f / 60}) {
         const auto find = [&]() -> ChestRewardPopup* {
-            GameMaster* master = GameMaster::instance(eng.engine());
+            GameMaster* master = client.master();
             MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
             return menu ? dynamic_cast<ChestRewardPopup*>(menu->chestPopupUI.get()) : nullptr;
         };
         if (!eng.StepUntil([&] { return find() != nullptr; }, 600)) return;
         popup = find();
-        player = GameMaster::instance(eng.engine())->pmc->player.get();
+        player = client.master()->pmc->player.get();
         player->PlayerProgress->Gold = 1'000'000;
         reward.Gold = 100'000;
         reward.CardRewards = std::vector<SDD::CardRewardObject>(19, SDD::CardRewardObject{52, SDD::Rarity::Common, 1});
     }
-    ~PopupScene() {
-        GameMaster::Services(eng.engine()) = {};
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+    static ClientKit Kit() {
+        ClientKit kit = ToolkitClientKit();
+        kit.menuScreens.chestPopup = ChestPopupScreen();
+        return kit;
     }
     // The chest dropped, answered, opened and fanned.
     void Open() {
@@ -82,10 +49,8 @@ struct PopupScene {
         eng.Step(60);
     }
 
-    Platform::HeadlessEngine eng{{.frameSeconds = 1.0f / 60}};
-    fs::path dir;
-    std::unique_ptr<Platform::Preferences> prefs;
-    Platform::NativeAlerts alerts;
+    ::Drovn::Bench::OfflineClient client;
+    Platform::HeadlessEngine& eng = client.eng;
     ChestRewardPopup* popup = nullptr;
     SDD::Player* player = nullptr;
     SDD::ChestReward reward;
