@@ -45,6 +45,7 @@ constexpr struct {
     float draftFont = 30, draftLabelFont = 60;
     glm::vec2 closeAt{-70, -70}, closeSize{100, 100};
     float closeFont = 60;
+    float chestMoveSeconds = 0.5f, cardTurnSeconds = 0.3f;
     int rewardTypes = ChestRewardPopup::kRewardTypes;
     int chestArts = 8, rarities = 5;
 } kLook;
@@ -73,15 +74,42 @@ Node Effect(const char* name) {
     return std::move(Node(name).Particles(Toolkit::ParticleLook{}.Burst(12).Looping(false).PlayOnAwake(false)));
 }
 
+Platform::AnimatorParameter AnimatorInput(std::string name, Platform::AnimatorParameterType type) {
+    Platform::AnimatorParameter p;
+    p.name = std::move(name);
+    p.type = type;
+    return p;
+}
+
+Platform::AnimatorStateDef AnimatorState(std::string name, float length, bool loop) {
+    Platform::AnimatorStateDef s;
+    s.name = std::move(name);
+    s.length = length;
+    s.loop = loop;
+    return s;
+}
+
+// From `from` (any state by default) to `to` at once when the parameter holds.
+Platform::AnimatorTransition AnimatorMove(int from, int to, std::string parameter) {
+    Platform::AnimatorTransition t;
+    t.from = from;
+    t.to = to;
+    Platform::AnimatorCondition when;
+    when.parameter = std::move(parameter);
+    t.conditions.push_back(std::move(when));
+    t.duration = 0;
+    return t;
+}
+
 // The chest's animator: a trigger per move, each from any state.
 std::shared_ptr<const Platform::AnimatorController> ChestMoves() {
     auto c = std::make_shared<Platform::AnimatorController>();
-    const char* moves[] = {"DropInChest", "OpenChest", "HideChest"};
-    c->states.push_back({.name = "Idle"});
-    for (int i = 0; i < 3; ++i) {
-        c->parameters.push_back({.name = moves[i], .type = Platform::AnimatorParameterType::Trigger});
-        c->states.push_back({.name = moves[i], .length = 0.5f, .loop = false});
-        c->transitions.push_back({.to = i + 1, .conditions = {{.parameter = moves[i]}}, .duration = 0});
+    c->states.push_back(AnimatorState("Idle", 1, true));
+    int state = 0;
+    for (const char* move : {"DropInChest", "OpenChest", "HideChest"}) {
+        c->parameters.push_back(AnimatorInput(move, Platform::AnimatorParameterType::Trigger));
+        c->states.push_back(AnimatorState(move, kLook.chestMoveSeconds, false));
+        c->transitions.push_back(AnimatorMove(Platform::AnimatorTransition::kAnyState, ++state, move));
     }
     return c;
 }
@@ -89,11 +117,11 @@ std::shared_ptr<const Platform::AnimatorController> ChestMoves() {
 // The turning card's animator: "Flip" turns it, "Complete" settles it.
 std::shared_ptr<const Platform::AnimatorController> CardTurn() {
     auto c = std::make_shared<Platform::AnimatorController>();
-    c->parameters = {{.name = "Flip", .type = Platform::AnimatorParameterType::Trigger},
-                     {.name = "Complete", .type = Platform::AnimatorParameterType::Bool}};
-    c->states = {{.name = "FaceDown"}, {.name = "Turning", .length = 0.3f, .loop = false}, {.name = "Settled"}};
-    c->transitions = {{.to = 1, .conditions = {{.parameter = "Flip"}}, .duration = 0},
-                      {.from = 1, .to = 2, .conditions = {{.parameter = "Complete"}}, .duration = 0}};
+    c->parameters = {AnimatorInput("Flip", Platform::AnimatorParameterType::Trigger),
+                     AnimatorInput("Complete", Platform::AnimatorParameterType::Bool)};
+    c->states = {AnimatorState("FaceDown", 1, true), AnimatorState("Turning", kLook.cardTurnSeconds, false),
+                 AnimatorState("Settled", 1, true)};
+    c->transitions = {AnimatorMove(Platform::AnimatorTransition::kAnyState, 1, "Flip"), AnimatorMove(1, 2, "Complete")};
     return c;
 }
 

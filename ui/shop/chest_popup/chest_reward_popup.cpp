@@ -238,14 +238,20 @@ void ChestRewardPopup::ShowNextQueuedReward() {
         StartSingleCardReward(card);
         return;
     }
+    // A queued chest without a reward would wait for one forever: it is passed over.
+    const auto firstWithReward = std::find_if(chestQueue.begin(), chestQueue.end(), [](const QueuedChest& c) { return c.Reward.has_value(); });
+    if (firstWithReward != chestQueue.begin()) {
+        engine().log().Warning("Queued chests without a reward are not shown");
+        chestQueue.erase(chestQueue.begin(), firstWithReward);
+    }
     if (!chestQueue.empty()) {
         // Taken off the queue first: its own reward is not one still to come.
         QueuedChest next = std::move(chestQueue.front());
         chestQueue.erase(chestQueue.begin());
         const SDD::MetaRuleset* rules = MetaRules();
         const int32_t prestige = rules ? rules->GetChestIDByName(SpriteManager::PrestigeChestName) : 0;
-        Initialize(next.ChestId, next.ChestId == prestige && rules ? next.Tier : 0);
-        if (next.Reward) ReceiveChestReward(*next.Reward, player_.get());
+        Initialize(next.ChestId, prestige > 0 && next.ChestId == prestige ? next.Tier : 0);
+        ReceiveChestReward(*next.Reward, player_.get());
         return;
     }
     if (ChallengesUI* challenges = ChallengesUI::instance(engine()); challenges && challenges->challengeProgressUI)

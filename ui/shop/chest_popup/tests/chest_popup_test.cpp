@@ -406,6 +406,14 @@ TEST_P(ChestPopup, BadRewardsNeverLeaveThePopupStuck) {
     EXPECT_TRUE(popup().faceDownCards.empty());
     popup().OnNextClick();
     EXPECT_FALSE(Shown());
+    // A queued chest without its reward is passed over; the next one shows.
+    std::vector<SDD::ChestOpenPayload> chests(2);
+    chests[0].ChestId = 2;
+    chests[1].ChestId = 3;
+    chests[1].Reward = Reward(5, 0, 0, {});
+    popup().QueueRewards(std::nullopt, std::move(chests), &Record(), nullptr);
+    EXPECT_EQ(popup().chestId, 3);
+    EXPECT_FALSE(popup().waitingForReward);
 }
 
 TEST_P(ChestPopup, TheTapAreaAndTheCloseControlWorkByClick) {
