@@ -9,58 +9,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
-#include "app/client_scenes.h"
 #include "app/game_master.h"
 #include "app/headless/headless_client_kit.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "bench/alloc_counter.h"
+#include "bench/offline_client.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "lockstep/simulation/lockstep_simulation.h"
 #include "platform/backends/headless/headless_engine.h"
-#include "platform/prefs/preferences.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_template.h"
 
 using namespace Quarrystone;
 using namespace Quarrystone::Drovn::Game;
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The offline client in its trainer battle, 30 s in; null members when it did not get there.
 struct TrainerBattle {
-    TrainerBattle() {
-        std::random_device entropy;
-        dir = fs::temp_directory_path() / ("drovn-bench-hud-" + std::to_string(entropy()));
-        fs::create_directories(dir);
-        prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
-        ClientServices& services = GameMaster::Services(eng.engine());
-        services.prefs = prefs.get();
-        services.alerts = &alerts;
-        const fs::path rules = fs::path(DROVN_SOURCE_DIR) / "data" / "rules";
-        ClientKit kit = ToolkitClientKit();
-        kit.gameplayUI = GameplayTemplate();
-        RegisterClientScenes(eng.engine(),
-                             {.offline = true,
-                              .playerId = 1,
-                              .localMetaRulesJson = ReadText(rules / "local_meta_rules.json"),
-                              .localBattleRulesJson = ReadText(rules / "battle_rules.json"),
-                              .localChallengeRulesJson = ReadText(rules / "local_challenges.json")},
-                             std::move(kit));
-        eng.Boot(0);
+    TrainerBattle() : client(Kit(), "hud", {.frameSeconds = 0.05f, .seed = 7}) {
         auto master = [&] { return GameMaster::instance(eng.engine()); };
         if (!eng.StepUntil([&] { return master() && master()->pmc && master()->pmc->mainMenu && master()->okToLoadBattle; }, 400))
             return;
@@ -80,16 +48,14 @@ struct TrainerBattle {
         // The display's refresh is the benchmark's to run.
         if (hud) hud->SetEnabled(false);
     }
-    ~TrainerBattle() {
-        GameMaster::Services(eng.engine()) = {};
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+    static ClientKit Kit() {
+        ClientKit kit = ToolkitClientKit();
+        kit.gameplayUI = GameplayTemplate();
+        return kit;
     }
 
-    Platform::HeadlessEngine eng{{.frameSeconds = 0.05f, .seed = 7}};
-    fs::path dir;
-    std::unique_ptr<Platform::Preferences> prefs;
-    Platform::NativeAlerts alerts;
+    ::Drovn::Bench::OfflineClient client;
+    Platform::HeadlessEngine& eng = client.eng;
     TrainerGameCoordinator* trainer = nullptr;
     GameSimulationContext* context = nullptr;
     GameplayHud* hud = nullptr;

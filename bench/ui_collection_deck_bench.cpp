@@ -5,60 +5,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
-#include <sstream>
-
-#include "app/client_scenes.h"
 #include "app/game_master.h"
 #include "app/headless/headless_client_kit.h"
 #include "app/player_model_coordinator.h"
 #include "bench/alloc_counter.h"
-#include "platform/backends/headless/headless_engine.h"
-#include "platform/prefs/preferences.h"
-#include "platform/services/native_alerts.h"
+#include "bench/offline_client.h"
 #include "ui/collection/deck/deck_building_page.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/menu_kit.h"
 
 using namespace Quarrystone;
 using namespace Quarrystone::Drovn::Game;
-namespace fs = std::filesystem;
 namespace SDD = Quarrystone::Drovn::SharedDataDefinitions;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The offline client's menu on the deck page, every card owned; page null when it did not get there.
 struct DeckScene {
-    DeckScene() {
-        std::random_device entropy;
-        dir = fs::temp_directory_path() / ("drovn-bench-deck-" + std::to_string(entropy()));
-        fs::create_directories(dir);
-        prefs = std::make_unique<Platform::Preferences>(dir / "prefs.db", eng.log());
-        ClientServices& services = GameMaster::Services(eng.engine());
-        services.prefs = prefs.get();
-        services.alerts = &alerts;
-        const fs::path rules = fs::path(DROVN_SOURCE_DIR) / "data" / "rules";
-        ClientKit kit = ToolkitClientKit();
-        PutMainMenu(kit);
-        kit.menuScreens.deckBuilding = DeckBuildingScreen();
-        RegisterClientScenes(eng.engine(),
-                             {.offline = true,
-                              .playerId = 1,
-                              .localMetaRulesJson = ReadText(rules / "local_meta_rules.json"),
-                              .localBattleRulesJson = ReadText(rules / "battle_rules.json"),
-                              .localChallengeRulesJson = ReadText(rules / "local_challenges.json")},
-                             std::move(kit));
-        eng.Boot(0);
+    DeckScene() : client(Kit(), "deck", {.frameSeconds = 1.0f / 60}) {
         auto master = [&] { return GameMaster::instance(eng.engine()); };
         auto deck = [&]() -> DeckBuildingPage* {
             MainMenuUI* menu = master() && master()->pmc ? master()->pmc->mainMenu.get() : nullptr;
@@ -74,16 +38,15 @@ struct DeckScene {
         master()->pmc->mainMenu->ScrollToDeckBuildingPage();
         eng.Step(120);
     }
-    ~DeckScene() {
-        GameMaster::Services(eng.engine()) = {};
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+    static ClientKit Kit() {
+        ClientKit kit = ToolkitClientKit();
+        PutMainMenu(kit);
+        kit.menuScreens.deckBuilding = DeckBuildingScreen();
+        return kit;
     }
 
-    Platform::HeadlessEngine eng{{.frameSeconds = 1.0f / 60}};
-    fs::path dir;
-    std::unique_ptr<Platform::Preferences> prefs;
-    Platform::NativeAlerts alerts;
+    ::Drovn::Bench::OfflineClient client;
+    Platform::HeadlessEngine& eng = client.eng;
     DeckBuildingPage* page = nullptr;
 };
 

@@ -218,6 +218,8 @@ public:
     // end chest's display); Hide hides it.
     virtual void Show(const SharedDataDefinitions::ChallengeRule& challenge, bool showRewardAnimation) = 0;
     virtual void Hide() = 0;
+    // Shows or hides the canvases of the track's dividers (hidden while a reward is shown over them).
+    virtual void SetDividerCanvases(bool /*enabled*/) {}
 
     // What the track plays when it next opens.
     bool victoryPending = false;

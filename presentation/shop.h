@@ -46,6 +46,15 @@ public:
                               IOfferSource* offerSource) = 0;
     virtual void ReceiveChestReward(const SharedDataDefinitions::ChestReward& chestReward,
                                     const SharedDataDefinitions::Player* player) = 0;
+    // The tap: turns the next card, lands a turning one, releases a held one, or closes once
+    // everything is shown (also what the menu tutorials call to move the reveal on).
+    virtual void OnNextClick() {}
+    // The close control: closes unless draft options are still to be picked.
+    virtual void CloseIfNotDrafting() {}
+
+    // Set by crafting before it queues the crafted card: that card's reveal plays the crafted
+    // effect; cleared when used.
+    bool showCraftedCardEffect = false;
 };
 
 class NotEnoughGemsPopup : public Platform::Component {

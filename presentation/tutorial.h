@@ -29,6 +29,7 @@ enum class TutorialAction : int32_t {
     ReceiveFirstTutorialChest = 15,
     ReceiveSecondTutorialChest = 16,
     ChestUnlocked = 18,
+    ChestUnlockUIClosed = 19,
     ChestUnlocking = 20,
     ChestOpened = 21,
     CardSwapped = 22,

@@ -31,6 +31,8 @@ public:
                             const SharedDataDefinitions::Player* player) override {
         Record(engine(), "ReceiveChestReward", chestReward, player);
     }
+    void OnNextClick() override { Record(engine(), "OnNextClick"); }
+    void CloseIfNotDrafting() override { Record(engine(), "CloseIfNotDrafting"); }
 };
 
 class HeadlessNotEnoughGemsPopup final : public NotEnoughGemsPopup, public StandIn {

@@ -61,6 +61,7 @@
 #include "ui/shop/champion_chest/champion_chest_template.h"
 #include "ui/shop/chest_unlock/chest_unlock_template.h"
 #include "ui/shop/shortage/shortage_templates.h"
+#include "ui/shop/chest_popup/chest_popup_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -125,6 +126,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
     kit.menuScreens.options = Game::OptionsScreenTemplate();
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
+    kit.menuScreens.chestPopup = Game::ChestPopupScreen();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -1,6 +1,36 @@
 #include "ui/toolkit/chest_ui.h"
 
+#include "ui/toolkit/sprite_manager.h"
+
 namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+void ChestShow(const Platform::Ref<Platform::Image>& image, bool shown) {
+    if (image) image->object().SetActive(shown);
+}
+
+}  // namespace
+
+void ChestUI::ShowChestOpen() {
+    ChestShow(imageClosed, false);
+    ChestShow(imageOpen, true);
+}
+
+void ChestUI::ShowChestClosed() {
+    ChestShow(imageOpen, false);
+    ChestShow(imageClosed, true);
+}
+
+void ChestUI::SetGrayscale(bool setGray) {
+    isGray_ = setGray;
+    if (imageClosed) {
+        const SpriteManager* sprites = SpriteManager::instance(engine());
+        imageClosed->material = !setGray ? std::string() : sprites ? sprites->grayscaleMat : std::string(Platform::UiMaterials::Grayscale);
+    }
+    for (const Platform::Ref<Platform::GameObject>& part : disableWhenGray)
+        if (part) part->SetActive(!setGray);
+}
 
 void ChestUI::CheckForChestOverride(const SpriteRules::ChestRule& rule, const SpriteRules& source) {
     const auto swap = [&](const std::optional<std::string>& url, const Platform::Ref<Platform::Image>& image) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/ui/rect_transform.h"
 #include "server/tests/support/fake_game_server.h"
@@ -41,6 +42,15 @@ inline ClientOptions WindowOptions(const std::filesystem::path& data, const Game
 inline glm::vec2 MiddleOf(Platform::GameObject& object) {
     const auto c = Platform::RectOf(object).WorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The named object at or below `root`, active or not.
+inline Platform::GameObject* FindNamed(Platform::GameObject& root, std::string_view name) {
+    if (root.name() == name) return &root;
+    Platform::Transform& t = root.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i)
+        if (Platform::GameObject* found = FindNamed(t.Child(i).object(), name)) return found;
+    return nullptr;
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
