@@ -34,7 +34,13 @@ Rgb ToRgb(Platform::Color c) {
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
-class ChallengesPage : public ChallengesScene {
+// Made before the scene and gone after it: the client's kept-alive connections close with its
+// engine, so the server stops at once rather than waiting them out.
+struct ChallengeServer {
+    FakeGameServer server;
+};
+
+class ChallengesPage : protected ChallengeServer, public ChallengesScene {
 protected:
     ChallengesPage() : ChallengesScene(true) { EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings())); }
 
@@ -69,8 +75,6 @@ protected:
         for (const char* id : {"LOCAL_DRILL", "PAID"}) server.Standing(std::string("player/") + Token() + "/joinchallenge/" + id, answer);
     }
     std::string Token() { return master().SessionToken(); }
-
-    FakeGameServer server;
 };
 
 TEST_P(ChallengesPage, PageFourListsTheLocalRulesOffline) {
