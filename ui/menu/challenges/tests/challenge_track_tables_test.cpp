@@ -66,14 +66,14 @@ TEST_P(ChallengeTrack, TwelveWinSlotsWithRewardsAtThreeAndTwelve) {
     std::vector<State> expected(12, State::Hidden);
     expected[2] = expected[11] = State::Unearned;
     EXPECT_EQ(States(), expected);
-    EXPECT_FALSE(Dividers()[0]->dividerLine->ActiveSelf()) << "the first slot has no line";
-    EXPECT_TRUE(Dividers()[1]->dividerLine->ActiveSelf());
+    EXPECT_FALSE(Dividers()[0]->dividerIcon->ActiveSelf()) << "the first slot has no line";
+    EXPECT_TRUE(Dividers()[1]->dividerIcon->ActiveSelf());
     EXPECT_EQ(Dividers()[0]->popupOffset, 1);
     EXPECT_EQ(Dividers()[5]->popupOffset, 0);
     EXPECT_EQ(Dividers()[11]->popupOffset, -1);
     const SpriteManager& s = *SpriteManager::instance(screen.engine());
-    EXPECT_EQ(Dividers()[2]->rewardIcon->sprite, s.goldIcon);
-    EXPECT_EQ(Dividers()[11]->rewardIcon->sprite, s.gemIcon);
+    EXPECT_EQ(Dividers()[2]->dividerRewardIcon->sprite, s.goldIcon);
+    EXPECT_EQ(Dividers()[11]->dividerRewardIcon->sprite, s.gemIcon);
     // A redraw replaces the slots.
     page().ShowChallengeProgress(false);
     screen.Step();
@@ -83,8 +83,8 @@ TEST_P(ChallengeTrack, TwelveWinSlotsWithRewardsAtThreeAndTwelve) {
     rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(3, 100), Reward(3, 0, 5)};
     ShowRun(rule, 0, 0);
     screen.Step();
-    EXPECT_EQ(Dividers()[2]->reward.GemAward, 5);
-    EXPECT_EQ(Dividers()[2]->rewardIcon->sprite, s.gemIcon);
+    EXPECT_EQ(Dividers()[2]->oneTimeReward.GemAward, 5);
+    EXPECT_EQ(Dividers()[2]->dividerRewardIcon->sprite, s.gemIcon);
 
     // One slot: its offset is 1; no slot: an empty bar.
     rule.MaxWins = 1;
@@ -202,19 +202,25 @@ TEST_P(ChallengeTrack, AnEarnedRewardIsUnearnedBeforeItsWinEarnedAfterAndCollect
     track().AnimateWin();
     Settle();
     EXPECT_EQ(States()[2], State::Earned);
-    EXPECT_TRUE(Dividers()[2]->earnedGlow->ActiveSelf());
+    EXPECT_TRUE(Dividers()[2]->glow->ActiveSelf());
     EXPECT_TRUE(track().rewardPopupVisible);
     CallLog::Of(screen.engine()).Clear();
-    // The press collects only on the challenges page.
+    // The press collects only on the challenges page; its release closes the popup all the same,
+    // and the next redraw opens it again.
     screen.ClickAt({10, 10});
     EXPECT_NE(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    EXPECT_FALSE(track().rewardPopupVisible);
+    EXPECT_FALSE(Dividers()[2]->PopupOpen());
+    page().ShowChallengeProgress(false);
+    screen.Step();
+    EXPECT_TRUE(track().rewardPopupVisible);
     menu().currentPage = 4;
     screen.ClickAt({10, 10});
     screen.Step();
     EXPECT_EQ(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
     EXPECT_FALSE(track().rewardPopupVisible);
     EXPECT_EQ(States()[2], State::Collected);
-    EXPECT_TRUE(Dividers()[2]->checkMark->ActiveSelf());
+    EXPECT_EQ(Dividers()[2]->dividerRewardIcon->sprite, SpriteManager::instance(screen.engine())->checkIcon);
     EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.AddHeaderStats").size(), 1u);
     // A claimed reward with nothing pending stays collected; an unclaimed one is still to win.
     rule.OneTimeRewards->push_back(Reward(6, 10));
@@ -237,12 +243,16 @@ TEST_P(ChallengeTrack, AFinishedRunShowsItsChestAndOpensItOnlyWhenNothingIsPendi
     EXPECT_FALSE(track().challengeChestButton->interactable);
     EXPECT_FALSE(track().battleButton->ActiveSelf());
     EXPECT_FALSE(track().backButton->ActiveSelf());
+    // Collected, the redraw draws the chest without the display, ready to open.
     track().OnOneTimeRewardProgressPress();
+    EXPECT_FALSE(track().challengeCompleteShowing);
+    EXPECT_TRUE(track().challengeChestButton->interactable);
     ShowRun(rule, 4, 0, true);
     EXPECT_TRUE(track().challengeCompleteShowing);
     EXPECT_FALSE(track().challengeChestButton->interactable) << "until the display has settled";
+    const auto steps = track().completeSteps;
     ShowRun(rule, 4, 0, true);
-    EXPECT_EQ(track().completeSteps.size(), 2u) << "a Show while the display is up does nothing";
+    EXPECT_EQ(track().completeSteps, steps) << "a Show while the display is up does nothing";
     Settle();
     EXPECT_TRUE(track().challengeChestButton->interactable);
     track().OnChallengeChestPress();

@@ -222,7 +222,7 @@ TEST_P(ChallengeTrackButtons, TheEndChestOpensOnceTheCompletionShowsAndAsksTheSe
     EXPECT_FALSE(screen.Find(P("Foreground/ChallengeProgressUI/BattleButton")).ActiveSelf());
     server.Standing(std::string("player/") + Token() + "/openchallengechest", Answer::Json({{"Reward", nullptr}}));
     screen.Step(120, 1.0f / 60);   // the completion display settles
-    screen.Click(P("Foreground/ChallengeProgressUI/RewardChest/ChestButton"));
+    screen.Click(P("Foreground/ChallengeProgressUI/Completion/RewardChest/ButtonContainer/ChestButton"));
     EXPECT_FALSE(track().challengeCompleteShowing);
     ASSERT_TRUE(StepUntil([&] {
         for (const auto& r : server.Requests())
