@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "presentation/headless/call_log.h"
+#include "presentation/headless/tutorial.h"
+#include "rules/meta_ruleset.h"
+#include "rules/names.h"
 #include "ui/menu/challenges/challenge_progress_ui.h"
 #include "ui/menu/challenges/tests/support/challenges_scene.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -304,6 +307,148 @@ TEST_P(ChallengeTrack, TheOpeningPlaysWhenAskedAndTheMirrorsFade) {
     EXPECT_FLOAT_EQ(group.alpha, 1) << "a second before it fades";
     screen.Step(60, 1.0f / 60);
     EXPECT_FLOAT_EQ(group.alpha, 0);
+}
+
+// The markers and their popups: what each kind of reward shows, where the popups at the ends sit,
+// what a tap on a popup opens, and how a popup closes.
+TEST_P(ChallengeTrack, EachRewardKindHasItsMarkerAndItsPopup) {
+    SDD::MetaCardRule universal;
+    universal.CardId = 60;   // a card the rules lack
+    universal.CardType = SDD::CardType::Universal;
+    universal.Rarity = SDD::Rarity::Heroic;
+    master().MetaRuleset->Cards->push_back(universal);
+    const auto cards = [](int32_t wins, int32_t card, int32_t copies) {
+        SDD::OneTimeChallengeRewardRule r = Reward(wins, 0);
+        r.CardAward->Add(card, copies);
+        return r;
+    };
+    const auto chests = [](int32_t wins, size_t count) {
+        SDD::OneTimeChallengeRewardRule r = Reward(wins, 0);
+        r.ChestAwards = std::vector<SDD::GenericChestAward>(count, SDD::GenericChestAward{.ChestId = 2, .ChestTier = 4});
+        return r;
+    };
+    SDD::OneTimeChallengeRewardRule dust = Reward(7, 0);
+    dust.DustAward = 1500;
+    SDD::ChallengeRule rule = Rule("K", true);
+    rule.MaxWins = 8;
+    // Card 72 is uncommon.
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{
+        cards(1, 60, 2), cards(2, 72, 3), chests(3, 1), chests(4, 3), Reward(5, 0, 40), Reward(6, 2500), dust, Reward(8, 0, 1)};
+    ShowRun(rule, 0, 0);
+    const SpriteManager& s = *SpriteManager::instance(screen.engine());
+    struct Case {
+        size_t slot;
+        std::string icon;
+        Platform::Color tint;
+        std::string art, amount, chestAmount, name;
+        bool chest;
+    };
+    const Platform::Color white = Platform::Colors::White;
+    const std::vector<Case> cases = {
+        {0, s.universalHeroic, white, s.universalHeroic, "x2", "", std::string(SDD::Names::CardNames[60]) + "_NameRarity", false},
+        {1, s.cardIcon, s.cardRarityColor[1], s.cardSprites[72], "x3", "", std::string(SDD::Names::CardNames[72]) + "_Name", false},
+        {2, s.chestIcon, white, "", "", "", "Silver_Name", true},
+        {3, s.chestIcon, white, "", "", "x3", "Silver_Name", true},
+        {4, s.gemIcon, white, s.gemCardSprite, "x40", "", "Gems", false},
+        {5, s.goldIcon, white, s.goldCardSprite, "x2,500", "", "Gold", false},
+        {6, s.dustIcon, white, s.dustCardSprite, "x1,500", "", "Dust", false},
+    };
+    CallLog::Of(screen.engine()).Clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot + 1);
+        ChallengeProgressDivider& d = *Dividers()[c.slot];
+        EXPECT_EQ(d.dividerRewardIcon->sprite, c.icon);
+        EXPECT_EQ(d.dividerRewardIcon->color, c.tint);
+        EXPECT_FALSE(d.glow->ActiveSelf());
+        EXPECT_FALSE(d.PopupOpen()) << "a reward still to win keeps its popup closed";
+        d.OnRewardPress();
+        EXPECT_TRUE(d.PopupOpen());
+        EXPECT_TRUE(track().rewardPopupVisible);
+        EXPECT_FALSE(d.collectLabel->object().ActiveSelf()) << "nothing to collect yet";
+        EXPECT_EQ(d.nameLabel->text(), c.name);
+        EXPECT_EQ(d.rewardChestPopup->object().parent()->ActiveSelf(), c.chest);
+        EXPECT_EQ(d.rewardArtContainer->ActiveSelf(), !c.chest);
+        if (c.chest) {
+            EXPECT_EQ(d.chestAmountLabel->text(), c.chestAmount);
+        } else {
+            EXPECT_EQ(d.rewardDisplayIcon->sprite, c.art);
+            EXPECT_EQ(d.rewardAmountLabel->text(), c.amount);
+        }
+        d.OnPopupPress();
+        // The press on the popup releases somewhere: it closes.
+        screen.ClickAt({5, 5});
+        EXPECT_FALSE(d.PopupOpen());
+        EXPECT_FALSE(track().rewardPopupVisible);
+    }
+    // Only cards and chests open information: the card at level 0, the chest as a description.
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("InfoPanelUI.InitializeCardUI").size(), 2u);
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("UnlockChestPopup.Show").size(), 2u);
+
+    // The popups of the ends sit 24 units inwards.
+    const auto popupX = [&](size_t slot) { return Dividers()[slot]->rewardDisplayPopup->Find<Platform::RectTransform>()->anchoredPosition().x; };
+    EXPECT_FLOAT_EQ(popupX(0), 24);
+    EXPECT_FLOAT_EQ(popupX(3), 0);
+    EXPECT_FLOAT_EQ(popupX(7), -24);
+}
+
+TEST_P(ChallengeTrack, AnEarnedPopupOpensByItselfWithItsCollectLabelAndOpensNoInformation) {
+    SDD::OneTimeChallengeRewardRule chest = Reward(2, 0);
+    chest.ChestAwards = std::vector<SDD::GenericChestAward>{{.ChestId = 2}};
+    SDD::ChallengeRule rule = Rule("E", true);
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{chest};
+    Claim("E", 2);
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = std::make_shared<SDD::GenericRewardPayload>();
+    ShowRun(rule, 2, 0);
+    ChallengeProgressDivider& d = *Dividers()[1];
+    ASSERT_EQ(d.rewardState, State::Earned);
+    EXPECT_TRUE(d.PopupOpen());
+    EXPECT_TRUE(d.glow->ActiveSelf());
+    EXPECT_TRUE(d.collectLabel->object().ActiveSelf());
+    EXPECT_TRUE(d.earnRewardEffect->IsPlaying());
+    // A press leaves it open (off the challenges page it collects nothing); its release closes it.
+    screen.Press({5, 5});
+    EXPECT_TRUE(d.PopupOpen());
+    CallLog::Of(screen.engine()).Clear();
+    d.OnPopupPress();
+    EXPECT_TRUE(CallLog::Of(screen.engine()).LinesStartingWith("UnlockChestPopup.").empty()) << "an earned reward is collected, not described";
+    screen.Release();
+    EXPECT_FALSE(d.PopupOpen());
+}
+
+TEST_P(ChallengeTrack, CollectingTakesTheChestsCoinsOutOfTheHeaderAndHidesTheMarkersWhileTheChestPopupShows) {
+    SDD::ChallengeRule rule = Rule("H", true);
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(1, 0, 5), Reward(4, 20)};
+    Claim("H", 1);
+    auto reward = std::make_shared<SDD::GenericRewardPayload>();
+    reward->GemsAwarded = 5;
+    reward->GoldAwarded = 70;
+    reward->ChestPayloads.emplace(2);
+    (*reward->ChestPayloads)[0].Reward = SDD::ChestReward{.Gold = 70, .Gems = 3};
+    reward->CardPayloads = std::vector<SDD::CardRewardObject>{};
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = reward;
+    // The battle's end screen left the tutorial's blocker up.
+    Platform::GameObject& blocker = screen.engine().CreateObject("ClickBlock");
+    screen.engine().CreateObject("TutorialUI").Add<HeadlessTutorialUI>().clickBlock = blocker;
+    ShowRun(rule, 1, 0);
+    menu().currentPage = 4;
+    CallLog::Of(screen.engine()).Clear();
+    screen.Press({5, 5});
+    EXPECT_FALSE(blocker.ActiveSelf());
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("HeaderStatAnimationUI.Remove"),
+              (std::vector<std::string>{"HeaderStatAnimationUI.RemoveGoldDiff(70)", "HeaderStatAnimationUI.RemoveGemDiff(3)"}));
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.SetScrollLock(false, -110)").size(), 1u);
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("ChestPopupUI.QueueRewards").size(), 1u);
+    // Redrawn while the chest popup shows the chest: the markers are made without their canvas.
+    ASSERT_EQ(States()[0], State::Collected);
+    const auto drawn = [&](size_t slot) { return Dividers()[slot]->dividerOneTimeContainer->Find<Platform::Canvas>()->Enabled(); };
+    EXPECT_FALSE(drawn(0));
+    EXPECT_FALSE(drawn(3));
+    EXPECT_TRUE(ChallengeProgressDivider::DisableRendering(screen.engine()));
+    // Its queue done, the chest popup turns them back on.
+    screen.Release();
+    EXPECT_TRUE(drawn(0));
+    EXPECT_TRUE(drawn(3));
+    EXPECT_FALSE(ChallengeProgressDivider::DisableRendering(screen.engine()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, ChallengeTrack, ::testing::Values(Backend::Headless), BackendName);
