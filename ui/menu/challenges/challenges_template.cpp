@@ -138,9 +138,9 @@ constexpr struct {
     glm::vec2 goldAt{-240, -120}, cardsAt{240, -120}, counterSize{400, 110};
     glm::vec2 counterLabelAt{-40, 0}, counterLabelSize{220, 80}, nextAt{130, 0}, nextSize{120, 60};
     float counterFont = 44, nextFont = 32;
-    glm::vec2 battleAt{0, -380}, battleSize{480, 170}, battleIconSize{90, 90};
+    glm::vec2 battleAt{0, -420}, battleSize{480, 170}, battleIconSize{90, 90};
     Color battle{0.85f, 0.55f, 0.15f, 1};
-    glm::vec2 trackChestAt{0, -380}, trackChestSize{200, 200};
+    glm::vec2 trackChestAt{0, -420}, trackChestSize{200, 200};
     // The completion display over the whole track: the fade, the text with its glow at the
     // middle, the end chest where the battle button was.
     Color completionFade{0, 0, 0, 1};
@@ -151,7 +151,8 @@ constexpr struct {
     Color track{0.22f, 0.14f, 0.2f, 1};
     glm::vec2 trackTitleSize{760, 100};
     float trackTitleFont = 56;
-    glm::vec2 backAt{-220, -300}, infoAt{220, -300}, trackButton{360, 120};
+    // Between the counters and the battle button, clear of both.
+    glm::vec2 backAt{-220, -250}, infoAt{220, -250}, trackButton{360, 100};
     Color button{0.35f, 0.3f, 0.45f, 1};
     float buttonFont = 40;
     glm::vec2 runePointsAt{300, 150}, championAt{-300, 150}, targetSize{100, 100};
