@@ -474,9 +474,11 @@ void ChallengeProgressTrack::AnimateComplete() {
         t.At(1.0f, Platform::TweenLocalScale(tweens, rewardButtonContainer->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack),
              "chest grows");
     }
-    // The end chest opens only once the display has settled.
+    // The end chest opens only once the display has settled (the text too: its punch began while
+    // it was still growing).
     t.Callback([self] {
         if (!self) return;
+        if (self->text) self->text->transform().SetLocalScale(glm::vec3(1));
         for (Platform::Button* button : {self->backgroundButton.get(), self->challengeChestButton.get()})
             if (button) button->interactable = true;
     }, "chest opens");
@@ -727,10 +729,7 @@ void ChallengeProgressTrack::OnChallengeChestPress() {
         std::make_shared<OpenChallengeChestWebRequest>(eng)->Send(challenge.ChestContents && challenge.ChestContents->Drafts > 0);
     if (rewardCanvas) rewardCanvas->SetEnabled(false);
     for (Platform::ParticleSystem* effect : {shine.get(), textShine.get(), textEffect.get()})
-        if (effect) {
-            effect->Stop(true);
-            effect->Clear(true);
-        }
+        if (effect) effect->Stop(true, Platform::ParticleSystem::StopBehavior::StopEmittingAndClear);
     challengeCompleteShowing = false;
     // One request per run: the chest's reply moves the page to the list.
     for (Platform::Button* button : {backgroundButton.get(), challengeChestButton.get()})

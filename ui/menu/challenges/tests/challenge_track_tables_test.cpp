@@ -177,6 +177,20 @@ TEST_P(ChallengeTrack, ALossDropsItsMarkInAndWithoutALimitOnlyRedraws) {
         rule.MaxLosses = c.maxLosses;
         track().lossPending = true;
         ShowRun(rule, 1, c.losses);
+        // Where the slots stand before the loss: the shakes bring them back there.
+        struct Place {
+            glm::vec2 at;
+            float turn;
+        };
+        const auto places = [&] {
+            std::vector<Place> found;
+            for (const auto& mark : track().lossMarks) {
+                auto& slot = *mark->object().parent()->Find<Platform::RectTransform>();
+                found.push_back({slot.anchoredPosition(), glm::degrees(glm::roll(slot.transform().localRotation()))});
+            }
+            return found;
+        };
+        const std::vector<Place> before = places();
         track().AnimateLoss();
         EXPECT_FALSE(track().lossPending);
         if (c.maxLosses == 0) {
@@ -185,9 +199,23 @@ TEST_P(ChallengeTrack, ALossDropsItsMarkInAndWithoutALimitOnlyRedraws) {
         const bool marked = std::find_if(track().lossSteps.begin(), track().lossSteps.end(),
                                          [](const Toolkit::TimelineStep& s) { return s.what == "mark lands"; }) != track().lossSteps.end();
         EXPECT_EQ(marked, c.animated);
+        if (c.animated) {
+            screen.Step(90, 1.0f / 60);   // the mark has landed: the shakes run
+            const std::vector<Place> shaking = places();
+            bool moved = false;
+            for (size_t k = 0; k < shaking.size(); ++k)
+                moved = moved || shaking[k].at != before[k].at || shaking[k].turn != before[k].turn;
+            EXPECT_TRUE(moved) << "the slots rattle with the new mark";
+        }
         Settle();
         EXPECT_FALSE(track().animateLossInProgress);
         EXPECT_EQ(LitMarks(), c.lit);
+        const std::vector<Place> after = places();
+        for (size_t k = 0; k < after.size(); ++k) {
+            EXPECT_NEAR(after[k].at.x, before[k].at.x, 1e-3f);
+            EXPECT_NEAR(after[k].at.y, before[k].at.y, 1e-3f);
+            EXPECT_NEAR(after[k].turn, 0, 1e-3f);
+        }
         track().lossSteps.clear();
     }
 }
@@ -256,11 +284,24 @@ TEST_P(ChallengeTrack, AFinishedRunShowsItsChestAndOpensItOnlyWhenNothingIsPendi
     const auto steps = track().completeSteps;
     ShowRun(rule, 4, 0, true);
     EXPECT_EQ(track().completeSteps, steps) << "a Show while the display is up does nothing";
+    EXPECT_FALSE(track().backgroundButton->interactable);
+    EXPECT_TRUE(track().shine->IsPlaying());
     Settle();
     EXPECT_TRUE(track().challengeChestButton->interactable);
+    EXPECT_TRUE(track().backgroundButton->interactable);
+    EXPECT_NEAR(track().backgroundFade->color.a, 0.85f, 1e-4f);
+    EXPECT_EQ(track().text->transform().localScale(), glm::vec3(1));
+    EXPECT_EQ(track().rewardButtonContainer->transform().localScale(), glm::vec3(1));
+    EXPECT_TRUE(track().textEffect->IsPlaying() || track().textEffect->IsAlive());
+    EXPECT_TRUE(track().rewardCanvas->Enabled());
     track().OnChallengeChestPress();
     EXPECT_FALSE(track().challengeCompleteShowing);
     EXPECT_FALSE(track().challengeChestButton->interactable);
+    EXPECT_FALSE(track().rewardCanvas->Enabled()) << "the end chest's display goes";
+    for (Platform::ParticleSystem* effect : {track().shine.get(), track().textShine.get(), track().textEffect.get()}) {
+        EXPECT_FALSE(effect->IsEmitting());
+        EXPECT_EQ(effect->ParticleCount(), 0);
+    }
 }
 
 TEST_P(ChallengeTrack, TheCountdownStartsEndsAndHides) {
