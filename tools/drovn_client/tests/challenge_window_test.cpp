@@ -141,15 +141,7 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
                     return;
                 }
                 Game::GameSimulationContext* context = relayBattle->gameSimulationContext.get();
-                if (!surrendered && context && context->score.gameRunning && context->lockstepSimulation->SimulationFrame() >= 60) {
-                    SharedDataDefinitions::GameAction surrender;
-                    surrender.playerId = 1;
-                    surrender.actionId = 1;
-                    surrender.actionType = SharedDataDefinitions::ActionType::Surrender;
-                    surrender.targetSimulationFrame = static_cast<int32_t>(context->lockstepSimulation->SimulationFrame()) + 24;
-                    relay.QueueAction("G", surrender);
-                    surrendered = true;
-                }
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, context);
                 if (!hud || !hud->EndGameShown()) return;
                 engine.time().SetScale(4.0f);
                 step = Step::EndScreen;

@@ -164,11 +164,10 @@ void ChallengeProgressDivider::Initialize(bool showDivider, const SDD::OneTimeCh
         if (auto* canvas = dividerOneTimeContainer->Find<Platform::Canvas>()) canvas->SetEnabled(false);
 }
 
-void ChallengeProgressDivider::OnRewardPress() {
+// The popup's art, name and amount for the reward's first kind that applies; a reward of none of
+// the kinds changes nothing.
+void ChallengeProgressDivider::FillPopup(SpriteManager& sprites) {
     Platform::Engine& eng = engine();
-    if (rewardChestPopup) SetShown(&rewardChestPopup->object(), false);
-    if (rewardDisplayIcon) SetShown(&rewardDisplayIcon->object(), false);
-    const SpriteManager* sprites = SpriteManager::instance(eng);
     const auto showArt = [this](const std::string& sprite, int32_t amount) {
         if (rewardDisplayIcon) {
             rewardDisplayIcon->sprite = sprite;
@@ -177,20 +176,17 @@ void ChallengeProgressDivider::OnRewardPress() {
         SetText(rewardAmountLabel, Amount(amount));
         SetShown(rewardArtContainer, true);
     };
-    if (!hasReward || !sprites) {
-        // Nothing to describe.
-    } else if (const auto* card = FirstCard(oneTimeReward)) {
+    if (const auto* card = FirstCard(oneTimeReward)) {
         const SDD::MetaCardRule* rule = CardRuleOf(eng, card->first);
         const bool universal = rule && rule->CardType == SDD::CardType::Universal;
         const bool named = card->first >= 0 && static_cast<size_t>(card->first) < std::size(SDD::Names::CardNames);
         const std::string name = named ? std::string(SDD::Names::CardNames[static_cast<size_t>(card->first)]) : std::to_string(card->first);
         SetText(nameLabel, DividerText(eng, name + (universal ? "_NameRarity" : "_Name")));
-        showArt(universal ? UniversalSprite(*sprites, rule->Rarity) : sprites->SpriteAt(sprites->cardSprites, card->first, "cardSprites"),
+        showArt(universal ? UniversalSprite(sprites, rule->Rarity) : sprites.SpriteAt(sprites.cardSprites, card->first, "cardSprites"),
                 card->second);
     } else if (const SDD::GenericChestAward* chest = FirstChest(oneTimeReward)) {
         if (rewardChestPopup) {
-            SpriteManager& shared = *SpriteManager::instance(eng);
-            if (ChestUI* replaced = shared.ReplaceChestUI(chest->ChestId, 0, *rewardChestPopup)) rewardChestPopup = *replaced;
+            if (ChestUI* replaced = sprites.ReplaceChestUI(chest->ChestId, 0, *rewardChestPopup)) rewardChestPopup = *replaced;
             SetShown(&rewardChestPopup->object(), true);
             SetShown(rewardChestPopup->object().parent(), true);
         }
@@ -201,15 +197,22 @@ void ChallengeProgressDivider::OnRewardPress() {
         const SDD::ChestContentsRarityRule* rule = master && master->MetaRuleset ? master->MetaRuleset->GetChestById(chest->ChestId) : nullptr;
         SetText(nameLabel, rule && rule->ChestName ? DividerText(eng, *rule->ChestName + "_Name") : std::string());
     } else if (oneTimeReward.GemAward >= 1) {
-        showArt(sprites->gemCardSprite, oneTimeReward.GemAward);
+        showArt(sprites.gemCardSprite, oneTimeReward.GemAward);
         SetText(nameLabel, DividerText(eng, "Gems"));
     } else if (oneTimeReward.GoldAward >= 1) {
-        showArt(sprites->goldCardSprite, oneTimeReward.GoldAward);
+        showArt(sprites.goldCardSprite, oneTimeReward.GoldAward);
         SetText(nameLabel, DividerText(eng, "Gold"));
     } else if (oneTimeReward.DustAward >= 1) {
-        showArt(sprites->dustCardSprite, oneTimeReward.DustAward);
+        showArt(sprites.dustCardSprite, oneTimeReward.DustAward);
         SetText(nameLabel, DividerText(eng, "Dust"));
     }
+}
+
+void ChallengeProgressDivider::OnRewardPress() {
+    Platform::Engine& eng = engine();
+    if (rewardChestPopup) SetShown(&rewardChestPopup->object(), false);
+    if (rewardDisplayIcon) SetShown(&rewardDisplayIcon->object(), false);
+    if (SpriteManager* sprites = SpriteManager::instance(eng); sprites && hasReward) FillPopup(*sprites);
     // Only what is not a chest hides the chest's slot.
     if (rewardChestPopup && !rewardChestPopup->object().ActiveSelf()) SetShown(rewardChestPopup->object().parent(), false);
     if (collectLabel) SetShown(&collectLabel->object(), rewardState == RewardState::Earned);

@@ -23,6 +23,7 @@
 #include "rules/challenges.h"
 #include "rules/json/date_time.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -74,6 +75,7 @@ protected:
     void OnDisabled() override;
 
 private:
+    void FillPopup(SpriteManager& sprites);
     void ClosePopup();
     Platform::Tween popupTween_;
 };

@@ -464,7 +464,10 @@ TEST_P(ChallengeTrack, CollectingTakesTheChestsCoinsOutOfTheHeaderAndHidesTheMar
     reward->GemsAwarded = 5;
     reward->GoldAwarded = 70;
     reward->ChestPayloads.emplace(2);
-    (*reward->ChestPayloads)[0].Reward = SDD::ChestReward{.Gold = 70, .Gems = 3};
+    SDD::ChestReward coins;
+    coins.Gold = 70;
+    coins.Gems = 3;
+    (*reward->ChestPayloads)[0].Reward = coins;
     reward->CardPayloads = std::vector<SDD::CardRewardObject>{};
     ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = reward;
     // The battle's end screen left the tutorial's blocker up.
