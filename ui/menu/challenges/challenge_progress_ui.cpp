@@ -726,10 +726,13 @@ void ChallengeProgressTrack::OnChallengeChestPress() {
     Platform::Engine& eng = engine();
     const ChallengeContext context = ChallengeContext::Of(eng);
     if (!context) return;
-    SetDividerCanvases(false);
+    // The markers go while the chest popup shows the chest (which turns them back on); with no
+    // chest to show they stay.
     const SDD::ChallengeState* state = Game::StateOf(context);
-    if (state && RunOver(challenge, state->Wins, state->Losses))
+    if (state && RunOver(challenge, state->Wins, state->Losses)) {
+        SetDividerCanvases(false);
         std::make_shared<OpenChallengeChestWebRequest>(eng)->Send(challenge.ChestContents && challenge.ChestContents->Drafts > 0);
+    }
     if (rewardCanvas) rewardCanvas->SetEnabled(false);
     for (Platform::ParticleSystem* effect : {shine.get(), textShine.get(), textEffect.get()})
         if (effect) effect->Stop(true, Platform::ParticleSystem::StopBehavior::StopEmittingAndClear);

@@ -304,6 +304,37 @@ TEST_P(ChallengeTrack, AFinishedRunShowsItsChestAndOpensItOnlyWhenNothingIsPendi
     }
 }
 
+// The end chest's press asks for the chest only when the record says the run is over; either way
+// the completion display closes and the page swipes again.
+TEST_P(ChallengeTrack, TheEndChestAsksForTheChestOnlyForARunTheRecordCallsOver) {
+    struct Case {
+        std::string name;
+        int32_t winsWhenPressed;
+        bool asks;
+    };
+    const std::vector<Case> cases = {{"over", 4, true}, {"not over by the record", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDD::ChallengeRule rule = Rule("P", true);
+        rule.MaxWins = 4;
+        track().victoryPending = true;
+        ShowRun(rule, 4, 0);
+        track().AnimateWin();
+        Settle();
+        ASSERT_TRUE(track().challengeCompleteShowing);
+        Settle();
+        Join("P", c.winsWhenPressed, 0);
+        CallLog::Of(screen.engine()).Clear();
+        track().OnChallengeChestPress();
+        EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("ChestPopupUI.Initialize").size(), c.asks ? 1u : 0u);
+        EXPECT_FALSE(track().challengeCompleteShowing);
+        EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.SetScrollLock(false, -130)").size(), 1u);
+        // The markers wait for the chest popup's queue to end, when it shows a chest.
+        EXPECT_EQ(ChallengeProgressDivider::DisableRendering(screen.engine()), c.asks);
+        track().SetDividerCanvases(true);
+    }
+}
+
 TEST_P(ChallengeTrack, TheCountdownStartsEndsAndHides) {
     struct Case {
         std::string name;
