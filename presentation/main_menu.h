@@ -204,6 +204,9 @@ public:
     // track to give out (null when none waits).
     struct Shared {
         std::shared_ptr<const SharedDataDefinitions::GenericRewardPayload> pendingOneTimeReward;
+        // The track's reward markers are not drawn (while the chest popup shows rewards); markers
+        // made meanwhile start hidden.
+        bool disableDividerRendering = false;
     };
     static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
@@ -220,6 +223,9 @@ public:
     virtual void Hide() = 0;
     // Shows or hides the canvases of the track's dividers (hidden while a reward is shown over them).
     virtual void SetDividerCanvases(bool /*enabled*/) {}
+    // Draws the reward markers or stops drawing them (disableDividerRendering follows); the chest
+    // popup turns them back on once its queue is empty.
+    virtual void SetDividerCanvases(bool isActive) = 0;
 
     // What the track plays when it next opens.
     bool victoryPending = false;
@@ -281,6 +287,10 @@ public:
     virtual void AddXPDiff(int32_t diff) = 0;
     // The header's gold counter shows the amount (before a fly-in counts it up).
     virtual void SetGoldUI(int32_t gold) = 0;
+    // Takes the first queued difference equal to `diff` out of the counters' animation (nothing
+    // when none is equal).
+    virtual void RemoveGoldDiff(int32_t diff) = 0;
+    virtual void RemoveGemDiff(int32_t diff) = 0;
 
     // The fly-in's times (seconds): the icons spread, then move; one icon starts per interval.
     float spreadDuration = 0.4f, moveDuration = 1.0f, spawnDelayInterval = 0.1f;

@@ -175,6 +175,10 @@ public:
         Record(engine(), "Show", challenge.Id, showRewardAnimation);
     }
     void Hide() override { Record(engine(), "Hide"); }
+    void SetDividerCanvases(bool isActive) override {
+        Record(engine(), "SetDividerCanvases", isActive);
+        shared(engine()).disableDividerRendering = !isActive;
+    }
 };
 
 class HeadlessGPGSUI final : public GPGSUI, public StandIn {
@@ -193,6 +197,8 @@ public:
     void AddGemDiff(int32_t diff) override { Record(engine(), "AddGemDiff", diff); }
     void AddXPDiff(int32_t diff) override { Record(engine(), "AddXPDiff", diff); }
     void SetGoldUI(int32_t gold) override { Record(engine(), "SetGoldUI", gold); }
+    void RemoveGoldDiff(int32_t diff) override { Record(engine(), "RemoveGoldDiff", diff); }
+    void RemoveGemDiff(int32_t diff) override { Record(engine(), "RemoveGemDiff", diff); }
     void LoadNotification(const std::string& notification) override { Record(engine(), "LoadNotification", notification); }
 
 protected:

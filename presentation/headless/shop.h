@@ -19,20 +19,32 @@ private:
     Platform::Engine& engine_;
 };
 
-// With nothing to show, QueueRewards tells the offer source at once.
+// With nothing to show, QueueRewards tells the offer source at once. Showing nothing, its queue
+// is empty by the next frame after rewards or a close came: then the challenge track's reward
+// markers, when they were turned off, are turned back on.
 class HeadlessChestPopupUI final : public ChestPopupUI, public StandIn {
 public:
     HeadlessChestPopupUI() : StandIn("ChestPopupUI") {}
-    void CloseUI() override { Record(engine(), "CloseUI"); }
+    void CloseUI() override {
+        Record(engine(), "CloseUI");
+        queueEnding_ = true;
+    }
     void Initialize(int32_t chestId, int32_t prestigeTier) override { Record(engine(), "Initialize", chestId, prestigeTier); }
     void QueueRewards(const Cards& cards, const Chests& chests, const SharedDataDefinitions::Player* player,
                       IOfferSource* offerSource) override;
     void ReceiveChestReward(const SharedDataDefinitions::ChestReward& chestReward,
                             const SharedDataDefinitions::Player* player) override {
         Record(engine(), "ReceiveChestReward", chestReward, player);
+        queueEnding_ = true;
     }
     void OnNextClick() override { Record(engine(), "OnNextClick"); }
     void CloseIfNotDrafting() override { Record(engine(), "CloseIfNotDrafting"); }
+
+protected:
+    void OnFrame() override;
+
+private:
+    bool queueEnding_ = false;
 };
 
 class HeadlessNotEnoughGemsPopup final : public NotEnoughGemsPopup, public StandIn {

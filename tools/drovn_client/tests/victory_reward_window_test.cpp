@@ -110,15 +110,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                     return;
                 }
                 Game::GameSimulationContext* context = relayBattle ? relayBattle->gameSimulationContext.get() : nullptr;
-                if (!surrendered && context && context->score.gameRunning && context->lockstepSimulation->SimulationFrame() >= 60) {
-                    SharedDataDefinitions::GameAction surrender;
-                    surrender.playerId = 1;
-                    surrender.actionId = 1;
-                    surrender.actionType = SharedDataDefinitions::ActionType::Surrender;
-                    surrender.targetSimulationFrame = static_cast<int32_t>(context->lockstepSimulation->SimulationFrame()) + 24;
-                    relay.QueueAction("G", surrender);
-                    surrendered = true;
-                }
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, context);
                 if (!hud || !hud->EndGameShown()) return;
                 // The end screen hurries through its sequence here, so that the program's own
                 // leaving (seconds of real time after the battle's end) waits for the click.

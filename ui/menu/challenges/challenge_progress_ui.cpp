@@ -12,7 +12,9 @@
 #include "presentation/battle_presentation.h"
 #include "presentation/collection.h"
 #include "presentation/shop.h"
+#include "presentation/tutorial.h"
 #include "rules/meta_ruleset.h"
+#include "rules/names.h"
 #include "server/card_requests.h"
 #include "ui/menu/challenges/challenges_ui.h"
 #include "platform/tween/transform_tweens.h"
@@ -35,6 +37,30 @@ const SDD::ChallengeState* StateOf(const ChallengeContext& context) {
     return context.player && context.player->ChallengeState ? &*context.player->ChallengeState : nullptr;
 }
 
+// Shakes that end where they began: a rect's anchored place, and a transform's turn in the plane.
+Platform::Tween ShakeAnchored(Platform::Tweens& tweens, Platform::RectTransform& rect, float strength, float seconds) {
+    const Platform::Ref<Platform::RectTransform> target(rect);
+    return tweens
+        .Shake([target] { return target ? glm::vec3(target->anchoredPosition(), 0) : glm::vec3(0); },
+               [target](glm::vec3 v) {
+                   if (target) target->SetAnchoredPosition({v.x, v.y});
+               },
+               {strength, strength, 0}, seconds)
+        .SetTarget(rect.object());
+}
+
+Platform::Tween ShakeRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float degrees, float seconds) {
+    Platform::GameObject* object = &transform.object();
+    const Platform::Ref<Platform::GameObject> target(*object);
+    return tweens
+        .Shake([target] { return target ? glm::vec3(0, 0, glm::degrees(glm::roll(target->transform().localRotation()))) : glm::vec3(0); },
+               [target](glm::vec3 v) {
+                   if (target) target->transform().SetLocalRotation(glm::angleAxis(glm::radians(v.z), glm::vec3(0, 0, 1)));
+               },
+               {0, 0, degrees}, seconds)
+        .SetTarget(*object);
+}
+
 std::string Countdown(Platform::Engine& engine, std::string_view key, DateTime from, DateTime to) {
     const Platform::Localization& texts = Platform::Localization::Of(engine);
     const std::string span = UIStringUtils::TimeStringForSeconds(texts, Platform::UtcTicks(to.Ticks() - from.Ticks()), true, true);
@@ -51,23 +77,179 @@ std::string Countdown(Platform::Engine& engine, std::string_view key, DateTime f
 // ---------------------------------------------------------------------------------------------
 // A divider
 
-void ChallengeProgressDivider::Initialize(bool showDivider, const SDD::OneTimeChallengeRewardRule* oneTimeReward,
-                                          int32_t offset, RewardState state) {
+namespace {
+
+const SDD::MetaCardRule* CardRuleOf(Platform::Engine& engine, int32_t cardId) {
+    const GameMaster* master = GameMaster::instance(engine);
+    return master && master->MetaRuleset ? master->MetaRuleset->GetCardRule(cardId) : nullptr;
+}
+
+// The universal card picture of a rarity.
+const std::string& UniversalSprite(const SpriteManager& sprites, SDD::Rarity rarity) {
+    switch (rarity) {
+        case SDD::Rarity::Uncommon: return sprites.universalUncommon;
+        case SDD::Rarity::Rare: return sprites.universalRare;
+        case SDD::Rarity::Heroic: return sprites.universalHeroic;
+        case SDD::Rarity::Ulmog: return sprites.universalUlmog;
+        default: return sprites.universalCommon;
+    }
+}
+
+Platform::Color RarityColor(const SpriteManager& sprites, SDD::Rarity rarity) {
+    const auto index = static_cast<size_t>(rarity);
+    return index < sprites.cardRarityColor.size() ? sprites.cardRarityColor[index] : Platform::Colors::White;
+}
+
+std::string DividerText(Platform::Engine& engine, const std::string& key) {
+    const std::string& text = Platform::Localization::Of(engine).Get(key);
+    return text.empty() ? key : text;
+}
+
+std::string Amount(int32_t amount) { return "x" + Platform::FormatNumber(amount, "N0"); }
+
+}  // namespace
+
+void ChallengeProgressDivider::Initialize(bool showDivider, const SDD::OneTimeChallengeRewardRule* reward, int32_t offset,
+                                          RewardState state) {
+    Platform::Engine& eng = engine();
     popupOffset = offset;
-    rewardState = oneTimeReward ? state : RewardState::Hidden;
-    hasReward = oneTimeReward != nullptr;
-    if (oneTimeReward) reward = *oneTimeReward;
-    SetShown(dividerLine, showDivider);
-    SetShown(dividerOneTimeContainer, rewardState != RewardState::Hidden);
-    SetShown(checkMark, rewardState == RewardState::Collected);
-    SetShown(earnedGlow, rewardState == RewardState::Earned);
-    const SpriteManager* sprites = SpriteManager::instance(engine());
-    if (!rewardIcon || !sprites || !oneTimeReward) return;
-    if (oneTimeReward->CardAward && !oneTimeReward->CardAward->empty()) rewardIcon->sprite = sprites->cardIcon;
-    else if (oneTimeReward->ChestAwards && !oneTimeReward->ChestAwards->empty()) rewardIcon->sprite = sprites->chestIcon;
-    else if (oneTimeReward->GemAward >= 1) rewardIcon->sprite = sprites->gemIcon;
-    else if (oneTimeReward->GoldAward >= 1) rewardIcon->sprite = sprites->goldIcon;
-    else if (oneTimeReward->DustAward >= 1) rewardIcon->sprite = sprites->dustIcon;
+    rewardState = reward ? state : RewardState::Hidden;
+    hasReward = reward != nullptr;
+    if (reward) oneTimeReward = *reward;
+    SetShown(dividerIcon, showDivider);
+    if (rewardState == RewardState::Hidden) {
+        SetShown(dividerOneTimeContainer, false);
+        SetShown(glow, false);
+    } else {
+        SetShown(dividerOneTimeContainer, true);
+        if (rewardDisplayPopup)
+            if (auto* rect = rewardDisplayPopup->Find<Platform::RectTransform>())
+                rect->SetAnchoredPosition({static_cast<float>(popupOffset) * kPopupInset, rect->anchoredPosition().y});
+        if (dividerRewardIcon) dividerRewardIcon->SetColor(Platform::Colors::White);
+        const SpriteManager* sprites = SpriteManager::instance(eng);
+        if (rewardState == RewardState::Collected) {
+            if (sprites && dividerRewardIcon) dividerRewardIcon->sprite = sprites->checkIcon;
+            SetShown(glow, false);
+        } else {
+            if (sprites && dividerRewardIcon) {
+                Platform::Image& icon = *dividerRewardIcon;
+                if (const auto* card = FirstCard(oneTimeReward)) {
+                    const SDD::MetaCardRule* rule = CardRuleOf(eng, card->first);
+                    if (rule && rule->CardType == SDD::CardType::Universal) {
+                        icon.sprite = UniversalSprite(*sprites, rule->Rarity);
+                    } else {
+                        icon.sprite = sprites->cardIcon;
+                        // A card the rules lack keeps the icon untinted.
+                        if (rule) icon.SetColor(RarityColor(*sprites, rule->Rarity));
+                    }
+                } else if (FirstChest(oneTimeReward)) {
+                    icon.sprite = sprites->chestIcon;
+                } else if (oneTimeReward.GemAward >= 1) {
+                    icon.sprite = sprites->gemIcon;
+                } else if (oneTimeReward.GoldAward >= 1) {
+                    icon.sprite = sprites->goldIcon;
+                } else if (oneTimeReward.DustAward >= 1) {
+                    icon.sprite = sprites->dustIcon;
+                }
+            }
+            const bool earned = rewardState == RewardState::Earned;
+            SetShown(glow, earned);
+            if (earned) {
+                if (earnRewardEffect) earnRewardEffect->Play();
+                OnRewardPress();
+            }
+        }
+    }
+    if (DisableRendering(eng) && dividerOneTimeContainer)
+        if (auto* canvas = dividerOneTimeContainer->Find<Platform::Canvas>()) canvas->SetEnabled(false);
+}
+
+// The popup's art, name and amount for the reward's first kind that applies; a reward of none of
+// the kinds changes nothing.
+void ChallengeProgressDivider::FillPopup(SpriteManager& sprites) {
+    Platform::Engine& eng = engine();
+    const auto showArt = [this](const std::string& sprite, int32_t amount) {
+        if (rewardDisplayIcon) {
+            rewardDisplayIcon->sprite = sprite;
+            SetShown(&rewardDisplayIcon->object(), true);
+        }
+        SetText(rewardAmountLabel, Amount(amount));
+        SetShown(rewardArtContainer, true);
+    };
+    if (const auto* card = FirstCard(oneTimeReward)) {
+        const SDD::MetaCardRule* rule = CardRuleOf(eng, card->first);
+        const bool universal = rule && rule->CardType == SDD::CardType::Universal;
+        const bool named = card->first >= 0 && static_cast<size_t>(card->first) < std::size(SDD::Names::CardNames);
+        const std::string name = named ? std::string(SDD::Names::CardNames[static_cast<size_t>(card->first)]) : std::to_string(card->first);
+        SetText(nameLabel, DividerText(eng, name + (universal ? "_NameRarity" : "_Name")));
+        showArt(universal ? UniversalSprite(sprites, rule->Rarity) : sprites.SpriteAt(sprites.cardSprites, card->first, "cardSprites"),
+                card->second);
+    } else if (const SDD::GenericChestAward* chest = FirstChest(oneTimeReward)) {
+        if (rewardChestPopup) {
+            if (ChestUI* replaced = sprites.ReplaceChestUI(chest->ChestId, 0, *rewardChestPopup)) rewardChestPopup = *replaced;
+            SetShown(&rewardChestPopup->object(), true);
+            SetShown(rewardChestPopup->object().parent(), true);
+        }
+        SetShown(rewardArtContainer, false);
+        const auto count = static_cast<int32_t>(oneTimeReward.ChestAwards->size());
+        SetText(chestAmountLabel, count >= 2 ? Amount(count) : std::string());
+        const GameMaster* master = GameMaster::instance(eng);
+        const SDD::ChestContentsRarityRule* rule = master && master->MetaRuleset ? master->MetaRuleset->GetChestById(chest->ChestId) : nullptr;
+        SetText(nameLabel, rule && rule->ChestName ? DividerText(eng, *rule->ChestName + "_Name") : std::string());
+    } else if (oneTimeReward.GemAward >= 1) {
+        showArt(sprites.gemCardSprite, oneTimeReward.GemAward);
+        SetText(nameLabel, DividerText(eng, "Gems"));
+    } else if (oneTimeReward.GoldAward >= 1) {
+        showArt(sprites.goldCardSprite, oneTimeReward.GoldAward);
+        SetText(nameLabel, DividerText(eng, "Gold"));
+    } else if (oneTimeReward.DustAward >= 1) {
+        showArt(sprites.dustCardSprite, oneTimeReward.DustAward);
+        SetText(nameLabel, DividerText(eng, "Dust"));
+    }
+}
+
+void ChallengeProgressDivider::OnRewardPress() {
+    Platform::Engine& eng = engine();
+    if (rewardChestPopup) SetShown(&rewardChestPopup->object(), false);
+    if (rewardDisplayIcon) SetShown(&rewardDisplayIcon->object(), false);
+    if (SpriteManager* sprites = SpriteManager::instance(eng); sprites && hasReward) FillPopup(*sprites);
+    // Only what is not a chest hides the chest's slot.
+    if (rewardChestPopup && !rewardChestPopup->object().ActiveSelf()) SetShown(rewardChestPopup->object().parent(), false);
+    if (collectLabel) SetShown(&collectLabel->object(), rewardState == RewardState::Earned);
+    SetShown(rewardDisplayPopup, true);
+    if (rewardDisplayRect) {
+        Platform::Transform& body = rewardDisplayRect->transform();
+        body.SetLocalScale(glm::vec3(kPopupStartScale));
+        popupTween_.Kill();
+        popupTween_ = Platform::TweenLocalScale(Platform::Tweens::Of(eng), body, glm::vec3(1), kPopupSeconds).SetEase(Platform::Ease::OutBack);
+    }
+    if (auto* track = object().FindInParents<ChallengeProgressTrack>()) track->rewardPopupVisible = true;
+    popupEnabledTrigger = true;
+}
+
+void ChallengeProgressDivider::OnPopupPress() {
+    if (!hasReward || rewardState == RewardState::Earned) return;
+    OpenRewardInformation(engine(), oneTimeReward);
+}
+
+void ChallengeProgressDivider::ClosePopup() {
+    SetShown(rewardDisplayPopup, false);
+    if (auto* track = object().FindInParents<ChallengeProgressTrack>()) track->rewardPopupVisible = false;
+}
+
+void ChallengeProgressDivider::OnLateFrame() {
+    if (PopupOpen() && !popupEnabledTrigger) {
+        const Platform::Input& input = Platform::UiSystem::Of(engine()).input();
+        const bool released = input.GetMouseButtonUp(0) ||
+                              (input.TouchCount() > 0 && input.GetTouch(0).phase == Platform::TouchPhase::Ended);
+        if (released) ClosePopup();
+    }
+    popupEnabledTrigger = false;
+}
+
+void ChallengeProgressDivider::OnDisabled() {
+    popupTween_.Kill();
+    if (rewardDisplayPopup && rewardDisplayPopup->ActiveSelf()) ClosePopup();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,12 +337,10 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
                     if (r.WinsRequired == i + 1) reward = &r;
             Platform::GameObject& made = eng.Instantiate(progressBarSeparatorTemplate, &slots);
             made.SetName("Divider" + std::to_string(i + 1));   // by its win count
-            if (auto* divider = made.Find<ChallengeProgressDivider>()) {
+            // An earned reward opens its popup at once: the next press collects it.
+            if (auto* divider = made.Find<ChallengeProgressDivider>())
                 divider->Initialize(i != 0, reward, i == 0 ? 1 : (i == shown.MaxWins - 1 ? -1 : 0),
                                     StateOf(shown, reward, history, pending, wins));
-                // An earned reward shows itself at once: the next press collects it.
-                if (divider->rewardState == RewardState::Earned) rewardPopupVisible = true;
-            }
         }
     }
     // No win slots: an empty bar.
@@ -202,8 +382,17 @@ void ChallengeProgressTrack::Show(const SDD::ChallengeRule& shown, bool showRewa
         }
     if (over && (victoryPending || lossPending) && context.menu) context.menu->SetScrollLock(true, kCompletionScrollLockId);
     SetShown(rewardChestContainer, challengeComplete);
-    if (showRewardAnimation && challengeComplete && !victoryPending && !lossPending && !shared(eng).pendingOneTimeReward)
+    if (rewardCanvas) rewardCanvas->SetEnabled(challengeComplete);
+    // The end chest opens once nothing waits before it (the completion holds it until it settles).
+    const bool nothingWaits = !victoryPending && !lossPending && !shared(eng).pendingOneTimeReward;
+    if (challengeChestButton) challengeChestButton->interactable = challengeComplete && nothingWaits;
+    if (showRewardAnimation && challengeComplete && nothingWaits) {
         AnimateComplete();
+    } else {
+        if (backgroundFade) SetShown(&backgroundFade->object(), false);
+        if (text) SetShown(&text->object(), false);
+        if (textGlow) SetShown(&textGlow->object(), false);
+    }
     SetShown(backButton, !challengeComplete);
     SetShown(battleButton, !over && !challengeComplete);
 
@@ -252,18 +441,49 @@ void ChallengeProgressTrack::AnimateComplete() {
     challengeCompleteShowing = true;
     completeSequence.Kill();
     SetShown(rewardChestContainer, true);
-    if (challengeChestButton) challengeChestButton->interactable = false;
+    for (Platform::Component* shown : {static_cast<Platform::Component*>(backgroundFade.get()), static_cast<Platform::Component*>(text.get()),
+                                      static_cast<Platform::Component*>(textGlow.get())})
+        if (shown) SetShown(&shown->object(), true);
+    for (Platform::Button* button : {backgroundButton.get(), challengeChestButton.get()})
+        if (button) button->interactable = false;
+    if (backgroundFade) backgroundFade->SetAlpha(0);
+    for (Platform::ParticleSystem* effect : {shine.get(), textShine.get()})
+        if (effect) effect->Play(true);
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     completeSteps.clear();
     Toolkit::Timeline t{tweens.NewSequence(), &completeSteps};
-    if (rewardChestContainer) {
-        Platform::Transform& chest = rewardChestContainer->transform();
-        chest.SetLocalScale(glm::vec3(0));
-        t.At(1.0f, Platform::TweenLocalScale(tweens, chest, glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "chest grows");
+    const Platform::Ref<ChallengeProgressTrack> self(*this);
+    if (backgroundFade)
+        t.Append(Toolkit::TweenAlpha(tweens, *backgroundFade, kCompletionFadeAlpha, 0.5f).SetEase(Platform::Ease::OutQuint), "background fades");
+    if (text) {
+        Platform::Transform& shown = text->transform();
+        shown.SetLocalScale(glm::vec3(0));
+        text->SetAnchoredPosition({0, 0});
+        t.Append(Platform::TweenLocalScale(tweens, shown, glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "text grows");
+        if (textGlow) {
+            textGlow->transform().SetLocalScale(glm::vec3(0));
+            t.Join(Platform::TweenLocalScale(tweens, textGlow->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack), "glow grows");
+        }
+        t.At(1.0f, Platform::PunchLocalScale(tweens, shown, glm::vec3(0.3f), 0.4f, 2, 0), "text punches");
+        t.CallbackAt(1.0f, [self] {
+            if (!self) return;
+            if (self->text) self->text->transform().SetLocalScale(glm::vec3(1));
+            if (self->textEffect) self->textEffect->Play(true);
+            self->PlaySound(self->winBurstSfx);
+        }, "text bursts");
     }
-    // The end chest opens only once the display has settled.
-    t.Callback([self = Platform::Ref<ChallengeProgressTrack>(*this)] {
-        if (self && self->challengeChestButton) self->challengeChestButton->interactable = true;
+    if (rewardButtonContainer) {
+        rewardButtonContainer->transform().SetLocalScale(glm::vec3(0));
+        t.At(1.0f, Platform::TweenLocalScale(tweens, rewardButtonContainer->transform(), glm::vec3(1), 0.7f).SetEase(Platform::Ease::OutBack),
+             "chest grows");
+    }
+    // The end chest opens only once the display has settled (the text too: its punch began while
+    // it was still growing).
+    t.Callback([self] {
+        if (!self) return;
+        if (self->text) self->text->transform().SetLocalScale(glm::vec3(1));
+        for (Platform::Button* button : {self->backgroundButton.get(), self->challengeChestButton.get()})
+            if (button) button->interactable = true;
     }, "chest opens");
     completeSequence = t.sequence;
 }
@@ -312,6 +532,7 @@ void ChallengeProgressTrack::AnimateWin() {
             if (!self) return;
             const SDD::ChallengeState* state = Game::StateOf(ChallengeContext::Of(self->engine()));
             SetText(self->winsLabel, std::to_string(state ? state->Wins : 0));
+            if (self->winEffect) self->winEffect->Play(true);
             self->PlaySound(self->winBurstSfx);
         }, "wins counted");
         t.Append(Platform::TweenLocalScale(tweens, icon, glm::vec3(1), 0.5f).SetEase(Platform::Ease::OutBack), "icon settles");
@@ -381,6 +602,18 @@ void ChallengeProgressTrack::AnimateLoss() {
         t.Callback([self] {
             if (self) self->PlaySound(self->lossHitSfx);
         }, "loss hits");
+        if (lossLabelRect) {
+            t.Append(Platform::PunchLocalScale(tweens, lossLabelRect->transform(), glm::vec3(0.2f), 0.3f, 2, 0), "losses punch");
+            t.Join(ShakeAnchored(tweens, *lossLabelRect, 10, 0.8f), "losses shake");
+        }
+        // Every slot rattles with them.
+        for (const auto& each : lossMarks) {
+            Platform::GameObject* slot = each ? each->object().parent() : nullptr;
+            auto* rect = slot ? slot->Find<Platform::RectTransform>() : nullptr;
+            if (!rect) continue;
+            t.Join(ShakeRotationZ(tweens, rect->transform(), 12, 0.8f), "slot turns");
+            t.Join(ShakeAnchored(tweens, *rect, 6, 0.8f), "slot shakes");
+        }
     }
     t.Callback([self] {
         if (!self) return;
@@ -462,16 +695,29 @@ void ChallengeProgressTrack::OnOneTimeRewardProgressPress() {
     const ChallengeContext context = ChallengeContext::Of(eng);
     auto& pending = shared(eng).pendingOneTimeReward;
     if (!context || !pending) return;
+    // The battle's end screen blocked the clicks and the swiping until the reward was collected.
+    if (TutorialUI* tutorial = TutorialUI::instance(eng)) SetShown(tutorial->clickBlock, false);
+    if (context.menu) context.menu->SetScrollLock(false, kRewardScrollLockId);
+    // The chests' gold and gems come with the chest popup: the header counts them no second time.
+    if (HeaderStatAnimationUI* header = HeaderStatAnimationUI::instance(eng); header && pending->ChestPayloads)
+        for (const auto& chest : *pending->ChestPayloads) {
+            if (!chest.Reward) continue;
+            if (chest.Reward->Gold > 0) header->RemoveGoldDiff(chest.Reward->Gold);
+            if (chest.Reward->Gems > 0) header->RemoveGemDiff(chest.Reward->Gems);
+        }
     if (context.menu) {
-        context.menu->SetScrollLock(false, kRewardScrollLockId);
         context.menu->AddHeaderStats(pending->GoldAwarded, pending->GemsAwarded, 0, pending->DustAwarded, pending->RunesAwarded,
                                      {0, 0, 0}, {1.5f, -1, 0}, {0, 0, 0}, {1.5f, 1, 0}, {0, 0, 0}, {});
+        context.menu->OnHeaderStatsRefreshed.Invoke();
         if (pending->ChestPayloads && pending->CardPayloads && (!pending->ChestPayloads->empty() || !pending->CardPayloads->empty()))
-            if (ChestPopupUI* chests = context.menu->chestPopupUI.get())
+            if (ChestPopupUI* chests = context.menu->chestPopupUI.get()) {
                 chests->QueueRewards(pending->CardPayloads, pending->ChestPayloads,
                                      pending->Player ? &*pending->Player : nullptr, nullptr);
+                SetDividerCanvases(false);
+            }
     }
     pending.reset();
+    // Its popup goes with the redraw, before any release could close it.
     rewardPopupVisible = false;
     if (ChallengesUI* page = ChallengesUI::instance(eng)) page->ShowChallengeProgress(false);
 }
@@ -480,12 +726,31 @@ void ChallengeProgressTrack::OnChallengeChestPress() {
     Platform::Engine& eng = engine();
     const ChallengeContext context = ChallengeContext::Of(eng);
     if (!context) return;
+    // The markers go while the chest popup shows the chest (which turns them back on); with no
+    // chest to show they stay.
     const SDD::ChallengeState* state = Game::StateOf(context);
-    if (state && RunOver(challenge, state->Wins, state->Losses))
+    if (state && RunOver(challenge, state->Wins, state->Losses)) {
+        SetDividerCanvases(false);
         std::make_shared<OpenChallengeChestWebRequest>(eng)->Send(challenge.ChestContents && challenge.ChestContents->Drafts > 0);
+    }
+    if (rewardCanvas) rewardCanvas->SetEnabled(false);
+    for (Platform::ParticleSystem* effect : {shine.get(), textShine.get(), textEffect.get()})
+        if (effect) effect->Stop(true, Platform::ParticleSystem::StopBehavior::StopEmittingAndClear);
     challengeCompleteShowing = false;
-    if (challengeChestButton) challengeChestButton->interactable = false;
+    // One request per run: the chest's reply moves the page to the list.
+    for (Platform::Button* button : {backgroundButton.get(), challengeChestButton.get()})
+        if (button) button->interactable = false;
     if (context.menu) context.menu->SetScrollLock(false, kCompletionScrollLockId);
+}
+
+void ChallengeProgressTrack::SetDividerCanvases(bool isActive) {
+    if (progressBarSeparatorParent) {
+        Platform::Transform& slots = progressBarSeparatorParent->transform();
+        for (size_t i = 0; i < slots.ChildCount(); ++i)
+            if (auto* divider = slots.Child(i).object().Find<ChallengeProgressDivider>(); divider && divider->dividerOneTimeContainer)
+                if (auto* canvas = divider->dividerOneTimeContainer->Find<Platform::Canvas>()) canvas->SetEnabled(isActive);
+    }
+    shared(engine()).disableDividerRendering = !isActive;
 }
 
 void ChallengeProgressTrack::DoTimerUpdate() {

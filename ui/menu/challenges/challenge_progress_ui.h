@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/routine.h"
+#include "platform/render/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -22,28 +23,61 @@
 #include "rules/challenges.h"
 #include "rules/json/date_time.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
 // One win slot of the track: the line to the slot before it and, at a win count with a one-time
-// reward, the reward's marker.
+// reward, the reward's marker (still to win, earned and waiting, or collected) and its popup with
+// the reward's art, name and amount. An earned reward opens its popup by itself; a release after
+// the frame a popup opened in closes it, wherever it is.
 class ChallengeProgressDivider final : public Platform::Component {
 public:
     enum class RewardState { Hidden, Unearned, Earned, Collected };
+    static constexpr float kPopupInset = 24, kPopupStartScale = 0.5f, kPopupSeconds = 0.3f;
+
+    // Class-wide: the markers are not drawn (ChallengeProgressUI::SetDividerCanvases).
+    static bool DisableRendering(Platform::Engine& engine) {
+        return ChallengeProgressUI::shared(engine).disableDividerRendering;
+    }
 
     // showDivider: the line (every slot but the first); popupOffset: 1 the first slot, -1 the
-    // last, 0 the others (where the reward's popup opens).
+    // last, 0 the others (the popups at the ends sit inwards).
     void Initialize(bool showDivider, const SharedDataDefinitions::OneTimeChallengeRewardRule* oneTimeReward,
                     int32_t popupOffset, RewardState state);
+    // The marker's button: the popup.
+    void OnRewardPress();
+    // The popup's button: the card's or the chest's information (nothing for an earned reward).
+    void OnPopupPress();
+    bool PopupOpen() const { return rewardDisplayPopup && rewardDisplayPopup->ActiveInHierarchy(); }
 
-    Platform::Ref<Platform::GameObject> dividerLine, dividerOneTimeContainer, checkMark, earnedGlow;
-    Platform::Ref<Platform::Image> rewardIcon;
+    // ----- set by the description -----
+    Platform::Ref<Platform::GameObject> dividerIcon, dividerOneTimeContainer, rewardDisplayPopup, rewardArtContainer, glow;
+    Platform::Ref<Platform::RectTransform> rewardDisplayRect;
+    Platform::Ref<Platform::ParticleSystem> earnRewardEffect;
+    Platform::Ref<Platform::Image> dividerRewardIcon, rewardDisplayIcon;
+    Platform::Ref<ChestUI> rewardChestPopup;
+    Platform::Ref<Platform::Text> rewardAmountLabel, chestAmountLabel, collectLabel, nameLabel;
 
+    // ----- state -----
     RewardState rewardState = RewardState::Hidden;
     int32_t popupOffset = 0;
     bool hasReward = false;
-    SharedDataDefinitions::OneTimeChallengeRewardRule reward;
+    SharedDataDefinitions::OneTimeChallengeRewardRule oneTimeReward;
+    // Set in the frame the popup opens: that frame's release leaves it open.
+    bool popupEnabledTrigger = false;
+
+protected:
+    // Closes an open popup on a release.
+    void OnLateFrame() override;
+    // A popup that goes with its divider is closed for the track.
+    void OnDisabled() override;
+
+private:
+    void FillPopup(SpriteManager& sprites);
+    void ClosePopup();
+    Platform::Tween popupTween_;
 };
 
 class ChallengeProgressTrack final : public ChallengeProgressUI {
@@ -53,6 +87,7 @@ public:
     static constexpr int32_t kDraftChestId = 30;
     static constexpr int32_t kLitLossMarks = 3;
     static constexpr float kMirrorFadeSeconds = 0.25f, kMirrorHideDelay = 1.0f;
+    static constexpr float kCompletionFadeAlpha = 0.85f;
     static constexpr int32_t kChallengesPage = 4;
 
     // ----- the seam -----
@@ -66,6 +101,8 @@ public:
     // redraws up to date. The loss: the new mark drops in, then the redraw.
     void AnimateWin() override;
     void AnimateLoss() override;
+    // Each divider's marker drawn or not, and the dividers made later the same.
+    void SetDividerCanvases(bool isActive) override;
 
     // ----- the buttons -----
     void OnProgressReturnButtonPress();
@@ -95,10 +132,19 @@ public:
         nextCardLabel, timeRemainingLabel;
     std::vector<Platform::Ref<Platform::RectTransform>> lossMarks;   // each mark's parent is its slot
     Platform::Ref<Platform::Image> progressChallengeIcon;
-    Platform::Ref<Platform::Button> challengeChestButton;
     // What the opening moves.
     Platform::Ref<Platform::RectTransform> bannerRect, titleRect, infoContainerRect, battleButtonRect;
     Platform::Ref<Platform::CanvasGroup> bannerGroup, infoContainerGroup, battleButtonGroup;
+    // What the win and the loss move.
+    Platform::Ref<Platform::ParticleSystem> winEffect;
+    Platform::Ref<Platform::RectTransform> lossLabelRect;
+    // The completion display: the end chest's canvas, the fade behind it, the text and its glow,
+    // the chest's button and its container; the buttons open the chest once it has settled.
+    Platform::Ref<Platform::Canvas> rewardCanvas;
+    Platform::Ref<Platform::Image> backgroundFade;
+    Platform::Ref<Platform::RectTransform> rewardButtonContainer, text, textGlow;
+    Platform::Ref<Platform::ParticleSystem> shine, textShine, textEffect;
+    Platform::Ref<Platform::Button> backgroundButton, challengeChestButton;
     float defaultWinContainerBound = 0.55f, causalWinContainerBound = 0.25f, winCountainerBorder = -6;
 
     // ----- state -----

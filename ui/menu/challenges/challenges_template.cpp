@@ -18,6 +18,7 @@ namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 using MenuParts::Box;
 using MenuParts::Label;
+using MenuParts::OneShotEffect;
 using Fit = Platform::ContentSizeFitter::FitMode;
 using E = ChallengeEntryUI;
 using P = ChallengeInfoPopupUI;
@@ -115,8 +116,18 @@ constexpr struct {
     Color barBack{0.15f, 0.1f, 0.14f, 1}, barFill{0.95f, 0.7f, 0.2f, 1};
     glm::vec2 dividerSize{80, 90}, lineSize{4, 90};
     Color line{0.1f, 0.05f, 0.08f, 1};
-    glm::vec2 markerSize{70, 70}, checkSize{36, 36};
-    Color marker{0.9f, 0.85f, 0.75f, 1}, check{0.3f, 0.8f, 0.35f, 1}, glow{1, 0.95f, 0.5f, 0.6f};
+    glm::vec2 markerSize{70, 70};
+    Color glow{1, 0.95f, 0.5f, 0.6f};
+    // A marker's popup, above the bar: narrow enough that the last slot's, 24 units inwards, stays
+    // on the page.
+    glm::vec2 popupAt{0, 180}, popupSize{160, 230};
+    Color popup{0.93f, 0.9f, 0.84f, 1};
+    glm::vec2 popupArtAt{0, 35}, popupArtSize{140, 130}, popupIconAt{0, 12}, popupIconSize{90, 90};
+    glm::vec2 popupAmountAt{0, -48}, popupAmountSize{140, 34};
+    glm::vec2 popupChestSize{100, 100}, popupChestAmountAt{40, -45}, popupChestAmountSize{70, 34};
+    glm::vec2 popupNameAt{0, -55}, popupNameSize{150, 40}, popupCollectAt{0, -92}, popupCollectSize{150, 32};
+    float popupFont = 26, popupNameFont = 24, popupCollectFont = 22;
+    Color collect{0.2f, 0.55f, 0.25f, 1};
     glm::vec2 infoAtTrack{0, 180}, infoSizeTrack{960, 360};
     Color info{0.28f, 0.18f, 0.26f, 1};
     glm::vec2 winsRowSize{400, 120};
@@ -127,14 +138,21 @@ constexpr struct {
     glm::vec2 goldAt{-240, -120}, cardsAt{240, -120}, counterSize{400, 110};
     glm::vec2 counterLabelAt{-40, 0}, counterLabelSize{220, 80}, nextAt{130, 0}, nextSize{120, 60};
     float counterFont = 44, nextFont = 32;
-    glm::vec2 battleAt{0, -380}, battleSize{480, 170}, battleIconSize{90, 90};
+    glm::vec2 battleAt{0, -420}, battleSize{480, 170}, battleIconSize{90, 90};
     Color battle{0.85f, 0.55f, 0.15f, 1};
-    glm::vec2 trackChestAt{0, -380}, trackChestSize{200, 200};
+    glm::vec2 trackChestAt{0, -420}, trackChestSize{200, 200};
+    // The completion display over the whole track: the fade, the text with its glow at the
+    // middle, the end chest where the battle button was.
+    Color completionFade{0, 0, 0, 1};
+    glm::vec2 completeTextSize{800, 120}, completeGlowSize{880, 180};
+    float completeFont = 72;
+    Color completeGlow{1, 0.85f, 0.3f, 0.5f};
 
     Color track{0.22f, 0.14f, 0.2f, 1};
     glm::vec2 trackTitleSize{760, 100};
     float trackTitleFont = 56;
-    glm::vec2 backAt{-220, -300}, infoAt{220, -300}, trackButton{360, 120};
+    // Between the counters and the battle button, clear of both.
+    glm::vec2 backAt{-220, -250}, infoAt{220, -250}, trackButton{360, 100};
     Color button{0.35f, 0.3f, 0.45f, 1};
     float buttonFont = 40;
     glm::vec2 runePointsAt{300, 150}, championAt{-300, 150}, targetSize{100, 100};
@@ -142,6 +160,16 @@ constexpr struct {
 
 Node Text(std::string name, glm::vec2 at, glm::vec2 size, float font, Color color = C.text) {
     return Label(std::move(name), at, size, font, color);
+}
+
+// A particle effect that plays until stopped, from when it is told to.
+Node LoopingEffect(std::string name) {
+    Node node(std::move(name));
+    node.Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>([](Platform::ParticleSystem& p) {
+        p.playOnAwake = false;
+        p.loop = true;
+    });
+    return node;
 }
 
 // ----- an entry -----
@@ -262,12 +290,31 @@ Node ChallengeInfoPopupDescription() {
 
 Node ChallengeProgressDividerDescription() {
     using D = ChallengeProgressDivider;
+    const auto text = [](const char* name, glm::vec2 at, glm::vec2 size, float font, Color color = C.darkText) {
+        return Text(name, at, size, font, color);
+    };
     return std::move(Node("Divider").Size(C.dividerSize).Flexible(1, 0).With<D>().Children(
-        Box("Line", {-C.dividerSize.x / 2, 0}, C.lineSize, C.line).Bind(&D::dividerLine),
-        Node("Reward").Anchor(Anchor::Right).Size(C.markerSize).Active(false).Bind(&D::dividerOneTimeContainer).Children(
-            Box("Glow", {0, 0}, C.markerSize * 1.3f, C.glow).Active(false).Bind(&D::earnedGlow),
-            Box("Icon", {0, 0}, C.markerSize, C.marker).Bind(&D::rewardIcon),
-            Box("Check", {C.markerSize.x / 3, -C.markerSize.y / 3}, C.checkSize, C.check).Active(false).Bind(&D::checkMark))));
+        Box("Line", {-C.dividerSize.x / 2, 0}, C.lineSize, C.line).Bind(&D::dividerIcon),
+        // The marker draws on its own canvas, which the track turns off while the chest popup shows.
+        Node("Reward").Anchor(Anchor::Right).Size(C.markerSize).Canvas().Active(false).Bind(&D::dividerOneTimeContainer).Children(
+            Box("Glow", {0, 0}, C.markerSize * 1.3f, C.glow).Active(false).Bind(&D::glow),
+            Node("Icon").Anchor(Anchor::Center).Size(C.markerSize).Image(Platform::Colors::White).Button().OnClick(&D::OnRewardPress)
+                .Bind(&D::dividerRewardIcon),
+            OneShotEffect("Effect").Anchor(Anchor::Center).Size(C.markerSize).Bind(&D::earnRewardEffect)),
+        Node("Popup").Anchor(Anchor::Right).At(C.popupAt).Size(C.popupSize).Active(false).Bind(&D::rewardDisplayPopup).Children(
+            Node("Body").Stretch().Image(C.popup).Button().OnClick(&D::OnPopupPress).Bind(&D::rewardDisplayRect).Children(
+                Node("Art").Anchor(Anchor::Center).At(C.popupArtAt).Size(C.popupArtSize).Bind(&D::rewardArtContainer).Children(
+                    Box("Icon", C.popupIconAt, C.popupIconSize, Platform::Colors::White).Bind(&D::rewardDisplayIcon),
+                    text("Amount", C.popupAmountAt, C.popupAmountSize, C.popupFont).Bind(&D::rewardAmountLabel)),
+                Node("ChestSlot").Anchor(Anchor::Center).At(C.popupArtAt).Size(C.popupChestSize).Active(false).Children(
+                    Node("Chest").Anchor(Anchor::Center).Size(C.popupChestSize).With<ChestUI>().Bind(&D::rewardChestPopup),
+                    text("Amount", C.popupChestAmountAt, C.popupChestAmountSize, C.popupFont).Bind(&D::chestAmountLabel)),
+                text("Name", C.popupNameAt, C.popupNameSize, C.popupNameFont).Bind(&D::nameLabel),
+                text("Collect", C.popupCollectAt, C.popupCollectSize, C.popupCollectFont, C.collect).Active(false)
+                    .Template([](Platform::GameObject& o) {
+                        if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Collect"));
+                    })
+                    .Bind(&D::collectLabel)))));
 }
 
 Node ChallengeProgressTrackDescription() {
@@ -275,7 +322,7 @@ Node ChallengeProgressTrackDescription() {
     using Base = ChallengeProgressUI;
     Node losses("Losses");
     losses.Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Row(C.lossSpacingTrack).ChildAlign(Platform::TextAnchor::MiddleCenter)
-        .Bind(&T::lossesContainer);
+        .Bind(&T::lossesContainer).Bind(&T::lossLabelRect);
     for (int k = 0; k < C.lossMarksTrack; ++k)
         losses.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
                                       .Image(C.slot).Hits(false)
@@ -301,6 +348,7 @@ Node ChallengeProgressTrackDescription() {
                 Node("Banner").Anchor(Anchor::Center).At(C.bannerAtTrack).Size(C.bannerSizeTrack).Image(C.banner).Group()
                     .Bind(&T::bannerRect).Bind(&T::bannerGroup).Children(
                         Box("Icon", C.trackIconAt, C.trackIconSize, Platform::Colors::White).Bind(&T::progressChallengeIcon),
+                        OneShotEffect("WinEffect").Anchor(Anchor::Center).At(C.trackIconAt).Size(C.trackIconSize).Bind(&T::winEffect),
                         Text("Title", {60, 0}, C.trackTitleSize, C.trackTitleFont).Bind(&T::progressChallengeTitle).Bind(&T::titleRect)),
                 Text("TimeRemaining", C.countdownAt, C.countdownSize, C.countdownFont).Active(false).Bind(&T::timeRemainingLabel),
                 Node("Bar").Anchor(Anchor::Center).At(C.barAt).Size(C.barSize).Image(C.barBack).Slider(0, 1, 0).Interactable(false)
@@ -319,11 +367,6 @@ Node ChallengeProgressTrackDescription() {
                 Node("BattleButton").Anchor(Anchor::Center).At(C.battleAt).Size(C.battleSize).Image(C.battle).Button()
                     .OnClick(&T::OnBattleButtonPress).Group().Bind(&T::battleButton).Bind(&T::battleButtonRect).Bind(&T::battleButtonGroup)
                     .Children(Box("Icon", {0, 0}, C.battleIconSize, C.text).Bind(&T::battleButtonIcon)),
-                Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
-                    .Bind(&T::rewardChestContainer)
-                    .Children(Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
-                                  .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
-                                  .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>())),
                 button("Back", "Back", C.backAt, &T::OnProgressReturnButtonPress).Bind(&T::backButton),
                 button("Info", "Info", C.infoAt, &T::OnInfoClick),
                 Node("RunePoints").Anchor(Anchor::Center).At(C.runePointsAt).Size(C.targetSize).Group(0).Active(false)
@@ -331,7 +374,25 @@ Node ChallengeProgressTrackDescription() {
                     .Children(Node("Icon").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::runePointsIcon)),
                 Node("ChampionChestProgress").Anchor(Anchor::Center).At(C.championAt).Size(C.targetSize).Group(0).Active(false)
                     .Bind(&Base::championChestProgressUI)
-                    .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield))));
+                    .Children(Node("Shield").Anchor(Anchor::Center).Size(C.targetSize).Bind(&Base::championChestShield)),
+                // Last, over everything: the end chest and the completion display around it.
+                Node("Completion").Stretch().Canvas().Bind(&T::rewardCanvas).Children(
+                    Node("Fade").Stretch().Image(C.completionFade).Active(false).Button().Interactable(false)
+                        .OnClick(&T::OnChallengeChestPress).Bind(&T::backgroundFade).Bind(&T::backgroundButton),
+                    Box("Glow", {0, 0}, C.completeGlowSize, C.completeGlow).Active(false).Bind(&T::textGlow),
+                    Text("Text", {0, 0}, C.completeTextSize, C.completeFont).Active(false).Bind(&T::text)
+                        .Template([](Platform::GameObject& o) {
+                            if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "ChallengeComplete"));
+                        }),
+                    LoopingEffect("TextShine").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textShine),
+                    OneShotEffect("TextEffect").Anchor(Anchor::Center).Size(C.completeTextSize).Bind(&T::textEffect),
+                    Node("RewardChest").Anchor(Anchor::Center).At(C.trackChestAt).Size(C.trackChestSize).Active(false)
+                        .Bind(&T::rewardChestContainer)
+                        .Children(LoopingEffect("Shine").Anchor(Anchor::Center).Size(C.trackChestSize).Bind(&T::shine),
+                                  Node("ButtonContainer").Stretch().Bind(&T::rewardButtonContainer).Children(
+                                      Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
+                                          .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
+                                          .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>()))))));
 }
 
 Node ChallengesPageDescription(Platform::Prefab progressTemplate) {

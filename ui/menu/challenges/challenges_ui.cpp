@@ -121,6 +121,8 @@ constexpr DefaultText kDefaultTexts[] = {
     {"ChallengeLvlTooLowErr", "Challenges open at level {0}"},
     {"ChallengeInProgressErr", "Finish your challenge first"},
     {"Join", "Join"},
+    {"Collect", "Tap to collect"},
+    {"ChallengeComplete", "Challenge complete!"},
 };
 
 std::string TextOf(Platform::Engine& engine, std::string_view key) {
@@ -169,21 +171,42 @@ FeeColors FeeColorsOf(Platform::Engine& engine) {
     return colors;
 }
 
-// The first card of a reward, in the order of the rules' data.
-const std::pair<int32_t, int32_t>* FirstCard(const SDD::OneTimeChallengeRewardRule& reward) {
-    return reward.CardAward && !reward.CardAward->empty() ? &*reward.CardAward->begin() : nullptr;
-}
-
-const SDD::GenericChestAward* FirstChest(const SDD::OneTimeChallengeRewardRule& reward) {
-    return reward.ChestAwards && !reward.ChestAwards->empty() ? &reward.ChestAwards->front() : nullptr;
-}
-
 const SDD::MetaRuleset* MetaRules(Platform::Engine& engine) {
     const GameMaster* master = GameMaster::instance(engine);
     return master && master->MetaRuleset ? &*master->MetaRuleset : nullptr;
 }
 
 }  // namespace
+
+const std::pair<int32_t, int32_t>* ChallengeParts::FirstCard(const SDD::OneTimeChallengeRewardRule& reward) {
+    return reward.CardAward && !reward.CardAward->empty() ? &*reward.CardAward->begin() : nullptr;
+}
+
+const SDD::GenericChestAward* ChallengeParts::FirstChest(const SDD::OneTimeChallengeRewardRule& reward) {
+    return reward.ChestAwards && !reward.ChestAwards->empty() ? &reward.ChestAwards->front() : nullptr;
+}
+
+void ChallengeParts::OpenRewardInformation(Platform::Engine& eng, const SDD::OneTimeChallengeRewardRule& reward) {
+    const ChallengeContext context = ChallengeContext::Of(eng);
+    if (!context.menu) return;
+    if (const auto* card = FirstCard(reward)) {
+        if (!context.menu->infoPanel) return;
+        SDD::Card shown;
+        shown.CardId = card->first;
+        shown.Level = 0;
+        context.menu->infoPanel->InitializeCardUI(shown, false);
+    } else if (const SDD::GenericChestAward* chest = FirstChest(reward)) {
+        if (!context.menu->unlockChestPopup) return;
+        const SDD::MetaRuleset* meta = MetaRules(eng);
+        const SDD::ChestContentsRarityRule* chestRule = meta ? meta->GetChestById(chest->ChestId) : nullptr;
+        // A chest the rules lack is described without a name.
+        const std::string name = chestRule && chestRule->ChestName ? TextOf(eng, *chestRule->ChestName + "_Name") : std::string();
+        const int32_t playerTier = context.player && context.player->PlayerProgress ? context.player->PlayerProgress->Tier : 0;
+        const int32_t tier = chest->UsePlayerTier ? std::min(playerTier, SDD::PlayerProgress::HighestRegularTier) : chest->ChestTier;
+        context.menu->unlockChestPopup->Show(context.pmc, name, chest->ChestId, tier, ChallengeInfoPopupUI::kInformationGems, false,
+                                             false, {}, {}, {});
+    }
+}
 
 std::string ChallengeTexts::Get(Platform::Engine& engine, std::string_view key) { return TextOf(engine, key); }
 
@@ -512,26 +535,7 @@ void ChallengeInfoPopupUI::OnOneTimeRewardInfoPress(int32_t index) {
     if (!challengeRule || !challengeRule->OneTimeRewards || index < 0 ||
         static_cast<size_t>(index) >= challengeRule->OneTimeRewards->size())
         return;
-    Platform::Engine& eng = engine();
-    const ChallengeContext context = ChallengeContext::Of(eng);
-    if (!context.menu) return;
-    const SDD::OneTimeChallengeRewardRule& reward = (*challengeRule->OneTimeRewards)[static_cast<size_t>(index)];
-    if (const auto* card = FirstCard(reward)) {
-        if (!context.menu->infoPanel) return;
-        SDD::Card shown;
-        shown.CardId = card->first;
-        shown.Level = 0;
-        context.menu->infoPanel->InitializeCardUI(shown, false);
-    } else if (const SDD::GenericChestAward* chest = FirstChest(reward)) {
-        if (!context.menu->unlockChestPopup) return;
-        const SDD::MetaRuleset* meta = MetaRules(eng);
-        const SDD::ChestContentsRarityRule* chestRule = meta ? meta->GetChestById(chest->ChestId) : nullptr;
-        // A chest the rules lack is described without a name.
-        const std::string name = chestRule && chestRule->ChestName ? TextOf(eng, *chestRule->ChestName + "_Name") : std::string();
-        const int32_t playerTier = context.player->PlayerProgress ? context.player->PlayerProgress->Tier : 0;
-        const int32_t tier = chest->UsePlayerTier ? std::min(playerTier, SDD::PlayerProgress::HighestRegularTier) : chest->ChestTier;
-        context.menu->unlockChestPopup->Show(context.pmc, name, chest->ChestId, tier, kInformationGems, false, false, {}, {}, {});
-    }
+    OpenRewardInformation(engine(), (*challengeRule->OneTimeRewards)[static_cast<size_t>(index)]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/routine.h"
@@ -203,6 +204,12 @@ void SetText(const Platform::Ref<Platform::Text>& label, std::string_view text);
 void ClearChildren(Platform::Transform& list, Platform::Transform& holder);
 // The current language's code in lower case.
 std::string LowerLanguage(Platform::Engine& engine);
+// A one-time reward's first card (id, copies) and first chest, in the order of the rules' data.
+const std::pair<int32_t, int32_t>* FirstCard(const SharedDataDefinitions::OneTimeChallengeRewardRule& reward);
+const SharedDataDefinitions::GenericChestAward* FirstChest(const SharedDataDefinitions::OneTimeChallengeRewardRule& reward);
+// A card reward opens the card's information at level 0, a chest reward the chest's description
+// (nothing to pay, nothing to unlock); gems, gold and dust open nothing.
+void OpenRewardInformation(Platform::Engine& engine, const SharedDataDefinitions::OneTimeChallengeRewardRule& reward);
 }  // namespace ChallengeParts
 
 // The challenges' texts: the table's, or the screen's own where the table has none.

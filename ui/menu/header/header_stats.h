@@ -113,8 +113,8 @@ public:
     void AddXPDiff(int32_t diff) override { xpDiffs.push_back(diff); }
     void SetGoldUI(int32_t gold) override;
 
-    void RemoveGoldDiff(int32_t diff) { RemoveFirst(goldDiffs, diff); }
-    void RemoveGemDiff(int32_t diff) { RemoveFirst(gemDiffs, diff); }
+    void RemoveGoldDiff(int32_t diff) override { RemoveFirst(goldDiffs, diff); }
+    void RemoveGemDiff(int32_t diff) override { RemoveFirst(gemDiffs, diff); }
     void RemoveXPDiff(int32_t diff) { RemoveFirst(xpDiffs, diff); }
     void SetGemUI(int32_t gems);
 

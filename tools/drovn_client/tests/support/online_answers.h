@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "battle/simulation/game_simulation_context.h"
 #include "coordinators/tests/support/relay/test_relay.h"
 #include "server/tests/support/fake_game_server.h"
 
@@ -104,6 +105,19 @@ inline Game::Testing::TestRelay::Options ScriptedOpponentRelay() {
     options.turnsAhead = 2;
     options.gameSeed = 4242;
     return options;
+}
+
+// Once the battle of match "G" has run 60 frames, the relay's own side gives up 24 frames ahead:
+// the local player wins. True once it has been asked to.
+inline bool SurrenderOnceRunning(Game::Testing::TestRelay& relay, const Game::GameSimulationContext* context) {
+    if (!context || !context->score.gameRunning || context->lockstepSimulation->SimulationFrame() < 60) return false;
+    SharedDataDefinitions::GameAction surrender;
+    surrender.playerId = 1;
+    surrender.actionId = 1;
+    surrender.actionType = SharedDataDefinitions::ActionType::Surrender;
+    surrender.targetSimulationFrame = static_cast<int32_t>(context->lockstepSimulation->SimulationFrame()) + 24;
+    relay.QueueAction("G", surrender);
+    return true;
 }
 
 // One player (session S1, profile p1) who logs in and joins a match against the relay's own side.

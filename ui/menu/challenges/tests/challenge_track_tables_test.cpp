@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "presentation/headless/call_log.h"
+#include "presentation/headless/tutorial.h"
+#include "rules/meta_ruleset.h"
+#include "rules/names.h"
 #include "ui/menu/challenges/challenge_progress_ui.h"
 #include "ui/menu/challenges/tests/support/challenges_scene.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -66,14 +69,14 @@ TEST_P(ChallengeTrack, TwelveWinSlotsWithRewardsAtThreeAndTwelve) {
     std::vector<State> expected(12, State::Hidden);
     expected[2] = expected[11] = State::Unearned;
     EXPECT_EQ(States(), expected);
-    EXPECT_FALSE(Dividers()[0]->dividerLine->ActiveSelf()) << "the first slot has no line";
-    EXPECT_TRUE(Dividers()[1]->dividerLine->ActiveSelf());
+    EXPECT_FALSE(Dividers()[0]->dividerIcon->ActiveSelf()) << "the first slot has no line";
+    EXPECT_TRUE(Dividers()[1]->dividerIcon->ActiveSelf());
     EXPECT_EQ(Dividers()[0]->popupOffset, 1);
     EXPECT_EQ(Dividers()[5]->popupOffset, 0);
     EXPECT_EQ(Dividers()[11]->popupOffset, -1);
     const SpriteManager& s = *SpriteManager::instance(screen.engine());
-    EXPECT_EQ(Dividers()[2]->rewardIcon->sprite, s.goldIcon);
-    EXPECT_EQ(Dividers()[11]->rewardIcon->sprite, s.gemIcon);
+    EXPECT_EQ(Dividers()[2]->dividerRewardIcon->sprite, s.goldIcon);
+    EXPECT_EQ(Dividers()[11]->dividerRewardIcon->sprite, s.gemIcon);
     // A redraw replaces the slots.
     page().ShowChallengeProgress(false);
     screen.Step();
@@ -83,8 +86,8 @@ TEST_P(ChallengeTrack, TwelveWinSlotsWithRewardsAtThreeAndTwelve) {
     rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(3, 100), Reward(3, 0, 5)};
     ShowRun(rule, 0, 0);
     screen.Step();
-    EXPECT_EQ(Dividers()[2]->reward.GemAward, 5);
-    EXPECT_EQ(Dividers()[2]->rewardIcon->sprite, s.gemIcon);
+    EXPECT_EQ(Dividers()[2]->oneTimeReward.GemAward, 5);
+    EXPECT_EQ(Dividers()[2]->dividerRewardIcon->sprite, s.gemIcon);
 
     // One slot: its offset is 1; no slot: an empty bar.
     rule.MaxWins = 1;
@@ -174,6 +177,20 @@ TEST_P(ChallengeTrack, ALossDropsItsMarkInAndWithoutALimitOnlyRedraws) {
         rule.MaxLosses = c.maxLosses;
         track().lossPending = true;
         ShowRun(rule, 1, c.losses);
+        // Where the slots stand before the loss: the shakes bring them back there.
+        struct Place {
+            glm::vec2 at;
+            float turn;
+        };
+        const auto places = [&] {
+            std::vector<Place> found;
+            for (const auto& mark : track().lossMarks) {
+                auto& slot = *mark->object().parent()->Find<Platform::RectTransform>();
+                found.push_back({slot.anchoredPosition(), glm::degrees(glm::roll(slot.transform().localRotation()))});
+            }
+            return found;
+        };
+        const std::vector<Place> before = places();
         track().AnimateLoss();
         EXPECT_FALSE(track().lossPending);
         if (c.maxLosses == 0) {
@@ -182,9 +199,23 @@ TEST_P(ChallengeTrack, ALossDropsItsMarkInAndWithoutALimitOnlyRedraws) {
         const bool marked = std::find_if(track().lossSteps.begin(), track().lossSteps.end(),
                                          [](const Toolkit::TimelineStep& s) { return s.what == "mark lands"; }) != track().lossSteps.end();
         EXPECT_EQ(marked, c.animated);
+        if (c.animated) {
+            screen.Step(90, 1.0f / 60);   // the mark has landed: the shakes run
+            const std::vector<Place> shaking = places();
+            bool moved = false;
+            for (size_t k = 0; k < shaking.size(); ++k)
+                moved = moved || shaking[k].at != before[k].at || shaking[k].turn != before[k].turn;
+            EXPECT_TRUE(moved) << "the slots rattle with the new mark";
+        }
         Settle();
         EXPECT_FALSE(track().animateLossInProgress);
         EXPECT_EQ(LitMarks(), c.lit);
+        const std::vector<Place> after = places();
+        for (size_t k = 0; k < after.size(); ++k) {
+            EXPECT_NEAR(after[k].at.x, before[k].at.x, 1e-3f);
+            EXPECT_NEAR(after[k].at.y, before[k].at.y, 1e-3f);
+            EXPECT_NEAR(after[k].turn, 0, 1e-3f);
+        }
         track().lossSteps.clear();
     }
 }
@@ -202,19 +233,25 @@ TEST_P(ChallengeTrack, AnEarnedRewardIsUnearnedBeforeItsWinEarnedAfterAndCollect
     track().AnimateWin();
     Settle();
     EXPECT_EQ(States()[2], State::Earned);
-    EXPECT_TRUE(Dividers()[2]->earnedGlow->ActiveSelf());
+    EXPECT_TRUE(Dividers()[2]->glow->ActiveSelf());
     EXPECT_TRUE(track().rewardPopupVisible);
     CallLog::Of(screen.engine()).Clear();
-    // The press collects only on the challenges page.
+    // The press collects only on the challenges page; its release closes the popup all the same,
+    // and the next redraw opens it again.
     screen.ClickAt({10, 10});
     EXPECT_NE(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    EXPECT_FALSE(track().rewardPopupVisible);
+    EXPECT_FALSE(Dividers()[2]->PopupOpen());
+    page().ShowChallengeProgress(false);
+    screen.Step();
+    EXPECT_TRUE(track().rewardPopupVisible);
     menu().currentPage = 4;
     screen.ClickAt({10, 10});
     screen.Step();
     EXPECT_EQ(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
     EXPECT_FALSE(track().rewardPopupVisible);
     EXPECT_EQ(States()[2], State::Collected);
-    EXPECT_TRUE(Dividers()[2]->checkMark->ActiveSelf());
+    EXPECT_EQ(Dividers()[2]->dividerRewardIcon->sprite, SpriteManager::instance(screen.engine())->checkIcon);
     EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.AddHeaderStats").size(), 1u);
     // A claimed reward with nothing pending stays collected; an unclaimed one is still to win.
     rule.OneTimeRewards->push_back(Reward(6, 10));
@@ -237,17 +274,65 @@ TEST_P(ChallengeTrack, AFinishedRunShowsItsChestAndOpensItOnlyWhenNothingIsPendi
     EXPECT_FALSE(track().challengeChestButton->interactable);
     EXPECT_FALSE(track().battleButton->ActiveSelf());
     EXPECT_FALSE(track().backButton->ActiveSelf());
+    // Collected, the redraw draws the chest without the display, ready to open.
     track().OnOneTimeRewardProgressPress();
+    EXPECT_FALSE(track().challengeCompleteShowing);
+    EXPECT_TRUE(track().challengeChestButton->interactable);
     ShowRun(rule, 4, 0, true);
     EXPECT_TRUE(track().challengeCompleteShowing);
     EXPECT_FALSE(track().challengeChestButton->interactable) << "until the display has settled";
+    const auto steps = track().completeSteps;
     ShowRun(rule, 4, 0, true);
-    EXPECT_EQ(track().completeSteps.size(), 2u) << "a Show while the display is up does nothing";
+    EXPECT_EQ(track().completeSteps, steps) << "a Show while the display is up does nothing";
+    EXPECT_FALSE(track().backgroundButton->interactable);
+    EXPECT_TRUE(track().shine->IsPlaying());
     Settle();
     EXPECT_TRUE(track().challengeChestButton->interactable);
+    EXPECT_TRUE(track().backgroundButton->interactable);
+    EXPECT_NEAR(track().backgroundFade->color.a, 0.85f, 1e-4f);
+    EXPECT_EQ(track().text->transform().localScale(), glm::vec3(1));
+    EXPECT_EQ(track().rewardButtonContainer->transform().localScale(), glm::vec3(1));
+    EXPECT_TRUE(track().textEffect->IsPlaying() || track().textEffect->IsAlive());
+    EXPECT_TRUE(track().rewardCanvas->Enabled());
     track().OnChallengeChestPress();
     EXPECT_FALSE(track().challengeCompleteShowing);
     EXPECT_FALSE(track().challengeChestButton->interactable);
+    EXPECT_FALSE(track().rewardCanvas->Enabled()) << "the end chest's display goes";
+    for (Platform::ParticleSystem* effect : {track().shine.get(), track().textShine.get(), track().textEffect.get()}) {
+        EXPECT_FALSE(effect->IsEmitting());
+        EXPECT_EQ(effect->ParticleCount(), 0);
+    }
+}
+
+// The end chest's press asks for the chest only when the record says the run is over; either way
+// the completion display closes and the page swipes again.
+TEST_P(ChallengeTrack, TheEndChestAsksForTheChestOnlyForARunTheRecordCallsOver) {
+    struct Case {
+        std::string name;
+        int32_t winsWhenPressed;
+        bool asks;
+    };
+    const std::vector<Case> cases = {{"over", 4, true}, {"not over by the record", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDD::ChallengeRule rule = Rule("P", true);
+        rule.MaxWins = 4;
+        track().victoryPending = true;
+        ShowRun(rule, 4, 0);
+        track().AnimateWin();
+        Settle();
+        ASSERT_TRUE(track().challengeCompleteShowing);
+        Settle();
+        Join("P", c.winsWhenPressed, 0);
+        CallLog::Of(screen.engine()).Clear();
+        track().OnChallengeChestPress();
+        EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("ChestPopupUI.Initialize").size(), c.asks ? 1u : 0u);
+        EXPECT_FALSE(track().challengeCompleteShowing);
+        EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.SetScrollLock(false, -130)").size(), 1u);
+        // The markers wait for the chest popup's queue to end, when it shows a chest.
+        EXPECT_EQ(ChallengeProgressDivider::DisableRendering(screen.engine()), c.asks);
+        track().SetDividerCanvases(true);
+    }
 }
 
 TEST_P(ChallengeTrack, TheCountdownStartsEndsAndHides) {
@@ -294,6 +379,151 @@ TEST_P(ChallengeTrack, TheOpeningPlaysWhenAskedAndTheMirrorsFade) {
     EXPECT_FLOAT_EQ(group.alpha, 1) << "a second before it fades";
     screen.Step(60, 1.0f / 60);
     EXPECT_FLOAT_EQ(group.alpha, 0);
+}
+
+// The markers and their popups: what each kind of reward shows, where the popups at the ends sit,
+// what a tap on a popup opens, and how a popup closes.
+TEST_P(ChallengeTrack, EachRewardKindHasItsMarkerAndItsPopup) {
+    SDD::MetaCardRule universal;
+    universal.CardId = 60;   // a card the rules lack
+    universal.CardType = SDD::CardType::Universal;
+    universal.Rarity = SDD::Rarity::Heroic;
+    master().MetaRuleset->Cards->push_back(universal);
+    const auto cards = [](int32_t wins, int32_t card, int32_t copies) {
+        SDD::OneTimeChallengeRewardRule r = Reward(wins, 0);
+        r.CardAward->Add(card, copies);
+        return r;
+    };
+    const auto chests = [](int32_t wins, size_t count) {
+        SDD::OneTimeChallengeRewardRule r = Reward(wins, 0);
+        r.ChestAwards = std::vector<SDD::GenericChestAward>(count, SDD::GenericChestAward{.ChestId = 2, .ChestTier = 4});
+        return r;
+    };
+    SDD::OneTimeChallengeRewardRule dust = Reward(7, 0);
+    dust.DustAward = 1500;
+    SDD::ChallengeRule rule = Rule("K", true);
+    rule.MaxWins = 8;
+    // Card 72 is uncommon.
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{
+        cards(1, 60, 2), cards(2, 72, 3), chests(3, 1), chests(4, 3), Reward(5, 0, 40), Reward(6, 2500), dust, Reward(8, 0, 1)};
+    ShowRun(rule, 0, 0);
+    const SpriteManager& s = *SpriteManager::instance(screen.engine());
+    struct Case {
+        size_t slot;
+        std::string icon;
+        Platform::Color tint;
+        std::string art, amount, chestAmount, name;
+        bool chest;
+    };
+    const Platform::Color white = Platform::Colors::White;
+    const std::vector<Case> cases = {
+        {0, s.universalHeroic, white, s.universalHeroic, "x2", "", std::string(SDD::Names::CardNames[60]) + "_NameRarity", false},
+        {1, s.cardIcon, s.cardRarityColor[1], s.cardSprites[72], "x3", "", std::string(SDD::Names::CardNames[72]) + "_Name", false},
+        {2, s.chestIcon, white, "", "", "", "Silver_Name", true},
+        {3, s.chestIcon, white, "", "", "x3", "Silver_Name", true},
+        {4, s.gemIcon, white, s.gemCardSprite, "x40", "", "Gems", false},
+        {5, s.goldIcon, white, s.goldCardSprite, "x2,500", "", "Gold", false},
+        {6, s.dustIcon, white, s.dustCardSprite, "x1,500", "", "Dust", false},
+    };
+    CallLog::Of(screen.engine()).Clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot + 1);
+        ChallengeProgressDivider& d = *Dividers()[c.slot];
+        EXPECT_EQ(d.dividerRewardIcon->sprite, c.icon);
+        EXPECT_EQ(d.dividerRewardIcon->color, c.tint);
+        EXPECT_FALSE(d.glow->ActiveSelf());
+        EXPECT_FALSE(d.PopupOpen()) << "a reward still to win keeps its popup closed";
+        d.OnRewardPress();
+        EXPECT_TRUE(d.PopupOpen());
+        EXPECT_TRUE(track().rewardPopupVisible);
+        EXPECT_FALSE(d.collectLabel->object().ActiveSelf()) << "nothing to collect yet";
+        EXPECT_EQ(d.nameLabel->text(), c.name);
+        EXPECT_EQ(d.rewardChestPopup->object().parent()->ActiveSelf(), c.chest);
+        EXPECT_EQ(d.rewardArtContainer->ActiveSelf(), !c.chest);
+        if (c.chest) {
+            EXPECT_EQ(d.chestAmountLabel->text(), c.chestAmount);
+        } else {
+            EXPECT_EQ(d.rewardDisplayIcon->sprite, c.art);
+            EXPECT_EQ(d.rewardAmountLabel->text(), c.amount);
+        }
+        d.OnPopupPress();
+        // The press on the popup releases somewhere: it closes.
+        screen.ClickAt({5, 5});
+        EXPECT_FALSE(d.PopupOpen());
+        EXPECT_FALSE(track().rewardPopupVisible);
+    }
+    // Only cards and chests open information: the card at level 0, the chest as a description.
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("InfoPanelUI.InitializeCardUI").size(), 2u);
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("UnlockChestPopup.Show").size(), 2u);
+
+    // The popups of the ends sit 24 units inwards.
+    const auto popupX = [&](size_t slot) { return Dividers()[slot]->rewardDisplayPopup->Find<Platform::RectTransform>()->anchoredPosition().x; };
+    EXPECT_FLOAT_EQ(popupX(0), 24);
+    EXPECT_FLOAT_EQ(popupX(3), 0);
+    EXPECT_FLOAT_EQ(popupX(7), -24);
+}
+
+TEST_P(ChallengeTrack, AnEarnedPopupOpensByItselfWithItsCollectLabelAndOpensNoInformation) {
+    SDD::OneTimeChallengeRewardRule chest = Reward(2, 0);
+    chest.ChestAwards = std::vector<SDD::GenericChestAward>{{.ChestId = 2}};
+    SDD::ChallengeRule rule = Rule("E", true);
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{chest};
+    Claim("E", 2);
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = std::make_shared<SDD::GenericRewardPayload>();
+    ShowRun(rule, 2, 0);
+    ChallengeProgressDivider& d = *Dividers()[1];
+    ASSERT_EQ(d.rewardState, State::Earned);
+    EXPECT_TRUE(d.PopupOpen());
+    EXPECT_TRUE(d.glow->ActiveSelf());
+    EXPECT_TRUE(d.collectLabel->object().ActiveSelf());
+    EXPECT_TRUE(d.earnRewardEffect->IsPlaying());
+    // A press leaves it open (off the challenges page it collects nothing); its release closes it.
+    screen.Press({5, 5});
+    EXPECT_TRUE(d.PopupOpen());
+    CallLog::Of(screen.engine()).Clear();
+    d.OnPopupPress();
+    EXPECT_TRUE(CallLog::Of(screen.engine()).LinesStartingWith("UnlockChestPopup.").empty()) << "an earned reward is collected, not described";
+    screen.Release();
+    EXPECT_FALSE(d.PopupOpen());
+}
+
+TEST_P(ChallengeTrack, CollectingTakesTheChestsCoinsOutOfTheHeaderAndHidesTheMarkersWhileTheChestPopupShows) {
+    SDD::ChallengeRule rule = Rule("H", true);
+    rule.OneTimeRewards = std::vector<SDD::OneTimeChallengeRewardRule>{Reward(1, 0, 5), Reward(4, 20)};
+    Claim("H", 1);
+    auto reward = std::make_shared<SDD::GenericRewardPayload>();
+    reward->GemsAwarded = 5;
+    reward->GoldAwarded = 70;
+    reward->ChestPayloads.emplace(2);
+    SDD::ChestReward coins;
+    coins.Gold = 70;
+    coins.Gems = 3;
+    (*reward->ChestPayloads)[0].Reward = coins;
+    reward->CardPayloads = std::vector<SDD::CardRewardObject>{};
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = reward;
+    // The battle's end screen left the tutorial's blocker up.
+    Platform::GameObject& blocker = screen.engine().CreateObject("ClickBlock");
+    screen.engine().CreateObject("TutorialUI").Add<HeadlessTutorialUI>().clickBlock = blocker;
+    ShowRun(rule, 1, 0);
+    menu().currentPage = 4;
+    CallLog::Of(screen.engine()).Clear();
+    screen.Press({5, 5});
+    EXPECT_FALSE(blocker.ActiveSelf());
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("HeaderStatAnimationUI.Remove"),
+              (std::vector<std::string>{"HeaderStatAnimationUI.RemoveGoldDiff(70)", "HeaderStatAnimationUI.RemoveGemDiff(3)"}));
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.SetScrollLock(false, -110)").size(), 1u);
+    EXPECT_EQ(CallLog::Of(screen.engine()).LinesStartingWith("ChestPopupUI.QueueRewards").size(), 1u);
+    // Redrawn while the chest popup shows the chest: the markers are made without their canvas.
+    ASSERT_EQ(States()[0], State::Collected);
+    const auto drawn = [&](size_t slot) { return Dividers()[slot]->dividerOneTimeContainer->Find<Platform::Canvas>()->Enabled(); };
+    EXPECT_FALSE(drawn(0));
+    EXPECT_FALSE(drawn(3));
+    EXPECT_TRUE(ChallengeProgressDivider::DisableRendering(screen.engine()));
+    // Its queue done, the chest popup turns them back on.
+    screen.Release();
+    EXPECT_TRUE(drawn(0));
+    EXPECT_TRUE(drawn(3));
+    EXPECT_FALSE(ChallengeProgressDivider::DisableRendering(screen.engine()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, ChallengeTrack, ::testing::Values(Backend::Headless), BackendName);

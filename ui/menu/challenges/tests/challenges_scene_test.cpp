@@ -34,7 +34,13 @@ Rgb ToRgb(Platform::Color c) {
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
-class ChallengesPage : public ChallengesScene {
+// Made before the scene and gone after it: the client's kept-alive connections close with its
+// engine, so the server stops at once rather than waiting them out.
+struct ChallengeServer {
+    FakeGameServer server;
+};
+
+class ChallengesPage : protected ChallengeServer, public ChallengesScene {
 protected:
     ChallengesPage() : ChallengesScene(true) { EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings())); }
 
@@ -69,8 +75,6 @@ protected:
         for (const char* id : {"LOCAL_DRILL", "PAID"}) server.Standing(std::string("player/") + Token() + "/joinchallenge/" + id, answer);
     }
     std::string Token() { return master().SessionToken(); }
-
-    FakeGameServer server;
 };
 
 TEST_P(ChallengesPage, PageFourListsTheLocalRulesOffline) {
@@ -135,6 +139,73 @@ TEST_P(ChallengesPage, AnEntrysTapOpensItsPopupAndJoinReachesTheServerWhoseAnswe
     screen.Click(P("SelectionPage/") + kEntry);
     EXPECT_TRUE(track().object().ActiveSelf());
     EXPECT_FALSE(track().openSteps.empty());
+}
+
+TEST_P(ChallengesPage, AWinsEarnedRewardOpensItsPopupTheNextClickCollectsItAndTheFinishedRunsChestOpens) {
+    ToPageFour();
+    const std::string panel = P("Foreground/ChallengeProgressUI");
+    // Back from the battle that won the third: its reward (gold at 3 wins) is claimed and waits.
+    Join("LOCAL_DRILL", 3, 0);
+    player().ChallengeHistory->ClaimedChallengeRewards->push_back(SDD::ChallengeHistory::ClaimedRewardKey("LOCAL_DRILL", 3));
+    auto reward = std::make_shared<SDD::GenericRewardPayload>();
+    reward->GoldAwarded = 100;
+    ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward = reward;
+    page().challengeProgressUI->victoryPending = true;
+    menu().RefreshUIs();
+    EXPECT_EQ(screen.ReadText(panel + "/Info/WinsContainer/WinsRow/Wins"), "2");
+    track().AnimateWin();
+    screen.Step(180, 1.0f / 60);   // past the win's sequence
+    EXPECT_EQ(screen.ReadText(panel + "/Info/WinsContainer/WinsRow/Wins"), "3");
+    const std::string earned = panel + "/Bar/Dividers/Divider3";
+    ASSERT_TRUE(screen.Find(earned + "/Popup").ActiveInHierarchy()) << "the earned reward shows itself";
+    EXPECT_EQ(screen.ReadText(earned + "/Popup/Body/Name"), "Gold");
+    EXPECT_EQ(screen.ReadText(earned + "/Popup/Body/Art/Amount"), "x100");
+    EXPECT_TRUE(screen.Find(earned + "/Popup/Body/Collect").ActiveSelf());
+    if (screen.HasPixels()) {
+        EXPECT_TRUE(Near(screen.PixelIn(earned + "/Popup/Body", {0.05f, 0.95f}), {237, 230, 214}))
+            << screen.PixelIn(earned + "/Popup/Body", {0.05f, 0.95f});
+    }
+
+    // The next click collects it, wherever it lands: here on the marker at 6 wins, which the
+    // redraw replaces before the release comes.
+    std::vector<int32_t> headerGold;
+    auto listening = menu().OnHeaderStatsAdded.SubscribeScoped(
+        [&](int32_t gold, int32_t, int32_t, int32_t, int32_t, glm::vec3, glm::vec3, glm::vec3, glm::vec3, glm::vec3,
+            const std::function<void()>&) { headerGold.push_back(gold); });
+    screen.Click(panel + "/Bar/Dividers/Divider6/Reward/Icon");
+    EXPECT_EQ(ChallengeProgressUI::shared(screen.engine()).pendingOneTimeReward, nullptr);
+    EXPECT_EQ(headerGold, std::vector<int32_t>{100}) << "the header counts the reward in";
+    auto& collected = *screen.Find(earned).Find<ChallengeProgressDivider>();
+    EXPECT_EQ(collected.rewardState, ChallengeProgressDivider::RewardState::Collected);
+    EXPECT_FALSE(collected.PopupOpen());
+    EXPECT_FALSE(screen.Find(panel + "/Bar/Dividers/Divider6/Popup").ActiveInHierarchy());
+    // A click on a marker opens its popup, and its release leaves it open.
+    screen.Click(panel + "/Bar/Dividers/Divider6/Reward/Icon");
+    ASSERT_TRUE(screen.Find(panel + "/Bar/Dividers/Divider6/Popup").ActiveInHierarchy());
+    EXPECT_EQ(screen.ReadText(panel + "/Bar/Dividers/Divider6/Popup/Body/Name"), "Gems");
+    EXPECT_FALSE(screen.Find(panel + "/Bar/Dividers/Divider6/Popup/Body/Collect").ActiveSelf());
+    screen.ClickAt(screen.PointIn(panel + "/Info/WinsContainer", {0.05f, 0.5f}));
+    EXPECT_FALSE(screen.Find(panel + "/Bar/Dividers/Divider6/Popup").ActiveInHierarchy());
+
+    // The run's last win: the completion display, then the end chest.
+    server.Standing(std::string("player/") + Token() + "/openchallengechest", Answer::Json({{"Reward", nullptr}}));
+    Join("LOCAL_DRILL", 12, 1);
+    page().challengeProgressUI->victoryPending = true;
+    menu().RefreshUIs();
+    track().AnimateWin();
+    screen.Step(180, 1.0f / 60);   // past the win's sequence
+    ASSERT_TRUE(track().challengeCompleteShowing);
+    EXPECT_EQ(screen.ReadText(panel + "/Completion/Text"), "Challenge complete!");
+    screen.Step(120, 1.0f / 60);   // the display settles
+    if (screen.HasPixels()) {
+        // The fade darkens the track around the text and the chest.
+        const Rgb corner = screen.PixelIn(panel, {0.02f, 0.3f});
+        EXPECT_TRUE(corner.r < 20 && corner.g < 20 && corner.b < 20) << corner;
+    }
+    screen.Click(panel + "/Completion/RewardChest/ButtonContainer/ChestButton");
+    EXPECT_FALSE(track().challengeCompleteShowing);
+    EXPECT_FALSE(track().rewardCanvas->Enabled());
+    ASSERT_TRUE(StepUntil([&] { return !server.RequestsTo(std::string("player/") + Token() + "/openchallengechest").empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChallengesPage, BothBackends, BackendName);
@@ -218,7 +289,7 @@ TEST_P(ChallengeTrackButtons, TheEndChestOpensOnceTheCompletionShowsAndAsksTheSe
     EXPECT_FALSE(screen.Find(P("Foreground/ChallengeProgressUI/BattleButton")).ActiveSelf());
     server.Standing(std::string("player/") + Token() + "/openchallengechest", Answer::Json({{"Reward", nullptr}}));
     screen.Step(120, 1.0f / 60);   // the completion display settles
-    screen.Click(P("Foreground/ChallengeProgressUI/RewardChest/ChestButton"));
+    screen.Click(P("Foreground/ChallengeProgressUI/Completion/RewardChest/ButtonContainer/ChestButton"));
     EXPECT_FALSE(track().challengeCompleteShowing);
     ASSERT_TRUE(StepUntil([&] {
         for (const auto& r : server.Requests())
