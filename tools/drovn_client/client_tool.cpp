@@ -36,6 +36,7 @@
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
+#include "tutorial/tutorial_template.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/battle_notices_template.h"
 #include "ui/battle/game_input_manager.h"
@@ -117,6 +118,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
     kit.menuScreens.options = Game::OptionsScreenTemplate();
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
+    kit.tutorialUI = Game::TutorialTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
