@@ -15,6 +15,7 @@
 #include "app/social_manager.h"
 #include "app/tests/support/logged_in_client.h"
 #include "platform/services/recording.h"
+#include "platform/ui/headless_input.h"
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_template.h"
 #include "ui/toolkit/popup_handler.h"
@@ -181,6 +182,29 @@ TEST_F(TutorialOnline, ASkipWhoseRepairIsNeverAnsweredStillRestarts) {
     EXPECT_EQ(attribution.events.size(), 1u);
     ASSERT_TRUE(client.RunUntil([&] { return !before; })) << "the player would stay in the tutorial they left";
     EXPECT_GE(server.RequestsTo(repair).size(), 1u);
+}
+
+TEST_F(TutorialOnline, TheBackKeyRunsTheTopBackEntryOnlyWhileABattleHidesTheMenu) {
+    ASSERT_TRUE(Start(Tutorial::TutorialSecondMatch, 36, {ArtilleryCard, 76, 106, 121, 116, 113, 78, 89}));
+    Platform::HeadlessInput keys(client.engine());
+    MainMenuUI& menu = *client.pmc()->mainMenu;
+    // No entry on the back stack: the key does nothing.
+    menu.object().SetActive(false);
+    keys.KeyTap(Platform::KeyCode::Escape);
+    client.eng.Step(2);
+    int ran = 0;
+    auto entry = std::make_shared<const BackButtonComponent::Action>([&ran] { ++ran; });
+    BackButtonComponent::BackStack(client.engine()).push_back(entry);
+    menu.object().SetActive(true);
+    keys.KeyTap(Platform::KeyCode::Escape);
+    client.eng.Step(2);
+    EXPECT_EQ(ran, 0) << "the menu reads its own back key";
+    menu.object().SetActive(false);
+    keys.KeyTap(Platform::KeyCode::Escape);
+    client.eng.Step(2);
+    EXPECT_EQ(ran, 1);
+    BackButtonComponent::BackStack(client.engine()).clear();
+    menu.object().SetActive(true);
 }
 
 TEST_F(TutorialOnline, NoSkipWhileNoTutorialRuns) {

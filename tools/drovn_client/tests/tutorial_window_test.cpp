@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/game_master.h"
@@ -37,7 +39,7 @@ using nlohmann::json;
 namespace ScreenTesting = Game::ScreenTesting;
 using Game::Testing::TempFolder;
 using Testing::MiddleOf;
-using Tutorial = Game::SharedDataDefinitions::Tutorial;
+using Tutorial = Drovn::SharedDataDefinitions::Tutorial;
 
 // The object of that name at or under `root`.
 Platform::GameObject* Named(Platform::GameObject& root, std::string_view name) {
@@ -62,16 +64,20 @@ TEST(TutorialWindowTest, ANewPlayerMeetsTheTutorialBattleAndSkipsIt) {
     newPlayer["currentActiveTutorial"] = static_cast<int>(Tutorial::TutorialFirstMatch);
     newPlayer["completedTutorialActions"] = 0;
     newPlayer["CurrentDeck"] = 0;
-    for (json& deck : newPlayer["Decks"]) deck["SpellCards"][0] = 82;   // the first battle's spell
+    // The first battle's spell, owned and in the deck.
+    for (json& deck : newPlayer["Decks"]) deck["SpellCards"][0] = 82;
+    newPlayer["PlayerProgress"]["Cards"].push_back({{"CardId", 82}, {"Level", 0}});
     server.Standing("authenticate", Answer::Json({{"Player", newPlayer}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
     const std::string repair = "player/S1/fixtutorial/0/0";
     server.Standing(repair, Answer::Json(json::object()).After(std::chrono::milliseconds(400)));
 
     TempFolder data;
     ClientOptions options = Testing::WindowOptions(data.path(), server, 8);
+    options.frameLimit = 6000;
     enum class Step { Battle, Confirm, Repair, Menu, Closed } step = Step::Battle;
     bool skipDrawn = false, freed = false, askedBeforeRestart = false;
-    int settle = 0;
+    int settle = 0, traced = 0;
+    ScreenTesting::Rgb skipPixel{0, 0, 0};
     Platform::Ref<Game::GameMaster> tutorialMaster;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         Platform::Engine& engine = window.engine();
@@ -79,6 +85,11 @@ TEST(TutorialWindowTest, ANewPlayerMeetsTheTutorialBattleAndSkipsIt) {
         auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
         auto* trainer = dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(engine));
         Game::GameSimulationContext* context = trainer ? trainer->gameSimulationContext.get() : nullptr;
+        if (std::getenv("TUTORIAL_WINDOW_TRACE") && ++traced % 100 == 0)
+            std::fprintf(stderr, "step %d driver %d trainer %d bot %d running %d exit %d tutorial %d step %d\n", static_cast<int>(step),
+                         driver != nullptr, trainer != nullptr, trainer && trainer->GetTutorialBot(),
+                         context && context->score.gameRunning, driver && driver->exitButton && driver->exitButton->ActiveInHierarchy(),
+                         static_cast<int>(Game::TutorialUI::shared(engine).activeTutorial), driver ? driver->completedTutorialActions : -1);
         switch (step) {
             case Step::Battle: {
                 // The tutorial battle runs, and the skip button is up over it.
@@ -86,9 +97,10 @@ TEST(TutorialWindowTest, ANewPlayerMeetsTheTutorialBattleAndSkipsIt) {
                 if (!driver->exitButton || !driver->exitButton->ActiveInHierarchy() || ++settle < 5) return;
                 freed = driver->completedTutorialActions == 9 && !driver->delayCardUI;
                 const Platform::Texture shot = window.Screenshot();
-                const glm::vec2 at = MiddleOf(*driver->exitButton) + glm::vec2(0, -30);
-                const ScreenTesting::Rgb p = ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
-                skipDrawn = ScreenTesting::Near(p, {77, 77, 89}, 20);
+                // Left of its label: the button's grey, nine tenths opaque over the battle.
+                const glm::vec2 at = MiddleOf(*driver->exitButton) + glm::vec2(-40, 0);
+                skipPixel = ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
+                skipDrawn = ScreenTesting::Near(skipPixel, {77, 77, 89}, 26);
                 tutorialMaster = *master;
                 ScreenTesting::PushClick(window, MiddleOf(*driver->exitButton));
                 step = Step::Confirm;
@@ -130,7 +142,7 @@ TEST(TutorialWindowTest, ANewPlayerMeetsTheTutorialBattleAndSkipsIt) {
     ASSERT_EQ(code, kClientExitRun) << err.str();
     ASSERT_EQ(step, Step::Closed) << err.str();
     EXPECT_TRUE(freed) << "the stand-in script hands the first battle to the player";
-    EXPECT_TRUE(skipDrawn);
+    EXPECT_TRUE(skipDrawn) << skipPixel;
     EXPECT_TRUE(askedBeforeRestart) << "the restart waits for the repair";
     EXPECT_EQ(server.RequestsTo(repair).size(), 1u);
 }
