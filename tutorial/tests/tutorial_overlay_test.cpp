@@ -277,6 +277,34 @@ TEST_P(TutorialOverlay, WithoutACoordinatorEventsPassUncheckedAndATourWaitsForTh
     EXPECT_TRUE(driver->clickBlock->ActiveSelf());
 }
 
+TEST_P(TutorialOverlay, WhileThePauseLastsTheLabelGrowsAndTheTemporaryPointersComeAndGo) {
+    screen.engine().time().SetScale(0.0f);
+    driver->SetLabel("RecruitRiflemen", {0, -150});
+    driver->SetLabel("RecruitMoreRiflemen", {0, -150});
+    Platform::GameObject& target = screen.Find("TutorialUI/SwipeArrow");
+    driver->CreatePointer({40, 40}, UIPointer::UIPointerAction::Tap);
+    const Platform::Ref<UIPointer> main = driver->pointer;
+    driver->SpawnTemporaryPointer(target, 0.5f, UIPointer::UIPointerAction::SwipeDown);
+    driver->ShowTemporaryArrow(target, 0.5f, {0, 30});
+    screen.Step(2, 0.1f);
+    EXPECT_EQ(screen.FindAll("TutorialUI/Pointer").size(), 2u);
+    EXPECT_EQ(screen.FindAll("TutorialUI/Arrow").size(), 1u);
+    screen.Step(5, 0.1f);
+    EXPECT_EQ(screen.ReadText("Label/Text"), "Recruit more riflemen") << "one label, the last text";
+    EXPECT_NEAR(screen.Find("TutorialUI/Label").transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(Platform::RectOf(screen.Find("TutorialUI/Label")).anchoredPosition().y, -150, 1e-3f);
+    EXPECT_EQ(screen.FindAll("TutorialUI/Pointer").size(), 1u) << "the temporary pointer went after its delay";
+    EXPECT_TRUE(screen.FindAll("TutorialUI/Arrow").empty());
+    EXPECT_TRUE(main && driver->pointer == main) << "the main pointer is not the temporary one's";
+    // A delayed pointer replaces the main one at its object, read when the delay ends.
+    driver->SpawnPointerDelayed(target, 0.3f);
+    screen.Step(5, 0.1f);
+    EXPECT_FALSE(main);
+    ASSERT_TRUE(driver->pointer);
+    EXPECT_NEAR(driver->pointer->transform().Position().x, target.transform().Position().x, 0.5f);
+    screen.engine().time().SetScale(1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TutorialOverlay, ScreenTesting::BothBackends, ScreenTesting::BackendName);
 
 }  // namespace
