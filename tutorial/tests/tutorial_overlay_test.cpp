@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -303,6 +305,33 @@ TEST_P(TutorialOverlay, WhileThePauseLastsTheLabelGrowsAndTheTemporaryPointersCo
     ASSERT_TRUE(driver->pointer);
     EXPECT_NEAR(driver->pointer->transform().Position().x, target.transform().Position().x, 0.5f);
     screen.engine().time().SetScale(1.0f);
+}
+
+TEST_P(TutorialOverlay, ATapPointerPressesSpreadsItsRingRisesAndLoops) {
+    // The template's pointer: fades in over 0.3 s and grows over 0.5 s; then each loop of 1.4 s
+    // waits 0.3 s, presses for 0.3 s, spreads the ring for 0.5 s and rises for 0.3 s.
+    driver->CreatePointer({135, 240}, UIPointer::UIPointerAction::Tap);
+    Platform::GameObject& up = screen.Find("Pointer/Root/HandUp");
+    Platform::GameObject& down = screen.Find("Pointer/Root/HandDown");
+    Platform::GameObject& ring = screen.Find("Pointer/Root/Ring");
+    const auto degrees = [](Platform::GameObject& o) { return glm::degrees(glm::roll(o.transform().localRotation())); };
+    for (int loop = 0; loop < 2; ++loop) {
+        screen.Step(loop == 0 ? 26 : 20, 0.05f);   // 1.3 s and 2.75 s: mid-spread of each loop
+        EXPECT_TRUE(down.ActiveSelf()) << "loop " << loop;
+        EXPECT_FALSE(up.ActiveSelf());
+        EXPECT_TRUE(ring.ActiveSelf());
+        EXPECT_NEAR(degrees(down), 10.0f, 0.5f);
+        const float scale = ring.transform().localScale().x;
+        EXPECT_GT(scale, 1.2f);
+        EXPECT_LT(scale, 2.5f);
+        const float alpha = ring.Find<Platform::Image>()->color.a;
+        EXPECT_GT(alpha, 0.0f);
+        EXPECT_LT(alpha, 0.9f);
+        screen.Step(9, 0.05f);   // past the ring: rising
+        EXPECT_TRUE(up.ActiveSelf());
+        EXPECT_FALSE(ring.ActiveSelf());
+        EXPECT_NEAR(ring.transform().localScale().x, 1.0f, 1e-4f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TutorialOverlay, ScreenTesting::BothBackends, ScreenTesting::BackendName);
