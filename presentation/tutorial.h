@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <glm/vec2.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
 #include "rules/shared_enums.h"
@@ -15,25 +17,34 @@ class GameplayUI;
 class MainMenuUI;
 class PlayerModelCoordinator;
 
-// The steps that server replies and the battle camera report to the tutorial.
+// What screens, battle objects and server replies report to the tutorial.
 enum class TutorialAction : int32_t {
+    None = 0,
+    Timeout = 1,
     UnitOne = 2,
     UnitTwo = 3,
     UnitFour = 4,
     ScrollToBase = 5,
+    ScrollToFight = 6,
     StageFireball = 7,
     PlayFirebomb = 8,
     OpenKingdomBenefit = 9,
+    StageParatroopers = 10,
+    PlayParatroopers = 11,
     StageArtilleryBarrage = 12,
     PlayArtilleryBarrage = 13,
+    DebugResetPlayer = 14,
     ReceiveFirstTutorialChest = 15,
     ReceiveSecondTutorialChest = 16,
+    FauxButtonPress = 17,
     ChestUnlocked = 18,
     ChestUnlockUIClosed = 19,
     ChestUnlocking = 20,
     ChestOpened = 21,
     CardSwapped = 22,
+    CardUpgraded = 23,
     CardPurchased = 24,
+    CardUpgradeUIClosed = 25,
     MatchComplete = 26,
     ReceivedTutorialGems = 27,
     PlayerLogin = 28,
@@ -70,6 +81,15 @@ public:
     virtual void RegisterMainMenuUI(MainMenuUI* /*menu*/, PlayerModelCoordinator* /*coordinator*/) {}
     // Shows or hides the skip-tutorial button (it shows only in a tutorial the rules let skip).
     virtual void SetSkipTutorialActive(bool /*active*/) {}
+    // The same report with the screen point it came from (the two-argument form passes (0, 0)).
+    virtual void TriggerTutorialEvent(Tutorial tutorial, TutorialAction action, glm::vec2 /*actionOrigin*/) {
+        TriggerTutorialEvent(tutorial, action);
+    }
+    // While a tutorial battle is still scripted: a dragged hand card is never cancelled.
+    virtual bool InBattleHandholdingMode() const { return inBattleHandholdingMode; }
+    // Stop the tutorial's pulse on every spawn button, or on every hand card.
+    virtual void StopUnitHighlights() {}
+    virtual void StopCardHighlights() {}
 
     // The hand stays empty until the tutorial deals it, the clock hidden until it shows it.
     bool delayCardUI = false;

@@ -101,6 +101,11 @@ void FixTutorialWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
     if (IServerCallHost* host = Services(engine()).host) host->TryARestart();
 }
 
+void FixTutorialWebRequest::OnEndedWithoutReply() {
+    if (!restartWithoutReply) return;
+    if (IServerCallHost* host = Services(engine()).host) host->TryARestart();
+}
+
 void SetKingdomWebRequest::Send(int32_t kingdomID) {
     AccountSendGet(*this, ApiUrl(engine(), "player/{0}/setkingdom/{1}", {AccountNum(kingdomID)}), &SetKingdomWebRequest::onRequestFinished,
             WebRequestErrorHandling::TimeoutRetryErrorRestart);

@@ -57,6 +57,13 @@ public:
     using QueuedWebAPIRequest::QueuedWebAPIRequest;
     void Send(SharedDataDefinitions::Tutorial currentTutorial, int32_t completedActions);
 
+    // Restart also when the call ends without a reply (a time-out in battle, a failure that only
+    // shows an alert): a skip must never leave the player in the tutorial it left.
+    bool restartWithoutReply = false;
+
+protected:
+    void OnEndedWithoutReply() override;
+
 private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
 };

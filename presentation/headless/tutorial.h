@@ -10,6 +10,7 @@ namespace Quarrystone::Drovn::Game {
 class HeadlessTutorialUI final : public TutorialUI, public StandIn {
 public:
     HeadlessTutorialUI() : StandIn("TutorialUI") {}
+    using TutorialUI::TriggerTutorialEvent;
     void CheckForTutorialFight() override { Record(engine(), "CheckForTutorialFight"); }
     void Initialize() override { Record(engine(), "Initialize"); }
     void RegisterPlayerModelCoordinator(PlayerModelCoordinator* coordinator) override {

@@ -36,6 +36,7 @@
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
 #include "tools/drovn_replay/replay_tool.h"
+#include "tutorial/tutorial_template.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/battle_notices_template.h"
 #include "ui/battle/game_input_manager.h"
@@ -127,6 +128,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.options = Game::OptionsScreenTemplate();
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
     kit.menuScreens.chestPopup = Game::ChestPopupScreen();
+    kit.tutorialUI = Game::TutorialTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

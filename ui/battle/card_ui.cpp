@@ -227,7 +227,7 @@ bool CardUI::InReplay() const {
 
 bool CardUI::HandHolding() const {
     TutorialUI* tutorial = TutorialUI::instance(engine());
-    return tutorial && tutorial->inBattleHandholdingMode;
+    return tutorial && tutorial->InBattleHandholdingMode();
 }
 
 void CardUI::OnCardPressUp(bool hotkeyActivated) {

@@ -112,7 +112,7 @@ void LoggedInClient::BuildController(Platform::Scene& scene, bool offline, bool 
         Platform::GameObject& factoryObject = scene.CreateRoot("UIFactory");
         coordinator.uiFactory = factoryObject.Add<UIFactory>(mainMenuUI ? mainMenuUI : HeadlessClientMainMenuTemplate(),
                                                              HeadlessGameplayTemplate(),
-                                                             HeadlessTutorialTemplate());
+                                                             tutorialUI ? tutorialUI : HeadlessTutorialTemplate());
     }
 }
 

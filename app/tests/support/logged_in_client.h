@@ -87,6 +87,8 @@ public:
     Platform::Prefab loginUI;
     // The main menu's template, set before Boot (the stand-ins' menu when empty).
     Platform::Prefab mainMenuUI;
+    // The tutorial driver's template, set before Boot (the recording stand-in when empty).
+    Platform::Prefab tutorialUI;
 
 private:
     void BuildController(Platform::Scene& scene, bool offline, bool withFactory);
