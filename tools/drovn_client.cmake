@@ -13,6 +13,12 @@ target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visu
                       ui_menu_card_of_the_day ui_collection_deck platform_headless platform_sdl2
                       PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 
+# A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
+if(DROVN_DEVELOPMENT)
+  target_link_libraries(drovn_client_tool PUBLIC debugtools)
+  target_compile_definitions(drovn_client_tool PRIVATE DROVN_DEVELOPMENT=1)
+endif()
+
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
 target_link_libraries(drovn-client PRIVATE drovn_client_tool)
 set_target_properties(drovn-client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
