@@ -19,6 +19,7 @@
 #include "app/player_model_coordinator.h"
 #include "debugtools/debug_hooks.h"
 #include "debugtools/debug_tools_template.h"
+#include "debugtools/mock_gameplay_ui.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/image/texture.h"
 #include "platform/prefs/preferences.h"
@@ -246,6 +247,42 @@ TEST_F(DebugHooks, TheLevelProgressMockShowsALevelOfItsBands) {
     }
     EXPECT_GT(levels.size(), 5u);   // the band is drawn, not fixed
     EXPECT_TRUE(grouped);           // thousands are grouped
+}
+
+TEST_F(DebugHooks, TheMockShowsTheLocalPlayersCardsAndNoSpriteForAnUnknownCard) {
+    Platform::GameObject& root = eng.engine().CreateObject("MockGameplayUI");
+    MockGameplayTemplate(MockCardSprites(3))(root);
+    MockGameplayUI& mock = *root.Find<MockGameplayUI>();
+    eng.Step();
+    struct Case {
+        int32_t player, card, index;
+        const char* sprites[3];
+        bool warned;
+    };
+    const Case cases[] = {
+        {0, 2, 1, {"", "MockCard2", ""}, false},
+        {1, 1, 0, {"", "MockCard2", ""}, false},          // the opponent's hand: not shown
+        {0, 1, 3, {"", "MockCard2", ""}, false},          // past the hand's slots: ignored
+        {0, 3, 1, {"", "", ""}, true},                    // past the sprites: none, with a warning
+        {0, 0, 2, {"", "", "MockCard0"}, false},
+    };
+    for (const Case& c : cases) {
+        const size_t before = eng.logs().Lines().size();
+        mock.CardEnteredHand(c.player, c.card, c.index);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(mock.cardImages[i]->sprite, c.sprites[i]) << c.card << " in " << c.index;
+        bool warned = false;
+        for (size_t i = before; i < eng.logs().Lines().size(); ++i)
+            warned = warned || eng.logs().Lines()[i].text.find("no sprite for card " + std::to_string(c.card)) != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << c.card;
+    }
+    // A selection outside the hand is ignored; a second click on the selected card only deselects.
+    mock.SelectCard(3);
+    mock.SelectCard(-1);
+    EXPECT_EQ(mock.currentSelectedCard, -1);
+    mock.CardClicked(2);
+    mock.CardClicked(2);
+    EXPECT_EQ(mock.currentSelectedCard, -1);
+    EXPECT_EQ(mock.cardButtons[2]->targetGraphic->color, mock.cardColor);
 }
 
 TEST_F(DebugHooks, ALinkClickIsLogged) {

@@ -17,6 +17,7 @@
 #include "debugtools/debug_graph.h"
 #include "debugtools/debug_panel_options.h"
 #include "debugtools/debug_tools_template.h"
+#include "debugtools/mock_gameplay_ui.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/debugpanel/debug_panel.h"
 #include "ui/testing/menu/menu_scene.h"
@@ -111,6 +112,13 @@ TEST(DebugPanelInRelayBattle, TheMatchIsTheRelaysAndTheBattleKeepsTheDebugGraph)
     Testing::TestRelay relay(relayOptions);
     Testing::AnswerBattleCalls(server, {"alice", "bob"});
     Testing::RelayBattleClient alice(server, "alice", "T0"), bob(server, "bob", "T1");
+    // The mock interface changes the deck outside the commands: it never binds to a relay battle.
+    MockGameplayUI* mock = nullptr;
+    alice.addToScene = [&mock](Platform::Scene& scene, BattleRelayGameCoordinator&) {
+        Platform::GameObject& root = scene.CreateRoot("MockGameplayUI");
+        MockGameplayTemplate(MockCardSprites(4))(root);
+        mock = root.Find<MockGameplayUI>();
+    };
     alice.Enter(relay.Token("G"));
     bob.Enter(relay.Token("G"));
     const auto battling = [](Testing::RelayBattleClient& c) {
@@ -125,6 +133,10 @@ TEST(DebugPanelInRelayBattle, TheMatchIsTheRelaysAndTheBattleKeepsTheDebugGraph)
         running = battling(alice) && battling(bob);
     }
     ASSERT_TRUE(running);
+    alice.Step(3);
+    ASSERT_NE(mock, nullptr);
+    EXPECT_EQ(mock->gameSimulationContext, nullptr);
+    EXPECT_NE(alice.coordinator->gameUI, mock);
     for (Testing::RelayBattleClient* c : {&alice, &bob}) {
         EXPECT_EQ(DebugPanelOptions::Current(c->eng.engine()).MatchGUID(), "G");
         EXPECT_NE(dynamic_cast<DrovnDebugGraph*>(c->coordinator->gameSimulationContext->battleServices.debugGraph.get()), nullptr);
