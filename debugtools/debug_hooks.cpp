@@ -1,10 +1,9 @@
 #include "debugtools/debug_hooks.h"
 
-#include <chrono>
-#include <cstdio>
 #include <system_error>
 
 #include "app/game_master.h"
+#include "platform/text/date_format.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/ui_system.h"
 
@@ -38,15 +37,8 @@ void UIHider::OnFrame() {
 // ----- ScreenShot -----
 
 std::string ScreenshotFileName(Platform::LocalTime now) {
-    const auto day = std::chrono::floor<std::chrono::days>(now);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss clock{std::chrono::floor<std::chrono::seconds>(now - day)};
-    char name[64];
-    std::snprintf(name, sizeof name, "Screenshot-%04d.%02u.%02u.%02d.%02d.%02d.png", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
-    return name;
+    // The local wall-clock time written as it stands.
+    return "Screenshot-" + Platform::FormatDate(Platform::UtcTime(now.time_since_epoch()), "yyyy.MM.dd.HH.mm.ss") + ".png";
 }
 
 std::filesystem::path FreeScreenshotPath(const std::filesystem::path& folder, Platform::LocalTime now) {

@@ -36,7 +36,16 @@ void MockGameplayUI::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraC
     DeckDealer& dealer = *context->battleServices.deckDealer;
     for (size_t i = 0; i < unitImages.size(); ++i) ShowCard(unitImages[i], dealer.GetUnitInSlot(pIndex, static_cast<int32_t>(i)));
     for (size_t i = 0; i < cardImages.size(); ++i) ShowCard(cardImages[i], dealer.GetCardInSlot(pIndex, static_cast<int32_t>(i)));
-    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) coordinator->gameUI = this;
+    owner_ = {};
+    ownedByCoordinator_ = false;
+    shownMana_ = -1;
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine())) {
+        coordinator->gameUI = this;
+        if (coordinator->gameSimulationContext.get() == context) {
+            owner_ = *coordinator;
+            ownedByCoordinator_ = true;
+        }
+    }
     Platform::Ref<MockGameplayUI> self(*this);
     enteredToken_ = dealer.CardEnteredHand.Subscribe([self](int32_t player, int32_t card, int32_t index) {
         if (self) self->CardEnteredHand(player, card, index);
@@ -130,12 +139,16 @@ void MockGameplayUI::ShowPanel(const std::string& text) {
     if (errorPanel) errorPanel->SetActive(true);
 }
 
+bool MockGameplayUI::BattleAlive() const {
+    return !ownedByCoordinator_ || (owner_ && owner_->gameSimulationContext.get() == gameSimulationContext);
+}
+
 void MockGameplayUI::OnFrame() {
     GameSimulationContext* context = gameSimulationContext;
     if (!context) return;
-    // The battle's coordinator drops its context when the battle is left: the interface lets go.
-    const GameCoordinator* coordinator = GameCoordinator::instance(engine());
-    if (coordinator && coordinator->gameSimulationContext.get() != context) {
+    // The battle's coordinator drops its context when the battle is left: the interface lets go
+    // (the deck dealer went with it).
+    if (!BattleAlive()) {
         subscribedDealer_ = nullptr;
         gameSimulationContext = nullptr;
         commandForwarder = nullptr;
@@ -153,7 +166,11 @@ void MockGameplayUI::OnFrame() {
         return;
     }
     ManaManager& mana = *context->battleServices.manaManager;
-    if (manaText) manaText->SetText(std::to_string(std::max<int64_t>(mana.playerMana[pIndex] - mana.playerSpentMana[pIndex], 0)));
+    const int64_t shown = std::max<int64_t>(mana.playerMana[pIndex] - mana.playerSpentMana[pIndex], 0);
+    if (manaText && shown != shownMana_) {
+        manaText->SetText(std::to_string(shown));
+        shownMana_ = shown;
+    }
     if (manaSlider) manaSlider->SetValue(mana.GetPlayerManaFloat(pIndex) - mana.GetPlayerSpentManaFloat(pIndex));
 
     Platform::Engine& eng = engine();
@@ -172,8 +189,7 @@ void MockGameplayUI::OnFrame() {
 void MockGameplayUI::OnDestroyed() {
     if (GameCoordinator* coordinator = GameCoordinator::instance(engine()); coordinator && coordinator->gameUI == this)
         coordinator->gameUI = nullptr;
-    const GameCoordinator* owner = GameCoordinator::instance(engine());
-    if (gameSimulationContext && (!owner || owner->gameSimulationContext.get() == gameSimulationContext)) Unsubscribe();
+    if (gameSimulationContext && BattleAlive()) Unsubscribe();
 }
 
 void MockGameplayUI::VisitRefs(Platform::RefVisitor& visit) {
@@ -184,6 +200,7 @@ void MockGameplayUI::VisitRefs(Platform::RefVisitor& visit) {
     visit(manaSlider);
     visit(errorPanel);
     visit(errorText);
+    visit(owner_);
 }
 
 void MockBattleBinder::OnFrame() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "coordinators/game/game_coordinator.h"
 #include "lockstep/event.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
@@ -67,8 +68,14 @@ private:
     void ShowCard(const Platform::Ref<Platform::Image>& image, int32_t cardId);
     void ShowPanel(const std::string& text);
     void Unsubscribe();
+    // Whether the battle the interface is bound to is still there: its coordinator's (when it was
+    // bound in a coordinator's scene) until the coordinator drops it.
+    bool BattleAlive() const;
     Lockstep::Event<int32_t, int32_t, int32_t>::Token enteredToken_ = 0, playedToken_ = 0, unitToken_ = 0;
     DeckDealer* subscribedDealer_ = nullptr;
+    Platform::Ref<GameCoordinator> owner_;   // the coordinator of the bound battle, if any
+    bool ownedByCoordinator_ = false;
+    int64_t shownMana_ = -1;                 // the mana text's number (written when it changes)
 };
 
 // Binds the MockGameplayUI on its object to the trainer battle of the scene once that battle is

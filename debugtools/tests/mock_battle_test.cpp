@@ -28,6 +28,8 @@
 #include "ui/toolkit/popup_handler.h"
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "battle/view/visuals/capture/capture_point_visuals.h"
+#include "platform/ui/canvas.h"
 #include "ui/testing/screen.h"
 #include "ui/testing/sdl_events.h"
 
@@ -46,11 +48,19 @@ using ScreenTesting::Backend;
 
 // The keys and the mouse as the run's backend takes them: the headless input's events, or SDL's
 // events pushed to the window.
+InputEvent MockEvent(InputEvent::Kind kind, glm::vec2 position = {}, KeyCode key = KeyCode::None) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = position;
+    e.key = key;
+    return e;
+}
+
 struct MockInput {
     Platform::SdlEngine* window = nullptr;
     void Key(Platform::Engine& engine, bool down, KeyCode key) const {
         if (window) ScreenTesting::PushKey(*window, down, key);
-        else Platform::UiSystem::Of(engine).input().Post({.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, .key = key});
+        else Platform::UiSystem::Of(engine).input().Post(MockEvent(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, key));
     }
     void Mouse(Platform::Engine& engine, bool down, glm::vec2 at) const {
         if (window) {
@@ -59,8 +69,8 @@ struct MockInput {
             return;
         }
         Platform::Input& input = Platform::UiSystem::Of(engine).input();
-        input.Post({.kind = InputEvent::Kind::MouseMove, .position = at});
-        input.Post({.kind = down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, .position = at, .id = 0});
+        input.Post(MockEvent(InputEvent::Kind::MouseMove, at));
+        input.Post(MockEvent(down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, at));
     }
 };
 
@@ -307,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, MockBattle, ScreenTesting::BothBackends, Scre
 // bad state shows its message, the keys and the mouse go on working, and Restart leaves the battle.
 // The mock is drawn over the battle: the hand's card images and the mana slider's fill where they
 // lie; keypad plus writes a picture of the window at twice its size; F1 shows the debug panel with
-// the player's id.
+// the player's id; U and keypad minus hide the battle display (and the bars, and the capture
+// points' effects).
 class MockBattleWindow : public MockBattle {};
 
 ScreenTesting::Rgb RgbOf(Platform::Color c) {
@@ -337,10 +348,11 @@ TEST_P(MockBattleWindow, ResultPanelKeepsTheKeysUntilRestart) {
         const auto slider = Platform::RectOf(mock.manaSlider->object()).WorldCorners();
         const Platform::Image* fill = mock.manaSlider->fillRect ? mock.manaSlider->fillRect->object().Find<Platform::Image>() : nullptr;
         EXPECT_TRUE(fill);
-        if (fill && mock.manaSlider->value() > 1.0f)
+        if (fill && mock.manaSlider->value() > 1.0f) {
             EXPECT_TRUE(ScreenTesting::Near(ScreenTesting::PixelAt(drawn, static_cast<int>(slider[0].x) + 3,
                                                                    static_cast<int>((slider[0].y + slider[2].y) / 2)),
                                             RgbOf(fill->color)));
+        }
         return true;
     });
     // A click on a hand button selects it (green), as its key does.
@@ -391,6 +403,33 @@ TEST_P(MockBattleWindow, ResultPanelKeepsTheKeysUntilRestart) {
     TapThenWait(KeyCode::F1);
     script.Then([&](Platform::Engine& engine) {
         EXPECT_FALSE(Platform::DebugPanel::Of(engine).visible);
+        return true;
+    });
+    // U hides the battle display; keypad minus the display, the bars and the capture points' effects.
+    const auto displayAlpha = [](Platform::Engine& engine) {
+        return GameMaster::instance(engine)->pmc->gameplayUI->object().Find<Platform::CanvasGroup>()->alpha;
+    };
+    TapThenWait(KeyCode::U);
+    script.Then([&](Platform::Engine& engine) {
+        EXPECT_TRUE(GameMaster::instance(engine)->hideGameUI);
+        EXPECT_EQ(displayAlpha(engine), 0.0f);
+        return true;
+    });
+    TapThenWait(KeyCode::U);
+    TapThenWait(KeyCode::KeypadMinus);
+    script.Then([&](Platform::Engine& engine) {
+        GameMaster& master = *GameMaster::instance(engine);
+        EXPECT_TRUE(master.hideGameUI);
+        EXPECT_TRUE(master.hideHealthBars);
+        EXPECT_EQ(displayAlpha(engine), 0.0f);
+        EXPECT_TRUE(CapturePointEffectVisualizer::visualizerDisableTrigger(engine));
+        return true;
+    });
+    TapThenWait(KeyCode::KeypadMinus);
+    script.Then([&](Platform::Engine& engine) {
+        EXPECT_FALSE(GameMaster::instance(engine)->hideHealthBars);
+        EXPECT_EQ(displayAlpha(engine), 1.0f);
+        EXPECT_FALSE(CapturePointEffectVisualizer::visualizerDisableTrigger(engine));
         Mock(engine).gameSimulationContext->simulationManager->BadState("Frame hashes differ at turn 12");
         return true;
     });
