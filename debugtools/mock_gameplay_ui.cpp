@@ -1,6 +1,8 @@
 #include "debugtools/mock_gameplay_ui.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "battle/simulation/card_factory.h"
 #include "battle/simulation/command_forwarder.h"
@@ -27,7 +29,9 @@ bool MockKeyReleased(Platform::Engine& engine, Platform::KeyCode key) {
 }  // namespace
 
 void MockGameplayUI::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraControl* cam, GameSimulationContext* context) {
-    Unsubscribe();
+    // From the battle bound before, while it is there (a dropped battle took its dealer along).
+    if (gameSimulationContext && BattleAlive()) Unsubscribe();
+    subscribedDealer_ = nullptr;
     commandForwarder = forwarder;
     gameCamera = cam;
     gameSimulationContext = context;
@@ -175,8 +179,13 @@ void MockGameplayUI::OnFrame() {
 
     Platform::Engine& eng = engine();
     if (MockKeyReleased(eng, Platform::KeyCode::D)) {
-        DeckDealer& dealer = *context->battleServices.deckDealer;
-        dealer.CardWasPlayed(pIndex, dealer.GetCardInSlot(pIndex, 0));
+        // A deck with no card to deal keeps the hand as it is.
+        try {
+            DeckDealer& dealer = *context->battleServices.deckDealer;
+            dealer.CardWasPlayed(pIndex, dealer.GetCardInSlot(pIndex, 0));
+        } catch (const std::exception& error) {
+            eng.log().Warning(std::string("The mock battle interface cannot cycle the hand: ") + error.what());
+        }
     }
     constexpr Platform::KeyCode troops[] = {Platform::KeyCode::Q, Platform::KeyCode::W, Platform::KeyCode::E, Platform::KeyCode::R};
     for (int32_t i = 0; i < 4; ++i)
