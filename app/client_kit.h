@@ -87,6 +87,14 @@ struct ClientKit {
 
     // ----- the relay battle and replay scenes -----
     Platform::Prefab connectionBanner;   // root "ConnectionBanner": the PlayerConnectNotificationUI
+
+    // ----- development builds only (debugtools/) -----
+    // Root "DebugTools": the debug keys and the debug panel's options, made with the first menu
+    // scene and kept across loads.
+    Platform::Prefab debugTools;
+    // Root "MockGameplayUI" of the trainer battle scene: the bare battle interface played from the
+    // keyboard over the trainer battle, which binds itself to the battle once it is set up.
+    Platform::Prefab mockGameplayUI;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -60,8 +60,22 @@ void AddAudioManager(Platform::Engine& engine, Platform::Scene& scene, const Cli
     if (Platform::GameObject* audio = AddKitRoot(scene, "AudioManager", kit.audioManager)) engine.KeepAcrossLoads(*audio);
 }
 
+// The debug tools, as the sound hub: made once, kept to the end of the run.
+struct KitDebugToolsMade {
+    bool made = false;
+};
+void AddDebugTools(Platform::Engine& engine, Platform::Scene& scene, const ClientKit& kit) {
+    bool& made = engine.Statics<KitDebugToolsMade>().made;
+    if (made) return;
+    if (Platform::GameObject* tools = AddKitRoot(scene, "DebugTools", kit.debugTools)) {
+        engine.KeepAcrossLoads(*tools);
+        made = true;
+    }
+}
+
 void AddMenuServices(Platform::Engine& engine, Platform::Scene& scene, const ClientKit& kit) {
     AddAudioManager(engine, scene, kit);
+    AddDebugTools(engine, scene, kit);
     AddKitRoot(scene, "LoginUI", kit.loginUI);
     AddKitRoot(scene, "SpriteManager", kit.spriteManager);
     AddKitRoot(scene, "LoadingUI", kit.loadingUI);
@@ -169,6 +183,7 @@ void RegisterKitBattleScenes(Platform::Engine& engine, const Kit& kit) {
     scenes.Register(TrainerSceneIndex, "TrainerBattle", [kit](Platform::Scene& scene) {
         AddBattle<TrainerGameCoordinator>(scene, *kit);
         AddKitRoot(scene, "TrainerControls", kit->trainerControls);
+        AddKitRoot(scene, "MockGameplayUI", kit->mockGameplayUI);
     });
     scenes.Register(ReplaySceneIndex, "Replay", [kit](Platform::Scene& scene) {
         AddBattle<ReplayGameCoordinator>(scene, *kit);
@@ -205,6 +220,7 @@ void RegisterClientScenes(Platform::Engine& engine, const ClientSceneOptions& op
         scenes.Register(BootSceneIndex, "Boot", [eng = &engine, kit](Platform::Scene& scene) {
             AddSplashAndOverlay(scene);
             AddAudioManager(*eng, scene, *kit);
+            AddDebugTools(*eng, scene, *kit);
             Platform::GameObject& root = scene.CreateRoot("GameMaster");
             root.Add<GameMaster>(root.Add<PlayerModelCoordinator>(), false);
         });

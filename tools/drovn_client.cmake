@@ -16,6 +16,12 @@ target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visu
 # The shop's screens.
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_chest_unlock ui_shop_shortage ui_shop_champion_chest)
 
+# A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
+if(DROVN_DEVELOPMENT)
+  target_link_libraries(drovn_client_tool PUBLIC debugtools)
+  target_compile_definitions(drovn_client_tool PRIVATE DROVN_DEVELOPMENT=1)
+endif()
+
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
 target_link_libraries(drovn-client PRIVATE drovn_client_tool)
 set_target_properties(drovn-client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -11,6 +11,7 @@
 #include "battle/simulation/turn_commands.h"
 #include "coordinators/game/frame_interpolation.h"
 #include "coordinators/replay_turns.h"
+#include "debugtools/debug_graph.h"
 #include "platform/log/simulation_log.h"
 #include "rules/guid.h"
 #include "server/device_requests.h"
@@ -415,6 +416,7 @@ Platform::Routine BattleRelayGameCoordinator::SetUp(Lockstep::Simulation::INetwo
         co_return;
     }
     GameSimulationContext& context = *gameSimulationContext;
+    context.battleServices.debugGraph = std::make_unique<DrovnDebugGraph>();
     commandForwarder = std::make_unique<RelayCommandForwarder>(context, localIndex);
     simulationManager = dynamic_cast<GameSimulationManager*>(context.simulationManager);
     if (simulationManager) simulationManager->CatchUpToLockstepTurn(catchUpToLockstepTurn);

@@ -62,6 +62,12 @@ bool Application::OpenUrl(std::string_view url) {
     return backend_.OpenUrl(url);
 }
 
+bool Application::CaptureScreenshot(const std::filesystem::path& file, int superSize) {
+    if (backend_.CaptureScreenshot(file, superSize < 1 ? 1 : superSize)) return true;
+    engine_.log().Warning("The screen cannot be captured to " + file.string());
+    return false;
+}
+
 void Application::SetDeviceId(std::string id) {
     engine_.log().redactor().Register(id);
     device_.id = std::move(id);

@@ -53,6 +53,11 @@ public:
     // returns false.
     bool OpenUrl(std::string_view url);
 
+    // A PNG of what the screen shows at the end of this frame, `superSize` (at least 1) times the
+    // screen's resolution each way, written to `file` (its folder must exist). False, with a
+    // warning, when the platform cannot capture the screen.
+    bool CaptureScreenshot(const std::filesystem::path& file, int superSize = 1);
+
     const DeviceInfo& Device() const noexcept { return device_; }
     // Replaces the device id (the preferences restore the one made at the first start). The id is
     // registered with the log's redactor.

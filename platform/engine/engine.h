@@ -42,6 +42,9 @@ public:
     virtual bool KeyboardVisible() const = 0;
     // Hands an already checked link to the platform; false when nothing could open it.
     virtual bool OpenUrl(std::string_view url) = 0;
+    // Writes what the screen shows, `superSize` times its resolution each way, to a PNG file,
+    // once the frame is drawn (Application::CaptureScreenshot); false when it cannot be done.
+    virtual bool CaptureScreenshot(const std::filesystem::path& /*file*/, int /*superSize*/) { return false; }
 };
 
 // The phases in which modules outside the engine do their per-frame work.

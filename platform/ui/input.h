@@ -34,6 +34,7 @@ enum class KeyCode : int16_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     LeftShift, RightShift, LeftControl, RightControl,
     KeypadEnter,   // submits as Return does
+    KeypadPlus, KeypadMinus,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -63,6 +63,11 @@
 #include "ui/shop/chest_unlock/chest_unlock_template.h"
 #include "ui/shop/shortage/shortage_templates.h"
 #include "ui/shop/chest_popup/chest_popup_template.h"
+#if DROVN_DEVELOPMENT
+#include "battle/view/visuals/capture/capture_point_visuals.h"
+#include "debugtools/debug_tools_template.h"
+#include "debugtools/mock_gameplay_ui.h"
+#endif
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -82,6 +87,11 @@ constexpr auto kQuitRequestWait = std::chrono::seconds(2);
 // battle.
 constexpr double kEntryRetrySeconds = 0.25;
 constexpr int kEntryAttempts = 11;
+#if DROVN_DEVELOPMENT
+// The card ids the mock battle interface has placeholder sprites for (the bundled cards' ids are
+// below it; a card past them shows no sprite, with a warning).
+constexpr int32_t kMockCardIds = 10000;
+#endif
 
 // A run's bad input: the message goes to the error stream and the run exits 2.
 struct BadArguments : std::runtime_error {
@@ -95,7 +105,7 @@ struct BadArguments : std::runtime_error {
 // placement by mouse and touch), the sound hub with its placeholder tones, and the battle's visuals
 // (the visualizer factories with the placeholder units, the two camera rigs carrying the listener,
 // the ground).
-Game::ClientKit ClientKitWithVisuals() {
+Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     Game::ClientKit kit = Game::ToolkitClientKit();
     Game::PutMainMenu(kit);
     kit.menuScreens.victoryReward = Game::VictoryRewardScreen();
@@ -150,6 +160,16 @@ Game::ClientKit ClientKitWithVisuals() {
     // The way into a battle: the emblem's flight and the loading screen.
     kit.loadingUI = Game::LoadingScreenTemplate();
     kit.battleTransition = Game::BattleTransitionTemplate();
+#if DROVN_DEVELOPMENT
+    // A development build: the debug keys, the debug panel's key and options.
+    kit.debugTools = Game::DebugToolsTemplate({.setCapturePointVisualsDisabled = [](Platform::Engine& engine, bool disabled) {
+        Game::CapturePointEffectVisualizer::SetVisualizersDisabled(engine, disabled);
+    }});
+    kit.gameplayUI = Game::WithUIHider(std::move(kit.gameplayUI));
+    if (options.mockBattle) kit.mockGameplayUI = Game::MockGameplayTemplate(Game::MockCardSprites(kMockCardIds));
+#else
+    (void)options;
+#endif
     return kit;
 }
 
@@ -522,7 +542,7 @@ public:
         }
         // The screens are the stand-ins until the real ones replace them; the interface toolkit's
         // own components are in, and the battle is drawn.
-        Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals());
+        Game::RegisterClientScenes(engine, scenes, ClientKitWithVisuals(options_));
         engine.Boot(0);
 
         auto* headless = dynamic_cast<HeadlessFrontEnd*>(front_.get());
@@ -751,6 +771,9 @@ int Parse(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     app.add_flag("--autoplay", options.autoplay, "A computer opponent plays the local side.");
     app.add_flag("--realtime", options.realtime, "Pace frames on the wall clock.");
     app.add_flag("--window", options.window, "Play in a window (real time); needs a display.");
+#if DROVN_DEVELOPMENT
+    app.add_flag("--mock-battle", options.mockBattle, "Play the trainer battle through the mock battle interface (development).");
+#endif
     CLI::Option* serverOption =
         app.add_option("--server", server, "The game server's API base, ending in /api/: play online.");
     app.add_option("--store", store, "The file store (default the server's origin).")->needs(serverOption);

@@ -15,6 +15,13 @@
 // native alert ends the run (its title and text go to the error stream) or no battle could be
 // entered, 2 for bad arguments (a seed that is not a number from 0 to 2^64-1, an empty --data).
 //
+// A development build (the CMake option DROVN_DEVELOPMENT, on in the debug presets) has the debug
+// keys in every scene (U hides the battle interface; keypad plus writes a screenshot to
+// <data>/Screenshots, keypad minus flips the clean view; F1 shows the debug options panel with the
+// player and match ids) and --mock-battle, which plays the trainer battle through the mock battle
+// interface (Q W E R spawn, 1 2 3 select a card and a click on the field plays it, D cycles the
+// first card).
+//
 // With --window the same run happens in a portrait window paced to the application's frame
 // rate: the alerts are drawn and wait for a click, the end screen stays until its close button is
 // pressed (with --autoplay the run leaves through it at once, as headless), a battle left through
@@ -80,6 +87,9 @@ struct ClientOptions {
     std::function<void(Platform::SdlEngine&)> afterWindowFrame{};
     // Headless runs of benchmarks: called after every frame.
     std::function<void(Platform::HeadlessEngine&)> afterHeadlessFrame{};
+    // Development builds (--mock-battle): the trainer battle is played through the mock battle
+    // interface over the battle display, from the keyboard and the mouse.
+    bool mockBattle = false;
 };
 
 // args[0] is the program name. Never throws; every failure becomes a message and an exit code.

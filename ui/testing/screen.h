@@ -137,7 +137,7 @@ public:
     void Scroll(glm::vec2 steps);
     void Type(std::string_view text);                // to the selected field, in one frame
     // A key pressed and released between two frames (a tap of a phone's back key), then one frame.
-    // The window takes the keys that type a character and Escape.
+    // The window takes the keys that type a character, Escape, F1 to F12 and the keypad's + - Enter.
     void TapKey(Platform::KeyCode key);
     // A key goes down in one frame and up in the next (the same keys).
     void PressKey(Platform::KeyCode key);

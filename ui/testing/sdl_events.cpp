@@ -83,14 +83,33 @@ void PushWindowEvent(Platform::SdlEngine& window, int sdlWindowEvent) {
     SDL_PushEvent(&e);
 }
 
-void PushKey(Platform::SdlEngine& window, bool down, Platform::KeyCode key) {
+namespace {
+
+// SDL's code of an engine key: below 128 the character it types; the function and keypad keys by
+// SDL's names; 0 for the others.
+SDL_Keycode SdlKeyOf(Platform::KeyCode key) noexcept {
     const int code = static_cast<int>(key);
-    if (code <= 0 || code >= 128) throw std::logic_error("PushKey takes Escape and the keys that type a character");
+    if (code > 0 && code < 128) return static_cast<SDL_Keycode>(code);
+    const int f1 = static_cast<int>(Platform::KeyCode::F1);
+    if (code >= f1 && code <= static_cast<int>(Platform::KeyCode::F12)) return SDLK_F1 + (code - f1);
+    switch (key) {
+        case Platform::KeyCode::KeypadPlus: return SDLK_KP_PLUS;
+        case Platform::KeyCode::KeypadMinus: return SDLK_KP_MINUS;
+        case Platform::KeyCode::KeypadEnter: return SDLK_KP_ENTER;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void PushKey(Platform::SdlEngine& window, bool down, Platform::KeyCode key) {
+    const SDL_Keycode code = SdlKeyOf(key);
+    if (code == 0) throw std::logic_error("PushKey takes Escape, the keys that type a character, F1 to F12 and the keypad's + - Enter");
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = window.WindowId();
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = static_cast<SDL_Keycode>(code);
+    e.key.keysym.sym = code;
     SDL_PushEvent(&e);
 }
 

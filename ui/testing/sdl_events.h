@@ -31,7 +31,8 @@ void PushWheel(Platform::SdlEngine& window, glm::vec2 steps);
 // A window event by SDL's number (SDL_WINDOWEVENT_CLOSE, …).
 void PushWindowEvent(Platform::SdlEngine& window, int sdlWindowEvent);
 // A key down or up: Escape and the keys that type a character (below 128 a key's code is the
-// character it types, as SDL's own codes are); others throw std::logic_error.
+// character it types, as SDL's own codes are), F1 to F12 and the keypad's plus, minus and Enter;
+// others throw std::logic_error.
 void PushKey(Platform::SdlEngine& window, bool down, Platform::KeyCode key);
 // Typed text, in SDL's pieces of at most 31 bytes of whole UTF-8 characters.
 void PushText(Platform::SdlEngine& window, std::string_view text);

@@ -1,6 +1,9 @@
 #include "platform/backends/headless/headless_engine.h"
 
 #include <cmath>
+#include <vector>
+
+#include "platform/image/png_file.h"
 
 namespace Quarrystone::Platform {
 
@@ -9,11 +12,21 @@ void HeadlessEngine::Backend::Advance(double seconds) {
     elapsed += std::chrono::nanoseconds(static_cast<int64_t>(std::llround(seconds * 1e9)));
 }
 
+bool HeadlessEngine::Backend::CaptureScreenshot(const std::filesystem::path& file, int superSize) {
+    const std::vector<uint8_t> blank(static_cast<size_t>(screenWidth) * static_cast<size_t>(superSize) * 4, 0);
+    if (!WritePng(file, screenWidth * superSize, screenHeight * superSize, [&](int32_t) { return blank.data(); }))
+        return false;
+    captures.push_back(file);
+    return true;
+}
+
 HeadlessEngine::HeadlessEngine(HeadlessConfig config)
     : frameSeconds_(config.frameSeconds), recorder_(std::make_shared<RecordingLogSink>()) {
     backend_.start = config.startUtc;
     backend_.offset = config.localOffset;
     backend_.realWall = config.realWallClock;
+    backend_.screenWidth = config.screenWidth;
+    backend_.screenHeight = config.screenHeight;
     engine_ = std::make_unique<Engine>(
         EngineConfig{.seed = config.seed, .dataPath = std::move(config.dataPath), .device = std::move(config.device)},
         backend_);

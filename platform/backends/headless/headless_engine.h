@@ -38,6 +38,11 @@ struct HeadlessConfig {
     // one: a run against real peers whose frames outrun real time, so that the limits on a
     // silent peer still count real seconds.
     bool realWallClock = false;
+    // The screen's pixels as a capture sees them (the interface's default screen): a capture
+    // writes a blank picture of this size times its factor, so that where and how big it is can
+    // be checked without drawing.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 class HeadlessEngine {
@@ -74,6 +79,8 @@ public:
     void SetDeviceUtc(UtcTime now) noexcept { backend_.shift += now - backend_.DeviceUtcNow(); }
     // The links handed to the platform's opener, in order.
     const std::vector<std::string>& OpenedUrls() const noexcept { return backend_.opened; }
+    // The screen captures written, in order.
+    const std::vector<std::filesystem::path>& Screenshots() const noexcept { return backend_.captures; }
     int64_t FrameCount() const noexcept { return engine_->time().FrameCount(); }
     float FrameSeconds() const noexcept { return frameSeconds_; }
 
@@ -102,7 +109,10 @@ private:
             opened.emplace_back(url);
             return true;
         }
+        bool CaptureScreenshot(const std::filesystem::path& file, int superSize) override;
         void Advance(double seconds);
+        int screenWidth = 0, screenHeight = 0;
+        std::vector<std::filesystem::path> captures;
     };
 
     Backend backend_;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
@@ -47,6 +48,17 @@ public:
         return SDL_OpenURL(std::string(url).c_str()) == 0;
     }
 
+    // Kept until the frame is drawn (SdlEngine::Impl::WriteCaptures).
+    bool CaptureScreenshot(const std::filesystem::path& file, int superSize) override {
+        captures.push_back({file, superSize});
+        return true;
+    }
+
+    struct Capture {
+        std::filesystem::path file;
+        int superSize = 1;
+    };
+    std::vector<Capture> captures;
     SDL_Window* window = nullptr;
     std::function<bool(std::string_view)> urlOpener;
     std::optional<std::chrono::steady_clock::time_point> stepped;   // SdlConfig::steppedClock
@@ -77,6 +89,9 @@ struct SdlEngine::Impl {
     void Resize();
     void FrameOf(float seconds);
     void DrawAll();
+    // The captures asked for this frame, from what it drew: each pixel repeated superSize times
+    // each way, written by SDL2_image.
+    void WriteCaptures();
 
     DesktopBackend backend;
     SDL_Window* window = nullptr;
@@ -290,6 +305,37 @@ void SdlEngine::Impl::DrawAll() {
     panel->Draw(DebugPanel::Of(*engine));
 }
 
+void SdlEngine::Impl::WriteCaptures() {
+    if (backend.captures.empty()) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::vector<uint8_t> drawn(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const bool read = w > 0 && h > 0 &&
+                      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, drawn.data(), w * 4) == 0;
+    for (const DesktopBackend::Capture& capture : backend.captures) {
+        if (!read) {
+            engine->log().Warning("The screen cannot be read back for " + capture.file.string());
+            continue;
+        }
+        const int scale = capture.superSize;
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+        if (!surface) {
+            engine->log().Warning("No picture for " + capture.file.string() + ": " + SDL_GetError());
+            continue;
+        }
+        auto* out = static_cast<uint8_t*>(surface->pixels);
+        for (int y = 0; y < h * scale; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(drawn.data() + static_cast<size_t>(y / scale) * w * 4);
+            auto* to = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < w * scale; ++x) to[x] = from[x / scale];
+        }
+        if (IMG_SavePNG(surface.get(), capture.file.c_str()) != 0)
+            engine->log().Warning("The screen capture cannot be written to " + capture.file.string() + ": " + IMG_GetError());
+    }
+    backend.captures.clear();
+}
+
 void SdlEngine::Impl::FrameOf(float seconds) {
     // The screen may sleep only while the application allows it.
     if (const bool sleep = engine->application().ScreenSleep(); sleep != screenSleep) {
@@ -309,6 +355,7 @@ void SdlEngine::Impl::FrameOf(float seconds) {
     engine->Frame(seconds);
     if (engine->application().HasQuit()) return;
     DrawAll();
+    WriteCaptures();
     SDL_RenderPresent(renderer);
 }
 

@@ -15,6 +15,8 @@ KeyCode KeyFromSdl(SDL_Keycode key) noexcept {
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_RETURN: return KeyCode::Return;
         case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+        case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+        case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return KeyCode::Escape;   // a phone's back key
         case SDLK_SPACE: return KeyCode::Space;

@@ -113,6 +113,7 @@ TEST(SdlInput, KeysMapToTheEnginesKeys) {
         {SDLK_a, KeyCode::A},           {SDLK_u, KeyCode::U},          {SDLK_z, KeyCode::Z},
         {SDLK_0, KeyCode::Alpha0},      {SDLK_9, KeyCode::Alpha9},     {SDLK_F1, KeyCode::F1},
         {SDLK_F12, KeyCode::F12},       {SDLK_RETURN, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+        {SDLK_KP_PLUS, KeyCode::KeypadPlus},     {SDLK_KP_MINUS, KeyCode::KeypadMinus},
         {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_SPACE, KeyCode::Space},
         {SDLK_DELETE, KeyCode::Delete}, {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_DOWN, KeyCode::DownArrow},
         {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_CAPSLOCK, KeyCode::None},

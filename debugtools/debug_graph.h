@@ -1,6 +1,6 @@
 #pragma once
-// The debug tools as the relay coordinator reaches them: the battle's debug graph, which keeps
-// nothing.
+// The battle's debug graph as the relay coordinator installs it: it keeps nothing. It is in every
+// build (the rest of this folder is built into development builds only).
 
 #include <cstdint>
 #include <string>
