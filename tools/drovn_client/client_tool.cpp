@@ -42,6 +42,7 @@
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/clan/page/clan_page_template.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
@@ -99,6 +100,7 @@ Game::ClientKit ClientKitWithVisuals() {
         Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)))};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
+    kit.menuScreens.clan = Game::ClanPageScreen();
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.
     kit.menuScreens.loading = {};
