@@ -90,7 +90,12 @@ TEST_F(ClanLines, MembersTextsAreFilledInAsTheyStand) {
 
 TEST_F(ClanLines, AgesShowTwoUnitsOnlyFromOneHour) {
     Platform::Localization& texts = Platform::Localization::Of(engine());
+    for (const auto& [key, text] : {std::pair{"CountdownHoursMinutes", "{0}h {1}m"}, std::pair{"CountdownHours", "{0}h"},
+                                    std::pair{"CountdownMinutesSeconds", "{0}m {1}s"}, std::pair{"countdownMinutes", "{0}m"}})
+        texts.Set(texts.Language(), key, text);
     using namespace std::chrono;
+    EXPECT_EQ(ClanAgeText(texts, minutes(59) + seconds(5)), "59m");
+    EXPECT_EQ(ClanAgeText(texts, hours(1)), "1h 0m");
     const std::string under = ClanAgeText(texts, minutes(59) + seconds(5));
     const std::string over = ClanAgeText(texts, hours(1) + minutes(5));
     EXPECT_EQ(under, UIStringUtils::TimeStringForSeconds(texts, minutes(59) + seconds(5), true, false));

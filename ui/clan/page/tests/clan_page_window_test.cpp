@@ -1,0 +1,166 @@
+// The clan page in the client's menu scene, on both backends, as a player reaches it from the
+// footer: a clan member's hub on the real chat connection to the fake chat server, rows of three
+// kinds drawn in their colours, the chat box opened by its button, a typed text sent with Return
+// and its echo drawn as an own row, Escape closing the box for one frame's worth of back key, and
+// a drag down past 200 asking for older messages. The locked label below level 2.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "coordinators/tests/support/fake_chat_server.h"
+#include "ui/clan/hub/clan_hub.h"
+#include "ui/clan/page/clan_page.h"
+#include "ui/clan/page/clan_page_template.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/menu/menu_kit.h"
+#include "ui/testing/menu/menu_scene.h"
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+using Type = SDD::ClanMessageType;
+using Testing::FakeChatServer;
+
+constexpr const char* kHub = "ClanPage/ClanUI/ClanHubUI";
+
+SDD::ClanMessage Line(Type type, std::string id, std::string from, std::string text) {
+    SDD::ClanMessage m;
+    m.messageType = type;
+    m.id = std::move(id);
+    m.InitiatingPlayer = std::move(from);
+    m.InitiatingPlayerRank = SDD::ClanRank::Member;
+    m.PlayerName = "Bo";
+    m.MessageText = std::move(text);
+    return m;
+}
+
+class ClanPageWindow : public MenuSceneTest {
+protected:
+    ClanPageWindow()
+        : MenuSceneTest(
+              [](ClientKit& kit) {
+                  PutMainMenu(kit);
+                  kit.menuScreens.clan = ClanPageScreen();
+              },
+              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
+        chat.sessionToken = "session-1";
+        for (int i = 0; i < 200 && !menu().clanScreen; ++i) screen.Step(1, 0.05f);
+    }
+    PlayerModelCoordinator& pmc() { return *GameMaster::instance(screen.engine())->pmc; }
+    ClanPage& page() { return dynamic_cast<ClanPage&>(*menu().clanScreen); }
+    ClanHub& hub() { return dynamic_cast<ClanHub&>(*page().clanHub); }
+    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            screen.Step(1, 0.05f);
+            chat.Pump();
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames = 400) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    // The demonstration player as a clan member at level 3, on the chat server.
+    void JoinClan() {
+        SDD::Player& player = *pmc().player;
+        player.ClanID = "clan-1";
+        player.PublicProfileID = "pp-1";
+        player.PlayerProgress->Level = 3;
+        page().Initialize(&pmc());
+        pmc().GotClanChatToken(chat.Token(), "session-1");
+        ASSERT_TRUE(StepUntil([&] { return pmc().ClanChatIsAvailable(); }));
+    }
+    void OpenPage() {
+        for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
+        screen.Click("Footer/ClanButton");
+        Step(40);
+    }
+    std::vector<SDD::ClanMessage> Sent(Type type) {
+        std::vector<SDD::ClanMessage> found;
+        for (const auto& r : chat.FramesOfType(type))
+            if (r.message) found.push_back(*r.message);
+        return found;
+    }
+
+    FakeChatServer chat;
+};
+
+TEST_P(ClanPageWindow, BelowLevelTwoThePageShowsOnlyTheLockedLabel) {
+    pmc().player->PlayerProgress->Level = 1;
+    pmc().player->ClanID = "clan-1";
+    page().Initialize(&pmc());
+    OpenPage();
+    EXPECT_TRUE(page().lockedScreen->object().ActiveInHierarchy());
+    EXPECT_FALSE(hub().object().ActiveSelf());
+    EXPECT_EQ(screen.ReadText("ClanPage/ClanUI/LockedClanLabel/Label"), "Clans unlock at level 3");
+}
+
+TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
+    JoinClan();
+    OpenPage();
+    ASSERT_EQ(menu().currentPage, 3);
+    chat.Push(Line(Type::Chat, "m1", "pp-2", "hello from Bo"));
+    SDD::ClanMessage joined = Line(Type::SystemNotification, "a1", "pp-3", "ClanJoinPlayerMsg");
+    joined.affectedPlayerName = "Cy";
+    chat.Push(joined);
+    chat.Push(Line(Type::Chat, "m2", "pp-1", "my own words"));
+    chat.Push(Line(Type::HeartBeat, "hb", "", ""));
+    ASSERT_TRUE(StepUntil([&] { return hub().readyForNewMessages && hub().list->entryUIs.size() == 3; }));
+    Step(5);
+    const std::string content = std::string(kHub) + "/ChatView/List/Viewport/Content";
+    EXPECT_EQ(screen.ReadText(content + "/MemberChatRow/Text"), "hello from Bo");
+    EXPECT_EQ(screen.ReadText(content + "/ActivityRow/Text"), "Cy joined the clan");
+    EXPECT_EQ(screen.ReadText(content + "/OwnChatRow/Text"), "my own words");
+    if (screen.HasPixels()) {
+        // Each row in its own colour, read at its left edge below its name line.
+        EXPECT_TRUE(Near(screen.PixelIn(content + "/MemberChatRow", {0.01f, 0.1f}), {41, 61, 107}));
+        EXPECT_TRUE(Near(screen.PixelIn(content + "/ActivityRow", {0.01f, 0.1f}), {64, 115, 166}));
+        EXPECT_TRUE(Near(screen.PixelIn(content + "/OwnChatRow", {0.01f, 0.1f}), {46, 107, 61}));
+    }
+
+    // The chat button opens the box; the typed text goes with Return.
+    screen.Click(std::string(kHub) + "/Bar/OpenChat");
+    Step();
+    ASSERT_TRUE(hub().chatBox->ActiveInHierarchy());
+    EXPECT_TRUE(hub().messageInputField->isFocused());
+    screen.Type("gg all");
+    screen.TapKey(Platform::KeyCode::Return);
+    ASSERT_TRUE(StepUntil([&] { return !Sent(Type::Chat).empty(); }));
+    EXPECT_EQ(Sent(Type::Chat)[0].MessageText, "gg all");
+    EXPECT_FALSE(hub().chatBox->ActiveInHierarchy());
+    SDD::ClanMessage echo = Sent(Type::Chat)[0];
+    echo.id = "e1";
+    chat.Push(echo);
+    ASSERT_TRUE(StepUntil([&] { return hub().chatMessageData.size() == 3; }));
+    Step(10);
+    bool drawn = false;
+    for (Platform::GameObject* row : screen.FindAll(content + "/OwnChatRow"))
+        drawn = drawn || (row->ActiveInHierarchy() && row->transform().ChildCount() > 0 &&
+                          screen.ReadText(content + "/OwnChatRow/Text") != "");
+    EXPECT_TRUE(drawn);
+
+    // Escape closes the box, and the menu does not take it as a request to leave.
+    screen.Click(std::string(kHub) + "/Bar/OpenChat");
+    Step();
+    ASSERT_TRUE(hub().chatBox->ActiveInHierarchy());
+    screen.TapKey(Platform::KeyCode::Escape);
+    EXPECT_FALSE(hub().chatBox->ActiveInHierarchy());
+    EXPECT_EQ(screen.TryFind("InfoPopupUI/Panel") && screen.Find("InfoPopupUI/Panel").ActiveInHierarchy(), false);
+
+    // A drag down past 200 asks for older messages.
+    screen.Drag(content, {0, -screen.Size().y * 0.4f}, 8);
+    ASSERT_TRUE(StepUntil([&] { return !Sent(Type::LoadMoreChatHistory).empty(); }));
+    EXPECT_EQ(Sent(Type::LoadMoreChatHistory)[0].targetClanMessageId, "m1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ClanPageWindow, BothBackends, BackendName);
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting
