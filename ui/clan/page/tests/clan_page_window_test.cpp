@@ -82,6 +82,23 @@ protected:
         screen.Click("Footer/ClanButton");
         Step(40);
     }
+    // The texts of the shown rows of a kind (pooled rows are inactive), top first.
+    std::vector<std::string> RowTexts(const std::string& content, const std::string& row) {
+        std::vector<std::string> texts;
+        for (Platform::GameObject* r : screen.FindAll(content + "/" + row + "/Text"))
+            if (r->ActiveInHierarchy()) texts.push_back(r->Find<Platform::Text>()->text());
+        return texts;
+    }
+    // A pixel of the shown row of a kind at a fraction of its rectangle.
+    Rgb RowPixel(const std::string& content, const std::string& row, glm::vec2 fraction) {
+        for (Platform::GameObject* r : screen.FindAll(content + "/" + row))
+            if (r->ActiveInHierarchy()) {
+                const Platform::Rect rect = screen.ScreenRect(*r);
+                const glm::vec2 p = rect.min() + rect.size() * fraction;
+                return screen.Pixel({static_cast<int>(p.x), static_cast<int>(p.y)});
+            }
+        return {};
+    }
     std::vector<SDD::ClanMessage> Sent(Type type) {
         std::vector<SDD::ClanMessage> found;
         for (const auto& r : chat.FramesOfType(type))
@@ -115,14 +132,14 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     ASSERT_TRUE(StepUntil([&] { return hub().readyForNewMessages && hub().list->entryUIs.size() == 3; }));
     Step(5);
     const std::string content = std::string(kHub) + "/ChatView/List/Viewport/Content";
-    EXPECT_EQ(screen.ReadText(content + "/MemberChatRow/Text"), "hello from Bo");
-    EXPECT_EQ(screen.ReadText(content + "/ActivityRow/Text"), "Cy joined the clan");
-    EXPECT_EQ(screen.ReadText(content + "/OwnChatRow/Text"), "my own words");
+    EXPECT_EQ(RowTexts(content, "MemberChatRow"), std::vector<std::string>{"hello from Bo"});
+    EXPECT_EQ(RowTexts(content, "ActivityRow"), std::vector<std::string>{"Cy joined the clan"});
+    EXPECT_EQ(RowTexts(content, "OwnChatRow"), std::vector<std::string>{"my own words"});
     if (screen.HasPixels()) {
         // Each row in its own colour, read at its left edge below its name line.
-        EXPECT_TRUE(Near(screen.PixelIn(content + "/MemberChatRow", {0.01f, 0.1f}), {41, 61, 107}));
-        EXPECT_TRUE(Near(screen.PixelIn(content + "/ActivityRow", {0.01f, 0.1f}), {64, 115, 166}));
-        EXPECT_TRUE(Near(screen.PixelIn(content + "/OwnChatRow", {0.01f, 0.1f}), {46, 107, 61}));
+        EXPECT_TRUE(Near(RowPixel(content, "MemberChatRow", {0.01f, 0.1f}), {41, 61, 107}));
+        EXPECT_TRUE(Near(RowPixel(content, "ActivityRow", {0.01f, 0.1f}), {64, 115, 166}));
+        EXPECT_TRUE(Near(RowPixel(content, "OwnChatRow", {0.01f, 0.1f}), {46, 107, 61}));
     }
 
     // The chat button opens the box; the typed text goes with Return.
@@ -140,11 +157,7 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     chat.Push(echo);
     ASSERT_TRUE(StepUntil([&] { return hub().chatMessageData.size() == 3; }));
     Step(10);
-    bool drawn = false;
-    for (Platform::GameObject* row : screen.FindAll(content + "/OwnChatRow"))
-        drawn = drawn || (row->ActiveInHierarchy() && row->transform().ChildCount() > 0 &&
-                          screen.ReadText(content + "/OwnChatRow/Text") != "");
-    EXPECT_TRUE(drawn);
+    EXPECT_EQ(RowTexts(content, "OwnChatRow"), (std::vector<std::string>{"my own words", "gg all"}));
 
     // Escape closes the box, and the menu does not take it as a request to leave.
     screen.Click(std::string(kHub) + "/Bar/OpenChat");
@@ -155,8 +168,12 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     EXPECT_EQ(screen.TryFind("InfoPopupUI/Panel") && screen.Find("InfoPopupUI/Panel").ActiveInHierarchy(), false);
 
     // A drag down past 200 asks for older messages.
-    screen.Drag(content, {0, -screen.Size().y * 0.4f}, 8);
-    ASSERT_TRUE(StepUntil([&] { return !Sent(Type::LoadMoreChatHistory).empty(); }));
+    const glm::vec2 from = screen.PointIn(std::string(kHub) + "/ChatView/List", {0.5f, 0.8f});
+    screen.Press(from);
+    screen.MoveTo(from - glm::vec2(0, screen.Size().y * 0.45f), 10);
+    const bool asked = StepUntil([&] { return !Sent(Type::LoadMoreChatHistory).empty(); }, 20);
+    screen.Release();
+    ASSERT_TRUE(asked) << hub().list->scrollRect->content->anchoredPosition().y;
     EXPECT_EQ(Sent(Type::LoadMoreChatHistory)[0].targetClanMessageId, "m1");
 }
 
