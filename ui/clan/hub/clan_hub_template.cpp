@@ -103,7 +103,8 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
             .Children(Node("Background").Stretch().Image(U.background).Hits(false),
                       Node("Loading").Stretch({0, 0, l.headerHeight, l.footerHeight + l.barHeight}).Bind(&H::loadingImage)
                           .Children(HubLabel("Label", "Loading...")),
-                      MessageList(l), Bar(l)));
+                      MessageList(l), Bar(l),
+                      std::move(ClanReplayPopupDescription().Bind(&ClanHubUI::replayPopup))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,5 +1,7 @@
 #include "ui/clan/lines/clan_lines.h"
 
+#include "ui/clan/lines/clan_replay_popup.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -334,6 +336,7 @@ void ClanReplayMessageUI::OnWatchPress() {
         LinesFloatingText(eng, ClanText(eng, "FriendlyBattleWaitingError"));
         return;
     }
+    ViewedBattles::Of(eng).battles.try_emplace(matchGUID, master->ClientTimeUTC());
     master->PlayReplay(matchGUID, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/clan/lines/clan_lines_template.h"
 
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/clan/lines/clan_replay_popup.h"
 #include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -34,6 +35,9 @@ constexpr struct {
     float replayFont = 28, badge = 64, watchWidth = 200, watchHeight = 70;
     Color watch{0.2f, 0.6f, 0.3f, 1}, info{0.3f, 0.35f, 0.55f, 1};
     glm::vec2 runeSize{88, 88};
+    Color dimmer{0, 0, 0, 0.7f}, popup{0.14f, 0.16f, 0.28f, 1}, close{0.7f, 0.2f, 0.2f, 1};
+    glm::vec2 popupSize{900, 820};
+    float popupFont = 36, popupLine = 60;
 } R;
 
 Node RowLabel(std::string name, float font, Color colour, TextAnchor align) {
@@ -131,7 +135,36 @@ Node RuneRow() {
                           .Stretch({R.chatSide * 2 + R.runeSize.x, R.chatSide, 0, 0}).Bind(&U::messageLabel)));
 }
 
+Node PopupLine(std::string name, float y, Platform::Ref<Platform::Text> ClanReplayPopup::*member) {
+    return std::move(RowLabel(std::move(name), R.popupFont, R.text, TextAnchor::MiddleCenter).Anchor(Anchor::Top)
+                         .At({0, y}).Size({R.popupSize.x - 2 * R.chatSide, R.popupLine}).Bind(member));
+}
+
 }  // namespace
+
+Node ClanReplayPopupDescription() {
+    using P = ClanReplayPopup;
+    return std::move(
+        Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().Children(
+            Node("Panel").Anchor(Anchor::Center).Size(R.popupSize).Image(R.popup).Children(
+                PopupLine("Player1", -40, &P::p1Name), PopupLine("Player2", -110, &P::p2Name),
+                Node("Tier").Anchor(Anchor::Top).At({0, -190}).Size({96, 96}).Image().Hits(false).Bind(&P::tierIcon),
+                Node("Result").Anchor(Anchor::Top).At({0, -300}).Size({R.popupSize.x, 200}).Rect().Bind(&P::resultArea)
+                    .Children(PopupLine("Score", 0, &P::scoreText), PopupLine("ResultText", -70, &P::resultText),
+                              Node("VictoryPoints").Anchor(Anchor::Top).At({0, -140}).Size({R.popupSize.x, R.popupLine})
+                                  .Rect().Bind(&P::vpArea)
+                                  .Children(RowLabel("Text", R.popupFont, R.text, TextAnchor::MiddleCenter).Stretch()
+                                                .Bind(&P::vpText))),
+                PopupLine("MatchTime", -520, &P::matchTimeText), PopupLine("Kingdom", -590, &P::kingdomText),
+                Node("KingdomBanner").Anchor(Anchor::Top).At({-300, -590}).Size({80, 80}).Image().Hits(false)
+                    .Bind(&P::kingdomImage),
+                Node("Watch").Anchor(Anchor::Bottom).At({-150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.watch)
+                    .Button().OnClick(&P::OnWatchPress).Bind(&P::buttonImage)
+                    .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Watch")),
+                Node("Close").Anchor(Anchor::Bottom).At({150, 30}).Size({R.watchWidth, R.watchHeight}).Image(R.close)
+                    .Button().OnClick(&P::Hide)
+                    .Children(RowLabel("Label", R.replayFont, R.text, TextAnchor::MiddleCenter).Stretch().Text("Close")))));
+}
 
 ClanRowHeights ClanRowFixedHeights() {
     return {R.activityHeight, R.donationHeight, R.replayHeight, R.friendlyHeight, R.runeHeight};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -15,5 +16,8 @@ ClanRowHeights ClanRowFixedHeights();
 // Seven templates: own chat text, member chat text, activity, card request, shared replay,
 // friendly battle, rune upgrade.
 std::vector<Platform::Prefab> ClanRowTemplates();
+
+// The shared replay popup, over the whole page (inactive).
+Toolkit::Node ClanReplayPopupDescription();
 
 }  // namespace Quarrystone::Drovn::Game

@@ -10,6 +10,7 @@
 
 #include "platform/backends/headless/headless_engine.h"
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/clan/lines/clan_replay_popup.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -109,6 +110,62 @@ TEST_F(ClanLines, TheRuneBackgroundKeepsItsHueAtThreeQuartersOfItsValue) {
     EXPECT_FLOAT_EQ(dimmed.g, 0.3f);
     EXPECT_FLOAT_EQ(dimmed.b, 0.15f);
     EXPECT_FLOAT_EQ(dimmed.a, 1.0f);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game
+
+namespace Quarrystone::Drovn::Game {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+
+SDD::BattleHeader PopupHeader(int32_t tier0, int32_t tier1, std::vector<int32_t> points, std::vector<int32_t> change) {
+    SDD::BattleHeader h;
+    h.matchGUID = "battle-1";
+    h.players.emplace(2);
+    (*h.players)[0].PlayerProfileID = "pp-a";
+    (*h.players)[1].PlayerProfileID = "pp-b";
+    (*h.players)[0].Tier = tier0;
+    (*h.players)[1].Tier = tier1;
+    (*h.players)[0].CurrentKingdom = 2;
+    (*h.players)[1].CurrentKingdom = 6;
+    h.playerDestructionPoints = std::move(points);
+    h.playerVictoryPointDelta = std::move(change);
+    return h;
+}
+
+TEST(ClanReplayPopupView, TheViewpointTheHiddenResultAndTheHigherTier) {
+    struct Case {
+        std::string name;
+        SDD::BattleHeader header;
+        std::string player;
+        bool watched;
+        size_t icons;
+        size_t viewpoint;
+        bool result;
+        std::string score, change;
+        int32_t tierIcon, kingdom;
+    };
+    const std::vector<Case> cases = {
+        {"others, unwatched", PopupHeader(3, 7, {1, 2}, {12, -12}), "pp-x", false, 10, 0, false, "1 - 2", "+12", 7, 6},
+        {"others, watched", PopupHeader(3, 7, {1, 2}, {12, -12}), "pp-x", true, 10, 0, true, "1 - 2", "+12", 7, 6},
+        {"the player second, a loss", PopupHeader(7, 3, {3, 1}, {8, -8}), "pp-b", false, 10, 1, true, "1 - 3", "-8", 7, 2},
+        {"the player first, no change", PopupHeader(4, 4, {2, 2}, {0, 0}), "pp-a", false, 10, 0, true, "2 - 2", "0", 4, 2},
+        {"a tier past the icons", PopupHeader(3, 12, {0, 0}, {0, 0}), "", false, 5, 0, false, "0 - 0", "0", 4, 6},
+        {"no icons", PopupHeader(3, 7, {0, 0}, {-1234, 0}), "", false, 0, 0, false, "0 - 0", "-1,234", -1, 6},
+        {"a header without players", SDD::BattleHeader{}, "pp-a", false, 10, 0, false, "0 - 0", "0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayPopupView view = ReplayPopupViewOf(c.header, c.player, c.watched, c.icons);
+        EXPECT_EQ(view.viewpoint, c.viewpoint);
+        EXPECT_EQ(view.showResult, c.result);
+        EXPECT_EQ(view.score, c.score);
+        EXPECT_EQ(view.change, c.change);
+        EXPECT_EQ(view.tierIcon, c.tierIcon);
+        EXPECT_EQ(view.kingdom, c.kingdom);
+    }
 }
 
 }  // namespace
