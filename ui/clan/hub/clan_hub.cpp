@@ -177,7 +177,7 @@ void ClanHub::AddEntry(Kind kind, EntryPtr entry) {
     } else {
         // Step 6: collected until the list is built.
         if (!received.Has(id)) received.Add(id, historical);
-        if (historical) messageData->insert(messageData->begin(), entry);
+        if (historical) collectedFront_.push_back(entry);
         else messageData->push_back(entry);
     }
 }
@@ -306,7 +306,7 @@ void ClanHub::JoinFriendlyBattleReceived(const Message& message) {
         const auto found = std::find_if(entries.begin(), entries.end(), matches);
         if (found != entries.end()) entries.erase(found);
     };
-    removeFirst(*messageData);
+    removeFirst(*MergedData());
     removeFirst(friendlyBattleData);
     // Once built the list shows the merged list itself: the entry has already left it.
     if (list && list->entryData != messageData) removeFirst(*list->entryData);
@@ -340,7 +340,8 @@ float ClanHub::MeasureChat(const std::shared_ptr<ChatMessageEntryData>& entry) {
         const float width = viewport->rect().width - list->leftPadding - list->rightPadding;
         rect.SetAnchors({0, 1}, {0, 1});
         rect.SetSizeDelta({width, rect.sizeDelta().y});
-        Platform::UiSystem::Of(engine()).ForceUpdateCanvases();
+        // The row's own layout: a whole canvas pass per message would make a history burst slow.
+        Platform::UiSystem::Of(engine()).ForceRebuildLayout(rect);
         height = ui->LayoutHeight();
     }
     if (wasInactive) chatView->SetActive(false);
@@ -384,7 +385,7 @@ void ClanHub::SetReadyForMessages(bool isReady) {
     HubSetActive(chatView, true);
     if (!readyForNewMessages && list) {
         list->SetDisableOnScroll(false);
-        list->Initialize(messageData);
+        list->Initialize(MergedData());
         RefreshDonationState();
         if (snapToTopFlag) {
             snapToTopFlag = false;
@@ -402,8 +403,17 @@ void ClanHub::SetReadyForMessages(bool isReady) {
     readyForNewMessages = true;
 }
 
+const std::shared_ptr<VirtualListScroller::EntryList>& ClanHub::MergedData() {
+    if (!collectedFront_.empty()) {
+        messageData->insert(messageData->begin(), collectedFront_.rbegin(), collectedFront_.rend());
+        collectedFront_.clear();
+    }
+    return messageData;
+}
+
 void ClanHub::ClearOldMessages() {
     messageData = std::make_shared<VirtualListScroller::EntryList>();
+    collectedFront_.clear();
     if (list) list->entryData = std::make_shared<VirtualListScroller::EntryList>();
     for (std::deque<EntryPtr>* kind : {&chatMessageData, &clanActivityData, &donationRequestData, &replayData,
                                        &friendlyBattleData, &runeUpgradeData})

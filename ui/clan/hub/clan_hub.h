@@ -116,6 +116,9 @@ public:
     std::deque<EntryPtr> chatMessageData, clanActivityData, donationRequestData, replayData, friendlyBattleData,
         runeUpgradeData;
     std::shared_ptr<VirtualListScroller::EntryList> messageData = std::make_shared<VirtualListScroller::EntryList>();
+    // The merged list with every collected entry in its place (entries collected at the front
+    // wait beside it, so that a history burst costs linear time).
+    const std::shared_ptr<VirtualListScroller::EntryList>& MergedData();
     std::vector<std::pair<std::shared_ptr<ChatMessageEntryData>, Platform::Ref<ClanMessageUI>>> renderQueue;
     float oldContentHeight = 0;
     std::string lastOldestMessageId;
@@ -158,6 +161,7 @@ private:
     void MoveContentY(float by);
 
     KindIds chatIds_, activityIds_, donationIds_, replayIds_, friendlyIds_, runeIds_;
+    std::vector<EntryPtr> collectedFront_;   // historical entries still to go in front, the last first
     bool chatAcceptLatched_ = false;   // a press since the last frame, however short
     std::vector<Platform::Tween> tweens_;
 };

@@ -19,6 +19,8 @@
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
+#include "ui/clan/lines/clan_replay_popup.h"
+#include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
 namespace {
@@ -89,7 +91,7 @@ protected:
     ClanReceivedIds& ids() { return ClanHub::recievedMessageIds(client.engine()); }
     std::vector<std::string> MergedIds() {
         std::vector<std::string> out;
-        for (const auto& e : *hub().messageData) out.push_back(*dynamic_cast<ClanEntryData&>(*e).Message.id);
+        for (const auto& e : *hub().MergedData()) out.push_back(*dynamic_cast<ClanEntryData&>(*e).Message.id);
         return out;
     }
     int32_t Unread() { return GameMaster::Services(client.engine()).prefs->GetInt("UnreadClanMessages", 0); }
@@ -128,13 +130,13 @@ TEST_F(ClanHubOnline, TheClanMembersPageIsTheHubWaitingForItsFirstHeartbeat) {
 TEST_F(ClanHubOnline, HistoryBeforeTheHeartbeatIsCollectedThenShownWithoutUnread) {
     chat.history = {Msg(Type::Chat, "h1", true), Msg(Type::SystemNotification, "h2", true), Msg(Type::Chat, "h3", true)};
     Connect();
-    ASSERT_TRUE(Run([&] { return hub().messageData->size() == 3; }));
+    ASSERT_TRUE(Run([&] { return MergedIds().size() == 3; }));
     EXPECT_FALSE(hub().readyForNewMessages);
     // Marked historical: each goes to the front, so the burst shows in reverse.
     EXPECT_EQ(MergedIds(), (std::vector<std::string>{"h3", "h2", "h1"}));
     EXPECT_EQ(std::vector<std::string>(ids().ids.begin(), ids().ids.end()), MergedIds());
     Heartbeat();
-    EXPECT_EQ(hub().list->entryData, hub().messageData);
+    EXPECT_EQ(hub().list->entryData, hub().MergedData());
     EXPECT_EQ(Unread(), 0);
     // A later heartbeat changes nothing; a live message goes to the end and, off the clan page,
     // counts as unread.
@@ -274,6 +276,47 @@ TEST_F(ClanHubOnline, ATextThatCannotGoStaysInTheInput) {
     // While not connected the chat's buttons are away.
     Frames(2);
     EXPECT_FALSE(hub().openChatButton->ActiveSelf());
+}
+
+TEST_F(ClanHubOnline, TheReplayPopupHidesAResultOfOthersUntilThePlayerHasWatchedIt) {
+    Connect();
+    Heartbeat();
+    SDD::ClanMessage shared = Msg(Type::ShareReplay, "r1");
+    shared.ReplayID = "battle-9";
+    shared.MessageText = R"({"ShareMessage":"look","P1DisplayName":"Ann","P2DisplayName":"Bo","P2ClanName":""})";
+    Deliver({shared}, [&] { return ids().Has("r1"); });
+    ClanReplayMessageUI* row = nullptr;
+    for (const auto& r : hub().list->entryUIs)
+        if (auto* replay = dynamic_cast<ClanReplayMessageUI*>(r.get())) row = replay;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->p1NameText->text(), "Ann");
+    EXPECT_EQ(row->p2ClanText->text(), "No clan");   // the second player has none
+    SDD::BattleHeader header;
+    header.matchGUID = "battle-9";
+    header.players.emplace(2);
+    (*header.players)[0].PlayerProfileID = "pp-7";
+    (*header.players)[0].Tier = 3;
+    (*header.players)[1].PlayerProfileID = "pp-8";
+    (*header.players)[1].Tier = 7;
+    (*header.players)[1].CurrentKingdom = 6;
+    header.playerDestructionPoints = std::vector<int32_t>{1, 3};
+    header.playerVictoryPointDelta = std::vector<int32_t>{-9, 9};
+    server.Standing("getbattleheader/battle-9", Answer::Text(Json::WriteJson(header)));
+    auto& popup = dynamic_cast<ClanReplayPopup&>(*hub().replayPopup);
+    row->OnInfoPress();
+    ASSERT_TRUE(Run([&] { return popup.object().ActiveSelf(); }));
+    EXPECT_FALSE(popup.resultArea->ActiveSelf());
+    EXPECT_EQ(popup.scoreText->text(), "1 - 3");
+    EXPECT_EQ(popup.vpText->text(), "-9");
+    EXPECT_EQ(popup.kingdomText->text(), "Germany_Name");
+    // Watched from the popup: recorded, and the menu comes back on the replays page.
+    popup.OnWatchPress();
+    EXPECT_TRUE(ViewedBattles::Of(client.engine()).battles.contains("battle-9"));
+    EXPECT_EQ(MainMenuUI::shared(client.engine()).startingPage, 4);
+    popup.Hide();
+    row->OnInfoPress();
+    ASSERT_TRUE(Run([&] { return popup.object().ActiveSelf(); }));
+    EXPECT_TRUE(popup.resultArea->ActiveSelf());
 }
 
 }  // namespace
