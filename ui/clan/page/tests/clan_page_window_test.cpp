@@ -142,6 +142,26 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
         EXPECT_TRUE(Near(RowPixel(content, "OwnChatRow", {0.01f, 0.1f}), {46, 107, 61}));
     }
 
+    // A plain member's name stands where the rank icon would be; a leader's beside the icon.
+    for (const Platform::Ref<VirtualListEntry>& row : hub().list->entryUIs)
+        if (auto* line = dynamic_cast<ClanMessageUI*>(row.get())) {
+            EXPECT_FALSE(line->rankIcon->object().ActiveSelf());
+            EXPECT_FLOAT_EQ(Platform::RectOf(line->nameLabel->object()).anchoredPosition().x, line->memberOffset);
+        }
+    SDD::ClanMessage leader = Line(Type::Chat, "m3", "pp-4", "from the top");
+    leader.InitiatingPlayerRank = SDD::ClanRank::Leader;
+    chat.Push(leader);
+    ASSERT_TRUE(StepUntil([&] { return hub().chatMessageData.size() == 3; }));
+    Step(10);
+    bool leaderShown = false;
+    for (const Platform::Ref<VirtualListEntry>& row : hub().list->entryUIs)
+        if (auto* line = dynamic_cast<ClanMessageUI*>(row.get()); line && line->contentsLabel->text() == "from the top") {
+            leaderShown = true;
+            EXPECT_TRUE(line->rankIcon->object().ActiveSelf());
+            EXPECT_FLOAT_EQ(Platform::RectOf(line->nameLabel->object()).anchoredPosition().x, line->nonMemberOffset);
+        }
+    EXPECT_TRUE(leaderShown);
+
     // The chat button opens the box; the typed text goes with Return.
     screen.Click(std::string(kHub) + "/Bar/OpenChat");
     Step();
@@ -155,7 +175,7 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     SDD::ClanMessage echo = Sent(Type::Chat)[0];
     echo.id = "e1";
     chat.Push(echo);
-    ASSERT_TRUE(StepUntil([&] { return hub().chatMessageData.size() == 3; }));
+    ASSERT_TRUE(StepUntil([&] { return hub().chatMessageData.size() == 4; }));
     Step(10);
     EXPECT_EQ(RowTexts(content, "OwnChatRow"), (std::vector<std::string>{"my own words", "gg all"}));
 
@@ -165,6 +185,9 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     ASSERT_TRUE(hub().chatBox->ActiveInHierarchy());
     screen.TapKey(Platform::KeyCode::Escape);
     EXPECT_FALSE(hub().chatBox->ActiveInHierarchy());
+    EXPECT_TRUE(hub().inputFieldCanceled);
+    Step();
+    EXPECT_FALSE(hub().inputFieldCanceled);
     EXPECT_EQ(screen.TryFind("InfoPopupUI/Panel") && screen.Find("InfoPopupUI/Panel").ActiveInHierarchy(), false);
 
     // A drag down past 200 asks for older messages.
