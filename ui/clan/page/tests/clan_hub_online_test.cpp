@@ -127,6 +127,49 @@ TEST_F(ClanHubOnline, TheClanMembersPageIsTheHubWaitingForItsFirstHeartbeat) {
     EXPECT_EQ(page.object().transform().ChildCount(), children);
 }
 
+TEST_F(ClanHubOnline, TheRefreshRechoosesThePanelOnlyWhenTheLevelOrTheClanCallsForIt) {
+    Connect();
+    auto& page = dynamic_cast<ClanPage&>(*pmc().mainMenu->clanScreen);
+    SDD::Player& player = *pmc().player;
+    const auto shown = [](const auto& panel) { return panel->object().ActiveInHierarchy(); };
+    // Level 1 (counted from 0): the locked label over the hub, until a refresh after level 2.
+    player.PlayerProgress->Level = 1;
+    hub().Hide();
+    page.ShowHomeScreen();
+    EXPECT_TRUE(shown(page.lockedScreen));
+    EXPECT_FALSE(shown(page.clanHub));
+    page.RefreshUI();
+    EXPECT_TRUE(shown(page.lockedScreen));
+    player.PlayerProgress->Level = 2;
+    page.RefreshUI();
+    EXPECT_FALSE(shown(page.lockedScreen));
+    EXPECT_TRUE(shown(page.clanHub));
+    // The browser opened over the hub stays in front across a refresh.
+    page.ShowClanBrowser();
+    page.RefreshUI();
+    EXPECT_TRUE(shown(page.clanBrowser));
+    EXPECT_TRUE(shown(page.clanHub));
+    // The information panel is the only one a page reset closes.
+    SDD::ClanInfoPayload info;
+    info.clan.emplace();
+    info.clan->id = "clan-9";
+    page.ShowClanInfo(info);
+    EXPECT_TRUE(shown(page.clanInfo));
+    page.ResetUI();
+    EXPECT_FALSE(shown(page.clanInfo));
+    EXPECT_TRUE(shown(page.clanBrowser));
+    EXPECT_TRUE(shown(page.clanHub));
+    // Having left the clan (the hub hidden), a refresh leaves the browser and asks for no chat.
+    const size_t tokens = server.RequestsTo("clans/getclanchattoken/session-1").size();
+    player.ClanID = "";
+    hub().Hide();
+    page.RefreshUI();
+    client.RunFor(std::chrono::milliseconds(30));
+    EXPECT_TRUE(shown(page.clanBrowser));
+    EXPECT_FALSE(shown(page.clanHub));
+    EXPECT_EQ(server.RequestsTo("clans/getclanchattoken/session-1").size(), tokens);
+}
+
 TEST_F(ClanHubOnline, HistoryBeforeTheHeartbeatIsCollectedThenShownWithoutUnread) {
     chat.history = {Msg(Type::Chat, "h1", true), Msg(Type::SystemNotification, "h2", true), Msg(Type::Chat, "h3", true)};
     Connect();
