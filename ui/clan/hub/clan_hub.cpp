@@ -12,6 +12,7 @@
 #include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/placed_copy.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -329,7 +330,7 @@ float ClanHub::MeasureChat(const std::shared_ptr<ChatMessageEntryData>& entry) {
     if (!viewport) return 0;
     const bool wasInactive = chatView && !chatView->ActiveSelf();
     if (wasInactive) chatView->SetActive(true);
-    Platform::GameObject& made = engine().Instantiate(chatRowTemplates[index], &viewport->object().transform());
+    Platform::GameObject& made = Toolkit::InstantiateUnder(engine(), chatRowTemplates[index], viewport->object().transform());
     made.transform().SetLocalScale(glm::vec3(1.0f));
     float height = 0;
     Platform::Ref<ClanMessageUI> row;

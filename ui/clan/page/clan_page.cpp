@@ -3,6 +3,7 @@
 #include "app/game_master.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/toolkit/placed_copy.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -14,7 +15,7 @@ namespace {
 template <class T>
 void MakePanel(Platform::Engine& engine, Platform::GameObject& page, const Platform::Prefab& prefab, Platform::Ref<T>& into) {
     if (into || !prefab) return;
-    Platform::GameObject& made = engine.Instantiate(prefab, &page.transform());
+    Platform::GameObject& made = Toolkit::InstantiateUnder(engine, prefab, page.transform());
     made.transform().SetLocalScale(glm::vec3(1.0f));
     if (T* panel = made.Find<T>()) into = *panel;
     made.SetActive(false);

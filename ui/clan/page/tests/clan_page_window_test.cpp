@@ -17,6 +17,7 @@
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/testing/screenshot_file.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
 namespace {
@@ -123,6 +124,19 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     JoinClan();
     OpenPage();
     ASSERT_EQ(menu().currentPage, 3);
+    // The hub fills its page: its bar right above the menu's footer, the list from there up to
+    // under the header, the rows' content at the list's top left.
+    const Platform::Rect footer = screen.ScreenRect("Footer");
+    const Platform::Rect bar = screen.ScreenRect(std::string(kHub) + "/Bar");
+    const Platform::Rect view = screen.ScreenRect(std::string(kHub) + "/ChatView");
+    const Platform::Rect rows = screen.ScreenRect(std::string(kHub) + "/ChatView/List/Viewport/Content");
+    EXPECT_NEAR(bar.y, footer.y + footer.height, 1);
+    EXPECT_NEAR(view.y, bar.y + bar.height, 1);
+    EXPECT_NEAR(view.x, 0, 1);
+    EXPECT_NEAR(view.width, screen.Size().x, 1);
+    EXPECT_NEAR(view.y + view.height, screen.Size().y * (1 - 170.0f / 1920), 1);
+    EXPECT_NEAR(rows.x, view.x, 1);
+    EXPECT_NEAR(rows.y + rows.height, view.y + view.height, 1);
     chat.Push(Line(Type::Chat, "m1", "pp-2", "hello from Bo"));
     SDD::ClanMessage joined = Line(Type::SystemNotification, "a1", "pp-3", "ClanJoinPlayerMsg");
     joined.affectedPlayerName = "Cy";
@@ -141,6 +155,7 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
         EXPECT_TRUE(Near(RowPixel(content, "ActivityRow", {0.01f, 0.1f}), {64, 115, 166}));
         EXPECT_TRUE(Near(RowPixel(content, "OwnChatRow", {0.01f, 0.1f}), {46, 107, 61}));
     }
+    SaveCheckedFrame(screen, "clan-hub-rows");
 
     // A plain member's name stands where the rank icon would be; a leader's beside the icon.
     for (const Platform::Ref<VirtualListEntry>& row : hub().list->entryUIs)
@@ -158,6 +173,12 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
         if (auto* line = dynamic_cast<ClanMessageUI*>(row.get()); line && line->contentsLabel->text() == "from the top") {
             leaderShown = true;
             EXPECT_TRUE(line->rankIcon->object().ActiveSelf());
+            // The icon at its row's top left, however wide the list.
+            const float unit = static_cast<float>(screen.Size().x) / 1080;
+            const Platform::Rect icon = screen.ScreenRect(line->rankIcon->object());
+            const Platform::Rect whole = screen.ScreenRect(line->object());
+            EXPECT_NEAR(icon.x - whole.x, 24 * unit, 1);
+            EXPECT_NEAR(whole.y + whole.height - (icon.y + icon.height), 10 * unit, 1);
             EXPECT_FLOAT_EQ(Platform::RectOf(line->nameLabel->object()).anchoredPosition().x, line->nonMemberOffset);
         }
     EXPECT_TRUE(leaderShown);
@@ -178,6 +199,7 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     ASSERT_TRUE(StepUntil([&] { return hub().chatMessageData.size() == 4; }));
     Step(10);
     EXPECT_EQ(RowTexts(content, "OwnChatRow"), (std::vector<std::string>{"my own words", "gg all"}));
+    SaveCheckedFrame(screen, "clan-hub-echo");
 
     // Escape closes the box, and the menu does not take it as a request to leave.
     screen.Click(std::string(kHub) + "/Bar/OpenChat");
@@ -196,6 +218,7 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     screen.MoveTo(from - glm::vec2(0, screen.Size().y * 0.45f), 10);
     const bool asked = StepUntil([&] { return !Sent(Type::LoadMoreChatHistory).empty(); }, 20);
     screen.Release();
+    SaveCheckedFrame(screen, "clan-hub-pulled");
     ASSERT_TRUE(asked) << hub().list->scrollRect->content->anchoredPosition().y;
     EXPECT_EQ(Sent(Type::LoadMoreChatHistory)[0].targetClanMessageId, "m1");
 }
