@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 #include "app/game_master.h"
@@ -15,6 +14,7 @@
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
@@ -29,18 +29,9 @@ using Game::Testing::TempFolder;
 namespace ScreenTesting = Game::ScreenTesting;
 namespace SDD = Drovn::SharedDataDefinitions;
 
-glm::vec2 ClanCentre(const Platform::GameObject& object) {
-    const auto c = object.Find<Platform::RectTransform>()->WorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
 class ClanClientWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-    }
+    static void SetUpTestSuite() { Testing::UseWindowDrivers(); }
     FakeGameServer server;
     FakeChatServer chat;
 };
@@ -52,28 +43,18 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
     options.seed = 3;
     options.offlineServer = server.Settings();
     options.window = true;
-    options.windowFrameSeconds = 0.05f;
+    options.windowFrameSeconds = 0.05f;   // offline: the demonstration player, made a clan member below
     chat.sessionToken = "session-1";
     enum class Step { Menu, Joined, Footer, Box, Typed, Sent, Closed } step = Step::Menu;
     int frames = 0;
     int32_t page = -1;
     bool hubShown = false, rowShown = false, boxOpened = false;
     std::string sent;
-    glm::vec2 clickAt{};
-    bool releasing = false;
-    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) {
-        clickAt = at;
-        ScreenTesting::PushMouseMove(window, at);
-        ScreenTesting::PushMouse(window, true, at);
-        releasing = true;
-    };
+    Testing::WindowClicks clicks;
+    const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& at) { clicks.Click(window, Testing::MiddleOf(at)); };
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         chat.Pump();
-        if (releasing) {
-            ScreenTesting::PushMouse(window, false, clickAt);
-            releasing = false;
-            return;
-        }
+        if (clicks.Release(window)) return;
         Platform::Engine& engine = window.engine();
         Game::GameMaster* master = Game::GameMaster::instance(engine);
         Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
@@ -86,8 +67,8 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
                 auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
                 if (release && release->pendingNewCardReleasePopup) {
                     if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, ClanCentre(release->button->object()));
-                    else click(window, {8, 480});
+                    if (release->button->interactable) click(window, release->button->object());
+                    else clicks.Click(window, {8, 480});
                     return;
                 }
                 // The player joins a clan at level 3; the game server would hand out this token.
@@ -110,7 +91,7 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
                 SDD::ClanMessage beat;
                 beat.messageType = SDD::ClanMessageType::HeartBeat;
                 chat.Push(beat);
-                click(window, ClanCentre(menu->pageButtons[3]->object()));
+                click(window, menu->pageButtons[3]->object());
                 frames = 0;
                 step = Step::Footer;
                 return;
@@ -120,7 +101,7 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
                 page = menu->currentPage;
                 hubShown = hub->object().ActiveInHierarchy();
                 rowShown = hub->list && !hub->list->entryUIs.empty();
-                click(window, ClanCentre(*hub->openChatButton));
+                click(window, *hub->openChatButton);
                 frames = 0;
                 step = Step::Box;
                 return;

@@ -13,6 +13,7 @@
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
 #include "ui/testing/screen.h"
+#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::Testing {
 
@@ -42,5 +43,28 @@ inline glm::vec2 MiddleOf(Platform::GameObject& object) {
     const auto c = Platform::RectOf(object).WorldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
+
+// Clicks as a person makes them in a run's frames: the move and the press in one frame, the
+// release in the next (call Release first thing in every frame's hook; it says whether that frame
+// was the release's).
+class WindowClicks {
+public:
+    void Click(Platform::SdlEngine& window, glm::vec2 at) {
+        at_ = at;
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+        pending_ = true;
+    }
+    bool Release(Platform::SdlEngine& window) {
+        if (!pending_) return false;
+        Game::ScreenTesting::PushMouse(window, false, at_);
+        pending_ = false;
+        return true;
+    }
+
+private:
+    glm::vec2 at_{};
+    bool pending_ = false;
+};
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
