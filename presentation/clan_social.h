@@ -28,6 +28,9 @@ public:
     virtual void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) = 0;
     // The browser's first search: the clans matching the text (empty: the suggested ones).
     virtual void RunDefaultSearch(std::string_view matchString) = 0;
+    // Opens and closes the browser (over the hub for a clan member).
+    virtual void Show() { object().SetActive(true); }
+    virtual void Hide() { object().SetActive(false); }
 
     bool initialSearchMade = false;
 };
@@ -62,6 +65,8 @@ public:
     // the board does not hold the clan.
     virtual void RefreshLeaderboardInfo(int32_t position) = 0;
     virtual void DisableLeaderboardDisplay() = 0;
+    // Opens the hub (the clan page's home panel for a clan member).
+    virtual void Show() { object().SetActive(true); }
 
     bool readyForNewMessages = false;
     bool snapToTopFlag = false;
@@ -92,6 +97,8 @@ public:
     virtual void ResetUI() = 0;
     // The clan information view of the fetched clan.
     virtual void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
+    // Shows the panel that fits the player's level and clan (the browser's home tab).
+    virtual void ShowHomeScreen() {}
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

@@ -43,6 +43,7 @@
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/clan/page/clan_page_template.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
@@ -115,6 +116,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
                                  [](std::string name, int) { return Game::ChestSlotViewDescription(std::move(name)); })};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
+    kit.menuScreens.clan = Game::ClanPageScreen();
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.
     kit.menuScreens.loading = {};

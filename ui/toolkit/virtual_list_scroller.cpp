@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/ui/ui_system.h"
+#include "ui/toolkit/placed_copy.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -245,7 +246,7 @@ VirtualListEntry* VirtualListScroller::GenerateNewEntryUI(int32_t dataIndex, int
     if (pool.empty()) {
         GameObject* made = nullptr;
         try {
-            made = &engine().Instantiate(entryPrefabs[static_cast<size_t>(t)], &content->transform());
+            made = &Toolkit::InstantiateUnder(engine(), entryPrefabs[static_cast<size_t>(t)], content->transform());
         } catch (const std::exception& e) {
             brokenTemplates_[static_cast<size_t>(t)] = true;
             ReportBadEntry(*entry, "its row template " + std::to_string(t) + " failed: " + e.what());

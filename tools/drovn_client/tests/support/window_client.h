@@ -14,6 +14,7 @@
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
 #include "ui/testing/screen.h"
+#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::Testing {
 
@@ -52,5 +53,27 @@ inline Platform::GameObject* FindNamed(Platform::GameObject& root, std::string_v
         if (Platform::GameObject* found = FindNamed(t.Child(i).object(), name)) return found;
     return nullptr;
 }
+// Clicks as a person makes them in a run's frames: the move and the press in one frame, the
+// release in the next (call Release first thing in every frame's hook; it says whether that frame
+// was the release's).
+class WindowClicks {
+public:
+    void Click(Platform::SdlEngine& window, glm::vec2 at) {
+        at_ = at;
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+        pending_ = true;
+    }
+    bool Release(Platform::SdlEngine& window) {
+        if (!pending_) return false;
+        Game::ScreenTesting::PushMouse(window, false, at_);
+        pending_ = false;
+        return true;
+    }
+
+private:
+    glm::vec2 at_{};
+    bool pending_ = false;
+};
 
 }  // namespace Quarrystone::Drovn::Tools::Testing

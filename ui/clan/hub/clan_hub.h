@@ -1,0 +1,185 @@
+#pragma once
+// The clan hub: the clan member's panel of the clan page. One scrolling list shows every clan
+// message as a row of its kind (clan_entries.h), history at the top and live messages appended at
+// the bottom; each kind is also kept in its own list, in display order, and every entry in the
+// merged list `messageData`, which the list shows once it is built.
+//
+// Until a heartbeat arrives the list is not built: entries are collected (no animation, no unread
+// count) and the first heartbeat shows them all. Afterwards a new entry shows at once, live ones
+// scrolled to and animated in; while another page of the menu is shown each one counts as unread.
+// Pulling the top of the list down by more than 200 units asks the chat server for older messages
+// (at most 750 ids held); they arrive marked historical, go to the front, and the next heartbeat
+// rebuilds the list keeping the view where the old top was.
+//
+// Every kind's duplicate check and the held ids have a hash set beside their lists, so that a
+// history burst or a flood costs time linear in its length.
+//
+// The chat box: its button opens it with the input focused and the keyboard up (the window's text
+// input; Return sends, Escape closes and marks `inputFieldCanceled` until the next frame). The
+// text goes to the chat server and comes back as a chat message like any other. A text that cannot
+// be sent (the chat is not connected) stays in the input.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/events.h"
+#include "platform/ui/scroll_rect.h"
+#include "presentation/clan_social.h"
+#include "ui/clan/lines/clan_entries.h"
+#include "ui/clan/lines/clan_lines.h"
+#include "ui/toolkit/virtual_list_scroller.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class PlayerModelCoordinator;
+
+// The ids of the messages handled since the list was last cleared, in display order, with a set
+// for look-ups. Class-wide: other screens read it.
+struct ClanReceivedIds {
+    std::deque<std::string> ids;
+    std::unordered_set<std::string> known;
+    bool Has(const std::string& id) const { return known.contains(id); }
+    void Add(const std::string& id, bool atFront);
+    void Clear();
+    std::string First() const { return ids.empty() ? std::string() : ids.front(); }
+};
+
+// The on-screen keyboard of the chat: the window's text input, done with Return, cancelled with
+// Escape (scripted headless by the same keys).
+struct ChatKeyboard {
+    std::string text;
+    bool done = false;
+    bool canceled = false;
+};
+
+class ClanHub final : public ClanHubUI {
+public:
+    static constexpr int32_t maxMessageHistory = 750;
+    static constexpr float loadHistoryDragHeight = 200;
+    static constexpr float emptyDonationRequestHeight = 180;
+    static constexpr int32_t ClanPage = 3;
+
+    static ClanReceivedIds& recievedMessageIds(Platform::Engine& engine) { return engine.Statics<ClanReceivedIds>(); }
+
+    // ----- ClanHubUI -----
+    void SetReadyForMessages(bool isReady) override;
+    void ClearOldMessages() override;
+    void Show() override;
+    void Hide() override;
+    void RefreshRemainingDonations() override {}
+    void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload&) override {}
+    void ClanMessageReceived(const Message& message) override;
+    void ClanReplayMessageReceived(const Message& message) override;
+    void DonationSentMessageReceived(const Message& message) override;
+    void ClanActivityMessageReceived(const Message& message) override;
+    void JoinFriendlyBattleReceived(const Message& message) override;
+    void ClanRuneUpgradeMessageReceived(const Message& message) override;
+    void OnFriendlyBattleCancel() override;
+    void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>&) override {}
+    void AnimateDonationReward(std::string_view, int32_t, int32_t) override {}
+    void SetDonateButtonInteractability(bool) override {}
+    void RefreshLeaderboardInfo(int32_t) override {}
+    void DisableLeaderboardDisplay() override {}
+
+    // ----- the chat box -----
+    void OnChatButtonPress();
+    void OnChatAcceptPressDown();
+    void OnChatAcceptPressUp();
+    void ValueChanged(const std::string& text);
+    void SendClanMessage();
+    void ResetChatCanvas();
+
+    // ----- set in the template -----
+    Platform::Ref<VirtualListScroller> list;
+    Platform::Ref<Platform::GameObject> chatView, loadingImage, chatBox;
+    Platform::Ref<Platform::ScrollRect> chatScroll;
+    Platform::Ref<Platform::Text> messageEmoji;
+    Platform::Ref<Platform::GameObject> openChatButton, requestButton, friendlyBattleButton;
+    std::vector<Platform::Prefab> chatRowTemplates;   // own text, member text: for measuring
+    Platform::Ref<Platform::Component> donationSelectionUI;   // the page's card request picker
+    float messageTweenDuration = 0.25f;
+    Platform::Ease messageEase = Platform::Ease::OutCubic;
+    float clanActivityEntryHeight = 0, donationRequestEntryHeight = 0, clanReplayEntryHeight = 0,
+          friendlyBattleEntryHeight = 0, runeUpgradeEntryHeight = 0;
+    float timestampRefreshSeconds = 30;
+
+    // ----- state -----
+    using EntryPtr = std::shared_ptr<ClanEntryData>;
+    std::deque<EntryPtr> chatMessageData, clanActivityData, donationRequestData, replayData, friendlyBattleData,
+        runeUpgradeData;
+    std::shared_ptr<VirtualListScroller::EntryList> messageData = std::make_shared<VirtualListScroller::EntryList>();
+    // The merged list with every collected entry in its place (entries collected at the front
+    // wait beside it, so that a history burst costs linear time).
+    const std::shared_ptr<VirtualListScroller::EntryList>& MergedData();
+    std::vector<std::pair<std::shared_ptr<ChatMessageEntryData>, Platform::Ref<ClanMessageUI>>> renderQueue;
+    float oldContentHeight = 0;
+    std::string lastOldestMessageId;
+    std::optional<Message> loadedChallengeMessage;
+    bool chatAcceptPressed = false;
+    std::optional<ChatKeyboard> currentMobileKeyboard;
+
+protected:
+    void OnEnabled() override;
+    void OnFrame() override;
+    void VisitRefs(Platform::RefVisitor& visit) override;
+
+private:
+    enum class Kind { Chat, Activity, Donation, Replay, FriendlyBattle, RuneUpgrade };
+    struct KindIds {
+        std::unordered_set<std::string> ids;
+        std::unordered_set<std::string> replayIds;   // the shared battles' ids
+    };
+
+    PlayerModelCoordinator* Pmc() const;
+    bool IsOwn(const Message& message) const;
+    std::deque<EntryPtr>& ListOf(Kind kind);
+    KindIds& IdsOf(Kind kind);
+    // The steps shared by every kind: insert, then show now or collect.
+    void AddEntry(Kind kind, EntryPtr entry);
+    void ScrollForLive(Kind kind, const ClanEntryData& entry);
+    void TweenInClanMessage(const ClanEntryData& entry);
+    void CountUnread();
+    float MeasureChat(const std::shared_ptr<ChatMessageEntryData>& entry);
+    Platform::Routine MeasuringPass();
+    Platform::Routine TimestampRefresher();
+    void RestartRoutines();
+    // The donation state refresh of the card requests (their rules come later): a redraw.
+    void RefreshDonationState();
+    void HandleChatKeys();
+    void LoadHistoryIfPulled();
+    void ShowFloatingText(std::string_view key);
+    Platform::RectTransform* Content() const;
+    float ViewportHeight() const;
+    void MoveContentY(float by);
+
+    KindIds chatIds_, activityIds_, donationIds_, replayIds_, friendlyIds_, runeIds_;
+    std::vector<EntryPtr> collectedFront_;   // historical entries still to go in front, the last first
+    bool chatAcceptLatched_ = false;   // a press since the last frame, however short
+    std::vector<Platform::Tween> tweens_;
+};
+
+// A held press on the chat's send button (its pointer down and up).
+class ChatSendButton final : public Platform::Component, public Platform::IPointerDownHandler,
+                             public Platform::IPointerUpHandler {
+public:
+    Platform::Ref<ClanHub> hub;
+    void OnPointerDown(Platform::PointerEventData&) override {
+        if (hub) hub->OnChatAcceptPressDown();
+    }
+    void OnPointerUp(Platform::PointerEventData&) override {
+        if (hub) hub->OnChatAcceptPressUp();
+    }
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override { visit(hub); }
+};
+
+}  // namespace Quarrystone::Drovn::Game

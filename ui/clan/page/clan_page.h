@@ -1,0 +1,90 @@
+#pragma once
+// The clan page: the menu's fourth page (index 3) and the container of every clan panel. Each
+// panel is made once from its template, as a child of the page, and lives as long as the page;
+// the page shows the locked label below level 2 (counted from 0), the browser to a player without
+// a clan and the hub to a member. The browser opens over the hub: a member who browses stays in
+// the browser across refreshes until its home tab.
+//
+// The panels that come with later screens (the locked label's texts, the browser, the clan
+// information, the creation and settings forms, the two pickers) are small stand-ins here that
+// open and close.
+
+#include <optional>
+
+#include "app/player_model_coordinator.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/graphic.h"
+#include "presentation/clan_social.h"
+
+namespace Quarrystone::Drovn::Game {
+
+class ClanHub;
+
+// A panel that opens and closes (the forms and pickers until their screens exist).
+class ClanPanelStandIn final : public Platform::Component {
+public:
+    void Show() { object().SetActive(true); }
+    void Hide() { object().SetActive(false); }
+};
+
+class LockedClanLabel final : public Platform::Component {
+public:
+    Platform::Ref<Platform::Text> label;
+    void RefreshUI();
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override { visit(label); }
+};
+
+class ClanBrowserStandIn final : public BrowseClansUI {
+public:
+    void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>&) override {}
+    void RunDefaultSearch(std::string_view) override { initialSearchMade = true; }
+};
+
+class ClanInfoStandIn final : public ClanInfoUI {
+public:
+    void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& payload) override { shown = payload; }
+    void Hide() override { object().SetActive(false); }
+    void Show(const SharedDataDefinitions::ClanInfoPayload& payload) {
+        object().SetActive(true);
+        RefreshUI(payload);
+    }
+    std::optional<SharedDataDefinitions::ClanInfoPayload> shown;
+};
+
+class ClanPage final : public ClanUI {
+public:
+    // ----- ClanUI -----
+    void Initialize(PlayerModelCoordinator* pmc) override;
+    void ShowHomeScreen() override;
+    void ShowClanBrowser() override;
+    void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
+    void RefreshUI() override;
+    void ResetUI() override;
+
+    void ShowClanHub();
+    // The clan information refreshed with the record (it stays hidden); the clan chest screen
+    // opens with the chest screen's issue.
+    void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo);
+    void ShowClanOptions();
+    void ShowClanCreation();
+
+    // ----- set in the template: one per panel, in the order they are made -----
+    Platform::Prefab lockedTemplate, hubTemplate, browserTemplate, infoTemplate, creationTemplate, optionsTemplate,
+        donationSelectionTemplate, selectionTemplate;
+
+    // ----- made by Initialize -----
+    Platform::Ref<LockedClanLabel> lockedScreen;
+    Platform::Ref<ClanPanelStandIn> clanCreation, clanOptions, donationSelectionUI, selectionUI;
+    Platform::Ref<PlayerModelCoordinator> pmc;
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override;
+
+private:
+    const SharedDataDefinitions::Player* Player() const;
+    bool HasClan() const;
+};
+
+}  // namespace Quarrystone::Drovn::Game
