@@ -221,8 +221,6 @@ public:
     // end chest's display); Hide hides it.
     virtual void Show(const SharedDataDefinitions::ChallengeRule& challenge, bool showRewardAnimation) = 0;
     virtual void Hide() = 0;
-    // Shows or hides the canvases of the track's dividers (hidden while a reward is shown over them).
-    virtual void SetDividerCanvases(bool /*enabled*/) {}
     // Draws the reward markers or stops drawing them (disableDividerRendering follows); the chest
     // popup turns them back on once its queue is empty.
     virtual void SetDividerCanvases(bool isActive) = 0;
