@@ -25,6 +25,8 @@ public:
     virtual void OnWebRequestSuccess(const SharedDataDefinitions::CraftingPayload& payload) = 0;
     // Stops the sequence and refreshes the screen.
     virtual void OnWebRequestFailed() = 0;
+    // Opens the screen on one of the player's cards.
+    virtual void InitializeCraftingUI(const SharedDataDefinitions::Card& /*card*/) {}
 };
 
 class DeckBuildingCardTabUI : public Platform::Component {

@@ -54,6 +54,14 @@ public:
     virtual void ShowPopup(PlayerModelCoordinator* coordinator) = 0;
 };
 
+// The popup that buys the gold a purchase lacks with gems: it shows the gems and runs confirm when
+// the player accepts. May be absent.
+class PurchaseCoinsForGemsPopup : public Platform::Component {
+public:
+    static PurchaseCoinsForGemsPopup* instance(Platform::Engine& engine) { return InstanceOf<PurchaseCoinsForGemsPopup>(engine); }
+    virtual void ShowPopup(int32_t gems, std::function<void()> confirm, PlayerModelCoordinator* coordinator) = 0;
+};
+
 struct GoldUIItem {
     Platform::Ref<Platform::GameObject> goldImage;
 };
@@ -92,6 +100,9 @@ public:
     // The colours of a price the player can and cannot pay (the other screens' fees too).
     Platform::Color canAffordColor{1, 1, 1, 1};
     Platform::Color cantAffordColor{1, 0.3f, 0.25f, 1};
+
+    // Closes the card deal popup (a screen that covers the shop takes its place).
+    virtual void ClosePopup() {}
 };
 
 class SpecialOfferCarouselUI : public Platform::Component {

@@ -42,6 +42,7 @@
 #include "ui/battle/gameplay_template.h"
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/victory_reward_template.h"
+#include "ui/collection/cardinfo/cardinfo_templates.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
@@ -117,6 +118,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
     kit.menuScreens.options = Game::OptionsScreenTemplate();
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
+    kit.menuScreens.infoPanel = Game::InfoPanelScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -55,7 +55,7 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
     return value;
 }
 
-using Stats = SDD::RuleStats;
+using StatMap = SDD::RuleStats;
 
 // The entries of one list at the row's level and the next (the level's entry when the list has no
 // next one, as the lists of a stat that stops growing).
@@ -65,7 +65,7 @@ struct Entries {
     size_t length = 0;
 };
 
-Entries Read(const Stats* stats, std::string_view name, int64_t level) {
+Entries Read(const StatMap* stats, std::string_view name, int64_t level) {
     Entries e;
     if (!stats) return e;
     const auto found = stats->find(std::string(name));
@@ -257,7 +257,7 @@ void ProcessStatRule(StatDisplay& record, const Context& c, std::string_view sta
     }
     const Format& f = *found;
     const std::string what = "Stat row \"" + std::string(stat) + "\" (" + std::string(format) + ")";
-    const Stats* stats = unit ? (unitRule && unitRule->Stats ? &*unitRule->Stats : nullptr)
+    const StatMap* stats = unit ? (unitRule && unitRule->Stats ? &*unitRule->Stats : nullptr)
                               : (battleRule.Stats ? &*battleRule.Stats : nullptr);
     if (unit && !unitRule) {
         Warning(warn, what + " reads a unit, and there is none");
