@@ -29,6 +29,15 @@ constexpr std::pair<std::string_view, std::string_view> kCardInfoDefaults[] = {
     {"CardInfo_Move_Fast", "Fast"},
     {"CardInfo_Move_VeryFast", "Very fast"},
     {"MaxedOut", "Max"},
+    {"CardInfo_Health", "Hit points"},
+    {"CardInfo_Damage", "Damage"},
+    {"CardInfo_AttackSpeed", "Attack speed"},
+    {"CardInfo_Speed", "Speed"},
+    {"CardInfo_Count", "Count"},
+    {"CardInfo_BuildingDamage", "Building damage"},
+    {"CardInfo_Range", "Range"},
+    {"CardInfo_Size", "Size"},
+    {"CardInfo_Radius", "Radius"},
 };
 
 }  // namespace

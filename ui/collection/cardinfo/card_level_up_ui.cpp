@@ -141,7 +141,7 @@ void CardLevelUpUI::Initialize(InfoPanelScreen* infoPanelInstance, int32_t infoP
     SpriteManager* sprites = SpriteManager::instance(eng);
     if (sprites && raritySprite && static_cast<size_t>(cardRarity) < sprites->raritySprites.size())
         raritySprite->sprite = sprites->raritySprites[static_cast<size_t>(cardRarity)];
-    LevelUpWrite(cardName, CardInfoText(eng, std::string(DeckSupport::CardName(eng, cardId)) + "_Name"));
+    LevelUpWrite(cardName, DeckSupport::CardDisplayName(eng, cardId));
     ShowLevel(cardProgress.DisplayLevel());
     currentQty = maxQty = meta && rule ? CopiesConsumed(*meta, rule->Rarity, cardProgress) : 0;
     LevelUpWrite(cardQty, LevelUpCount(currentQty, maxQty));

@@ -198,6 +198,9 @@ Toolkit::Node InfoPanelDescription(const CardInfoLayout& l) {
             panel.infoStatUiPrefab = row;
             panel.rarityHighlights = {{0.45f, 0.45f, 0.5f, 1}, {0.3f, 0.55f, 0.35f, 1}, {0.3f, 0.4f, 0.75f, 1},
                                       {0.55f, 0.3f, 0.7f, 1}, {0.8f, 0.5f, 0.15f, 1}};
+            // Placeholder icons: the row template's plain square for every key the rules name.
+            for (const char* key : {"health", "damage", "attackSpeed", "speed", "count", "buildingDamage", "radius"})
+                panel.statConfigs.push_back({key, ""});
         });
     PopupOf(root, &InfoPanelUI::disabler, &P::OnClosePress);
     return std::move(root.Children(Panel(l), CardLevelUp(l)));

@@ -9,6 +9,7 @@
 #include "platform/engine/application.h"
 #include "platform/image/texture.h"
 #include "platform/net/web_download.h"
+#include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
 #include "platform/tween/transform_tweens.h"
@@ -251,7 +252,7 @@ void InfoPanelScreen::InitializeCardUI(const SDD::PublicCard& card, bool showPro
         if (levelUpArrow) levelUpArrow->sprite = can ? sprites->upgradeUpgradeArrow : sprites->normalUpgradeArrow;
     }
     const std::string_view name = DeckSupport::CardName(eng, cardId);
-    PanelWrite(description, CardInfoText(eng, std::string(name) + "_Description"));
+    PanelWrite(description, Platform::Localization::Of(eng).Get(std::string(name) + "_Description"));
     PanelWrite(manaCost, std::to_string(battleRule->ManaCost));
     if (sprites) {
         sprites->SetCardArt(cardId, cardIcon.get(), cardArtBG.get(), ulmogDecoration.get(), forceShowBoosted);
@@ -275,6 +276,7 @@ void InfoPanelScreen::InitializeCardUI(const SDD::PublicCard& card, bool showPro
                 eng.Destroy(made);
                 break;
             }
+            made.SetName("Stat" + std::to_string(statRows.size()));
             statRows.emplace_back(*ui);
         }
         InfoStatUI& ui = *statRows[used++];
@@ -287,7 +289,9 @@ void InfoPanelScreen::InitializeCardUI(const SDD::PublicCard& card, bool showPro
         if (statRows[i]) statRows[i]->object().SetActive(false);
 
     if (!rows.popupStats.empty()) {
-        PanelWrite(warriorStatsTitle, CardInfoText(eng, std::string(UnitName(rows.unitId)) + "_Name"));
+        const std::string unitKey = std::string(UnitName(rows.unitId)) + "_Name";
+        const std::string& unitName = Platform::Localization::Of(eng).Get(unitKey);
+        PanelWrite(warriorStatsTitle, unitName.empty() ? std::string(UnitName(rows.unitId)) : unitName);
         for (size_t i = 0; i < warriorStatUis.size(); ++i) {
             InfoStatUI* slot = warriorStatUis[i].get();
             if (!slot) continue;
@@ -301,7 +305,7 @@ void InfoPanelScreen::InitializeCardUI(const SDD::PublicCard& card, bool showPro
     CheckUseButtonNecessity();
     if (disabler) disabler->Show();
     if (showProgress) ShowProgressInfo(owned, *meta);
-    PanelWrite(title, CardInfoText(eng, std::string(name) + "_Name"));
+    PanelWrite(title, DeckSupport::CardDisplayName(eng, cardId));
     PanelWrite(rankLabel, FormatOr(CardInfoText(eng, "LevelDisplay"), std::to_string(theCard.Level + 1)));
     if (cardBG) Platform::UiSystem::Of(eng).ForceRebuildLayout(*cardBG->object().Find<Platform::RectTransform>());
 }
@@ -385,7 +389,13 @@ void InfoPanelScreen::UpgradeCard() {
     eng.log().Info("need gold:" + std::to_string(gold));
     eng.log().Info("next cost:" + std::to_string(cost));
     if (!meta->StoreRules || !progress) return;
-    const int32_t gems = meta->StoreRules->GemsRequiredForGoldBalance(cost, *progress);
+    int32_t gems = 0;
+    try {
+        gems = meta->StoreRules->GemsRequiredForGoldBalance(cost, *progress);
+    } catch (const std::exception& error) {
+        eng.log().Warning(std::string("No gem price for the missing gold: ") + error.what());
+        return;
+    }
     PurchaseCoinsForGemsPopup* popup = PurchaseCoinsForGemsPopup::instance(eng);
     if (!popup) {
         eng.log().Warning("No popup to buy the missing gold with gems");
