@@ -47,11 +47,12 @@ Node& PopupOf(Node& node, Platform::Ref<PopupHandler> C::*handler, void (B::*bac
 }
 
 Node Card(const CardInfoLayout& l) {
-    return std::move(CardInfoBox("Card", Anchor::Center, l.cardAt, l.cardSize, l.body).Bind(&P::cardRarityBG).Children(
+    return std::move(CardInfoBox("Card", Anchor::Center, l.cardAt, l.cardSize, l.body).Bind(&P::cardBG).Children(
         CardInfoBox("ArtBG", Anchor::Center, {0, 30}, l.artSize + glm::vec2(12), l.bar).Bind(&P::cardArtBG),
         CardInfoBox("Art", Anchor::Center, {0, 30}, l.artSize, l.art).Bind(&P::cardIcon),
         std::move(CardInfoBox("Ulmog", Anchor::Center, {0, 30}, l.artSize + glm::vec2(12), Color{1, 1, 1, 0}).Active(false)
                       .Bind(&P::ulmogDecoration)),
+        CardInfoBox("RarityBG", Anchor::Bottom, {0, 40}, {60, 60}, l.bar).Bind(&P::cardRarityBG),
         CardInfoBox("RaritySprite", Anchor::Bottom, {0, 40}, {48, 48}, l.text).Bind(&P::raritySprite),
         std::move(CardInfoBox("Mana", Anchor::TopLeft, {l.manaSize.x / 2, -l.manaSize.y / 2}, l.manaSize, l.mana).Children(
             std::move(CardInfoLabel("Cost", {0, 0}, l.manaSize, l.fontSize, l.text).Bind(&P::manaCost))))));
@@ -114,7 +115,7 @@ Node WarriorStats(const CardInfoLayout& l) {
 Node Panel(const CardInfoLayout& l) {
     return std::move(Node("Panel").Stretch().Active(false).Bind(&PopupHandler::disabler).Children(
         Node("Fade").Stretch().Image(l.dim).Group(0.75f).Button().OnClick(&P::OnClosePress).Bind(&P::backgroundFade),
-        Node("Foreground").Anchor(Anchor::Center).Size(l.foregroundSize).Image(l.body).Bind(&P::foregroundContainer).Bind(&P::cardBG)
+        Node("Foreground").Anchor(Anchor::Center).Size(l.foregroundSize).Image(l.body).Bind(&P::foregroundContainer)
             .Children(std::move(CardInfoBox("TitleBanner", Anchor::Center, l.bannerAt, l.bannerSize, l.banner).Bind(&P::titleBanner).Children(
                           std::move(CardInfoLabel("Title", {0, 0}, l.bannerSize, l.titleFontSize, l.text).Bind(&P::title)))),
                       std::move(CardInfoLabel("Level", l.levelAt, l.infoSize, l.fontSize, l.accent).Bind(&P::rankLabel)),

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/game_master.h"
@@ -134,10 +136,20 @@ TEST_P(CardInfo, ADeckTileOpensThePanelWithItsRowsDrawnAndCloseHidesIt) {
     EXPECT_EQ(Row(2, "Value"), "2.5");
     EXPECT_EQ(Row(2, "Upgrade"), "") << "a radius that does not grow";
     EXPECT_NEAR(panel().backgroundFade->alpha, 0.75f, 1e-3f) << "the open animation has run";
+    if (screen.HasPixels() && std::getenv("CARDINFO_SHOT")) {
+        const Platform::Texture shot = screen.Screenshot();
+        FILE* f = std::fopen(std::getenv("CARDINFO_SHOT"), "wb");
+        std::fprintf(f, "P6 %d %d 255\n", shot.width, shot.height);
+        for (int i = 0; i < shot.width * shot.height; ++i) std::fwrite(&shot.pixels[static_cast<size_t>(i) * 4], 1, 3, f);
+        std::fclose(f);
+    }
     if (screen.HasPixels()) {
         const Rgb body{41, 48, 71};
         EXPECT_TRUE(Near(screen.PixelIn(kBody, {0.02f, 0.5f}), body)) << screen.PixelIn(kBody, {0.02f, 0.5f});
-        EXPECT_TRUE(Near(screen.PixelIn(std::string(kRows) + "/Stat0", {0.03f, 0.5f}), Rgb{0, 0, 0}, 255));
+        // The damage row in its tint, the first stat icon in its placeholder white.
+        EXPECT_TRUE(Near(screen.PixelIn(std::string(kRows) + "/Stat0", {0.5f, 0.1f}), Rgb{140, 51, 51}, 12))
+            << screen.PixelIn(std::string(kRows) + "/Stat0", {0.5f, 0.1f});
+        EXPECT_TRUE(Near(screen.PixelIn(std::string(kRows) + "/Stat0/Icon"), Rgb{255, 255, 255}));
     }
     screen.Click(std::string(kBody) + "/Close");
     screen.Step(10, 0.05f);
