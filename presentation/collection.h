@@ -72,6 +72,10 @@ public:
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
     // Closes the panel at once (a screen that covers it takes its place).
     virtual void DisableUI() {}
+    // The panel's Use button: the deck page's tab of the card's type takes the card, the panel closes.
+    virtual void OnUsePress() {}
+    // The panel's Upgrade button: the card's level-up request, or the gold it lacks bought with gems.
+    virtual void UpgradeCard() {}
 
     // Opens the panel on another player's card (a profile's tile): its level only, the progress
     // shown or not, the card-of-the-day boost forced on or not. A panel that draws neither shows

@@ -70,20 +70,10 @@ TEST(CardLevelUpWindowTest, UpgradeFromTheInfoPanelPlaysTheLevelUpAndTheExperien
     std::string xpShownBefore, xpShownSkipped, xpShownAfter;
     int32_t xpAtStart = -1, xpAfter = -1;
     std::string levelAfter;
-    glm::vec2 clickAt{};
-    bool releasing = false;
-    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) {
-        clickAt = at;
-        ScreenTesting::PushMouseMove(window, at);
-        ScreenTesting::PushMouse(window, true, at);
-        releasing = true;
-    };
+    Testing::WindowClick press;
+    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) { press.At(window, at); };
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (releasing) {
-            ScreenTesting::PushMouse(window, false, clickAt);
-            releasing = false;
-            return;
-        }
+        if (press.Release(window)) return;
         Platform::Engine& engine = window.engine();
         Game::GameMaster* master = Game::GameMaster::instance(engine);
         auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;

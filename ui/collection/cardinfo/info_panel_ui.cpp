@@ -8,7 +8,6 @@
 #include "app/player_model_coordinator.h"
 #include "platform/engine/application.h"
 #include "platform/image/texture.h"
-#include "platform/net/web_download.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
 #include "platform/text/text_format.h"
@@ -150,26 +149,15 @@ std::string InfoPanelScreen::VideoId(std::string_view host, std::string_view wat
 }
 
 Platform::Routine InfoPanelScreen::FillImage(std::string imageURL, std::string imageName) {
-    Platform::Engine& eng = engine();
-    WebAPIRequest::ClearOldImageRecords(eng, kImageFolder);
-    std::optional<Platform::Texture2D> picture = WebAPIRequest::LoadImageFromCache(eng, imageName, kImageFolder);
-    if (!picture) {
-        if (Platform::IHttpClient* http = WebAPIRequest::Services(eng).http) {
-            const std::shared_ptr<Platform::WebDownload> download = Platform::WebDownload::Get(*http, imageURL);
-            co_await Platform::WaitFor(download);
-            Platform::Texture2D probe(1, 1);
-            if (!download->IsNetworkError() && !download->IsHttpError() && probe.LoadImage(download->Data())) {
-                WebAPIRequest::SaveImageToCache(eng, imageName, download->Data(), kImageFolder);
-                picture = WebAPIRequest::LoadImageFromCache(eng, imageName, kImageFolder);
-                if (!picture) picture = std::move(probe);   // a cache that cannot keep it still shows it
-            }
-        }
-    }
-    WebAPIRequest::ClearOversizedImageRecords(eng, kImageFolder);
-    if (!picture) co_return;
-    if (Platform::RawImage* image = videoLinkPreview.get()) image->runtimeTexture = Toolkit::PictureTexture(*picture, imageName);
-    PanelSetActive(videoLinkSection, true);
-    if (cardBG) Platform::UiSystem::Of(eng).ForceRebuildLayout(*cardBG->object().Find<Platform::RectTransform>());
+    const Platform::Ref<InfoPanelScreen> self(*this);
+    return WebAPIRequest::FetchCachedPicture(
+        engine(), std::move(imageURL), imageName, std::string(kImageFolder), [self, imageName](std::optional<Platform::Texture2D> picture) {
+            if (!self || !picture) return;
+            if (Platform::RawImage* image = self->videoLinkPreview.get()) image->runtimeTexture = Toolkit::PictureTexture(*picture, imageName);
+            PanelSetActive(self->videoLinkSection, true);
+            if (self->cardBG)
+                Platform::UiSystem::Of(self->engine()).ForceRebuildLayout(*self->cardBG->object().Find<Platform::RectTransform>());
+        });
 }
 
 PlayerModelCoordinator* InfoPanelScreen::Coordinator() { return pmc ? pmc : DeckSupport::Coordinator(engine()); }

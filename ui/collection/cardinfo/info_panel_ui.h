@@ -76,10 +76,11 @@ public:
     void OnClosePress() override;
     void DisableUI() override;
 
+    void OnUsePress() override;
+    void UpgradeCard() override;
+
     // ----- the panel's controls -----
-    void OnUsePress();
     void OnCraftPress();
-    void UpgradeCard();
     void VideoButtonPress();
     void ShowCardLevelUpUI(int32_t xpEarned, const SharedDataDefinitions::Card& cardProgress);
     void ShowWarriorStatsPopup(Platform::RectTransform& button);

@@ -329,6 +329,12 @@ TEST_P(CardInfo, TheLevelUpScreenSkipsOnTheFirstCloseClosesOnTheSecondAndReopens
     EXPECT_TRUE(levelUp().statUis[0]->revealer->ActiveSelf());
     EXPECT_TRUE(levelUp().statUis[0]->upgradeText->object().ActiveSelf());
     EXPECT_TRUE(flown.empty()) << "no experience before the close";
+    if (screen.HasPixels()) {
+        screen.Step(1, 0.05f);
+        const Rgb window{38, 46, 69};
+        EXPECT_TRUE(Near(screen.PixelIn("InfoPanelUI/CardLevelUp/Screen/Window", {0.03f, 0.03f}), window))
+            << screen.PixelIn("InfoPanelUI/CardLevelUp/Screen/Window", {0.03f, 0.03f});
+    }
 
     screen.Click("InfoPanelUI/CardLevelUp/Screen");
     screen.Step(20, 0.05f);
