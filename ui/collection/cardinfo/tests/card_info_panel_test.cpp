@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/game_master.h"
@@ -136,13 +134,6 @@ TEST_P(CardInfo, ADeckTileOpensThePanelWithItsRowsDrawnAndCloseHidesIt) {
     EXPECT_EQ(Row(2, "Value"), "2.5");
     EXPECT_EQ(Row(2, "Upgrade"), "") << "a radius that does not grow";
     EXPECT_NEAR(panel().backgroundFade->alpha, 0.75f, 1e-3f) << "the open animation has run";
-    if (screen.HasPixels() && std::getenv("CARDINFO_SHOT")) {
-        const Platform::Texture shot = screen.Screenshot();
-        FILE* f = std::fopen(std::getenv("CARDINFO_SHOT"), "wb");
-        std::fprintf(f, "P6 %d %d 255\n", shot.width, shot.height);
-        for (int i = 0; i < shot.width * shot.height; ++i) std::fwrite(&shot.pixels[static_cast<size_t>(i) * 4], 1, 3, f);
-        std::fclose(f);
-    }
     if (screen.HasPixels()) {
         const Rgb body{41, 48, 71};
         EXPECT_TRUE(Near(screen.PixelIn(kBody, {0.02f, 0.5f}), body)) << screen.PixelIn(kBody, {0.02f, 0.5f});
