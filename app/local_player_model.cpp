@@ -234,6 +234,9 @@ void LocalPlayerModelCoordinator::SwitchDeck(int32_t newDeckIndex) {
 }
 
 void LocalPlayerModelCoordinator::LevelUpCard(int32_t cardId, bool useGems) {
+    // No level-up view follows here: the flag the info panel set for the request goes at once,
+    // whatever the outcome, or it would hold back every later upgrade and the player level-up.
+    if (mainMenu) mainMenu->cardLevelUpPending = false;
     const SDD::MetaRuleset* rules = MetaRules();
     if (!player || !rules) return;
     try {

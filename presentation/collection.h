@@ -25,6 +25,8 @@ public:
     virtual void OnWebRequestSuccess(const SharedDataDefinitions::CraftingPayload& payload) = 0;
     // Stops the sequence and refreshes the screen.
     virtual void OnWebRequestFailed() = 0;
+    // Opens the screen on one of the player's cards.
+    virtual void InitializeCraftingUI(const SharedDataDefinitions::Card& /*card*/) {}
 };
 
 class DeckBuildingCardTabUI : public Platform::Component {
@@ -70,6 +72,10 @@ public:
     virtual void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) = 0;
     // Closes the panel at once (a screen that covers it takes its place).
     virtual void DisableUI() {}
+    // The panel's Use button: the deck page's tab of the card's type takes the card, the panel closes.
+    virtual void OnUsePress() {}
+    // The panel's Upgrade button: the card's level-up request, or the gold it lacks bought with gems.
+    virtual void UpgradeCard() {}
 
     // Opens the panel on another player's card (a profile's tile): its level only, the progress
     // shown or not, the card-of-the-day boost forced on or not. A panel that draws neither shows

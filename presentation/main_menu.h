@@ -295,6 +295,9 @@ public:
 
     // A notice slides in under the header with the text.
     virtual void LoadNotification(const std::string& /*notification*/) {}
+    // Drops the queued experience changes and stops their displays (a screen flies the
+    // experience in itself later).
+    virtual void CancelUpdateXPDisplay() {}
 };
 
 class LeaderboardUI : public Platform::Component {

@@ -107,6 +107,9 @@ public:
     // The colours of a price the player can and cannot pay (the other screens' fees too).
     Platform::Color canAffordColor{1, 1, 1, 1};
     Platform::Color cantAffordColor{1, 0.3f, 0.25f, 1};
+
+    // Closes the card deal popup (a screen that covers the shop takes its place).
+    virtual void ClosePopup() {}
 };
 
 class SpecialOfferCarouselUI : public Platform::Component {

@@ -98,7 +98,11 @@ void LevelUpCardWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
     std::optional<SDD::UpgradeCardPayload> payload = ReadReply<SDD::UpgradeCardPayload>(eng, response, "Level-up reply");
     IPlayerRequestHost* host = Host(eng);
     const SDD::Player* before = host ? host->CurrentPlayer() : nullptr;
-    if (!payload || !payload->Succeeded) return;
+    if (!payload || !payload->Succeeded) {
+        // No level-up view follows: the info panel's pending flag would hold back every later upgrade.
+        if (MainMenuUI* menu = host ? host->MainMenu() : nullptr) menu->cardLevelUpPending = false;
+        return;
+    }
     const int32_t xpEarned = ExperienceEarned(before, payload->Player.get(), payload->PlayerLeveledUp,
                                               host ? host->MetaRules() : nullptr);
     MainMenuUI* menu = host ? host->MainMenu() : nullptr;
@@ -116,6 +120,7 @@ void LevelUpCardWebRequest::onRequestFinished(const WebRequest&, const HttpRespo
     if (UnlockChestPopup* unlock = menu->unlockChestPopup.get()) unlock->Hide();
     // The view needs the card's old record; without one (a card the player never had) it is not shown.
     if (InfoPanelUI* panel = menu->infoPanel.get(); panel && cardProgress) panel->ShowUpgrade(xpEarned, *cardProgress);
+    else menu->cardLevelUpPending = false;
     if (payload->PlayerLeveledUp) menu->levelUpPending = true;
 }
 

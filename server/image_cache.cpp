@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lockstep/errors.h"
+#include "platform/net/web_download.h"
 #include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "server/web_api_request.h"
@@ -252,6 +253,28 @@ void WebAPIRequest::ClearOversizedImageRecords(Engine& engine, std::string_view 
     }
     ForgetAged(record, now);
     WriteRecord(*services.prefs, record);
+}
+
+Platform::Routine WebAPIRequest::FetchCachedPicture(Platform::Engine& engine, std::string url, std::string name,
+                                                  std::string folder,
+                                                  std::function<void(std::optional<Platform::Texture2D>)> done) {
+    ClearOldImageRecords(engine, folder);
+    std::optional<Platform::Texture2D> picture = LoadImageFromCache(engine, name, folder);
+    if (!picture) {
+        if (Platform::IHttpClient* http = Services(engine).http) {
+            const std::shared_ptr<Platform::WebDownload> download = Platform::WebDownload::Get(*http, url);
+            co_await Platform::WaitFor(download);
+            Platform::Texture2D probe(1, 1);
+            if (!download->IsNetworkError() && !download->IsHttpError() && probe.LoadImage(download->Data())) {
+                SaveImageToCache(engine, name, download->Data(), folder);
+                picture = LoadImageFromCache(engine, name, folder);
+                // A cache that cannot keep it (no writable folder) still shows the picture.
+                if (!picture) picture = std::move(probe);
+            }
+        }
+    }
+    ClearOversizedImageRecords(engine, folder);
+    if (done) done(std::move(picture));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -204,6 +204,12 @@ public:
     // Keeps the folder below MAX_CACHE_FOLDER_SIZE, newest files first, and forgets every stamp
     // 7 days old.
     static void ClearOversizedImageRecords(Platform::Engine& engine, std::string_view folder);
+    // A screen's picture by the cache's rules: the folder's old records dropped, the cached copy of
+    // `name`, else `url` downloaded (and kept when it decodes), then the folder kept to its size;
+    // `done` gets the picture, or nothing. A routine: the screen starts it on itself, so that it
+    // ends with the screen.
+    static Platform::Routine FetchCachedPicture(Platform::Engine& engine, std::string url, std::string name, std::string folder,
+                                                std::function<void(std::optional<Platform::Texture2D>)> done);
 
     // ----- one call -----
     virtual WebRequest CreateNewRequest(std::string url, std::string method, RequestCallback callback,

@@ -51,6 +51,8 @@ public:
     void RefreshUI() override { Record(engine(), "RefreshUI"); }
     void OnClosePress() override { Record(engine(), "OnClosePress"); }
     void DisableUI() override { Record(engine(), "DisableUI"); }
+    void OnUsePress() override { Record(engine(), "OnUsePress"); }
+    void UpgradeCard() override { Record(engine(), "UpgradeCard"); }
     void InitializeCardUI(const SharedDataDefinitions::Card& card, bool showButtons) override {
         Record(engine(), "InitializeCardUI", card, showButtons);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "server/card_requests.h"
@@ -249,6 +250,22 @@ TEST_F(CardRequestsTest, ALevelUpReplyThatFailedOrCameBeforeTheMenuChangesWhatIt
     EXPECT_EQ(SendAndWait([&] { std::make_shared<LevelUpCardWebRequest>(engine())->Send(5, false); }, path),
               (Lines{"HeaderStatAnimationUI.AddXPDiff(-80)", "PMC.RefreshRemotePlayer(\"early\")", "PMC.ReportAchievements(null)"}));
     EXPECT_FALSE(menu->levelUpPending);
+}
+
+TEST_F(CardRequestsTest, ALevelUpReplyThatShowsNoUpgradeViewReleasesThePendingFlag) {
+    const std::string path = "player/tok-1/levelupcard/5/False";
+    server.Standing(path, Answer::Json({{"Succeeded", false}, {"Player", NamedPlayer("refused")}}));
+    menu->cardLevelUpPending = true;
+    SendAndWait([&] { std::make_shared<LevelUpCardWebRequest>(engine())->Send(5, false); }, path);
+    EXPECT_FALSE(menu->cardLevelUpPending) << "a refused level-up";
+
+    // The card the panel shows was not in the old record: no view, the flag goes too.
+    menu->infoPanel->cardId = 5;
+    menu->cardLevelUpPending = true;
+    server.Standing(path, Answer::Json({{"Succeeded", true}, {"Player", NamedPlayer("new")}}));
+    const Lines calls = SendAndWait([&] { std::make_shared<LevelUpCardWebRequest>(engine())->Send(5, false); }, path);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "InfoPanelUI.ShowUpgrade(0, {})"), 0);
+    EXPECT_FALSE(menu->cardLevelUpPending) << "no old record of the card";
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "ui/battle/rune_templates.h"
 #include "ui/battle/victory_reward_template.h"
 #include "ui/clan/page/clan_page_template.h"
+#include "ui/collection/cardinfo/cardinfo_templates.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
@@ -141,6 +142,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
     kit.menuScreens.chestPopup = Game::ChestPopupScreen();
     kit.tutorialUI = Game::TutorialTemplate();
+    kit.menuScreens.infoPanel = Game::InfoPanelScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

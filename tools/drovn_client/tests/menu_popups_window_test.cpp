@@ -15,7 +15,7 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/backends/sdl2/sdl_engine.h"
-#include "presentation/headless/call_log.h"
+#include "presentation/collection.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
 #include "ui/menu/battle_screen_ui.h"
@@ -123,7 +123,10 @@ TEST(MenuPopupsWindow, ThePlayerOpensTheOptionsAndTheOwnProfileFromTheBattlePage
                 return;
             }
             case Step::CardTapped: {
-                cardOpened = !Game::CallLog::Of(engine).LinesStartingWith("InfoPanelUI.InitializeCardUI").empty();
+                // The client's own panel, shown on the tapped card.
+                Game::InfoPanelUI* panel = menu->infoPanel.get();
+                cardOpened = panel && panel->disabler && panel->disabler->IsDisplayed() &&
+                             panel->cardId == profile->spellCards[2]->cardId && panel->cardId != 0;
                 SDL_Event e{};
                 e.type = SDL_WINDOWEVENT;
                 e.window.event = SDL_WINDOWEVENT_CLOSE;

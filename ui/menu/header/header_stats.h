@@ -130,7 +130,7 @@ public:
     void RefreshXp();
     void RefreshDust();
     void RefreshRunes();
-    void CancelUpdateXPDisplay();
+    void CancelUpdateXPDisplay() override;
     // Hides the header once the latest floating number has finished.
     void Disable();
 

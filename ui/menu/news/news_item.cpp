@@ -12,30 +12,12 @@
 #include "platform/text/number_format.h"
 #include "server/clan_requests.h"
 #include "server/web_api_request.h"
+#include "ui/toolkit/picture_texture.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
 namespace {
-
-// The loader's BGRA rows as the painter's RGBA texture.
-Platform::TexturePtr ToTexture(const Platform::Texture2D& picture, std::string name) {
-    auto texture = std::make_shared<Platform::Texture>();
-    texture->name = std::move(name);
-    texture->width = picture.Width();
-    texture->height = picture.Height();
-    texture->filter = Platform::Texture::Filter::Bilinear;
-    texture->wrap = Platform::Texture::Wrap::Clamp;
-    const std::span<const uint8_t> bgra = picture.Pixels();
-    texture->pixels.resize(bgra.size());
-    for (size_t i = 0; i + 3 < bgra.size(); i += 4) {
-        texture->pixels[i] = bgra[i + 2];
-        texture->pixels[i + 1] = bgra[i + 1];
-        texture->pixels[i + 2] = bgra[i];
-        texture->pixels[i + 3] = bgra[i + 3];
-    }
-    return texture;
-}
 
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -152,7 +134,7 @@ Platform::Routine NewsItem::FillImage(News::Picture picture) {
     WebAPIRequest::ClearOversizedImageRecords(eng, CacheFolder);
     if (!texture || texture->Width() > MaxPictureSide || texture->Height() > MaxPictureSide) co_return;
     if (!ImageDisabler) co_return;
-    ImageDisabler->runtimeTexture = ToTexture(*texture, picture.cacheName);
+    ImageDisabler->runtimeTexture = Toolkit::PictureTexture(*texture, picture.cacheName);
     if (imageLayout && container) {
         const Platform::Padding padding = [&] {
             const auto* group = container->object().Find<Platform::VerticalLayoutGroup>();

@@ -26,6 +26,7 @@
 #include "server/web_api_request.h"
 #include "ui/menu/leaderboard/leaderboard_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/picture_texture.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -77,25 +78,6 @@ void DestroyChildren(Platform::Engine& engine, const Platform::Ref<Platform::Rec
     if (!p) return;
     Platform::Transform& t = p->object().transform();
     for (size_t i = t.ChildCount(); i-- > 0;) engine.Destroy(t.Child(i).object());
-}
-
-// A loaded picture as the painter draws it: its blue-green-red-alpha pixels in red-green-blue-alpha.
-Platform::TexturePtr ToTexture(const Platform::Texture2D& picture, std::string name) {
-    auto texture = std::make_shared<Platform::Texture>();
-    texture->name = std::move(name);
-    texture->width = picture.Width();
-    texture->height = picture.Height();
-    texture->filter = Platform::Texture::Filter::Bilinear;
-    texture->wrap = Platform::Texture::Wrap::Clamp;
-    const std::span<const uint8_t> bgra = picture.Pixels();
-    texture->pixels.resize(bgra.size());
-    for (size_t i = 0; i + 3 < bgra.size(); i += 4) {
-        texture->pixels[i] = bgra[i + 2];
-        texture->pixels[i + 1] = bgra[i + 1];
-        texture->pixels[i + 2] = bgra[i];
-        texture->pixels[i + 3] = bgra[i + 3];
-    }
-    return texture;
 }
 
 std::string N0(int64_t value) { return Platform::FormatNumber(value, "N0"); }
@@ -643,26 +625,13 @@ void SeasonResetScreen::OnVideoPress() { OpenUrl(videoLink); }
 // ----- the thumbnail -----
 
 Platform::Routine SeasonResetScreen::FillImage(std::string imageURL, std::string imageName) {
-    Platform::Engine& eng = engine();
-    WebAPIRequest::ClearOldImageRecords(eng, kImageFolder);
-    std::optional<Platform::Texture2D> picture = WebAPIRequest::LoadImageFromCache(eng, imageName, kImageFolder);
-    if (!picture) {
-        if (Platform::IHttpClient* http = WebAPIRequest::Services(eng).http) {
-            const std::shared_ptr<Platform::WebDownload> download = Platform::WebDownload::Get(*http, imageURL);
-            co_await Platform::WaitFor(download);
-            Platform::Texture2D probe(1, 1);
-            if (!download->IsNetworkError() && !download->IsHttpError() && probe.LoadImage(download->Data())) {
-                WebAPIRequest::SaveImageToCache(eng, imageName, download->Data(), kImageFolder);
-                picture = WebAPIRequest::LoadImageFromCache(eng, imageName, kImageFolder);
-                // A cache that cannot keep it (no writable folder) still shows the picture.
-                if (!picture) picture = std::move(probe);
-            }
-        }
-    }
-    WebAPIRequest::ClearOversizedImageRecords(eng, kImageFolder);
-    if (!picture) co_return;
-    if (Platform::RawImage* image = seasonVideoImage.get()) image->runtimeTexture = ToTexture(*picture, imageName);
-    SetActive(videoContainer, true);
+    const Platform::Ref<SeasonResetScreen> self(*this);
+    return WebAPIRequest::FetchCachedPicture(
+        engine(), std::move(imageURL), imageName, std::string(kImageFolder), [self, imageName](std::optional<Platform::Texture2D> picture) {
+            if (!self || !picture) return;
+            if (Platform::RawImage* image = self->seasonVideoImage.get()) image->runtimeTexture = Toolkit::PictureTexture(*picture, imageName);
+            SetActive(self->videoContainer, true);
+        });
 }
 
 // ----- the new season's entries -----

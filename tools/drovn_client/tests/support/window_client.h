@@ -39,6 +39,28 @@ inline ClientOptions WindowOptions(const std::filesystem::path& data, const Game
     return options;
 }
 
+// A click over two frames, as a person's: the move and the press at one frame, the release at
+// the next (a frame hook calls Release first and does nothing else when it released).
+class WindowClick {
+public:
+    void At(Platform::SdlEngine& window, glm::vec2 at) {
+        at_ = at;
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+        pressed_ = true;
+    }
+    bool Release(Platform::SdlEngine& window) {
+        if (!pressed_) return false;
+        Game::ScreenTesting::PushMouse(window, false, at_);
+        pressed_ = false;
+        return true;
+    }
+
+private:
+    glm::vec2 at_{};
+    bool pressed_ = false;
+};
+
 // The middle of an element's rectangle, in window pixels from the bottom left.
 inline glm::vec2 MiddleOf(Platform::GameObject& object) {
     const auto c = Platform::RectOf(object).WorldCorners();
