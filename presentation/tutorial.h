@@ -48,8 +48,6 @@ enum class TutorialAction : int32_t {
     MatchComplete = 26,
     ReceivedTutorialGems = 27,
     PlayerLogin = 28,
-    CardUpgraded = 23,
-    CardUpgradeUIClosed = 25,
 };
 
 // The overlay; the root component of its template. May be absent.
