@@ -62,6 +62,8 @@ public:
     // the board does not hold the clan.
     virtual void RefreshLeaderboardInfo(int32_t position) = 0;
     virtual void DisableLeaderboardDisplay() = 0;
+    // The chat already shows a shared replay of this match.
+    virtual bool HasSharedReplay(std::string_view /*matchGUID*/) const { return false; }
 
     bool readyForNewMessages = false;
     bool snapToTopFlag = false;

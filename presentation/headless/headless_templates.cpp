@@ -132,6 +132,9 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
         .Bind(&CardOfDayVotingUI::disabler).Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
     s.seasonReset = Screen(Holding<HeadlessSeasonResetUI>("").Template(PanelHandler).Bind(&SeasonResetUI::disabler)
         .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
+    // The battle page's stand-in holds its own replay list: no replays slot.
+    s.optionsDropdown = Screen(Holding<HeadlessOptionsDropdownUI>(""));
+    s.credits = Screen(Holding<HeadlessEndCreditsCrawl>(""));
     return s;
 }
 

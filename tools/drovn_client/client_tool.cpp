@@ -58,6 +58,7 @@
 #include "ui/menu/season_reset/season_reset_ui.h"
 #include "ui/menu/options/options_template.h"
 #include "ui/menu/profile/profile_template.h"
+#include "ui/menu/replays/replay_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -117,6 +118,7 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.leaderboard = Game::LeaderboardScreenTemplate();
     kit.menuScreens.options = Game::OptionsScreenTemplate();
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
+    kit.menuScreens.replays = Game::ReplayScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
