@@ -10,7 +10,7 @@ target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
 # beside the program.
 target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visuals ui_battle ui_menu ui_menu_header ui_menu_challenges
                       ui_menu_levelup ui_menu_news ui_menu_leaderboard ui_menu_season_reset ui_menu_options ui_menu_profile
-                      ui_menu_card_of_the_day ui_collection_deck ui_menu_replays platform_headless platform_sdl2
+                      ui_menu_card_of_the_day ui_collection_deck ui_menu_replays ui_menu_dropdown platform_headless platform_sdl2
                       PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)

@@ -59,6 +59,7 @@
 #include "ui/menu/options/options_template.h"
 #include "ui/menu/profile/profile_template.h"
 #include "ui/menu/replays/replay_template.h"
+#include "ui/menu/dropdown/menu_widgets_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -119,6 +120,10 @@ Game::ClientKit ClientKitWithVisuals() {
     kit.menuScreens.options = Game::OptionsScreenTemplate();
     kit.menuScreens.playerProfile = Game::PlayerProfileScreenTemplate();
     kit.menuScreens.replays = Game::ReplayScreenTemplate();
+    kit.menuScreens.optionsDropdown = Game::OptionsDropdownScreenTemplate();
+    kit.menuScreens.gamesService = Game::GamesServiceScreenTemplate();
+    kit.menuScreens.associateDevice = Game::AssociateDeviceScreenTemplate();
+    kit.menuScreens.credits = Game::EndCreditsScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
