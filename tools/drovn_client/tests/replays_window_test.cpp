@@ -40,13 +40,7 @@ namespace ScreenTesting = Game::ScreenTesting;
 constexpr int32_t kReplayScene = 4;
 constexpr int32_t kMenuScene = 1;
 
-Platform::GameObject* FindIn(Platform::GameObject& root, std::string_view name) {
-    if (root.name() == name) return &root;
-    Platform::Transform& t = root.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i)
-        if (Platform::GameObject* found = FindIn(t.Child(i).object(), name)) return found;
-    return nullptr;
-}
+using Testing::FindIn;
 
 TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheMenu) {
     Testing::UseWindowDrivers();

@@ -146,17 +146,13 @@ void AssociateDeviceScreen::Show(const SDD::AssociateSocialIDPayload& payload, S
     PlayerModelCoordinator* pmc = WidgetCoordinator(engine());
     if (const SDD::Player* player = pmc ? pmc->player.get() : nullptr; player && player->PlayerProgress) {
         if (Platform::Text* text = WidgetAt(Name, ThisCharacter)) text->SetText(player->DisplayName.value_or(""));
-        const int32_t tier = player->PlayerProgress ? player->PlayerProgress->Tier : 0;
         if (Platform::Text* text = WidgetAt(TierLabel, ThisCharacter))
-            text->SetText(tier >= 9 ? table.Get("PrestigeTier_" + std::to_string(tier - 9))
-                                    : table.Format("TierNumber", {player->CappedDisplayTier()}));
+            text->SetText(UIStringUtils::TierName(table, player->PlayerProgress->Tier));
         if (Platform::Text* text = WidgetAt(LevelText, ThisCharacter)) text->SetText(std::to_string(player->DisplayLevel()));
     }
-    // The payload's tier counts from 1.
-    const auto shown = payload.OtherPlayerShownTier();
     if (Platform::Text* text = WidgetAt(Name, OtherCharacter)) text->SetText(payload.OtherPlayerName.value_or(""));
-    if (Platform::Text* text = WidgetAt(TierLabel, OtherCharacter))
-        text->SetText(shown.Prestige ? table.Get("PrestigeTier_" + std::to_string(shown.Tier)) : table.Format("TierNumber", {shown.Tier}));
+    // The payload's tier counts from 1.
+    if (Platform::Text* text = WidgetAt(TierLabel, OtherCharacter)) text->SetText(UIStringUtils::TierName(table, payload.OtherPlayerTier - 1));
     if (Platform::Text* text = WidgetAt(LevelText, OtherCharacter)) text->SetText(std::to_string(payload.OtherPlayerLevel));
     for (size_t i = 0; i < 2; ++i) {
         if (Platform::GameObject* button = WidgetAt(SelectButton, i)) button->SetActive(true);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/ui/rect_transform.h"
 #include "server/tests/support/fake_game_server.h"
@@ -35,6 +36,15 @@ inline ClientOptions WindowOptions(const std::filesystem::path& data, const Game
     options.server = server.ApiBase();
     options.store = server.FileStoreBase();
     return options;
+}
+
+// The object of that name at or below `root` (depth first, active or not), or none.
+inline Platform::GameObject* FindIn(Platform::GameObject& root, std::string_view name) {
+    if (root.name() == name) return &root;
+    Platform::Transform& t = root.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i)
+        if (Platform::GameObject* found = FindIn(t.Child(i).object(), name)) return found;
+    return nullptr;
 }
 
 // The middle of an element's rectangle, in window pixels from the bottom left.
