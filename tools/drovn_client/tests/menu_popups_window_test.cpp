@@ -110,7 +110,10 @@ TEST(MenuPopupsWindow, ThePlayerOpensTheOptionsAndTheOwnProfileFromTheBattlePage
             case Step::Dropdown: {
                 // The options button opens its dropdown; its first entry the options popup.
                 auto* dropdown = dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(engine));
-                if (!dropdown || !dropdown->disabler->IsDisplayed()) return;
+                // Once it has unfolded: a click while it grows would land beside the entry.
+                if (!dropdown || !dropdown->disabler->IsDisplayed() ||
+                    dropdown->dropdownContainer->transform().localScale() != glm::vec3(1))
+                    return;
                 if (click(window, *Named(dropdown->dropdownContainer->object().transform(), "Options"))) step = Step::Options;
                 return;
             }
