@@ -515,6 +515,8 @@ public:
     }
     // The page shown: 0 shop, 1 deck building, 2 battle, 3 clan, 4 challenges.
     int32_t currentPage = 2;
+    // The construction routine has run its last step: every page and popup is set up.
+    bool constructed = false;
     bool socialAuthDone = false;
     bool levelUpPending = false;
     // A card level-up is on its way or showing: the player level-up waits for it.

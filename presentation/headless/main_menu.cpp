@@ -18,6 +18,7 @@ Platform::Routine HeadlessMainMenuUI::InitializeMenuUI(PlayerModelCoordinator* c
     for (int f = 0; f < menuFrames; ++f) co_await Platform::NextFrame();
     for (size_t i = 1; i < steps.size(); ++i)
         if (reportProgress) reportProgress(steps[i], "MainMenu");
+    constructed = true;
     Record(engine(), "MenuBuilt");
 }
 

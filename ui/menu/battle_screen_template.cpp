@@ -94,7 +94,7 @@ Node Kingdom(const BattlePageLayout& l) {
         const float x = (i == 0 ? -1.0f : 1.0f) * (l.kingdomSize.x / 2 - l.kingdomButtonSize / 2);
         buttons[i]
             .Anchor(Anchor::Center)
-            .At({x, 0})
+            .At({x, l.kingdomButtonY})
             .Size({l.kingdomButtonSize, l.kingdomButtonSize})
             .Image(l.panel)
             .Button()
@@ -203,13 +203,13 @@ Node BattleButton(const BattlePageLayout& l) {
                                    Label("Label", {50, 0}, {320, 120}, l.battleFontSize, l.text, "Battle")));
 }
 
-// The own profile's and the options' buttons, beside the battle button.
+// The own profile's, the leaderboard's and the options' buttons, in a row under the header.
 Node PopupOpeners(const BattlePageLayout& l) {
     return std::move(Node("Openers").Stretch().Children(
-        std::move(Node("ProfileButton").Anchor(Anchor::Bottom).At(l.profileButtonAt).Size(l.profileButtonSize)
+        std::move(Node("ProfileButton").Anchor(Anchor::Top).At(l.profileButtonAt).Size(l.profileButtonSize)
                                     .Image(l.panel).Button().OnClick(&BattlePage::OpenMyProfile)
                                     .Children(Label("Label", {0, 0}, l.profileButtonSize, l.smallFontSize, l.text, "Profile"))),
-        std::move(Node("OptionsButton").Anchor(Anchor::Bottom).At(l.optionsButtonAt)
+        std::move(Node("OptionsButton").Anchor(Anchor::Top).At(l.optionsButtonAt)
                                     .Size({l.optionsButtonSize, l.optionsButtonSize}).Image(l.panel).Button()
                                     .OnClick(&BattlePage::OpenOptionsDropDown).Children(
                                         Label("Label", {0, 0}, {l.optionsButtonSize, l.optionsButtonSize}, l.smallFontSize, l.text, "..."),
@@ -267,9 +267,9 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Children(BannerScroll()),
                                     Kingdom(l), CardOfTheDayTile(l), RuneButton(l), ChampionChest(l), ChestSlots(l),
                                     BattleButton(l), PopupOpeners(l),
-                                    // Beside the battle button, where the page is on screen whatever its height.
-                                    Node("Leaderboard").Anchor(Anchor::Bottom).At(l.leaderboardAt).Size(l.leaderboardSize)
-                                        .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)),
+                                    Node("Leaderboard").Anchor(Anchor::Top).At(l.leaderboardAt).Size(l.leaderboardSize)
+                                        .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)
+                                        .Children(Label("Label", {0, 0}, l.leaderboardSize, l.slotFontSize, l.text, "Ranks"))),
                       ChestSlotsFullWarning(l))));
 }
 

@@ -17,27 +17,30 @@ struct BattlePageLayout {
     float playerInfoHeight = 690, playerInfoInset = 30;
     float avatarSize = 180, nameFontSize = 56, smallFontSize = 40;
     float bannerHeight = 170;
-    // From the top of the 1742 high body: the player's block to 690, the banner band to 860, the
-    // kingdom to 1271, the chest row to 1461, the battle button's row from 1492.
-    glm::vec2 kingdomAt{0, -200}, kingdomSize{900, 400};
-    float kingdomNameFontSize = 60, kingdomButtonSize = 110;
-    glm::vec2 kingdomBonusAt{-330, 130};   // the kingdom benefit panel's icon, on the banner
+    // From the top of the 1742 high body: the popup openers' row at 180 (below the header bar and
+    // its notice strip), the player's block to 690, the banner band to 860, the kingdom 877 to
+    // 1147, the champion row 1170 to 1260, the chest row 1265 to 1465, the battle button's row from
+    // 1492. On screens over 1920 pixels the kingdom and the battle button grow by 1.1 about their
+    // pivots and still clear their neighbours.
+    glm::vec2 kingdomAt{0, -141}, kingdomSize{900, 270};
+    float kingdomNameFontSize = 60, kingdomButtonSize = 110, kingdomButtonY = -30;
+    glm::vec2 kingdomBonusAt{-270, 70};   // the kingdom benefit panel's icon, clear of the arrows
     float kingdomBonusSize = 120;
     glm::vec2 battleButtonAt{0, 50}, battleButtonSize{520, 200};
     float battleFontSize = 72;
-    float chestSlotSize = 220, chestSlotSpacing = 250, chestRowY = -380, chestArtSize = 150, slotFontSize = 30;
-    glm::vec2 championAt{0, -205}, championSize{900, 90}, gaugeSize{520, 36};
+    float chestSlotSize = 200, chestSlotSpacing = 250, chestRowY = -494, chestArtSize = 140, slotFontSize = 30;
+    glm::vec2 championAt{0, -344}, championSize{900, 90}, gaugeSize{520, 36};
     float crownSize = 60;
     glm::vec2 freeChestAt{430, 160};
     float freeChestSize = 100;
     glm::vec2 warningSize{800, 520};
     glm::vec2 newsButtonAt{400, 20}, newsButtonSize{180, 80}, newsBadgeAt{80, 30};
     float newsBadgeSize = 30;
-    // Above the options button, below the chest row.
-    glm::vec2 leaderboardAt{400, 395}, leaderboardSize{70, 70};
-    // The own profile's button left of the battle button, the options' right of it with its badge.
-    glm::vec2 profileButtonAt{-400, 275}, profileButtonSize{170, 110};
-    glm::vec2 optionsButtonAt{400, 275}, optionsBadgeAt{40, 40};
+    // The openers' row from the top: the own profile left, the leaderboard and the options (with
+    // its badge) right.
+    glm::vec2 profileButtonAt{-400, -180}, profileButtonSize{170, 110};
+    glm::vec2 leaderboardAt{260, -180}, leaderboardSize{110, 110};
+    glm::vec2 optionsButtonAt{400, -180}, optionsBadgeAt{40, 40};
     float optionsButtonSize = 110, optionsBadgeSize = 40;
     // The card-of-the-day tile and the rune button, left and right of the battle button.
     glm::vec2 cotdAt{-390, 50}, cotdSize{150, 200}, runeButtonAt{390, 75}, runeButtonSize{150, 150};

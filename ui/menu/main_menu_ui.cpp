@@ -135,6 +135,7 @@ Platform::Routine MainMenu::InitializeMenuUI(PlayerModelCoordinator* coordinator
             splash->ShowInitialLoad(ConstructionFractions[step], "MainMenu");
         co_await Platform::NextFrame();
     }
+    constructed = true;
     // The last step reports nothing: offline the splash goes now, online once the card of the
     // day has been asked for and the news and sign-in are done.
     if (const GameMaster* master = GameMaster::instance(engine()); master && master->offlineMode) {

@@ -70,10 +70,11 @@ ScreenConfig MenuSceneTest::WithMenuScene(std::function<void(ClientKit&)> entrie
     return config;
 }
 
-MenuSceneTest::MenuSceneTest(std::function<void(ClientKit&)> entries, ScreenConfig config)
+MenuSceneTest::MenuSceneTest(std::function<void(ClientKit&)> entries, ScreenConfig config, Boot boot)
     : ScreenTest(WithMenuScene(std::move(entries), std::move(config))) {
-    for (int frame = 0; frame < kMenuFrames && !TryMenu(); ++frame) screen.Step(1, 0.05f);
-    if (!TryMenu()) ADD_FAILURE() << "the main menu did not stand within " << kMenuFrames << " frames";
+    const auto stands = [this, boot] { return TryMenu() && (boot == Boot::Started || TryMenu()->constructed); };
+    for (int frame = 0; frame < kMenuFrames && !stands(); ++frame) screen.Step(1, 0.05f);
+    if (!stands()) ADD_FAILURE() << "the main menu did not stand within " << kMenuFrames << " frames";
 }
 
 ScreenTemplate OpenedInfoPanelScreen() {

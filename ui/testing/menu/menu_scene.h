@@ -51,9 +51,14 @@ protected:
     // The frames the menu may take to stand before the fixture fails the test.
     static constexpr int kMenuFrames = 600;
 
-    explicit MenuSceneTest(std::function<void(ClientKit&)> entries = {}, ScreenConfig config = {});
+    // How far the fixture boots: until the menu's construction has ended, or only until the menu
+    // exists (for the tests of the construction itself).
+    enum class Boot { Constructed, Started };
 
-    // The main menu of the scene (the fixture has waited for it).
+    explicit MenuSceneTest(std::function<void(ClientKit&)> entries = {}, ScreenConfig config = {},
+                           Boot boot = Boot::Constructed);
+
+    // The main menu of the scene (the fixture has waited for its construction to end).
     MainMenuUI& menu();
     MainMenuUI* TryMenu();
 

@@ -386,7 +386,7 @@ TEST_P(SeasonReset, TheChestInformationIsAPureInformationView) {
     ui().OnChestInfoPress();
     const std::vector<std::string> shows = Calls("UnlockChestPopup.Show");
     ASSERT_EQ(shows.size(), 1u);
-    EXPECT_NE(shows[0].find("\"Prestige chest\", " + std::to_string(ui().ChestId()) + ", 2, 2147483647, false, false, false, false, 0"),
+    EXPECT_NE(shows[0].find("\"Prestige chest\", " + std::to_string(ui().ChestId()) + ", 2, 2147483647, false, false, null, null, null)"),
               std::string::npos)
         << shows[0];
 }

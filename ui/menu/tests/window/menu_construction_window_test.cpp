@@ -16,7 +16,7 @@ namespace {
 
 class MenuConstructionWindow : public MenuSceneTest {
 protected:
-    MenuConstructionWindow() : MenuSceneTest(PutMainMenu, {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {}
+    MenuConstructionWindow() : MenuSceneTest(PutMainMenu, {.width = 540, .height = 960, .audio = false, .steppedClock = true}, Boot::Started) {}
 };
 
 TEST_P(MenuConstructionWindow, TheSplashBarMovesAStepAFrameWhileTheMenuBuilds) {
