@@ -19,9 +19,10 @@ using MenuParts::Label;
 // The numbers of the four screens on a 1080 x 1920 canvas.
 constexpr struct {
     glm::vec2 reference{1080, 1920};
-    // The dropdown: to the left of the battle page's options button, above the footer.
+    // The dropdown: from the top, hanging under the battle page's options button (at 400, -180, 110
+    // wide), its right edge on the button's, clear of the leaderboard button beside it.
     int dropdownOrder = 44;
-    glm::vec2 dropdownAt{120, 520}, dropdownSize{420, 560};
+    glm::vec2 dropdownAt{245, -525}, dropdownSize{420, 560};
     float entryHeight = 90, entrySpacing = 10, entryPadding = 20, font = 34, smallFont = 26;
     glm::vec2 badgeSize{34, 34}, badgeAt{180, 28}, iconSize{60, 60}, iconAt{-160, 0};
     // The games service popup.
@@ -95,7 +96,7 @@ Node OptionsDropdownDescription() {
             // A tap beside the dropdown closes it.
             .Children(Node("Panel").Stretch().Image(W.clear).Button().OnClick(&OptionsDropdownScreen::Hide).Active(false)
                           .Bind(&PopupHandler::disabler).Children(
-                              Node("Dropdown").Anchor(Anchor::Bottom).At(W.dropdownAt).Size(W.dropdownSize).Image(W.panel)
+                              Node("Dropdown").Anchor(Anchor::Top).At(W.dropdownAt).Size(W.dropdownSize).Image(W.panel)
                                   .Column(W.entrySpacing, {W.entryPadding, W.entryPadding, W.entryPadding, W.entryPadding})
                                   .ControlChildSize(true, true).ExpandChildren(true, false)
                                   .Bind(&OptionsDropdownScreen::dropdownContainer).Children(

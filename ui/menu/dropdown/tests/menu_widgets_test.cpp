@@ -94,7 +94,7 @@ TEST_P(MenuWidgets, TheOptionsButtonOpensTheDropdownAndEachEntryClosesItBeforeIt
     // A tap beside it closes it.
     page().ResetUI();
     OpenDropdown();
-    screen.ClickAt({20, static_cast<float>(screen.Size().y) - 20});
+    screen.ClickAt({20, 20});
     EXPECT_FALSE(dropdown().disabler->IsDisplayed());
 }
 
