@@ -12,6 +12,7 @@
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
 #include "server/battle_requests.h"
+#include "server/replay_requests.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -160,6 +161,12 @@ void WireRelayBattleEntries(Platform::Engine& engine) {
         join->Send([onToken = std::move(onToken)](const SDD::BattleTokenPayload& token) {
             if (onToken) onToken(token);
         }, runeId);
+    };
+    // A log that does not arrive or does not read never calls back (the request shows why).
+    entries.fetchBattleLog = [eng](const std::string& matchGUID, BattleEntryPoints::LogReceiver onLog) {
+        std::make_shared<FetchBattleLog>(*eng)->Send(matchGUID, [onLog = std::move(onLog)](SDD::BattleLog log) {
+            if (onLog) onLog(std::move(log));
+        });
     };
     entries.relayCoordinatorState = [eng]() -> std::optional<int32_t> {
         auto* relay = dynamic_cast<BattleRelayGameCoordinator*>(GameCoordinator::instance(*eng));

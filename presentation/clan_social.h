@@ -67,6 +67,8 @@ public:
     virtual void DisableLeaderboardDisplay() = 0;
     // Opens the hub (the clan page's home panel for a clan member).
     virtual void Show() { object().SetActive(true); }
+    // The chat already shows a shared replay of this match.
+    virtual bool HasSharedReplay(std::string_view /*matchGUID*/) const { return false; }
 
     bool readyForNewMessages = false;
     bool snapToTopFlag = false;

@@ -50,6 +50,7 @@ constexpr std::pair<ScreenTemplate MenuScreens::*, const char*> kInstanceScreens
     {&MenuScreens::championChest, "ChampionChestUI"},
     {&MenuScreens::purchaseCoinsForGems, "PurchaseCoinsForGemsPopup"},
     {&MenuScreens::purchaseCoins, "PurchaseCoinsPopup"},
+    {&MenuScreens::optionsDropdown, "OptionsDropdownUI"},
 };
 
 }  // namespace
@@ -76,6 +77,14 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
         BuildScreen(root, menu, s.cardOfTheDay, "CardOfTheDayUI", &MainMenuUI::cardOfTheDayUI);
         BuildScreen(root, menu, s.cardOfDayVoting, "CardOfDayVotingUI", &MainMenuUI::cardOfDayVotingUI);
         BuildScreen(root, menu, s.seasonReset, "SeasonResetUI", &MainMenuUI::seasonResetUI);
+        BuildScreen(root, menu, s.credits, "EndCreditsCrawl", &MainMenuUI::creditsUI);
+        if (s.replays) {
+            Platform::GameObject& replays = root.AddChild("ReplayUI");
+            s.replays.make(replays);
+            ReplayUI* list = replays.Find<ReplayUI>();
+            if (!list) root.engine().log().Error("The main menu's screen ReplayUI has no interface of its slot at its root");
+            if (list && menu && menu->battleScreen) menu->battleScreen->replayPopup = *list;
+        }
     };
 }
 

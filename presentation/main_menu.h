@@ -63,6 +63,9 @@ public:
     // Asks the server for the local player's stored battles again (not offline, not without a
     // player record); the list fills in when they arrive.
     virtual void LoadReplayHeaders() = 0;
+    // Closes the list (its close control); ResetUI closes it when shown.
+    virtual void Hide() {}
+    virtual void ResetUI() {}
 };
 
 // The battle transition: the emblem's flight into the loading screen and the full-screen black
@@ -137,6 +140,12 @@ public:
     // The options popup's count of unread support messages reached the page's badge (a page
     // without the badge shows nothing).
     virtual void SetSupportNotifiction(bool /*show*/) {}
+    // The openers the options dropdown's entries call: the options popup, the games service's
+    // popup (GPGSUI::Show), and the dropdown itself.
+    virtual void OpenOptions() {}
+    virtual void ShowAchievements() {}
+    virtual void OpenOptionsDropDown() {}
+    virtual void CloseOptionsDropDown() {}
 
     // Class-wide: rune points announced by the animation and not yet counted onto the page;
     // while at least 1 a redraw leaves the rune counter alone.
@@ -274,6 +283,8 @@ class GPGSUI : public Platform::Component {
 public:
     static GPGSUI* instance(Platform::Engine& engine) { return InstanceOf<GPGSUI>(engine); }
     virtual void SetGPGConnectionState(bool isConnected) = 0;
+    virtual void Show() {}
+    virtual void Hide() {}
 };
 
 class HeaderStatAnimationUI : public Platform::Component {
@@ -432,6 +443,23 @@ public:
     virtual void Initialize(int32_t newLevel) = 0;
 };
 
+// The dropdown under the battle page's options button: the options popup, the replay list, the
+// games service, the news and the leaderboards, with the news and support badges.
+class OptionsDropdownUI : public Platform::Component {
+public:
+    static OptionsDropdownUI* instance(Platform::Engine& engine) { return InstanceOf<OptionsDropdownUI>(engine); }
+    virtual void Show(PlayerModelCoordinator* coordinator) = 0;
+    virtual void Hide() = 0;
+    virtual void updateBadges(bool hasNews, bool hasSupport) = 0;
+};
+
+// The credits, scrolled up the screen; they may be closed only a while after they start.
+class EndCreditsCrawl : public Platform::Component {
+public:
+    virtual void Enable() = 0;
+    virtual void ExitCredits() = 0;
+};
+
 class MainMenuUI : public Platform::Component, public IGameUI {
 public:
     // Class-wide: a cancelled matchmaking holds back the card-of-the-day vote on the next return
@@ -496,6 +524,7 @@ public:
     Platform::Ref<SeasonResetUI> seasonResetUI;
     Platform::Ref<SpecialOfferCarouselUI> launchCarousel;   // the launch offer's; may be absent
     Platform::Ref<DailyRewardUI> dailyRewardUI;             // may be absent
+    Platform::Ref<EndCreditsCrawl> creditsUI;               // may be absent
     // The season reset screen in review mode.
     void ShowSeasonResetUI() {
         if (SeasonResetUI* screen = seasonResetUI.get()) screen->Initialize(false);
@@ -565,6 +594,11 @@ struct MenuScreens {
     ScreenTemplate seasonReset;        // "SeasonResetUI": SeasonResetUI (MainMenuUI::seasonResetUI)
     ScreenTemplate purchaseCoinsForGems;   // "PurchaseCoinsForGemsPopup": PurchaseCoinsForGemsPopup
     ScreenTemplate purchaseCoins;          // "PurchaseCoinsPopup": PurchaseCoinsPopup
+    // "ReplayUI": ReplayUI, handed to the battle page (BattleScreenUI::replayPopup); left empty,
+    // the battle page's own stays.
+    ScreenTemplate replays;
+    ScreenTemplate optionsDropdown;    // "OptionsDropdownUI": OptionsDropdownUI
+    ScreenTemplate credits;            // "EndCreditsCrawl": EndCreditsCrawl (MainMenuUI::creditsUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

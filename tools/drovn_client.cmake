@@ -11,7 +11,7 @@ target_include_directories(drovn_client_tool PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visuals ui_battle ui_menu ui_menu_header ui_menu_challenges
                       ui_menu_levelup ui_menu_news ui_menu_leaderboard ui_menu_season_reset ui_menu_options ui_menu_profile
                       ui_menu_card_of_the_day ui_collection_deck platform_headless platform_sdl2 ui_shop_chest_popup
-                      tutorial ui_clan_page ui_collection_cardinfo
+                      tutorial ui_clan_page ui_collection_cardinfo ui_menu_replays ui_menu_dropdown
                       PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 # The shop's screens.
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_chest_unlock ui_shop_shortage ui_shop_champion_chest)
@@ -35,7 +35,7 @@ list(FILTER DROVN_CLIENT_TESTS EXCLUDE REGEX "_window_test\\.cpp$")
 if(DROVN_CLIENT_WINDOW_TESTS)
   # Trainer battles drawn whole, a minute or more each under the sanitizers.
   drovn_test(drovn_client_window_tests SOURCES ${DROVN_CLIENT_WINDOW_TESTS}
-             DEPS drovn_client_tool server_test_support coordinators_test_relay ui_testing LABELS window COST 60)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay coordinators_test_support ui_testing LABELS window COST 60)
 endif()
 if(DROVN_CLIENT_TESTS)
   # Whole client runs, online and offline: up to half a minute each.

@@ -2,6 +2,9 @@
 // The headless stand-ins of presentation/clan_social.h: each records its calls in the application's
 // call log (presentation/headless/call_log.h), for the tests and the headless client.
 
+#include <set>
+#include <string>
+
 #include "presentation/clan_social.h"
 #include "presentation/headless/call_log.h"
 
@@ -30,6 +33,9 @@ public:
     HeadlessClanHubUI() : StandIn("ClanHubUI") {}
     void RefreshLeaderboardInfo(int32_t position) override { Record(engine(), "RefreshLeaderboardInfo", position); }
     void DisableLeaderboardDisplay() override { Record(engine(), "DisableLeaderboardDisplay"); }
+    // Answers from sharedReplays, unrecorded (the replay list asks on every redraw).
+    bool HasSharedReplay(std::string_view matchGUID) const override { return sharedReplays.contains(std::string(matchGUID)); }
+    std::set<std::string> sharedReplays;
     void SetReadyForMessages(bool isReady) override {
         readyForNewMessages = isReady;
         Record(engine(), "SetReadyForMessages", isReady);

@@ -134,6 +134,9 @@ MenuScreens HeadlessMenuScreens(bool infoPopupStandIn) {
         .Children(Node("Panel").Active(false).Bind(&PopupHandler::disabler)));
     s.purchaseCoinsForGems = Screen(Holding<HeadlessPurchaseCoinsForGemsPopup>(""));
     s.purchaseCoins = Screen(Holding<HeadlessPurchaseCoinsPopup>(""));
+    // The battle page's stand-in holds its own replay list: no replays slot.
+    s.optionsDropdown = Screen(Holding<HeadlessOptionsDropdownUI>(""));
+    s.credits = Screen(Holding<HeadlessEndCreditsCrawl>(""));
     return s;
 }
 

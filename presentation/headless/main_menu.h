@@ -357,4 +357,22 @@ public:
     void RunHeaderStatCallbacks();
 };
 
+class HeadlessOptionsDropdownUI final : public OptionsDropdownUI, public StandIn {
+public:
+    HeadlessOptionsDropdownUI() : StandIn("OptionsDropdownUI") {}
+    void Show(PlayerModelCoordinator*) override { Record(engine(), "Show"); }
+    void Hide() override { Record(engine(), "Hide"); }
+    void updateBadges(bool hasNews, bool hasSupport) override { Record(engine(), "updateBadges", hasNews, hasSupport); }
+
+protected:
+    void OnCreate() override { RegisterInstance<OptionsDropdownUI>(*this); }
+};
+
+class HeadlessEndCreditsCrawl final : public EndCreditsCrawl, public StandIn {
+public:
+    HeadlessEndCreditsCrawl() : StandIn("EndCreditsCrawl") {}
+    void Enable() override { Record(engine(), "Enable"); }
+    void ExitCredits() override { Record(engine(), "ExitCredits"); }
+};
+
 }  // namespace Quarrystone::Drovn::Game

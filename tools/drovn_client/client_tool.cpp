@@ -70,6 +70,8 @@
 #include "debugtools/debug_tools_template.h"
 #include "debugtools/mock_gameplay_ui.h"
 #endif
+#include "ui/menu/replays/replay_template.h"
+#include "ui/menu/dropdown/menu_widgets_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -143,6 +145,11 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.chestPopup = Game::ChestPopupScreen();
     kit.tutorialUI = Game::TutorialTemplate();
     kit.menuScreens.infoPanel = Game::InfoPanelScreenTemplate();
+    kit.menuScreens.replays = Game::ReplayScreenTemplate();
+    kit.menuScreens.optionsDropdown = Game::OptionsDropdownScreenTemplate();
+    kit.menuScreens.gamesService = Game::GamesServiceScreenTemplate();
+    kit.menuScreens.associateDevice = Game::AssociateDeviceScreenTemplate();
+    kit.menuScreens.credits = Game::EndCreditsScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -214,7 +214,7 @@ Node PopupOpeners(const BattlePageLayout& l) {
                                     .Children(Label("Label", {0, 0}, l.profileButtonSize, l.smallFontSize, l.text, "Profile"))),
         std::move(Node("OptionsButton").Anchor(Anchor::Top).At(l.optionsButtonAt)
                                     .Size({l.optionsButtonSize, l.optionsButtonSize}).Image(l.panel).Button()
-                                    .OnClick(&BattlePage::OpenOptions).Children(
+                                    .OnClick(&BattlePage::OpenOptionsDropDown).Children(
                                         Label("Label", {0, 0}, {l.optionsButtonSize, l.optionsButtonSize}, l.smallFontSize, l.text, "..."),
                                         Box("Notification", l.optionsBadgeAt, {l.optionsBadgeSize, l.optionsBadgeSize}, l.badge)
                                             .Active(false).Bind(&BattlePage::optionsNotif)))));

@@ -233,6 +233,7 @@ void BattlePage::ShowNewsUI() {
 void BattlePage::SetNewsNotification() {
     NewsUI* news = NewsUI::instance(engine());
     if (newsBadge) newsBadge->SetActive(news && (news->hasMessages || news->hasNews));
+    updateDropDownBadge(false);
 }
 
 PlayerModelCoordinator* BattlePage::Coordinator() {
@@ -247,6 +248,18 @@ void BattlePage::OpenOptions() {
 
 void BattlePage::CloseOptions() {
     if (OptionsUI* options = OptionsUI::instance(engine())) options->Hide();
+}
+
+void BattlePage::OpenOptionsDropDown() {
+    if (OptionsDropdownUI* dropdown = OptionsDropdownUI::instance(engine())) dropdown->Show(Coordinator());
+}
+
+void BattlePage::CloseOptionsDropDown() {
+    if (OptionsDropdownUI* dropdown = OptionsDropdownUI::instance(engine())) dropdown->Hide();
+}
+
+void BattlePage::ShowAchievements() {
+    if (GPGSUI* service = GPGSUI::instance(engine())) service->Show();
 }
 
 void BattlePage::OpenMyProfile() {
@@ -278,7 +291,10 @@ void BattlePage::CloseProfile() {
 void BattlePage::updateDropDownBadge(bool show) {
     const OptionsUI* options = OptionsUI::instance(engine());
     const bool support = show || (options && options->hasUnreadMessages());
-    if (optionsNotif) optionsNotif->SetActive(support);
+    const NewsUI* news = NewsUI::instance(engine());
+    const bool unseen = news && (news->hasMessages || news->hasNews);
+    if (optionsNotif) optionsNotif->SetActive(support || unseen);
+    if (OptionsDropdownUI* dropdown = OptionsDropdownUI::instance(engine())) dropdown->updateBadges(unseen, support);
 }
 
 void BattlePage::OpenLeaderboard() {
@@ -294,8 +310,10 @@ void BattlePage::ViewProfile(std::string_view publicProfileId) {
 
 void BattlePage::ResetUI() {
     CloseOptions();
+    CloseOptionsDropDown();
     CloseProfile();
     if (LeaderboardUI* board = LeaderboardUI::instance(engine())) board->Hide();
+    if (ReplayUI* replays = replayPopup.get()) replays->ResetUI();
 }
 
 // ----- the way into a battle -----

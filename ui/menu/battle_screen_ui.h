@@ -133,8 +133,11 @@ public:
     void SetSupportNotifiction(bool show) override { updateDropDownBadge(show); }
 
     // ----- the openers of the popups -----
-    void OpenOptions();
+    void OpenOptions() override;
     void CloseOptions();
+    void OpenOptionsDropDown() override;
+    void CloseOptionsDropDown() override;
+    void ShowAchievements() override;
     // The player's own profile, with the clan's badge when in a clan.
     void OpenMyProfile();
     void OpenProfile(const SharedDataDefinitions::PlayerProfile& profile);

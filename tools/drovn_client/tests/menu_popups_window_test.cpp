@@ -1,6 +1,6 @@
-// drovn-client in its window: from the battle page a player opens the options popup with its
-// button and closes it, then the own profile with a tap on the avatar, its twelve card tiles
-// drawn, and a tap on a card tile; each button lies inside the window.
+// drovn-client in its window: from the battle page a player opens the options popup through the
+// options button's dropdown and closes it, then the own profile with a tap on the avatar, its
+// twelve card tiles drawn, and a tap on a card tile; each button lies inside the window.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/dropdown/menu_widgets.h"
 #include "ui/menu/options/options_screen.h"
 #include "ui/menu/profile/profile_screen.h"
 #include "ui/toolkit/popup_handler.h"
@@ -74,7 +75,7 @@ TEST(MenuPopupsWindow, ThePlayerOpensTheOptionsAndTheOwnProfileFromTheBattlePage
     options.window = true;
     options.windowFrameSeconds = 0.05f;
 
-    enum class Step { Menu, Options, OptionsClosed, Profile, CardTapped, Closed } step = Step::Menu;
+    enum class Step { Menu, Dropdown, Options, OptionsClosed, Profile, CardTapped, Closed } step = Step::Menu;
     int frames = 0;
     bool insideWindow = true;
     std::optional<glm::vec2> pressed;
@@ -104,8 +105,18 @@ TEST(MenuPopupsWindow, ThePlayerOpensTheOptionsAndTheOwnProfileFromTheBattlePage
         if (!page || !popup || !profile || !page->object().ActiveInHierarchy() || ++frames < 20) return;
         switch (step) {
             case Step::Menu:
-                if (click(window, *Named(page->object().transform(), "OptionsButton"))) step = Step::Options;
+                if (click(window, *Named(page->object().transform(), "OptionsButton"))) step = Step::Dropdown;
                 return;
+            case Step::Dropdown: {
+                // The options button opens its dropdown; its first entry the options popup.
+                auto* dropdown = dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(engine));
+                // Once it has unfolded: a click while it grows would land beside the entry.
+                if (!dropdown || !dropdown->disabler->IsDisplayed() ||
+                    dropdown->dropdownContainer->transform().localScale() != glm::vec3(1))
+                    return;
+                if (click(window, *Named(dropdown->dropdownContainer->object().transform(), "Options"))) step = Step::Options;
+                return;
+            }
             case Step::Options:
                 if (!popup->disabler->IsDisplayed()) return;
                 if (click(window, *Named(popup->pageContainer->object().transform(), "Close"))) step = Step::OptionsClosed;

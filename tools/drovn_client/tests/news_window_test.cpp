@@ -21,6 +21,7 @@
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
+#include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/menu/news/news_item.h"
 #include "ui/menu/news/news_ui.h"
 #include "ui/testing/sdl_events.h"
@@ -34,18 +35,8 @@ using Game::Testing::TempFolder;
 using nlohmann::json;
 namespace ScreenTesting = Game::ScreenTesting;
 
-glm::vec2 MiddleOf(Platform::GameObject& object) {
-    const auto c = Platform::RectOf(object).WorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
-
-Platform::GameObject* FindIn(Platform::GameObject& root, std::string_view name) {
-    if (root.name() == name) return &root;
-    Platform::Transform& t = root.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i)
-        if (Platform::GameObject* found = FindIn(t.Child(i).object(), name)) return found;
-    return nullptr;
-}
+using Testing::FindIn;
+using Testing::MiddleOf;
 
 TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);

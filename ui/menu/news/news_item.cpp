@@ -10,6 +10,7 @@
 #include "platform/render/texture.h"
 #include "platform/text/date_format.h"
 #include "platform/text/number_format.h"
+#include "server/account_requests.h"
 #include "server/clan_requests.h"
 #include "server/web_api_request.h"
 #include "ui/toolkit/picture_texture.h"
@@ -173,8 +174,19 @@ void NewsItem::DoClanInfoButton() {
             },
             0);
         menu->ScrollToClanPage();
+    } else if (!senderId.empty()) {
+        Platform::Ref<NewsItem> self(*this);
+        std::make_shared<PublicProfileWebRequest>(engine())->Send(senderId, [self](const SharedDataDefinitions::PlayerProfile& profile) {
+            if (NewsItem* row = self.get()) row->OpenProfile(profile);
+        });
     }
-    // A sender's profile opens once the menu has a profile screen to show it in.
+}
+
+void NewsItem::OpenProfile(const SharedDataDefinitions::PlayerProfile& profile) {
+    GameMaster* master = GameMaster::instance(engine());
+    PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+    MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
+    if (menu && menu->playerProfileUI) menu->playerProfileUI->Show(profile);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -21,6 +21,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "rules/json/date_time.h"
+#include "rules/player_profile.h"
 #include "ui/menu/news/news_document.h"
 #include "ui/toolkit/chest_ui.h"
 
@@ -58,7 +59,9 @@ public:
     Platform::Routine FillImage(News::Picture picture);
     void DoButton();
     void DoButton2();
+    // The clan's information (with a clan id) or else the sender's profile, once fetched.
     void DoClanInfoButton();
+    void OpenProfile(const SharedDataDefinitions::PlayerProfile& profile);
 
     // The date's text: "" for the smallest date, else the short date form.
     static std::string DateText(DateTime date);

@@ -230,6 +230,12 @@ void OptionsScreen::OpenRulesLink(std::optional<std::string> SDD::ReviewAskCrite
 void OptionsScreen::OnPrivacyPolicyPress() { OpenRulesLink(&SDD::ReviewAskCriteriaRules::privacyPolicyLink); }
 void OptionsScreen::OnTermsConditionsPress() { OpenRulesLink(&SDD::ReviewAskCriteriaRules::TOSLink); }
 
+void OptionsScreen::OnCreditsPress() {
+    GameMaster* master = GameMaster::instance(engine());
+    MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    if (EndCreditsCrawl* credits = menu ? menu->creditsUI.get() : nullptr) credits->Enable();
+}
+
 // ----- unread support messages -----
 
 void OptionsScreen::UpdateSupportBadge(int32_t count) {

@@ -55,6 +55,8 @@ public:
     void FacebookClick();
     void SupportClick();
     void OnPrivacyPolicyPress();
+    // The main menu's credits.
+    void OnCreditsPress();
     void OnTermsConditionsPress();
 
     // The social manager's report of the network's login.

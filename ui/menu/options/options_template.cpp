@@ -106,6 +106,7 @@ Node Page() {
                                         .Image(N.badge).Hits(false).Bind(&OptionsScreen::supportBadge).Children(
                                             Label("Count", {0, 0}, N.badgeSize, N.smallFont, N.text, "0")
                                                 .Bind(&OptionsScreen::supportBadgeText)))),
+            std::move(PlainButton("Credits", N.creditsAt, N.wideButton, N.button, "Credits").OnClick(&OptionsScreen::OnCreditsPress)),
             std::move(PlainButton("Privacy", N.privacyAt, N.wideButton, N.button, "Privacy")
                           .OnClick(&OptionsScreen::OnPrivacyPolicyPress)),
             std::move(PlainButton("Terms", N.termsAt, N.wideButton, N.button, "Terms").OnClick(&OptionsScreen::OnTermsConditionsPress))));

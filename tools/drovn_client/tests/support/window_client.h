@@ -60,6 +60,14 @@ private:
     glm::vec2 at_{};
     bool pressed_ = false;
 };
+// The object of that name at or below `root` (depth first, active or not), or none.
+inline Platform::GameObject* FindIn(Platform::GameObject& root, std::string_view name) {
+    if (root.name() == name) return &root;
+    Platform::Transform& t = root.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i)
+        if (Platform::GameObject* found = FindIn(t.Child(i).object(), name)) return found;
+    return nullptr;
+}
 
 // The middle of an element's rectangle, in window pixels from the bottom left.
 inline glm::vec2 MiddleOf(Platform::GameObject& object) {

@@ -44,6 +44,7 @@ public:
         asked.push_back(gems);
         onConfirm = std::move(confirm);
     }
+    void CloseWindow() override {}
     std::vector<int32_t> asked;
     std::function<void()> onConfirm;
 

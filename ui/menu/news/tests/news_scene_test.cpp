@@ -380,6 +380,36 @@ TEST_P(NewsPopup, RowButtonsByKind) {
     ASSERT_TRUE(RunUntil([&] { return CallLog::Of(screen.engine()).Contains("ClanUI.ShowClanInfo(\"clan-9\")"); }));
 }
 
+// A profile popup that keeps the profiles it is shown.
+class ShownProfiles final : public PlayerProfileUI {
+public:
+    void Show(const SDD::PlayerProfile& profile) override { shown.push_back(profile); }
+    void ShowClanButtons(PlayerModelCoordinator*) override {}
+    void Hide() override {}
+    std::vector<SDD::PlayerProfile> shown;
+};
+
+TEST_P(NewsPopup, ASendersButtonOpensTheirProfileInTheProfilePopup) {
+    ShownProfiles& profiles = screen.engine().CreateObject("ShownProfiles").Add<ShownProfiles>();
+    menu().playerProfileUI = Platform::Ref<PlayerProfileUI>(profiles);
+    SDD::PlayerInboxEntry request = Entry(SDD::InboxEntryType::JoinClanRequest, "join-1", DateTime::FromParts(2026, 1, 4));
+    request.PlayerPublicProfileID = "pp-7";
+    request.PlayerName = "Eve";
+    player().Inbox->entries->push_back(request);
+    server.Standing("playerpublicprofile/pp-7", Answer::Json({{"PlayerProfileID", "pp-7"}, {"DisplayName", "Eve"}}));
+    OpenFromTheBattlePage();
+    const auto rows = Rows("InboxScroll", "NewsItem");
+    ASSERT_EQ(rows.size(), 1u);
+    Platform::GameObject& button = *rows[0]->Find<NewsItem>()->ClanInfoButtonDisabler;
+    ASSERT_TRUE(button.ActiveSelf());
+    screen.ClickAt(screen.ScreenRect(button).center());
+    ASSERT_TRUE(RunUntil([&] { return !profiles.shown.empty(); }));
+    EXPECT_EQ(RequestsTo("/api/playerpublicprofile/pp-7"), 1u);
+    EXPECT_EQ(profiles.shown[0].PlayerProfileID, "pp-7");
+    EXPECT_EQ(profiles.shown[0].DisplayName, "Eve");
+    EXPECT_TRUE(CallLog::Of(screen.engine()).LinesStartingWith("MainMenuUI.ScrollToClanPage").empty()) << "no clan to move to";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, NewsPopup, BothBackends, BackendName);
 
 }  // namespace

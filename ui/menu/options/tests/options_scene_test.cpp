@@ -20,6 +20,7 @@
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/menu/options/options_screen.h"
+#include "ui/menu/dropdown/menu_widgets_template.h"
 #include "ui/menu/options/options_template.h"
 #include "ui/testing/menu/menu_scene.h"
 
@@ -50,6 +51,7 @@ void KitWithOptions(ClientKit& kit) {
     PutMainMenu(kit);
     kit.menuScreens.battleScreen = {BattlePageTemplate()};
     kit.menuScreens.options = OptionsScreenTemplate();
+    kit.menuScreens.optionsDropdown = OptionsDropdownScreenTemplate();
 }
 
 class Options : public MenuSceneTest {
@@ -71,7 +73,10 @@ protected:
     bool Shown(const char* path) { return screen.Find(path).ActiveInHierarchy(); }
     void Open() {
         screen.Step(30);
+        // The options button's dropdown, then its Options entry.
         screen.Click("Openers/OptionsButton");
+        screen.Step(20);
+        screen.Click("OptionsDropdownUI/Panel/Dropdown/Options");
         screen.Step(20);
     }
     const std::vector<std::string>& Opened() {
