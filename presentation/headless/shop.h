@@ -2,6 +2,9 @@
 // The headless stand-ins of presentation/shop.h: each records its calls in the application's
 // call log (presentation/headless/call_log.h), for the tests and the headless client.
 
+#include <functional>
+#include <vector>
+
 #include "presentation/shop.h"
 #include "presentation/headless/call_log.h"
 
@@ -115,8 +118,14 @@ public:
     HeadlessPurchaseCoinsForGemsPopup() : StandIn("PurchaseCoinsForGemsPopup") {}
     void ShowPopup(int32_t gems, std::function<void()> okayAction, PlayerModelCoordinator* coordinator) override {
         Record(engine(), "ShowPopup", gems, okayAction, ObjectText(coordinator, "PlayerModelCoordinator"));
+        asked.push_back(gems);
+        okay = std::move(okayAction);
     }
     void CloseWindow() override { Record(engine(), "CloseWindow"); }
+
+    // The gems of every showing, and the last one's confirm, for a test to press.
+    std::vector<int32_t> asked;
+    std::function<void()> okay;
 
 protected:
     void OnCreate() override { RegisterInstance<PurchaseCoinsForGemsPopup>(*this); }

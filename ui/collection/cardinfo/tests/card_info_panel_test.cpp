@@ -15,6 +15,7 @@
 #include "platform/engine/instance.h"
 #include "platform/log/logger.h"
 #include "platform/ui/input.h"
+#include "presentation/headless/shop.h"
 #include "presentation/shop.h"
 #include "ui/collection/cardinfo/card_level_up_ui.h"
 #include "ui/collection/cardinfo/cardinfo_templates.h"
@@ -36,21 +37,6 @@ namespace SDD = SharedDataDefinitions;
 constexpr int W = 540, H = 960;
 constexpr const char* kBody = "InfoPanelUI/Panel/Foreground";
 constexpr const char* kRows = "InfoPanelUI/Panel/Foreground/Stats/Viewport/Content";
-
-// The buy-gold-for-gems popup as the shop would show it: the gems asked and the confirm.
-class GemsPopup final : public PurchaseCoinsForGemsPopup {
-public:
-    void ShowPopup(int32_t gems, std::function<void()> confirm, PlayerModelCoordinator*) override {
-        asked.push_back(gems);
-        onConfirm = std::move(confirm);
-    }
-    void CloseWindow() override {}
-    std::vector<int32_t> asked;
-    std::function<void()> onConfirm;
-
-protected:
-    void OnCreate() override { RegisterInstance<PurchaseCoinsForGemsPopup>(*this); }
-};
 
 class CardInfo : public MenuSceneTest {
 protected:
@@ -245,7 +231,10 @@ TEST_P(CardInfo, AnUpgradeIsRefusedWhileAnotherIsPendingAndPaysWithGemsWhenGoldI
     player().PlayerProgress->Gold = cost - 100;
     player().PlayerProgress->Gems = 1000;
     meta().StoreRules.emplace().GoldPerGem = 20;
-    GemsPopup& popup = screen.canvas().Add<GemsPopup>();
+    // The menu's stand-in, as the shop's popup would be shown: the gems asked and the confirm.
+    auto* shown = dynamic_cast<HeadlessPurchaseCoinsForGemsPopup*>(PurchaseCoinsForGemsPopup::instance(screen.engine()));
+    ASSERT_NE(shown, nullptr);
+    HeadlessPurchaseCoinsForGemsPopup& popup = *shown;
     Open(67, card.Level);
     EXPECT_TRUE(panel().upgradeButton->interactable);
     const ShopUI* shop = ShopUI::instance(screen.engine());
@@ -261,7 +250,7 @@ TEST_P(CardInfo, AnUpgradeIsRefusedWhileAnotherIsPendingAndPaysWithGemsWhenGoldI
     screen.Click(std::string(kBody) + "/Buttons/Upgrade");
     ASSERT_EQ(popup.asked, std::vector<int32_t>{5}) << "100 gold at 20 a gem";
     EXPECT_TRUE(Logged("next cost:" + std::to_string(cost)));
-    popup.onConfirm();
+    popup.okay();
     EXPECT_EQ(card.Level, 6) << "the level-up paid with gems";
     EXPECT_FALSE(menu().cardLevelUpPending) << "the offline level-up shows no view and holds nothing back";
 }
