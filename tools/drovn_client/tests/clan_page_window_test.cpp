@@ -50,8 +50,8 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
     int32_t page = -1;
     bool hubShown = false, rowShown = false, boxOpened = false;
     std::string sent;
-    Testing::WindowClicks clicks;
-    const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& at) { clicks.Click(window, Testing::MiddleOf(at)); };
+    Testing::WindowClick clicks;
+    const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& at) { clicks.At(window, Testing::MiddleOf(at)); };
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
         chat.Pump();
         if (clicks.Release(window)) return;
@@ -68,7 +68,7 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
                 if (release && release->pendingNewCardReleasePopup) {
                     if (frames % 3 != 0 || !release->button) return;
                     if (release->button->interactable) click(window, release->button->object());
-                    else clicks.Click(window, {8, 480});
+                    else clicks.At(window, {8, 480});
                     return;
                 }
                 // The player joins a clan at level 3; the game server would hand out this token.

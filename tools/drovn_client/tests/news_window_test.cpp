@@ -35,7 +35,7 @@ using Game::Testing::TempFolder;
 using nlohmann::json;
 namespace ScreenTesting = Game::ScreenTesting;
 
-using Testing::FindIn;
+using Testing::FindNamed;
 using Testing::MiddleOf;
 
 TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
@@ -89,7 +89,7 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
                 // No sign-in starts in this run (no games service): the splash waits for none, and
                 // the menu is marked so once the start-up reaches it.
                 if (!menu->socialAuthDone || !news->theNewsJson || ++settle < 10) return;
-                Platform::GameObject* button = FindIn(menu->battleScreen->object(), "NewsButton");
+                Platform::GameObject* button = FindNamed(menu->battleScreen->object(), "NewsButton");
                 if (!button) return;
                 ScreenTesting::PushClick(window, MiddleOf(*button));
                 step = Step::Opened;
@@ -101,7 +101,7 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
                     // A click the window system has not delivered yet (the window not yet mapped
                     // on a real display) is made again.
                     if (++settle % 20 == 0) {
-                        if (Platform::GameObject* button = FindIn(menu->battleScreen->object(), "NewsButton"))
+                        if (Platform::GameObject* button = FindNamed(menu->battleScreen->object(), "NewsButton"))
                             ScreenTesting::PushClick(window, MiddleOf(*button));
                     }
                     return;
@@ -116,7 +116,7 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
             case Step::Inbox: {
                 if (++settle < 3) return;
                 newsTabFirst = news->currentTab == Game::NewsScreen::Tabs::News;
-                if (Platform::GameObject* row = FindIn(news->newsContentContainer->object(), "NewsItem"))
+                if (Platform::GameObject* row = FindNamed(news->newsContentContainer->object(), "NewsItem"))
                     newsHeadline = row->Find<Game::NewsItem>()->HeadLine->text();
                 ScreenTesting::PushClick(window, MiddleOf(news->inboxButtonRect->object()));
                 step = Step::Claimed;
@@ -126,7 +126,7 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
             case Step::Claimed: {
                 if (++settle < 3) return;
                 inboxShown = news->currentTab == Game::NewsScreen::Tabs::Inbox;
-                Platform::GameObject* row = FindIn(news->inboxContentContainer->object(), "InboxItem");
+                Platform::GameObject* row = FindNamed(news->inboxContentContainer->object(), "InboxItem");
                 if (!row) return;
                 ScreenTesting::PushClick(window, MiddleOf(*row->Find<Game::NewsItem>()->ButtonDisabler));
                 step = Step::Done;

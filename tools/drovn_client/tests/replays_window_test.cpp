@@ -40,7 +40,7 @@ namespace ScreenTesting = Game::ScreenTesting;
 constexpr int32_t kReplayScene = 4;
 constexpr int32_t kMenuScene = 1;
 
-using Testing::FindIn;
+using Testing::FindNamed;
 
 TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheMenu) {
     Testing::UseWindowDrivers();
@@ -88,7 +88,7 @@ TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheM
                     ++settle < 20)
                     return;
                 auto* dropdown = dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(engine));
-                if (clickUntil(window, FindIn(menu->battleScreen->object(), "OptionsButton"),
+                if (clickUntil(window, FindNamed(menu->battleScreen->object(), "OptionsButton"),
                                dropdown && dropdown->disabler->IsDisplayed())) {
                     step = Step::Dropdown;
                     settle = 0;
@@ -99,7 +99,7 @@ TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheM
                 auto* dropdown = dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(engine));
                 auto* list = dynamic_cast<Game::ReplayScreen*>(menu->battleScreen->replayPopup.get());
                 if (!dropdown || !list || ++settle < 10) return;
-                if (clickUntil(window, FindIn(dropdown->dropdownContainer->object(), "Replays"),
+                if (clickUntil(window, FindNamed(dropdown->dropdownContainer->object(), "Replays"),
                                list->disabler->IsDisplayed())) {
                     step = Step::List;
                     settle = 0;
@@ -129,7 +129,7 @@ TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheM
                 if (scene != kMenuScene || !menu) return;
                 auto* list = dynamic_cast<Game::ReplayScreen*>(menu->battleScreen->replayPopup.get());
                 if (list && !list->replayDisplayItems.empty() && settle++ % 40 == 0)
-                    ScreenTesting::PushClick(window, Testing::MiddleOf(*FindIn(list->replayDisplayItems[0]->object(), "Watch")));
+                    ScreenTesting::PushClick(window, Testing::MiddleOf(*FindNamed(list->replayDisplayItems[0]->object(), "Watch")));
                 return;
             }
             case Step::Exit: {

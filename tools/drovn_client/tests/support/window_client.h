@@ -60,14 +60,6 @@ private:
     glm::vec2 at_{};
     bool pressed_ = false;
 };
-// The object of that name at or below `root` (depth first, active or not), or none.
-inline Platform::GameObject* FindIn(Platform::GameObject& root, std::string_view name) {
-    if (root.name() == name) return &root;
-    Platform::Transform& t = root.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i)
-        if (Platform::GameObject* found = FindIn(t.Child(i).object(), name)) return found;
-    return nullptr;
-}
 
 // The middle of an element's rectangle, in window pixels from the bottom left.
 inline glm::vec2 MiddleOf(Platform::GameObject& object) {
@@ -83,27 +75,5 @@ inline Platform::GameObject* FindNamed(Platform::GameObject& root, std::string_v
         if (Platform::GameObject* found = FindNamed(t.Child(i).object(), name)) return found;
     return nullptr;
 }
-// Clicks as a person makes them in a run's frames: the move and the press in one frame, the
-// release in the next (call Release first thing in every frame's hook; it says whether that frame
-// was the release's).
-class WindowClicks {
-public:
-    void Click(Platform::SdlEngine& window, glm::vec2 at) {
-        at_ = at;
-        Game::ScreenTesting::PushMouseMove(window, at);
-        Game::ScreenTesting::PushMouse(window, true, at);
-        pending_ = true;
-    }
-    bool Release(Platform::SdlEngine& window) {
-        if (!pending_) return false;
-        Game::ScreenTesting::PushMouse(window, false, at_);
-        pending_ = false;
-        return true;
-    }
-
-private:
-    glm::vec2 at_{};
-    bool pending_ = false;
-};
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
