@@ -39,8 +39,9 @@ struct TutorialLayout {
     // Anchors of the scripts' pointers: the spell's target on the field and the swipe starts.
     glm::vec2 castFireballAt{0, 200}, swipeArrowAt{0, -300}, swipeUpArrowAt{0, 300};
 
-    // The skip button (top right, below the safe edge) and the leave confirmation.
-    glm::vec2 skipAt{-30, -180}, skipSize{200, 90};
+    // The skip button (right, below the battle display's clock, medal target, input icon and the
+    // opponent's kingdom benefit, left of the minimap strip) and the leave confirmation.
+    glm::vec2 skipAt{-90, -430}, skipSize{200, 90};
     Platform::Color skipColor{0.3f, 0.3f, 0.35f, 0.9f};
     float skipFontSize = 40;
     glm::vec2 confirmSize{800, 460};

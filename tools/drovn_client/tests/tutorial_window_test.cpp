@@ -12,8 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "app/game_master.h"
@@ -76,7 +74,7 @@ TEST(TutorialWindowTest, ANewPlayerMeetsTheTutorialBattleAndSkipsIt) {
     options.frameLimit = 6000;
     enum class Step { Battle, Confirm, Repair, Menu, Closed } step = Step::Battle;
     bool skipDrawn = false, freed = false, askedBeforeRestart = false;
-    int settle = 0, traced = 0;
+    int settle = 0;
     ScreenTesting::Rgb skipPixel{0, 0, 0};
     Platform::Ref<Game::GameMaster> tutorialMaster;
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
@@ -85,11 +83,6 @@ TEST(TutorialWindowTest, ANewPlayerMeetsTheTutorialBattleAndSkipsIt) {
         auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
         auto* trainer = dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(engine));
         Game::GameSimulationContext* context = trainer ? trainer->gameSimulationContext.get() : nullptr;
-        if (std::getenv("TUTORIAL_WINDOW_TRACE") && ++traced % 100 == 0)
-            std::fprintf(stderr, "step %d driver %d trainer %d bot %d running %d exit %d tutorial %d step %d\n", static_cast<int>(step),
-                         driver != nullptr, trainer != nullptr, trainer && trainer->GetTutorialBot(),
-                         context && context->score.gameRunning, driver && driver->exitButton && driver->exitButton->ActiveInHierarchy(),
-                         static_cast<int>(Game::TutorialUI::shared(engine).activeTutorial), driver ? driver->completedTutorialActions : -1);
         switch (step) {
             case Step::Battle: {
                 // The tutorial battle runs, and the skip button is up over it.
