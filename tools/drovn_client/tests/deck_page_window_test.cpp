@@ -12,6 +12,7 @@
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/collection/deck/deck_building_page.h"
 #include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
@@ -54,20 +55,10 @@ TEST_F(DeckPageWindow, TheFootersDeckButtonOpensThePageWhoseSortAndDeckButtonsWo
     Game::CardSorting sorted = Game::CardSorting::Cost;
     int32_t page = -1, chosenDeck = -1;
     // A click: the move and the press in one frame, the release in the next.
-    glm::vec2 clickAt{};
-    bool releasing = false;
-    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) {
-        clickAt = at;
-        ScreenTesting::PushMouseMove(window, at);
-        ScreenTesting::PushMouse(window, true, at);
-        releasing = true;
-    };
+    Testing::WindowClick clicks;
+    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) { clicks.At(window, at); };
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (releasing) {
-            ScreenTesting::PushMouse(window, false, clickAt);
-            releasing = false;
-            return;
-        }
+        if (clicks.Release(window)) return;
         Platform::Engine& engine = window.engine();
         Game::GameMaster* master = Game::GameMaster::instance(engine);
         auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;

@@ -61,23 +61,16 @@ TEST(ShopPopupsWindow, TheChestSlotsLeadToTheUnlockPopupTheGemShortageAndTheShop
     std::vector<State> states;
     bool openNowForm = false, shortageShown = false, champion = false, inside = true;
     int32_t page = -1;
-    glm::vec2 clickAt{};
-    bool releasing = false;
+    Testing::WindowClick clicks;
     const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& target) {
-        clickAt = Testing::MiddleOf(target);
+        const glm::vec2 at = Testing::MiddleOf(target);
         const glm::ivec2 size = window.PixelSize();
-        inside = inside && clickAt.x > 0 && clickAt.y > 0 && clickAt.x < size.x && clickAt.y < size.y;
-        ScreenTesting::PushMouseMove(window, clickAt);
-        ScreenTesting::PushMouse(window, true, clickAt);
-        releasing = true;
+        inside = inside && at.x > 0 && at.y > 0 && at.x < size.x && at.y < size.y;
+        clicks.At(window, at);
         frames = 0;
     };
     options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (releasing) {
-            ScreenTesting::PushMouse(window, false, clickAt);
-            releasing = false;
-            return;
-        }
+        if (clicks.Release(window)) return;
         Platform::Engine& engine = window.engine();
         Game::GameMaster* master = Game::GameMaster::instance(engine);
         auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
