@@ -13,6 +13,7 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/tests/support/relay/test_relay.h"
+#include "rules/shared_enums.h"
 #include "server/tests/support/fake_game_server.h"
 
 namespace Quarrystone::Drovn::Tools::Testing {
@@ -36,6 +37,15 @@ inline nlohmann::json PlayerRecord(const std::string& profileId, const nlohmann:
             {"Decks", json::array({deck, deck, deck})},
             {"PlayerProgress", {{"Level", 0}, {"Cards", cards}}},
             {"Stats", json::object()}};
+}
+
+// The record of a new player, whom the tutorial's first battle awaits.
+inline nlohmann::json NewPlayerRecord(const std::string& profileId, const nlohmann::json& meta) {
+    nlohmann::json player = PlayerRecord(profileId, meta);
+    player["currentActiveTutorial"] = static_cast<int>(SharedDataDefinitions::Tutorial::TutorialFirstMatch);
+    player["completedTutorialActions"] = 0;
+    player["CurrentDeck"] = 0;
+    return player;
 }
 
 // The bundled rules as the server hands them out. Read from the repository root (the tests' own
