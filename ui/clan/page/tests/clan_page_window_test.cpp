@@ -124,19 +124,6 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     JoinClan();
     OpenPage();
     ASSERT_EQ(menu().currentPage, 3);
-    // The hub fills its page: its bar right above the menu's footer, the list from there up to
-    // under the header, the rows' content at the list's top left.
-    const Platform::Rect footer = screen.ScreenRect("Footer");
-    const Platform::Rect bar = screen.ScreenRect(std::string(kHub) + "/Bar");
-    const Platform::Rect view = screen.ScreenRect(std::string(kHub) + "/ChatView");
-    const Platform::Rect rows = screen.ScreenRect(std::string(kHub) + "/ChatView/List/Viewport/Content");
-    EXPECT_NEAR(bar.y, footer.y + footer.height, 1);
-    EXPECT_NEAR(view.y, bar.y + bar.height, 1);
-    EXPECT_NEAR(view.x, 0, 1);
-    EXPECT_NEAR(view.width, screen.Size().x, 1);
-    EXPECT_NEAR(view.y + view.height, screen.Size().y * (1 - 170.0f / 1920), 1);
-    EXPECT_NEAR(rows.x, view.x, 1);
-    EXPECT_NEAR(rows.y + rows.height, view.y + view.height, 1);
     chat.Push(Line(Type::Chat, "m1", "pp-2", "hello from Bo"));
     SDD::ClanMessage joined = Line(Type::SystemNotification, "a1", "pp-3", "ClanJoinPlayerMsg");
     joined.affectedPlayerName = "Cy";
@@ -145,6 +132,24 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     chat.Push(Line(Type::HeartBeat, "hb", "", ""));
     ASSERT_TRUE(StepUntil([&] { return hub().readyForNewMessages && hub().list->entryUIs.size() == 3; }));
     Step(5);
+    // The hub fills its page: its bar right above the menu's footer, the list from there up to
+    // under the hub's own header (itself under the menu's header), the rows' content at the
+    // list's top left.
+    const Platform::Rect footer = screen.ScreenRect("Footer");
+    const Platform::Rect bar = screen.ScreenRect(std::string(kHub) + "/Bar");
+    const Platform::Rect header = screen.ScreenRect(std::string(kHub) + "/HeaderArea");
+    const Platform::Rect view = screen.ScreenRect(std::string(kHub) + "/ChatView");
+    const Platform::Rect rows = screen.ScreenRect(std::string(kHub) + "/ChatView/List/Viewport/Content");
+    EXPECT_NEAR(bar.y, footer.y + footer.height, 1);
+    EXPECT_NEAR(view.y, bar.y + bar.height, 1);
+    EXPECT_NEAR(view.x, 0, 1);
+    EXPECT_NEAR(view.width, screen.Size().x, 1);
+    EXPECT_NEAR(header.y + header.height, screen.Size().y * (1 - 170.0f / 1920), 1);
+    EXPECT_NEAR(view.y + view.height, header.y, 1);
+    EXPECT_NEAR(rows.x, view.x, 1);
+    // The content's top at the list's top, less how far the list has scrolled.
+    const float scrolled = hub().list->scrollRect->content->anchoredPosition().y * screen.Size().x / 1080;
+    EXPECT_NEAR(rows.y + rows.height - scrolled, view.y + view.height, 1);
     const std::string content = std::string(kHub) + "/ChatView/List/Viewport/Content";
     EXPECT_EQ(RowTexts(content, "MemberChatRow"), std::vector<std::string>{"hello from Bo"});
     EXPECT_EQ(RowTexts(content, "ActivityRow"), std::vector<std::string>{"Cy joined the clan"});
