@@ -40,15 +40,15 @@ constexpr struct {
     Color toggleShow{0.2f, 0.2f, 0.25f, 1}, toggleShowForeground{0.6f, 0.6f, 0.65f, 1};
     float nameFont = 38, detailFont = 26, smallFont = 24;
     glm::vec2 badgeSize{110, 110};
-    glm::vec2 badgeAt{84, 0};
-    float textLeft = 160, nameWidth = 460, lineHeight = 44;
+    glm::vec2 badgeAt{40, 0};
+    float textLeft = 170, nameWidth = 460, lineHeight = 44, waitingWidth = 700;
     glm::vec2 tabSize{12, 120};
     glm::vec2 tabAt{16, 0};
-    glm::vec2 onlineAt{160, -98}, onlineSize{200, 36};
+    glm::vec2 onlineAt{170, -98}, onlineSize{200, 36};
     glm::vec2 rankAt{380, -98}, rankSize{240, 36};
-    glm::vec2 toggleAt{-24, 30}, toggleSize{220, 60};
-    glm::vec2 moreAt{-24, -36}, moreSize{104, 56};
-    glm::vec2 browseAt{-140, -36}, browseSize{104, 56};
+    glm::vec2 toggleAt{-24, -12}, toggleSize{220, 60};   // from the top right
+    glm::vec2 moreAt{-24, 8}, moreSize{104, 56};        // from the bottom right, under the toggle
+    glm::vec2 browseAt{-140, 8}, browseSize{104, 56};
     glm::vec2 arrowSize{24, 24};
 
     // The clan chest banner.
@@ -57,7 +57,7 @@ constexpr struct {
     Color collect{0.85f, 0.65f, 0.15f, 1}, inProgress{0.25f, 0.25f, 0.3f, 1}, sliderFill{0.35f, 0.7f, 0.95f, 1};
     Color chest{0.75f, 0.5f, 0.2f, 1}, info{0.3f, 0.35f, 0.55f, 1};
     float bannerMargin = 10;
-    glm::vec2 chestSize{130, 130}, chestAt{90, 0};
+    glm::vec2 chestSize{130, 130}, chestAt{24, 0};
     glm::vec2 levelAt{180, -14}, levelSize{300, 40};
     glm::vec2 sliderAt{180, -62}, sliderSize{480, 40};
     glm::vec2 countdownAt{180, -110}, countdownSize{560, 36};
@@ -102,9 +102,10 @@ Node Header() {
             Node("Header").Stretch().Image(U.header).Bind(&H::headerContainer).Children(
                 Placed("ClanTab", Anchor::Left, U.tabAt, U.tabSize).Bind(&H::clanTabRect)
                     .Children(Node("Glow").Stretch().Image(U.tabGlow).Hits(false).Bind(&H::clanTabGlow)),
-                Placed("Badge", Anchor::Left, U.badgeAt, U.badgeSize).Image(U.badgeBackground).Hits(false)
-                    .Bind(&H::clanBackground)
-                    .Children(Node("Border").Stretch().Image(U.badgeBorder).Hits(false).Bind(&H::clanBorder),
+                // The badge's own image is the mask the sprite manager gives the background's parent.
+                Placed("Badge", Anchor::Left, U.badgeAt, U.badgeSize).Image(U.badgeBackground).Mask().Hits(false)
+                    .Children(Node("Background").Stretch().Image(U.badgeBackground).Hits(false).Bind(&H::clanBackground),
+                              Node("Border").Stretch().Image(U.badgeBorder).Hits(false).Bind(&H::clanBorder),
                               Node("Icon").Stretch({16, 16, 16, 16}).Image().Hits(false).Bind(&H::clanIcon)),
                 HeaderLabel("Name", {U.textLeft, -14}, {U.nameWidth, U.lineHeight}, U.nameFont, U.name)
                     .Bind(&H::clanNameLabel),
@@ -121,17 +122,17 @@ Node Header() {
                                       .Hits(false).Active(false).Bind(&H::rankDownArrow),
                                   HeaderLabel("Text", {U.arrowSize.x + 6, 0}, {110, U.rankSize.y}, U.smallFont, U.detail)
                                       .Bind(&H::rankDiff))),
-                Placed("ChestToggle", Anchor::TopRight, {U.toggleAt.x, -U.toggleAt.y}, U.toggleSize).Image(U.toggleHide)
+                Placed("ChestToggle", Anchor::TopRight, U.toggleAt, U.toggleSize).Image(U.toggleHide)
                     .Button().OnClick(&H::OnClanChestTogglePress).Active(false).Bind(&H::clanChestButton)
                     .Children(Node("Foreground").Stretch({6, 6, 6, 6}).Image(U.toggleHideForeground).Hits(false)
                                   .Bind(&H::clanChestButtonForeground),
                               HubLabel("Label", "", U.detailFont, Color{0.1f, 0.1f, 0.12f, 1}).Bind(&H::clanChestToggleLabel)),
-                Placed("More", Anchor::BottomRight, {U.moreAt.x, -U.moreAt.y}, U.moreSize).Image(U.more).Button()
+                Placed("More", Anchor::BottomRight, U.moreAt, U.moreSize).Image(U.more).Button()
                     .OnClick(&H::OnShowMoreButtonClick).Children(HubLabel("Label", "i", U.detailFont)),
-                Placed("Browse", Anchor::BottomRight, {U.browseAt.x, -U.browseAt.y}, U.browseSize).Image(U.browse).Button()
+                Placed("Browse", Anchor::BottomRight, U.browseAt, U.browseSize).Image(U.browse).Button()
                     .OnClick(&H::OnBrowseClick).Children(HubLabel("Label", "Find", U.smallFont))),
             Node("FriendlyBanner").Stretch().Image(U.waiting).Active(false).Bind(&H::friendlyBattleBanner).Children(
-                HeaderLabel("Label", {U.textLeft, -20}, {U.nameWidth * 2, U.lineHeight}, U.nameFont, U.text)
+                HeaderLabel("Label", {U.textLeft, -20}, {U.waitingWidth, U.lineHeight}, U.nameFont, U.text)
                     .Text("Waiting for an opponent..."),
                 HeaderLabel("Members", {U.textLeft, -80}, {U.nameWidth, U.lineHeight}, U.detailFont, U.detail)
                     .Bind(&H::friendlyBannerMembersLabel))));
