@@ -25,6 +25,7 @@
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
+#include "ui/clan/page/tests/clan_online_fixture.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -95,30 +96,13 @@ SDD::ClanMessage HdrChallenge(std::string id, std::string target, std::string fr
     return m;
 }
 
-class ClanHubHeader : public ::testing::Test {
+class ClanHubHeader : public ClanOnlineTest {
 protected:
-    ClanHubHeader() {
-        chat.sessionToken = "session-1";
-        ScriptLogin(server, {{"Player", {{"ClanID", "clan-1"}, {"PublicProfileID", "pp-1"},
-                                         {"PlayerProgress", {{"Level", 3}, {"VictoryPoints", 1234}, {"Tier", 4}}}}}});
-        server.Standing("clans/getclanchattoken/session-1", Answer::Text(chat.Token()));
-        MenuScreens screens = HeadlessMenuScreens();
-        screens.clan = ClanPageScreen();
-        client.mainMenuUI = HeadlessClientMainMenuTemplate(std::move(screens));
-    }
+    ClanHubHeader()
+        : ClanOnlineTest({{"ClanID", "clan-1"},
+                          {"PublicProfileID", "pp-1"},
+                          {"PlayerProgress", {{"Level", 3}, {"VictoryPoints", 1234}, {"Tier", 4}}}}) {}
 
-    ::testing::AssertionResult Run(const std::function<bool()>& done) {
-        return client.RunUntil([&] {
-            chat.Pump();
-            return done();
-        });
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            client.eng.Step();
-            chat.Pump();
-        }
-    }
     // Logged in, the clan page built, the chat connected and its first heartbeat in.
     void Connect() {
         AnswerClan();
@@ -139,18 +123,10 @@ protected:
         if (client.pmc()) pmc().playerClan = clan;
     }
     GameMaster& master() { return *client.master(); }
-    PlayerModelCoordinator& pmc() { return *client.pmc(); }
-    ClanHub& hub() { return dynamic_cast<ClanHub&>(*pmc().mainMenu->clanScreen->clanHub); }
     HeadlessMainMenuUI& menu() { return dynamic_cast<HeadlessMainMenuUI&>(*pmc().mainMenu); }
     Platform::UtcTime Now() { return master().ClientTimeUTC(); }
     DateTime At(Platform::UtcTicks fromNow) { return ToDateTime(Now() + fromNow); }
     Platform::Preferences& prefs() { return *GameMaster::Services(client.engine()).prefs; }
-    std::vector<SDD::ClanMessage> Sent(Type type) {
-        std::vector<SDD::ClanMessage> found;
-        for (const auto& r : chat.FramesOfType(type))
-            if (r.message) found.push_back(*r.message);
-        return found;
-    }
     bool BannerShown() { return hub().clanChestBanner->ActiveSelf(); }
     bool ToggleShown() { return hub().clanChestButton->object().ActiveSelf(); }
     // The clan and the player in a period of the chest: `ends` after now (negative: ended).
@@ -171,9 +147,6 @@ protected:
         AnswerClan();
     }
 
-    FakeGameServer server;
-    FakeChatServer chat;
-    LoggedInClient client{server};
     SDD::Clan clan;
 };
 
@@ -345,6 +318,10 @@ TEST_F(ClanHubHeader, BelowTheRuneLevelTheChallengeGoesAtOnceAndCancelsThroughTh
     EXPECT_FALSE(hub().friendlyBattleButton->ActiveSelf());
     EXPECT_TRUE(hub().cancelBattleButton->ActiveSelf());
     EXPECT_EQ(menu().scrollLocks, std::vector<int32_t>{-50});
+    // Closing the chat box brings the chat buttons back, but not a second challenge's.
+    hub().ResetChatCanvas();
+    EXPECT_FALSE(hub().friendlyBattleButton->ActiveSelf());
+    EXPECT_TRUE(hub().cancelBattleButton->ActiveSelf());
     // The offer reaches the chat with the server's token and the challenge's details.
     ASSERT_TRUE(Run([&] { return !Sent(Type::JoinFriendlyBattle).empty(); }));
     const SDD::ClanMessage offer = Sent(Type::JoinFriendlyBattle)[0];

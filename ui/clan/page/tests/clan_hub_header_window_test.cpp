@@ -20,9 +20,7 @@
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/menu/menu_kit.h"
-#include "ui/testing/menu/menu_scene.h"
+#include "ui/clan/page/tests/clan_window_fixture.h"
 #include "ui/testing/screenshot_file.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -31,48 +29,23 @@ namespace {
 namespace SDD = SharedDataDefinitions;
 using Type = SDD::ClanMessageType;
 using Testing::Answer;
-using Testing::FakeChatServer;
 using Testing::FakeGameServer;
 
 constexpr const char* kHeaderHub = "ClanPage/ClanUI/ClanHubUI";
 
 std::string HubPath(std::string_view rest) { return std::string(kHeaderHub) + "/" + std::string(rest); }
 
-class ClanHubHeaderWindow : public MenuSceneTest {
+class ClanHubHeaderWindow : public ClanWindowTest {
 protected:
-    ClanHubHeaderWindow()
-        : MenuSceneTest(
-              [](ClientKit& kit) {
-                  PutMainMenu(kit);
-                  kit.menuScreens.clan = ClanPageScreen();
-              },
-              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
-        chat.sessionToken = "session-1";
-        for (int i = 0; i < 200 && !menu().clanScreen; ++i) screen.Step(1, 0.05f);
+    ClanHubHeaderWindow() {
         GameMaster& master = *GameMaster::instance(screen.engine());
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
         WebAPIRequest::SetUpHttpClient(screen.engine());
         master.offlineMode = false;
         pmc().sessionToken = "session-1";
     }
-    PlayerModelCoordinator& pmc() { return *GameMaster::instance(screen.engine())->pmc; }
-    ClanHub& hub() { return dynamic_cast<ClanHub&>(*menu().clanScreen->clanHub); }
-    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            screen.Step(1, 0.05f);
-            chat.Pump();
-        }
-    }
-    // Frames with real time passing for the loopback servers, until the predicate holds.
-    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    // Real time passes for the loopback servers.
+    bool StepUntil(const std::function<bool()>& done) { return ClanWindowTest::StepUntil(done, 600, 1); }
     DateTime At(Platform::UtcTicks fromNow) { return ToDateTime(GameMaster::instance(screen.engine())->ClientTimeUTC() + fromNow); }
     // A clan member at level 3 in a running chest period with 60 of the first level's 100 shields;
     // the game server answers the clan record, the chat server accepts the player.
@@ -100,8 +73,7 @@ protected:
         info.onlineCount = 1;
         server.Standing("clans/getclaninfo/clan-1/session-1", Answer::Text(Json::WriteJson(info)));
         page().Initialize(&pmc());
-        pmc().GotClanChatToken(chat.Token(), "session-1");
-        ASSERT_TRUE(StepUntil([&] { return pmc().ClanChatIsAvailable(); }));
+        ConnectChat();
         chat.Push([] {
             SDD::ClanMessage beat;
             beat.messageType = Type::HeartBeat;
@@ -110,22 +82,9 @@ protected:
         }());
         ASSERT_TRUE(StepUntil([&] { return hub().readyForNewMessages; }));
     }
-    ClanPage& page() { return dynamic_cast<ClanPage&>(*menu().clanScreen); }
-    void OpenPage() {
-        for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
-        screen.Click("Footer/ClanButton");
-        Step(40);
-    }
     float BannerHeight() { return screen.ScreenRect(HubPath("ChestBanner")).height; }
-    std::vector<SDD::ClanMessage> Sent(Type type) {
-        std::vector<SDD::ClanMessage> found;
-        for (const auto& r : chat.FramesOfType(type))
-            if (r.message) found.push_back(*r.message);
-        return found;
-    }
 
     FakeGameServer server;
-    FakeChatServer chat;
 };
 
 TEST_P(ClanHubHeaderWindow, TheChestBannerOpensAndClosesByItsToggle) {
@@ -189,8 +148,9 @@ TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUnti
     EXPECT_FALSE(hub().headerContainer->ActiveInHierarchy());
     if (screen.HasPixels()) EXPECT_TRUE(Near(screen.PixelIn(HubPath("HeaderArea/FriendlyBanner"), {0.02f, 0.5f}), {115, 71, 31}));
     SaveCheckedFrame(screen, "clan-hub-waiting");
-    // A swipe to the next page is refused.
-    const glm::vec2 middle = screen.PointIn(HubPath("ChatView"), {0.5f, 0.5f});
+    // A swipe to the next page across the waiting banner is refused.
+    EXPECT_EQ(Menu().scrollLocks, std::vector<int32_t>{-50});
+    const glm::vec2 middle = screen.PointIn(HubPath("HeaderArea/FriendlyBanner"), {0.5f, 0.5f});
     screen.DragAt(middle + glm::vec2(150, 0), middle - glm::vec2(150, 0), 10);
     Step(20);
     EXPECT_EQ(menu().currentPage, 3);
@@ -207,6 +167,10 @@ TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUnti
     EXPECT_EQ(Sent(Type::JoinFriendlyBattle)[1].targetClanMessageId, "t-own");
     EXPECT_TRUE(hub().headerContainer->ActiveInHierarchy());
     EXPECT_TRUE(Menu().scrollLocks.empty());
+    // Idle again, the same swipe across the header moves to the next page.
+    screen.DragAt(middle + glm::vec2(150, 0), middle - glm::vec2(150, 0), 10);
+    Step(20);
+    EXPECT_EQ(menu().currentPage, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClanHubHeaderWindow, BothBackends, BackendName);

@@ -17,6 +17,7 @@
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/clan/page/tests/clan_window_fixture.h"
 #include "ui/testing/screenshot_file.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -39,35 +40,8 @@ SDD::ClanMessage Line(Type type, std::string id, std::string from, std::string t
     return m;
 }
 
-class ClanPageWindow : public MenuSceneTest {
+class ClanPageWindow : public ClanWindowTest {
 protected:
-    ClanPageWindow()
-        : MenuSceneTest(
-              [](ClientKit& kit) {
-                  PutMainMenu(kit);
-                  kit.menuScreens.clan = ClanPageScreen();
-              },
-              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
-        chat.sessionToken = "session-1";
-        for (int i = 0; i < 200 && !menu().clanScreen; ++i) screen.Step(1, 0.05f);
-    }
-    PlayerModelCoordinator& pmc() { return *GameMaster::instance(screen.engine())->pmc; }
-    ClanPage& page() { return dynamic_cast<ClanPage&>(*menu().clanScreen); }
-    ClanHub& hub() { return dynamic_cast<ClanHub&>(*page().clanHub); }
-    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            screen.Step(1, 0.05f);
-            chat.Pump();
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 400) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     // The demonstration player as a clan member at level 3, on the chat server.
     void JoinClan() {
         SDD::Player& player = *pmc().player;
@@ -75,13 +49,7 @@ protected:
         player.PublicProfileID = "pp-1";
         player.PlayerProgress->Level = 3;
         page().Initialize(&pmc());
-        pmc().GotClanChatToken(chat.Token(), "session-1");
-        ASSERT_TRUE(StepUntil([&] { return pmc().ClanChatIsAvailable(); }));
-    }
-    void OpenPage() {
-        for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
-        screen.Click("Footer/ClanButton");
-        Step(40);
+        ConnectChat();
     }
     // The texts of the shown rows of a kind (pooled rows are inactive), top first.
     std::vector<std::string> RowTexts(const std::string& content, const std::string& row) {
@@ -100,14 +68,6 @@ protected:
             }
         return {};
     }
-    std::vector<SDD::ClanMessage> Sent(Type type) {
-        std::vector<SDD::ClanMessage> found;
-        for (const auto& r : chat.FramesOfType(type))
-            if (r.message) found.push_back(*r.message);
-        return found;
-    }
-
-    FakeChatServer chat;
 };
 
 TEST_P(ClanPageWindow, BelowLevelTwoThePageShowsOnlyTheLockedLabel) {
