@@ -78,6 +78,21 @@ public:
     bool inputFieldCanceled = false;
     Platform::Ref<Platform::InputField> messageInputField;
     Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
+
+    // The header and the clan chest banner from a record of the player's own clan (the clan
+    // information panel's redraws).
+    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& /*payload*/) {}
+    // The clan chest banner opened or closed by the chest period's rules.
+    virtual void RefreshClanBanner() {}
+    // The clan tab's punch and glow (the browser's home tab while the hub is shown).
+    virtual void AnimateClanTab() {}
+
+    // Class-wide: a friendly battle waits for the rune selection screen to close (the rune screen
+    // and the challenge rows set and clear it).
+    struct Shared {
+        bool FriendlyBattlePending = false;
+    };
+    static bool& FriendlyBattlePending(Platform::Engine& engine) { return engine.Statics<Shared>().FriendlyBattlePending; }
 };
 
 class ClanInfoUI : public Platform::Component {
@@ -101,10 +116,21 @@ public:
     virtual void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
     // Shows the panel that fits the player's level and clan (the browser's home tab).
     virtual void ShowHomeScreen() {}
+    // The clan chest screen with the fetched record of the player's clan.
+    virtual void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;
     Platform::Ref<ClanInfoUI> clanInfo;
+};
+
+// The clan chest screen: a child of the hub, opened with a record of the player's clan.
+class ClanChestUI : public Platform::Component {
+public:
+    virtual void Show(PlayerModelCoordinator* pmc, const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
+    // Redraws an open screen from a newer record.
+    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
+    virtual void Hide() { object().SetActive(false); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -89,6 +89,8 @@ void ClanPage::ShowClanInfo(const SDD::ClanInfoPayload& clanInfoPayload) {
 
 void ClanPage::ShowChestInfo(const SDD::ClanInfoPayload& clanInfoPayload) {
     if (clanInfo) clanInfo->RefreshUI(clanInfoPayload);
+    if (auto* hub = dynamic_cast<ClanHub*>(clanHub.get()); hub && hub->clanChestUI)
+        hub->clanChestUI->Show(pmc.get(), clanInfoPayload);
 }
 
 void ClanPage::ShowClanOptions() {

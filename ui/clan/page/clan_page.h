@@ -64,9 +64,9 @@ public:
     void ResetUI() override;
 
     void ShowClanHub();
-    // The clan information refreshed with the record (it stays hidden); the clan chest screen
-    // opens with the chest screen's issue.
-    void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo);
+    // The clan information refreshed with the record (it stays hidden), then the hub's clan chest
+    // screen opened with it.
+    void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
     void ShowClanOptions();
     void ShowClanCreation();
 
