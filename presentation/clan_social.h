@@ -44,6 +44,12 @@ public:
 class ClanHubUI : public Platform::Component {
 public:
     using Message = SharedDataDefinitions::ClanMessage;
+    // Class-wide: a friendly battle waits for the rune screen to close (the rune screen's Hide
+    // clears it; rune tiles ignore cooldowns meanwhile).
+    struct Shared {
+        bool FriendlyBattlePending = false;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
     virtual void SetReadyForMessages(bool isReady) = 0;
     virtual void ClearOldMessages() = 0;
