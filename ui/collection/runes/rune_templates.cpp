@@ -227,6 +227,8 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
             .Stretch()
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
             .Scaler(l.reference, 1)
+            // Built under the menu's canvas, it sorts by its own order.
+            .Configure<Platform::Canvas>([](Platform::Canvas& c) { c.overrideSorting = true; })
             .With<S>()
             .Configure<S>([tile](S& s) {
                 s.progressPrefab = tile;

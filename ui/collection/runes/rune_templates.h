@@ -29,7 +29,7 @@ namespace Quarrystone::Drovn::Game {
 
 struct RuneScreenLayout {
     glm::vec2 reference{1080, 1920};
-    int sortingOrder = 25;   // over the menu's pages and their header
+    int sortingOrder = 35;   // over the menu and the loading screen (30) a battle mode returns from
     Platform::Color dim{0, 0, 0, 0.7f}, panel{0.12f, 0.1f, 0.2f, 1}, text{1, 1, 1, 1}, accent{0.75f, 0.76f, 0.51f, 1};
     Platform::Color button{0.3f, 0.42f, 0.62f, 1}, battle{0.95f, 0.7f, 0.15f, 1}, battleIcon{0.85f, 0.2f, 0.15f, 1},
         close{0.7f, 0.25f, 0.2f, 1}, ret{0.45f, 0.45f, 0.5f, 1}, info{0.3f, 0.5f, 0.8f, 1};

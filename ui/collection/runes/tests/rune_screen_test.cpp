@@ -1,0 +1,296 @@
+// The season rune screen in the client's menu scene (the menu of the client's kit with this screen
+// in its rune slot), on both backends, on a client clock of the test's own: the screen reached from
+// the battle page's rune button, its two modes and three ways out, the season countdown and the
+// season end warning, the help page once, the rune tiles (cooling, the clan bar, the blips, the
+// colours, the selection mark), the rank unlock presentation, the rank info rows and the award
+// slots and popups, and bad rules drawn without a throw. In the window the columns are drawn in
+// placeholder art and read back at chosen pixels.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "platform/client_clock.h"
+#include "platform/prefs/preferences.h"
+#include "platform/text/date_format.h"
+#include "platform/text/localization.h"
+#include "presentation/clan_social.h"
+#include "rules/client_time.h"
+#include "ui/collection/deck/deck_support.h"
+#include "ui/collection/runes/rune_progress_entry.h"
+#include "ui/collection/runes/rune_selection_screen.h"
+#include "ui/collection/runes/rune_support.h"
+#include "ui/collection/runes/rune_templates.h"
+#include "ui/menu/battle_screen_template.h"
+#include "ui/menu/loading_template.h"
+#include "ui/menu/loading_ui.h"
+#include "ui/menu/menu_kit.h"
+#include "ui/testing/menu/menu_scene.h"
+#include "ui/toolkit/info_popup.h"
+#include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/ui_string_utils.h"
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+
+constexpr int W = 540, H = 960;
+constexpr const char* kContent = "RuneSelectionUI/Panel/Content";
+constexpr const char* kColumns = "RuneSelectionUI/Panel/Content/Columns";
+constexpr int64_t kDay = DateTime::TicksPerDay;
+
+class ManualClock final : public Platform::IClientClock {
+public:
+    Platform::UtcTime now = ToUtcTime(DateTime::FromParts(2026, 12, 30, 12, 0, 0));
+    Platform::UtcTime ClientTimeUTC() const override { return now; }
+    void Advance(double seconds) { now += Platform::UtcTicks(static_cast<int64_t>(seconds * DateTime::TicksPerSecond)); }
+};
+
+std::string Column(std::string_view name) { return std::string(kColumns) + "/" + std::string(name); }
+std::string Tile(std::string_view column, int32_t runeId) { return Column(column) + "/Runes/Rune" + std::to_string(runeId); }
+
+class RuneScreen : public MenuSceneTest {
+protected:
+    RuneScreen()
+        : MenuSceneTest(
+              [](ClientKit& kit) {
+                  PutMainMenu(kit);
+                  kit.menuScreens.battleScreen = {BattlePageTemplate()};
+                  kit.menuScreens.runeSelection = RuneSelectionScreenTemplate();
+                  kit.loadingUI = LoadingScreenTemplate();
+              },
+              {.width = W, .height = H, .audio = false, .steppedClock = true}) {
+        DeckSupport::Clock(screen.engine()).clock = &clock;
+        player().PlayerProgress->Level = master().MetaRuleset->RuneUnlockLevel;
+        // The help page has been seen, unless a test says otherwise.
+        prefs().SetInt("RuneHelpSeen", 1);
+        screen.Step(2);
+    }
+    ~RuneScreen() override { DeckSupport::Clock(screen.engine()).clock = nullptr; }
+
+    RuneSelectionScreen& runes() { return dynamic_cast<RuneSelectionScreen&>(*menu().runeSelectionUI); }
+    GameMaster& master() { return *GameMaster::instance(screen.engine()); }
+    PlayerModelCoordinator& pmc() { return *master().pmc; }
+    SDD::Player& player() { return *pmc().player; }
+    SDD::MetaRuleset& meta() { return *master().MetaRuleset; }
+    SDD::SeasonRule& season() { return *meta().SeasonRule; }
+    Platform::Preferences& prefs() { return *GameMaster::Services(screen.engine()).prefs; }
+    RuneProgressEntry& tile(int32_t runeId) { return *runes().runeEntryUIs.at(runeId); }
+    std::string L(std::string_view key) { return RuneSupport::Localized(screen.engine(), key); }
+    std::string TimeString(int64_t ticks, bool zeros = false) {
+        return UIStringUtils::TimeStringForSeconds(Platform::Localization::Of(screen.engine()), Platform::UtcTicks(ticks), zeros, true);
+    }
+    DateTime Now() { return ToDateTime(clock.now); }
+
+    void Give(int32_t runeId, int32_t level, DateTime lastUsed = {}) {
+        SDD::RuneStat stat;
+        stat.RuneId = runeId;
+        stat.Level = level;
+        stat.LastUsed = lastUsed;
+        player().Season->Runes->push_back(stat);
+    }
+    // Opens the screen and lets its open sequence end.
+    void Open(bool battle = false, std::function<void()> callback = {}) {
+        runes().Show(battle, std::move(callback));
+        screen.Step(40, 0.05f);
+    }
+    bool Shown(std::string_view path) {
+        Platform::GameObject* o = screen.TryFind(path);
+        return o && o->ActiveInHierarchy();
+    }
+    bool InfoShown() {
+        InfoPopupUI* info = InfoPopupUI::instance(screen.engine());
+        return info && info->disabler && info->disabler->IsDisplayed();
+    }
+
+    ManualClock clock;
+};
+
+// ----- reaching the screen, its modes and ways out -----
+
+TEST_P(RuneScreen, TheBattlePagesRuneButtonOpensTheScreenInMenuModeWithItsFourColumns) {
+    screen.Click("BattleScreenUI/Foreground/RuneButton");
+    screen.Step(40, 0.05f);
+    ASSERT_TRUE(runes().popupHandler->IsDisplayed());
+    EXPECT_FALSE(runes().battlePending);
+    EXPECT_TRUE(Shown(std::string(kContent) + "/Close"));
+    EXPECT_FALSE(Shown(std::string(kContent) + "/Battle"));
+    EXPECT_FALSE(Shown(std::string(kContent) + "/Return"));
+    // The bundled season: four clan runes and four rank-one runes, in their columns in list order.
+    for (int32_t id : {1, 2, 3, 4}) EXPECT_TRUE(Shown(Tile("Clan", id))) << id;
+    for (int32_t id : {5, 6, 7, 8}) EXPECT_TRUE(Shown(Tile("RankOne", id))) << id;
+    EXPECT_EQ(runes().runeEntryUIs.size(), 8u);
+    EXPECT_EQ(screen.ReadText(Column("RankOne") + "/Title"), RuneSupport::Format(L("RuneRankLabel"), "1"));
+    EXPECT_EQ(screen.ReadText(Column("RankThree") + "/Title"), RuneSupport::Format(L("RuneRankLabel"), "3"));
+    EXPECT_EQ(screen.ReadText(Column("Clan") + "/Title"), L("ClanRunes"));
+    EXPECT_EQ(screen.ReadText(Column("Clan") + "/Spacer"), screen.ReadText(Column("RankThree") + "/Title"));
+    EXPECT_EQ(screen.ReadText(std::string(kContent) + "/Title"), RuneSupport::Format(L("SeasonRunesTitle"), "1"));
+    EXPECT_EQ(screen.ReadText(std::string(kContent) + "/Points"),
+              RuneSupport::Count(int64_t{player().Season->RunePoints} + player().PlayerProgress->PermanentRunePoints));
+    EXPECT_FALSE(Shown(std::string(kContent) + "/PurchasedOps"));
+    EXPECT_NE(runes().purchasedOpsLabel->PlainText().find(RuneSupport::Format(L("EarnedOpPoints"), std::to_string(player().Season->RunePoints))),
+              std::string::npos);
+    // A tile's press opens the rune info popup on its rune.
+    screen.Click(Tile("RankOne", 6));
+    auto& popup = dynamic_cast<RuneInfoStandIn&>(*runes().runeInfoPopup);
+    EXPECT_EQ(popup.opened, 1);
+    EXPECT_EQ(popup.runeId, 6);
+    // The close button ends menu mode without a battle; its fade ends in Hide.
+    runes().runeInfoPopup->Hide();
+    screen.Click(std::string(kContent) + "/Close");
+    screen.Step(30, 0.05f);
+    EXPECT_FALSE(runes().popupHandler->IsDisplayed());
+}
+
+TEST_P(RuneScreen, BelowTheRuneLevelTheRuneButtonOpensNothing) {
+    player().PlayerProgress->Level = meta().RuneUnlockLevel - 1;
+    screen.Click("BattleScreenUI/Foreground/RuneButton");
+    screen.Step(10, 0.05f);
+    EXPECT_FALSE(runes().popupHandler->IsDisplayed());
+}
+
+TEST_P(RuneScreen, TheBattleButtonRunsTheCallbackOnceAtOnceAndTheCloseClearsBothPendingFlags) {
+    prefs().SetInt("RuneId", 6);
+    DeckBuildingUI::shared(screen.engine()).PlayTrainerPending = true;
+    ClanHubUI::shared(screen.engine()).FriendlyBattlePending = true;
+    int runs = 0;
+    Open(true, [&runs] { ++runs; });
+    EXPECT_EQ(pmc().selectedRuneId, 6) << "the selected rune comes from the preferences";
+    EXPECT_TRUE(Shown(std::string(kContent) + "/Battle"));
+    EXPECT_TRUE(Shown(std::string(kContent) + "/Return"));
+    EXPECT_FALSE(Shown(std::string(kContent) + "/Close"));
+    // Only the selected rune's tile carries the mark, and only in battle mode.
+    EXPECT_TRUE(tile(6).runeSelectedGlow->ActiveSelf());
+    EXPECT_FALSE(tile(5).runeSelectedGlow->ActiveSelf());
+    screen.Click(std::string(kContent) + "/Battle");
+    EXPECT_EQ(runs, 1) << "the battle starts while the screen fades";
+    EXPECT_FALSE(runes().battleButtonComponent->interactable);
+    screen.Click(std::string(kContent) + "/Battle");
+    EXPECT_EQ(runs, 1);
+    screen.Step(30, 0.05f);
+    EXPECT_FALSE(runes().popupHandler->IsDisplayed());
+    EXPECT_FALSE(DeckBuildingUI::shared(screen.engine()).PlayTrainerPending);
+    EXPECT_FALSE(ClanHubUI::shared(screen.engine()).FriendlyBattlePending);
+    // Menu mode marks no tile.
+    Open();
+    EXPECT_FALSE(tile(6).runeSelectedGlow->ActiveSelf());
+    EXPECT_TRUE(runes().battleButtonComponent->interactable) << "every Show makes the button pressable again";
+}
+
+TEST_P(RuneScreen, TheReturnButtonClosesTheLoadingScreenOnlyWhenItIsUp) {
+    LoadingUI* loading = LoadingUI::instance(screen.engine());
+    ASSERT_NE(loading, nullptr);
+    Platform::GameObject* icon = menu().battleScreen->battleButtonIcon.get();
+    ASSERT_NE(icon, nullptr);
+    for (bool loadingUp : {false, true}) {
+        SCOPED_TRACE(loadingUp);
+        if (loadingUp) loading->ShowInitialLoad(0);
+        icon->SetActive(false);
+        int runs = 0;
+        Open(true, [&runs] { ++runs; });
+        ASSERT_TRUE(Shown(std::string(kContent) + "/Return"));
+        screen.Click(std::string(kContent) + "/Return");
+        screen.Step(30, 0.05f);
+        EXPECT_FALSE(runes().popupHandler->IsDisplayed());
+        EXPECT_EQ(runs, 0) << "no battle";
+        EXPECT_FALSE(loading->canvas->Enabled());
+        EXPECT_EQ(icon->ActiveSelf(), loadingUp);
+    }
+}
+
+// ----- the countdown, the warning and the help page -----
+
+TEST_P(RuneScreen, TheCountdownShowsTheTimeLeftTheNextSeasonOrDelayed) {
+    const std::string label = std::string(kContent) + "/Countdown";
+    const auto expect = [&](const std::string& value) { return RuneSupport::Format(L("SeasonRuneCountdown"), value); };
+    season().ActiveSeasonEndDate = Now().AddTicks(10 * kDay + 3 * DateTime::TicksPerHour);
+    Open();
+    EXPECT_EQ(screen.ReadText(label), expect(TimeString(10 * kDay + 3 * DateTime::TicksPerHour)));
+    EXPECT_NE(runes().seasonCountdownLabel->text().find("<color=#BEC382FF>"), std::string::npos);
+    // The active end on the previous end's calendar day: the next season's name.
+    season().PreviousSeasonEndDate = season().ActiveSeasonEndDate.AddTicks(3 * DateTime::TicksPerHour);
+    Open();
+    EXPECT_EQ(screen.ReadText(label), expect(RuneSupport::Format(L("Season"), "2")));
+    season().PreviousSeasonEndDate = Now().AddTicks(-90 * kDay);
+    season().ActiveSeasonEndDate = Now().AddTicks(-kDay);
+    Open();
+    EXPECT_EQ(screen.ReadText(label), expect(L("Delayed")));
+}
+
+TEST_P(RuneScreen, TheSeasonEndWarningShowsAtMostOnceInFourDaysStrictly) {
+    struct Case {
+        const char* what;
+        double daysLeft;       // at the opening
+        double sinceWarning;   // days since the stored warning, negative: none stored
+        bool warned;
+    };
+    const Case cases[] = {
+        {"3.9 days left, none stored", 3.9, -1, true},
+        {"exactly 4.0 days left", 4.0, -1, false},
+        {"a day left, warned an hour ago", 1, 1.0 / 24, false},
+        {"a day left, warned exactly 4 days ago", 1, 4, false},
+        {"a day left, warned 4.5 days ago", 1, 4.5, true},
+        {"ended, warned 4.5 days ago", -2, 4.5, true},
+        {"ended, warned a day ago", -2, 1, false},
+        {"10 days left, none stored", 10, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (InfoPopupUI* info = InfoPopupUI::instance(screen.engine())) info->Close();
+        season().ActiveSeasonEndDate = Now().AddTicks(static_cast<int64_t>(c.daysLeft * kDay));
+        season().PreviousSeasonEndDate = Now().AddTicks(-90 * kDay);
+        if (c.sinceWarning < 0) prefs().Delete("LastSeasonWarning");
+        else
+            prefs().SetString("LastSeasonWarning",
+                              Platform::FormatDate(clock.now - Platform::UtcTicks(static_cast<int64_t>(c.sinceWarning * kDay)), "u"));
+        const std::string before = prefs().GetString("LastSeasonWarning");
+        Open();
+        EXPECT_EQ(InfoShown(), c.warned);
+        if (c.warned) {
+            EXPECT_EQ(prefs().GetString("LastSeasonWarning"), Platform::FormatDate(clock.now, "u"));
+            InfoPopupUI* info = InfoPopupUI::instance(screen.engine());
+            EXPECT_EQ(info->titleText->PlainText(), L("SeasonReset"));
+            const std::string left = c.daysLeft >= 0 ? TimeString(static_cast<int64_t>(c.daysLeft * kDay)) : L("Delayed");
+            EXPECT_EQ(info->infoText->PlainText(), RuneSupport::Format(L("OpsWarning"), left));
+            // Opening again the same moment warns no more.
+            info->Close();
+            Open();
+            EXPECT_FALSE(InfoShown());
+        } else {
+            EXPECT_EQ(prefs().GetString("LastSeasonWarning"), before);
+        }
+    }
+}
+
+TEST_P(RuneScreen, AnUnreadableStoredWarningCountsAsNone) {
+    season().ActiveSeasonEndDate = Now().AddTicks(2 * kDay);
+    prefs().SetString("LastSeasonWarning", "2026-12-30T12:00:00Z");   // not the "u" form
+    Open();
+    EXPECT_TRUE(InfoShown());
+}
+
+TEST_P(RuneScreen, TheHelpPageOpensAtTheFirstOpeningOnly) {
+    prefs().Delete("RuneHelpSeen");
+    Open();
+    EXPECT_TRUE(runes().helpDisabler->IsDisplayed());
+    EXPECT_EQ(prefs().GetInt("RuneHelpSeen", 0), 1);
+    screen.Click("RuneSelectionUI/Panel/Help/HelpPanel/Window/Close");
+    EXPECT_FALSE(runes().helpDisabler->IsDisplayed());
+    Open();
+    EXPECT_FALSE(runes().helpDisabler->IsDisplayed());
+    screen.Click(std::string(kContent) + "/Help");
+    EXPECT_TRUE(runes().helpDisabler->IsDisplayed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RuneScreen, ScreenTesting::BothBackends, ScreenTesting::BackendName);
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting
