@@ -246,11 +246,10 @@ void RuneSelectionScreen::RefreshRunes(bool destroyOldEntries) {
         else runeInfoPopup->Hide();
     }
 
-    if (rankUnlockPending >= 0 && !openSequencePending && runeInfoPopup && !runeInfoPopup->pendingUpgradeAnimation &&
-        !runeInfoPopup->upgradePlaying && !runeInfoPopup->object().ActiveSelf())
-        OnRankInfoPress(rankUnlockPending);
-    else if (rankUnlockPending >= 0 && !openSequencePending && !runeInfoPopup)
-        OnRankInfoPress(rankUnlockPending);
+    // Otherwise the rank info opens at the end of the open sequence, or when the rune info popup closes.
+    const bool popupBusy = runeInfoPopup && (runeInfoPopup->pendingUpgradeAnimation || runeInfoPopup->upgradePlaying ||
+                                             runeInfoPopup->object().ActiveSelf());
+    if (rankUnlockPending >= 0 && !openSequencePending && !popupBusy) OnRankInfoPress(rankUnlockPending);
 }
 
 void RuneSelectionScreen::SetRankImagesGrey(size_t rank, bool grey) {
@@ -651,7 +650,8 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
         t.Join(Toolkit::TweenScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
         Platform::RectTransform* rect = icon->rectTransform();
         const Platform::Ref<Platform::Image> alive = icon;
-        t.Join(tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
+        if (rect)
+            t.Join(tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
                             [rect, alive](glm::vec3 p) {
                                 if (alive) rect->SetAnchoredPosition({p.x, p.y});
                             },

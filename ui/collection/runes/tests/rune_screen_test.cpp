@@ -1,10 +1,8 @@
 // The season rune screen in the client's menu scene (the menu of the client's kit with this screen
 // in its rune slot), on both backends, on a client clock of the test's own: the screen reached from
-// the battle page's rune button, its two modes and three ways out, the season countdown and the
-// season end warning, the help page once, the rune tiles (cooling, the clan bar, the blips, the
-// colours, the selection mark), the rank unlock presentation, the rank info rows and the award
-// slots and popups, and bad rules drawn without a throw. In the window the columns are drawn in
-// placeholder art and read back at chosen pixels.
+// the battle page's rune button with its four columns of tiles, its two modes and three ways out,
+// the season countdown, the season end warning and the help page once. In the window the columns
+// are drawn in placeholder art and read back at chosen pixels.
 
 #include "ui/collection/runes/tests/rune_scene.h"
 
@@ -25,6 +23,13 @@ TEST_P(RuneScreen, TheBattlePagesRuneButtonOpensTheScreenInMenuModeWithItsFourCo
     for (int32_t id : {1, 2, 3, 4}) EXPECT_TRUE(Shown(Tile("Clan", id))) << id;
     for (int32_t id : {5, 6, 7, 8}) EXPECT_TRUE(Shown(Tile("RankOne", id))) << id;
     EXPECT_EQ(runes().runeEntryUIs.size(), 8u);
+    if (screen.HasPixels()) {
+        // Each column's back in the placeholder art; the columns without tiles show it whole.
+        const Rgb back{51, 46, 77};
+        for (const char* column : {"RankTwo", "RankThree"})
+            EXPECT_TRUE(Near(screen.PixelIn(Column(column) + "/Back", {0.5f, 0.4f}), back)) << column << screen.PixelIn(Column(column) + "/Back", {0.5f, 0.4f});
+        EXPECT_FALSE(Near(screen.PixelIn(Tile("RankOne", 5) + "/Content/Frame", {0.08f, 0.5f}), back));
+    }
     EXPECT_EQ(screen.ReadText(Column("RankOne") + "/Title"), RuneSupport::Format(L("RuneRankLabel"), "1"));
     EXPECT_EQ(screen.ReadText(Column("RankThree") + "/Title"), RuneSupport::Format(L("RuneRankLabel"), "3"));
     EXPECT_EQ(screen.ReadText(Column("Clan") + "/Title"), L("ClanRunes"));
