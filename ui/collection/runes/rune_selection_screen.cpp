@@ -650,14 +650,15 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
         t.Join(Toolkit::TweenScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
         Platform::RectTransform* rect = icon->rectTransform();
         const Platform::Ref<Platform::Image> alive = icon;
-        if (rect)
-            t.Join(tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                            [rect, alive](glm::vec3 p) {
-                                if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                            },
-                            kRunes.lockShakeStrength, rankUnlockScaleDuration + kRunes.lockShakeExtra, kRunes.lockShakeVibrato)
-                   .SetTarget(*icon),
-               "lock shakes");
+        if (rect) {
+            Platform::Tween shake = tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
+                                                 [rect, alive](glm::vec3 p) {
+                                                     if (alive) rect->SetAnchoredPosition({p.x, p.y});
+                                                 },
+                                                 kRunes.lockShakeStrength, rankUnlockScaleDuration + kRunes.lockShakeExtra,
+                                                 kRunes.lockShakeVibrato);
+            t.Join(shake.SetTarget(*icon), "lock shakes");
+        }
     }
     t.Callback([self, rank] {
         if (self) self->UnlockBurst(rank);

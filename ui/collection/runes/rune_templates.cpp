@@ -134,7 +134,7 @@ Node RequirementRow(size_t i, const RuneScreenLayout& l) {
 
 Node RankInfo(const RuneScreenLayout& l) {
     Node rows("Rows");
-    rows.Anchor(Anchor::Top).At({0, -140}).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
+    rows.Anchor(Anchor::Top).At({0, -130}).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
         .Column(l.rowSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false);
     for (size_t i = 0; i < S::Requirements; ++i) rows.Children(RequirementRow(i, l));
     return std::move(Node("RankInfo").Stretch().Active(false).Bind(&S::rankInfoPopup).Children(

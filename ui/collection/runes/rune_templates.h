@@ -37,14 +37,14 @@ struct RuneScreenLayout {
     glm::vec2 contentSize{1040, 1760};
     float titleY = -70, countdownY = -140, pointsY = -200;
     glm::vec2 helpAt{-440, -70}, closeAt{440, -70}, cornerButton{100, 100};
-    glm::vec2 battleAt{90, 110}, battleSize{440, 160}, returnAt{-330, 110}, returnSize{240, 130};
+    glm::vec2 battleAt{90, 20}, battleSize{440, 160}, returnAt{-330, 35}, returnSize{240, 130};
 
     // The columns, left to right: rank one, two, three, then the clan's.
     float columnsTop = -260, columnWidth = 250, columnHeight = 1280, columnStep = 258;
     Platform::Color columnBack{0.2f, 0.18f, 0.3f, 1};
     float columnTitleHeight = 70, runesTop = -80, runesHeight = 920, runeSpacing = 12;
-    glm::vec2 infoAt{-95, -35}, infoSize{56, 56};
-    glm::vec2 awardAt{0, 150}, awardSize{230, 260}, collectSize{200, 60}, awardIconSize{50, 50}, popupSize{300, 180};
+    glm::vec2 infoAt{-8, -8}, infoSize{56, 56};
+    glm::vec2 awardAt{0, 10}, awardSize{230, 260}, collectSize{200, 60}, awardIconSize{50, 50}, popupSize{300, 180};
     Platform::Color frame{0.3f, 0.3f, 0.4f, 1}, glow{1, 0.9f, 0.3f, 0.5f}, collect{0.3f, 0.7f, 0.35f, 1},
         popup{0.18f, 0.2f, 0.3f, 1};
     glm::vec3 awardPulse{1.08f, 1.08f, 1};
@@ -53,7 +53,7 @@ struct RuneScreenLayout {
     Platform::Color lock{1, 1, 1, 0};
 
     // The rank info popup.
-    glm::vec2 rankInfoSize{820, 900}, rowSize{720, 100}, boxSize{70, 70}, tierIconSize{70, 70};
+    glm::vec2 rankInfoSize{820, 1000}, rowSize{720, 96}, boxSize{70, 70}, tierIconSize{70, 70};
     float rowSpacing = 16;
     Platform::Color rankInfoPanel{0.16f, 0.16f, 0.26f, 1};
     // The help page.

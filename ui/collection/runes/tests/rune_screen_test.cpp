@@ -108,6 +108,40 @@ TEST_P(RuneScreen, TheReturnButtonClosesTheLoadingScreenOnlyWhenItIsUp) {
     }
 }
 
+// Every pressable control the screen shows, in hierarchy order.
+void RunesButtons(Platform::GameObject& o, std::vector<Platform::GameObject*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (o.Find<Platform::Button>()) out.push_back(&o);
+    Platform::Transform& t = o.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) RunesButtons(t.Child(i).object(), out);
+}
+
+bool RunesAbove(Platform::GameObject& ancestor, Platform::GameObject& o) {
+    for (Platform::Transform* t = o.transform().parent(); t; t = t->parent())
+        if (&t->object() == &ancestor) return true;
+    return false;
+}
+
+TEST_P(RuneScreen, NoTwoButtonsOfTheScreenOverlapInEitherMode) {
+    const SDD::Award gold{std::vector<SDD::AwardPart>{{SDD::AwardType::Gold, 0, 10}}};
+    season().RuneRankCompleteAwards = std::vector<SDD::Award>{gold, gold, gold, gold};
+    for (bool battle : {false, true}) {
+        SCOPED_TRACE(battle ? "battle mode" : "menu mode");
+        Open(battle, [] {});
+        std::vector<Platform::GameObject*> buttons;
+        RunesButtons(screen.Find(kContent), buttons);
+        ASSERT_GE(buttons.size(), 10u);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                // A slot's own collect button lies inside it.
+                if (RunesAbove(*buttons[i], *buttons[j]) || RunesAbove(*buttons[j], *buttons[i])) continue;
+                const Platform::Rect a = screen.ScreenRect(*buttons[i]), b = screen.ScreenRect(*buttons[j]);
+                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << buttons[i]->name() << " and " << buttons[j]->name();
+            }
+    }
+}
+
 // ----- the countdown, the warning and the help page -----
 
 TEST_P(RuneScreen, TheCountdownShowsTheTimeLeftTheNextSeasonOrDelayed) {
