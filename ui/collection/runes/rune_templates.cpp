@@ -185,6 +185,7 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
     const float h = l.tileSize.y;
     return std::move(
         Node("Rune").Rect().Size(l.tileSize).Image(Color{0, 0, 0, 0}).Button().Group(1).With<T>()
+            .Configure<T>([](T& t) { t.selectedSound = "RuneSelected"; })
             .OnClick(&T::OnRuneProgressPress)
             .Bind(&T::mainCanvasGroup)
             .Children(
