@@ -94,7 +94,7 @@ TEST_F(RuneScreenWindow, TheBattlePagesRunesButtonOpensTheScreenWhoseHelpTilesAn
                 // A rank-one tile; rank two's column, without tiles, shows its back.
                 Game::RuneProgressEntry& tile = *runes->runeEntryUIs.rbegin()->second;
                 const Platform::Texture shot = window.Screenshot();
-                const glm::vec2 back = MiddleOf(*runes->rankTwoImages.front());
+                const glm::vec2 back = MiddleOf(runes->rankTwoImages.front()->object());
                 const uint32_t pixel = shot.PixelAt(static_cast<int>(back.x), shot.height - 1 - static_cast<int>(back.y));
                 drawn = !runes->helpDisabler->IsDisplayed() && std::abs(static_cast<int>((pixel >> 24) & 0xFF) - 51) < 10 &&
                         std::abs(static_cast<int>((pixel >> 8) & 0xFF) - 77) < 10;
