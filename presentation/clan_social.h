@@ -44,6 +44,12 @@ public:
 class ClanHubUI : public Platform::Component {
 public:
     using Message = SharedDataDefinitions::ClanMessage;
+    // Class-wide: a friendly battle waits for the rune screen to close (the challenge rows set it,
+    // the rune screen's Hide clears it; rune tiles ignore cooldowns meanwhile).
+    struct Shared {
+        bool FriendlyBattlePending = false;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
     virtual void SetReadyForMessages(bool isReady) = 0;
     virtual void ClearOldMessages() = 0;
@@ -87,12 +93,7 @@ public:
     // The clan tab's punch and glow (the browser's home tab while the hub is shown).
     virtual void AnimateClanTab() {}
 
-    // Class-wide: a friendly battle waits for the rune selection screen to close (the rune screen
-    // and the challenge rows set and clear it).
-    struct Shared {
-        bool FriendlyBattlePending = false;
-    };
-    static bool& FriendlyBattlePending(Platform::Engine& engine) { return engine.Statics<Shared>().FriendlyBattlePending; }
+    static bool& FriendlyBattlePending(Platform::Engine& engine) { return shared(engine).FriendlyBattlePending; }
 };
 
 class ClanInfoUI : public Platform::Component {

@@ -8,7 +8,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/interface_toolkit.h"
+#include "rules/player.h"
 #include "rules/cards.h"
 #include "rules/clan.h"
 #include "rules/meta_ruleset.h"
@@ -95,6 +97,8 @@ public:
     int32_t cardId = 0;   // the card shown, 0 when none
 };
 
+class RuneSelectionUI;
+
 class RuneInfoUI : public Platform::Component {
 public:
     // Animates the spent rune points from the upgrade button.
@@ -103,9 +107,20 @@ public:
     virtual void ShowDonateRunePoints() = 0;
     virtual void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
 
+    // Opens the popup on a rune of the rune screen (a tile's press), growing from the tile's
+    // content rectangle. A popup that cannot open does nothing.
+    virtual void OpenFromTile(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/, RuneSelectionUI& /*runeUI*/,
+                              Platform::RectTransform* /*from*/) {}
+    // Draws the rune again from the record (the rune screen's refresh while the popup is open).
+    virtual void Initialize(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/, RuneSelectionUI* /*runeUI*/) {}
+    // Closes the popup at once.
+    virtual void Hide() {}
+
     bool showCooldownBoost = false;
     bool pendingUpgradeAnimation = false;
     bool waitingForUpgradeMessage = false;
+    bool upgradePlaying = false;   // an upgrade animation is running
+    int32_t runeId = 0;            // the rune shown, 0 when none
 };
 
 class RuneSelectionUI : public Platform::Component {
@@ -116,10 +131,17 @@ public:
     virtual void Show(bool battlePending, std::function<void()> closeCallback) = 0;
     // Closes the screen without a battle.
     virtual void Hide() {}
+    // Redraws the selection mark of every rune tile (the selected rune changed).
+    virtual void RefreshSelectedRune() {}
+    // Opens the list of a rune rank's unlock requirements (the rank's value).
+    virtual void OnRankInfoPress(int32_t /*rank*/) {}
 
     Platform::Ref<PopupHandler> popupHandler;
     Platform::Ref<Platform::GameObject> battleButtonIcon;   // the screen's battle icon
     Platform::Ref<RuneInfoUI> runeInfoPopup;
+    Platform::Ref<Platform::RectTransform> contentRoot;     // the moving root of the screen's content
+    bool battlePending = false;     // opened before a battle (set by every Show)
+    int32_t rankUnlockPending = 0;  // the rank whose unlock is still to be presented, -1 when none
 };
 
 // A rune's tile: the rune's icon and name and its level.
@@ -127,6 +149,15 @@ class RuneProgressEntryUI : public Platform::Component {
 public:
     // The small tile: one lit mark per level up to runeCurrentLevel.
     virtual void InitializeSimple(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, int32_t runeCurrentLevel) = 0;
+    // The whole tile from the player's record: on the rune screen (runeUI set) or elsewhere, its
+    // rank drawn unlocked or not, with the cooldown and the darker colours of details or without.
+    virtual void Initialize(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/,
+                            const SharedDataDefinitions::Player& /*player*/, RuneSelectionUI* /*runeUI*/,
+                            bool /*rankUnlocked*/, bool /*showDetails*/) {}
+    // Shows or hides the mark of the rune selected for the pending battle.
+    virtual void RefreshSelection() {}
+
+    Platform::Ref<Platform::RectTransform> contentParent;   // the tile's moving content
 };
 
 class TierUI : public Platform::Component {

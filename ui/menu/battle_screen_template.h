@@ -71,18 +71,6 @@ using ChestSlotDescription = std::function<Toolkit::Node(std::string name, int s
 Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {}, Platform::Prefab kingdomBenefit = {},
                                     ChestSlotDescription chestSlot = {});
 
-struct RuneSelectionLayout {
-    int sortingOrder = 25;
-    glm::vec2 panelSize{900, 900}, buttonAt{0, -300}, buttonSize{480, 180}, closeAt{380, 380};
-    float titleFontSize = 64, closeSize = 110;
-    Platform::Color dim{0, 0, 0, 0.7f}, panel{0.2f, 0.15f, 0.3f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
-        battleIcon{0.85f, 0.2f, 0.15f, 1}, close{0.7f, 0.25f, 0.2f, 1}, text{1, 1, 1, 1};
-};
-
-// A RuneSelectionPlaceholder on its root: no runes yet, only the panel, its battle button and a
-// close button.
-Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout layout = {});
-
 struct UnlockChestLayout {
     int sortingOrder = 26;
     glm::vec2 panelSize{860, 700}, buttonSize{340, 150};
