@@ -28,12 +28,14 @@ using C = DayColumnParts;
 constexpr struct {
     int order = 22;   // over the pages, under the chest information (26), the profile (72) and the reward popup (75)
     Color dim{0, 0, 0, 0.85f};
-    glm::vec2 boxAt{0, 0}, boxSize{960, 1500};
+    glm::vec2 boxAt{0, 0}, boxSize{960, 1380};
     Color box{0.1f, 0.12f, 0.2f, 1};
     glm::vec2 titleAt{0, -70}, titleSize{900, 90}, countdownAt{0, -150}, countdownSize{900, 50};
     float titleFont = 56, font = 40, smallFont = 32;
     Color text{1, 1, 1, 1}, countdown{0.85f, 0.85f, 0.6f, 1};
-    glm::vec2 rewardsAt{0, -190}, rewardsSize{900, 620};
+    // The rewards fill the box between the countdown and the buttons: as the box loses a column's
+    // shrink, so do they.
+    Platform::Padding rewardsInsets{30, 30, 190, 570};
     float columnSpacing = 20, columnHeight = 620;
     Color column{0.16f, 0.19f, 0.3f, 1};
     glm::vec2 headerAt{0, -35}, headerSize{420, 60};
@@ -46,7 +48,7 @@ constexpr struct {
     Color row{0.2f, 0.24f, 0.37f, 1};
     glm::vec2 iconAt{50, 0}, iconSize{64, 64}, rarityAt{110, -20}, raritySize{30, 30};
     Color gold{0.95f, 0.78f, 0.25f, 1}, gems{0.35f, 0.85f, 0.5f, 1}, runes{0.6f, 0.4f, 0.9f, 1}, universal{1, 1, 1, 1};
-    glm::vec2 buttonAt{0, -880}, buttonSize{440, 130};
+    glm::vec2 buttonAt{0, 480}, buttonSize{440, 130};   // from the box's bottom, over the leaderboard part
     Color collect{0.3f, 0.7f, 0.35f, 1}, shop{0.25f, 0.45f, 0.8f, 1}, okay{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1};
     glm::vec2 closeAt{-20, -20};
     float closeSize = 90;
@@ -167,18 +169,18 @@ Node DailyRewardDescription(Node seasonStrip) {
                 std::move(Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, Anchor::Top).Bind(&S::title)),
                 std::move(Label("Countdown", k.countdownAt, k.countdownSize, k.smallFont, k.countdown, Anchor::Top)
                               .Bind(&S::countdownLabel)),
-                std::move(Node("Rewards").Anchor(Anchor::Top).At(k.rewardsAt).Size(k.rewardsSize).Row(k.columnSpacing)
+                std::move(Node("Rewards").Stretch(k.rewardsInsets).Row(k.columnSpacing)
                               .ControlChildSize(true, true).ExpandChildren(true, false).Bind(&S::foregroundRewards).Children(
                                   DayColumn("Today", 0, "", &S::OnTodayChestInfoPress),
                                   DayColumn("Tomorrow", 1, "Tomorrow", &S::OnTomorrowChestInfoPress))),
                 std::move(ShopParts::CaptionButton("Collect", {0, 0}, k.buttonSize, k.collect, &S::OnCollectPress)
-                              .Anchor(Anchor::Top).At(k.buttonAt).Bind(&S::collectButton)
+                              .Anchor(Anchor::Bottom).At(k.buttonAt).Bind(&S::collectButton)
                               .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "Collect"))),
                 std::move(ShopParts::CaptionButton("Shop", {0, 0}, k.buttonSize, k.shop, &S::GoToShop)
-                              .Anchor(Anchor::Top).At(k.buttonAt).Active(false).Bind(&S::shopButton)
+                              .Anchor(Anchor::Bottom).At(k.buttonAt).Active(false).Bind(&S::shopButton)
                               .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "Shop"))),
                 std::move(ShopParts::CaptionButton("Okay", {0, 0}, k.buttonSize, k.okay, &S::HideIfShopButtonActive)
-                              .Anchor(Anchor::Top).At(k.buttonAt).Active(false).Bind(&S::okayButton)
+                              .Anchor(Anchor::Bottom).At(k.buttonAt).Active(false).Bind(&S::okayButton)
                               .Children(ShopParts::Label("Caption", {0, 0}, k.buttonSize, k.font, k.text, "OK"))),
                 std::move(ShopParts::CaptionButton("Close", {0, 0}, {k.closeSize, k.closeSize}, k.close, &S::Hide)
                               .Anchor(Anchor::TopRight).At(k.closeAt).Active(false).Bind(&S::closeButton)

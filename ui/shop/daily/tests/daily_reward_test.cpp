@@ -29,6 +29,7 @@
 #include "ui/shop/daily/daily_reward_screen.h"
 #include "ui/shop/daily/daily_reward_template.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
 namespace {
@@ -89,6 +90,7 @@ protected:
               {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
         Platform::Localization& table = Platform::Localization::Of(screen.engine());
         for (const auto& [key, text] : std::vector<std::pair<const char*, const char*>>{
+                 {"CountdownSeconds", "{0}s"}, {"CountdownMinutesSeconds", "{0}m {1}s"}, {"CountdownHoursMinutes", "{0}h {1}m"},
                  {"LoginRewardHeading", "Day {0} reward"}, {"LoginRewardToday", "Today"},
                  {"DailyDealAvailable", "Deal of the day"}, {"Wooden_Name", "Wooden chest"}, {"Silver_Name", "Silver chest"}})
             table.Set("en", key, text);
@@ -196,8 +198,12 @@ TEST_P(DailyReward, ADaysColumnIsTheSingleTileForOneRewardAndTheListForMore) {
     // The column that shrank less keeps filling; the other's preferred height is lowered.
     const auto* today = screen.Find(kToday).Find<Platform::LayoutElement>();
     const auto* tomorrow = screen.Find(kTomorrow).Find<Platform::LayoutElement>();
-    EXPECT_EQ(today->flexibleHeight, 1);
-    EXPECT_EQ(tomorrow->flexibleHeight, 0) << "tomorrow's single gold tile shrank more than today's list";
+    EXPECT_EQ(today->flexibleHeight, 0) << "today's list shrank more than tomorrow's single gold tile";
+    EXPECT_EQ(tomorrow->flexibleHeight, 1);
+    const float listShrink = ui().columns[0].multiStartSizeDelta.y - (2 * 82 + 8);
+    EXPECT_FLOAT_EQ(screen.Find(kTomorrow).Find<Platform::LayoutElement>()->preferredHeight + 0, 620);
+    EXPECT_FLOAT_EQ(today->preferredHeight, 620 - listShrink);
+    EXPECT_FLOAT_EQ(SizeOf(kBox).y, ui().bgStartSizeDelta.y - 100) << "the background loses the smaller shrink";
     if (screen.HasPixels()) {
         EXPECT_TRUE(Near(screen.PixelIn(kToday + "/List/Gold/Icon"), {242, 199, 64})) << screen.PixelIn(kToday + "/List/Gold/Icon");
         EXPECT_TRUE(Near(screen.PixelIn(kBox + "/Collect", {0.1f, 0.5f}), {77, 179, 89}));
@@ -222,7 +228,13 @@ TEST_P(DailyReward, AChestOnTwoDaysInARowReplacesTheChestViewCleanly) {
     ChestUI* second = ui().columns[0].chestUI.get();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(ui().todayChestId, 3);
-    EXPECT_EQ(screen.FindAll(kToday + "/List/Chest/*").size(), 2u) << "one chest view beside the amount, the old one gone";
+    screen.Step(2, 0.05f);
+    EXPECT_NE(first, second);
+    Platform::Transform& row = screen.Find(kToday + "/List/Chest").transform();
+    int views = 0;
+    for (size_t i = 0; i < row.ChildCount(); ++i) views += row.Child(i).object().Find<ChestUI>() != nullptr;
+    EXPECT_EQ(views, 1) << "the new chest view in the old one's place, the old one gone";
+    EXPECT_EQ(&second->object().transform().parent()->object(), &row.object());
 }
 
 TEST_P(DailyReward, TheCalloutOpensOnceAllThreeBoardsAreInAndPagesEvery5Seconds) {
@@ -340,10 +352,15 @@ TEST_P(DailyReward, ARefusedCollectShowsTheServersMessageAndKeepsThePopupCollect
     Open(Entry(0, 300));
     screen.Click(kBox + "/Collect");
     ASSERT_TRUE(StepUntil([&] { return !server.RequestsTo(path).empty(); }));
-    screen.Step(40, 0.05f);
+    ASSERT_TRUE(StepUntil([&] { return InfoPopupUI::instance(screen.engine())->disabler->IsDisplayed(); }));
+    InfoPopupUI& info = *InfoPopupUI::instance(screen.engine());
+    EXPECT_EQ(info.infoText->text(), "Already collected");
     EXPECT_TRUE(ui().IsDisplayed());
     EXPECT_TRUE(Shown(kBox + "/Close"));
     EXPECT_FALSE(Shown(kBox + "/Shop"));
+    EXPECT_TRUE(Shown(kBox + "/Collect")) << "still collecting";
+    info.Close();
+    screen.Step(5, 0.05f);
     screen.Click(kBox + "/Close");
     screen.Step(2, 0.05f);
     EXPECT_FALSE(ui().IsDisplayed());
