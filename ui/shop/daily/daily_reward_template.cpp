@@ -65,12 +65,12 @@ constexpr struct {
     glm::vec2 diffAt{-90, 0}, diffSize{160, 80}, arrowAt{-50, 0}, arrowSize{40, 40}, shineSize{80, 180};
 } kDaily;
 
-Node Label(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, glm::vec2 anchor = Anchor::Center) {
+Node DailyLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, glm::vec2 anchor = Anchor::Center) {
     return std::move(Node(name).Anchor(anchor).At(at).Size(size).Text("").FontSize(font).Color(colour)
                          .Align(TextAnchor::MiddleCenter).Hits(false));
 }
 
-Node Effect(const char* name) {
+Node DailyEffect(const char* name) {
     return std::move(Node(name).Rect().With<Platform::ParticleSystem>().Configure<Platform::ParticleSystem>(
         [](Platform::ParticleSystem& p) {
             p.playOnAwake = false;
@@ -79,7 +79,7 @@ Node Effect(const char* name) {
 }
 
 // One reward row of a day's list: the kind's icon and its amount.
-Node RewardRow(const char* name, size_t day, Platform::Ref<Platform::GameObject> C::*row, Platform::Ref<Platform::Text> C::*amount,
+Node RewardRowNode(const char* name, size_t day, Platform::Ref<Platform::GameObject> C::*row, Platform::Ref<Platform::Text> C::*amount,
                Color icon, Platform::Ref<Platform::Image> C::*iconRef = nullptr) {
     const auto& k = kDaily;
     Node iconNode = std::move(Node("Icon").Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize).Image(icon).Hits(false));
@@ -94,7 +94,7 @@ Node RewardRow(const char* name, size_t day, Platform::Ref<Platform::GameObject>
 Node DayColumn(const char* name, size_t day, const char* header, void (S::*chestInfo)()) {
     const auto& k = kDaily;
     using T = RewardDealTile;
-    Node headerLabel = Label("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top);
+    Node headerLabel = DailyLabel("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top);
     if (day == 0) headerLabel.Bind(&S::leftHeaderText);
     else headerLabel.Text(header);
     return std::move(
@@ -105,29 +105,29 @@ Node DayColumn(const char* name, size_t day, const char* header, void (S::*chest
                 std::move(Node("Single").Anchor(Anchor::Top).At(k.tileAt).Size(k.tileSize).Image(k.tile).With<T>().Button()
                               .OnClick(chestInfo).Bind(&S::columns, day, &C::singleRewardUI).Children(
                                   Node("Art").Anchor(Anchor::Center).At(k.tileArtAt).Size(k.tileArtSize).Image().Hits(false).Bind(&T::art),
-                                  std::move(Label("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption)),
-                                  std::move(Label("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount)),
-                                  std::move(Label("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)))),
+                                  std::move(DailyLabel("Caption", k.tileCaptionAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::caption)),
+                                  std::move(DailyLabel("Amount", k.tileAmountAt, k.tileLabelSize, k.font, k.text).Bind(&T::amount)),
+                                  std::move(DailyLabel("Price", k.tilePriceAt, k.tileLabelSize, k.smallFont, k.text).Bind(&T::price)))),
                 std::move(Node("List").Anchor(Anchor::Top).At(k.listAt).Size(k.listSize).Column(0, {0, 0, 4, 4})
                               .ControlChildSize(true, true).ExpandChildren(true, false)
                               .Bind(&S::columns, day, &C::multiRewardContainer).Children(
-                                  RewardRow("Gems", day, &C::multiRewardGems, &C::multiGemsAmt, k.gems),
-                                  RewardRow("Gold", day, &C::multiRewardGold, &C::multiGoldAmt, k.gold),
-                                  RewardRow("Runes", day, &C::multiRewardRune, &C::multiRuneAmt, k.runes),
-                                  RewardRow("Universal", day, &C::multiRewardUniversal, &C::multiUniversalAmt, k.universal,
+                                  RewardRowNode("Gems", day, &C::multiRewardGems, &C::multiGemsAmt, k.gems),
+                                  RewardRowNode("Gold", day, &C::multiRewardGold, &C::multiGoldAmt, k.gold),
+                                  RewardRowNode("Runes", day, &C::multiRewardRune, &C::multiRuneAmt, k.runes),
+                                  RewardRowNode("Universal", day, &C::multiRewardUniversal, &C::multiUniversalAmt, k.universal,
                                             &C::universalIcon),
-                                  std::move(RewardRow("Card", day, &C::multiRewardCard, &C::multiCardAmt, k.universal, &C::cardIcon)
+                                  std::move(RewardRowNode("Card", day, &C::multiRewardCard, &C::multiCardAmt, k.universal, &C::cardIcon)
                                                 .Children(Node("Rarity").Anchor(Anchor::Left).At(k.rarityAt).Size(k.raritySize)
                                                               .Image().Hits(false).Bind(&S::columns, day, &C::cardRarityIcon))),
                                   // A tap on the chest row describes the chest.
-                                  std::move(RewardRow("Chest", day, &C::multiRewardChest, &C::multiChestAmt, k.row).Hits(true)
+                                  std::move(RewardRowNode("Chest", day, &C::multiRewardChest, &C::multiChestAmt, k.row).Hits(true)
                                                 .Button().OnClick(chestInfo)
                                                 .Children(Node("ChestView").Template(PlaceholderChestTemplate("Chest", k.iconSize))
                                                               .Anchor(Anchor::Left).At(k.iconAt).Size(k.iconSize)
                                                               .Bind(&S::columns, day, &C::chestUI)))))));
 }
 
-Node Holder(const char* name, Platform::Ref<Platform::RectTransform> S::*holder, Platform::Ref<R> S::*row, void (S::*press)()) {
+Node RankingHolder(const char* name, Platform::Ref<Platform::RectTransform> S::*holder, Platform::Ref<R> S::*row, void (S::*press)()) {
     return std::move(Node(name).Stretch().Bind(holder).Children(
         std::move(RankingRowDescription("Row").Bind(row).Button().OnClick(press))));
 }
@@ -146,7 +146,7 @@ Node RankingRowDescription(std::string name) {
             .Children(
                 Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.first).Hits(false)
                     .Bind(&R::firstPlaceIcon),
-                std::move(Label("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel)),
+                std::move(DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel)),
                 std::move(Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)
                               .Color(k.text).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&R::nameLabel)),
                 std::move(Node("Points").Anchors(k.vpAnchorMin, k.vpAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.smallFont)
@@ -158,7 +158,7 @@ Node RankingRowDescription(std::string name) {
                                   .Color(k.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&R::diffLabel)))),
                 Node("Shine").Anchor(Anchor::Left).At({-120, 0}).Size(k.shineSize).Image(k.shine).Hits(false)
                     .Bind(&R::firstPlaceShineRect),
-                std::move(Effect("ShineEffect").Bind(&R::firstPlaceShineEffect))));
+                std::move(DailyEffect("ShineEffect").Bind(&R::firstPlaceShineEffect))));
 }
 
 Node DailyRewardDescription(Node seasonStrip) {
@@ -166,8 +166,8 @@ Node DailyRewardDescription(Node seasonStrip) {
     return std::move(ShopParts::PopupRoot(k.order, &S::disabler, &S::Hide).Children(
         Node("Panel").Stretch().Image(k.dim).Active(false).Bind(&PopupHandler::disabler).Bind(&S::backgroundFade).Children(
             Node("Box").Anchor(Anchor::Center).At(k.boxAt).Size(k.boxSize).Image(k.box).Bind(&S::background).Children(
-                std::move(Label("Title", k.titleAt, k.titleSize, k.titleFont, k.text, Anchor::Top).Bind(&S::title)),
-                std::move(Label("Countdown", k.countdownAt, k.countdownSize, k.smallFont, k.countdown, Anchor::Top)
+                std::move(DailyLabel("Title", k.titleAt, k.titleSize, k.titleFont, k.text, Anchor::Top).Bind(&S::title)),
+                std::move(DailyLabel("Countdown", k.countdownAt, k.countdownSize, k.smallFont, k.countdown, Anchor::Top)
                               .Bind(&S::countdownLabel)),
                 std::move(Node("Rewards").Stretch(k.rewardsInsets).Row(k.columnSpacing)
                               .ControlChildSize(true, true).ExpandChildren(true, false).Bind(&S::foregroundRewards).Children(
@@ -194,13 +194,13 @@ Node DailyRewardDescription(Node seasonStrip) {
                                                     Node("Scroller").Stretch().Mask().Image(k.callout).With<InfinitePageScroller>()
                                                         .Active(false).Bind(&S::lbCalloutScroll),
                                                     std::move(Node("Rows").Stretch().Active(false).Bind(&S::rowsParking).Children(
-                                                        Holder("TopPlayer", &S::topPlayerContainer, &S::topPlayer, &S::OnTopLeaderPress),
-                                                        Holder("TopClan", &S::topClanContainer, &S::topClan, &S::OnTopClanPress),
-                                                        Holder("Global", &S::globalRankingContainer, &S::globalRanking,
+                                                        RankingHolder("TopPlayer", &S::topPlayerContainer, &S::topPlayer, &S::OnTopLeaderPress),
+                                                        RankingHolder("TopClan", &S::topClanContainer, &S::topClan, &S::OnTopClanPress),
+                                                        RankingHolder("Global", &S::globalRankingContainer, &S::globalRanking,
                                                                &S::OnMyRankingPress),
-                                                        Holder("Friend", &S::friendRankingContainer, &S::friendRanking,
+                                                        RankingHolder("Friend", &S::friendRankingContainer, &S::friendRanking,
                                                                &S::OnMyRankingPress),
-                                                        Holder("Clan", &S::clanRankingContainer, &S::clanRanking,
+                                                        RankingHolder("Clan", &S::clanRankingContainer, &S::clanRanking,
                                                                &S::OnMyClanPress)))))))))));
 }
 

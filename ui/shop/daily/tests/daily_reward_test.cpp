@@ -20,11 +20,13 @@
 #include "platform/text/localization.h"
 #include "platform/ui/layout.h"
 #include "presentation/headless/call_log.h"
+#include "presentation/tutorial.h"
 #include "rules/client_time.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
 #include "server/web_api_request.h"
 #include "ui/menu/leaderboard/leaderboard_template.h"
+#include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/shop/daily/daily_reward_screen.h"
 #include "ui/shop/daily/daily_reward_template.h"
@@ -81,9 +83,10 @@ public:
 
 class DailyReward : public MenuSceneTest {
 protected:
-    DailyReward()
+    explicit DailyReward(bool realMenu = false)
         : MenuSceneTest(
-              [](ClientKit& kit) {
+              [realMenu](ClientKit& kit) {
+                  if (realMenu) PutMainMenu(kit);
                   kit.menuScreens.unlockChestPopup = {[](Platform::GameObject& root) { root.Add<RecordedChestInfo>(); }};
                   kit.menuScreens.dailyReward = DailyRewardScreenTemplate(SeasonStatusDescription("SeasonStatus"));
               },
@@ -238,6 +241,9 @@ TEST_P(DailyReward, AChestOnTwoDaysInARowReplacesTheChestViewCleanly) {
 }
 
 TEST_P(DailyReward, TheCalloutOpensOnceAllThreeBoardsAreInAndPagesEvery5Seconds) {
+    Online();
+    server.Standing("playerpublicprofile/lead", Answer::Json({{"DisplayName", "Name lead"}}));
+    server.Standing("clans/getclaninfo/top/tok", Answer::Json({{"clan", {{"id", "top"}}}}));
     Open(Entry(0, 10));
     EXPECT_FALSE(Shown(kBox + "/Leaderboard/Callout/Scroller"));
     ui().GlobalLeaderboardReceived(Players({"lead", "b", "me"}), View::Player);
@@ -259,13 +265,23 @@ TEST_P(DailyReward, TheCalloutOpensOnceAllThreeBoardsAreInAndPagesEvery5Seconds)
     for (int i = 0; i < 40; ++i) screen.Step(1, 0.05f);
     EXPECT_EQ(ui().topPlayer->vpLabel->text(), "4900");
     EXPECT_EQ(scroller.CurrentIndex(), 0) << "not yet 5 s";
-    for (int i = 0; i < 80; ++i) screen.Step(1, 0.05f);
+    // A tap on the leader's page asks for the leader's profile.
+    screen.Click(kBox + "/Leaderboard/Callout/Scroller");
+    for (int i = 0; i < 120 && scroller.CurrentIndex() == 0; ++i) screen.Step(1, 0.05f);
     EXPECT_EQ(scroller.CurrentIndex(), 1) << "paged after 5 s of frames";
+    screen.Step(12, 0.05f);
     EXPECT_TRUE(ui().topClan->firstScrollCenterComplete);
     EXPECT_EQ(ui().topClan->object().transform().parent()->parent(), &scroller.ShownPage()->transform());
+    // The top clan's page: its clan's information.
+    screen.Click(kBox + "/Leaderboard/Callout/Scroller");
+    EXPECT_TRUE(StepUntil([&] {
+        return !server.RequestsTo("playerpublicprofile/lead").empty() && !server.RequestsTo("clans/getclaninfo/top/tok").empty();
+    })) << "each page's tap reaches the server";
     // Paging on wraps round the five rows; each page shows its own row only.
-    for (int i = 0; i < 500; ++i) screen.Step(1, 0.05f);
-    EXPECT_GE(scroller.CurrentIndex(), 0);
+    for (int i = 0; i < 600; ++i) screen.Step(1, 0.05f);
+    for (RankingProgressUI* row : {ui().globalRanking.get(), ui().friendRanking.get(), ui().clanRanking.get()})
+        EXPECT_TRUE(row->firstScrollCenterComplete) << row->nameLabel->text();
+    EXPECT_LT(scroller.CurrentIndex(), 5);
     EXPECT_EQ(scroller.ShownPage()->transform().ChildCount(), 1u);
     if (screen.HasPixels()) {
         EXPECT_FALSE(Near(screen.PixelIn(kBox + "/Leaderboard/Callout", {0.5f, 0.5f}), {31, 36, 61})) << "a row drawn over the callout";
@@ -392,7 +408,42 @@ TEST_P(DailyReward, AtMidnightTheCountdownEndsAndTheNewDaysEntryOpensThePopup) {
     EXPECT_EQ(screen.ReadText(kBox + "/Title"), "Day 5 reward");
 }
 
+// The client's own main menu, whose start-up events open the popup.
+class DailyRewardStartUp : public DailyReward {
+protected:
+    DailyRewardStartUp() : DailyReward(true) {}
+};
+
+TEST_P(DailyRewardStartUp, TheMenusStartUpOpensThePopupOnTodaysEntryAndWaitsWhileItShows) {
+    auto& mainMenu = dynamic_cast<MainMenu&>(menu());
+    player().Inbox->entries->push_back(Entry(1, 200, {}, "today"));
+    struct Case {
+        const char* name;
+        SDD::Tutorial tutorial;
+        bool opens;
+    };
+    for (const Case& c : {Case{"no tutorial", SDD::Tutorial::None, true}, Case{"during a tutorial", SDD::Tutorial::TutorialSecondMetagame, false}}) {
+        SCOPED_TRACE(c.name);
+        TutorialUI::shared(screen.engine()).activeTutorial = c.tutorial;
+        mainMenu.finishedFirstLoadSequence = false;
+        mainMenu.StartRoutine(mainMenu.WaitAndSendMainMenuLoadEvents(false));
+        screen.Step(30, 0.05f);
+        EXPECT_EQ(ui().IsDisplayed(), c.opens);
+        EXPECT_EQ(mainMenu.finishedFirstLoadSequence, !c.opens) << "the start-up waits while the popup shows";
+        if (!c.opens) continue;
+        EXPECT_EQ(ui().message->id, "today");
+        EXPECT_EQ(screen.ReadText(kBox + "/Title"), "Day 2 reward");
+        screen.Step(40, 0.05f);
+        EXPECT_TRUE(mainMenu.finishedFirstLoadSequence == false);
+        ui().Hide();
+        screen.Step(3, 0.05f);
+        EXPECT_TRUE(mainMenu.finishedFirstLoadSequence);
+    }
+    TutorialUI::shared(screen.engine()).activeTutorial = SDD::Tutorial::None;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DailyReward, BothBackends, BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DailyRewardStartUp, BothBackends, BackendName);
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::ScreenTesting
