@@ -190,6 +190,8 @@ void RewardDealTile::Setup(const SDD::DailyDeal& deal) {
     const Localization& table = Localization::Of(eng);
     DailyWrite(amount, TimesAmount(deal.Quantity));
     DailyWrite(price, Platform::FormatNumber(deal.Price, "N0"));
+    // A reward's deal is free: its tile shows no price.
+    if (Platform::Text* label = price.get()) label->object().SetActive(deal.Price > 0);
     DailyWrite(caption, table.Get("DealType_" + std::string(Json::EnumName(deal.DealType).value_or(""))));
     Platform::Image* image = art.get();
     if (!image) return;
@@ -280,9 +282,20 @@ void DailyRewardScreen::FillColumn(size_t index, const DayRewards& rewards, std:
     }
     if (plan.shown[RowIndex(RewardRow::Chest)]) {
         (index == 0 ? todayChestId : tomorrowChestId) = plan.deal.ChestId;
-        if (sprites && parts.chestUI)
-            if (ChestUI* replaced = sprites->ReplaceChestUI(plan.deal.ChestId, plan.deal.ChestPrestigeTier, *parts.chestUI))
+        if (sprites && parts.chestUI) {
+            // The new view takes the old one's place in the row, its rectangle too.
+            const Platform::RectTransform& was = Platform::RectOf(parts.chestUI->object());
+            const glm::vec2 anchorMin = was.anchorMin(), anchorMax = was.anchorMax(), pivot = was.pivot(),
+                            position = was.anchoredPosition(), size = was.sizeDelta();
+            if (ChestUI* replaced = sprites->ReplaceChestUI(plan.deal.ChestId, plan.deal.ChestPrestigeTier, *parts.chestUI)) {
                 parts.chestUI = *replaced;
+                Platform::RectTransform& now = Platform::RectOf(replaced->object());
+                now.SetAnchors(anchorMin, anchorMax);
+                now.SetPivot(pivot);
+                now.SetSizeDelta(size);
+                now.SetAnchoredPosition(position);
+            }
+        }
     }
 
     DailySetActiveOf(parts.multiRewardContainer, plan.rows > 1);

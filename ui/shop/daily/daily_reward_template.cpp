@@ -28,14 +28,14 @@ using C = DayColumnParts;
 constexpr struct {
     int order = 22;   // over the pages, under the chest information (26), the profile (72) and the reward popup (75)
     Color dim{0, 0, 0, 0.85f};
-    glm::vec2 boxAt{0, 0}, boxSize{960, 1380};
+    glm::vec2 boxAt{0, 0}, boxSize{960, 1450};
     Color box{0.1f, 0.12f, 0.2f, 1};
     glm::vec2 titleAt{0, -70}, titleSize{900, 90}, countdownAt{0, -150}, countdownSize{900, 50};
     float titleFont = 56, font = 40, smallFont = 32;
     Color text{1, 1, 1, 1}, countdown{0.85f, 0.85f, 0.6f, 1};
     // The rewards fill the box between the countdown and the buttons: as the box loses a column's
     // shrink, so do they.
-    Platform::Padding rewardsInsets{30, 30, 190, 570};
+    Platform::Padding rewardsInsets{30, 30, 190, 640};
     float columnSpacing = 20, columnHeight = 620;
     Color column{0.16f, 0.19f, 0.3f, 1};
     glm::vec2 headerAt{0, -35}, headerSize{420, 60};
@@ -58,15 +58,16 @@ constexpr struct {
     glm::vec2 calloutAt{0, 20}, calloutSize{860, 180};
     Color callout{0.12f, 0.14f, 0.24f, 1};
     // A ranking row.
-    Color first{1, 0.85f, 0.35f, 1}, other{0.2f, 0.24f, 0.36f, 1}, up{0.3f, 0.85f, 0.4f, 1}, down{0.9f, 0.3f, 0.25f, 1},
+    Color first{1, 0.85f, 0.35f, 1}, firstIcon{0.95f, 0.5f, 0.15f, 1}, other{0.2f, 0.24f, 0.36f, 1}, up{0.3f, 0.85f, 0.4f, 1}, down{0.9f, 0.3f, 0.25f, 1},
         shine{1, 1, 0.9f, 0.5f};
     glm::vec2 rankAt{60, 0}, rankSize{100, 80}, nameAnchorMin{0.15f, 0.5f}, nameAnchorMax{0.7f, 1}, vpAnchorMin{0.15f, 0},
         vpAnchorMax{0.7f, 0.5f};
     glm::vec2 diffAt{-90, 0}, diffSize{160, 80}, arrowAt{-50, 0}, arrowSize{40, 40}, shineSize{80, 180};
 } kDaily;
 
-Node DailyLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, glm::vec2 anchor = Anchor::Center) {
-    return std::move(Node(name).Anchor(anchor).At(at).Size(size).Text("").FontSize(font).Color(colour)
+Node DailyLabel(const char* name, glm::vec2 at, glm::vec2 size, float font, Color colour, glm::vec2 anchor = Anchor::Center,
+                std::string_view text = "") {
+    return std::move(Node(name).Anchor(anchor).At(at).Size(size).Text(text).FontSize(font).Color(colour)
                          .Align(TextAnchor::MiddleCenter).Hits(false));
 }
 
@@ -94,9 +95,8 @@ Node RewardRowNode(const char* name, size_t day, Platform::Ref<Platform::GameObj
 Node DayColumn(const char* name, size_t day, const char* header, void (S::*chestInfo)()) {
     const auto& k = kDaily;
     using T = RewardDealTile;
-    Node headerLabel = DailyLabel("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top);
+    Node headerLabel = DailyLabel("Header", k.headerAt, k.headerSize, k.font, k.text, Anchor::Top, header);
     if (day == 0) headerLabel.Bind(&S::leftHeaderText);
-    else headerLabel.Text(header);
     return std::move(
         Node(name).Size({0, k.columnHeight}).Preferred(-1, k.columnHeight).Flexible(1, 1).Image(k.column).Hits(false)
             .Bind(&S::columns, day, &C::column).Children(
@@ -144,7 +144,7 @@ Node RankingRowDescription(std::string name) {
             })
             .Bind(&R::rankingBackground)
             .Children(
-                Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.first).Hits(false)
+                Node("FirstPlaceIcon").Anchor(Anchor::Left).At(k.rankAt).Size(k.iconSize).Image(k.firstIcon).Hits(false)
                     .Bind(&R::firstPlaceIcon),
                 std::move(DailyLabel("Rank", k.rankAt, k.rankSize, k.font, k.text, Anchor::Left).Bind(&R::rankLabel)),
                 std::move(Node("Name").Anchors(k.nameAnchorMin, k.nameAnchorMax).Offsets({0, 0}, {0, 0}).Text("").FontSize(k.font)

@@ -31,6 +31,7 @@
 #include "ui/shop/daily/daily_reward_screen.h"
 #include "ui/shop/daily/daily_reward_template.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/testing/screenshot_file.h"
 #include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -207,6 +208,7 @@ TEST_P(DailyReward, ADaysColumnIsTheSingleTileForOneRewardAndTheListForMore) {
     EXPECT_FLOAT_EQ(screen.Find(kTomorrow).Find<Platform::LayoutElement>()->preferredHeight + 0, 620);
     EXPECT_FLOAT_EQ(today->preferredHeight, 620 - listShrink);
     EXPECT_FLOAT_EQ(SizeOf(kBox).y, ui().bgStartSizeDelta.y - 100) << "the background loses the smaller shrink";
+    SaveCheckedFrame(screen, "daily-reward-columns");
     if (screen.HasPixels()) {
         EXPECT_TRUE(Near(screen.PixelIn(kToday + "/List/Gold/Icon"), {242, 199, 64})) << screen.PixelIn(kToday + "/List/Gold/Icon");
         EXPECT_TRUE(Near(screen.PixelIn(kBox + "/Collect", {0.1f, 0.5f}), {77, 179, 89}));
@@ -265,6 +267,7 @@ TEST_P(DailyReward, TheCalloutOpensOnceAllThreeBoardsAreInAndPagesEvery5Seconds)
     for (int i = 0; i < 40; ++i) screen.Step(1, 0.05f);
     EXPECT_EQ(ui().topPlayer->vpLabel->text(), "4900");
     EXPECT_EQ(scroller.CurrentIndex(), 0) << "not yet 5 s";
+    SaveCheckedFrame(screen, "daily-reward-callout");
     // A tap on the leader's page asks for the leader's profile.
     screen.Click(kBox + "/Leaderboard/Callout/Scroller");
     for (int i = 0; i < 120 && scroller.CurrentIndex() == 0; ++i) screen.Step(1, 0.05f);
@@ -345,6 +348,7 @@ TEST_P(DailyReward, CollectingReachesTheServerAndTheFirstDealIsTeased) {
     EXPECT_FALSE(Shown(kToday + "/List"));
     EXPECT_EQ(screen.ReadText(kToday + "/Header"), "Deal of the day");
     EXPECT_EQ(screen.ReadText(kToday + "/Single/Price"), "250");
+    SaveCheckedFrame(screen, "daily-reward-teaser");
     EXPECT_EQ(screen.Find(kToday).transform().localScale(), glm::vec3(1));
     EXPECT_EQ(ui().teaserSteps.size(), 6u);
     EXPECT_FLOAT_EQ(SizeOf(kBox).y, ui().bgStartSizeDelta.y - 44);
