@@ -280,6 +280,8 @@ void DailyRewardScreen::FillColumn(size_t index, const DayRewards& rewards, std:
                 parts.cardRarityIcon->sprite = sprites->SpriteAt(sprites->raritySprites, plan.cardRarity, "raritySprites");
         }
     }
+    // A day without a chest keeps no chest of an earlier day for its information button.
+    (index == 0 ? todayChestId : tomorrowChestId) = 0;
     if (plan.shown[RowIndex(RewardRow::Chest)]) {
         (index == 0 ? todayChestId : tomorrowChestId) = plan.deal.ChestId;
         if (sprites && parts.chestUI) {
@@ -673,13 +675,18 @@ void DailyRewardScreen::ShowChestInfo(int32_t chestId) {
     UnlockChestPopup* popup = menu ? menu->unlockChestPopup.get() : nullptr;
     if (!popup || !player || !master->MetaRuleset) return;
     const SDD::ChestContentsRarityRule* rule = master->MetaRuleset->GetChestById(chestId);
-    const std::string name = Localization::Of(eng).Get((rule ? rule->ChestName.value_or("") : std::string()) + "_Name");
+    // No chest (or one the rules do not know): nothing to describe.
+    if (!rule) return;
+    const std::string name = Localization::Of(eng).Get(rule->ChestName.value_or("") + "_Name");
     const int32_t tier = player->PlayerProgress ? player->PlayerProgress->Tier : 0;
     popup->Show(pmc, name, chestId, tier, std::numeric_limits<int32_t>::max(), false, false, {}, {}, {});
 }
 
 void DailyRewardScreen::OnTodayChestInfoPress() {
-    if (columns[1].column && columns[1].column->object().ActiveInHierarchy()) {
+    // Before the teaser tomorrow's column shows; a day list without tomorrow hides it from the
+    // start, so the teaser's shop button tells the two apart there.
+    const bool tomorrowShown = columns[1].column && columns[1].column->object().ActiveInHierarchy();
+    if (tomorrowShown || !(shopButton && shopButton->ActiveSelf())) {
         ShowChestInfo(todayChestId);
         return;
     }

@@ -209,6 +209,19 @@ TEST_P(DailyReward, ADaysColumnIsTheSingleTileForOneRewardAndTheListForMore) {
     EXPECT_FLOAT_EQ(today->preferredHeight, 620 - listShrink);
     EXPECT_FLOAT_EQ(SizeOf(kBox).y, ui().bgStartSizeDelta.y - 100) << "the background loses the smaller shrink";
     SaveCheckedFrame(screen, "daily-reward-columns");
+    // The chest rows' taps describe their chests: today's, then (another day) tomorrow's.
+    player().PlayerProgress->Tier = 1;
+    auto& info = dynamic_cast<RecordedChestInfo&>(*menu().unlockChestPopup);
+    screen.Click(kToday + "/List/Chest");
+    Open(Entry(0, 300));
+    ASSERT_TRUE(Shown(kTomorrow + "/List/Chest"));
+    screen.Click(kTomorrow + "/List/Chest");
+    EXPECT_EQ(info.shown, (std::vector<std::string>{"Wooden chest 2 tier 1 price 2147483647 information only",
+                                                    "Wooden chest 2 tier 1 price 2147483647 information only"}));
+    EXPECT_EQ(ui().tomorrowChestId, 2);
+    // A tile without a chest describes none.
+    screen.Click(kToday + "/Single");
+    EXPECT_EQ(info.shown.size(), 2u);
     if (screen.HasPixels()) {
         EXPECT_TRUE(Near(screen.PixelIn(kToday + "/List/Gold/Icon"), {242, 199, 64})) << screen.PixelIn(kToday + "/List/Gold/Icon");
         EXPECT_TRUE(Near(screen.PixelIn(kBox + "/Collect", {0.1f, 0.5f}), {77, 179, 89}));
