@@ -17,6 +17,8 @@ target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visu
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_chest_unlock ui_shop_shortage ui_shop_champion_chest)
 # The season rune screen.
 target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes)
+# The daily login reward popup.
+target_link_libraries(drovn_client_tool PUBLIC ui_shop_daily)
 
 # A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
 if(DROVN_DEVELOPMENT)

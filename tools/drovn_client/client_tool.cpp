@@ -66,6 +66,8 @@
 #include "ui/shop/chest_unlock/chest_unlock_template.h"
 #include "ui/shop/shortage/shortage_templates.h"
 #include "ui/shop/chest_popup/chest_popup_template.h"
+#include "ui/shop/daily/daily_reward_template.h"
+#include "ui/menu/leaderboard/leaderboard_template.h"
 #if DROVN_DEVELOPMENT
 #include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "debugtools/debug_tools_template.h"
@@ -151,6 +153,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.gamesService = Game::GamesServiceScreenTemplate();
     kit.menuScreens.associateDevice = Game::AssociateDeviceScreenTemplate();
     kit.menuScreens.credits = Game::EndCreditsScreenTemplate();
+    kit.menuScreens.dailyReward = Game::DailyRewardScreenTemplate(Game::SeasonStatusDescription("SeasonStatus"));
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

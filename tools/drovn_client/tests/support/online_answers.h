@@ -140,4 +140,26 @@ inline void AnswerScriptedMatch(Game::Testing::FakeGameServer& server, Game::Tes
                     Game::Testing::Answer::Text(ReadFile("data/profiles/blue_commander.json")));
 }
 
+// What the daily login reward popup asks of the server for a player (session `session`, profile
+// `profileId`, clan `clanId`): the global player and clan boards and the friends' board with the
+// player on each, the top player's public profile, the top clan's information, and the collect
+// of the inbox entry `entryId`, whose reply hands back `collected` as the player's record.
+inline void AnswerDailyReward(Game::Testing::FakeGameServer& server, const std::string& session, const std::string& profileId,
+                              const std::string& clanId, const std::string& entryId, const nlohmann::json& collected) {
+    using Game::Testing::Answer;
+    using nlohmann::json;
+    server.Standing("leaderboards/0/0/null",
+                    Answer::Json(json::array({{{"PublicProfileID", "leader"}, {"DisplayName", "Leader"}, {"VictoryPoints", "9100"}},
+                                              {{"PublicProfileID", profileId}, {"DisplayName", "Me"}, {"VictoryPoints", "8800"}}})));
+    server.Standing("leaderboards/friends/" + session,
+                    Answer::Json(json::array({{{"PublicProfileID", "pal"}, {"DisplayName", "Pal"}, {"VictoryPoints", "9000"}},
+                                              {{"PublicProfileID", profileId}, {"DisplayName", "Me"}, {"VictoryPoints", "8800"}}})));
+    server.Standing("leaderboards/1/0/null",
+                    Answer::Json(json::array({{{"id", "topclan"}, {"Name", "Top clan"}, {"Score", "4000"}},
+                                              {{"id", clanId}, {"Name", "My clan"}, {"Score", "3500"}}})));
+    server.Standing("playerpublicprofile/leader", Answer::Json({{"DisplayName", "Leader"}, {"PublicProfileID", "leader"}}));
+    server.Standing("clans/getclaninfo/topclan/" + session, Answer::Json({{"clan", {{"id", "topclan"}, {"Name", "Top clan"}}}}));
+    server.Standing("player/" + session + "/removeinboxmessage/" + entryId, Answer::Json({{"Succeeded", true}, {"Player", collected}}));
+}
+
 }  // namespace Quarrystone::Drovn::Tools::Testing
