@@ -20,17 +20,17 @@ using S = CraftingScreen;
 using TextRef = Platform::Ref<Platform::Text> S::*;
 
 Node CraftLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color, std::string_view text = "") {
-    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
+    return std::move(Node(std::move(name)).Anchors(Anchor::TopLeft, Anchor::TopLeft).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
                          .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
 }
 
 Node CraftBox(std::string name, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Image(color).Hits(false));
+    return std::move(Node(std::move(name)).Anchors(Anchor::TopLeft, Anchor::TopLeft).At(at).Size(size).Image(color).Hits(false));
 }
 
 Node CraftButton(std::string name, glm::vec2 at, glm::vec2 size, Color color, std::string_view caption, void (S::*press)(),
                  const CraftingLayout& l) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Image(color).Button().OnClick(press).Children(
+    return std::move(Node(std::move(name)).Anchors(Anchor::TopLeft, Anchor::TopLeft).At(at).Size(size).Image(color).Button().OnClick(press).Children(
         std::move(Node("Label").Stretch().Text(caption).FontSize(l.fontSize).Color(l.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false))));
 }
 
@@ -38,7 +38,7 @@ Node CraftButton(std::string name, glm::vec2 at, glm::vec2 size, Color color, st
 std::vector<Node> CraftSlider(const std::string& name, glm::vec2 at, glm::vec2 size, float stepX, Platform::Ref<Platform::Slider> S::*member,
                               void (S::*changed)(float), void (S::*down)(), void (S::*up)(), const CraftingLayout& l) {
     std::vector<Node> nodes;
-    nodes.push_back(std::move(Node(name + "Slider").Anchor(Anchor::TopLeft).At(at).Size(size).Image(l.track).Slider(0, 0, 0, true)
+    nodes.push_back(std::move(Node(name + "Slider").Anchors(Anchor::TopLeft, Anchor::TopLeft).At(at).Size(size).Image(l.track).Slider(0, 0, 0, true)
                                   .OnValueChanged(changed).Bind(member).Children(
                                       Node("Fill").Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Image(l.fill).Hits(false)
                                           .Part(Role::SliderFill),
@@ -54,7 +54,7 @@ Node Value(std::string name, glm::vec2 at, TextRef member, const CraftingLayout&
 }
 
 Node CraftedCard(const CraftingLayout& l) {
-    return std::move(CardTileDescription({}, false).Anchor(Anchor::TopLeft).At(l.cardAt).Bind(&S::craftedCard));
+    return std::move(CardTileDescription({}, false).Anchors(Anchor::TopLeft, Anchor::TopLeft).At(l.cardAt).Bind(&S::craftedCard));
 }
 
 Node Tabs(const CraftingLayout& l) {

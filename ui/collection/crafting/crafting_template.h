@@ -36,19 +36,20 @@ struct CraftingLayout {
     float fontSize = 40, smallFontSize = 30, titleFontSize = 52;
 
     glm::vec2 foregroundSize{960, 1128};
-    glm::vec2 titleAt{0, -60}, titleSize{820, 80}, closeAt{-55, -55}, closeSize{80, 80};
-    float tabsY = -110, tabsHeight = 90, pageY = -200, dustPageHeight = 900, universalPageHeight = 420;
-    // Each tab takes half the row; the universal tab's own offsets are the screen's.
+    glm::vec2 titleAt{0, -20}, titleSize{820, 80}, closeAt{-55, -55}, closeSize{80, 80};
+    float tabsY = -110, tabsHeight = 90, pageY = -200, dustPageHeight = 925, universalPageHeight = 420;
+    // Each tab takes half the row; the universal tab's own offsets are the screen's. Inside a page
+    // a control's position is its centre's, from the page's upper-left corner.
     glm::vec2 cardAt{150, -180};
     // The dust page.
     glm::vec2 totalDustAt{560, -60}, perAt{560, -150}, goldPerAt{560, -230}, infoSize{420, 60};
-    glm::vec2 craftBGAt{480, -420}, craftBGSize{900, 230};
-    glm::vec2 craftSliderAt{480, -400}, sliderSize{560, 50}, handleSize{50, 70}, stepSize{80, 80};
+    glm::vec2 craftBGAt{480, -460}, craftBGSize{900, 230};
+    glm::vec2 craftSliderAt{480, -440}, sliderSize{560, 50}, handleSize{50, 70}, stepSize{80, 80};
     float stepX = 360;
-    glm::vec2 goldCostAt{280, -480}, dustCostAt{480, -480}, craftCountAt{680, -480}, valueSize{190, 60};
-    glm::vec2 craftButtonAt{480, -580}, actionSize{300, 90};
-    glm::vec2 dustPerCardAt{480, -650}, salvageSliderAt{480, -710}, dustQuantityAt{380, -770}, salvageCountAt{620, -770};
-    glm::vec2 salvageButtonAt{480, -850};
+    glm::vec2 goldCostAt{280, -520}, dustCostAt{480, -520}, craftCountAt{680, -520}, valueSize{190, 60};
+    glm::vec2 craftButtonAt{480, -610}, actionSize{300, 90};
+    glm::vec2 dustPerCardAt{480, -675}, salvageSliderAt{480, -735}, dustQuantityAt{380, -795}, salvageCountAt{620, -795};
+    glm::vec2 salvageButtonAt{480, -870};
     // The universal page.
     glm::vec2 totalUniversalAt{600, -40}, universalAt{400, -130}, universalSize{100, 140};
     float universalStep = 130;

@@ -78,13 +78,14 @@ Toolkit::Node TierEntryDescription(const TierListLayout& l) {
                          .Children(std::move(Node("Background").Stretch().Image(l.panel).Hits(false).Bind(&E::imagesToGreyscale)),
                                    std::move(Node("Battlefield").Anchor(Anchor::Top).At(l.battlefieldAt).Size(l.battlefieldSize)
                                                  .Bind(&E::battlefieldContainer)
-                                                 .Children(std::move(Node("Banner").Stretch().Image(l.banner).Hits(false)
-                                                                         .Bind(&E::battlefieldImage).Bind(&E::imagesToGreyscale)),
+                                                 .Children(std::move(Node("Banner").Stretch().Image(l.banner).Hits(false).Mask()
+                                                                         .Bind(&E::battlefieldImage).Bind(&E::imagesToGreyscale)
+                                                                         .Children(std::move(Node("Shine").Anchor(Anchor::Center).Size(l.shineSize)
+                                                                                                 .Image(l.shine).Hits(false).Active(false)
+                                                                                                 .Bind(&E::iconShine)))),
                                                            std::move(TierLabel("Name", Anchor::Bottom, {0, 30}, {l.battlefieldSize.x, 50},
                                                                                l.smallFontSize, l.text)
-                                                                         .Bind(&E::battlefieldName)),
-                                                           std::move(Node("Shine").Anchor(Anchor::Center).Size(l.shineSize).Image(l.shine)
-                                                                         .Hits(false).Active(false).Bind(&E::iconShine)))),
+                                                                         .Bind(&E::battlefieldName)))),
                                    std::move(TierLabel("TierLabel", Anchor::TopLeft, l.labelAt, l.labelSize, l.fontSize, l.text).Bind(&E::tierLabel)),
                                    std::move(Node("PrestigeBanner").Anchor(Anchor::TopLeft).At(l.labelAt).Size(l.labelSize).Active(false)
                                                  .Bind(&E::prestigeBannerParent)
@@ -105,7 +106,7 @@ Toolkit::Node TierEntryDescription(const TierListLayout& l) {
 Toolkit::Node TierListDescription(const TierListLayout& l) {
     const Platform::Prefab entry = Toolkit::PrefabOf(TierEntryDescription(l));
     Node stripes("Stripes");
-    stripes.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Column().ControlChildSize(true, true).ExpandChildren(true, false)
+    stripes.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0}).Column().ControlChildSize(true, true).ExpandChildren(true, false)
         .FitContent(Fit::Unconstrained, Fit::PreferredSize);
     for (int i = 0; i < l.stripes; ++i)
         stripes.Children(std::move(Node("Stripe" + std::to_string(i)).Rect().Preferred(-1, l.stripeHeight).Image(i % 2 ? l.stripe : l.background)
@@ -140,7 +141,7 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
             Node("Scroll").Stretch({0, 0, l.topHeight, 0}).Image(l.clear).ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
                 .Bind(&L::scroll).On(&Platform::ScrollRect::onValueChanged, &L::ScrollValueChanged)
                 .Children(Node("Viewport").Stretch().Part(Role::Viewport).Mask().Children(
-                    Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Part(Role::Content).Column(l.entrySpacing)
+                    Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0}).Part(Role::Content).Column(l.entrySpacing)
                         .ControlChildSize(true, true).ExpandChildren(true, false).FitContent(Fit::Unconstrained, Fit::PreferredSize)
                         .Group(0).Bind(&L::tierEntryContainer).Bind(&L::contentGroup))),
             Node("Top").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, l.topHeight}).Image(l.panel).Children(

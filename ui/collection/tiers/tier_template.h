@@ -9,7 +9,7 @@
 //             Top / Title Close
 //             PrestigeInfo/Panel/Dialogue (Text Close)
 //   an entry (TierN):
-//     Background Battlefield (Banner Name Shine) TierLabel PrestigeBanner/Label VictoryPoints/Label SeasonMarker
+//     Background Battlefield (Banner/Shine Name) TierLabel PrestigeBanner/Label VictoryPoints/Label SeasonMarker
 //     Cards (one tile per card, named after it)
 //     Prestige / SeasonRewardBG PrestigeChest/Chest BattleChest/Chest BattleChestInfo Bonus0..2 (Quantity Chance) DropRate
 
@@ -36,9 +36,9 @@ struct TierListLayout {
     int stripes = 16;
     glm::vec2 closeAt{-70, 0}, closeSize{100, 100};
     // An entry.
-    glm::vec2 battlefieldAt{0, -170}, battlefieldSize{560, 260}, shineSize{60, 260};
+    glm::vec2 battlefieldAt{0, -40}, battlefieldSize{560, 260}, shineSize{60, 260};
     glm::vec2 labelAt{140, -60}, labelSize{260, 70}, pointsAt{-140, -60}, markerAt{-140, -130};
-    glm::vec2 cardsAt{0, -330}, cardsSize{980, 400}, cell{180, 250}, cellSpacing{12, 12};
+    glm::vec2 cardsAt{0, -330}, cardsSize{980, 520}, cell{180, 250}, cellSpacing{12, 12};
     int columns = 5;
     float prestigeHeight = 280, prestigeInset = 20;
     glm::vec2 chestSize{180, 180}, chestArtSize{160, 160};

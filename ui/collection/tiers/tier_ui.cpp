@@ -230,7 +230,10 @@ void TierEntryUI::PlayIntro(int32_t playerTier) {
     if (tier == TierClamp(playerTier) && iconShine) {
         iconShine->object().SetActive(true);
         iconShine->SetAnchoredPosition({-kTier.shineX, 0});
-        tierCardAnimation.Append(TweenAnchoredX(tweens, *iconShine, kTier.shineX, kTier.shineSeconds));
+        const Platform::Ref<Platform::RectTransform> shine = iconShine;
+        tierCardAnimation.Append(TweenAnchoredX(tweens, *iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
+            TierShow(shine, false);
+        }));
     }
     tierCardAnimation.PrependInterval(tierIconIntroDelay);
     const Platform::Ref<TierEntryUI> self(*this);
@@ -505,7 +508,10 @@ void TierScreen::TierUp(int32_t previousTier) {
         if (E->iconShine) {
             E->iconShine->object().SetActive(true);
             E->iconShine->SetAnchoredPosition({-kTier.shineX, 0});
-            t.At(kTier.shineAt, TweenAnchoredX(tw, *E->iconShine, kTier.shineX, kTier.shineSeconds), "shine sweeps");
+            const Platform::Ref<Platform::RectTransform> shine = E->iconShine;
+            t.At(kTier.shineAt, TweenAnchoredX(tw, *E->iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
+                TierShow(shine, false);
+            }), "shine sweeps");
         }
         t.sequence.SetTarget(list);
         list.tierUpSequence = t.sequence;

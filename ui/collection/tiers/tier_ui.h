@@ -44,7 +44,7 @@ public:
     static constexpr int32_t FirstPrestigeTier = 9, TopTier = 17;
     static constexpr double ComingSoonCheckSeconds = 60, LastHourCheckSeconds = 1;
     // The entry's height: a plain tier, a prestige tier (with its chests).
-    static constexpr float PlainHeight = 760, PrestigeHeight = 1060;
+    static constexpr float PlainHeight = 880, PrestigeHeight = 1180;
 
     void Initialize(int32_t tier, PlayerModelCoordinator* pmc, int32_t playerTier, bool doingTierChangeAnim, UpcomingCards upcoming);
     void SetGrayscale(PlayerModelCoordinator* pmc, bool isGray, bool skipCards);

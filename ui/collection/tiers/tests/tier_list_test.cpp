@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
@@ -21,6 +22,7 @@
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/testing/screenshot_file.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -318,9 +320,11 @@ TEST_P(TierList, DrawnGreyAboveTheTierAndScrolledByAMouseDrag) {
     OpenFromTheBattlePage();
     ASSERT_TRUE(Shown());
     const float before = list().scroll->verticalNormalizedPosition();
+    if (screen.HasPixels() && std::getenv("TIER_SHOT")) SavePng(screen.Screenshot(), std::getenv("TIER_SHOT"));
     if (screen.HasPixels()) {
         const Rgb coloured = screen.PixelIn(std::string(kContent) + "/Tier5/Background", {0.02f, 0.5f});
-        EXPECT_TRUE(Near(coloured, Rgb{41, 51, 82}, 12)) << coloured;
+        const Platform::Rect r = screen.ScreenRect(std::string(kContent) + "/Tier5/Background");
+        EXPECT_TRUE(Near(coloured, Rgb{41, 51, 82}, 12)) << coloured << " " << r.x << "," << r.y << " " << r.width << "x" << r.height;
         const Rgb grey = screen.PixelIn(std::string(kContent) + "/Tier6/Background", {0.02f, 0.1f});
         EXPECT_LE(std::abs(grey.r - grey.b), 6) << grey << ": tier 6 is grey";
     }
