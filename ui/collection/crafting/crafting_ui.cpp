@@ -466,12 +466,12 @@ void CraftingScreen::OnSalvagePress() {
     }
     t.end = std::max(t.end, m);
     currentSalvageCardQty = n;
+    if (salvageCard) {
+        CraftWrite(salvageCard->levelProgressText, std::to_string(n));
+        if (salvageCard->progresSlider) salvageCard->progresSlider->SetValueWithoutNotify(1);
+    }
     const Platform::Ref<CraftingScreen> self(*this);
-    t.CallbackAt(m, [self, n] {
-        if (!self || !self->salvageCard) return;
-        CraftWrite(self->salvageCard->levelProgressText, std::to_string(n));
-        if (self->salvageCard->progresSlider) self->salvageCard->progresSlider->SetValueWithoutNotify(1);
-    }, "salvage dust effect plays");
+    t.CallbackAt(m, [] {}, "salvage dust effect plays");
     const float drain = salvageDrainDuration;
     t.At(m, tweens.ToInt([self] { return self ? self->currentSalvageCardQty : 0; },
                          [self](int v) {

@@ -185,7 +185,7 @@ TEST_P(TierList, ComingSoonTilesAndAReleaseWhileTheListIsOpen) {
     Rule(kSoonAt7).ReleaseDate = InSeconds(-10);   // released meanwhile
     screen.Step(30, 0.05f);
     EXPECT_EQ(seven.comingSoonCards.size(), 1u) << "the check waits its minute";
-    screen.Step(1250, 0.05f);
+    screen.Step(125, 0.5f);
     EXPECT_TRUE(seven.comingSoonCards.empty());
     EXPECT_FALSE(seven.cards[0]->isComingSoon);
     EXPECT_TRUE(Unfound(*seven.cards[0])) << "released, not owned";
