@@ -176,6 +176,8 @@ public:
     virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
     // The tier list (the header hidden), with the pending tier-change animation when asked.
     virtual void Show(PlayerModelCoordinator* pmc, bool doingTierChangeAnim) = 0;
+    // Closes the tier list (the header shown again).
+    virtual void Hide() {}
 
     // A delayed tier change waits to be shown.
     bool TierShowPending = false;

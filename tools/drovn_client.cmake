@@ -19,6 +19,8 @@ target_link_libraries(drovn_client_tool PUBLIC ui_shop_chest_unlock ui_shop_shor
 target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes)
 # The daily login reward popup.
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_daily)
+# The crafting screen and the tier list.
+target_link_libraries(drovn_client_tool PUBLIC ui_collection_crafting ui_collection_tiers)
 
 # A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
 if(DROVN_DEVELOPMENT)

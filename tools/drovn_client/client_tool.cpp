@@ -75,6 +75,8 @@
 #endif
 #include "ui/menu/replays/replay_template.h"
 #include "ui/menu/dropdown/menu_widgets_template.h"
+#include "ui/collection/crafting/crafting_template.h"
+#include "ui/collection/tiers/tier_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -154,6 +156,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.associateDevice = Game::AssociateDeviceScreenTemplate();
     kit.menuScreens.credits = Game::EndCreditsScreenTemplate();
     kit.menuScreens.dailyReward = Game::DailyRewardScreenTemplate(Game::SeasonStatusDescription("SeasonStatus"));
+    kit.menuScreens.crafting = Game::CraftingScreenTemplate();
+    kit.menuScreens.tiers = Game::TierListScreenTemplate();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

@@ -84,7 +84,9 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
                                     Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
-                                    NewsButton(l))));
+                                    NewsButton(l),
+                                    Node("TierButton").Anchor(Anchor::Center).At(l.tierButtonAt).Size(l.tierButtonSize)
+                                        .Image({0, 0, 0, 0}).Button().OnClick(&BattlePage::ShowTierUI))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {

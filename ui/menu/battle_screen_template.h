@@ -58,6 +58,8 @@ struct BattlePageLayout {
         dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1},
         shield{0.3f, 0.55f, 0.95f, 1}, gaugeBack{0.05f, 0.06f, 0.1f, 1}, gaugeFill{0.95f, 0.55f, 0.15f, 1},
         news{0.25f, 0.45f, 0.75f, 1}, badge{0.9f, 0.15f, 0.1f, 1}, leaderboard{0.85f, 0.65f, 0.2f, 1};
+    // The tier line's button (the tier list), clear over the line, left of the news button.
+    glm::vec2 tierButtonAt{150, 20}, tierButtonSize{280, 60};
 };
 
 // One chest slot's description by its name and index: a ChestUnlockUI on its root, its chestParent
