@@ -65,6 +65,7 @@
 #include "ui/shop/chest_unlock/chest_unlock_template.h"
 #include "ui/shop/shortage/shortage_templates.h"
 #include "ui/shop/chest_popup/chest_popup_template.h"
+#include "ui/shop/page/shop_page_template.h"
 #if DROVN_DEVELOPMENT
 #include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "debugtools/debug_tools_template.h"
@@ -150,6 +151,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.gamesService = Game::GamesServiceScreenTemplate();
     kit.menuScreens.associateDevice = Game::AssociateDeviceScreenTemplate();
     kit.menuScreens.credits = Game::EndCreditsScreenTemplate();
+    // The shop page; its deal tiles draw their cards with the collection's card tile.
+    kit.menuScreens.shop = Game::ShopPageScreen([] { return Game::CardTileDescription({}, false); });
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.
