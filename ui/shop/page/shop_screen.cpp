@@ -151,7 +151,7 @@ void ShopCardUI::Setup(const SDD::DailyDeal& theDeal) {
 }
 
 bool ShopCardUI::CanAfford() const {
-    const SDD::PlayerProgress* progress = ShopPageProgress(ShopPagePlayer(const_cast<ShopCardUI*>(this)->engine()));
+    const SDD::PlayerProgress* progress = ShopPageProgress(ShopPagePlayer(engine()));
     if (deal.PurchaseType == PurchaseType::Gems) return progress && progress->Gems >= deal.Price;
     if (deal.PurchaseType == PurchaseType::Gold) return progress && progress->Gold >= deal.Price;
     return true;
@@ -565,7 +565,11 @@ void ShopScreen::UpdateCountdown() {
     const auto remaining = [&] { return shopContents->NextStoreRotation.Ticks() - ToDateTime(master->ClientTimeUTC()).Ticks(); };
     const double now = app.time().UnscaledNow();
     if (now < nextShopTimerUpdate) return;
-    const bool shown = canvas && canvas->Enabled();
+    // The page's canvas: the menu's page the shop stands in (disabled while another page shows), or
+    // the shop's own standing alone.
+    const Platform::Transform* parent = transform().parent();
+    const Platform::Canvas* page = parent ? parent->object().FindInParents<Platform::Canvas>() : nullptr;
+    const bool shown = canvas && canvas->Enabled() && (!page || page->Enabled());
     if (const int64_t left = remaining(); left < 0) {
         if (!doingRefresh) {
             std::make_shared<FetchStoreContentsWebRequest>(app)->Send();

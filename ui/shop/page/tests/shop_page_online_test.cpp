@@ -509,6 +509,37 @@ TEST_F(ShopPageOnline, TheDealPopupShowsTheDealItsBuyButtonAndProgressByType) {
     EXPECT_EQ(shop().nowShowing, -1);
 }
 
+TEST_F(ShopPageOnline, TheInfoButtonOpensTheChestInformationOrTheCardPanelByTheDealsType) {
+    std::vector<SDD::DailyDeal> deals = SixDeals();
+    deals[0].DealType = DealType::Chest;
+    deals[0].ChestId = 2;
+    deals[2].DealType = DealType::CardOfTheDay;
+    deals[2].CardId = 80;   // not owned
+    deals[3].DealType = DealType::MysteryCard;
+    deals[4].DealType = DealType::UniversalCard;
+    Show(Contents(1, 3600, deals));
+    const auto opened = [&] { return client.Calls("UnlockChestPopup.Show").size() + client.Calls("InfoPanelUI.InitializeCardUI").size(); };
+    for (int32_t slot : {3, 4, 5}) {
+        shop().PopupCard(slot);
+        const size_t before = opened();
+        shop().PopupInfo();
+        EXPECT_EQ(opened(), before + (slot == 5 ? 1 : 0)) << "slot " << slot;
+    }
+    shop().PopupCard(0);
+    shop().PopupInfo();
+    const auto chest = client.Calls("UnlockChestPopup.Show");
+    ASSERT_EQ(chest.size(), 1u);
+    EXPECT_NE(chest[0].find(", 2, 0, 0, false, false"), std::string::npos) << chest[0];
+    shop().PopupCard(1);   // card 52, owned
+    shop().PopupInfo();
+    shop().PopupCard(2);
+    shop().PopupInfo();
+    const auto cards = client.Calls("InfoPanelUI.InitializeCardUI");
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_NE(cards[1].find("true, false, false)"), std::string::npos) << "owned: with its progress: " << cards[1];
+    EXPECT_NE(cards[2].find("false, false, false)"), std::string::npos) << "not owned: " << cards[2];
+}
+
 TEST_F(ShopPageOnline, TheShopChestPopupShowsTheCappedTierTheContentsAndAPlainPrice) {
     player().PlayerProgress->Tier = 12;
     Show(Contents(1, 3600));
