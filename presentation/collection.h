@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
@@ -182,6 +183,19 @@ public:
     // A delayed tier change waits to be shown.
     bool TierShowPending = false;
     Platform::Ref<PopupHandler> disabler;   // the tier list's popup
+};
+
+// A card's picture as the screens of other folders show it (the deck page's card tile is one): the
+// shop's deal tiles draw their card through it.
+class CardViewUI : public Platform::Component {
+public:
+    virtual void SetPMC(PlayerModelCoordinator* pmc) = 0;
+    // Draws the card; showEmptyProgress: an unowned card shows the new-card progress.
+    virtual void RefreshUI(int32_t cardId, bool showEmptyProgress) = 0;
+    // The level-up arrow shows or hides.
+    virtual void SetLevelUpArrowShown(bool shown) = 0;
+    // The progress line reads `text` over its bar at `value` (a count in place of the progress).
+    virtual void SetProgress(std::string_view text, float value) = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -21,6 +21,8 @@ target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes)
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_daily)
 # The crafting screen and the tier list.
 target_link_libraries(drovn_client_tool PUBLIC ui_collection_crafting ui_collection_tiers)
+# The shop page.
+target_link_libraries(drovn_client_tool PUBLIC ui_shop_page)
 
 # A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
 if(DROVN_DEVELOPMENT)

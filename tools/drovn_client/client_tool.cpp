@@ -68,6 +68,7 @@
 #include "ui/shop/chest_popup/chest_popup_template.h"
 #include "ui/shop/daily/daily_reward_template.h"
 #include "ui/menu/leaderboard/leaderboard_template.h"
+#include "ui/shop/page/shop_page_template.h"
 #if DROVN_DEVELOPMENT
 #include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "debugtools/debug_tools_template.h"
@@ -158,6 +159,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.dailyReward = Game::DailyRewardScreenTemplate(Game::SeasonStatusDescription("SeasonStatus"));
     kit.menuScreens.crafting = Game::CraftingScreenTemplate();
     kit.menuScreens.tiers = Game::TierListScreenTemplate();
+    // The shop page; its deal tiles draw their cards with the collection's card tile.
+    kit.menuScreens.shop = Game::ShopPageScreen([] { return Game::CardTileDescription({}, false); });
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

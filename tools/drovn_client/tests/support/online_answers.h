@@ -86,6 +86,8 @@ inline Game::Testing::Answer AnswerPlayer(Game::Testing::FakeGameServer& server,
                     Answer::Json({{"PlayerWon", victoryPoints > 0}, {"VictoryPoints", victoryPoints}, {"DestructionPoints", 1},
                                   {"Player", PlayerRecord(profileId, meta)}}));
     server.Standing("player/" + session + "/battleexperience", Answer::Json(json::object()));
+    // The shop asks for the store's contents once a record's rotation has passed: none new.
+    server.Standing("fetchstorecontents/" + session, Answer::Json({{"NewStoreContent", false}}));
     server.Standing("getbattleprofile/" + profileId, Answer::Text(ReadFile("data/profiles/blue_commander.json")));
     return Answer::Json({{"Player", PlayerRecord(profileId, meta)}, {"sessionToken", session}, {"LoginResult", "Normal"}});
 }
