@@ -78,6 +78,13 @@ public:
     bool inputFieldCanceled = false;
     Platform::Ref<Platform::InputField> messageInputField;
     Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
+
+    // Class-wide: a friendly battle waits for the rune screen to close (the rune screen's Hide
+    // clears it); meanwhile rune cooldowns do not count.
+    struct Shared {
+        bool FriendlyBattlePending = false;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 };
 
 class ClanInfoUI : public Platform::Component {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/cards.h"
 #include "rules/clan.h"
@@ -95,6 +96,8 @@ public:
     int32_t cardId = 0;   // the card shown, 0 when none
 };
 
+class RuneSelectionUI;
+
 class RuneInfoUI : public Platform::Component {
 public:
     // Animates the spent rune points from the upgrade button.
@@ -106,6 +109,19 @@ public:
     bool showCooldownBoost = false;
     bool pendingUpgradeAnimation = false;
     bool waitingForUpgradeMessage = false;
+
+    // What the rune screen and its tiles call: the popup drawn for a rune of the screen (or the
+    // pending sequence played), its open animation from the pressed tile's rectangle, its close,
+    // and the contribute buttons' grey after the tile has cleared the press.
+    virtual void Initialize(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/, RuneSelectionUI* /*runeUI*/) {}
+    virtual void PlayOpenSequence(Platform::RectTransform* /*runeRect*/) {}
+    virtual void Hide() {}
+    virtual void SetContributeButtonsGreyscale() {}
+
+    SharedDataDefinitions::SeasonRuneInfo runeInfo;   // the rune shown
+    int32_t lastDonateButtonPressed = -1;             // the contribution awaiting its reply; -1 none
+    int32_t pendingRunePointAnimations = 0;           // rune point icons still in flight
+    bool upgradePlaying = false;
 };
 
 class RuneSelectionUI : public Platform::Component {
@@ -120,6 +136,15 @@ public:
     Platform::Ref<PopupHandler> popupHandler;
     Platform::Ref<Platform::GameObject> battleButtonIcon;   // the screen's battle icon
     Platform::Ref<RuneInfoUI> runeInfoPopup;
+
+    // What the rune info popup reads and calls of its screen: whether a battle waits for the
+    // screen, the rank whose unlock waits for the popup to close (-1 none), the body the popup's
+    // level-up shakes, the redraw of the chosen rune and the rank's unlock view.
+    virtual void RefreshSelectedRune() {}
+    virtual void OnRankInfoPress(int32_t /*rank*/) {}
+    bool battlePending = false;
+    int32_t rankUnlockPending = -1;
+    Platform::Ref<Platform::RectTransform> contentRoot;
 };
 
 // A rune's tile: the rune's icon and name and its level.

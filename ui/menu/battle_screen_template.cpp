@@ -1,7 +1,9 @@
 #include "ui/menu/battle_screen_template.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/chest_slot_display.h"
@@ -276,7 +278,36 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                       ChestSlotsFullWarning(l))));
 }
 
-Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout l) {
+Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout l, Platform::Prefab runeInfo) {
+    std::vector<int> slots(static_cast<size_t>(std::max(0, l.runeSlots)));
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(i);
+    Node runes("Runes");
+    const int rows = l.runeColumns > 0 ? (l.runeSlots + l.runeColumns - 1) / l.runeColumns : 0;
+    runes.Anchor(Anchor::Center).At(l.runesAt)
+        .Size({static_cast<float>(l.runeColumns) * (l.runeCell.x + l.runeSpacing.x), static_cast<float>(rows) * (l.runeCell.y + l.runeSpacing.y)})
+        .Grid(l.runeCell, l.runeSpacing, l.runeColumns)
+        .Repeat(slots, [&l](int slot, size_t) {
+            return std::move(Node("Rune" + std::to_string(slot)).Image(l.runeTile).Button().Active(false).With<RuneTile>()
+                                 .OnClick(&RuneSelectionPlaceholder::OnRunePress, int32_t{slot}).Bind(&RuneSelectionPlaceholder::runeTiles)
+                                 .Children(Node("Icon").Anchor(Anchor::Center).At({0, 20}).Size({l.runeCell.x * 0.6f, l.runeCell.y * 0.6f})
+                                               .Image(l.runeIcon).PreserveAspect().Hits(false).Bind(&RuneTile::runeIcon),
+                                           Label("Name", {0, -l.runeCell.y / 2 + 22}, {l.runeCell.x, 40}, l.runeNameFontSize, l.text)
+                                               .Bind(&RuneTile::runeName)));
+        });
+    Node panel("Panel");
+    panel.Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
+                Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Bind(&RuneSelectionUI::contentRoot).Children(
+                    Label("Title", {0, l.panelSize.y / 2 - 120}, {l.panelSize.x - 240, 100}, l.titleFontSize, l.text, "Runes"),
+                    std::move(runes),
+                    Node("BattleButton").Anchor(Anchor::Center).At(l.buttonAt).Size(l.buttonSize).Image(l.battle).Button()
+                        .OnClick(&RuneSelectionPlaceholder::OnBattlePress)
+                        .Bind(&RuneSelectionPlaceholder::battleButton)
+                        .Children(Box("Icon", {-150, 0}, {110, 110}, l.battleIcon).Bind(&RuneSelectionUI::battleButtonIcon),
+                                  Label("Label", {50, 0}, {280, 110}, l.titleFontSize, l.text, "Battle")),
+                    Node("Close").Anchor(Anchor::Center).At(l.closeAt).Size({l.closeSize, l.closeSize}).Image(l.close).Button()
+                        .OnClick(&RuneSelectionPlaceholder::Close)
+                        .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X"))));
+    if (runeInfo) panel.Children(std::move(Node("RuneInfoUI").Template(std::move(runeInfo)).Bind(&RuneSelectionUI::runeInfoPopup)));
     return Toolkit::PrefabOf(std::move(
         Node("")
             .Stretch()
@@ -285,17 +316,7 @@ Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout l) {
             .With<RuneSelectionPlaceholder>()
             .Template(PanelPopup)
             .Bind(&RuneSelectionUI::popupHandler)
-            .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
-                Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Children(
-                    Label("Title", {0, l.panelSize.y / 2 - 120}, {l.panelSize.x - 240, 100}, l.titleFontSize, l.text, "Runes"),
-                    Node("BattleButton").Anchor(Anchor::Center).At(l.buttonAt).Size(l.buttonSize).Image(l.battle).Button()
-                        .OnClick(&RuneSelectionPlaceholder::OnBattlePress)
-                        .Bind(&RuneSelectionPlaceholder::battleButton)
-                        .Children(Box("Icon", {-150, 0}, {110, 110}, l.battleIcon).Bind(&RuneSelectionUI::battleButtonIcon),
-                                  Label("Label", {50, 0}, {280, 110}, l.titleFontSize, l.text, "Battle")),
-                    Node("Close").Anchor(Anchor::Center).At(l.closeAt).Size({l.closeSize, l.closeSize}).Image(l.close).Button()
-                        .OnClick(&RuneSelectionPlaceholder::Close)
-                        .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X")))))));
+            .Children(std::move(panel))));
 }
 
 ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout l) {

@@ -77,11 +77,17 @@ struct RuneSelectionLayout {
     float titleFontSize = 64, closeSize = 110;
     Platform::Color dim{0, 0, 0, 0.7f}, panel{0.2f, 0.15f, 0.3f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
         battleIcon{0.85f, 0.2f, 0.15f, 1}, close{0.7f, 0.25f, 0.2f, 1}, text{1, 1, 1, 1};
+    // The rune tiles: a grid between the title and the battle button.
+    int runeSlots = 8, runeColumns = 4;
+    glm::vec2 runesAt{0, 40}, runeCell{170, 170}, runeSpacing{20, 20};
+    float runeNameFontSize = 26;
+    Platform::Color runeTile{0.3f, 0.25f, 0.45f, 1}, runeIcon{1, 1, 1, 1};
 };
 
-// A RuneSelectionPlaceholder on its root: no runes yet, only the panel, its battle button and a
-// close button.
-Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout layout = {});
+// A RuneSelectionPlaceholder on its root: the panel, its rune tiles, its battle button and a close
+// button; with `runeInfo` (a RuneInfoUI at its root) the info popup the tiles open, bound as the
+// screen's runeInfoPopup.
+Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout layout = {}, Platform::Prefab runeInfo = {});
 
 struct UnlockChestLayout {
     int sortingOrder = 26;
