@@ -91,6 +91,12 @@ void RuneInfoScreen::StopCountdown() {
 // ----- the flights -----
 
 void RuneInfoScreen::ShowUpgradeRunePoints() {
+    // A reply that finds the popup closed has nothing to animate: its level-up would otherwise
+    // show the popup again by itself at the next redraw.
+    if (!object().ActiveInHierarchy()) {
+        pendingUpgradeAnimation = false;
+        return;
+    }
     if (upgradeButton) AnimateRunePoints(currentUpgradeCost, *upgradeButton->object().Find<Platform::RectTransform>());
 }
 
@@ -439,10 +445,7 @@ void RuneInfoScreen::CooldownEnded() {
     const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
     const SDD::Player* player = DeckSupport::PlayerOf(eng, nullptr);
     const int32_t runeLevels = battle && battle->MatchRuleset ? battle->MatchRuleset->RuneLevels : 0;
-    const SDD::RuneStat* record = nullptr;
-    if (player && player->Season && player->Season->Runes)
-        for (const SDD::RuneStat& r : *player->Season->Runes)
-            if (r.RuneId == runeInfo.RuneId) record = &r;
+    const SDD::RuneStat* record = RuneRecord(true);
     const bool maxLevel = record && record->Level + 1 == runeLevels;
     if (sliderContainer) sliderContainer->SetActive(!maxLevel);
     if (!maxLevel && runeInfo.Rank != SDD::RuneRank::Clan) {
@@ -452,16 +455,7 @@ void RuneInfoScreen::CooldownEnded() {
     } else if (!maxLevel) {
         InfoHideBoostButton();
         if (upgradeButton) upgradeButton->object().SetActive(false);
-        PlayerModelCoordinator* pmc = DeckSupport::Coordinator(eng);
-        const SDD::Clan* clan = pmc && pmc->playerClan ? &*pmc->playerClan : nullptr;
-        const SDD::ClanRuneStat* clanRune = nullptr;
-        if (clan && clan->Season && clan->Season->Runes)
-            for (const SDD::ClanRuneStat& r : *clan->Season->Runes)
-                if (r.RuneId == runeInfo.RuneId) {
-                    clanRune = &r;
-                    break;
-                }
-        if (clanRune) {
+        if (const SDD::ClanRuneStat* clanRune = ClanRuneRecord()) {
             const bool unlocked = player && player->IsRuneUnlocked(runeInfo.RuneId);
             if (contributeButtonContainer) contributeButtonContainer->SetActive(true);
             ShowClanContribution(clanRune, int64_t{clanRune->Level} + (unlocked ? 1 : 0), true);

@@ -9,7 +9,6 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
-#include "battle/simulation/z83_rune_implementation.h"
 #include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
@@ -173,6 +172,27 @@ const SDD::MetaRuneRule* RuneInfoScreen::RuneRule() const {
     return meta ? meta->GetRuneRule(runeInfo.RuneId) : nullptr;
 }
 
+const SDD::RuneStat* RuneInfoScreen::RuneRecord(bool last) const {
+    const SDD::Player* player = DeckSupport::PlayerOf(engine(), nullptr);
+    const SDD::RuneStat* record = nullptr;
+    if (player && player->Season && player->Season->Runes)
+        for (const SDD::RuneStat& r : *player->Season->Runes) {
+            if (r.RuneId != runeInfo.RuneId) continue;
+            record = &r;
+            if (!last) break;
+        }
+    return record;
+}
+
+const SDD::ClanRuneStat* RuneInfoScreen::ClanRuneRecord() const {
+    PlayerModelCoordinator* pmc = DeckSupport::Coordinator(engine());
+    const SDD::Clan* clan = pmc && pmc->playerClan ? &*pmc->playerClan : nullptr;
+    if (clan && clan->Season && clan->Season->Runes)
+        for (const SDD::ClanRuneStat& r : *clan->Season->Runes)
+            if (r.RuneId == runeInfo.RuneId) return &r;
+    return nullptr;
+}
+
 TimeSpanTicks RuneInfoScreen::CooldownRemaining() const {
     Platform::Engine& eng = engine();
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
@@ -211,6 +231,13 @@ std::string RuneInfoScreen::Text(std::string_view key) const {
     for (const auto& [k, v] : kRuneInfoDefaults)
         if (k == key) return std::string(v);
     return CardInfoText(engine(), key);
+}
+
+Z83RuneImplementation RuneInfoScreen::RuneTexts() const {
+    Platform::Engine* e = &engine();
+    return Z83RuneImplementation(RuneTextSources{
+        [e] { return DeckSupport::BattleRules(*e); },
+        [this](const std::string& key, const std::vector<std::string>& arguments) { return InfoFillPlaces(Text(key), arguments); }});
 }
 
 void RuneInfoScreen::Floating(std::string_view key) {
@@ -337,13 +364,7 @@ void RuneInfoScreen::Initialize(const SDD::SeasonRuneInfo& info, RuneSelectionUI
     const bool upgradeable = Upgradeable(*player, *meta, *battle, runeId);
     const bool ready = RuneReady();
     const SDD::Clan* clan = pmc && pmc->playerClan ? &*pmc->playerClan : nullptr;
-    const SDD::ClanRuneStat* clanRune = nullptr;
-    if (clan && clan->Season && clan->Season->Runes)
-        for (const SDD::ClanRuneStat& r : *clan->Season->Runes)
-            if (r.RuneId == runeId) {
-                clanRune = &r;
-                break;
-            }
+    const SDD::ClanRuneStat* clanRune = ClanRuneRecord();
     const DateTime now = DeckSupport::Now(eng);
     const int32_t gemCost = player->GetGemCostToBoostRuneCooldown(*meta, runeId, now);
     const TimeSpanTicks remaining = CooldownRemaining();
@@ -351,10 +372,7 @@ void RuneInfoScreen::Initialize(const SDD::SeasonRuneInfo& info, RuneSelectionUI
     bool cooldownView = unlocked && !ready;
     if (remaining > TimeSpanTicks{0} && BattleIgnoresCooldowns()) cooldownView = false;
 
-    const SDD::RuneStat* record = nullptr;
-    if (player->Season && player->Season->Runes)
-        for (const SDD::RuneStat& r : *player->Season->Runes)
-            if (r.RuneId == runeId) record = &r;   // the last one
+    const SDD::RuneStat* record = RuneRecord(true);
 
     int64_t levelIndex = 0;
     if (clanRune) levelIndex = std::max(0, clanRune->Level) + (unlocked ? 1 : 0);
@@ -373,10 +391,7 @@ void RuneInfoScreen::Initialize(const SDD::SeasonRuneInfo& info, RuneSelectionUI
         if (*copy) (*copy)->SetAlpha(0);
     if (runeDescriptionLabel) {
         std::string description;
-        Platform::Engine* e = &eng;
-        Z83RuneImplementation texts(RuneTextSources{
-            [e] { return DeckSupport::BattleRules(*e); },
-            [this](const std::string& key, const std::vector<std::string>& arguments) { return InfoFillPlaces(Text(key), arguments); }});
+        Z83RuneImplementation texts = RuneTexts();
         try {
             description = texts.GetRuneDescription(runeId, displayLevel - 1);
         } catch (const std::exception& error) {
@@ -463,10 +478,7 @@ void RuneInfoScreen::RebuildLevelRows(int32_t displayLevel, int32_t runeLevels) 
     const auto rank = static_cast<size_t>(runeInfo.Rank);
     const Color reached = HalfSaturated(RankColor());
     const Color dark = rank < darkRowColors.size() ? darkRowColors[rank] : Platform::Colors::Black;
-    Platform::Engine* e = &eng;
-    Z83RuneImplementation texts(RuneTextSources{
-        [e] { return DeckSupport::BattleRules(*e); },
-        [this](const std::string& key, const std::vector<std::string>& arguments) { return InfoFillPlaces(Text(key), arguments); }});
+    Z83RuneImplementation texts = RuneTexts();
     bool warned = false;
     for (int32_t level = 0; level < runeLevels; ++level) {
         Platform::GameObject& made = eng.Instantiate(listPrefab, &upgradeEntriesContainer->transform());
@@ -569,13 +581,7 @@ void RuneInfoScreen::OnSelectionPress() {
     PlayerModelCoordinator* pmc = DeckSupport::Coordinator(eng);
     const SDD::Player* player = DeckSupport::PlayerOf(eng, nullptr);
     if (!pmc || !player) return;
-    const SDD::RuneStat* record = nullptr;
-    if (player->Season && player->Season->Runes)
-        for (const SDD::RuneStat& r : *player->Season->Runes)
-            if (r.RuneId == runeInfo.RuneId) {
-                record = &r;   // the first one
-                break;
-            }
+    const SDD::RuneStat* record = RuneRecord(false);
     bool ready = RuneReady();
     if (CooldownRemaining() > TimeSpanTicks{0} && BattleIgnoresCooldowns()) ready = true;
     Platform::Preferences* prefs = GameMaster::Services(eng).prefs;
@@ -628,15 +634,7 @@ void RuneInfoScreen::OnContributeTogglePress() {
     Platform::Engine& eng = engine();
     auto records = std::make_shared<VirtualListScroller::EntryList>();
     if (contributorList) contributorList->ClearContents();
-    PlayerModelCoordinator* pmc = DeckSupport::Coordinator(eng);
-    const SDD::Clan* clan = pmc && pmc->playerClan ? &*pmc->playerClan : nullptr;
-    const SDD::ClanRuneStat* clanRune = nullptr;
-    if (clan && clan->Season && clan->Season->Runes)
-        for (const SDD::ClanRuneStat& r : *clan->Season->Runes)
-            if (r.RuneId == runeInfo.RuneId) {
-                clanRune = &r;
-                break;
-            }
+    const SDD::ClanRuneStat* clanRune = ClanRuneRecord();
     if (clanRune && clanRune->RuneContributions) {
         const SpriteManager* sprites = SpriteManager::instance(eng);
         const Color odd = sprites && !sprites->runeRankColors.empty() ? sprites->runeRankColors[0] : Platform::Colors::White;

@@ -24,6 +24,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "battle/simulation/z83_rune_implementation.h"
 #include "platform/engine/routine.h"
 #include "platform/render/particles.h"
 #include "platform/tween/tween.h"
@@ -207,11 +208,17 @@ protected:
 private:
     // The rune rule of the meta rules for the rune shown; null when the rules have none.
     const SharedDataDefinitions::MetaRuneRule* RuneRule() const;
+    // The player's record of the rune shown (the last one, or the first, when there are several);
+    // the clan's record of it, none without a clan.
+    const SharedDataDefinitions::RuneStat* RuneRecord(bool last) const;
+    const SharedDataDefinitions::ClanRuneStat* ClanRuneRecord() const;
     TimeSpanTicks CooldownRemaining() const;
     bool RuneReady() const;
     int32_t SpendableRunePoints() const;
     bool BattleIgnoresCooldowns() const;
     std::string Text(std::string_view key) const;
+    // The rune texts of the application's battle rules, localized here.
+    Z83RuneImplementation RuneTexts() const;
     void Floating(std::string_view key);
     void Grey(const Platform::Ref<Platform::Image>& image, bool grey) const;
     Platform::Color RankColor() const;

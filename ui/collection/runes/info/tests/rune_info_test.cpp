@@ -451,7 +451,14 @@ TEST_P(RuneInfo, AnUpgradeFliesAtMostTheIconsThenLevelsUpAfterTheLastLanding) {
     EXPECT_EQ(screen.ReadText(P("Body/Header/Level")), "Level 1") << "held while the points fly";
     // The last icon leaves at 0.95 s and lands upgradeMoveDuration later.
     const float last = 0.95f + popup().upgradeMoveDuration;
-    screen.Step(static_cast<int>((last - 0.1f) / 0.05f), 0.05f);
+    screen.Step(6, 0.05f);
+    if (screen.HasPixels()) {
+        // The first icon on its way, drawn over the popup.
+        Platform::GameObject& icon = *popup().animatingRunePoints.front();
+        const glm::vec2 at = screen.ScreenRect(icon).center();
+        EXPECT_TRUE(Near(screen.Pixel(glm::ivec2(at)), Rgb{191, 140, 255})) << screen.Pixel(glm::ivec2(at));
+    }
+    screen.Step(static_cast<int>((last - 0.1f) / 0.05f) - 6, 0.05f);
     EXPECT_GE(popup().pendingRunePointAnimations, 1);
     EXPECT_TRUE(popup().timeline.empty()) << "no level-up before the last landing";
     screen.Step(6, 0.05f);
@@ -577,6 +584,23 @@ TEST_P(RuneInfo, ACooldownEndingWhileOpenShowsZeroThenTheUpgradeButton) {
     EXPECT_TRUE(Shown("Body/Buttons/Upgrade"));
     EXPECT_TRUE(Shown("Body/Buttons"));
     EXPECT_EQ(Steps(), std::vector<std::string>{"the cooldown ended"});
+}
+
+TEST_P(RuneInfo, AnUpgradeReplyForAClosedPopupLeavesItClosed) {
+    Give(5, 0);
+    Open(5);
+    runes().Close();
+    // The reply's order, after the player has left the screen.
+    popup().pendingUpgradeAnimation = true;
+    popup().ShowUpgradeRunePoints();
+    player().Season->Runes->back().Level = 1;
+    runes().RefreshRunes(false);
+    screen.Step(40, 0.05f);
+    EXPECT_FALSE(popup().object().ActiveSelf());
+    EXPECT_FALSE(popup().pendingUpgradeAnimation);
+    Open(5);
+    EXPECT_EQ(screen.ReadText(P("Body/Header/Level")), "Level 2") << "opened again: a plain redraw";
+    EXPECT_FALSE(popup().upgradePlaying);
 }
 
 TEST_P(RuneInfo, HidingClearsEveryFlag) {
