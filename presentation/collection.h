@@ -122,6 +122,15 @@ public:
     bool waitingForUpgradeMessage = false;
     bool upgradePlaying = false;   // an upgrade animation is running
     int32_t runeId = 0;            // the rune shown, 0 when none
+
+    // The open animation from the pressed tile's rectangle, and the contribute buttons' grey
+    // after the tile has cleared the press.
+    virtual void PlayOpenSequence(Platform::RectTransform* /*runeRect*/) {}
+    virtual void SetContributeButtonsGreyscale() {}
+
+    SharedDataDefinitions::SeasonRuneInfo runeInfo;   // the rune shown
+    int32_t lastDonateButtonPressed = -1;             // the contribution awaiting its reply; -1 none
+    int32_t pendingRunePointAnimations = 0;           // rune point icons still in flight
 };
 
 class RuneSelectionUI : public Platform::Component {
@@ -142,7 +151,7 @@ public:
     Platform::Ref<RuneInfoUI> runeInfoPopup;
     Platform::Ref<Platform::RectTransform> contentRoot;     // the moving root of the screen's content
     bool battlePending = false;     // opened before a battle (set by every Show)
-    int32_t rankUnlockPending = 0;  // the rank whose unlock is still to be presented, -1 when none
+    int32_t rankUnlockPending = -1; // the rank whose unlock is still to be presented, -1 when none
 };
 
 // A rune's tile: the rune's icon and name and its level.

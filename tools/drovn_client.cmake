@@ -23,6 +23,8 @@ target_link_libraries(drovn_client_tool PUBLIC ui_shop_daily)
 target_link_libraries(drovn_client_tool PUBLIC ui_collection_crafting ui_collection_tiers)
 # The shop page.
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_page)
+# The rune info popup on the rune screen.
+target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes_info)
 
 # A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
 if(DROVN_DEVELOPMENT)

@@ -47,6 +47,7 @@
 #include "ui/collection/cardinfo/cardinfo_templates.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/collection/runes/rune_templates.h"
+#include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
 #include "ui/menu/card_of_the_day/card_of_day_voting_ui.h"
@@ -124,7 +125,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
         Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)),
                                  [](std::string name, int) { return Game::ChestSlotViewDescription(std::move(name)); })};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
-    kit.menuScreens.runeSelection = Game::RuneSelectionScreenTemplate();
+    kit.menuScreens.runeSelection = Game::RuneSelectionScreenTemplate({}, Game::RuneInfoPopupTemplate());
     kit.menuScreens.clan = Game::ClanPageScreen();
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.
