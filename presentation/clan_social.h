@@ -4,8 +4,11 @@
 // the clan page (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -101,6 +104,14 @@ public:
     virtual void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
     // Shows the panel that fits the player's level and clan (the browser's home tab).
     virtual void ShowHomeScreen() {}
+    // The clan creation form, as the browser's tabs open, close and ask about it.
+    virtual void ShowClanCreationForm() {}
+    virtual void HideClanCreationForm() {}
+    virtual bool CreationFormShowing() const { return false; }
+    // The page's list picker: one key of the (key, label) entries, in their order, handed to the
+    // callback when chosen.
+    virtual void ShowListSelection(std::vector<std::pair<std::string, std::string>> /*entries*/,
+                                   std::string /*header*/, std::function<void(std::string_view)> /*callback*/) {}
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

@@ -140,10 +140,12 @@ void ClanInfoWebRequest::onRequestFinished(const WebRequest&, const HttpResponse
         } catch (const std::exception& error) {
             // Not a clan record: nothing follows, the rune's half neither.
             eng.log().Warning(std::string("Clan information reply could not be read: ") + error.what());
+            if (failed) failed();
             return;
         }
     }
     if (payload && callback && response->IsSuccess()) callback(*payload);
+    else if (failed) failed();
 
     IClanRequestHost* host = ClanHost(eng);
     if (!host || runeId == 0) return;

@@ -64,6 +64,9 @@ public:
 
     Callback callback;
     int32_t runeId = 0;
+    // Runs instead of the callback when the lookup ends without a clan record (no reply, a refusal
+    // or an unreadable one).
+    std::function<void()> failed;
 
 private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);

@@ -99,6 +99,12 @@ void ClanPage::ShowClanCreation() {
     if (clanCreation) clanCreation->Show();
 }
 
+void ClanPage::HideClanCreationForm() {
+    if (clanCreation) clanCreation->Hide();
+}
+
+bool ClanPage::CreationFormShowing() const { return PageActive(clanCreation.get()); }
+
 void ClanPage::RefreshUI() {
     if (lockedScreen) lockedScreen->RefreshUI();
     const SDD::Player* player = Player();

@@ -62,6 +62,9 @@ public:
     void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
     void RefreshUI() override;
     void ResetUI() override;
+    void ShowClanCreationForm() override { ShowClanCreation(); }
+    void HideClanCreationForm() override;
+    bool CreationFormShowing() const override;
 
     void ShowClanHub();
     // The clan information refreshed with the record (it stays hidden); the clan chest screen

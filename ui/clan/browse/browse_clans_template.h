@@ -1,0 +1,17 @@
+#pragma once
+// The clan browser's description: the tab strip, the search bar, the result list with its two row
+// templates (a clan, the advanced options row) and the no-results and loading boxes; its numbers
+// in one table beside it.
+
+#include "platform/engine/game_object.h"
+
+namespace Quarrystone::Drovn::Game {
+
+struct BrowseClansLayout {
+    float headerHeight = 170;   // under the menu's header bar
+    float footerHeight = 200;   // the menu's footer
+};
+
+Platform::Prefab BrowseClansTemplate(const BrowseClansLayout& layout = {});
+
+}  // namespace Quarrystone::Drovn::Game
