@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <map>
 
 #include "app/game_master.h"
 #include "platform/text/number_format.h"
@@ -35,6 +36,42 @@ std::string BrowseScoreText(int32_t index) {
     if (index >= kBrowseLastScoreIndex) return ">" + Platform::FormatNumber(BrowseThreshold(kBrowseLastScoreIndex - 1), "N0");
     return Platform::FormatNumber(BrowseThreshold(index), "N0");
 }
+
+// Placeholder English while the localization table has none of these.
+const std::map<std::string, std::string, std::less<>>& BrowsePlaceholderTexts() {
+    static const std::map<std::string, std::string, std::less<>> texts{
+        {"More", "More"}, {"Less", "Less"}, {"SelectRegion", "Select a region"}, {"_Any", "Anywhere"},
+        {"_International", "International"}, {"SortOrder0", "Name A-Z"}, {"SortOrder1", "Name Z-A"},
+        {"SortOrder2", "Most members"}, {"SortOrder3", "Highest score"}, {"RecruitmentSearch0", "Every clan"},
+        {"RecruitmentSearch1", "Open clans"}, {"RecruitmentSearch2", "Closed clans"},
+        {"RecruitmentSearch3", "Invitation only"}, {"Recruitment0", "Open"}, {"Recruitment1", "Invitation only"},
+        {"Recruitment2", "Closed"},
+    };
+    return texts;
+}
+
+// The table's text of a key, else placeholder English, else the key.
+std::string BrowsePlainText(Platform::Engine& engine, std::string_view key) {
+    std::string text = ClanText(engine, key);
+    if (text != key) return text;
+    const auto& placeholders = BrowsePlaceholderTexts();
+    if (auto found = placeholders.find(key); found != placeholders.end()) return found->second;
+    return text;
+}
+
+}  // namespace
+
+// The localized text of a key: the table's, else placeholder English, else a location's name.
+std::string BrowseText(Platform::Engine& engine, std::string_view key) {
+    std::string text = BrowsePlainText(engine, key);
+    if (text != key) return text;
+    if (key.starts_with("Country_") || key.starts_with("Continent_"))
+        for (const auto& [location, label] : GameMaster::GetLocationCodeStrings(engine))
+            if (location == key && !label.empty()) return label;
+    return text;
+}
+
+namespace {
 
 template <class E>
 std::string BrowseKey(std::string_view prefix, E value) {
@@ -68,7 +105,7 @@ void ClanEntryUI::SetupItemData(std::shared_ptr<VirtualEntryData> record) {
     Platform::Engine& eng = engine();
     BrowseSetText(clanName, clan.Name.value_or(""));
     BrowseSetText(memberCount, std::to_string(clan.MemberCount()) + "/" + std::to_string(SharedConstants::MaxClanSize));
-    BrowseSetText(recruitment, ClanText(eng, BrowseKey("Recruitment", clan.Recruitment)));
+    BrowseSetText(recruitment, BrowseText(eng, BrowseKey("Recruitment", clan.Recruitment)));
     BrowseSetText(score, Platform::FormatNumber(clan.Score, "N0"));
     if (SpriteManager* sprites = SpriteManager::instance(eng)) {
         const auto index = static_cast<size_t>(clan.Recruitment);
@@ -156,8 +193,8 @@ void AdvancedOptionsUI::RefreshTextComponents() {
     BrowseClansScreen* browser = browseClansUI.get();
     if (!browser) return;
     Platform::Engine& eng = engine();
-    BrowseSetText(showHideLabel, ClanText(eng, browser->optionsCollapsed ? "More" : "Less"));
-    BrowseSetText(sortLabel, ClanText(eng, BrowseKey("SortOrder", browser->sortOrder)));
+    BrowseSetText(showHideLabel, BrowseText(eng, browser->optionsCollapsed ? "More" : "Less"));
+    BrowseSetText(sortLabel, BrowseText(eng, BrowseKey("SortOrder", browser->sortOrder)));
     BrowseSetText(minMembersLabel, std::to_string(browser->minMembers));
     BrowseSetText(maxMembersLabel, std::to_string(browser->maxMembers));
     BrowseSetField(minMembersInput, std::to_string(browser->minMembers));
@@ -166,8 +203,8 @@ void AdvancedOptionsUI::RefreshTextComponents() {
     BrowseSetText(maxScoreLabel, BrowseScoreText(browser->maxScoreIndex));
     BrowseSetField(minScoreInput, BrowseScoreText(browser->minScoreIndex));
     BrowseSetField(maxScoreInput, BrowseScoreText(browser->maxScoreIndex));
-    BrowseSetText(canJoinLabel, ClanText(eng, BrowseKey("RecruitmentSearch", browser->recruitmentSearch)));
-    BrowseSetText(locationText, ClanText(eng, browser->locationString));
+    BrowseSetText(canJoinLabel, BrowseText(eng, BrowseKey("RecruitmentSearch", browser->recruitmentSearch)));
+    BrowseSetText(locationText, BrowseText(eng, browser->locationString));
 }
 
 void AdvancedOptionsUI::OnShowAdvancedPress() {
@@ -181,7 +218,7 @@ void AdvancedOptionsUI::OnShowAdvancedPress() {
     }
     if (expandedOptionsDisplay) {
         expandedOptionsDisplay->SetActive(!browser->optionsCollapsed);
-        BrowseSetText(showHideLabel, ClanText(engine(), browser->optionsCollapsed ? "More" : "Less"));
+        BrowseSetText(showHideLabel, BrowseText(engine(), browser->optionsCollapsed ? "More" : "Less"));
         if (list) list->ForceDisplayRefresh();
     }
     RefreshUI();
@@ -570,14 +607,15 @@ void BrowseClansScreen::OnMaxScoreSet(int32_t value) {
 
 void BrowseClansScreen::OnLocationPress() {
     Platform::Engine& eng = engine();
-    std::vector<std::pair<std::string, std::string>> entries{{"_Any", ClanText(eng, "_Any")}};
-    for (auto& entry : GameMaster::GetLocationCodeStrings(eng)) entries.push_back(std::move(entry));
+    std::vector<std::pair<std::string, std::string>> entries{{"_Any", BrowseText(eng, "_Any")}};
+    for (auto& [key, label] : GameMaster::GetLocationCodeStrings(eng))
+        entries.emplace_back(key, label.empty() ? BrowsePlainText(eng, key) : std::move(label));
     PlayerModelCoordinator* pmc = Pmc();
     MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
     ClanUI* page = menu ? menu->clanScreen.get() : nullptr;
     if (!page) return;
     Platform::Ref<BrowseClansScreen> self(*this);
-    page->ShowListSelection(entries, ClanText(eng, "SelectRegion"), [self](std::string_view key) {
+    page->ShowListSelection(entries, BrowseText(eng, "SelectRegion"), [self](std::string_view key) {
         if (BrowseClansScreen* browser = self.get()) browser->OnLocationSelection(key);
     });
 }
@@ -585,7 +623,7 @@ void BrowseClansScreen::OnLocationPress() {
 void BrowseClansScreen::OnLocationSelection(std::string_view key) {
     locationString = std::string(key);
     if (AdvancedOptionsUI* row = advancedOptionsContainer.get())
-        BrowseSetText(row->locationText, ClanText(engine(), locationString));
+        BrowseSetText(row->locationText, BrowseText(engine(), locationString));
 }
 
 void BrowseClansScreen::VisitRefs(Platform::RefVisitor& visit) {

@@ -25,6 +25,9 @@ namespace Quarrystone::Drovn::Game {
 
 class BrowseClansScreen;
 
+// The localized text of a clan search key (labels, sort orders, recruitment kinds, locations).
+std::string BrowseText(Platform::Engine& engine, std::string_view key);
+
 // A result row's record: the clan as the search found it.
 class ClanEntry final : public VirtualEntryData {
 public:

@@ -1,6 +1,7 @@
 #include "ui/clan/browse/browse_clans_template.h"
 
 #include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/browse/list_selection.h"
 #include "ui/toolkit/builder.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -44,6 +45,11 @@ constexpr struct {
     float groupX[2] = {250, 640};
     float choiceX = 250, choiceWidth = 750;
     float noResultsTop = 90, noResultsHeight = 120, defaultEntryHeight = 170;
+    // The list picker.
+    Color dimmer{0, 0, 0, 0.7f}, popup{0.14f, 0.16f, 0.28f, 1}, entry{0.3f, 0.3f, 0.34f, 1};
+    Color generic{0.45f, 0.35f, 0.6f, 1}, continent{0.2f, 0.45f, 0.55f, 1}, country{0.22f, 0.3f, 0.5f, 1};
+    glm::vec2 popupSize{900, 1500};
+    float headerHeight = 120, entryHeight = 90, entrySpacing = 8, entryPadding = 12;
 } W;
 
 Node BrowseLabel(std::string name, std::string_view text, float font = W.font, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -184,7 +190,41 @@ Node ResultList() {
                           .Children(BrowseLabel("Label", "Searching..."))));
 }
 
+Node SelectionEntry() {
+    using E = ListSelectionEntryUI;
+    return std::move(Node("Entry").Size({0, W.entryHeight}).Preferred(-1, W.entryHeight).Image(W.entry).Button().With<E>()
+                         .Configure<E>([](E& entry) {
+                             entry.genericColor = W.generic;
+                             entry.continentColor = W.continent;
+                             entry.countryColor = W.country;
+                         })
+                         .Bind(&E::background).OnClick(&E::OnButtonPress)
+                         .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&E::selectionText))));
+}
+
 }  // namespace
+
+Platform::Prefab ListSelectionTemplate(const BrowseClansLayout& l) {
+    using L = ListSelectionUI;
+    const Platform::Prefab entry = Toolkit::PrefabOf(SelectionEntry());
+    return Toolkit::PrefabOf(
+        Node("ListSelectionUI").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(W.dimmer).With<L>()
+            .Configure<L>([entry](L& picker) { picker.entryTemplate = entry; })
+            .Children(Node("Panel").Anchor(Anchor::Center).Size(W.popupSize).Image(W.popup).Children(
+                Node("Header").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.headerHeight}).Text("").FontSize(W.tabFont)
+                    .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&L::headerLabel),
+                Node("Entries").Stretch({W.margin, W.margin, W.headerHeight, W.margin}).Image(W.list)
+                    .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
+                    .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask()
+                                  .Part(Toolkit::Role::Viewport)
+                                  .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 0})
+                                                .Column(W.entrySpacing, {W.entryPadding, W.entryPadding, W.entryPadding,
+                                                                         W.entryPadding})
+                                                .ControlChildSize(true, true).ExpandChildren(true, false)
+                                                .FitContent(Platform::ContentSizeFitter::FitMode::Unconstrained,
+                                                            Platform::ContentSizeFitter::FitMode::PreferredSize)
+                                                .Part(Toolkit::Role::Content).Bind(&L::entryContainer))))));
+}
 
 Platform::Prefab BrowseClansTemplate(const BrowseClansLayout& l) {
     return Toolkit::PrefabOf(

@@ -13,5 +13,7 @@ struct BrowseClansLayout {
 };
 
 Platform::Prefab BrowseClansTemplate(const BrowseClansLayout& layout = {});
+// The clan page's list picker (the search's and the clan's location).
+Platform::Prefab ListSelectionTemplate(const BrowseClansLayout& layout = {});
 
 }  // namespace Quarrystone::Drovn::Game

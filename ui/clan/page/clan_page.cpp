@@ -103,6 +103,11 @@ void ClanPage::HideClanCreationForm() {
     if (clanCreation) clanCreation->Hide();
 }
 
+void ClanPage::ShowListSelection(std::vector<std::pair<std::string, std::string>> entries, std::string header,
+                                 std::function<void(std::string_view)> callback) {
+    if (selectionUI) selectionUI->Show(std::move(entries), header, std::move(callback));
+}
+
 bool ClanPage::CreationFormShowing() const { return PageActive(clanCreation.get()); }
 
 void ClanPage::RefreshUI() {

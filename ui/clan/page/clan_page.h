@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
 #include "presentation/clan_social.h"
+#include "ui/clan/browse/list_selection.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -65,6 +66,8 @@ public:
     void ShowClanCreationForm() override { ShowClanCreation(); }
     void HideClanCreationForm() override;
     bool CreationFormShowing() const override;
+    void ShowListSelection(std::vector<std::pair<std::string, std::string>> entries, std::string header,
+                           std::function<void(std::string_view)> callback) override;
 
     void ShowClanHub();
     // The clan information refreshed with the record (it stays hidden); the clan chest screen
@@ -79,7 +82,8 @@ public:
 
     // ----- made by Initialize -----
     Platform::Ref<LockedClanLabel> lockedScreen;
-    Platform::Ref<ClanPanelStandIn> clanCreation, clanOptions, donationSelectionUI, selectionUI;
+    Platform::Ref<ClanPanelStandIn> clanCreation, clanOptions, donationSelectionUI;
+    Platform::Ref<ListSelectionUI> selectionUI;
     Platform::Ref<PlayerModelCoordinator> pmc;
 
 protected:

@@ -54,7 +54,7 @@ Node ClanPageDescription() {
                 page.creationTemplate = StandInPanel<ClanPanelStandIn>("ClanCreationUI", "Create a clan");
                 page.optionsTemplate = StandInPanel<ClanPanelStandIn>("ClanOptionsUI", "Clan settings");
                 page.donationSelectionTemplate = StandInPanel<ClanPanelStandIn>("DonationSelectionUI", "Request cards");
-                page.selectionTemplate = StandInPanel<ClanPanelStandIn>("ListSelectionUI", "Choose");
+                page.selectionTemplate = ListSelectionTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
             })
             .Children(Node("Background").Stretch().Image(G.background).Hits(false)));
 }

@@ -11,6 +11,7 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/browse/list_selection.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
 #include "ui/menu/main_menu_ui.h"
@@ -72,6 +73,14 @@ protected:
     }
     // The list's shown row at a position (0 the options row, 1 the first result).
     Platform::GameObject& Shown(size_t index) { return browser().list->entryUIs.at(index)->object(); }
+    glm::vec2 PointOf(Platform::GameObject& node, glm::vec2 fraction = {0.5f, 0.5f}) {
+        const Platform::Rect rect = screen.ScreenRect(node);
+        return rect.min() + rect.size() * fraction;
+    }
+    Rgb PixelOf(Platform::GameObject& node, glm::vec2 fraction) {
+        const glm::vec2 p = PointOf(node, fraction);
+        return screen.Pixel({static_cast<int>(p.x), static_cast<int>(p.y)});
+    }
     float OptionsRowHeight() { return screen.ScreenRect(kContent + "/AdvancedOptionsRow").size().y; }
 };
 
@@ -119,6 +128,33 @@ TEST_P(BrowseClansWindow, AClanlessPlayerFindsTheResultsUnderTheOptionsRowAndMor
     const Platform::Rect movedRow = screen.ScreenRect(Shown(1));
     EXPECT_LT(movedRow.max().y, rowRect.max().y);
     SaveCheckedFrame(screen, "clan-browser-expanded");
+
+    // The location picker: its entries a frame after it opens, "_Any" first, then "_International",
+    // the continents and the countries, each kind in its colour.
+    screen.Click(kContent + "/AdvancedOptionsRow/Expanded/Location/Choose");
+    ListSelectionUI& picker = *page().selectionUI;
+    EXPECT_TRUE(picker.object().ActiveInHierarchy());
+    Step(2);
+    ASSERT_GT(picker.selectionEntries.size(), 10u);
+    const auto key = [&](size_t i) { return picker.selectionEntries[i]->selectionValue; };
+    EXPECT_EQ(key(0), "_Any");
+    EXPECT_EQ(key(1), "_International");
+    EXPECT_TRUE(key(2).starts_with("Continent_")) << key(2);
+    EXPECT_TRUE(key(picker.selectionEntries.size() - 1).starts_with("Country_"));
+    EXPECT_EQ(picker.selectionEntries[0]->background->color, picker.selectionEntries[1]->background->color);
+    EXPECT_NE(picker.selectionEntries[1]->background->color, picker.selectionEntries[2]->background->color);
+    if (screen.HasPixels())
+        EXPECT_TRUE(Near(PixelOf(picker.selectionEntries[2]->object(), {0.03f, 0.2f}), {51, 115, 140}))
+            << PixelOf(picker.selectionEntries[2]->object(), {0.03f, 0.2f});
+    SaveCheckedFrame(screen, "clan-browser-locations");
+    const std::string continent = key(2);
+    screen.ClickAt(PointOf(picker.selectionEntries[2]->object()));
+    Step(2);
+    EXPECT_EQ(browser().locationString, continent);
+    EXPECT_FALSE(picker.object().ActiveInHierarchy());
+    EXPECT_TRUE(picker.selectionEntries.empty());
+    EXPECT_EQ(screen.ReadText(kContent + "/AdvancedOptionsRow/Expanded/Location/Choose/Label"),
+              BrowseText(screen.engine(), continent));
 
     screen.Click(kContent + "/AdvancedOptionsRow/ShowHide");
     Step(3);
