@@ -45,7 +45,9 @@ const std::map<std::string, std::string, std::less<>>& BrowsePlaceholderTexts() 
         {"SortOrder2", "Most members"}, {"SortOrder3", "Highest score"}, {"RecruitmentSearch0", "Every clan"},
         {"RecruitmentSearch1", "Open clans"}, {"RecruitmentSearch2", "Closed clans"},
         {"RecruitmentSearch3", "Invitation only"}, {"Recruitment0", "Open"}, {"Recruitment1", "Invitation only"},
-        {"Recruitment2", "Closed"},
+        {"Recruitment2", "Closed"}, {"ClanRecruitment0", "Open"}, {"ClanRecruitment1", "Invitation only"},
+        {"ClanRecruitment2", "Closed"}, {"ClanCreation", "Create a clan"}, {"ClanOptions", "Clan settings"},
+        {"EmptyClanNameWarning", "Your clan needs a name"},
     };
     return texts;
 }

@@ -1,6 +1,7 @@
 #include "ui/clan/browse/browse_clans_template.h"
 
 #include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/list_selection.h"
 #include "ui/toolkit/builder.h"
 
@@ -50,6 +51,10 @@ constexpr struct {
     Color generic{0.45f, 0.35f, 0.6f, 1}, continent{0.2f, 0.45f, 0.55f, 1}, country{0.22f, 0.3f, 0.5f, 1};
     glm::vec2 popupSize{900, 1500};
     float headerHeight = 120, entryHeight = 90, entrySpacing = 8, entryPadding = 12;
+    // The clan form.
+    Color form{0.1f, 0.22f, 0.14f, 1}, darkened{0, 0, 0, 0.38f}, create{0.2f, 0.55f, 0.3f, 1}, close{0.7f, 0.2f, 0.2f, 1};
+    float formTop = 128, formLine = 110, formLabelX = 40, formValueX = 300, formValueWidth = 700, descriptionHeight = 160;
+    float badgeSize = 150, buttonWidth = 420, buttonHeight = 110, closeSize = 90;
 } W;
 
 Node BrowseLabel(std::string name, std::string_view text, float font = W.font, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -202,7 +207,78 @@ Node SelectionEntry() {
                          .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&E::selectionText))));
 }
 
+using F = ClanCreationOptionsUI;
+
+Node FormLine(std::string name, float line, std::string_view caption, float height = W.formLine) {
+    return std::move(Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+                         .At({0, -W.formLine - line * W.formLine}).Size({0, height})
+                         .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.formLine})
+                                       .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft)
+                                       .Hits(false)));
+}
+
+Node FormInput(std::string name, int limit, Platform::Ref<Platform::InputField> F::*field, float height) {
+    return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, height - 20})
+                         .Image(W.input).InputField(Platform::InputField::LineType::SingleLine, limit).Bind(field)
+                         .Children(Node("Text").Stretch({W.margin, W.margin, 0, 0}).Text("").FontSize(W.smallFont)
+                                       .Color(W.inputText).Align(TextAnchor::MiddleLeft).Hits(false)
+                                       .Part(Toolkit::Role::InputText)));
+}
+
+// Minus, the value, plus.
+Node FormStepper(void (F::*minus)(), void (F::*plus)(), Platform::Ref<Platform::Text> F::*label) {
+    return std::move(Node("Value").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Children(
+        Node("Minus").Anchor(Anchor::Left).Size({W.stepSize, W.stepSize}).Image(W.step).Button().OnClick(minus)
+            .Children(BrowseLabel("Label", "-")),
+        Node("Label").Stretch({W.stepSize, W.stepSize, 0, 0}).Text("").FontSize(W.font).Color(W.text)
+            .Align(TextAnchor::MiddleCenter).Hits(false).Bind(label),
+        Node("Plus").Anchor(Anchor::Right).Size({W.stepSize, W.stepSize}).Image(W.step).Button().OnClick(plus)
+            .Children(BrowseLabel("Label", "+"))));
+}
+
+Node FormButton(std::string name, float x, Color colour, std::string_view label, void (F::*press)(),
+                Platform::Ref<Platform::GameObject> F::*member) {
+    return std::move(Node(std::move(name)).Anchor(Anchor::Bottom).At({x, 40}).Size({W.buttonWidth, W.buttonHeight}).Image(colour)
+                         .Button().OnClick(press).Bind(member).Children(BrowseLabel("Label", label)));
+}
+
 }  // namespace
+
+Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout& l) {
+    return Toolkit::PrefabOf(
+        Node(std::move(name)).Stretch({0, 0, l.headerHeight + W.formTop, l.footerHeight}).Image(W.form).With<F>().Children(
+            Node("Darkened").Stretch().Image(W.darkened).Hits(false).Active(false).Bind(&F::darkenedPanel),
+            Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.formLine}).Text("").FontSize(W.tabFont)
+                .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&F::titleLabel),
+            Node("Close").Anchor(Anchor::TopRight).At({-W.margin, -W.margin}).Size({W.closeSize, W.closeSize}).Image(W.close)
+                .Button().OnClick(&F::Hide).Active(false).Bind(&F::closeButton).Children(BrowseLabel("Label", "X")),
+            std::move(FormLine("Name", 0, "Name").Bind(&F::nameField)
+                          .Children(FormInput("Input", 20, &F::nameInput, W.formLine))),
+            FormLine("Description", 1, "Description", W.descriptionHeight)
+                .Children(FormInput("Input", 100, &F::descriptionInput, W.descriptionHeight)),
+            FormLine("Badge", 2.5f, "Badge", W.badgeSize).Children(
+                Node("Art").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.badgeSize, W.badgeSize}).Image(W.badgeBack)
+                    .Hits(false).Children(
+                        Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(&F::clanBackground),
+                        Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(&F::clanBorder),
+                        Node("Icon").Stretch({W.badgeInset, W.badgeInset, W.badgeInset, W.badgeInset}).Image(W.badgeIcon)
+                            .Hits(false).Bind(&F::clanIcon))),
+            FormLine("Location", 4, "Location").Children(
+                Node("Choose").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Image(W.choice)
+                    .Button().OnClick(&F::OnLocationPress)
+                    .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&F::locationLabel)))),
+            FormLine("Recruitment", 5, "Recruitment")
+                .Children(FormStepper(&F::OnRecruitmentDecrementPress, &F::OnRecruitmentIncrememntPress, &F::recruitmentLabel)),
+            FormLine("Tier", 6, "Required tier")
+                .Children(FormStepper(&F::OnTierDecrementPress, &F::OnTierIncrememntPress, &F::tierLabel)),
+            FormLine("AutoKick", 7, "Inactive days")
+                .Children(FormStepper(&F::OnAutokickDecrementPress, &F::OnAutokickIncrememntPress, &F::autoKickLabel)),
+            FormLine("Cost", 8, "Cost").Children(
+                Node("Gold").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Text("")
+                    .FontSize(W.font).Color(W.edge).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&F::costLabel)),
+            FormButton("Create", 0, W.create, "Create", &F::CreateClan, &F::createButton),
+            std::move(FormButton("Save", 0, W.create, "Save", &F::OnSavePress, &F::saveButton).Active(false))));
+}
 
 Platform::Prefab ListSelectionTemplate(const BrowseClansLayout& l) {
     using L = ListSelectionUI;

@@ -92,11 +92,11 @@ void ClanPage::ShowChestInfo(const SDD::ClanInfoPayload& clanInfoPayload) {
 }
 
 void ClanPage::ShowClanOptions() {
-    if (clanOptions) clanOptions->Show();
+    if (clanOptions) clanOptions->Show(pmc.get());
 }
 
 void ClanPage::ShowClanCreation() {
-    if (clanCreation) clanCreation->Show();
+    if (clanCreation) clanCreation->Show(pmc.get());
 }
 
 void ClanPage::HideClanCreationForm() {
@@ -108,7 +108,7 @@ void ClanPage::ShowListSelection(std::vector<std::pair<std::string, std::string>
     if (selectionUI) selectionUI->Show(std::move(entries), header, std::move(callback));
 }
 
-bool ClanPage::CreationFormShowing() const { return PageActive(clanCreation.get()); }
+bool ClanPage::CreationFormShowing() const { return clanCreation && clanCreation->isShowing(); }
 
 void ClanPage::RefreshUI() {
     if (lockedScreen) lockedScreen->RefreshUI();

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
 #include "presentation/clan_social.h"
+#include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/list_selection.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -82,7 +83,8 @@ public:
 
     // ----- made by Initialize -----
     Platform::Ref<LockedClanLabel> lockedScreen;
-    Platform::Ref<ClanPanelStandIn> clanCreation, clanOptions, donationSelectionUI;
+    Platform::Ref<ClanPanelStandIn> donationSelectionUI;
+    Platform::Ref<ClanCreationOptionsUI> clanCreation, clanOptions;
     Platform::Ref<ListSelectionUI> selectionUI;
     Platform::Ref<PlayerModelCoordinator> pmc;
 

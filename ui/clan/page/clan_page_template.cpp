@@ -51,8 +51,8 @@ Node ClanPageDescription() {
                 page.hubTemplate = ClanHubTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.browserTemplate = BrowseClansTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.infoTemplate = StandInPanel<ClanInfoStandIn>("ClanInfoUI", "Clan information");
-                page.creationTemplate = StandInPanel<ClanPanelStandIn>("ClanCreationUI", "Create a clan");
-                page.optionsTemplate = StandInPanel<ClanPanelStandIn>("ClanOptionsUI", "Clan settings");
+                page.creationTemplate = ClanCreationTemplate("ClanCreationUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
+                page.optionsTemplate = ClanCreationTemplate("ClanOptionsUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.donationSelectionTemplate = StandInPanel<ClanPanelStandIn>("DonationSelectionUI", "Request cards");
                 page.selectionTemplate = ListSelectionTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
             })

@@ -13,6 +13,8 @@
 #include "app/headless/headless_client_kit.h"
 #include "app/tests/support/logged_in_client.h"
 #include "presentation/headless/headless_templates.h"
+#include "presentation/headless/shop.h"
+#include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
@@ -288,6 +290,86 @@ TEST_F(BrowseClansOnline, TheCriteriaStepAndWrapAndTypedValuesAreClampedOrMatche
     EXPECT_EQ(b.minScoreIndex, 4);
     b.OnMaxScoreDecrementPress();
     EXPECT_EQ(b.maxScoreIndex, 41);
+}
+
+// ----- the clan form -----
+
+class ClanCreationOnline : public BrowseClansOnline {
+protected:
+    void StartForm(const json& info, int gold, int cost) {
+        Start(info);
+        pmc().player->PlayerProgress->Gold = gold;
+        SDD::MetaRuleset& meta = *client->master()->MetaRuleset;
+        meta.clanRuleset.emplace();
+        meta.clanRuleset->creationGoldCost = cost;
+        meta.StoreRules.emplace();
+        meta.StoreRules->GoldPerGem = 10;
+        page().ShowClanCreation();
+    }
+    ClanPage& page() { return dynamic_cast<ClanPage&>(*pmc().mainMenu->clanScreen); }
+    ClanCreationOptionsUI& form() { return *page().clanCreation; }
+    HeadlessPurchaseCoinsForGemsPopup& gemsPopup() {
+        return dynamic_cast<HeadlessPurchaseCoinsForGemsPopup&>(*PurchaseCoinsForGemsPopup::instance(client->engine()));
+    }
+};
+
+TEST_F(ClanCreationOnline, TheFormSendsItsChoicesAndTheTierLessOne) {
+    struct Case {
+        json info;
+        std::string locationType, location;
+    } cases[] = {
+        {json::object(), "International", ""},
+        {{{"CountryCode", "DE"}}, "Country", "DE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info.dump());
+        const size_t before = server.RequestsTo("clans/createclan/session-1").size();
+        StartForm(c.info, 1000, 1000);
+        ASSERT_TRUE(form().isShowing());
+        EXPECT_TRUE(form().createButton->ActiveSelf());
+        EXPECT_FALSE(form().saveButton->ActiveSelf());
+        // Tier 9 plus wraps to 1 (sent as 0); auto-kick 0 minus wraps to 9999; recruitment minus to Closed.
+        form().minimumTier = 9;
+        form().OnTierIncrememntPress();
+        EXPECT_EQ(form().tierLabel->text(), "1");
+        form().OnAutokickDecrementPress();
+        EXPECT_EQ(form().autoKickLabel->text(), "9999");
+        form().OnRecruitmentDecrementPress();
+        form().nameInput->SetText("Wolves");
+        form().descriptionInput->SetText("We howl");
+        form().CreateClan();
+        ASSERT_TRUE(WaitFor("clans/createclan/session-1", before + 1));
+        const auto sent = Last("clans/createclan/session-1");
+        EXPECT_EQ(sent.Field("clanName"), "Wolves");
+        EXPECT_EQ(sent.Field("clanDesc"), "We howl");
+        EXPECT_EQ(sent.Field("locationType"), c.locationType);
+        EXPECT_EQ(sent.Field("location"), c.location);
+        EXPECT_EQ(sent.Field("minTier"), "0");
+        EXPECT_EQ(sent.Field("inactiveDaysAutoKick"), "9999");
+        EXPECT_EQ(sent.Field("inactiveDaysAutoDemote"), "30");
+        EXPECT_EQ(sent.Field("recruitment"), "Closed");
+        EXPECT_EQ(sent.Field("useGems"), "False");
+        EXPECT_FALSE(form().isShowing()) << "the form closes once the request is on its way";
+        client.reset();
+    }
+}
+
+TEST_F(ClanCreationOnline, AnEmptyNameIsRefusedAndMissingGoldAsksForGems) {
+    StartForm(json::object(), 999, 1000);
+    form().nameInput->SetText("");
+    form().CreateClan();
+    EXPECT_EQ(client->Calls("MainMenuUI.ShowFloatingText").size(), 1u);
+    EXPECT_TRUE(form().isShowing());
+    form().nameInput->SetText("Wolves");
+    form().CreateClan();
+    ASSERT_EQ(gemsPopup().asked, std::vector<int32_t>{1}) << "one gold short: the gems for one gold";
+    client->RunFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(server.RequestsTo("clans/createclan/session-1").empty());
+    EXPECT_TRUE(form().isShowing()) << "until the popup's confirmation";
+    gemsPopup().okay();
+    ASSERT_TRUE(WaitFor("clans/createclan/session-1", 1));
+    EXPECT_EQ(Last("clans/createclan/session-1").Field("useGems"), "True");
+    EXPECT_FALSE(form().isShowing());
 }
 
 TEST(BrowseClansLocation, KeysBecomeTypeAndCode) {

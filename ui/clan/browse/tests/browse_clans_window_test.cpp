@@ -105,7 +105,10 @@ TEST_P(BrowseClansWindow, AClanlessPlayerFindsTheResultsUnderTheOptionsRowAndMor
     const Platform::Rect rowRect = screen.ScreenRect(Shown(1));
     const Platform::Rect optionsRect = screen.ScreenRect(kContent + "/AdvancedOptionsRow");
     EXPECT_GT(optionsRect.max().y, rowRect.max().y) << "the options row above the first result";
-    if (screen.HasPixels()) EXPECT_TRUE(Near(screen.PixelIn(kContent + "/AdvancedOptionsRow/ShowHide", {0.06f, 0.2f}), {140, 102, 38})) << screen.PixelIn(kContent + "/AdvancedOptionsRow/ShowHide", {0.06f, 0.2f});
+    if (screen.HasPixels()) {
+        const Rgb more = screen.PixelIn(kContent + "/AdvancedOptionsRow/ShowHide", {0.06f, 0.2f});
+        EXPECT_TRUE(Near(more, {140, 102, 38})) << more;
+    }
     SaveCheckedFrame(screen, "clan-browser-rows");
 
     screen.Click(kContent + "/AdvancedOptionsRow/ShowHide");
@@ -116,7 +119,9 @@ TEST_P(BrowseClansWindow, AClanlessPlayerFindsTheResultsUnderTheOptionsRowAndMor
     const std::string members = kContent + "/AdvancedOptionsRow/Expanded/Members";
     EXPECT_EQ(screen.ReadText(members + "/Min/Label"), "10");
     EXPECT_EQ(screen.ReadText(members + "/Max/Field"), "40");
-    if (screen.HasPixels()) EXPECT_TRUE(Near(screen.PixelIn(members + "/Min/Plus", {0.2f, 0.2f}), {77, 107, 158}));
+    if (screen.HasPixels()) {
+        EXPECT_TRUE(Near(screen.PixelIn(members + "/Min/Plus", {0.2f, 0.2f}), {77, 107, 158}));
+    }
     screen.Click(members + "/Min/Plus");
     Step(2);
     EXPECT_EQ(browser().minMembers, 11);
@@ -143,9 +148,10 @@ TEST_P(BrowseClansWindow, AClanlessPlayerFindsTheResultsUnderTheOptionsRowAndMor
     EXPECT_TRUE(key(picker.selectionEntries.size() - 1).starts_with("Country_"));
     EXPECT_EQ(picker.selectionEntries[0]->background->color, picker.selectionEntries[1]->background->color);
     EXPECT_NE(picker.selectionEntries[1]->background->color, picker.selectionEntries[2]->background->color);
-    if (screen.HasPixels())
-        EXPECT_TRUE(Near(PixelOf(picker.selectionEntries[2]->object(), {0.03f, 0.2f}), {51, 115, 140}))
-            << PixelOf(picker.selectionEntries[2]->object(), {0.03f, 0.2f});
+    if (screen.HasPixels()) {
+        const Rgb continentColour = PixelOf(picker.selectionEntries[2]->object(), {0.03f, 0.2f});
+        EXPECT_TRUE(Near(continentColour, {51, 115, 140})) << continentColour;
+    }
     SaveCheckedFrame(screen, "clan-browser-locations");
     const std::string continent = key(2);
     screen.ClickAt(PointOf(picker.selectionEntries[2]->object()));
