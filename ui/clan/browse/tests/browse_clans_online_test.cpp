@@ -372,6 +372,16 @@ TEST_F(ClanCreationOnline, AnEmptyNameIsRefusedAndMissingGoldAsksForGems) {
     EXPECT_FALSE(form().isShowing());
 }
 
+TEST_F(ClanCreationOnline, ARefusedCreationTellsTheServersReason) {
+    StartForm(json::object(), 1000, 1000);
+    server.Standing("clans/createclan/session-1", Answer::Json({{"Succeeded", false}, {"Error", "ClanNameTaken"}}));
+    form().nameInput->SetText("Wolves");
+    form().CreateClan();
+    ASSERT_TRUE(client->RunUntil([&] { return !client->Calls("MainMenuUI.ShowFloatingText").empty(); }));
+    EXPECT_NE(client->Calls("MainMenuUI.ShowFloatingText").front().find("ClanNameTaken"), std::string::npos);
+    EXPECT_FALSE(pmc().player->ClanID && !pmc().player->ClanID->empty()) << "nothing else changes";
+}
+
 TEST(BrowseClansLocation, KeysBecomeTypeAndCode) {
     using T = SDD::ClanLocationType;
     struct Case {
