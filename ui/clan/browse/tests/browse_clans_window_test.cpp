@@ -11,6 +11,7 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/list_selection.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
@@ -166,6 +167,37 @@ TEST_P(BrowseClansWindow, AClanlessPlayerFindsTheResultsUnderTheOptionsRowAndMor
     Step(3);
     EXPECT_EQ(screen.ReadText(kContent + "/AdvancedOptionsRow/ShowHide/Label"), "More");
     EXPECT_NEAR(OptionsRowHeight(), collapsed, 1.0f);
+}
+
+TEST_P(BrowseClansWindow, TheCreateTabOpensTheFormWhoseStepsRewriteTheirLabelsAndHomeClosesIt) {
+    OpenPage();
+    screen.Click(std::string(kBrowser) + "/CreationTab");
+    Step(2);
+    ClanCreationOptionsUI& form = *page().clanCreation;
+    ASSERT_TRUE(form.isShowing());
+    constexpr const char* kForm = "ClanPage/ClanUI/ClanCreationUI";
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Title"), "Create a clan");
+    EXPECT_TRUE(screen.Find(std::string(kForm) + "/Create").ActiveInHierarchy());
+    EXPECT_FALSE(screen.Find(std::string(kForm) + "/Save").ActiveSelf());
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Tier/Value/Label"), "1");
+    screen.Click(std::string(kForm) + "/Tier/Value/Minus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Tier/Value/Label"), "9");
+    screen.Click(std::string(kForm) + "/AutoKick/Value/Plus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/AutoKick/Value/Label"), "1");
+    screen.Click(std::string(kForm) + "/Recruitment/Value/Plus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Recruitment/Value/Label"), "Invitation only");
+    if (screen.HasPixels()) {
+        EXPECT_TRUE(Near(screen.PixelIn(std::string(kForm) + "/Create", {0.05f, 0.2f}), {51, 140, 77}));
+    }
+    SaveCheckedFrame(screen, "clan-creation-form");
+    // The home tab (still above the form) closes it.
+    screen.Click(std::string(kBrowser) + "/HomeTab");
+    Step(2);
+    EXPECT_FALSE(form.isShowing());
+    EXPECT_TRUE(browser().object().ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BrowseClansWindow, BothBackends, BackendName);
