@@ -499,11 +499,18 @@ void BrowseClansScreen::OnFrame() {
         for (size_t i = 0; i < tabRects.size(); ++i)
             if (tabRects[i]) tabRects[i]->object().transform().SetLocalScale(glm::vec3(1.0f));
         for (size_t i = 0; i < tabGlows.size() && i < tabGlowColors.size(); ++i)
-            if (tabGlows[i]) {
-                Platform::Color colour = tabGlowColors[i];
-                if (static_cast<int>(i) == highlightedTab) colour.a = 1;
-                tabGlows[i]->color = colour;
-            }
+            if (tabGlows[i]) tabGlows[i]->color = tabGlowColors[i];
+        glowLeft_ = tabGlowDuration;
+    }
+    // The chosen glow from full opacity back to its colour's own, easing out (cubic).
+    const auto tab = static_cast<size_t>(highlightedTab);
+    if (glowLeft_ > 0 && highlightedTab >= 0 && tab < tabGlows.size() && tab < tabGlowColors.size() && tabGlows[tab]) {
+        glowLeft_ = std::max(0.0f, glowLeft_ - engine().time().UnscaledDelta());
+        const float t = tabGlowDuration > 0 ? 1 - glowLeft_ / tabGlowDuration : 1;
+        const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+        Platform::Color colour = tabGlowColors[tab];
+        colour.a = 1 + (colour.a - 1) * eased;
+        tabGlows[tab]->color = colour;
     }
 }
 

@@ -187,6 +187,7 @@ private:
     bool CreationShowing() const;
 
     int pendingTab_ = -1;
+    float glowLeft_ = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game
