@@ -4,8 +4,11 @@
 // the clan page (stand-ins: presentation/headless/).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -119,6 +122,14 @@ public:
     virtual void ShowHomeScreen() {}
     // The clan chest screen with the fetched record of the player's clan.
     virtual void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
+    // The clan creation form, as the browser's tabs open, close and ask about it.
+    virtual void ShowClanCreationForm() {}
+    virtual void HideClanCreationForm() {}
+    virtual bool CreationFormShowing() const { return false; }
+    // The page's list picker: one key of the (key, label) entries, in their order, handed to the
+    // callback when chosen.
+    virtual void ShowListSelection(std::vector<std::pair<std::string, std::string>> /*entries*/,
+                                   std::string /*header*/, std::function<void(std::string_view)> /*callback*/) {}
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

@@ -140,10 +140,12 @@ void ClanInfoWebRequest::onRequestFinished(const WebRequest&, const HttpResponse
         } catch (const std::exception& error) {
             // Not a clan record: nothing follows, the rune's half neither.
             eng.log().Warning(std::string("Clan information reply could not be read: ") + error.what());
+            if (failed) failed();
             return;
         }
     }
     if (payload && callback && response->IsSuccess()) callback(*payload);
+    else if (failed) failed();
 
     IClanRequestHost* host = ClanHost(eng);
     if (!host || runeId == 0) return;
@@ -176,7 +178,13 @@ void CreateClanWebRequest::Send(const CreateClanOptions& o) {
 void CreateClanWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     Engine& eng = engine();
     std::optional<SDD::CreateClanPayload> payload = ReadReply<SDD::CreateClanPayload>(eng, response, "Clan creation reply");
-    if (!payload || !payload->Succeeded) return;
+    if (!payload) return;
+    if (!payload->Succeeded) {
+        // The form has closed already: the player learns why from the reply's error.
+        MainMenuUI* menu = Menu(eng);
+        if (menu && payload->Error && !payload->Error->empty()) menu->ShowFloatingText(*payload->Error, Platform::Color{1, 1, 1, 1});
+        return;
+    }
     TakeClan(eng, std::move(payload->Clan), std::move(payload->Player));
     std::make_shared<JoinClanChatWebRequest>(eng)->Send();
 }

@@ -64,6 +64,9 @@ public:
 
     Callback callback;
     int32_t runeId = 0;
+    // Runs instead of the callback when the lookup ends without a clan record (no reply, a refusal
+    // or an unreadable one).
+    std::function<void()> failed;
 
 private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
@@ -85,7 +88,8 @@ struct CreateClanOptions {
 };
 
 // POST "clans/createclan/{0}": a created clan becomes the player's, the clan screen is set up
-// for it and the chat token is asked for; a refused creation shows nothing.
+// for it and the chat token is asked for; a refused creation shows the reply's error as the
+// menu's floating text.
 class CreateClanWebRequest final : public QueuedWebAPIRequest {
 public:
     using QueuedWebAPIRequest::QueuedWebAPIRequest;

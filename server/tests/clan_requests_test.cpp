@@ -312,7 +312,9 @@ TEST_F(ClanRequestsTest, ACreatedClanBecomesThePlayersAndAsksForTheChatToken) {
     server.Standing("clans/createclan/tok-1", Answer::Json({{"Succeeded", false}, {"Error", "NameTaken"}}));
     const Lines refused = SendAndWait([&] { std::make_shared<CreateClanWebRequest>(engine())->Send({.clanName = "Owls"}); },
                                       "clans/createclan/tok-1");
-    EXPECT_EQ(refused, Lines{});
+    // A refusal changes nothing; it tells the player the reply's reason.
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("MainMenuUI.ShowFloatingText(\"NameTaken\"", 0), 0u) << refused[0];
     EXPECT_EQ(server.RequestsTo("clans/getclanchattoken/tok-1").size(), 1u);
 }
 

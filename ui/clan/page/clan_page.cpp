@@ -94,12 +94,23 @@ void ClanPage::ShowChestInfo(const SDD::ClanInfoPayload& clanInfoPayload) {
 }
 
 void ClanPage::ShowClanOptions() {
-    if (clanOptions) clanOptions->Show();
+    if (clanOptions) clanOptions->Show(pmc.get());
 }
 
 void ClanPage::ShowClanCreation() {
-    if (clanCreation) clanCreation->Show();
+    if (clanCreation) clanCreation->Show(pmc.get());
 }
+
+void ClanPage::HideClanCreationForm() {
+    if (clanCreation) clanCreation->Hide();
+}
+
+void ClanPage::ShowListSelection(std::vector<std::pair<std::string, std::string>> entries, std::string header,
+                                 std::function<void(std::string_view)> callback) {
+    if (selectionUI) selectionUI->Show(std::move(entries), header, std::move(callback));
+}
+
+bool ClanPage::CreationFormShowing() const { return clanCreation && clanCreation->isShowing(); }
 
 void ClanPage::RefreshUI() {
     if (lockedScreen) lockedScreen->RefreshUI();

@@ -15,6 +15,8 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
 #include "presentation/clan_social.h"
+#include "ui/clan/browse/clan_creation.h"
+#include "ui/clan/browse/list_selection.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -62,6 +64,11 @@ public:
     void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
     void RefreshUI() override;
     void ResetUI() override;
+    void ShowClanCreationForm() override { ShowClanCreation(); }
+    void HideClanCreationForm() override;
+    bool CreationFormShowing() const override;
+    void ShowListSelection(std::vector<std::pair<std::string, std::string>> entries, std::string header,
+                           std::function<void(std::string_view)> callback) override;
 
     void ShowClanHub();
     // The clan information refreshed with the record (it stays hidden), then the hub's clan chest
@@ -76,7 +83,9 @@ public:
 
     // ----- made by Initialize -----
     Platform::Ref<LockedClanLabel> lockedScreen;
-    Platform::Ref<ClanPanelStandIn> clanCreation, clanOptions, donationSelectionUI, selectionUI;
+    Platform::Ref<ClanPanelStandIn> donationSelectionUI;
+    Platform::Ref<ClanCreationOptionsUI> clanCreation, clanOptions;
+    Platform::Ref<ListSelectionUI> selectionUI;
     Platform::Ref<PlayerModelCoordinator> pmc;
 
 protected:

@@ -1,5 +1,6 @@
 #include "ui/clan/page/clan_page_template.h"
 
+#include "ui/clan/browse/browse_clans_template.h"
 #include "ui/clan/hub/clan_hub_template.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/toolkit/builder.h"
@@ -48,12 +49,12 @@ Node ClanPageDescription() {
             .Configure<C>([](C& page) {
                 page.lockedTemplate = LockedLabel();
                 page.hubTemplate = ClanHubTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
-                page.browserTemplate = StandInPanel<ClanBrowserStandIn>("BrowseClansUI", "Find a clan to join");
+                page.browserTemplate = BrowseClansTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.infoTemplate = StandInPanel<ClanInfoStandIn>("ClanInfoUI", "Clan information");
-                page.creationTemplate = StandInPanel<ClanPanelStandIn>("ClanCreationUI", "Create a clan");
-                page.optionsTemplate = StandInPanel<ClanPanelStandIn>("ClanOptionsUI", "Clan settings");
+                page.creationTemplate = ClanCreationTemplate("ClanCreationUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
+                page.optionsTemplate = ClanCreationTemplate("ClanOptionsUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.donationSelectionTemplate = StandInPanel<ClanPanelStandIn>("DonationSelectionUI", "Request cards");
-                page.selectionTemplate = StandInPanel<ClanPanelStandIn>("ListSelectionUI", "Choose");
+                page.selectionTemplate = ListSelectionTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
             })
             .Children(Node("Background").Stretch().Image(G.background).Hits(false)));
 }

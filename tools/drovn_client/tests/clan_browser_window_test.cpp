@@ -1,0 +1,135 @@
+// drovn-client in its window: a player without a clan reaches the clan browser by the footer's
+// clan button, sees the search's results under the options row, and a click on a result looks
+// the clan up on the fake game server and opens its information.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "server/tests/support/fake_game_server.h"
+#include "server/tests/support/test_files.h"
+#include "tools/drovn_client/client_tool.h"
+#include "tools/drovn_client/tests/support/window_client.h"
+#include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/page/clan_page.h"
+#include "ui/menu/card_release_popup.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/testing/sdl_events.h"
+
+namespace Quarrystone::Drovn::Tools {
+namespace {
+
+using Game::Testing::Answer;
+using Game::Testing::FakeGameServer;
+using Game::Testing::TempFolder;
+namespace ScreenTesting = Game::ScreenTesting;
+namespace SDD = Drovn::SharedDataDefinitions;
+
+TEST(ClanBrowserClientWindow, AClanlessPlayerFindsClansAndARowOpensTheClansInformation) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    TempFolder data;
+    ClientOptions options;
+    options.dataDir = data.path();
+    options.seed = 3;
+    options.offlineServer = server.Settings();
+    options.window = true;
+    options.windowFrameSeconds = 0.05f;   // offline: the demonstration player, made clanless at level 3 below
+    enum class Step { Menu, Footer, Rows, Clicked, Closed } step = Step::Menu;
+    int frames = 0;
+    int32_t page = -1;
+    bool browserShown = false, rowsShown = false, infoShown = false;
+    std::string infoClan;
+    Testing::WindowClick clicks;
+    const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& at) { clicks.At(window, Testing::MiddleOf(at)); };
+    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
+        if (clicks.Release(window)) return;
+        Platform::Engine& engine = window.engine();
+        Game::GameMaster* master = Game::GameMaster::instance(engine);
+        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+        auto* menu = pmc ? dynamic_cast<Game::MainMenu*>(pmc->mainMenu.get()) : nullptr;
+        auto* clanPage = menu && menu->clanScreen ? dynamic_cast<Game::ClanPage*>(menu->clanScreen.get()) : nullptr;
+        auto* browser = clanPage ? dynamic_cast<Game::BrowseClansScreen*>(clanPage->clanBrowser.get()) : nullptr;
+        ++frames;
+        switch (step) {
+            case Step::Menu: {
+                if (!browser || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
+                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
+                if (release && release->pendingNewCardReleasePopup) {
+                    if (frames % 3 != 0 || !release->button) return;
+                    if (release->button->interactable) click(window, release->button->object());
+                    else clicks.At(window, {8, 480});
+                    return;
+                }
+                pmc->player->ClanID.reset();
+                pmc->player->ClanName.reset();
+                pmc->player->PlayerProgress->Level = 3;
+                clanPage->Initialize(pmc);
+                click(window, menu->pageButtons[3]->object());
+                frames = 0;
+                step = Step::Footer;
+                return;
+            }
+            case Step::Footer: {
+                if (frames < 40) return;
+                page = menu->currentPage;
+                browserShown = browser->object().ActiveInHierarchy();
+                // Offline the browser sends no search: its reply, as the request hands it over.
+                SDD::Clan wolves;
+                wolves.id = "c1";
+                wolves.Name = "Wolves";
+                wolves.Score = 5000;
+                browser->GotClans(std::vector<SDD::Clan>{wolves});
+                frames = 0;
+                step = Step::Rows;
+                return;
+            }
+            case Step::Rows: {
+                if (frames < 5) return;
+                Game::ClanEntryUI* row = nullptr;
+                for (const auto& shown : browser->list->entryUIs)
+                    if (auto* r = dynamic_cast<Game::ClanEntryUI*>(shown.get()); r && r->object().ActiveInHierarchy()) row = r;
+                rowsShown = row != nullptr && browser->list->entryUIs.size() == 2;
+                if (!row) {
+                    ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                    step = Step::Closed;
+                    return;
+                }
+                Game::ClanEntryUI::outstandingClanInfoRequest = false;
+                click(window, row->object());
+                frames = 0;
+                step = Step::Clicked;
+                return;
+            }
+            case Step::Clicked: {
+                auto* info = dynamic_cast<Game::ClanInfoStandIn*>(clanPage->clanInfo.get());
+                const bool opened = info ? info->shown.has_value() : !server.Requests().empty();
+                if (!opened && frames < 200) return;
+                infoShown = opened;
+                if (info && info->shown && info->shown->clan) infoClan = info->shown->clan->Name.value_or("");
+                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+                step = Step::Closed;
+                return;
+            }
+            case Step::Closed: return;
+        }
+    };
+    server.Standing("clans/getclaninfo/c1/", Answer::Json({{"clan", {{"id", "c1"}, {"Name", "Wolves"}}}}));
+    std::ostringstream out, err;
+    const int code = RunClient(options, out, err);
+    ASSERT_EQ(code, kClientExitRun) << err.str();
+    EXPECT_EQ(step, Step::Closed) << err.str();
+    EXPECT_EQ(page, 3) << "the footer's clan button moved the menu to the clan page";
+    EXPECT_TRUE(browserShown) << "a clanless player's page is the browser";
+    EXPECT_TRUE(rowsShown) << "the options row and the result";
+    EXPECT_TRUE(infoShown) << "the row's click looked the clan up and opened its information";
+    EXPECT_EQ(infoClan, "Wolves");
+    for (const auto& r : server.Requests()) std::cerr << r.method << " " << r.path << "\n";
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools

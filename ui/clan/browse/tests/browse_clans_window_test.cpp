@@ -1,0 +1,206 @@
+// The clan browser in the client's menu scene, on both backends, as a player without a clan
+// reaches it from the footer: the search results drawn as rows under the options row, "More"
+// expanding the row to the criteria (its height read back and its step buttons drawn), a step
+// click rewriting its label, and the tabs of a clanless player.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/browse/clan_creation.h"
+#include "ui/clan/browse/list_selection.h"
+#include "ui/clan/page/clan_page.h"
+#include "ui/clan/page/clan_page_template.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/menu/menu_kit.h"
+#include "ui/testing/menu/menu_scene.h"
+#include "ui/testing/screenshot_file.h"
+
+namespace Quarrystone::Drovn::Game::ScreenTesting {
+namespace {
+
+namespace SDD = SharedDataDefinitions;
+
+constexpr const char* kBrowser = "ClanPage/ClanUI/BrowseClansUI";
+const std::string kContent = std::string(kBrowser) + "/List/Viewport/Content";
+
+SDD::Clan Found(std::string id, std::string name, int32_t score, int members) {
+    SDD::Clan clan;
+    clan.id = std::move(id);
+    clan.Name = std::move(name);
+    clan.Score = score;
+    for (int i = 0; i < members; ++i) (*clan.Members)["pp-" + std::to_string(i)] = SDD::ClanRank::Member;
+    return clan;
+}
+
+class BrowseClansWindow : public MenuSceneTest {
+protected:
+    BrowseClansWindow()
+        : MenuSceneTest(
+              [](ClientKit& kit) {
+                  PutMainMenu(kit);
+                  kit.menuScreens.clan = ClanPageScreen();
+              },
+              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
+        for (int i = 0; i < 200 && !menu().clanScreen; ++i) screen.Step(1, 0.05f);
+    }
+    PlayerModelCoordinator& pmc() { return *GameMaster::instance(screen.engine())->pmc; }
+    ClanPage& page() { return dynamic_cast<ClanPage&>(*menu().clanScreen); }
+    BrowseClansScreen& browser() { return dynamic_cast<BrowseClansScreen&>(*page().clanBrowser); }
+    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) screen.Step(1, 0.05f);
+    }
+    // A clanless player at level 3 on the clan page, by the footer's clan button.
+    void OpenPage() {
+        SDD::Player& player = *pmc().player;
+        player.ClanID.reset();
+        player.ClanName.reset();
+        player.PlayerProgress->Level = 3;
+        page().Initialize(&pmc());
+        for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
+        screen.Click("Footer/ClanButton");
+        Step(40);
+    }
+    std::vector<std::string> RowNames() {
+        std::vector<std::string> names;
+        for (Platform::GameObject* r : screen.FindAll(kContent + "/ClanRow/Name"))
+            if (r->ActiveInHierarchy()) names.push_back(r->Find<Platform::Text>()->text());
+        return names;
+    }
+    // The list's shown row at a position (0 the options row, 1 the first result).
+    Platform::GameObject& Shown(size_t index) { return browser().list->entryUIs.at(index)->object(); }
+    glm::vec2 PointOf(Platform::GameObject& node, glm::vec2 fraction = {0.5f, 0.5f}) {
+        const Platform::Rect rect = screen.ScreenRect(node);
+        return rect.min() + rect.size() * fraction;
+    }
+    Rgb PixelOf(Platform::GameObject& node, glm::vec2 fraction) {
+        const glm::vec2 p = PointOf(node, fraction);
+        return screen.Pixel({static_cast<int>(p.x), static_cast<int>(p.y)});
+    }
+    float OptionsRowHeight() { return screen.ScreenRect(kContent + "/AdvancedOptionsRow").size().y; }
+};
+
+TEST_P(BrowseClansWindow, AClanlessPlayerFindsTheResultsUnderTheOptionsRowAndMoreExpandsIt) {
+    OpenPage();
+    ASSERT_EQ(menu().currentPage, 3);
+    ASSERT_TRUE(browser().object().ActiveInHierarchy());
+    EXPECT_FALSE(page().clanHub->object().ActiveInHierarchy());
+    // A clanless player's tabs: home and create, not browse and hub.
+    EXPECT_TRUE(screen.Find(std::string(kBrowser) + "/CreationTab").ActiveInHierarchy());
+    EXPECT_TRUE(screen.Find(std::string(kBrowser) + "/HomeTab").ActiveInHierarchy());
+    EXPECT_FALSE(screen.Find(std::string(kBrowser) + "/HubTab").ActiveSelf());
+    EXPECT_FALSE(screen.Find(std::string(kBrowser) + "/BrowseTab").ActiveSelf());
+
+    // The search's reply, as the request hands it over (sorted).
+    browser().GotClans(std::vector<SDD::Clan>{Found("c1", "Wolves", 5000, 12), Found("c2", "Foxes", 300, 3)});
+    Step(5);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Wolves", "Foxes"}));
+    EXPECT_EQ(dynamic_cast<ClanEntryUI&>(*browser().list->entryUIs.at(1)).memberCount->text(), "12/50");
+    EXPECT_EQ(screen.ReadText(kContent + "/AdvancedOptionsRow/ShowHide/Label"), "More");
+    const float collapsed = OptionsRowHeight();
+    const Platform::Rect rowRect = screen.ScreenRect(Shown(1));
+    const Platform::Rect optionsRect = screen.ScreenRect(kContent + "/AdvancedOptionsRow");
+    EXPECT_GT(optionsRect.max().y, rowRect.max().y) << "the options row above the first result";
+    if (screen.HasPixels()) {
+        const Rgb more = screen.PixelIn(kContent + "/AdvancedOptionsRow/ShowHide", {0.06f, 0.2f});
+        EXPECT_TRUE(Near(more, {140, 102, 38})) << more;
+    }
+    SaveCheckedFrame(screen, "clan-browser-rows");
+
+    screen.Click(kContent + "/AdvancedOptionsRow/ShowHide");
+    Step(3);
+    EXPECT_FALSE(browser().optionsCollapsed);
+    EXPECT_EQ(screen.ReadText(kContent + "/AdvancedOptionsRow/ShowHide/Label"), "Less");
+    EXPECT_NEAR(OptionsRowHeight(), collapsed * 560.0f / 75.0f, 2.0f);
+    const std::string members = kContent + "/AdvancedOptionsRow/Expanded/Members";
+    EXPECT_EQ(screen.ReadText(members + "/Min/Label"), "10");
+    EXPECT_EQ(screen.ReadText(members + "/Max/Field"), "40");
+    if (screen.HasPixels()) {
+        EXPECT_TRUE(Near(screen.PixelIn(members + "/Min/Plus", {0.2f, 0.2f}), {77, 107, 158}));
+    }
+    screen.Click(members + "/Min/Plus");
+    Step(2);
+    EXPECT_EQ(browser().minMembers, 11);
+    EXPECT_EQ(screen.ReadText(members + "/Min/Label"), "11");
+    screen.Click(kContent + "/AdvancedOptionsRow/Expanded/Recruitment/Choose");
+    Step(2);
+    EXPECT_EQ(browser().recruitmentSearch, SDD::ClanRecruitmentSearch::OnlyClosed);
+    // The first result moved down below the expanded row.
+    const Platform::Rect movedRow = screen.ScreenRect(Shown(1));
+    EXPECT_LT(movedRow.max().y, rowRect.max().y);
+    SaveCheckedFrame(screen, "clan-browser-expanded");
+
+    // The location picker: its entries a frame after it opens, "_Any" first, then "_International",
+    // the continents and the countries, each kind in its colour.
+    screen.Click(kContent + "/AdvancedOptionsRow/Expanded/Location/Choose");
+    ListSelectionUI& picker = *page().selectionUI;
+    EXPECT_TRUE(picker.object().ActiveInHierarchy());
+    Step(2);
+    ASSERT_GT(picker.selectionEntries.size(), 10u);
+    const auto key = [&](size_t i) { return picker.selectionEntries[i]->selectionValue; };
+    EXPECT_EQ(key(0), "_Any");
+    EXPECT_EQ(key(1), "_International");
+    EXPECT_TRUE(key(2).starts_with("Continent_")) << key(2);
+    EXPECT_TRUE(key(picker.selectionEntries.size() - 1).starts_with("Country_"));
+    EXPECT_EQ(picker.selectionEntries[0]->background->color, picker.selectionEntries[1]->background->color);
+    EXPECT_NE(picker.selectionEntries[1]->background->color, picker.selectionEntries[2]->background->color);
+    if (screen.HasPixels()) {
+        const Rgb continentColour = PixelOf(picker.selectionEntries[2]->object(), {0.03f, 0.2f});
+        EXPECT_TRUE(Near(continentColour, {51, 115, 140})) << continentColour;
+    }
+    SaveCheckedFrame(screen, "clan-browser-locations");
+    const std::string continent = key(2);
+    screen.ClickAt(PointOf(picker.selectionEntries[2]->object()));
+    Step(2);
+    EXPECT_EQ(browser().locationString, continent);
+    EXPECT_FALSE(picker.object().ActiveInHierarchy());
+    EXPECT_TRUE(picker.selectionEntries.empty());
+    EXPECT_EQ(screen.ReadText(kContent + "/AdvancedOptionsRow/Expanded/Location/Choose/Label"),
+              BrowseText(screen.engine(), continent));
+
+    screen.Click(kContent + "/AdvancedOptionsRow/ShowHide");
+    Step(3);
+    EXPECT_EQ(screen.ReadText(kContent + "/AdvancedOptionsRow/ShowHide/Label"), "More");
+    EXPECT_NEAR(OptionsRowHeight(), collapsed, 1.0f);
+}
+
+TEST_P(BrowseClansWindow, TheCreateTabOpensTheFormWhoseStepsRewriteTheirLabelsAndHomeClosesIt) {
+    OpenPage();
+    screen.Click(std::string(kBrowser) + "/CreationTab");
+    Step(2);
+    ClanCreationOptionsUI& form = *page().clanCreation;
+    ASSERT_TRUE(form.isShowing());
+    constexpr const char* kForm = "ClanPage/ClanUI/ClanCreationUI";
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Title"), "Create a clan");
+    EXPECT_TRUE(screen.Find(std::string(kForm) + "/Create").ActiveInHierarchy());
+    EXPECT_FALSE(screen.Find(std::string(kForm) + "/Save").ActiveSelf());
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Tier/Value/Label"), "1");
+    screen.Click(std::string(kForm) + "/Tier/Value/Minus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Tier/Value/Label"), "9");
+    screen.Click(std::string(kForm) + "/AutoKick/Value/Plus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/AutoKick/Value/Label"), "1");
+    screen.Click(std::string(kForm) + "/Recruitment/Value/Plus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Recruitment/Value/Label"), "Invitation only");
+    if (screen.HasPixels()) {
+        EXPECT_TRUE(Near(screen.PixelIn(std::string(kForm) + "/Create", {0.05f, 0.2f}), {51, 140, 77}));
+    }
+    SaveCheckedFrame(screen, "clan-creation-form");
+    // The home tab (still above the form) closes it.
+    screen.Click(std::string(kBrowser) + "/HomeTab");
+    Step(2);
+    EXPECT_FALSE(form.isShowing());
+    EXPECT_TRUE(browser().object().ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BrowseClansWindow, BothBackends, BackendName);
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::ScreenTesting
