@@ -34,8 +34,9 @@ using Tile = DeckBuildingCardUI;
 
 constexpr int W = 540, H = 960;
 constexpr const char* kContent = "TierUI/Panel/Scroll/Viewport/Content";
-// Cards moved to tiers of their own: 76 (owned) and 70 (not owned) to 5, 72 to 6.
-constexpr int32_t kOwnedAt5 = 76, kUnownedAt5 = 70, kAt6 = 72, kSoonAt7 = 73;
+// Cards moved to tiers of their own: 76 (owned) and 75 (not owned) to 5, 72 to 6; 74 (not owned)
+// comes soon at 7. None of the unowned ones is in the starting hand.
+constexpr int32_t kOwnedAt5 = 76, kUnownedAt5 = 75, kAt6 = 72, kSoonAt7 = 74;
 constexpr int64_t kTicksPerSecond = 10'000'000;
 
 TEST(TierScroll, TheBottomTierIsAt0TheTopAt1AndTheOthersByTheirEntry) {
