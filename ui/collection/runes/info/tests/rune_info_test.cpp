@@ -260,6 +260,7 @@ TEST_P(RuneInfo, ABattleThatIgnoresCooldownsShowsNoCooldownAndSelects) {
         DeckBuildingUI::shared(screen.engine()).PlayTrainerPending = trainer;
         ClanHubUI::shared(screen.engine()).FriendlyBattlePending = !trainer;
         master().pmc->selectedRuneId = 0;
+        GameMaster::Services(screen.engine()).prefs->SetInt("RuneId", 0);
         Open(5);
         EXPECT_FALSE(Shown("Body/Slider"));
         EXPECT_TRUE(Shown("Body/Buttons/Upgrade"));
@@ -278,6 +279,7 @@ TEST_P(RuneInfo, ABattleThatIgnoresCooldownsShowsNoCooldownAndSelects) {
 TEST_P(RuneInfo, SelectingTheChosenRuneDeselectsIt) {
     Give(5, 0);
     master().pmc->selectedRuneId = 5;
+    GameMaster::Services(screen.engine()).prefs->SetInt("RuneId", 5);   // the rune screen's opening reads the choice back
     Open(5);
     EXPECT_EQ(screen.ReadText(P("Body/Select/Label")), "Deselect");
     screen.Click(P("Body/Select"));
