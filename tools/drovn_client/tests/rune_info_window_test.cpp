@@ -24,6 +24,7 @@
 #include "ui/menu/main_menu_ui.h"
 #include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Tools::RuneInfoWindow {
 namespace {
@@ -101,9 +102,16 @@ TEST(RuneInfoWindowTest, ATileOpensThePopupAndUpgradeFliesPointsAndRaisesTheLeve
                     ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                     return;
                 }
-                // The help page shows over the screen at its first opening: closed by its button first.
+                // The screen's first opening may warn of the season's end, and shows its help page:
+                // each closed by its button first.
+                if (Game::InfoPopupUI* info = Game::InfoPopupUI::instance(engine); info && info->disabler && info->disabler->IsDisplayed()) {
+                    if (frames > 200) return finish(window);
+                    if (frames % 10 == 0)
+                        if (Platform::Button* ok = info->disabler->disabler->FindInChildren<Platform::Button>()) click(window, MiddleOf(ok->object()));
+                    return;
+                }
                 if (runes->helpDisabler && runes->helpDisabler->IsDisplayed()) {
-                    if (frames > 120) return finish(window);
+                    if (frames > 200) return finish(window);
                     if (frames % 10 == 0)
                         if (Platform::Button* helpClose = runes->helpDisabler->disabler->FindInChildren<Platform::Button>())
                             click(window, MiddleOf(helpClose->object()));
