@@ -1,5 +1,5 @@
 // drovn-client in its window, online against the fake game server: from the battle page the player
-// opens the rune screen, taps a rune's tile, sees the rune info popup drawn on that rune and presses
+// opens the rune screen, closes its help page shown at the first opening, taps a rune's tile, sees the rune info popup drawn on that rune and presses
 // Upgrade; the server's upgraderune reply flies rune points into the popup and the level text
 // rises to the new level. Then the window is closed.
 
@@ -19,10 +19,12 @@
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
+#include "ui/collection/runes/rune_progress_entry.h"
+#include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/menu/main_menu_ui.h"
-#include "ui/menu/rune_selection_placeholder.h"
 #include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Tools::RuneInfoWindow {
 namespace {
@@ -77,7 +79,7 @@ TEST(RuneInfoWindowTest, ATileOpensThePopupAndUpgradeFliesPointsAndRaisesTheLeve
         Platform::Engine& engine = window.engine();
         Game::GameMaster* master = Game::GameMaster::instance(engine);
         auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
-        auto* runes = menu ? dynamic_cast<Game::RuneSelectionPlaceholder*>(menu->runeSelectionUI.get()) : nullptr;
+        auto* runes = menu ? dynamic_cast<Game::RuneSelectionScreen*>(menu->runeSelectionUI.get()) : nullptr;
         auto* popup = runes ? dynamic_cast<Game::RuneInfoScreen*>(runes->runeInfoPopup.get()) : nullptr;
         ++frames;
         switch (step) {
@@ -93,13 +95,29 @@ TEST(RuneInfoWindowTest, ATileOpensThePopupAndUpgradeFliesPointsAndRaisesTheLeve
             }
             case Step::RuneScreen:
                 if (frames < 30) return;
-                if (!runes->popupHandler->IsDisplayed() || runes->runeTiles.size() < 5 || !runes->runeTiles[4]) {
-                    stoppedAt = "displayed " + std::to_string(runes->popupHandler->IsDisplayed()) + " tiles " + std::to_string(runes->runeTiles.size());
+                if (!runes->popupHandler->IsDisplayed() || !runes->runeEntryUIs.count(5) || !runes->runeEntryUIs.at(5)) {
+                    stoppedAt = "displayed " + std::to_string(runes->popupHandler->IsDisplayed()) + " tiles " +
+                                std::to_string(runes->runeEntryUIs.size());
                     step = Step::Done;
                     ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                     return;
                 }
-                click(window, MiddleOf(runes->runeTiles[4]->object()));
+                // The screen's first opening may warn of the season's end, and shows its help page:
+                // each closed by its button first.
+                if (Game::InfoPopupUI* info = Game::InfoPopupUI::instance(engine); info && info->disabler && info->disabler->IsDisplayed()) {
+                    if (frames > 200) return finish(window);
+                    if (frames % 10 == 0)
+                        if (Platform::Button* ok = info->disabler->disabler->FindInChildren<Platform::Button>()) click(window, MiddleOf(ok->object()));
+                    return;
+                }
+                if (runes->helpDisabler && runes->helpDisabler->IsDisplayed()) {
+                    if (frames > 200) return finish(window);
+                    if (frames % 10 == 0)
+                        if (Platform::Button* helpClose = runes->helpDisabler->disabler->FindInChildren<Platform::Button>())
+                            click(window, MiddleOf(helpClose->object()));
+                    return;
+                }
+                click(window, MiddleOf(runes->runeEntryUIs.at(5)->object()));
                 frames = 0;
                 step = Step::Tile;
                 return;

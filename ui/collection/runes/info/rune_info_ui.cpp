@@ -353,6 +353,7 @@ void RuneInfoScreen::Initialize(const SDD::SeasonRuneInfo& info, RuneSelectionUI
     Platform::Engine& eng = engine();
     runeUI = screen;
     runeInfo = info;
+    runeId = info.RuneId;   // the rune screen's refresh finds the shown rune by it
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
     const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
     PlayerModelCoordinator* pmc = DeckSupport::Coordinator(eng);

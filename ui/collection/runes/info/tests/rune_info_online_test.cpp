@@ -12,12 +12,15 @@
 #include "app/game_master.h"
 #include "app/headless/headless_client_kit.h"
 #include "app/tests/support/logged_in_client.h"
+#include "platform/prefs/preferences.h"
 #include "coordinators/tests/support/fake_chat_server.h"
 #include "presentation/headless/headless_templates.h"
 #include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
+#include "ui/collection/runes/rune_progress_entry.h"
+#include "ui/collection/runes/rune_selection_screen.h"
+#include "ui/collection/runes/rune_templates.h"
 #include "ui/menu/battle_screen_template.h"
-#include "ui/menu/rune_selection_placeholder.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -57,7 +60,7 @@ protected:
         server.Standing("currentmetarules/session-1/nocache", Answer::Json({{"metaRulesJSON", RuneInfoBundledMeta()}, {"metaRulesHash", "mh1"}}));
         server.Standing("clans/getclanchattoken/session-1", Answer::Text(chat.Token()));
         MenuScreens screens = HeadlessMenuScreens();
-        screens.runeSelection = {RuneSelectionPlaceholderTemplate({}, RuneInfoPopupTemplate())};
+        screens.runeSelection = RuneSelectionScreenTemplate({}, RuneInfoPopupTemplate());
         client.mainMenuUI = HeadlessClientMainMenuTemplate(std::move(screens));
     }
     ::testing::AssertionResult Run(const std::function<bool()>& done) {
@@ -71,13 +74,18 @@ protected:
         ASSERT_TRUE(client.BuildUI());
     }
     PlayerModelCoordinator& pmc() { return *client.pmc(); }
-    RuneSelectionPlaceholder& runes() { return dynamic_cast<RuneSelectionPlaceholder&>(*pmc().mainMenu->runeSelectionUI); }
+    RuneSelectionScreen& runes() { return dynamic_cast<RuneSelectionScreen&>(*pmc().mainMenu->runeSelectionUI); }
     RuneInfoScreen& popup() { return dynamic_cast<RuneInfoScreen&>(*runes().runeInfoPopup); }
+    // The rune screen with a battle waiting (its help page and rank unlocks seen before), then the
+    // rune's tile pressed.
     void Open(int32_t runeId) {
+        Platform::Preferences& prefs = *GameMaster::Services(client.engine()).prefs;
+        prefs.SetInt("RuneHelpSeen", 1);
+        for (int rank = 0; rank < static_cast<int>(RuneSelectionScreen::Ranks); ++rank)
+            prefs.SetInt("Unlock" + std::to_string(rank) + "Seen", pmc().player->Season->SeasonId);
         runes().Show(true, [] {});
-        const auto& all = *client.master()->MetaRuleset->SeasonRule->RuneInfo;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].RuneId == runeId) runes().OnRunePress(static_cast<int32_t>(i));
+        ASSERT_TRUE(runes().runeEntryUIs.count(runeId)) << "no tile of rune " << runeId;
+        runes().runeEntryUIs.at(runeId)->OnRuneProgressPress();
         ASSERT_TRUE(popup().object().ActiveInHierarchy());
     }
     bool Grey(size_t button) { return popup().contributeButtons[button]->material == SpriteManager::GrayscaleMaterial; }

@@ -1,6 +1,6 @@
-// The rune info popup in the client's menu scene (the menu of the client's kit, the rune screen's
-// placeholder carrying the popup), on both backends, on a manual client clock: a tile opens the
-// popup on its rune; what the refresh draws for a locked, a maxed, a cooling and a clan rune; the
+// The rune info popup in the client's menu scene (the menu of the client's kit, the season rune
+// screen carrying the popup), on both backends, on a manual client clock: a tile opens the popup on
+// its rune; what the refresh draws for a locked, a maxed, a cooling and a clan rune; the
 // clan contribution's figures and buttons; the presses and their refusals; the contributor list;
 // the stat popup; the rune point flight and the level-up that waits for it; the boost and the
 // countdown to the cooldown's end.
@@ -16,14 +16,17 @@
 #include "app/player_model_coordinator.h"
 #include "platform/client_clock.h"
 #include "platform/log/logger.h"
+#include "platform/prefs/preferences.h"
 #include "platform/text/localization.h"
 #include "presentation/clan_social.h"
 #include "ui/collection/deck/deck_support.h"
 #include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
+#include "ui/collection/runes/rune_progress_entry.h"
+#include "ui/collection/runes/rune_selection_screen.h"
+#include "ui/collection/runes/rune_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/menu_kit.h"
-#include "ui/menu/rune_selection_placeholder.h"
 #include "ui/testing/menu/menu_scene.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -47,7 +50,7 @@ protected:
         : MenuSceneTest(
               [](ClientKit& kit) {
                   PutMainMenu(kit);
-                  kit.menuScreens.runeSelection = {RuneSelectionPlaceholderTemplate({}, RuneInfoPopupTemplate())};
+                  kit.menuScreens.runeSelection = RuneSelectionScreenTemplate({}, RuneInfoPopupTemplate());
               },
               {.width = W, .height = H, .audio = false, .steppedClock = true}) {
         screen.engine().log().AddSink(log);
@@ -67,13 +70,18 @@ protected:
         player().PlayerProgress->PermanentRunePoints = 0;
         player().ClanID.reset();
         master().pmc->playerClan.reset();
+        // The rune screen's help page and its rank unlocks have been seen before.
+        Platform::Preferences& prefs = *GameMaster::Services(screen.engine()).prefs;
+        prefs.SetInt("RuneHelpSeen", 1);
+        for (int rank = 0; rank < static_cast<int>(RuneSelectionScreen::Ranks); ++rank)
+            prefs.SetInt("Unlock" + std::to_string(rank) + "Seen", player().Season->SeasonId);
     }
     ~RuneInfo() override { DeckSupport::Clock(screen.engine()).clock = nullptr; }
 
     GameMaster& master() { return *GameMaster::instance(screen.engine()); }
     SDD::MetaRuleset& meta() { return *master().MetaRuleset; }
     SDD::Player& player() { return *master().pmc->player; }
-    RuneSelectionPlaceholder& runes() { return dynamic_cast<RuneSelectionPlaceholder&>(*menu().runeSelectionUI); }
+    RuneSelectionScreen& runes() { return dynamic_cast<RuneSelectionScreen&>(*menu().runeSelectionUI); }
     RuneInfoScreen& popup() { return dynamic_cast<RuneInfoScreen&>(*runes().runeInfoPopup); }
     DateTime Now() { return DeckSupport::Now(screen.engine()); }
     SDD::SeasonRuneInfo& Season(int32_t runeId) {
@@ -81,11 +89,11 @@ protected:
             if (info.RuneId == runeId) return info;
         throw std::logic_error("no season rune " + std::to_string(runeId));
     }
-    int Slot(int32_t runeId) {
-        const auto& all = *meta().SeasonRule->RuneInfo;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].RuneId == runeId) return static_cast<int>(i);
-        return -1;
+    // The rune's tile on the rune screen, in its rank's column.
+    std::string TilePath(int32_t runeId) {
+        static constexpr const char* kColumns[] = {"Clan", "RankOne", "RankTwo", "RankThree"};
+        return std::string("RuneSelectionUI/Panel/Content/Columns/") + kColumns[static_cast<size_t>(Season(runeId).Rank)] + "/Runes/Rune" +
+               std::to_string(runeId);
     }
     // The player's record of the rune: its level and how long ago it was used.
     SDD::RuneStat& Give(int32_t runeId, int32_t level, int64_t minutesAgo = 100000, bool boosted = false) {
@@ -108,11 +116,14 @@ protected:
         clan.Season->Runes->push_back(stat);
         master().pmc->playerClan = clan;
     }
-    // The rune screen with a battle waiting, then the rune's tile pressed by the player.
+    // The rune screen with a battle waiting, its open sequence over, then the rune's tile pressed
+    // by the player.
     void Open(int32_t runeId, bool battlePending = true) {
         runes().Show(battlePending, [] {});
-        screen.Step(5, 0.05f);
-        screen.Click("RuneSelectionUI/Panel/Window/Runes/Rune" + std::to_string(Slot(runeId)));
+        screen.Step(40, 0.05f);
+        ASSERT_TRUE(runes().runeEntryUIs.count(runeId)) << "no tile of rune " << runeId;
+        ASSERT_EQ(&screen.Find(TilePath(runeId)), &runes().runeEntryUIs.at(runeId)->object());
+        screen.Click(TilePath(runeId));
         screen.Step(20, 0.05f);
     }
     bool Shown(std::string_view rest) {
@@ -249,6 +260,7 @@ TEST_P(RuneInfo, ABattleThatIgnoresCooldownsShowsNoCooldownAndSelects) {
         DeckBuildingUI::shared(screen.engine()).PlayTrainerPending = trainer;
         ClanHubUI::shared(screen.engine()).FriendlyBattlePending = !trainer;
         master().pmc->selectedRuneId = 0;
+        GameMaster::Services(screen.engine()).prefs->SetInt("RuneId", 0);
         Open(5);
         EXPECT_FALSE(Shown("Body/Slider"));
         EXPECT_TRUE(Shown("Body/Buttons/Upgrade"));
@@ -258,7 +270,7 @@ TEST_P(RuneInfo, ABattleThatIgnoresCooldownsShowsNoCooldownAndSelects) {
         EXPECT_EQ(master().pmc->selectedRuneId, 5);
         EXPECT_EQ(GameMaster::Services(screen.engine()).prefs->GetInt("RuneId"), 5);
         EXPECT_FALSE(popup().object().ActiveSelf()) << "selecting closes the popup";
-        runes().Close();
+        runes().Hide();
     }
     DeckBuildingUI::shared(screen.engine()).PlayTrainerPending = false;
     ClanHubUI::shared(screen.engine()).FriendlyBattlePending = false;
@@ -267,6 +279,7 @@ TEST_P(RuneInfo, ABattleThatIgnoresCooldownsShowsNoCooldownAndSelects) {
 TEST_P(RuneInfo, SelectingTheChosenRuneDeselectsIt) {
     Give(5, 0);
     master().pmc->selectedRuneId = 5;
+    GameMaster::Services(screen.engine()).prefs->SetInt("RuneId", 5);   // the rune screen's opening reads the choice back
     Open(5);
     EXPECT_EQ(screen.ReadText(P("Body/Select/Label")), "Deselect");
     screen.Click(P("Body/Select"));
@@ -316,7 +329,7 @@ TEST_P(RuneInfo, TheClanContributionFollowsTheClanRecordAndTheSpendablePoints) {
         EXPECT_EQ(popup().maxRuneContribute, c.max);
         for (int b = 0; b < 3; ++b) EXPECT_EQ(Shown("Body/Contribute/Button" + std::to_string(b)), c.shown[b]) << b;
         EXPECT_EQ(screen.ReadText(P("Body/Contribute/Button1/Label")), "10 " + std::string(kSprite));
-        runes().Close();
+        runes().Hide();
     }
 }
 
@@ -507,7 +520,7 @@ TEST_P(RuneInfo, TheFirstLevelShakesAFifthAndTheLastLightsEveryMarkWithoutAGlow)
         const bool glowed = std::any_of(popup().timeline.begin(), popup().timeline.end(),
                                         [](const auto& s) { return s.what.rfind("glow on mark", 0) == 0; });
         EXPECT_EQ(glowed, c.glow);
-        runes().Close();
+        runes().Hide();
     }
 }
 
@@ -560,7 +573,7 @@ TEST_P(RuneInfo, TheBoostLineShowsTheSavingUntilLessIsLeft) {
         Give(5, 0, minutesAgo);
         Open(5);
         EXPECT_EQ(screen.ReadText(P("Body/Buttons/Boost/Label")), "Boost\n-" + std::string(saving));
-        runes().Close();
+        runes().Hide();
     }
 }
 
@@ -589,7 +602,7 @@ TEST_P(RuneInfo, ACooldownEndingWhileOpenShowsZeroThenTheUpgradeButton) {
 TEST_P(RuneInfo, AnUpgradeReplyForAClosedPopupLeavesItClosed) {
     Give(5, 0);
     Open(5);
-    runes().Close();
+    runes().Hide();
     // The reply's order, after the player has left the screen.
     popup().pendingUpgradeAnimation = true;
     popup().ShowUpgradeRunePoints();
@@ -611,7 +624,7 @@ TEST_P(RuneInfo, HidingClearsEveryFlag) {
     popup().showCooldownBoost = true;
     popup().lastDonateButtonPressed = 1;
     popup().ShowUpgradeRunePoints();
-    runes().Close();
+    runes().Hide();
     EXPECT_FALSE(popup().pendingUpgradeAnimation);
     EXPECT_FALSE(popup().waitingForUpgradeMessage);
     EXPECT_FALSE(popup().showCooldownBoost);
