@@ -41,6 +41,19 @@ public:
     virtual void Show(const SharedDataDefinitions::BattleHeader& header) = 0;
 };
 
+// The clan chest screen: the clan's shields towards the chest levels and the members by their
+// shields; a child of the hub.
+class ClanChestUI : public Platform::Component {
+public:
+    // Opens the screen on a clan record.
+    virtual void Show(PlayerModelCoordinator* pmc, const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+    // A newer record: redrawn only while the screen is open.
+    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+    // Redraws the progress part.
+    virtual void RefreshUI() = 0;
+    virtual void Hide() = 0;
+};
+
 class ClanHubUI : public Platform::Component {
 public:
     using Message = SharedDataDefinitions::ClanMessage;
@@ -78,6 +91,15 @@ public:
     bool inputFieldCanceled = false;
     Platform::Ref<Platform::InputField> messageInputField;
     Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
+    // A newer record of the player's clan (the clan information screen hands it on).
+    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
+    Platform::Ref<ClanChestUI> clanChestUI;   // the clan chest screen, a child of the hub
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override {
+        Platform::Component::VisitRefs(visit);
+        visit(clanChestUI);
+    }
 };
 
 class ClanInfoUI : public Platform::Component {
@@ -87,6 +109,13 @@ public:
     virtual void Hide() {}
     // Opens the message panel to that member (a screen without one has nothing to do).
     virtual void ShowMessageUI(std::string_view /*targetPlayerId*/) {}
+    // Opens the screen on a clan (a screen without more to show just shows the record).
+    virtual void Show(PlayerModelCoordinator* /*pmc*/, const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) {
+        object().SetActive(true);
+        RefreshUI(clanInfoPayload);
+    }
+    // Shows or hides the join and leave buttons (a screen without them has nothing to do).
+    virtual void ShowInfoButtons(bool /*show*/) {}
 };
 
 class ClanUI : public Platform::Component {
@@ -101,6 +130,8 @@ public:
     virtual void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
     // Shows the panel that fits the player's level and clan (the browser's home tab).
     virtual void ShowHomeScreen() {}
+    // The settings form of the player's clan (the clan information's settings button).
+    virtual void ShowClanOptions() {}
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

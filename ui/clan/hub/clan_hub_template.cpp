@@ -1,5 +1,6 @@
 #include "ui/clan/hub/clan_hub_template.h"
 
+#include "ui/clan/chest/clan_chest_template.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/lines/clan_lines_template.h"
 #include "ui/toolkit/builder.h"
@@ -104,7 +105,8 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
                       Node("Loading").Stretch({0, 0, l.headerHeight, l.footerHeight + l.barHeight}).Bind(&H::loadingImage)
                           .Children(HubLabel("Label", "Loading...")),
                       MessageList(l), Bar(l),
-                      std::move(ClanReplayPopupDescription().Bind(&ClanHubUI::replayPopup))));
+                      std::move(ClanReplayPopupDescription().Bind(&ClanHubUI::replayPopup)),
+                      std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).Bind(&ClanHubUI::clanChestUI))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,6 +1,7 @@
 #include "ui/clan/page/clan_page_template.h"
 
 #include "ui/clan/hub/clan_hub_template.h"
+#include "ui/clan/info/clan_info_template.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/toolkit/builder.h"
 
@@ -49,7 +50,7 @@ Node ClanPageDescription() {
                 page.lockedTemplate = LockedLabel();
                 page.hubTemplate = ClanHubTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.browserTemplate = StandInPanel<ClanBrowserStandIn>("BrowseClansUI", "Find a clan to join");
-                page.infoTemplate = StandInPanel<ClanInfoStandIn>("ClanInfoUI", "Clan information");
+                page.infoTemplate = ClanInfoTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.creationTemplate = StandInPanel<ClanPanelStandIn>("ClanCreationUI", "Create a clan");
                 page.optionsTemplate = StandInPanel<ClanPanelStandIn>("ClanOptionsUI", "Clan settings");
                 page.donationSelectionTemplate = StandInPanel<ClanPanelStandIn>("DonationSelectionUI", "Request cards");
