@@ -259,6 +259,12 @@ void ClanChestScreen::OnClanBannerPress() {
                                  {});
 }
 
+void ClanChestScreen::OnFrame() {
+    if (list && list->entryUIs.empty() && !memberData->empty() && list->ViewportHeight() > 0 && disabler &&
+        disabler->ActiveInHierarchy())
+        list->ForceDisplayRefresh();
+}
+
 void ClanChestScreen::OnEnabled() { StartRoutine(Countdown()); }
 
 Platform::Routine ClanChestScreen::Countdown() {

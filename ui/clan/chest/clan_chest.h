@@ -122,6 +122,8 @@ public:
 protected:
     void OnEnabled() override;
     void OnDisabled() override { StopAllRoutines(); }
+    // Rows built while the list had no layout yet (the screen just opened) are shown once it has.
+    void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:

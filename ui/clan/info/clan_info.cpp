@@ -395,6 +395,10 @@ void ClanInfoScreen::RebuildMembers() {
     if (list) list->Initialize(memberData);
 }
 
+void ClanInfoScreen::OnFrame() {
+    if (list && list->entryUIs.empty() && !memberData->empty() && list->ViewportHeight() > 0) list->ForceDisplayRefresh();
+}
+
 void ClanInfoScreen::SetRowChoices() {
     for (const auto& record : *memberData)
         if (auto* row = dynamic_cast<ClanMemberEntry*>(record.get())) {

@@ -185,6 +185,8 @@ public:
     float fadeTo = 0.55f, fadeSeconds = 0.5f, scaleFrom = 0.85f, scaleSeconds = 0.25f;
 
 protected:
+    // Rows built while the list had no layout yet (the panel just opened) are shown once it has.
+    void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:

@@ -186,7 +186,7 @@ Node MemberRow() {
                     .At({CI.memberOffset, CI.nameY}).Size({CI.nameWidth, CI.nameHeight}).Bind(&M::memberName),
                 number("Level", CI.levelX, &M::levelText), number("Points", CI.pointsX, &M::victoryPointsText),
                 number("Donations", CI.donationsX, &M::weeklyDonationsText),
-                std::move(Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize).Hits(false)
+                std::move(Node("Graph").Anchor(Anchor::TopRight).At(CI.graphAt).Size(CI.graphSize)
                               .Bind(&M::sevenDayLogContainer).Children(std::move(bars))),
                 InfoLabel("Status", CI.smallFont, CI.dim, TextAnchor::MiddleRight).Anchor(Anchor::TopRight)
                     .At(CI.statusAt).Size(CI.statusSize).Bind(&M::onlineText)));
