@@ -132,6 +132,8 @@ public:
     virtual void ShowHomeScreen() {}
     // The settings form of the player's clan (the clan information's settings button).
     virtual void ShowClanOptions() {}
+    // The clan information refreshed with the record, then the hub's clan chest screen opened on it.
+    virtual void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
 
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;

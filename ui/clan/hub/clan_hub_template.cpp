@@ -2,6 +2,7 @@
 
 #include "ui/clan/chest/clan_chest_template.h"
 #include "ui/clan/hub/clan_hub.h"
+#include "ui/clan/info/clan_info_template.h"
 #include "ui/clan/lines/clan_lines_template.h"
 #include "ui/toolkit/builder.h"
 
@@ -106,6 +107,7 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
                           .Children(HubLabel("Label", "Loading...")),
                       MessageList(l), Bar(l),
                       std::move(ClanReplayPopupDescription().Bind(&ClanHubUI::replayPopup)),
+                      ClanHubShortcutsDescription(l.headerHeight),
                       std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).Bind(&ClanHubUI::clanChestUI))));
 }
 

@@ -16,6 +16,10 @@ struct ClanInfoLayout {
 
 Platform::Prefab ClanInfoTemplate(const ClanInfoLayout& layout = {});
 
+// The hub's show-more and clan chest buttons (ClanHubShortcuts), at the top right under the
+// menu's header.
+Toolkit::Node ClanHubShortcutsDescription(float headerHeight);
+
 // A rank icon (ClanRankInfoUI on an image) at the top left of a row, `size` square; pressing it
 // names the rank.
 Toolkit::Node ClanRankIconNode(std::string name, glm::vec2 at, glm::vec2 size);

@@ -46,7 +46,7 @@ public:
     void ShowClanHub();
     // The clan information refreshed with the record (it stays hidden), then the hub's clan chest
     // screen opened on it.
-    void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo);
+    void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
     void ShowClanOptions() override;
     void ShowClanCreation();
 

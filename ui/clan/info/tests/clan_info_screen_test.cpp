@@ -20,6 +20,7 @@
 #include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
 #include "rules/client_time.h"
+#include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
 #include "ui/clan/info/clan_info.h"
@@ -372,6 +373,33 @@ TEST_P(ClanInfoPanel, RowPressesShowTheClanButtonsOnlyToTheOwnClansLeaders) {
     ClickRow(*Rows()[1]);
     EXPECT_EQ(Calls("PlayerProfileUI.Show(").size(), 3u);
     EXPECT_EQ(Calls("PlayerProfileUI.ShowClanButtons").size(), 1u);
+}
+
+TEST_P(ClanInfoPanel, AMemberReachesThePanelAndTheChestFromTheHub) {
+    FakeGameServer server;
+    server.Standing("clans/getclaninfo/clan-2/", Answer::Text(Json::WriteJson(Record())));
+    ASSERT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
+    WebAPIRequest::SetUpHttpClient(screen.engine());
+    GameMaster::instance(screen.engine())->offlineMode = false;
+    player().ClanID = "clan-2";
+    page().ShowHomeScreen();
+    screen.Step(5, 0.05f);
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            screen.Step(1, 0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    screen.Click("ClanHubUI/ClanShortcuts/ShowMore");
+    ASSERT_TRUE(runUntil([&] { return panel().object().ActiveInHierarchy() && Rows().size() == 3; }));
+    EXPECT_EQ(screen.ReadText(Path("Header/Name")), "Stone Hands");
+    screen.Click(Path("Header/Back"));
+    screen.Step(2);
+    EXPECT_FALSE(panel().object().ActiveInHierarchy());
+    screen.Click("ClanHubUI/ClanShortcuts/ClanChest");
+    ASSERT_TRUE(runUntil([&] { return page().clanHub->clanChestUI->object().transform().Child(0).object().ActiveInHierarchy(); }));
+    EXPECT_FALSE(panel().object().ActiveInHierarchy()) << "refreshed, not shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClanInfoPanel, BothBackends, BackendName);
