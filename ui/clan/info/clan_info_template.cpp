@@ -61,6 +61,7 @@ constexpr struct {
     glm::vec2 shortcutSize{200, 70};
     float shortcutMargin = 16, shortcutStep = 216;
     Color shortcut{0.3f, 0.35f, 0.55f, 0.9f};
+    float inset = 24;   // the dimmed fade shows around the content
 } CI;
 
 Node InfoLabel(std::string name, float font, Color colour, TextAnchor align) {
@@ -271,7 +272,7 @@ Platform::Prefab ClanInfoTemplate(const ClanInfoLayout& l) {
                 panel.scaleSeconds = CI.scaleSeconds;
             })
             .Children(Node("Fade").Stretch().Image(CI.fade).Bind(&I::backgroundFade),
-                      std::move(Node("Content").Stretch().Image(CI.panel).Bind(&I::mainContentContainer)
+                      std::move(Node("Content").Stretch({CI.inset, CI.inset, CI.inset, CI.inset}).Image(CI.panel).Bind(&I::mainContentContainer)
                                     .Children(Header(), Buttons(), Config(), Filters(), MemberList())),
                       MessageForm()));
 }

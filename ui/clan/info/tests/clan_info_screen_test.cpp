@@ -173,6 +173,9 @@ TEST_P(ClanInfoPanel, MembersByPointsWithTheirRanksColoursAndGraphs) {
     EXPECT_EQ(screen.ReadText(Path("Config/AutoKick")), "-");
     EXPECT_EQ(screen.ReadText(Path("Buttons/More/Label")), "More");
     EXPECT_EQ(screen.ReadText(Path("Filters/WeeklyToggle/Label")), "ShowTotal");
+    // The open animation has run its course: the fade at 0.55, the content at full size.
+    EXPECT_NEAR(panel().backgroundFade->color.a, 0.55f, 1e-3f);
+    EXPECT_NEAR(panel().mainContentContainer->transform().localScale().x, 1.0f, 1e-3f);
 
     const std::vector<ClanMemberEntryUI*> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
@@ -230,9 +233,11 @@ TEST_P(ClanInfoPanel, FiltersAndTheTotalToggleHoldForRebuiltRows) {
     // A newer record of the same clan rebuilds the rows with the panel's choices.
     SDD::ClanInfoPayload newer = Record();
     newer.clan->Score = 99;
+    newer.clan->InactiveDaysAutoKick = 7;
     panel().RefreshUI(newer);
     screen.Step(2);
     EXPECT_EQ(screen.ReadText(Path("Header/Score")), "99");
+    EXPECT_EQ(screen.ReadText(Path("Config/AutoKick")), "7d");
     for (ClanMemberEntryUI* row : Rows()) {
         EXPECT_EQ(row->entry->GraphType, MemberGraph::Donations);
         EXPECT_TRUE(row->entry->IsWeeklyTotal);
@@ -373,6 +378,12 @@ TEST_P(ClanInfoPanel, RowPressesShowTheClanButtonsOnlyToTheOwnClansLeaders) {
     ClickRow(*Rows()[1]);
     EXPECT_EQ(Calls("PlayerProfileUI.Show(").size(), 3u);
     EXPECT_EQ(Calls("PlayerProfileUI.ShowClanButtons").size(), 1u);
+    // The rank icon names the rank.
+    const Platform::Rect icon = screen.ScreenRect(Rows()[0]->rankIcon->object());
+    screen.ClickAt(icon.min() + icon.size() * 0.5f);
+    screen.Step(2);
+    ASSERT_FALSE(Floating().empty());
+    EXPECT_EQ(Floating().back(), "MainMenuUI.ShowFloatingText(\"ClanRank0\", (1, 1, 1, 1))");
 }
 
 TEST_P(ClanInfoPanel, AMemberReachesThePanelAndTheChestFromTheHub) {
