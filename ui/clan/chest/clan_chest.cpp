@@ -44,11 +44,6 @@ int32_t ShieldsOf(const SDD::Clan& clan, const std::optional<std::string>& id) {
     return it == clan.ClanChestProgress->end() ? -1 : it->second;
 }
 
-MainMenuUI* ChestMenu(Platform::Engine& engine) {
-    GameMaster* master = GameMaster::instance(engine);
-    return master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-}
-
 }  // namespace
 
 bool MayCollectClanChest(const SDD::ClanRuleset& rules, const SDD::Clan& readiness, const SDD::Clan& times,
@@ -120,29 +115,12 @@ void ClanChestProgressEntryUI::SetupItemData(std::shared_ptr<VirtualEntryData> r
                                   rect.anchoredPosition().y});
     }
     if (bound->ClanInfo && bound->ClanInfo->clan) ChestWrite(shieldLabel, ClanChestShieldText(*bound->ClanInfo->clan, m));
-    bool online = false;
-    if (bound->ClanInfo && bound->ClanInfo->onlineMemberIds && m.PlayerProfileID) {
-        const auto& ids = *bound->ClanInfo->onlineMemberIds;
-        online = std::find(ids.begin(), ids.end(), *m.PlayerProfileID) != ids.end();
-    }
-    if (indexIcon) indexIcon->color = online ? onlineColor : offlineColor;
+    if (indexIcon) indexIcon->color = IsOnline(bound->ClanInfo.get(), m) ? onlineColor : offlineColor;
     ChestWrite(indexLabel, ChestN0(bound->Index));
 }
 
 void ClanChestProgressEntryUI::OnPress() {
-    if (!entry) return;
-    MainMenuUI* menu = ChestMenu(engine());
-    if (!menu || !menu->playerProfileUI) return;
-    menu->playerProfileUI->Show(entry->Member);
-    PlayerModelCoordinator* coordinator = entry->Pmc;
-    const SDD::Player* player = coordinator ? coordinator->player.get() : nullptr;
-    if (!player || !player->ClanID || player->ClanID->empty() || !entry->ClanInfo || !entry->ClanInfo->clan) return;
-    const SDD::Clan& clan = *entry->ClanInfo->clan;
-    if (clan.id != player->ClanID) return;
-    bool found = false;
-    const SDD::ClanRank own = RankIn(clan, player->PublicProfileID, &found);
-    if (found && (own == SDD::ClanRank::Leader || own == SDD::ClanRank::Moderator))
-        menu->playerProfileUI->ShowClanButtons(coordinator);
+    if (entry) OpenMemberProfile(engine(), entry->Member, entry->ClanInfo.get(), entry->Pmc);
 }
 
 void ClanChestProgressEntryUI::VisitRefs(Platform::RefVisitor& visit) {

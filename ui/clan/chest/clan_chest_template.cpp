@@ -68,23 +68,10 @@ Node ProgressRow() {
 }
 
 Node MemberList() {
-    std::vector<Platform::Prefab> rows{Toolkit::PrefabOf(ProgressRow())};
-    return std::move(
-        Node("Members").Stretch({CC.listSide, CC.listSide, CC.listTop, CC.listBottom}).Image(CC.list)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-            .With<VirtualListScroller>()
-            .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
-                list.entryPrefabs = rows;
-                list.defaultEntryHeight = CC.rowHeight;
-                list.entrySpacing = CC.spacing;
-                list.shownEntriesBuffer = CC.buffer;
-                list.forceChildExpand = true;
-            })
-            .Bind(&VirtualListScroller::scrollRect).Bind(&C::list)
-            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content))));
+    return std::move(ClanMemberListNode(Toolkit::PrefabOf(ProgressRow()),
+                                        {.rowHeight = CC.rowHeight, .spacing = CC.spacing, .buffer = CC.buffer,
+                                         .insets = {CC.listSide, CC.listSide, CC.listTop, CC.listBottom}, .background = CC.list})
+                         .Bind(&C::list));
 }
 
 }  // namespace

@@ -178,6 +178,27 @@ int32_t ShownWeeklyDonations(const SDD::PlayerProfile& member, DateTime now) {
     return now.Ticks() <= member.NextWeeklyStatReset.Ticks() ? member.WeeklyDonations : 0;
 }
 
+bool IsOnline(const SDD::ClanInfoPayload* record, const SDD::PlayerProfile& member) {
+    if (!record || !record->onlineMemberIds || !member.PlayerProfileID) return false;
+    const auto& ids = *record->onlineMemberIds;
+    return std::find(ids.begin(), ids.end(), *member.PlayerProfileID) != ids.end();
+}
+
+void OpenMemberProfile(Platform::Engine& engine, const SDD::PlayerProfile& member, const SDD::ClanInfoPayload* record,
+                       PlayerModelCoordinator* coordinator) {
+    MainMenuUI* menu = InfoMenu(engine);
+    if (!menu || !menu->playerProfileUI) return;
+    menu->playerProfileUI->Show(member);
+    const SDD::Player* player = coordinator ? coordinator->player.get() : nullptr;
+    if (!player || !player->ClanID || player->ClanID->empty() || !record || !record->clan) return;
+    const SDD::Clan& clan = *record->clan;
+    if (clan.id != player->ClanID) return;
+    bool found = false;
+    const SDD::ClanRank own = RankIn(clan, player->PublicProfileID, &found);
+    if (found && (own == SDD::ClanRank::Leader || own == SDD::ClanRank::Moderator))
+        menu->playerProfileUI->ShowClanButtons(coordinator);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The rank icon and the locked label
 
@@ -223,12 +244,7 @@ void ClanMemberEntryUI::SetupItemData(std::shared_ptr<VirtualEntryData> record) 
     InfoWrite(victoryPointsText, N0(m.VictoryPoints));
     InfoWrite(indexText, N0(bound->Index));
     if (bg) bg->color = bgColor[static_cast<size_t>(bound->Index % 2 == 0 ? 0 : 1)];
-    bool online = false;
-    if (bound->ClanInfo && bound->ClanInfo->onlineMemberIds && m.PlayerProfileID) {
-        const auto& ids = *bound->ClanInfo->onlineMemberIds;
-        online = std::find(ids.begin(), ids.end(), *m.PlayerProfileID) != ids.end();
-    }
-    if (indexIcon) indexIcon->color = online ? onlineColor : offlineColor;
+    if (indexIcon) indexIcon->color = IsOnline(bound->ClanInfo.get(), m) ? onlineColor : offlineColor;
 
     const MemberLogShape log = MemberLogOf(m, bound->GraphType, now);
     for (size_t i = 0; i < dailyLog.size() && i < log.days.size(); ++i) {
@@ -251,20 +267,7 @@ void ClanMemberEntryUI::SetupItemData(std::shared_ptr<VirtualEntryData> record) 
 }
 
 void ClanMemberEntryUI::OnPress() {
-    if (!entry) return;
-    Platform::Engine& eng = engine();
-    MainMenuUI* menu = InfoMenu(eng);
-    if (!menu || !menu->playerProfileUI) return;
-    menu->playerProfileUI->Show(entry->Member);
-    PlayerModelCoordinator* coordinator = entry->Pmc;
-    const SDD::Player* player = coordinator ? coordinator->player.get() : nullptr;
-    if (!player || !player->ClanID || player->ClanID->empty() || !entry->ClanInfo || !entry->ClanInfo->clan) return;
-    const SDD::Clan& clan = *entry->ClanInfo->clan;
-    if (clan.id != player->ClanID) return;
-    bool found = false;
-    const SDD::ClanRank own = RankIn(clan, player->PublicProfileID, &found);
-    if (found && (own == SDD::ClanRank::Leader || own == SDD::ClanRank::Moderator))
-        menu->playerProfileUI->ShowClanButtons(coordinator);
+    if (entry) OpenMemberProfile(engine(), entry->Member, entry->ClanInfo.get(), entry->Pmc);
 }
 
 void ClanMemberEntryUI::VisitRefs(Platform::RefVisitor& visit) {
@@ -296,7 +299,7 @@ void ClanInfoScreen::Show(PlayerModelCoordinator* coordinator, const SDD::ClanIn
     // The choices reset on every opening, before the rows are built with them.
     currentGraphType = MemberGraph::Battles;
     ShowWeeklyTotal = false;
-    RefreshUI(clanInfoPayload);
+    RefreshUI(*clanInfo);
     ShowInfoButtons(true);
     InfoSetActive(configContainer, false);
     InfoWrite(showMoreLabel, ClanInfoText(engine(), "More"));

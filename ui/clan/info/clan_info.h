@@ -72,6 +72,14 @@ std::string ClanLocationKey(const SharedDataDefinitions::Clan& clan);
 // The weekly donations a member row shows: 0 once the server clock is past the weekly reset.
 int32_t ShownWeeklyDonations(const SharedDataDefinitions::PlayerProfile& member, DateTime now);
 
+// Whether the record lists the member among its online ids.
+bool IsOnline(const SharedDataDefinitions::ClanInfoPayload* record, const SharedDataDefinitions::PlayerProfile& member);
+
+// A member row's press: the menu's profile popup on the member, and its clan buttons when the
+// row's clan is the player's and the player leads or moderates it.
+void OpenMemberProfile(Platform::Engine& engine, const SharedDataDefinitions::PlayerProfile& member,
+                       const SharedDataDefinitions::ClanInfoPayload* record, PlayerModelCoordinator* coordinator);
+
 // ----- the rank icon and the locked label -----
 
 class ClanRankInfoUI final : public Platform::Component {

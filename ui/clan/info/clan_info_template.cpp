@@ -198,23 +198,10 @@ Node MemberRow() {
 }
 
 Node MemberList() {
-    std::vector<Platform::Prefab> rows{Toolkit::PrefabOf(MemberRow())};
-    return std::move(
-        Node("Members").Stretch({CI.listSide, CI.listSide, CI.listTop, CI.listBottom}).Image(CI.list)
-            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
-            .With<VirtualListScroller>()
-            .Configure<VirtualListScroller>([rows](VirtualListScroller& list) {
-                list.entryPrefabs = rows;
-                list.defaultEntryHeight = CI.rowHeight;
-                list.entrySpacing = CI.spacing;
-                list.shownEntriesBuffer = CI.buffer;
-                list.forceChildExpand = true;
-            })
-            .Bind(&VirtualListScroller::scrollRect).Bind(&I::list)
-            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
-            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
-                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                        .Part(Toolkit::Role::Content))));
+    return std::move(ClanMemberListNode(Toolkit::PrefabOf(MemberRow()),
+                                        {.rowHeight = CI.rowHeight, .spacing = CI.spacing, .buffer = CI.buffer,
+                                         .insets = {CI.listSide, CI.listSide, CI.listTop, CI.listBottom}, .background = CI.list})
+                         .Bind(&I::list));
 }
 
 Node MessageForm() {
@@ -240,6 +227,26 @@ Node MessageForm() {
 }
 
 }  // namespace
+
+Node ClanMemberListNode(Platform::Prefab row, const ClanMemberListLook& look) {
+    std::vector<Platform::Prefab> rows{std::move(row)};
+    return std::move(
+        Node("Members").Stretch(look.insets).Image(look.background)
+            .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
+            .With<VirtualListScroller>()
+            .Configure<VirtualListScroller>([rows, look](VirtualListScroller& list) {
+                list.entryPrefabs = rows;
+                list.defaultEntryHeight = look.rowHeight;
+                list.entrySpacing = look.spacing;
+                list.shownEntriesBuffer = look.buffer;
+                list.forceChildExpand = true;
+            })
+            .Bind(&VirtualListScroller::scrollRect)
+            .On(&Platform::ScrollRect::onValueChanged, &VirtualListScroller::OnScroll)
+            .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask().Part(Toolkit::Role::Viewport)
+                          .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
+                                        .Part(Toolkit::Role::Content))));
+}
 
 Node ClanRankIconNode(std::string name, glm::vec2 at, glm::vec2 size) {
     return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Image().With<ClanRankInfoUI>()
