@@ -152,17 +152,19 @@ void PlayerModelCoordinator::SendInviteMessage(std::string_view, std::string_vie
 void PlayerModelCoordinator::SendUpdateScoreMessage() {
     SendMemberAction([](const SDD::Clan& clan) { return clan.GenerateUpdateScoreMessage(); });
 }
-void PlayerModelCoordinator::SendSpendRunePointsMessage(int32_t runeId, int32_t runePoints) {
-    SendMemberAction([&](const SDD::Clan& clan) { return clan.GenerateSpendRunePointsMessage(runeId, runePoints); });
+bool PlayerModelCoordinator::SendSpendRunePointsMessage(int32_t runeId, int32_t runePoints) {
+    return SendMemberAction([&](const SDD::Clan& clan) { return clan.GenerateSpendRunePointsMessage(runeId, runePoints); });
 }
 void PlayerModelCoordinator::SendAutokickImmunityMessage(std::string_view targetPublicProfileId, bool isAutokickImmune) {
     SendMemberAction(
         [&](const SDD::Clan& clan) { return clan.GenerateAutokickImmunityMessage(targetPublicProfileId, isAutokickImmune); });
 }
 
-void PlayerModelCoordinator::SendMemberAction(const std::function<ClanMessage(const SDD::Clan&)>& build) {
+bool PlayerModelCoordinator::SendMemberAction(const std::function<ClanMessage(const SDD::Clan&)>& build) {
     // Unstamped, as the generator builds it: the chat server knows the sender.
-    if (ClanChatIsAvailable() && playerClan) clanChat->SendMessage(build(*playerClan));
+    if (!ClanChatIsAvailable() || !playerClan) return false;
+    clanChat->SendMessage(build(*playerClan));
+    return true;
 }
 
 void PlayerModelCoordinator::GetUpdatedClan(int32_t runeId) {

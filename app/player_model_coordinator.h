@@ -157,7 +157,8 @@ public:
     void SendKickMessage(std::string_view promotingPlayer, std::string_view kickedId);
     void SendInviteMessage(std::string_view invitingPlayer, std::string_view invitedId);
     void SendUpdateScoreMessage();
-    void SendSpendRunePointsMessage(int32_t runeId, int32_t runePoints);
+    // Whether the message went out (the chat connected and the player in a clan).
+    bool SendSpendRunePointsMessage(int32_t runeId, int32_t runePoints);
     void SendAutokickImmunityMessage(std::string_view targetPublicProfileId, bool isAutokickImmune);
     // Asks for the player's own clan (rune id 0 when no rune upgrade caused it).
     virtual void GetUpdatedClan(int32_t runeId);
@@ -196,7 +197,7 @@ private:
     // Whether the connector exists and is not Disconnected.
     bool ClanChatIsActive() const;
     ClanHubUI* ClanHub() const;
-    void SendMemberAction(const std::function<ClanMessage(const SharedDataDefinitions::Clan&)>& build);
+    bool SendMemberAction(const std::function<ClanMessage(const SharedDataDefinitions::Clan&)>& build);
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -49,14 +49,20 @@ public:
     virtual void Show(PlayerModelCoordinator* pmc, const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
     // A newer record: redrawn only while the screen is open.
     virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
-    // Redraws the progress part.
-    virtual void RefreshUI() = 0;
-    virtual void Hide() = 0;
+    // Redraws the progress part (a screen without one has nothing to do).
+    virtual void RefreshUI() {}
+    virtual void Hide() { object().SetActive(false); }
 };
 
 class ClanHubUI : public Platform::Component {
 public:
     using Message = SharedDataDefinitions::ClanMessage;
+    // Class-wide: a friendly battle waits for the rune screen to close (the challenge rows set it,
+    // the rune screen's Hide clears it; rune tiles ignore cooldowns meanwhile).
+    struct Shared {
+        bool FriendlyBattlePending = false;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
 
     virtual void SetReadyForMessages(bool isReady) = 0;
     virtual void ClearOldMessages() = 0;
@@ -91,9 +97,17 @@ public:
     bool inputFieldCanceled = false;
     Platform::Ref<Platform::InputField> messageInputField;
     Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
-    // A newer record of the player's clan (the clan information screen hands it on).
-    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
     Platform::Ref<ClanChestUI> clanChestUI;   // the clan chest screen, a child of the hub
+
+    // The header, the clan chest banner and an open clan chest screen from a record of the
+    // player's own clan (the clan information panel's redraws).
+    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& /*payload*/) {}
+    // The clan chest banner opened or closed by the chest period's rules.
+    virtual void RefreshClanBanner() {}
+    // The clan tab's punch and glow (the browser's home tab while the hub is shown).
+    virtual void AnimateClanTab() {}
+
+    static bool& FriendlyBattlePending(Platform::Engine& engine) { return shared(engine).FriendlyBattlePending; }
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override {

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/interface_toolkit.h"
+#include "rules/player.h"
 #include "rules/cards.h"
 #include "rules/clan.h"
 #include "rules/meta_ruleset.h"
@@ -95,6 +98,8 @@ public:
     int32_t cardId = 0;   // the card shown, 0 when none
 };
 
+class RuneSelectionUI;
+
 class RuneInfoUI : public Platform::Component {
 public:
     // Animates the spent rune points from the upgrade button.
@@ -103,9 +108,29 @@ public:
     virtual void ShowDonateRunePoints() = 0;
     virtual void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
 
+    // Opens the popup on a rune of the rune screen (a tile's press), growing from the tile's
+    // content rectangle. A popup that cannot open does nothing.
+    virtual void OpenFromTile(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/, RuneSelectionUI& /*runeUI*/,
+                              Platform::RectTransform* /*from*/) {}
+    // Draws the rune again from the record (the rune screen's refresh while the popup is open).
+    virtual void Initialize(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/, RuneSelectionUI* /*runeUI*/) {}
+    // Closes the popup at once.
+    virtual void Hide() {}
+
     bool showCooldownBoost = false;
     bool pendingUpgradeAnimation = false;
     bool waitingForUpgradeMessage = false;
+    bool upgradePlaying = false;   // an upgrade animation is running
+    int32_t runeId = 0;            // the rune shown, 0 when none
+
+    // The open animation from the pressed tile's rectangle, and the contribute buttons' grey
+    // after the tile has cleared the press.
+    virtual void PlayOpenSequence(Platform::RectTransform* /*runeRect*/) {}
+    virtual void SetContributeButtonsGreyscale() {}
+
+    SharedDataDefinitions::SeasonRuneInfo runeInfo;   // the rune shown
+    int32_t lastDonateButtonPressed = -1;             // the contribution awaiting its reply; -1 none
+    int32_t pendingRunePointAnimations = 0;           // rune point icons still in flight
 };
 
 class RuneSelectionUI : public Platform::Component {
@@ -116,10 +141,17 @@ public:
     virtual void Show(bool battlePending, std::function<void()> closeCallback) = 0;
     // Closes the screen without a battle.
     virtual void Hide() {}
+    // Redraws the selection mark of every rune tile (the selected rune changed).
+    virtual void RefreshSelectedRune() {}
+    // Opens the list of a rune rank's unlock requirements (the rank's value).
+    virtual void OnRankInfoPress(int32_t /*rank*/) {}
 
     Platform::Ref<PopupHandler> popupHandler;
     Platform::Ref<Platform::GameObject> battleButtonIcon;   // the screen's battle icon
     Platform::Ref<RuneInfoUI> runeInfoPopup;
+    Platform::Ref<Platform::RectTransform> contentRoot;     // the moving root of the screen's content
+    bool battlePending = false;     // opened before a battle (set by every Show)
+    int32_t rankUnlockPending = -1; // the rank whose unlock is still to be presented, -1 when none
 };
 
 // A rune's tile: the rune's icon and name and its level.
@@ -127,6 +159,15 @@ class RuneProgressEntryUI : public Platform::Component {
 public:
     // The small tile: one lit mark per level up to runeCurrentLevel.
     virtual void InitializeSimple(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, int32_t runeCurrentLevel) = 0;
+    // The whole tile from the player's record: on the rune screen (runeUI set) or elsewhere, its
+    // rank drawn unlocked or not, with the cooldown and the darker colours of details or without.
+    virtual void Initialize(const SharedDataDefinitions::SeasonRuneInfo& /*runeInfo*/,
+                            const SharedDataDefinitions::Player& /*player*/, RuneSelectionUI* /*runeUI*/,
+                            bool /*rankUnlocked*/, bool /*showDetails*/) {}
+    // Shows or hides the mark of the rune selected for the pending battle.
+    virtual void RefreshSelection() {}
+
+    Platform::Ref<Platform::RectTransform> contentParent;   // the tile's moving content
 };
 
 class TierUI : public Platform::Component {
@@ -145,10 +186,25 @@ public:
     virtual void DoTierChangeAnimation(PlayerModelCoordinator* pmc, int32_t previousTier) = 0;
     // The tier list (the header hidden), with the pending tier-change animation when asked.
     virtual void Show(PlayerModelCoordinator* pmc, bool doingTierChangeAnim) = 0;
+    // Closes the tier list (the header shown again).
+    virtual void Hide() {}
 
     // A delayed tier change waits to be shown.
     bool TierShowPending = false;
     Platform::Ref<PopupHandler> disabler;   // the tier list's popup
+};
+
+// A card's picture as the screens of other folders show it (the deck page's card tile is one): the
+// shop's deal tiles draw their card through it.
+class CardViewUI : public Platform::Component {
+public:
+    virtual void SetPMC(PlayerModelCoordinator* pmc) = 0;
+    // Draws the card; showEmptyProgress: an unowned card shows the new-card progress.
+    virtual void RefreshUI(int32_t cardId, bool showEmptyProgress) = 0;
+    // The level-up arrow shows or hides.
+    virtual void SetLevelUpArrowShown(bool shown) = 0;
+    // The progress line reads `text` over its bar at `value` (a count in place of the progress).
+    virtual void SetProgress(std::string_view text, float value) = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -85,6 +85,7 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
             if (!list) root.engine().log().Error("The main menu's screen ReplayUI has no interface of its slot at its root");
             if (list && menu && menu->battleScreen) menu->battleScreen->replayPopup = *list;
         }
+        BuildScreen(root, menu, s.dailyReward, "DailyRewardUI", &MainMenuUI::dailyRewardUI);
     };
 }
 

@@ -29,6 +29,7 @@
 #include "rules/player_profile.h"
 #include "rules/session_payloads.h"
 #include "rules/shared_enums.h"
+#include "platform/tween/tween.h"
 
 namespace Quarrystone::Platform {
 class Canvas;          // platform/ui/canvas.h
@@ -543,6 +544,16 @@ public:
     bool scrollToDeals = false;
 };
 
+// The season strip (the season's name, the days it has left and its slider) as the popups that
+// carry one reach it.
+class SeasonStatusStrip : public Platform::Component {
+public:
+    // Computes and shows the strip at the client clock; the slider at 0.
+    virtual void Initialize() = 0;
+    // The slider from its current value to its target (the caller may sequence it).
+    virtual Platform::Tween DoSliderTween() = 0;
+};
+
 // ----- the screens of the main menu, each in its slot of the client's kit -----
 
 // One screen as the kit holds it: the template that builds it (the screen's interface on the root
@@ -599,6 +610,7 @@ struct MenuScreens {
     ScreenTemplate replays;
     ScreenTemplate optionsDropdown;    // "OptionsDropdownUI": OptionsDropdownUI
     ScreenTemplate credits;            // "EndCreditsCrawl": EndCreditsCrawl (MainMenuUI::creditsUI)
+    ScreenTemplate dailyReward;        // "DailyRewardUI": DailyRewardUI (MainMenuUI::dailyRewardUI)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

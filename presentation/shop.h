@@ -110,6 +110,22 @@ public:
 
     // Closes the card deal popup (a screen that covers the shop takes its place).
     virtual void ClosePopup() {}
+
+    // Class-wide: the id of the offer that last moved the menu to the shop (the offer panel's).
+    struct Shared {
+        std::string GoStoreLastOffer;
+    };
+    static Shared& shared(Platform::Engine& engine) { return engine.Statics<Shared>(); }
+
+    // What the menu tutorial and the shop's popups call: the list to its top, the deal popup on a
+    // slot, a deal bought for the rotation shown, the rotation shown, a chest tile bought, and the
+    // first gem pack marked free.
+    virtual void ScrollToTop() {}
+    virtual void PopupCard(int32_t /*slot*/) {}
+    virtual void PurchaseDailyDeal(int32_t /*slot*/, int32_t /*rotation*/, bool /*useGems*/) {}
+    virtual int32_t GetDealsRotationCount() const { return 0; }
+    virtual void PurchaseChest(int32_t /*index*/) {}
+    virtual void SetFirstGemOptionFree() {}
 };
 
 class SpecialOfferCarouselUI : public Platform::Component {
@@ -129,6 +145,11 @@ public:
     bool shownOnce = false;   // its offer has been up once
     // Shows the waiting offer.
     virtual void ShowSpecialOffer() {}
+    // The shop's calls: its refresh lets the carousel take its offers anew, then tells it the shop
+    // has redrawn; its per-frame tick (outside a tutorial).
+    virtual void UpdateSpecialOffers() {}
+    virtual void OnShopRefresh() {}
+    virtual void UIUpdate() {}
 };
 
 // The daily login bonus popup (the main menu's dailyRewardUI).

@@ -137,19 +137,33 @@ void AttemptCraftWebRequest::onRequestFinished(const WebRequest&, const HttpResp
     Engine& eng = engine();
     if (!Services(eng).host) return;
     std::optional<SDD::CraftingPayload> payload = ReadReply<SDD::CraftingPayload>(eng, response, "Crafting reply");
-    if (!payload) return;
-    IPlayerRequestHost* host = Host(eng);
-    MainMenuUI* menu = host ? host->MainMenu() : nullptr;
-    CraftingUI* crafting = menu ? menu->craftingUI.get() : nullptr;
+    // Every end without a successful reply tells the screen, which otherwise waits for good with
+    // its close refused; the error text still shows only when the server gave one.
+    if (!payload) {
+        TellCraftingFailed();
+        return;
+    }
     if (payload->Succeeded) {
         // The screen reads the reply whole, its record too.
         Install(eng, payload->Player ? std::make_unique<SDD::Player>(*payload->Player) : nullptr);
-        if (crafting) crafting->OnWebRequestSuccess(*payload);
+        IPlayerRequestHost* host = Host(eng);
+        MainMenuUI* menu = host ? host->MainMenu() : nullptr;
+        if (CraftingUI* crafting = menu ? menu->craftingUI.get() : nullptr) crafting->OnWebRequestSuccess(*payload);
         return;
     }
+    TellCraftingFailed();
     if (!payload->ErrorMessage || payload->ErrorMessage->empty()) return;
-    if (crafting) crafting->OnWebRequestFailed();
     ShowInfo(eng, Localized(eng, *payload->ErrorMessage), Localized(eng, "GenericProblemHeader"));
+}
+
+void AttemptCraftWebRequest::OnEndedWithoutReply() {
+    if (Services(engine()).host) TellCraftingFailed();
+}
+
+void AttemptCraftWebRequest::TellCraftingFailed() {
+    IPlayerRequestHost* host = Host(engine());
+    MainMenuUI* menu = host ? host->MainMenu() : nullptr;
+    if (CraftingUI* crafting = menu ? menu->craftingUI.get() : nullptr) crafting->OnWebRequestFailed();
 }
 
 // ---------------------------------------------------------------------------------------------

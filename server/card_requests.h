@@ -67,8 +67,13 @@ public:
     using QueuedWebAPIRequest::QueuedWebAPIRequest;
     void Send(int32_t cardId, SharedDataDefinitions::CraftingType type, int32_t quantity);
 
+protected:
+    // No reply at all (a time-out, a failed status): the screen stops waiting as for a refusal.
+    void OnEndedWithoutReply() override;
+
 private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
+    void TellCraftingFailed();
 };
 
 // ----- chests -----

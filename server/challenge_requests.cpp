@@ -1,5 +1,7 @@
 #include "server/challenge_requests.h"
 
+#include "presentation/clan_social.h"
+#include "presentation/main_menu.h"
 #include "presentation/shop.h"
 #include "rules/challenges.h"
 #include "server/player_requests.h"
@@ -70,7 +72,14 @@ void CreateFriendlyBattleQueuedWebRequest::onRequestFinished(const WebRequest&, 
     if (!host) return;
     std::optional<SDD::BattleTokenPayload> payload =
         ReadReply<SDD::BattleTokenPayload>(eng, response, "Friendly battle creation reply");
-    if (payload) host->GotCreateFriendlyBattleToken(payload->battleToken.value_or(std::string()), chatMessage);
+    if (payload) {
+        host->GotCreateFriendlyBattleToken(payload->battleToken.value_or(std::string()), chatMessage);
+        return;
+    }
+    // No battle to offer: the clan hub stops waiting for an opponent.
+    IPlayerRequestHost* players = Host(eng);
+    MainMenuUI* menu = players ? players->MainMenu() : nullptr;
+    if (menu && menu->clanScreen && menu->clanScreen->clanHub) menu->clanScreen->clanHub->OnFriendlyBattleCancel();
 }
 
 void JoinFriendlyBattleQueuedWebRequest::Send(std::string_view existingBattleToken, int32_t runeId) {

@@ -63,7 +63,8 @@ private:
 };
 
 // GET "player/{0}/createfriendlybattle"; TimeoutRetryErrorRestart. The reply's battle token and
-// the chat text given to Send go to the coordinator, which posts the offer.
+// the chat text given to Send go to the coordinator, which posts the offer; a reply without a
+// token record ends the clan hub's wait instead.
 class CreateFriendlyBattleQueuedWebRequest final : public QueuedWebAPIRequest {
 public:
     using QueuedWebAPIRequest::QueuedWebAPIRequest;

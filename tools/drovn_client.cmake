@@ -15,6 +15,16 @@ target_link_libraries(drovn_client_tool PUBLIC app app_headless battle_view_visu
                       PRIVATE drovn_replay_tool CLI11::CLI11 nlohmann_json::nlohmann_json)
 # The shop's screens.
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_chest_unlock ui_shop_shortage ui_shop_champion_chest)
+# The season rune screen.
+target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes)
+# The daily login reward popup.
+target_link_libraries(drovn_client_tool PUBLIC ui_shop_daily)
+# The crafting screen and the tier list.
+target_link_libraries(drovn_client_tool PUBLIC ui_collection_crafting ui_collection_tiers)
+# The shop page.
+target_link_libraries(drovn_client_tool PUBLIC ui_shop_page)
+# The rune info popup on the rune screen.
+target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes_info)
 
 # A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
 if(DROVN_DEVELOPMENT)

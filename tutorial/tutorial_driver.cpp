@@ -249,11 +249,14 @@ bool TutorialDriver::InBattleHandholdingMode() const {
 }
 
 void TutorialDriver::ResetFirstMatchState() {
+    // A battle lost during its free play ends before its "MatchComplete" could stop the tips.
+    StopContextualPrompts();
     shared(engine()).activeTutorial = Tutorial::TutorialFirstMatch;
     completedTutorialActions = DriverFirstMatchStart;
 }
 
 void TutorialDriver::ResetSecondMatchState() {
+    StopContextualPrompts();
     shared(engine()).activeTutorial = Tutorial::TutorialSecondMatch;
     completedTutorialActions = DriverSecondMatchStart;
 }

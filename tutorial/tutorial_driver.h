@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,12 @@ public:
     void InvokeInSecondsRealtime(float delay, std::function<void()> callback);
     void InvokeInSecondsConditioinal(float delay, std::function<void()> callback, std::function<bool(int32_t)> condition);
 
+    // ----- the contextual tips of the tutorial battles' free play (tutorial_tips.cpp) -----
+    // Starts the tip routine, stopping a running one first; StopContextualPrompts stops it.
+    void StartContextualPrompts();
+    void StopContextualPrompts();
+    bool ContextualPromptsRunning() const { return contextualPromptRoutine_.has_value(); }
+
     // ----- the battle interface and menu the scripts drive (null while none is registered) -----
     GameplayUI* RegisteredGameplayUI() const { return gameplayUI.get(); }
     MainMenuUI* RegisteredMainMenuUI() const { return mainMenuUI.get(); }
@@ -118,6 +125,12 @@ public:
     bool blinkEnemies = false;
     bool doTimerBorderBlink = false;
     Platform::Ref<UIPointer> pointer;
+    // Set the first time the capture point tip is due; never cleared, so it shows once a driver.
+    bool capturePointMessageSent = false;
+    // The first battle's opening: one bounce per arrow and the objective text's slow zoom.
+    Platform::Tween bounceProtectCastle, bounceProtectTowers, bounceDestroyTowers, bounceDestroyCastle, battleInfoZoom;
+    // The second battle's opening: where the timer text hangs while it is lifted over the dark.
+    Platform::Ref<Platform::GameObject> timerTextParent;
 
     // ----- the step scripts (set by the template) -----
     StepScript firstMatchScript, firstMetagameScript, secondMatchScript, secondMetagameScript;
@@ -138,6 +151,11 @@ public:
     Platform::Ref<Platform::CanvasGroup> selectionFrame;
     Platform::Ref<Platform::Image> timerBorder;
     Platform::Ref<Platform::RectTransform> castFireballPointer, swipeArrow, swipeUpArrow;
+    // The first battle's objective panel: its text, the protect and destroy icons, and the arrows
+    // at the castles and the towers.
+    Platform::Ref<Platform::CanvasGroup> battleInfoContainer, battleInfoTextGroup, protectIcon, destroyIcon;
+    Platform::Ref<Platform::Text> battleInfoText;
+    Platform::Ref<Platform::RectTransform> playerCastleArrow, enemyCastleArrow, leftTowerArrow, rightTowerArrow;
 
     // Settings (the template's table).
     glm::vec2 hiddenSpawnBarPosition{0, -320};
@@ -169,12 +187,14 @@ private:
     Platform::Routine PlayfieldChanged();
     Platform::Routine InvokeAfter(float delay, bool realtime, std::function<void()> callback,
                                   std::function<bool(int32_t)> condition);
+    Platform::Routine CheckForContextualPrompts();
 
     Platform::Ref<PlayerModelCoordinator> pmc;
     Platform::Ref<GameplayUI> gameplayUI;
     Platform::Ref<MainMenuUI> mainMenuUI;
     GameSimulationContext* context_ = nullptr;   // read only through BattleContext()
     Platform::Tween labelTween_, selectionTween_;
+    std::optional<Platform::RoutineId> contextualPromptRoutine_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

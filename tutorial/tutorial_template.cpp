@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tutorial/tutorial_battle_scripts.h"
 #include "tutorial/tutorial_scripts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
@@ -22,6 +23,13 @@ Node TemplateSelectionBar(const char* name, glm::vec2 min, glm::vec2 max, glm::v
     return std::move(Node(name).Anchors(min, max).Pivot({0.5f, 0.5f}).At({0, 0}).Size(size).Image(l.selectionColor).Hits(false));
 }
 
+// An arrow of the objective panel, in a group of its own for its fade.
+Node TemplateObjectiveArrow(const char* name, glm::vec2 at, Platform::Color color,
+                            Platform::Ref<Platform::RectTransform> TutorialDriver::*member, const TutorialLayout& l) {
+    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(l.objectiveArrowSize).Image(color).Hits(false).Group(0, false, false)
+                         .Bind(member));
+}
+
 Node TemplateButton(const char* name, const char* text, glm::vec2 at, Platform::Color color, void (TutorialDriver::*click)(),
                     const TutorialLayout& l) {
     return std::move(Node(name).Anchor(Anchor::Bottom).At(at).Size(l.confirmButtonSize).Image(color).Button().OnClick(click)
@@ -33,9 +41,9 @@ Node TemplateButton(const char* name, const char* text, glm::vec2 at, Platform::
 
 TutorialLayout DefaultTutorialLayout() {
     TutorialLayout layout;
-    layout.firstMatchScript = FirstMatchStandIn();
+    layout.firstMatchScript = FirstMatchScript();
     layout.firstMetagameScript = FirstMetagameStandIn();
-    layout.secondMatchScript = SecondMatchStandIn();
+    layout.secondMatchScript = SecondMatchScript();
     layout.secondMetagameScript = SecondMetagameStandIn();
     return layout;
 }
@@ -120,6 +128,31 @@ Platform::Prefab TutorialTemplate(TutorialLayout l) {
                 Node("CastFireballPointer").Anchor(Anchor::Center).At(l.castFireballAt).Size({0, 0}).Bind(&TutorialDriver::castFireballPointer),
                 Node("SwipeArrow").Anchor(Anchor::Center).At(l.swipeArrowAt).Size({0, 0}).Bind(&TutorialDriver::swipeArrow),
                 Node("SwipeUpArrow").Anchor(Anchor::Center).At(l.swipeUpArrowAt).Size({0, 0}).Bind(&TutorialDriver::swipeUpArrow),
+                Node("BattleInfo")
+                    .Stretch()
+                    .Group(0, false, false)
+                    .Active(false)
+                    .Bind(&TutorialDriver::battleInfoContainer)
+                    .Children(Node("Panel").Anchor(Anchor::Top).At(l.battleInfoAt).Size(l.battleInfoSize).Image(l.battleInfoColor)
+                                  .Hits(false)
+                                  .Children(Node("Text").Anchor(Anchor::Center).Size(l.battleInfoTextSize).Text("")
+                                                .FontSize(l.battleInfoFontSize).Color(l.battleInfoTextColor)
+                                                .Align(Platform::TextAnchor::MiddleCenter).Hits(false).Group(0, false, false)
+                                                .Bind(&TutorialDriver::battleInfoText).Bind(&TutorialDriver::battleInfoTextGroup),
+                                            Node("ProtectIcon").Anchor(Anchor::Center).At(l.battleInfoIconAt).Size(l.battleInfoIconSize)
+                                                .Image(l.protectIconColor).Hits(false).Group(0, false, false)
+                                                .Bind(&TutorialDriver::protectIcon),
+                                            Node("DestroyIcon").Anchor(Anchor::Center).At(l.battleInfoIconAt).Size(l.battleInfoIconSize)
+                                                .Image(l.destroyIconColor).Hits(false).Group(0, false, false)
+                                                .Bind(&TutorialDriver::destroyIcon)),
+                              TemplateObjectiveArrow("PlayerCastleArrow", l.playerCastleArrowAt, l.playerArrowColor,
+                                                     &TutorialDriver::playerCastleArrow, l),
+                              TemplateObjectiveArrow("EnemyCastleArrow", l.enemyCastleArrowAt, l.enemyArrowColor,
+                                                     &TutorialDriver::enemyCastleArrow, l),
+                              TemplateObjectiveArrow("LeftTowerArrow", l.leftTowerArrowAt, l.playerArrowColor,
+                                                     &TutorialDriver::leftTowerArrow, l),
+                              TemplateObjectiveArrow("RightTowerArrow", l.rightTowerArrowAt, l.playerArrowColor,
+                                                     &TutorialDriver::rightTowerArrow, l)),
                 Node("Label")
                     .Anchor(Anchor::Center)
                     .Size(l.labelSize)

@@ -39,6 +39,19 @@ struct TutorialLayout {
     // Anchors of the scripts' pointers: the spell's target on the field and the swipe starts.
     glm::vec2 castFireballAt{0, 200}, swipeArrowAt{0, -300}, swipeUpArrowAt{0, 300};
 
+    // The first battle's objective panel: the text and its icon under the top, one arrow at each
+    // castle and tower of the field as the opening's camera frames them.
+    glm::vec2 battleInfoAt{0, -260}, battleInfoSize{900, 200};
+    Platform::Color battleInfoColor{0.1f, 0.12f, 0.16f, 0.85f};
+    glm::vec2 battleInfoTextSize{700, 160};
+    float battleInfoFontSize = 56;
+    Platform::Color battleInfoTextColor{1, 1, 1, 1};
+    glm::vec2 battleInfoIconAt{-380, 0}, battleInfoIconSize{110, 110};
+    Platform::Color protectIconColor{0.3f, 0.6f, 1, 1}, destroyIconColor{1, 0.35f, 0.25f, 1};
+    glm::vec2 objectiveArrowSize{80, 120};
+    glm::vec2 playerCastleArrowAt{0, -420}, enemyCastleArrowAt{0, 420}, leftTowerArrowAt{-260, 0}, rightTowerArrowAt{260, 0};
+    Platform::Color playerArrowColor{0.3f, 0.6f, 1, 1}, enemyArrowColor{1, 0.35f, 0.25f, 1};
+
     // The skip button (right, below the battle display's clock, medal target, input icon and the
     // opponent's kingdom benefit, left of the minimap strip) and the leave confirmation.
     glm::vec2 skipAt{-90, -430}, skipSize{200, 90};

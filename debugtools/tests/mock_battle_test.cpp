@@ -24,7 +24,7 @@
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/rune_selection_placeholder.h"
+#include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/toolkit/popup_handler.h"
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
@@ -128,10 +128,13 @@ protected:
         MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
         if (!menu || GameCoordinator::instance(window.engine())) return;
         Platform::Button* button = nullptr;
-        auto* runes = dynamic_cast<RuneSelectionPlaceholder*>(menu->runeSelectionUI.get());
+        auto* runes = dynamic_cast<RuneSelectionScreen*>(menu->runeSelectionUI.get());
         auto* page = dynamic_cast<BattlePage*>(menu->battleScreen.get());
-        if (runes && runes->popupHandler && runes->popupHandler->IsDisplayed() && runes->battleButton->interactable)
-            button = runes->battleButton.get();
+        // The rune screen's help page shows over it at its first opening: closed first.
+        if (runes && runes->helpDisabler && runes->helpDisabler->IsDisplayed())
+            button = runes->helpDisabler->disabler->FindInChildren<Platform::Button>();
+        else if (runes && runes->popupHandler && runes->popupHandler->IsDisplayed() && runes->battleButtonComponent->interactable)
+            button = runes->battleButtonComponent.get();
         else if (page && master->okToLoadBattle && page->object().ActiveInHierarchy() && ++menuFrames % 10 == 0)
             button = page->battleButton.get();
         if (!button) return;

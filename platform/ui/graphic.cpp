@@ -60,6 +60,16 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
+// A size tag's value: an absolute size, or followed by '%' a share of the text's own size (so that
+// "<size=80%>" keeps a price's icon a step smaller whatever size the label has).
+float SizeTagValue(std::string_view value, float ownSize) {
+    value = Unquote(value);
+    const bool share = !value.empty() && value.back() == '%';
+    if (share) value.remove_suffix(1);
+    const float number = static_cast<float>(std::atof(std::string(value).c_str()));
+    return share ? ownSize * number / 100.0f : number;
+}
+
 }  // namespace
 
 void RichText::SetText(std::string_view text) {
@@ -119,7 +129,7 @@ void RichText::ParseMarkup(std::string_view s, Color color, float fontSize, std:
                 flush();
                 if (name == "color" && ParseColor(value)) colors.push_back(*ParseColor(value));
                 else if (name == "/color") { if (!colors.empty()) colors.pop_back(); }
-                else if (name == "size" && !value.empty()) sizes.push_back(static_cast<float>(std::atof(std::string(Unquote(value)).c_str())));
+                else if (name == "size" && !value.empty()) sizes.push_back(SizeTagValue(value, fontSize));
                 else if (name == "/size") { if (!sizes.empty()) sizes.pop_back(); }
                 else if (name == "b") ++bold;
                 else if (name == "/b") bold = std::max(0, bold - 1);

@@ -114,7 +114,7 @@ private:
 };
 
 // Text with markup. Tags read: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=name> ... </color>,
-// <size=N> ... </size>, <b>, <i>, <u>, <s> and their ends, <link="id"> ... </link>, and
+// <size=N> or <size=N%> (a share of fontSize) ... </size>, <b>, <i>, <u>, <s> and their ends, <link="id"> ... </link>, and
 // <sprite="name" index=N> (drawn as one glyph). Anything else between "<" and ">" is text.
 class RichText : public Graphic {
 public:

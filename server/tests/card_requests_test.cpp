@@ -108,6 +108,18 @@ TEST_F(SwapRetryTest, DuringATutorialTheSwapIsRetriedUnderTheOverlay) {
 
 TEST_F(SwapRetryTest, OutsideATutorialTheUnansweredSwapIsDropped) { Check(SDD::Tutorial::None, 1, {}); }
 
+// A crafting request that gets no answer still ends the screen's wait (its close is refused while
+// it waits), with no error popup.
+TEST_F(CardRequestsTest, AnUnansweredCraftTellsTheScreenItFailed) {
+    const std::string path = "player/tok-1/performcrafting";
+    server.Standing(path, Answer::Unanswered());
+    std::make_shared<AttemptCraftWebRequest>(engine())->Send(3, SDD::CraftingType::Salvage, 2);
+    RunUntilRequests(path, 1);
+    RunFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.RequestsTo(path).size(), 1u) << "no retry";
+    EXPECT_EQ(Calls(), Lines{"CraftingUI.OnWebRequestFailed()"});
+}
+
 // After a success, a refusal and an error reply: what the stand-ins and the coordinator heard.
 struct CardReplyCase {
     std::string name;
@@ -137,10 +149,10 @@ TEST_F(CardRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
           "InfoPopupUI.ShowInfo(\"Not enough dust\", \"Problem\", false, null, null, null, null, null, null)"}},
         {"craft refused without a message", "player/tok-1/performcrafting",
          [](auto& e) { std::make_shared<AttemptCraftWebRequest>(e)->Send(3, SDD::CraftingType::Dust, 1); },
-         Answer::Json({{"Succeeded", false}, {"Player", NamedPlayer("x")}}), {}},
+         Answer::Json({{"Succeeded", false}, {"Player", NamedPlayer("x")}}), {"CraftingUI.OnWebRequestFailed()"}},
         {"craft error page that looks like a record", "player/tok-1/performcrafting",
          [](auto& e) { std::make_shared<AttemptCraftWebRequest>(e)->Send(3, SDD::CraftingType::Dust, 1); },
-         Answer::Json({{"Succeeded", true}, {"Player", NamedPlayer("error page")}}, 400), {}},
+         Answer::Json({{"Succeeded", true}, {"Player", NamedPlayer("error page")}}, 400), {"CraftingUI.OnWebRequestFailed()"}},
         {"unlock", "player/tok-1/startunlockchest/1", [](auto& e) { std::make_shared<StartUnlockChestWebRequest>(e)->Send(1); },
          Answer::Json(NamedPlayer("unlocking")),
          {"PMC.RefreshRemotePlayer(\"unlocking\")", "TutorialUI.TriggerTutorialEvent(3, 20)",

@@ -46,6 +46,8 @@
 #include "ui/clan/page/clan_page_template.h"
 #include "ui/collection/cardinfo/cardinfo_templates.h"
 #include "ui/collection/deck/deck_templates.h"
+#include "ui/collection/runes/rune_templates.h"
+#include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_transition_template.h"
 #include "ui/menu/card_of_the_day/card_of_day_voting_ui.h"
@@ -65,6 +67,9 @@
 #include "ui/shop/chest_unlock/chest_unlock_template.h"
 #include "ui/shop/shortage/shortage_templates.h"
 #include "ui/shop/chest_popup/chest_popup_template.h"
+#include "ui/shop/daily/daily_reward_template.h"
+#include "ui/menu/leaderboard/leaderboard_template.h"
+#include "ui/shop/page/shop_page_template.h"
 #if DROVN_DEVELOPMENT
 #include "battle/view/visuals/capture/capture_point_visuals.h"
 #include "debugtools/debug_tools_template.h"
@@ -72,6 +77,8 @@
 #endif
 #include "ui/menu/replays/replay_template.h"
 #include "ui/menu/dropdown/menu_widgets_template.h"
+#include "ui/collection/crafting/crafting_template.h"
+#include "ui/collection/tiers/tier_template.h"
 
 namespace Quarrystone::Drovn::Tools {
 
@@ -118,7 +125,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
         Game::BattlePageTemplate({}, Game::Toolkit::PrefabOf(Game::KingdomBenefit("KingdomBenefitUI", Game::KingdomBenefitLook{}, true)),
                                  [](std::string name, int) { return Game::ChestSlotViewDescription(std::move(name)); })};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
-    kit.menuScreens.runeSelection = {Game::RuneSelectionPlaceholderTemplate()};
+    kit.menuScreens.runeSelection = Game::RuneSelectionScreenTemplate({}, Game::RuneInfoPopupTemplate());
     kit.menuScreens.clan = Game::ClanPageScreen();
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.
@@ -150,6 +157,11 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.gamesService = Game::GamesServiceScreenTemplate();
     kit.menuScreens.associateDevice = Game::AssociateDeviceScreenTemplate();
     kit.menuScreens.credits = Game::EndCreditsScreenTemplate();
+    kit.menuScreens.dailyReward = Game::DailyRewardScreenTemplate(Game::SeasonStatusDescription("SeasonStatus"));
+    kit.menuScreens.crafting = Game::CraftingScreenTemplate();
+    kit.menuScreens.tiers = Game::TierListScreenTemplate();
+    // The shop page; its deal tiles draw their cards with the collection's card tile.
+    kit.menuScreens.shop = Game::ShopPageScreen([] { return Game::CardTileDescription({}, false); });
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

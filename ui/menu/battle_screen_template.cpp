@@ -5,7 +5,6 @@
 
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/chest_slot_display.h"
-#include "ui/menu/rune_selection_placeholder.h"
 #include "ui/menu/menu_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/button_limiter.h"
@@ -85,7 +84,9 @@ Node PlayerInfo(const BattlePageLayout& l) {
                                     Label("Tier", {150, 20}, {300, 60}, l.smallFontSize, l.text).Bind(&BattlePage::tierLabel),
                                     Box("RunePointIcon", {300, -60}, {60, 60}, l.battleIcon).Bind(&BattleScreenUI::runePointIcon),
                                     Label("RunePoints", {400, -60}, {140, 60}, l.smallFontSize, l.text).Bind(&BattlePage::runePoints),
-                                    NewsButton(l))));
+                                    NewsButton(l),
+                                    Node("TierButton").Anchor(Anchor::Center).At(l.tierButtonAt).Size(l.tierButtonSize)
+                                        .Image({0, 0, 0, 0}).Button().OnClick(&BattlePage::ShowTierUI))));
 }
 
 Node Kingdom(const BattlePageLayout& l) {
@@ -274,28 +275,6 @@ Platform::Prefab BattlePageTemplate(BattlePageLayout l, Platform::Prefab kingdom
                                         .Image(l.leaderboard).Button().OnClick(&BattlePage::OpenLeaderboard)
                                         .Children(Label("Label", {0, 0}, l.leaderboardSize, l.slotFontSize, l.text, "Ranks"))),
                       ChestSlotsFullWarning(l))));
-}
-
-Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout l) {
-    return Toolkit::PrefabOf(std::move(
-        Node("")
-            .Stretch()
-            .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
-            .Scaler({1080, 1920}, 1)
-            .With<RuneSelectionPlaceholder>()
-            .Template(PanelPopup)
-            .Bind(&RuneSelectionUI::popupHandler)
-            .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
-                Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Children(
-                    Label("Title", {0, l.panelSize.y / 2 - 120}, {l.panelSize.x - 240, 100}, l.titleFontSize, l.text, "Runes"),
-                    Node("BattleButton").Anchor(Anchor::Center).At(l.buttonAt).Size(l.buttonSize).Image(l.battle).Button()
-                        .OnClick(&RuneSelectionPlaceholder::OnBattlePress)
-                        .Bind(&RuneSelectionPlaceholder::battleButton)
-                        .Children(Box("Icon", {-150, 0}, {110, 110}, l.battleIcon).Bind(&RuneSelectionUI::battleButtonIcon),
-                                  Label("Label", {50, 0}, {280, 110}, l.titleFontSize, l.text, "Battle")),
-                    Node("Close").Anchor(Anchor::Center).At(l.closeAt).Size({l.closeSize, l.closeSize}).Image(l.close).Button()
-                        .OnClick(&RuneSelectionPlaceholder::Close)
-                        .Children(Label("Label", {0, 0}, {l.closeSize, l.closeSize}, l.titleFontSize, l.text, "X")))))));
 }
 
 ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout l) {

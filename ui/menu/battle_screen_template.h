@@ -58,6 +58,8 @@ struct BattlePageLayout {
         dim{0, 0, 0, 0.6f}, confirm{0.3f, 0.7f, 0.35f, 1}, close{0.7f, 0.25f, 0.2f, 1},
         shield{0.3f, 0.55f, 0.95f, 1}, gaugeBack{0.05f, 0.06f, 0.1f, 1}, gaugeFill{0.95f, 0.55f, 0.15f, 1},
         news{0.25f, 0.45f, 0.75f, 1}, badge{0.9f, 0.15f, 0.1f, 1}, leaderboard{0.85f, 0.65f, 0.2f, 1};
+    // The tier line's button (the tier list), clear over the line, left of the news button.
+    glm::vec2 tierButtonAt{150, 20}, tierButtonSize{280, 60};
 };
 
 // One chest slot's description by its name and index: a ChestUnlockUI on its root, its chestParent
@@ -70,18 +72,6 @@ using ChestSlotDescription = std::function<Toolkit::Node(std::string name, int s
 // none: no panel). `chestSlot` describes the chest slots (none: the page's placeholder slots).
 Platform::Prefab BattlePageTemplate(BattlePageLayout layout = {}, Platform::Prefab kingdomBenefit = {},
                                     ChestSlotDescription chestSlot = {});
-
-struct RuneSelectionLayout {
-    int sortingOrder = 25;
-    glm::vec2 panelSize{900, 900}, buttonAt{0, -300}, buttonSize{480, 180}, closeAt{380, 380};
-    float titleFontSize = 64, closeSize = 110;
-    Platform::Color dim{0, 0, 0, 0.7f}, panel{0.2f, 0.15f, 0.3f, 1}, battle{0.95f, 0.7f, 0.15f, 1},
-        battleIcon{0.85f, 0.2f, 0.15f, 1}, close{0.7f, 0.25f, 0.2f, 1}, text{1, 1, 1, 1};
-};
-
-// A RuneSelectionPlaceholder on its root: no runes yet, only the panel, its battle button and a
-// close button.
-Platform::Prefab RuneSelectionPlaceholderTemplate(RuneSelectionLayout layout = {});
 
 struct UnlockChestLayout {
     int sortingOrder = 26;

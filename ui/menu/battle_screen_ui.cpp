@@ -230,6 +230,11 @@ void BattlePage::ShowNewsUI() {
     if (NewsUI* news = NewsUI::instance(engine())) news->Show(pmc, false);
 }
 
+void BattlePage::ShowTierUI() {
+    MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
+    if (TierUI* tiers = menu ? menu->tierUI.get() : nullptr) tiers->Show(pmc, false);
+}
+
 void BattlePage::SetNewsNotification() {
     NewsUI* news = NewsUI::instance(engine());
     if (newsBadge) newsBadge->SetActive(news && (news->hasMessages || news->hasNews));

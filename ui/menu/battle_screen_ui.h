@@ -147,6 +147,8 @@ public:
 
     void ShowNewsUI() override;
     void SetNewsNotification() override;
+    // The tier line's button: the menu's tier list.
+    void ShowTierUI();
 
     // ----- the card-of-the-day tile, the rune button and the kingdom choice -----
     void CardOfTheDayRefreshed(const SharedDataDefinitions::CardOfTheDayPayload& payload);

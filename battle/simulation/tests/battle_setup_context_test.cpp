@@ -68,7 +68,7 @@ TEST(BattleSetupTest, EveryServiceIsInPlaceAndTheZonesStartOnTheirLines) {
     // loaded before the battle.
     EXPECT_EQ(c.battleServices.cardFactory->playerCardStats[0].size(), 12u);
     EXPECT_EQ(c.battleServices.cardFactory->GetCardManaCost(72, 0), 5);
-    EXPECT_THAT(battle.unitVisualizerFactory.loaded, ::testing::IsSupersetOf({1, 2, 3, 10, 11, 12, 13}));
+    EXPECT_THAT(battle.unitVisualizerFactory.loaded, ::testing::IsSupersetOf({1, 2, 3, 10, 11, 50, 13}));
 }
 
 struct OffsetCase {

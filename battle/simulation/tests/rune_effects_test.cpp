@@ -279,9 +279,9 @@ TEST_F(RuneInABattle, CastleReinforcementsSpawnEveryTroopCardsUnitsAtOnce) {
         spawned.emplace_back(unit.unitStatsModifier->unitStats->unitId, unit.unitStatsModifier->unitStats->level);
     });
     ASSERT_TRUE(Activate(kRed, 9));
-    // 52 → three of unit 10, 70 → two of 11, 71 → one of 12, 72 → one of 13, at level 6 - 2.
+    // 52 → three of unit 10, 70 → two of 11, 71 → one of 50, 72 → one of 13, at level 6 - 2.
     EXPECT_THAT(spawned, ElementsAre(std::pair{10, 4}, std::pair{10, 4}, std::pair{10, 4}, std::pair{11, 4},
-                                     std::pair{11, 4}, std::pair{12, 4}, std::pair{13, 4}));
+                                     std::pair{11, 4}, std::pair{50, 4}, std::pair{13, 4}));
 }
 
 TEST_F(RuneInABattle, CastleReinforcementsOfTheBoostedCardComeTwoLevelsHigher) {

@@ -71,8 +71,8 @@ const std::map<int32_t, std::string> kNotYetBuildable = {
     {24, "no rule"}, {25, "no rule"}, {26, "no rule"}, {27, "no rule"}, {28, "no rule"}, {29, "no rule"},
     {30, "no rule"}, {31, "no rule"}, {32, "no rule"}, {33, "no rule"}, {34, "no rule"}, {35, "no rule"},
     {37, "no rule"}, {38, "no rule"}, {39, "no rule"}, {40, "no rule"}, {41, "no rule"}, {42, "no rule"},
-    {43, "no rule"}, {44, "no rule"}, {45, "no rule"}, {47, "no rule"}, {50, "no rule"}, {52, "no rule"},
-    {55, "no rule"}, {56, "no rule"}, {58, "no rule"}, {67, "no rule"}, {75, "no rule"},
+    {43, "no rule"}, {44, "no rule"}, {45, "no rule"}, {47, "no rule"}, {56, "no rule"}, {58, "no rule"},
+    {67, "no rule"}, {75, "no rule"},
 };
 
 // Why the unit cannot be built, or empty when it can: the rule, then every component name.

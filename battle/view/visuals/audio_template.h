@@ -28,7 +28,9 @@ struct AudioManagerLook {
                                                 "BattleNoiseLarge",
                                                 // the opening gates' and the end screen's
                                                 "Gates", "EndGame", "TowerShieldBlue", "TowerShieldRed",
-                                                "CastleShieldBlue", "CastleShieldRed", "Victory", "Defeat", "Draw"};
+                                                "CastleShieldBlue", "CastleShieldRed", "Victory", "Defeat", "Draw",
+                                                // the rune screen's selection mark and rank unlocks
+                                                "RuneSelected", "RuneRankCheck", "RuneRankUnlock"};
     std::string mainMenuMusic = "MainMenuMusic";
     std::string inGameMusic = "InGameMusic";
     std::string victoryMusic = "VictoryMusic";

@@ -1,10 +1,11 @@
 #include "platform/backends/sdl2/sdl_engine.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/backends/sdl2/sdl_painter.h"
 #include "platform/backends/sdl2/x11_display.h"
 #include "platform/debugpanel/debug_panel.h"
+#include "platform/image/png_file.h"
 #include "platform/render/render_world.h"
 #include "platform/services/native_alerts.h"
 #include "platform/ui/font_asset.h"
@@ -90,7 +92,7 @@ struct SdlEngine::Impl {
     void FrameOf(float seconds);
     void DrawAll();
     // The captures asked for this frame, from what it drew: each pixel repeated superSize times
-    // each way, written by SDL2_image.
+    // each way, written as PNG files.
     void WriteCaptures();
 
     DesktopBackend backend;
@@ -126,14 +128,12 @@ SdlEngine::Impl::Impl(SdlConfig config) {
             throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
         // Without controllers (no device access) the game still runs, on keys and pointers.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
-        IMG_Init(IMG_INIT_PNG);
         TTF_Init();
         // SDL stays up for the process's life: a window opened after another (a test after a test)
         // reuses the display connection instead of making a new one.
         sdlStarted = true;
         std::atexit([] {
             TTF_Quit();
-            IMG_Quit();
             // SDL's X11 driver would wait for ever on a server that has gone.
             if (!X11DisplayLost()) SDL_Quit();
         });
@@ -317,21 +317,23 @@ void SdlEngine::Impl::WriteCaptures() {
             engine->log().Warning("The screen cannot be read back for " + capture.file.string());
             continue;
         }
-        const int scale = capture.superSize;
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-            SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
-        if (!surface) {
-            engine->log().Warning("No picture for " + capture.file.string() + ": " + SDL_GetError());
-            continue;
-        }
-        auto* out = static_cast<uint8_t*>(surface->pixels);
-        for (int y = 0; y < h * scale; ++y) {
-            const auto* from = reinterpret_cast<const uint32_t*>(drawn.data() + static_cast<size_t>(y / scale) * w * 4);
-            auto* to = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * surface->pitch);
-            for (int x = 0; x < w * scale; ++x) to[x] = from[x / scale];
-        }
-        if (IMG_SavePNG(surface.get(), capture.file.c_str()) != 0)
-            engine->log().Warning("The screen capture cannot be written to " + capture.file.string() + ": " + IMG_GetError());
+        // Each drawn pixel becomes a square of scale × scale; a row is widened once and written
+        // scale times.
+        const int scale = std::max(1, capture.superSize);
+        std::vector<uint32_t> wide(static_cast<size_t>(w) * static_cast<size_t>(scale));
+        int widened = -1;
+        std::string error;
+        const bool written = WritePng(capture.file, w * scale, h * scale, [&](int32_t y) {
+            const int from = y / scale;
+            if (from != widened) {
+                const auto* drawnRow = drawn.data() + static_cast<size_t>(from) * static_cast<size_t>(w) * 4;
+                for (int x = 0; x < w * scale; ++x)
+                    std::memcpy(&wide[static_cast<size_t>(x)], drawnRow + static_cast<size_t>(x / scale) * 4, 4);
+                widened = from;
+            }
+            return reinterpret_cast<const uint8_t*>(wide.data());
+        }, &error);
+        if (!written) engine->log().Warning("The screen capture cannot be written to " + capture.file.string() + ": " + error);
     }
     backend.captures.clear();
 }

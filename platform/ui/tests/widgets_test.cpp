@@ -1,5 +1,7 @@
 // Buttons, toggles and groups, sliders, input fields, scroll views, images and texts.
 
+#include <algorithm>
+
 #include "platform/ui/tests/support/ui_fixture.h"
 
 namespace Quarrystone::Platform {
@@ -349,6 +351,31 @@ TEST(Graphics, RichTextReadsItsSubset) {
     rich.richText = false;
     rich.SetText("<b>x</b>");
     EXPECT_EQ(rich.PlainText(), "<b>x</b>");
+}
+
+TEST(Graphics, ARichTextSizeInPercentIsAShareOfTheLabelsOwnSize) {
+    HeadlessEngine eng;
+    eng.scenes().Register(0, "Boot", [](Scene&) {});
+    eng.Boot(0);
+    RichText& rich = eng.engine().CreateObject("Price").Add<RichText>();
+    rich.fontSize = 50;
+    struct Case {
+        const char* markup;
+        float iconSize;
+    };
+    // The icon's size: a share of the label's 50 (inside an absolute size too), or absolute.
+    for (const Case& c : {Case{"1,200<size=80%><sprite=\"Gem\" index=0></size>", 40}, Case{"<size=\"50%\"><sprite=\"Gem\"></size>", 25},
+                          Case{"<size=20>a<size=80%><sprite=\"Gem\"></size></size>", 40}, Case{"<size=80><sprite=\"Gem\"></size>", 80},
+                          Case{"<size=150.5%><sprite=\"Gem\"></size>", 75.25f}}) {
+        SCOPED_TRACE(c.markup);
+        rich.SetText(c.markup);
+        const auto& runs = rich.Runs();
+        const auto icon = std::find_if(runs.begin(), runs.end(), [](const RichText::Run& r) { return r.sprite == "Gem"; });
+        ASSERT_NE(icon, runs.end());
+        EXPECT_FLOAT_EQ(icon->size, c.iconSize);
+        for (const RichText::Run& r : runs)
+            if (r.text == "1,200" || r.text == "a") EXPECT_FLOAT_EQ(r.size, r.text == "a" ? 20.0f : 50.0f) << "the text beside it keeps its size";
+    }
 }
 
 TEST_F(Widgets, RichTextLinksAreFoundWhereTheRendererPutThem) {

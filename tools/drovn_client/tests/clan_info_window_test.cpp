@@ -1,11 +1,12 @@
-// drovn-client in its window: a clan member on the clan page presses the hub's show-more button,
-// the clan's record comes from the fake game server and the clan information panel opens with its
-// members; its back button closes it; the hub's clan chest button opens the clan chest screen with
-// the members ranked by shields.
+// drovn-client in its window: a clan member on the clan page presses the hub header's show-more
+// button, the clan's record comes from the fake game server and the clan information panel opens
+// with its members; its back button closes it; the hub's clan chest banner opens the clan chest
+// screen with the members ranked by shields.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
 #include "platform/backends/sdl2/sdl_engine.h"
+#include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
@@ -34,12 +36,17 @@ using Game::Testing::TempFolder;
 namespace ScreenTesting = Game::ScreenTesting;
 namespace SDD = Drovn::SharedDataDefinitions;
 
-// The clan's record: two members, the leader with 30 shields.
-std::string ClanRecord() {
+// The clan's record: two members, the leader with 30 shields, in a chest period that runs for
+// another day (the offline client's clock is the device's).
+SDD::ClanInfoPayload ClanRecord() {
+    const DateTime now = ToDateTime(std::chrono::time_point_cast<Platform::UtcTicks>(std::chrono::system_clock::now()));
     SDD::ClanInfoPayload record;
     record.clan = SDD::Clan{};
     record.clan->id = "clan-1";
     record.clan->Name = "Stone Hands";
+    record.clan->CreationDate = now.AddTicks(-30 * DateTime::TicksPerDay);
+    record.clan->ChestNextResetTime = now.AddTicks(2 * DateTime::TicksPerDay);
+    record.clan->ChestEndTime = now.AddTicks(DateTime::TicksPerDay);
     record.clan->Members->Add("pp-1", SDD::ClanRank::Member);
     record.clan->Members->Add("pp-2", SDD::ClanRank::Leader);
     record.clan->ClanChestProgress->Add("pp-2", 30);
@@ -50,7 +57,7 @@ std::string ClanRecord() {
     lead.DisplayName = "Bo";
     lead.VictoryPoints = 900;
     record.members = std::vector<SDD::PlayerProfile>{me, lead};
-    return Json::WriteJson(record);
+    return record;
 }
 
 // The first node of that name below `root`, depth first.
@@ -71,7 +78,8 @@ protected:
 };
 
 TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest) {
-    server.Standing("clans/getclaninfo/clan-1/", Answer::Text(ClanRecord()));
+    const SDD::ClanInfoPayload record = ClanRecord();
+    server.Standing("clans/getclaninfo/clan-1/", Answer::Text(Json::WriteJson(record)));
     TempFolder data;
     ClientOptions options;
     options.dataDir = data.path();
@@ -94,7 +102,8 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
         Game::ClanHubUI* hub = menu && menu->clanScreen ? menu->clanScreen->clanHub.get() : nullptr;
         auto* info = menu && menu->clanScreen ? dynamic_cast<Game::ClanInfoScreen*>(menu->clanScreen->clanInfo.get()) : nullptr;
         auto* chest = hub ? dynamic_cast<Game::ClanChestScreen*>(hub->clanChestUI.get()) : nullptr;
-        Platform::GameObject* shortcuts = hub ? Below(hub->object(), "ClanShortcuts") : nullptr;
+        Platform::GameObject* more = hub ? Below(hub->object(), "More") : nullptr;
+        Platform::GameObject* banner = hub ? Below(hub->object(), "ChestBanner") : nullptr;
         ++frames;
         const auto timedOut = [&] {
             if (frames < 400) return false;
@@ -104,7 +113,7 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
         };
         switch (step) {
             case Step::Menu: {
-                if (!hub || !info || !chest || !shortcuts) return;
+                if (!hub || !info || !chest || !more || !banner) return;
                 if (engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
                 auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
                 if (release && release->pendingNewCardReleasePopup) {
@@ -116,6 +125,10 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
                 pmc->player->ClanID = "clan-1";
                 pmc->player->PublicProfileID = "pp-1";
                 pmc->player->PlayerProgress->Level = 3;
+                pmc->player->ClanJoinDate = record.clan->CreationDate;
+                pmc->playerClan = record.clan;
+                if (!master->MetaRuleset->clanRuleset) master->MetaRuleset->clanRuleset.emplace();
+                master->MetaRuleset->clanRuleset->clanChestProgress = std::vector<int32_t>{100, 150, 200};
                 menu->clanScreen->Initialize(pmc);
                 click(window, menu->pageButtons[3]->object());
                 frames = 0;
@@ -124,7 +137,7 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
             }
             case Step::Footer:
                 if (frames < 40) return;
-                click(window, *Below(*shortcuts, "ShowMore"));
+                click(window, *more);
                 frames = 0;
                 step = Step::Info;
                 return;
@@ -140,7 +153,16 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
             case Step::Back:
                 if (frames < 5) return;
                 infoClosed = !info->object().ActiveInHierarchy();
-                click(window, *Below(*shortcuts, "ClanChest"));
+                if (!banner->ActiveInHierarchy()) {
+                    timedOut();
+                    return;
+                }
+                // The banner's press, clear of the chest, the progress and the info buttons on it.
+                if (frames < 20) return;
+                {
+                    const auto c = Platform::RectOf(*Below(*banner, "Button")).WorldCorners();
+                    clicks.At(window, {c[0].x + 0.85f * (c[2].x - c[0].x), c[2].y - 0.15f * (c[2].y - c[0].y)});
+                }
                 frames = 0;
                 step = Step::Chest;
                 return;
@@ -162,7 +184,8 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
     ASSERT_EQ(code, kClientExitRun) << err.str();
     EXPECT_EQ(infoNames, (std::vector<std::string>{"Bo", "Me"})) << "the members by victory points";
     EXPECT_TRUE(infoClosed) << "the back button closed the panel";
-    EXPECT_EQ(server.RequestsTo("clans/getclaninfo/clan-1/").size(), 2u);
+    // The hub's own refresh of the player's clan as it shows, then one for each press.
+    EXPECT_EQ(server.RequestsTo("clans/getclaninfo/clan-1/").size(), 3u);
     ASSERT_EQ(chestNames.size(), 2u);
     EXPECT_EQ(chestNames[0], "Bo 30");
 }

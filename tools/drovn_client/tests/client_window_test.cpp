@@ -40,7 +40,7 @@
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/battle_transition_ui.h"
 #include "ui/menu/loading_ui.h"
-#include "ui/menu/rune_selection_placeholder.h"
+#include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -235,13 +235,17 @@ Game::BattlePage* PageReadyForBattle(Platform::SdlEngine& window) {
     return page;
 }
 
-// The rune screen's battle button while the screen waits for it, else null.
+// The rune screen's battle button while the screen waits for it (its help page's close button while
+// that shows), else null.
 Platform::Button* RuneScreenBattleButton(Platform::SdlEngine& window) {
     Game::GameMaster* master = Game::GameMaster::instance(window.engine());
     Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-    auto* runes = dynamic_cast<Game::RuneSelectionPlaceholder*>(menu ? menu->runeSelectionUI.get() : nullptr);
-    if (!runes || !runes->popupHandler || !runes->popupHandler->IsDisplayed() || !runes->battleButton->interactable) return nullptr;
-    return runes->battleButton.get();
+    auto* runes = dynamic_cast<Game::RuneSelectionScreen*>(menu ? menu->runeSelectionUI.get() : nullptr);
+    if (!runes || !runes->popupHandler || !runes->popupHandler->IsDisplayed()) return nullptr;
+    // The help page shows over the screen at its first opening: closed first.
+    if (runes->helpDisabler && runes->helpDisabler->IsDisplayed()) return runes->helpDisabler->disabler->FindInChildren<Platform::Button>();
+    if (!runes->battleButtonComponent->interactable) return nullptr;
+    return runes->battleButtonComponent.get();
 }
 
 // A person's way into a battle from the menu: the battle page's button, then the rune screen's

@@ -31,7 +31,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/victory_reward_ui.h"
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/rune_selection_placeholder.h"
+#include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -80,10 +80,13 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
         }
         if (!menu || Game::GameCoordinator::instance(window.engine())) return;
         Platform::Button* button = nullptr;
-        auto* runes = dynamic_cast<Game::RuneSelectionPlaceholder*>(menu->runeSelectionUI.get());
+        auto* runes = dynamic_cast<Game::RuneSelectionScreen*>(menu->runeSelectionUI.get());
         auto* page = dynamic_cast<Game::BattlePage*>(menu->battleScreen.get());
-        if (runes && runes->popupHandler && runes->popupHandler->IsDisplayed() && runes->battleButton->interactable) {
-            button = runes->battleButton.get();
+        // The rune screen's help page shows over it at its first opening: closed first.
+        if (runes && runes->helpDisabler && runes->helpDisabler->IsDisplayed()) {
+            button = runes->helpDisabler->disabler->FindInChildren<Platform::Button>();
+        } else if (runes && runes->popupHandler && runes->popupHandler->IsDisplayed() && runes->battleButtonComponent->interactable) {
+            button = runes->battleButtonComponent.get();
         } else if (page && master->okToLoadBattle && page->object().ActiveInHierarchy() && ++menuFrames % 10 == 0) {
             button = page->battleButton.get();
         }

@@ -106,17 +106,14 @@ void ClanHub::ShowFloatingText(std::string_view key) {
 // ---------------------------------------------------------------------------------------------
 // Life
 
-void ClanHub::Show() {
-    object().SetActive(true);
-    if (PlayerModelCoordinator* pmc = Pmc()) pmc->GetUpdatedClan(0);
-}
-
-void ClanHub::Hide() { object().SetActive(false); }
-
 void ClanHub::OnEnabled() {
-    StartRoutine(MeasuringPass());
     StartRoutine(TimestampRefresher());
+    StartRoutine(MeasuringPass());
+    StartRoutine(ChestCountdown());
+    RefreshDonationState();
 }
+
+void ClanHub::OnDisabled() { StopAllRoutines(); }
 
 void ClanHub::VisitRefs(Platform::RefVisitor& visit) {
     ClanHubUI::VisitRefs(visit);
@@ -132,6 +129,7 @@ void ClanHub::VisitRefs(Platform::RefVisitor& visit) {
     visit(messageInputField);
     visit(replayPopup);
     visit(donationSelectionUI);
+    VisitHeaderRefs(visit);
 }
 
 void ClanHub::RestartRoutines() {
@@ -313,8 +311,6 @@ void ClanHub::JoinFriendlyBattleReceived(const Message& message) {
     if (list && list->entryData != messageData) removeFirst(*list->entryData);
     RefreshDonationState();
 }
-
-void ClanHub::OnFriendlyBattleCancel() { waitingForFriendlyBattle = false; }
 
 void ClanHub::RefreshDonationState() {
     if (list) list->ForceDisplayRefresh();
@@ -546,7 +542,8 @@ void ClanHub::ResetChatCanvas() {
     HubSetActive(chatBox, false);
     HubSetActive(openChatButton, true);
     HubSetActive(requestButton, true);
-    HubSetActive(friendlyBattleButton, true);
+    // While the player's own challenge waits its cancel button stands in the challenge button's place.
+    HubSetActive(friendlyBattleButton, !waitingForFriendlyBattle);
     currentMobileKeyboard.reset();
     chatAcceptPressed = false;
 }

@@ -31,15 +31,45 @@
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/events.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/widgets.h"
 #include "presentation/clan_social.h"
+#include "rules/clan.h"
+#include "rules/player.h"
 #include "ui/clan/lines/clan_entries.h"
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/toolkit/tween_behaviours.h"
 #include "ui/toolkit/virtual_list_scroller.h"
 
 namespace Quarrystone::Drovn::Game {
 
 class PlayerModelCoordinator;
+
+// The clan chest period's rules as the hub's banner reads them, "now" on the server clock (the
+// clan chest screen's rules, ui/clan/chest, on the one clan record).
+// The player may open the chest: it is ready, not yet opened in this period, and the player joined
+// before the period began.
+bool ClanChestCollectable(const SharedDataDefinitions::Clan& clan, const SharedDataDefinitions::Player& player,
+                          const SharedDataDefinitions::ClanRuleset& rules, DateTime now);
+// The clan takes part in the period: it is the player's, founded before the period began.
+bool ClanTakesPartInChestPeriod(const SharedDataDefinitions::Clan& clan, const SharedDataDefinitions::Player& player);
+// The banner's progress: "{shields}/{of}" and the slider's value; at the last level the last
+// step's shields on both sides and a full slider; a step of 0 shields leaves the slider at 0.
+struct ClanChestBannerView {
+    std::string shields;
+    float slider = 0;
+    std::string level;   // "{display level}/{levels}"
+    int32_t infoTier = 0;   // the next level's tier for the contents popup, at least 0
+};
+// None when the rules list no levels (the banner shows nothing of a chest then).
+std::optional<ClanChestBannerView> ClanChestProgressFor(const SharedDataDefinitions::ClanRuleset& rules, int32_t totalShields);
+
+// Class-wide: the clan's leaderboard rank has changed since the application started.
+struct ClanHubRankSession {
+    bool rankChangedThisSession = false;
+};
 
 // The ids of the messages handled since the list was last cleared, in display order, with a set
 // for look-ups. Class-wide: other screens read it.
@@ -75,7 +105,7 @@ public:
     void Show() override;
     void Hide() override;
     void RefreshRemainingDonations() override {}
-    void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload&) override {}
+    void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
     void ClanMessageReceived(const Message& message) override;
     void ClanReplayMessageReceived(const Message& message) override;
     void DonationSentMessageReceived(const Message& message) override;
@@ -86,8 +116,27 @@ public:
     void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>&) override {}
     void AnimateDonationReward(std::string_view, int32_t, int32_t) override {}
     void SetDonateButtonInteractability(bool) override {}
-    void RefreshLeaderboardInfo(int32_t) override {}
-    void DisableLeaderboardDisplay() override {}
+    void RefreshLeaderboardInfo(int32_t rank) override;
+    void DisableLeaderboardDisplay() override;
+    void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& payload) override;
+    void RefreshClanBanner() override;
+    void AnimateClanTab() override;
+
+    // ----- the header's buttons and the clan chest banner -----
+    void OnClanChestTogglePress();
+    void OnClanBannerPress();
+    void OnClanChestInfoPress();
+    void OnClanChestPress();
+    void OnBrowseClick();
+    void OnShowMoreButtonClick();
+
+    // ----- the player's friendly battle challenge -----
+    void OnFriendlyBattleButtonPress();
+    void OnChallengePopupCancelPress();
+    void OnChallengePopupSendPress();
+    void OnFriendlyBattleCancelPress();
+    void StartFriendlyBattleRequest();
+    void SetFriendlyBattleButtonsGreyscale(bool isGreyscale);
 
     // ----- the chat box -----
     void OnChatButtonPress();
@@ -109,7 +158,38 @@ public:
     Platform::Ease messageEase = Platform::Ease::OutCubic;
     float clanActivityEntryHeight = 0, donationRequestEntryHeight = 0, clanReplayEntryHeight = 0,
           friendlyBattleEntryHeight = 0, runeUpgradeEntryHeight = 0;
-    float timestampRefreshSeconds = 30;
+    float timestampRefreshSeconds = 60;
+
+    // ----- the header, the waiting banner, the challenge popup and the clan chest banner -----
+    Platform::Ref<Platform::Image> clanIcon, clanBorder, clanBackground, buttonBackground, clanChestButton,
+        clanChestButtonForeground;
+    Platform::Ref<Platform::Text> clanNameLabel;
+    Platform::Ref<Platform::InputField> battleChallengeText;
+    Platform::Ref<Platform::Text> clanScoreLabel, onlineMembersLabel, friendlyBannerMembersLabel, clanRank, rankDiff;
+    Platform::Ref<Platform::GameObject> headerContainer, friendlyBattleBanner, cancelBattleButton, friendlyBattlePopup;
+    Platform::Ref<Platform::GameObject> clanChestBanner, clanChestInfoIcon, clanChestInfoIcon2;
+    Platform::Ref<Platform::GameObject> rankContainer, rankDiffContainer, rankUpArrow, rankDownArrow;
+    Platform::Ref<Platform::CanvasGroup> chatBoxCanvasGroup, clanChestBannerGroup;
+    Platform::Ref<Platform::LayoutElement> footerSpacerLayout, clanChestBannerLayout;
+    Platform::Ref<Platform::Slider> currentShieldSlider;
+    Platform::Ref<Platform::Image> sliderBackground;
+    Platform::Ref<Platform::Text> currentShieldProgress, currentChestLevel, countdownLabel, openNowLabel,
+        clanChestToggleLabel;
+    std::string collectSprite, inProgressSprite;
+    Platform::Color collectColor{}, inProgressColor{};
+    Platform::Color buttonHideColor{}, buttonForegroundHideColor{}, buttonShowColor{}, buttonForegroundShowColor{};
+    Platform::Color rankUpColor{}, rankDownColor{};
+    Platform::Ref<UIScaler> chestScaler;
+    Platform::Ref<UIBouncer> chestBouncer;
+    float heightOffset = -82;
+    float footerButtonsAspectRatio = 6.07f;
+    float bannerTweenDuration = 0.25f;
+    Platform::Ease bannerTweenEase = Platform::Ease::InOutBounce;
+    float bannerHeight = 174;
+    float tabScaleDuration = 0.3f, tabScaleX = 0.2f, tabScaleY = 0.2f, tabGlowDuration = 0.5f;
+    Platform::Ref<Platform::RectTransform> clanTabRect;
+    Platform::Ref<Platform::Image> clanTabGlow;
+    Platform::Color clanTabGlowColor{};
 
     // ----- state -----
     using EntryPtr = std::shared_ptr<ClanEntryData>;
@@ -123,11 +203,20 @@ public:
     float oldContentHeight = 0;
     std::string lastOldestMessageId;
     std::optional<Message> loadedChallengeMessage;
+    bool showClanBannerPressed = false, hideClanBannerPressed = false;
+    std::optional<SharedDataDefinitions::ClanInfoPayload> currentInfo;
+    bool chestCurrent = false;
+    Platform::Tween tabPunchTween, tabGlowTween;
+    Platform::Sequence openSequence;
+    static bool& rankChangedThisSession(Platform::Engine& engine) {
+        return engine.Statics<ClanHubRankSession>().rankChangedThisSession;
+    }
     bool chatAcceptPressed = false;
     std::optional<ChatKeyboard> currentMobileKeyboard;
 
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
     void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
@@ -156,6 +245,16 @@ private:
     void HandleChatKeys();
     void LoadHistoryIfPulled();
     void ShowFloatingText(std::string_view key);
+    // The header, the banner and the challenge (clan_hub_header.cpp).
+    const SharedDataDefinitions::ClanRuleset* ClanRules() const;
+    bool PlayerCanCollect() const;
+    void ShowClanBanner();
+    void CloseClanChestBanner();
+    void SetClanChestButtonState(bool hidden);
+    void SizeFooterSpacer();
+    Platform::Routine ChestCountdown();
+    Platform::Routine ClanTabAnimation();
+    void VisitHeaderRefs(Platform::RefVisitor& visit);
     Platform::RectTransform* Content() const;
     float ViewportHeight() const;
     void MoveContentY(float by);
@@ -164,6 +263,7 @@ private:
     std::vector<EntryPtr> collectedFront_;   // historical entries still to go in front, the last first
     bool chatAcceptLatched_ = false;   // a press since the last frame, however short
     std::vector<Platform::Tween> tweens_;
+    std::vector<Platform::Tween> bannerTweens_;
 };
 
 // A held press on the chat's send button (its pointer down and up).

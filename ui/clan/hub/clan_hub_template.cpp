@@ -1,8 +1,8 @@
 #include "ui/clan/hub/clan_hub_template.h"
 
 #include "ui/clan/chest/clan_chest_template.h"
+#include "ui/clan/friendly/friendly_template.h"
 #include "ui/clan/hub/clan_hub.h"
-#include "ui/clan/info/clan_info_template.h"
 #include "ui/clan/lines/clan_lines_template.h"
 #include "ui/toolkit/builder.h"
 
@@ -28,11 +28,58 @@ constexpr struct {
     float spacing = 8, sidePadding = 12, topPadding = 8, bottomPadding = 8;
     int32_t buffer = 2;
     int characterLimit = 200;
+
+    // The header.
+    float hubHeaderHeight = 150;
+    Color header{0.13f, 0.16f, 0.27f, 1}, waiting{0.45f, 0.28f, 0.12f, 1};
+    Color badgeBackground{0.35f, 0.35f, 0.45f, 1}, badgeBorder{1, 1, 1, 0.3f};
+    Color name{1.0f, 0.85f, 0.4f, 1}, detail{0.8f, 0.82f, 0.9f, 1};
+    Color tabGlow{1.0f, 0.9f, 0.5f, 0}, more{0.3f, 0.35f, 0.55f, 1}, browse{0.3f, 0.45f, 0.4f, 1};
+    Color rankUp{0.3f, 0.85f, 0.35f, 1}, rankDown{0.9f, 0.3f, 0.3f, 1};
+    Color toggleHide{0.35f, 0.3f, 0.2f, 1}, toggleHideForeground{0.95f, 0.75f, 0.3f, 1};
+    Color toggleShow{0.2f, 0.2f, 0.25f, 1}, toggleShowForeground{0.6f, 0.6f, 0.65f, 1};
+    float nameFont = 38, detailFont = 26, smallFont = 24;
+    glm::vec2 badgeSize{110, 110};
+    glm::vec2 badgeAt{40, 0};
+    float textLeft = 170, nameWidth = 460, lineHeight = 44, waitingWidth = 700;
+    glm::vec2 tabSize{12, 120};
+    glm::vec2 tabAt{16, 0};
+    glm::vec2 onlineAt{170, -98}, onlineSize{200, 36};
+    glm::vec2 rankAt{380, -98}, rankSize{240, 36};
+    glm::vec2 toggleAt{-24, -12}, toggleSize{220, 60};   // from the top right
+    glm::vec2 moreAt{-24, 8}, moreSize{104, 56};        // from the bottom right, under the toggle
+    glm::vec2 browseAt{-140, 8}, browseSize{104, 56};
+    glm::vec2 arrowSize{24, 24};
+
+    // The clan chest banner.
+    float bannerHeight = 174, bannerDuration = 0.25f;
+    Color banner{0.16f, 0.14f, 0.1f, 1}, inProgressButton{0.3f, 0.26f, 0.16f, 1};
+    Color collect{0.85f, 0.65f, 0.15f, 1}, inProgress{0.25f, 0.25f, 0.3f, 1}, sliderFill{0.35f, 0.7f, 0.95f, 1};
+    Color chest{0.75f, 0.5f, 0.2f, 1}, info{0.3f, 0.35f, 0.55f, 1};
+    float bannerMargin = 10;
+    glm::vec2 chestSize{130, 130}, chestAt{24, 0};
+    glm::vec2 levelAt{180, -14}, levelSize{300, 40};
+    glm::vec2 sliderAt{180, -62}, sliderSize{480, 40};
+    glm::vec2 countdownAt{180, -110}, countdownSize{560, 36};
+    glm::vec2 infoSize{56, 56}, infoAt{-24, 0}, info2At{680, -62};
+    glm::vec3 chestPulse{1.1f, 1.1f, 1};
+    float chestPulseTime = 0.6f, chestBounceHeight = 12, chestBounceTime = 0.5f;
+
+    // The friendly battle popup.
+    Color dimmer{0, 0, 0, 0.75f}, popup{0.14f, 0.16f, 0.28f, 1}, close{0.7f, 0.2f, 0.2f, 1};
+    glm::vec2 popupSize{900, 520};
+    glm::vec2 challengeAt{0, -150}, challengeSize{780, 100};
+    glm::vec2 popupButtonSize{260, 96};
+    float popupButtonX = 170, popupButtonY = 40, titleY = -30, titleHeight = 70;
+
+    // The footer spacer: the root canvas's width over the width-to-height ratio of the footer's
+    // buttons, less the hub's anchored Y, is the menu's footer (the ratio taken at the reference width).
+    float referenceWidth = 1080, heightOffset = 0;
 } U;
 
-Node HubLabel(std::string name, std::string_view text) {
-    return std::move(Node(std::move(name)).Stretch().Text(text).FontSize(U.font).Color(U.text)
-                         .Align(TextAnchor::MiddleCenter).Hits(false));
+Node HubLabel(std::string name, std::string_view text, float font = U.font, Color colour = U.text,
+              TextAnchor align = TextAnchor::MiddleCenter) {
+    return std::move(Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(colour).Align(align).Hits(false));
 }
 
 Node BarButton(std::string name, float x, Color colour, std::string_view label) {
@@ -40,10 +87,102 @@ Node BarButton(std::string name, float x, Color colour, std::string_view label) 
                          .Image(colour).Button().Children(HubLabel("Label", label)));
 }
 
-Node MessageList(const ClanHubLayout& l) {
-    std::vector<Platform::Prefab> rows = ClanRowTemplates();
+Node Placed(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size));
+}
+
+Node HeaderLabel(std::string name, glm::vec2 at, glm::vec2 size, float font, Color colour) {
+    return std::move(Placed(std::move(name), Anchor::TopLeft, at, size).Text("").FontSize(font).Color(colour)
+                         .Align(TextAnchor::MiddleLeft).Hits(false));
+}
+
+Node Header() {
     return std::move(
-        Node("ChatView").Stretch({0, 0, l.headerHeight, l.footerHeight + l.barHeight}).Active(false).Bind(&H::chatView)
+        Node("HeaderArea").Preferred(-1, U.hubHeaderHeight).Rect().Children(
+            Node("Header").Stretch().Image(U.header).Bind(&H::headerContainer).Children(
+                Placed("ClanTab", Anchor::Left, U.tabAt, U.tabSize).Bind(&H::clanTabRect)
+                    .Children(Node("Glow").Stretch().Image(U.tabGlow).Hits(false).Bind(&H::clanTabGlow)),
+                // The badge's own image is the mask the sprite manager gives the background's parent.
+                Placed("Badge", Anchor::Left, U.badgeAt, U.badgeSize).Image(U.badgeBackground).Mask().Hits(false)
+                    .Children(Node("Background").Stretch().Image(U.badgeBackground).Hits(false).Bind(&H::clanBackground),
+                              Node("Border").Stretch().Image(U.badgeBorder).Hits(false).Bind(&H::clanBorder),
+                              Node("Icon").Stretch({16, 16, 16, 16}).Image().Hits(false).Bind(&H::clanIcon)),
+                HeaderLabel("Name", {U.textLeft, -14}, {U.nameWidth, U.lineHeight}, U.nameFont, U.name)
+                    .Bind(&H::clanNameLabel),
+                HeaderLabel("Score", {U.textLeft, -58}, {U.nameWidth, U.lineHeight - 8}, U.detailFont, U.detail)
+                    .Bind(&H::clanScoreLabel),
+                Placed("Online", Anchor::TopLeft, U.onlineAt, U.onlineSize).Active(false).Children(
+                    HubLabel("Label", "", U.smallFont, U.detail, TextAnchor::MiddleLeft).Bind(&H::onlineMembersLabel)),
+                Placed("Rank", Anchor::TopLeft, U.rankAt, U.rankSize).Active(false).Bind(&H::rankContainer).Children(
+                    HeaderLabel("Label", {0, 0}, {80, U.rankSize.y}, U.smallFont, U.name).Bind(&H::clanRank),
+                    Placed("Change", Anchor::TopLeft, {90, 0}, {150, U.rankSize.y}).Active(false).Bind(&H::rankDiffContainer)
+                        .Children(Placed("Up", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankUp)
+                                      .Hits(false).Active(false).Bind(&H::rankUpArrow),
+                                  Placed("Down", Anchor::Left, {U.arrowSize.x / 2, 0}, U.arrowSize).Image(U.rankDown)
+                                      .Hits(false).Active(false).Bind(&H::rankDownArrow),
+                                  HeaderLabel("Text", {U.arrowSize.x + 6, 0}, {110, U.rankSize.y}, U.smallFont, U.detail)
+                                      .Bind(&H::rankDiff))),
+                Placed("ChestToggle", Anchor::TopRight, U.toggleAt, U.toggleSize).Image(U.toggleHide)
+                    .Button().OnClick(&H::OnClanChestTogglePress).Active(false).Bind(&H::clanChestButton)
+                    .Children(Node("Foreground").Stretch({6, 6, 6, 6}).Image(U.toggleHideForeground).Hits(false)
+                                  .Bind(&H::clanChestButtonForeground),
+                              HubLabel("Label", "", U.detailFont, Color{0.1f, 0.1f, 0.12f, 1}).Bind(&H::clanChestToggleLabel)),
+                Placed("More", Anchor::BottomRight, U.moreAt, U.moreSize).Image(U.more).Button()
+                    .OnClick(&H::OnShowMoreButtonClick).Children(HubLabel("Label", "i", U.detailFont)),
+                Placed("Browse", Anchor::BottomRight, U.browseAt, U.browseSize).Image(U.browse).Button()
+                    .OnClick(&H::OnBrowseClick).Children(HubLabel("Label", "Find", U.smallFont))),
+            Node("FriendlyBanner").Stretch().Image(U.waiting).Active(false).Bind(&H::friendlyBattleBanner).Children(
+                HeaderLabel("Label", {U.textLeft, -20}, {U.waitingWidth, U.lineHeight}, U.nameFont, U.text)
+                    .Text("Waiting for an opponent..."),
+                HeaderLabel("Members", {U.textLeft, -80}, {U.nameWidth, U.lineHeight}, U.detailFont, U.detail)
+                    .Bind(&H::friendlyBannerMembersLabel))));
+}
+
+Node ChestBanner() {
+    using S = UIScaler;
+    using B = UIBouncer;
+    return std::move(
+        Node("ChestBanner").Preferred(-1, 0).Image(U.banner).Mask().Group(0).Active(false).Bind(&H::clanChestBanner)
+            .Bind(&H::clanChestBannerLayout).Bind(&H::clanChestBannerGroup)
+            .Children(Node("Button").Stretch({U.bannerMargin, U.bannerMargin, U.bannerMargin, U.bannerMargin})
+                          .Image(U.inProgressButton).Button().OnClick(&H::OnClanBannerPress).Bind(&H::buttonBackground)
+                          .Children(
+                              Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
+                                  .OnClick(&H::OnClanChestPress)
+                                  .With<S>().Configure<S>([](S& s) {
+                                      s.scriptEnabled = true;
+                                      s.scaleSize = U.chestPulse;
+                                      s.scaleTime = U.chestPulseTime;
+                                      s.scaleDelay = 0;
+                                  })
+                                  .With<B>().Configure<B>([](B& b) {
+                                      b.scriptEnabled = true;
+                                      b.bounceHeight = U.chestBounceHeight;
+                                      b.bounceTime = U.chestBounceTime;
+                                  })
+                                  .Bind(&H::chestScaler).Bind(&H::chestBouncer),
+                              HeaderLabel("Level", U.levelAt, U.levelSize, U.detailFont, U.name).Bind(&H::currentChestLevel),
+                              Placed("Shields", Anchor::TopLeft, U.sliderAt, U.sliderSize).Image(U.inProgress)
+                                  .Bind(&H::sliderBackground).Children(
+                                      Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&H::currentShieldSlider)
+                                          .Children(Node("Fill").Stretch().Image(U.sliderFill).Hits(false)
+                                                        .Part(Toolkit::Role::SliderFill)),
+                                      HubLabel("Text", "", U.smallFont).Bind(&H::currentShieldProgress)),
+                              Placed("Info2", Anchor::TopLeft, U.info2At, U.infoSize).Image(U.info).Button()
+                                  .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon2)
+                                  .Children(HubLabel("Label", "?", U.detailFont)),
+                              HeaderLabel("Countdown", U.countdownAt, U.countdownSize, U.smallFont, U.detail)
+                                  .Bind(&H::countdownLabel),
+                              HeaderLabel("OpenNow", U.countdownAt, U.countdownSize, U.detailFont, U.name).Active(false)
+                                  .Bind(&H::openNowLabel),
+                              Placed("Info", Anchor::Right, U.infoAt, U.infoSize).Image(U.info).Button()
+                                  .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon)
+                                  .Children(HubLabel("Label", "i", U.detailFont)))));
+}
+
+Node MessageList(std::vector<Platform::Prefab> rows) {
+    return std::move(
+        Node("ChatView").Flexible(-1, 1).Rect().Active(false).Bind(&H::chatView)
             .Children(Node("List").Stretch().Image(U.list)
                           .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
                           .Bind(&H::chatScroll)
@@ -68,12 +207,14 @@ Node MessageList(const ClanHubLayout& l) {
 
 Node Bar(const ClanHubLayout& l) {
     return std::move(
-        Node("Bar").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, l.footerHeight}).Size({0, l.barHeight}).Image(U.bar)
+        Node("Bar").Preferred(-1, l.barHeight).Image(U.bar)
             .Children(std::move(BarButton("OpenChat", -U.buttonSpacing, U.chat, "Chat").Active(false)
                                     .OnClick(&H::OnChatButtonPress).Bind(&H::openChatButton)),
                       std::move(BarButton("Request", 0, U.request, "Request").Active(false).Bind(&H::requestButton)),
                       std::move(BarButton("FriendlyBattle", U.buttonSpacing, U.battle, "Battle").Active(false)
-                                    .Bind(&H::friendlyBattleButton)),
+                                    .OnClick(&H::OnFriendlyBattleButtonPress).Bind(&H::friendlyBattleButton)),
+                      std::move(BarButton("CancelBattle", U.buttonSpacing, U.close, "Cancel").Active(false)
+                                    .OnClick(&H::OnFriendlyBattleCancelPress).Bind(&H::cancelBattleButton)),
                       Node("ChatBox").Stretch().Image(U.bar).Active(false).Bind(&H::chatBox).Children(
                           Node("Input").Stretch({U.margin, U.inputRight, U.margin, U.margin}).Image(U.input)
                               .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit)
@@ -87,28 +228,65 @@ Node Bar(const ClanHubLayout& l) {
                               .Children(HubLabel("Label", "Send")))));
 }
 
+Node ChallengePopup() {
+    return std::move(
+        Node("FriendlyBattlePopup").Stretch().IgnoreLayout().Image(U.dimmer).Active(false).Bind(&H::friendlyBattlePopup)
+            .Children(Node("Panel").Anchor(Anchor::Center).Size(U.popupSize).Image(U.popup).Children(
+                Node("Title").Anchor(Anchor::Top).At({0, U.titleY}).Size({U.popupSize.x, U.titleHeight}).Text("Friendly battle")
+                    .FontSize(U.nameFont).Color(U.name).Align(TextAnchor::MiddleCenter).Hits(false),
+                Node("Challenge").Anchor(Anchor::Top).At(U.challengeAt).Size(U.challengeSize).Image(U.input)
+                    .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit).Bind(&H::battleChallengeText)
+                    .Children(Node("Text").Stretch({U.margin, U.margin, 0, 0}).Text("").FontSize(U.inputFont)
+                                  .Color(U.inputText).Align(TextAnchor::MiddleLeft).Hits(false).Part(Toolkit::Role::InputText)),
+                Node("Send").Anchor(Anchor::Bottom).At({U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
+                    .Image(U.battle).Button().OnClick(&H::OnChallengePopupSendPress).Children(HubLabel("Label", "Send")),
+                Node("Cancel").Anchor(Anchor::Bottom).At({-U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
+                    .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel")))));
+}
+
+// Over the whole hub, its body between the menu's header and footer (closed until it opens).
+Node HubChestScreen(const ClanHubLayout& l) {
+    return std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).IgnoreLayout().Bind(&ClanHubUI::clanChestUI));
+}
+
 }  // namespace
 
 Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
     std::vector<Platform::Prefab> rows = ClanRowTemplates();
+    rows[ClanRow::FriendlyBattle] = FriendlyBattleRowTemplate();
     const ClanRowHeights heights = ClanRowFixedHeights();
+    const float friendlyHeight = FriendlyBattleRowHeight();
     return Toolkit::PrefabOf(
-        Node("ClanHubUI").Stretch().With<H>()
-            .Configure<H>([rows, heights](H& hub) {
+        Node("ClanHubUI").Stretch().Column(0, {0, 0, l.headerHeight, 0}).ControlChildSize(true, true).ExpandChildren(true, false)
+            .With<H>()
+            .Configure<H>([rows, heights, friendlyHeight, l](H& hub) {
                 hub.chatRowTemplates = {rows[ClanRow::OwnChat], rows[ClanRow::MemberChat]};
                 hub.clanActivityEntryHeight = heights.activity;
                 hub.donationRequestEntryHeight = heights.donationRequest;
                 hub.clanReplayEntryHeight = heights.replay;
-                hub.friendlyBattleEntryHeight = heights.friendlyBattle;
+                hub.friendlyBattleEntryHeight = friendlyHeight;
                 hub.runeUpgradeEntryHeight = heights.runeUpgrade;
+                hub.bannerHeight = U.bannerHeight;
+                hub.bannerTweenDuration = U.bannerDuration;
+                hub.collectColor = U.collect;
+                hub.inProgressColor = U.inProgress;
+                hub.buttonHideColor = U.toggleHide;
+                hub.buttonForegroundHideColor = U.toggleHideForeground;
+                hub.buttonShowColor = U.toggleShow;
+                hub.buttonForegroundShowColor = U.toggleShowForeground;
+                hub.rankUpColor = U.rankUp;
+                hub.rankDownColor = U.rankDown;
+                hub.clanTabGlowColor = U.tabGlow;
+                hub.footerButtonsAspectRatio = U.referenceWidth / l.footerHeight;
+                hub.heightOffset = U.heightOffset;
             })
-            .Children(Node("Background").Stretch().Image(U.background).Hits(false),
-                      Node("Loading").Stretch({0, 0, l.headerHeight, l.footerHeight + l.barHeight}).Bind(&H::loadingImage)
-                          .Children(HubLabel("Label", "Loading...")),
-                      MessageList(l), Bar(l),
-                      std::move(ClanReplayPopupDescription().Bind(&ClanHubUI::replayPopup)),
-                      ClanHubShortcutsDescription(l.headerHeight),
-                      std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).Bind(&ClanHubUI::clanChestUI))));
+            .Children(Node("Background").Stretch().IgnoreLayout().Image(U.background).Hits(false),
+                      Header(), ChestBanner(),
+                      Node("Loading").Flexible(-1, 1).Rect().Bind(&H::loadingImage).Children(HubLabel("Label", "Loading...")),
+                      MessageList(rows), Bar(l),
+                      Node("FooterSpacer").Preferred(-1, l.footerHeight).Rect().Bind(&H::footerSpacerLayout),
+                      ChallengePopup(), HubChestScreen(l),
+                      std::move(ClanReplayPopupDescription().IgnoreLayout().Bind(&ClanHubUI::replayPopup))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -1,7 +1,9 @@
 #pragma once
-// The clan hub's description: the message list between the header and the footer, the loading
-// text shown while the list is (re)built, the footer's chat, request and battle buttons, and the
-// chat box over them; its numbers in one table beside it.
+// The clan hub's description, top to bottom: the clan's header (or, while the player's own
+// challenge waits, the waiting banner in its place), the collapsible clan chest banner, the message
+// list (the loading text while it is (re)built), the hub's chat, request and battle buttons with
+// the chat box over them, and the spacer over the menu's footer; the friendly battle popup, the
+// clan chest screen and the shared replay popup over it all. Its numbers in one table beside it.
 
 #include "platform/engine/game_object.h"
 

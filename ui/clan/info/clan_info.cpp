@@ -556,24 +556,6 @@ void ClanInfoScreen::SendMessage() {
     HideMessageUI();
 }
 
-void ClanHubShortcuts::OnShowMorePress() { FetchOwnClan(&ClanUI::ShowClanInfo); }
-
-void ClanHubShortcuts::OnClanChestPress() { FetchOwnClan(&ClanUI::ShowChestInfo); }
-
-void ClanHubShortcuts::FetchOwnClan(void (ClanUI::*open)(const SDD::ClanInfoPayload&)) {
-    Platform::Engine& eng = engine();
-    GameMaster* master = GameMaster::instance(eng);
-    const SDD::Player* player = master && master->pmc ? master->pmc->player.get() : nullptr;
-    if (!player || !player->ClanID || player->ClanID->empty()) return;
-    std::make_shared<ClanInfoWebRequest>(eng)->Send(
-        *player->ClanID,
-        [&eng, open](const SDD::ClanInfoPayload& info) {
-            MainMenuUI* menu = InfoMenu(eng);
-            if (menu && menu->clanScreen) (menu->clanScreen.get()->*open)(info);
-        },
-        0);
-}
-
 void ClanInfoScreen::VisitRefs(Platform::RefVisitor& visit) {
     ClanInfoUI::VisitRefs(visit);
     visit(pmc);

@@ -207,16 +207,4 @@ private:
     void ShowPopup(std::string_view body, std::string_view title);
 };
 
-// The hub's two ways into the clan information and the clan chest screen while its header does
-// not carry them: each asks for the player's clan record and, when it arrives, opens the panel
-// through the clan page (its show-more and clan chest buttons).
-class ClanHubShortcuts final : public Platform::Component {
-public:
-    void OnShowMorePress();
-    void OnClanChestPress();
-
-private:
-    void FetchOwnClan(void (ClanUI::*open)(const SharedDataDefinitions::ClanInfoPayload&));
-};
-
 }  // namespace Quarrystone::Drovn::Game

@@ -57,10 +57,6 @@ constexpr struct {
     glm::vec2 sendAt{160, -220}, closeAt{-160, -220}, formButtonSize{260, 90};
     int characterLimit = 500;
     float fadeTo = 0.55f, fadeSeconds = 0.5f, scaleFrom = 0.85f, scaleSeconds = 0.25f;
-    // The hub's shortcuts: two buttons side by side at the top right of the message list.
-    glm::vec2 shortcutSize{200, 70};
-    float shortcutMargin = 16, shortcutStep = 216;
-    Color shortcut{0.3f, 0.35f, 0.55f, 0.9f};
     float inset = 24;   // the dimmed fade shows around the content
 } CI;
 
@@ -251,20 +247,6 @@ Node ClanMemberListNode(Platform::Prefab row, const ClanMemberListLook& look) {
 Node ClanRankIconNode(std::string name, glm::vec2 at, glm::vec2 size) {
     return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Image().With<ClanRankInfoUI>()
                          .Bind(&ClanRankInfoUI::rankIcon).Button().OnClick(&ClanRankInfoUI::OnPress));
-}
-
-Node ClanHubShortcutsDescription(float headerHeight) {
-    using S = ClanHubShortcuts;
-    const auto button = [](std::string name, float x, std::string_view label) {
-        return std::move(Node(std::move(name)).Anchor(Anchor::TopRight).At({x, -CI.shortcutMargin}).Size(CI.shortcutSize)
-                             .Image(CI.shortcut).Button()
-                             .Children(InfoLabel("Label", CI.smallFont, CI.text, TextAnchor::MiddleCenter).Stretch().Text(label)));
-    };
-    return std::move(
-        Node("ClanShortcuts").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -headerHeight})
-            .Size({0, CI.shortcutSize.y + 2 * CI.shortcutMargin}).With<S>()
-            .Children(std::move(button("ShowMore", -CI.shortcutMargin - CI.shortcutStep, "Clan").OnClick(&S::OnShowMorePress)),
-                      std::move(button("ClanChest", -CI.shortcutMargin, "Chest").OnClick(&S::OnClanChestPress))));
 }
 
 Platform::Prefab ClanInfoTemplate(const ClanInfoLayout& l) {

@@ -17,10 +17,6 @@ struct ClanInfoLayout {
 
 Platform::Prefab ClanInfoTemplate(const ClanInfoLayout& layout = {});
 
-// The hub's show-more and clan chest buttons (ClanHubShortcuts), at the top right under the
-// menu's header.
-Toolkit::Node ClanHubShortcutsDescription(float headerHeight);
-
 // The scrolling member list of the clan panels (a VirtualListScroller with one row template),
 // within `insets` of its parent; the screen binds it to its own member.
 struct ClanMemberListLook {

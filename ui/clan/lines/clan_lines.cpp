@@ -55,6 +55,12 @@ const std::map<std::string, std::string, std::less<>>& LinesPlaceholderTexts() {
         {"ClanLoading", "Loading..."},
         {"ClanBrowserPlaceholder", "Find a clan to join"},
         {"ReplayWatch", "Watch"},
+        {"ClanChest", "Clan chest"},
+        {"Hide", "Hide"},
+        {"OpenNow", "Open now!"},
+        {"EndsIn", "Ends in {0}"},
+        {"StartsIn", "Starts in {0}"},
+        {"LetsFight", "Let's fight!"},
     };
     return texts;
 }

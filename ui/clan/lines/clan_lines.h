@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the clan hub's list, each bound to one record of clan_entries.h: the chat line
 // (templates 0 and 1), the clan activity line (2), the shared replay line (4) and the rune upgrade
-// notice (6); the card request (3) and friendly battle (5) rows show the sender and text until
-// their own rows exist. Members' names and texts go into plain texts: never read as markup.
+// notice (6); the card request row (3) shows the sender and text until its own row exists (the
+// friendly battle row, 5, is ui/clan/friendly's, put in its place by the hub's template).
+// Members' names and texts go into plain texts: never read as markup.
 //
 // The lines' texts come from the localization table, with placeholder English while it has none
 // (ClanText). Ages read "{n} units" with zero parts shown, two units from one hour up.

@@ -5,6 +5,7 @@
 #include "platform/text/text_format.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_system.h"
+#include "presentation/main_menu.h"
 #include "ui/collection/deck/deck_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
@@ -264,6 +265,33 @@ void DeckBuildingPage::CloseDustInfoUI() {
 
 void DeckBuildingPage::CloseUniversalInfoUI() {
     if (universalInfoDisabler) universalInfoDisabler->Hide();
+}
+
+void DeckBuildingPage::OnCraftingPress() {
+    Platform::Engine& eng = engine();
+    const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
+    const SDD::Player* player = DeckSupport::PlayerOf(eng, pmc());
+    MainMenuUI* menu = pmc() ? pmc()->mainMenu.get() : nullptr;
+    const int32_t unlock = meta && meta->CraftingRules ? meta->CraftingRules->UnlockLevel : 0;
+    if (PlayerLevel() < unlock) {
+        if (menu)
+            menu->ShowFloatingText(Platform::FormatText(DeckSupport::Localized(eng, "UnlockCrafting"), {unlock + 1}), Platform::Colors::White);
+        return;
+    }
+    // The card chosen on the open tab, else the first card of that tab's deck row (always owned).
+    const bool spells = spellPage && spellPage->object().ActiveSelf();
+    int32_t id = 0;
+    const auto pick = [&id](const auto* tab) {
+        if (!tab) return;
+        id = tab->selectedCard;
+        for (size_t i = 0; id == 0 && i < tab->deckCards.size(); ++i)
+            if (tab->deckCards[i]) id = tab->deckCards[i]->cardId;
+    };
+    if (spells) pick(spellTab());
+    else pick(warriorTab());
+    const SDD::Card* owned = player && id != 0 ? player->GetCardById(id) : nullptr;
+    CraftingUI* crafting = menu ? menu->craftingUI.get() : nullptr;
+    if (owned && crafting) crafting->InitializeCraftingUI(*owned);
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -94,6 +94,9 @@ public:
     // The selection popups' buttons of the tab open now.
     void OnSelectionUse();
     void OnSelectionInfo();
+    // The crafting button: the crafting screen for the card chosen on the open tab, else for the
+    // first card of its deck row; below the crafting unlock level only the unlock line floats up.
+    void OnCraftingPress();
 
 protected:
     void OnCreate() override;

@@ -76,6 +76,15 @@ void DeckBuildingCardUI::SetPMC(PlayerModelCoordinator* pmc) {
     else pmc_ = {};
 }
 
+void DeckBuildingCardUI::SetLevelUpArrowShown(bool shown) {
+    if (levelUpArrow) levelUpArrow->object().SetActive(shown);
+}
+
+void DeckBuildingCardUI::SetProgress(std::string_view text, float value) {
+    if (levelProgressText) levelProgressText->SetText(text);
+    if (progresSlider) progresSlider->SetValue(value);
+}
+
 void DeckBuildingCardUI::Initialize(PlayerModelCoordinator* pmc, const SDD::MetaCardRule* metaRule,
                                     const SDD::CardRule* battleRule, int32_t sIndex, DisplayLocation location) {
     slotIndex = sIndex;

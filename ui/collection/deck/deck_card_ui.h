@@ -21,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "presentation/collection.h"
 #include "rules/battle_ruleset.h"
 #include "rules/meta_ruleset.h"
 
@@ -28,7 +29,7 @@ namespace Quarrystone::Drovn::Game {
 
 class PlayerModelCoordinator;
 
-class DeckBuildingCardUI final : public Platform::Component {
+class DeckBuildingCardUI final : public CardViewUI {
 public:
     enum class DisplayLocation : int32_t { Library = 0, Deck = 1, Unfound = 2, TierUI = 3, DonationUI = 4, ComingSoon = 5, CardOfDay = 6 };
 
@@ -72,8 +73,11 @@ public:
                     const SharedDataDefinitions::CardRule* battleRule, int32_t sIndex, DisplayLocation location);
     // Redraws, switching to newId first when it differs; showEmptyProgress: an unowned card shows
     // the new-card progress (the shop's offers).
-    void RefreshUI(int32_t newId, bool showEmptyProgress);
-    void SetPMC(PlayerModelCoordinator* pmc);
+    void RefreshUI(int32_t newId, bool showEmptyProgress) override;
+    void SetPMC(PlayerModelCoordinator* pmc) override;
+    // The arrow's object shows or hides; the progress text and the bar's value are set.
+    void SetLevelUpArrowShown(bool shown) override;
+    void SetProgress(std::string_view text, float value) override;
     void MarkCardComingSoon();
     void MarkCardUnfound();
     void MarkCardFound();

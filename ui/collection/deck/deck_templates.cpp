@@ -187,6 +187,7 @@ Node Top(const DeckPageLayout& l) {
             std::move(Button("DustInfo", l.dustInfoAt, {80, 80}, l.info, "?", l.fontSize, l.text).OnClick(&P::OpenDustInfoUI)),
             std::move(Button("Crafting", l.craftingAt, l.smallButtonSize, l.accent, "Craft", l.smallFontSize, l.text)
                           .Active(false)
+                          .OnClick(&P::OnCraftingPress)
                           .Bind(&P::craftingButton)),
             std::move(Button("UniversalInfo", l.universalInfoAt, l.smallButtonSize, l.info, "Universal", l.smallFontSize, l.text)
                           .OnClick(&P::OpenUniversalInfoUI)),

@@ -10,6 +10,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/json/date_time.h"
 #include "rules/seasons.h"
+#include "presentation/main_menu.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -21,12 +22,12 @@ struct SeasonStrip {
 };
 SeasonStrip SeasonStripAt(const SharedDataDefinitions::SeasonRule& season, DateTime now);
 
-class SeasonStatusUI : public Platform::Component {
+class SeasonStatusUI : public SeasonStatusStrip {
 public:
     // Computes and shows the strip from the meta rules' season at the client clock; the slider at 0.
-    void Initialize();
+    void Initialize() override;
     // The slider from its current value to its target over 0.6 s (the caller may sequence it).
-    Platform::Tween DoSliderTween();
+    Platform::Tween DoSliderTween() override;
     // The slider at its target at once.
     void SnapSliderToEnd();
 

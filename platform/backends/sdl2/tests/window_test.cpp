@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/debugpanel/debug_panel.h"
+#include "platform/image/texture.h"
 #include "platform/render/render_world.h"
 #include "platform/services/native_alerts.h"
 #include "platform/ui/canvas.h"
@@ -60,6 +65,33 @@ TEST_F(DemoWindow, ScreenshotShowsTheWorldTheCanvasAndTheFinishedTween) {
         {"swatch, after its tween", 265, 40, WindowBlue},
     };
     for (const Probe& p : probes) EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.expected)) << p.what << ": " << PixelAt(shot, p.x, p.y);
+}
+
+TEST_F(DemoWindow, AScreenCaptureIsAPngOfTheFrameAtItsSuperSize) {
+    window->Step(30);
+    const Texture shot = window->Screenshot();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("drovn-capture-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(window->application().CaptureScreenshot(file, 2));
+    window->Step(1);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file);
+    Texture2D png(1, 1);
+    ASSERT_TRUE(png.LoadImage(bytes)) << bytes.size() << " bytes in " << file;
+    ASSERT_EQ(png.Width(), 2 * Width);
+    ASSERT_EQ(png.Height(), 2 * Height);
+    // The picture's rows run from the top, the screenshot's points from the bottom; every pixel
+    // of the frame is a 2 × 2 square of the file.
+    const auto pixel = [&](int x, int y, int dx, int dy) {
+        const size_t at = (static_cast<size_t>(2 * (Height - 1 - y) + dy) * static_cast<size_t>(png.Width()) +
+                           static_cast<size_t>(2 * x + dx)) * 4;
+        return Rgb{png.Pixels()[at + 2], png.Pixels()[at + 1], png.Pixels()[at]};
+    };
+    for (glm::ivec2 p : {glm::ivec2(60, 40), glm::ivec2(160, 132), glm::ivec2(160, 108), glm::ivec2(300, 150)})
+        for (int d = 0; d < 4; ++d)
+            EXPECT_TRUE(Near(pixel(p.x, p.y, d % 2, d / 2), PixelAt(shot, p.x, p.y)))
+                << p.x << ", " << p.y << " (" << d << "): " << pixel(p.x, p.y, d % 2, d / 2) << " against " << PixelAt(shot, p.x, p.y);
 }
 
 TEST_F(DemoWindow, ATurnedSpriteIsDrawnTurned) {

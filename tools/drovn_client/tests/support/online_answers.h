@@ -13,6 +13,7 @@
 
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/tests/support/relay/test_relay.h"
+#include "rules/shared_enums.h"
 #include "server/tests/support/fake_game_server.h"
 
 namespace Quarrystone::Drovn::Tools::Testing {
@@ -36,6 +37,15 @@ inline nlohmann::json PlayerRecord(const std::string& profileId, const nlohmann:
             {"Decks", json::array({deck, deck, deck})},
             {"PlayerProgress", {{"Level", 0}, {"Cards", cards}}},
             {"Stats", json::object()}};
+}
+
+// The record of a new player, whom the tutorial's first battle awaits.
+inline nlohmann::json NewPlayerRecord(const std::string& profileId, const nlohmann::json& meta) {
+    nlohmann::json player = PlayerRecord(profileId, meta);
+    player["currentActiveTutorial"] = static_cast<int>(SharedDataDefinitions::Tutorial::TutorialFirstMatch);
+    player["completedTutorialActions"] = 0;
+    player["CurrentDeck"] = 0;
+    return player;
 }
 
 // The bundled rules as the server hands them out. Read from the repository root (the tests' own
@@ -76,6 +86,8 @@ inline Game::Testing::Answer AnswerPlayer(Game::Testing::FakeGameServer& server,
                     Answer::Json({{"PlayerWon", victoryPoints > 0}, {"VictoryPoints", victoryPoints}, {"DestructionPoints", 1},
                                   {"Player", PlayerRecord(profileId, meta)}}));
     server.Standing("player/" + session + "/battleexperience", Answer::Json(json::object()));
+    // The shop asks for the store's contents once a record's rotation has passed: none new.
+    server.Standing("fetchstorecontents/" + session, Answer::Json({{"NewStoreContent", false}}));
     server.Standing("getbattleprofile/" + profileId, Answer::Text(ReadFile("data/profiles/blue_commander.json")));
     return Answer::Json({{"Player", PlayerRecord(profileId, meta)}, {"sessionToken", session}, {"LoginResult", "Normal"}});
 }
@@ -128,6 +140,28 @@ inline void AnswerScriptedMatch(Game::Testing::FakeGameServer& server, Game::Tes
     AnswerJoin(server, relay, rules, "S1");
     server.Standing("getbattleprofile/scripted-opponent",
                     Game::Testing::Answer::Text(ReadFile("data/profiles/blue_commander.json")));
+}
+
+// What the daily login reward popup asks of the server for a player (session `session`, profile
+// `profileId`, clan `clanId`): the global player and clan boards and the friends' board with the
+// player on each, the top player's public profile, the top clan's information, and the collect
+// of the inbox entry `entryId`, whose reply hands back `collected` as the player's record.
+inline void AnswerDailyReward(Game::Testing::FakeGameServer& server, const std::string& session, const std::string& profileId,
+                              const std::string& clanId, const std::string& entryId, const nlohmann::json& collected) {
+    using Game::Testing::Answer;
+    using nlohmann::json;
+    server.Standing("leaderboards/0/0/null",
+                    Answer::Json(json::array({{{"PublicProfileID", "leader"}, {"DisplayName", "Leader"}, {"VictoryPoints", "9100"}},
+                                              {{"PublicProfileID", profileId}, {"DisplayName", "Me"}, {"VictoryPoints", "8800"}}})));
+    server.Standing("leaderboards/friends/" + session,
+                    Answer::Json(json::array({{{"PublicProfileID", "pal"}, {"DisplayName", "Pal"}, {"VictoryPoints", "9000"}},
+                                              {{"PublicProfileID", profileId}, {"DisplayName", "Me"}, {"VictoryPoints", "8800"}}})));
+    server.Standing("leaderboards/1/0/null",
+                    Answer::Json(json::array({{{"id", "topclan"}, {"Name", "Top clan"}, {"Score", "4000"}},
+                                              {{"id", clanId}, {"Name", "My clan"}, {"Score", "3500"}}})));
+    server.Standing("playerpublicprofile/leader", Answer::Json({{"DisplayName", "Leader"}, {"PublicProfileID", "leader"}}));
+    server.Standing("clans/getclaninfo/topclan/" + session, Answer::Json({{"clan", {{"id", "topclan"}, {"Name", "Top clan"}}}}));
+    server.Standing("player/" + session + "/removeinboxmessage/" + entryId, Answer::Json({{"Succeeded", true}, {"Player", collected}}));
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing

@@ -1,5 +1,5 @@
 // The clan information panel in the menu scene, on both backends, opened through the clan page as
-// the hub's show-more button opens it: members by victory points in alternating colours, rank
+// the hub's show-more button opens it (and the clan chest screen by the hub's chest banner): members by victory points in alternating colours, rank
 // icons and name offsets, the seven-day graph drawn (its bars' fills read at chosen pixels), the
 // last-login line in single units, the filters and the total toggle (kept by a refresh), the join
 // and leave buttons by the player's clan and rank, a join of a public clan reaching the fake game
@@ -387,12 +387,24 @@ TEST_P(ClanInfoPanel, RowPressesShowTheClanButtonsOnlyToTheOwnClansLeaders) {
 }
 
 TEST_P(ClanInfoPanel, AMemberReachesThePanelAndTheChestFromTheHub) {
+    // A member in a running clan chest period (its banner open under the hub's header), the
+    // record served by the fake game server.
+    GameMaster& master = *GameMaster::instance(screen.engine());
+    if (!master.MetaRuleset->clanRuleset) master.MetaRuleset->clanRuleset = SDD::ClanRuleset{};
+    master.MetaRuleset->clanRuleset->clanChestProgress = std::vector<int32_t>{100, 150, 200};
+    SDD::ClanInfoPayload record = Record();
+    record.clan->CreationDate = Now().AddTicks(-30 * DateTime::TicksPerDay);
+    record.clan->ChestNextResetTime = Now().AddTicks(2 * DateTime::TicksPerDay);
+    record.clan->ChestEndTime = Now().AddTicks(DateTime::TicksPerDay);
+    record.clan->ClanChestProgress->Add("lead", 30);
+    player().ClanJoinDate = Now().AddTicks(-20 * DateTime::TicksPerDay);
     FakeGameServer server;
-    server.Standing("clans/getclaninfo/clan-2/", Answer::Text(Json::WriteJson(Record())));
+    server.Standing("clans/getclaninfo/clan-2/", Answer::Text(Json::WriteJson(record)));
     ASSERT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
     WebAPIRequest::SetUpHttpClient(screen.engine());
-    GameMaster::instance(screen.engine())->offlineMode = false;
+    master.offlineMode = false;
     player().ClanID = "clan-2";
+    pmc().playerClan = record.clan;
     page().ShowHomeScreen();
     screen.Step(5, 0.05f);
     const auto runUntil = [&](const std::function<bool()>& done) {
@@ -402,13 +414,22 @@ TEST_P(ClanInfoPanel, AMemberReachesThePanelAndTheChestFromTheHub) {
         }
         return done();
     };
-    screen.Click("ClanHubUI/ClanShortcuts/ShowMore");
+    // The header's show-more button.
+    screen.Click("ClanHubUI/HeaderArea/Header/More");
     ASSERT_TRUE(runUntil([&] { return panel().object().ActiveInHierarchy() && Rows().size() == 3; }));
     EXPECT_EQ(screen.ReadText(Path("Header/Name")), "Stone Hands");
     screen.Click(Path("Header/Back"));
     screen.Step(2);
     EXPECT_FALSE(panel().object().ActiveInHierarchy());
-    screen.Click("ClanHubUI/ClanShortcuts/ClanChest");
+    // The chest banner's press, clear of the chest, the progress and the info buttons on it.
+    const auto bannerShown = [&] {
+        Platform::GameObject* banner = screen.TryFind("ClanHubUI/ChestBanner");
+        return banner && banner->ActiveInHierarchy();
+    };
+    ASSERT_TRUE(runUntil(bannerShown));
+    screen.Step(10, 0.05f);
+    const Platform::Rect banner = screen.ScreenRect("ClanHubUI/ChestBanner/Button");
+    screen.ClickAt(banner.min() + banner.size() * glm::vec2(0.85f, 0.15f));
     ASSERT_TRUE(runUntil([&] { return page().clanHub->clanChestUI->object().transform().Child(0).object().ActiveInHierarchy(); }));
     EXPECT_FALSE(panel().object().ActiveInHierarchy()) << "refreshed, not shown";
 }

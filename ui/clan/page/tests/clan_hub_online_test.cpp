@@ -20,6 +20,7 @@
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
 #include "ui/clan/lines/clan_replay_popup.h"
+#include "ui/clan/page/tests/clan_online_fixture.h"
 #include "rules/json/record.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -47,30 +48,12 @@ SDD::ClanMessage Battle(std::string id, std::string header, std::string target, 
     return m;
 }
 
-class ClanHubOnline : public ::testing::Test {
+class ClanHubOnline : public ClanOnlineTest {
 protected:
-    ClanHubOnline() {
-        chat.sessionToken = "session-1";
-        ScriptLogin(server, {{"Player", {{"ClanID", "clan-1"}, {"PublicProfileID", "pp-1"}, {"PlayerProgress", {{"Level", 3}}}}}});
-        server.Standing("clans/getclanchattoken/session-1", Answer::Text(chat.Token()));
+    ClanHubOnline() : ClanOnlineTest({{"ClanID", "clan-1"}, {"PublicProfileID", "pp-1"}, {"PlayerProgress", {{"Level", 3}}}}) {
         server.Standing("clans/getclaninfo/clan-1/session-1", Answer::Json({{"clan", {{"id", "clan-1"}}}}));
-        MenuScreens screens = HeadlessMenuScreens();
-        screens.clan = ClanPageScreen();
-        client.mainMenuUI = HeadlessClientMainMenuTemplate(std::move(screens));
     }
 
-    ::testing::AssertionResult Run(const std::function<bool()>& done) {
-        return client.RunUntil([&] {
-            chat.Pump();
-            return done();
-        });
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            client.eng.Step();
-            chat.Pump();
-        }
-    }
     void Connect() {
         ASSERT_TRUE(client.LogIn());
         ASSERT_TRUE(client.BuildUI());
@@ -86,8 +69,6 @@ protected:
         chat.Push(Msg(Type::HeartBeat, "hb"));
         ASSERT_TRUE(Run([&] { return hub().readyForNewMessages; }));
     }
-    PlayerModelCoordinator& pmc() { return *client.pmc(); }
-    ClanHub& hub() { return dynamic_cast<ClanHub&>(*pmc().mainMenu->clanScreen->clanHub); }
     ClanReceivedIds& ids() { return ClanHub::recievedMessageIds(client.engine()); }
     std::vector<std::string> MergedIds() {
         std::vector<std::string> out;
@@ -95,12 +76,6 @@ protected:
         return out;
     }
     int32_t Unread() { return GameMaster::Services(client.engine()).prefs->GetInt("UnreadClanMessages", 0); }
-    std::vector<SDD::ClanMessage> Sent(Type type) {
-        std::vector<SDD::ClanMessage> found;
-        for (const auto& r : chat.FramesOfType(type))
-            if (r.message) found.push_back(*r.message);
-        return found;
-    }
     // The list pulled down by the player, then one frame of the hub.
     void Pull(float by) {
         Platform::RectTransform& content = *hub().list->scrollRect->content;
@@ -108,10 +83,6 @@ protected:
         client.eng.Step();
     }
     size_t FloatingTexts() { return client.Calls("MainMenuUI.ShowFloatingText").size(); }
-
-    FakeGameServer server;
-    FakeChatServer chat;
-    LoggedInClient client{server};
 };
 
 TEST_F(ClanHubOnline, TheClanMembersPageIsTheHubWaitingForItsFirstHeartbeat) {

@@ -17,6 +17,7 @@
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/clan/page/tests/clan_window_fixture.h"
 #include "ui/testing/screenshot_file.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -39,35 +40,8 @@ SDD::ClanMessage Line(Type type, std::string id, std::string from, std::string t
     return m;
 }
 
-class ClanPageWindow : public MenuSceneTest {
+class ClanPageWindow : public ClanWindowTest {
 protected:
-    ClanPageWindow()
-        : MenuSceneTest(
-              [](ClientKit& kit) {
-                  PutMainMenu(kit);
-                  kit.menuScreens.clan = ClanPageScreen();
-              },
-              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
-        chat.sessionToken = "session-1";
-        for (int i = 0; i < 200 && !menu().clanScreen; ++i) screen.Step(1, 0.05f);
-    }
-    PlayerModelCoordinator& pmc() { return *GameMaster::instance(screen.engine())->pmc; }
-    ClanPage& page() { return dynamic_cast<ClanPage&>(*menu().clanScreen); }
-    ClanHub& hub() { return dynamic_cast<ClanHub&>(*page().clanHub); }
-    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            screen.Step(1, 0.05f);
-            chat.Pump();
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 400) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     // The demonstration player as a clan member at level 3, on the chat server.
     void JoinClan() {
         SDD::Player& player = *pmc().player;
@@ -75,13 +49,7 @@ protected:
         player.PublicProfileID = "pp-1";
         player.PlayerProgress->Level = 3;
         page().Initialize(&pmc());
-        pmc().GotClanChatToken(chat.Token(), "session-1");
-        ASSERT_TRUE(StepUntil([&] { return pmc().ClanChatIsAvailable(); }));
-    }
-    void OpenPage() {
-        for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
-        screen.Click("Footer/ClanButton");
-        Step(40);
+        ConnectChat();
     }
     // The texts of the shown rows of a kind (pooled rows are inactive), top first.
     std::vector<std::string> RowTexts(const std::string& content, const std::string& row) {
@@ -100,14 +68,6 @@ protected:
             }
         return {};
     }
-    std::vector<SDD::ClanMessage> Sent(Type type) {
-        std::vector<SDD::ClanMessage> found;
-        for (const auto& r : chat.FramesOfType(type))
-            if (r.message) found.push_back(*r.message);
-        return found;
-    }
-
-    FakeChatServer chat;
 };
 
 TEST_P(ClanPageWindow, BelowLevelTwoThePageShowsOnlyTheLockedLabel) {
@@ -124,19 +84,6 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     JoinClan();
     OpenPage();
     ASSERT_EQ(menu().currentPage, 3);
-    // The hub fills its page: its bar right above the menu's footer, the list from there up to
-    // under the header, the rows' content at the list's top left.
-    const Platform::Rect footer = screen.ScreenRect("Footer");
-    const Platform::Rect bar = screen.ScreenRect(std::string(kHub) + "/Bar");
-    const Platform::Rect view = screen.ScreenRect(std::string(kHub) + "/ChatView");
-    const Platform::Rect rows = screen.ScreenRect(std::string(kHub) + "/ChatView/List/Viewport/Content");
-    EXPECT_NEAR(bar.y, footer.y + footer.height, 1);
-    EXPECT_NEAR(view.y, bar.y + bar.height, 1);
-    EXPECT_NEAR(view.x, 0, 1);
-    EXPECT_NEAR(view.width, screen.Size().x, 1);
-    EXPECT_NEAR(view.y + view.height, screen.Size().y * (1 - 170.0f / 1920), 1);
-    EXPECT_NEAR(rows.x, view.x, 1);
-    EXPECT_NEAR(rows.y + rows.height, view.y + view.height, 1);
     chat.Push(Line(Type::Chat, "m1", "pp-2", "hello from Bo"));
     SDD::ClanMessage joined = Line(Type::SystemNotification, "a1", "pp-3", "ClanJoinPlayerMsg");
     joined.affectedPlayerName = "Cy";
@@ -145,6 +92,24 @@ TEST_P(ClanPageWindow, TheHubDrawsItsRowsAndSendsTheTypedText) {
     chat.Push(Line(Type::HeartBeat, "hb", "", ""));
     ASSERT_TRUE(StepUntil([&] { return hub().readyForNewMessages && hub().list->entryUIs.size() == 3; }));
     Step(5);
+    // The hub fills its page: its bar right above the menu's footer, the list from there up to
+    // under the hub's own header (itself under the menu's header), the rows' content at the
+    // list's top left.
+    const Platform::Rect footer = screen.ScreenRect("Footer");
+    const Platform::Rect bar = screen.ScreenRect(std::string(kHub) + "/Bar");
+    const Platform::Rect header = screen.ScreenRect(std::string(kHub) + "/HeaderArea");
+    const Platform::Rect view = screen.ScreenRect(std::string(kHub) + "/ChatView");
+    const Platform::Rect rows = screen.ScreenRect(std::string(kHub) + "/ChatView/List/Viewport/Content");
+    EXPECT_NEAR(bar.y, footer.y + footer.height, 1);
+    EXPECT_NEAR(view.y, bar.y + bar.height, 1);
+    EXPECT_NEAR(view.x, 0, 1);
+    EXPECT_NEAR(view.width, screen.Size().x, 1);
+    EXPECT_NEAR(header.y + header.height, screen.Size().y * (1 - 170.0f / 1920), 1);
+    EXPECT_NEAR(view.y + view.height, header.y, 1);
+    EXPECT_NEAR(rows.x, view.x, 1);
+    // The content's top at the list's top, less how far the list has scrolled.
+    const float scrolled = hub().list->scrollRect->content->anchoredPosition().y * screen.Size().x / 1080;
+    EXPECT_NEAR(rows.y + rows.height - scrolled, view.y + view.height, 1);
     const std::string content = std::string(kHub) + "/ChatView/List/Viewport/Content";
     EXPECT_EQ(RowTexts(content, "MemberChatRow"), std::vector<std::string>{"hello from Bo"});
     EXPECT_EQ(RowTexts(content, "ActivityRow"), std::vector<std::string>{"Cy joined the clan"});

@@ -100,8 +100,9 @@ TEST_P(DeckPage, ThePageStandsInItsPageMadeFromTheRulesAndTheRecord) {
     EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "8 / 22");
     EXPECT_EQ(spells().notFoundCards.size(), 14u);
     EXPECT_TRUE(Shown().empty()) << "every owned spell is in the deck";
-    EXPECT_EQ(spells().deckCards[0]->cardId, 83);
-    EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/AverageMana"), "3.5");
+    // The starting hand's first spell is the first tutorial battle's.
+    EXPECT_EQ(spells().deckCards[0]->cardId, 82);
+    EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/AverageMana"), "3.9");
     EXPECT_EQ(screen.ReadText("DeckBuildingUI/Top/Sort/Label"), DeckSupport::Localized(screen.engine(), "SortByMana"));
     Open();
     EXPECT_EQ(menu().currentPage, 1);
@@ -113,7 +114,7 @@ TEST_P(DeckPage, ThePageStandsInItsPageMadeFromTheRulesAndTheRecord) {
 }
 
 TEST_P(DeckPage, TheSortButtonCyclesAndTheLibraryFollowsItsKeys) {
-    Give({67, 75, 77, 82, 96, 101, 107, 110});
+    Give({67, 75, 77, 89, 96, 101, 107, 110});
     Open();
     const std::vector<std::pair<std::string, CardSorting>> presses = {
         {"SortByRarity", CardSorting::Rarity}, {"SortByTier", CardSorting::Tier}, {"SortByMana", CardSorting::Cost}};
@@ -170,6 +171,7 @@ TEST_P(DeckPage, ChosenUsedAndDroppedIntoASlotTheCardFliesIn) {
     Open();
     DeckBuildingCardUI& library = *spells().GetLibraryCard(67);
     DeckBuildingCardUI& slot = *spells().deckCards[2];
+    const int32_t leaving = slot.cardId;
     Rgb before{}, chosen{};
     if (screen.HasPixels()) {
         before = screen.Pixel(glm::ivec2(screen.ScreenRect(slot.icon->object()).center()));
@@ -197,7 +199,7 @@ TEST_P(DeckPage, ChosenUsedAndDroppedIntoASlotTheCardFliesIn) {
     EXPECT_FALSE(spells().cardTweenVisual->object().ActiveSelf());
     EXPECT_EQ((*deck().SpellCards)[2], 67) << "the offline record took the swap";
     EXPECT_EQ(std::count(deck().SpellCards->begin(), deck().SpellCards->end(), 67), 1);
-    EXPECT_TRUE(spells().GetLibraryCard(106)->object().ActiveSelf()) << "the card that left the deck is in the library";
+    EXPECT_TRUE(spells().GetLibraryCard(leaving)->object().ActiveSelf()) << "the card that left the deck is in the library";
     EXPECT_EQ(slot.canvasHider->alpha, 1);
     if (screen.HasPixels()) {
         screen.Step(20);
@@ -244,7 +246,7 @@ TEST_P(DeckPage, TheTrainerStartsAtOnceBelowTheRuneLevelAndAfterTheRuneScreenAtI
 }
 
 TEST_P(DeckPage, TheSortIntroTimesOnlyTheVisibleLibraryTiles) {
-    Give({67, 75, 77, 82, 96});
+    Give({67, 75, 77, 89, 96});
     page().SortCards();
     const std::vector<DeckBuildingCardUI*> shown = Shown();
     ASSERT_EQ(shown.size(), 5u);

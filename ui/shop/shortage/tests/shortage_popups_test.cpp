@@ -11,6 +11,7 @@
 #include "presentation/headless/call_log.h"
 #include "presentation/headless/headless_templates.h"
 #include "rules/store_rules.h"
+#include "ui/collection/runes/rune_templates.h"
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
@@ -54,7 +55,7 @@ protected:
         : MenuSceneTest(
               [](ClientKit& kit) {
                   PutMainMenu(kit);
-                  kit.menuScreens.runeSelection = {RuneSelectionPlaceholderTemplate()};
+                  kit.menuScreens.runeSelection = RuneSelectionScreenTemplate();
                   kit.menuScreens.unlockChestPopup = UnlockChestScreenTemplate();
                   kit.menuScreens.notEnoughGems = NotEnoughGemsScreenTemplate();
                   kit.menuScreens.purchaseCoinsForGems = PurchaseCoinsForGemsScreenTemplate();
