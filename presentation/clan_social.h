@@ -44,6 +44,19 @@ public:
     virtual void Show(const SharedDataDefinitions::BattleHeader& header) = 0;
 };
 
+// The clan chest screen: the clan's shields towards the chest levels and the members by their
+// shields; a child of the hub.
+class ClanChestUI : public Platform::Component {
+public:
+    // Opens the screen on a clan record.
+    virtual void Show(PlayerModelCoordinator* pmc, const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+    // A newer record: redrawn only while the screen is open.
+    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) = 0;
+    // Redraws the progress part (a screen without one has nothing to do).
+    virtual void RefreshUI() {}
+    virtual void Hide() { object().SetActive(false); }
+};
+
 class ClanHubUI : public Platform::Component {
 public:
     using Message = SharedDataDefinitions::ClanMessage;
@@ -87,9 +100,10 @@ public:
     bool inputFieldCanceled = false;
     Platform::Ref<Platform::InputField> messageInputField;
     Platform::Ref<ClanReplayPopupUI> replayPopup;   // where shared replays' headers go
+    Platform::Ref<ClanChestUI> clanChestUI;   // the clan chest screen, a child of the hub
 
-    // The header and the clan chest banner from a record of the player's own clan (the clan
-    // information panel's redraws).
+    // The header, the clan chest banner and an open clan chest screen from a record of the
+    // player's own clan (the clan information panel's redraws).
     virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& /*payload*/) {}
     // The clan chest banner opened or closed by the chest period's rules.
     virtual void RefreshClanBanner() {}
@@ -97,6 +111,12 @@ public:
     virtual void AnimateClanTab() {}
 
     static bool& FriendlyBattlePending(Platform::Engine& engine) { return shared(engine).FriendlyBattlePending; }
+
+protected:
+    void VisitRefs(Platform::RefVisitor& visit) override {
+        Platform::Component::VisitRefs(visit);
+        visit(clanChestUI);
+    }
 };
 
 class ClanInfoUI : public Platform::Component {
@@ -106,6 +126,13 @@ public:
     virtual void Hide() {}
     // Opens the message panel to that member (a screen without one has nothing to do).
     virtual void ShowMessageUI(std::string_view /*targetPlayerId*/) {}
+    // Opens the screen on a clan (a screen without more to show just shows the record).
+    virtual void Show(PlayerModelCoordinator* /*pmc*/, const SharedDataDefinitions::ClanInfoPayload& clanInfoPayload) {
+        object().SetActive(true);
+        RefreshUI(clanInfoPayload);
+    }
+    // Shows or hides the join and leave buttons (a screen without them has nothing to do).
+    virtual void ShowInfoButtons(bool /*show*/) {}
 };
 
 class ClanUI : public Platform::Component {
@@ -120,7 +147,9 @@ public:
     virtual void ShowClanInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
     // Shows the panel that fits the player's level and clan (the browser's home tab).
     virtual void ShowHomeScreen() {}
-    // The clan chest screen with the fetched record of the player's clan.
+    // The settings form of the player's clan (the clan information's settings button).
+    virtual void ShowClanOptions() {}
+    // The clan information refreshed with the record, then the hub's clan chest screen opened on it.
     virtual void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& /*clanInfo*/) {}
     // The clan creation form, as the browser's tabs open, close and ask about it.
     virtual void ShowClanCreationForm() {}
@@ -134,15 +163,6 @@ public:
     Platform::Ref<ClanHubUI> clanHub;
     Platform::Ref<BrowseClansUI> clanBrowser;
     Platform::Ref<ClanInfoUI> clanInfo;
-};
-
-// The clan chest screen: a child of the hub, opened with a record of the player's clan.
-class ClanChestUI : public Platform::Component {
-public:
-    virtual void Show(PlayerModelCoordinator* pmc, const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
-    // Redraws an open screen from a newer record.
-    virtual void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) = 0;
-    virtual void Hide() { object().SetActive(false); }
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -47,7 +47,8 @@ namespace Quarrystone::Drovn::Game {
 
 class PlayerModelCoordinator;
 
-// The clan chest period's rules as the hub's banner reads them, "now" on the server clock.
+// The clan chest period's rules as the hub's banner reads them, "now" on the server clock (the
+// clan chest screen's rules, ui/clan/chest, on the one clan record).
 // The player may open the chest: it is ready, not yet opened in this period, and the player joined
 // before the period began.
 bool ClanChestCollectable(const SharedDataDefinitions::Clan& clan, const SharedDataDefinitions::Player& player,
@@ -56,14 +57,14 @@ bool ClanChestCollectable(const SharedDataDefinitions::Clan& clan, const SharedD
 bool ClanTakesPartInChestPeriod(const SharedDataDefinitions::Clan& clan, const SharedDataDefinitions::Player& player);
 // The banner's progress: "{shields}/{of}" and the slider's value; at the last level the last
 // step's shields on both sides and a full slider; a step of 0 shields leaves the slider at 0.
-struct ClanChestProgressView {
+struct ClanChestBannerView {
     std::string shields;
     float slider = 0;
     std::string level;   // "{display level}/{levels}"
     int32_t infoTier = 0;   // the next level's tier for the contents popup, at least 0
 };
 // None when the rules list no levels (the banner shows nothing of a chest then).
-std::optional<ClanChestProgressView> ClanChestProgressFor(const SharedDataDefinitions::ClanRuleset& rules, int32_t totalShields);
+std::optional<ClanChestBannerView> ClanChestProgressFor(const SharedDataDefinitions::ClanRuleset& rules, int32_t totalShields);
 
 // Class-wide: the clan's leaderboard rank has changed since the application started.
 struct ClanHubRankSession {
@@ -160,7 +161,6 @@ public:
     float timestampRefreshSeconds = 60;
 
     // ----- the header, the waiting banner, the challenge popup and the clan chest banner -----
-    Platform::Ref<ClanChestUI> clanChestUI;
     Platform::Ref<Platform::Image> clanIcon, clanBorder, clanBackground, buttonBackground, clanChestButton,
         clanChestButtonForeground;
     Platform::Ref<Platform::Text> clanNameLabel;

@@ -18,6 +18,7 @@
 #include "server/challenge_requests.h"
 #include "server/clan_requests.h"
 #include "server/leaderboard_requests.h"
+#include "ui/clan/chest/clan_chest.h"
 #include "ui/clan/friendly/friendly_battle.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/lines/clan_replay_popup.h"
@@ -52,32 +53,18 @@ constexpr int32_t kLargestGemPrice = 2147483647;
 // The clan chest period's rules
 
 bool ClanChestCollectable(const SDD::Clan& clan, const SDD::Player& player, const SDD::ClanRuleset& rules, DateTime now) {
-    return clan.IsClanChestReady(rules, now) && player.LastClanChestOpenPeriod < clan.ChestNextResetTime &&
-           player.ClanJoinDate < clan.CurrentChestPeriodStartTime();
+    return MayCollectClanChest(rules, clan, clan, player, now);
 }
 
 bool ClanTakesPartInChestPeriod(const SDD::Clan& clan, const SDD::Player& player) {
     return player.ClanID && clan.id && *player.ClanID == *clan.id && clan.CreationDate < clan.CurrentChestPeriodStartTime();
 }
 
-std::optional<ClanChestProgressView> ClanChestProgressFor(const SDD::ClanRuleset& rules, int32_t total) {
+std::optional<ClanChestBannerView> ClanChestProgressFor(const SDD::ClanRuleset& rules, int32_t total) {
     if (!rules.clanChestProgress || rules.clanChestProgress->empty()) return std::nullopt;
-    const std::vector<int32_t>& steps = *rules.clanChestProgress;
-    const auto count = static_cast<int32_t>(steps.size());
-    const int32_t level = rules.GetClanChestLevel(total);
-    ClanChestProgressView view;
-    if (level + 1 == count) {
-        view.shields = HeaderN0(steps.back()) + "/" + HeaderN0(steps.back());
-        view.slider = 1;
-    } else {
-        const int32_t progress = rules.GetCurrentLevelShieldProgress(total);
-        const int32_t max = rules.GetCurrentLevelShieldMax(total);
-        view.shields = HeaderN0(progress) + "/" + HeaderN0(max);
-        view.slider = max > 0 ? std::clamp(static_cast<float>(progress) / static_cast<float>(max), 0.0f, 1.0f) : 0.0f;
-    }
-    view.level = HeaderN0(rules.GetClanChestDisplayLevel(total)) + "/" + HeaderN0(count);
-    view.infoTier = std::max(std::min(level + 1, count - 1), 0);
-    return view;
+    ClanChestProgressView screen = ClanChestProgressOf(rules, total);
+    return ClanChestBannerView{std::move(screen.progress), screen.slider, std::move(screen.level),
+                               ClanChestInfoTier(rules, total)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,7 +177,7 @@ void ClanHub::ShowClanBanner() {
     const PlayerModelCoordinator* pmc = Pmc();
     const SDD::ClanRuleset* rules = ClanRules();
     if (!pmc || !pmc->playerClan || !rules) return;
-    const std::optional<ClanChestProgressView> view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
+    const std::optional<ClanChestBannerView> view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
     if (!view) return;
     const bool collect = PlayerCanCollect();
     HeaderSetText(currentShieldProgress, view->shields);
@@ -295,7 +282,7 @@ void ClanHub::OnClanChestInfoPress() {
     const GameMaster* master = GameMaster::instance(engine());
     const SDD::ClanRuleset* rules = ClanRules();
     if (!pmc || !pmc->playerClan || !rules || !master || !master->MetaRuleset) return;
-    const std::optional<ClanChestProgressView> view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
+    const std::optional<ClanChestBannerView> view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
     UnlockChestPopup* popup = pmc->mainMenu ? pmc->mainMenu->unlockChestPopup.get() : nullptr;
     if (!view || !popup) return;
     popup->Show(pmc, ClanText(engine(), "ClanChest"), master->MetaRuleset->GetChestIDByName("Clan"), view->infoTier,
@@ -519,7 +506,6 @@ void ClanHub::SetFriendlyBattleButtonsGreyscale(bool isGreyscale) {
 // ---------------------------------------------------------------------------------------------
 
 void ClanHub::VisitHeaderRefs(Platform::RefVisitor& visit) {
-    visit(clanChestUI);
     for (auto* r : {&clanIcon, &clanBorder, &clanBackground, &buttonBackground, &clanChestButton, &clanChestButtonForeground,
                     &sliderBackground, &clanTabGlow})
         visit(*r);

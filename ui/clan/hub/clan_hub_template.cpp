@@ -1,7 +1,7 @@
 #include "ui/clan/hub/clan_hub_template.h"
 
+#include "ui/clan/chest/clan_chest_template.h"
 #include "ui/clan/friendly/friendly_template.h"
-#include "ui/clan/hub/clan_chest_stand_in.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/lines/clan_lines_template.h"
 #include "ui/toolkit/builder.h"
@@ -244,11 +244,9 @@ Node ChallengePopup() {
                     .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel")))));
 }
 
-Node ClanChestScreen(const ClanHubLayout& l) {
-    Node screen = Node("ClanChestUI").Stretch().IgnoreLayout().Active(false);
-    if (l.clanChestScreen) screen.Template(l.clanChestScreen);
-    else screen.Image(U.popup).With<ClanChestStandIn>().Children(HubLabel("Label", "Clan chest"));
-    return std::move(screen.Bind(&H::clanChestUI));
+// Over the whole hub, its body between the menu's header and footer (closed until it opens).
+Node HubChestScreen(const ClanHubLayout& l) {
+    return std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).IgnoreLayout().Bind(&ClanHubUI::clanChestUI));
 }
 
 }  // namespace
@@ -287,7 +285,7 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
                       Node("Loading").Flexible(-1, 1).Rect().Bind(&H::loadingImage).Children(HubLabel("Label", "Loading...")),
                       MessageList(rows), Bar(l),
                       Node("FooterSpacer").Preferred(-1, l.footerHeight).Rect().Bind(&H::footerSpacerLayout),
-                      ChallengePopup(), ClanChestScreen(l),
+                      ChallengePopup(), HubChestScreen(l),
                       std::move(ClanReplayPopupDescription().IgnoreLayout().Bind(&ClanHubUI::replayPopup))));
 }
 

@@ -13,8 +13,6 @@ struct ClanHubLayout {
     float headerHeight = 170;   // under the header bar and its notice strip
     float footerHeight = 200;   // the menu's footer
     float barHeight = 130;      // the hub's own button bar above it
-    // The clan chest screen, a child of the hub; empty: a stand-in that opens and closes.
-    Platform::Prefab clanChestScreen{};
 };
 
 Platform::Prefab ClanHubTemplate(const ClanHubLayout& layout = {});

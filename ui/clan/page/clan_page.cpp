@@ -25,10 +25,6 @@ bool PageActive(const Platform::Component* panel) { return panel && panel->objec
 
 }  // namespace
 
-void LockedClanLabel::RefreshUI() {
-    if (label && label->text().empty()) label->SetText(ClanText(engine(), "ClanLocked"));
-}
-
 const SDD::Player* ClanPage::Player() const { return pmc ? pmc->player.get() : nullptr; }
 
 bool ClanPage::HasClan() const {
@@ -83,14 +79,12 @@ void ClanPage::ShowClanHub() {
 }
 
 void ClanPage::ShowClanInfo(const SDD::ClanInfoPayload& clanInfoPayload) {
-    if (auto* info = dynamic_cast<ClanInfoStandIn*>(clanInfo.get())) info->Show(clanInfoPayload);
-    else if (clanInfo) clanInfo->RefreshUI(clanInfoPayload);
+    if (clanInfo) clanInfo->Show(pmc.get(), clanInfoPayload);
 }
 
 void ClanPage::ShowChestInfo(const SDD::ClanInfoPayload& clanInfoPayload) {
     if (clanInfo) clanInfo->RefreshUI(clanInfoPayload);
-    if (auto* hub = dynamic_cast<ClanHub*>(clanHub.get()); hub && hub->clanChestUI)
-        hub->clanChestUI->Show(pmc.get(), clanInfoPayload);
+    if (clanHub && clanHub->clanChestUI) clanHub->clanChestUI->Show(pmc.get(), clanInfoPayload);
 }
 
 void ClanPage::ShowClanOptions() {
@@ -114,6 +108,8 @@ bool ClanPage::CreationFormShowing() const { return clanCreation && clanCreation
 
 void ClanPage::RefreshUI() {
     if (lockedScreen) lockedScreen->RefreshUI();
+    if (clanHub && PageActive(clanHub.get()) && clanHub->clanChestUI && PageActive(clanHub->clanChestUI.get()))
+        clanHub->clanChestUI->RefreshUI();
     const SDD::Player* player = Player();
     if (!player) return;
     const bool lockedShown = PageActive(lockedScreen.get());

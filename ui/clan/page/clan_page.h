@@ -5,9 +5,8 @@
 // a clan and the hub to a member. The browser opens over the hub: a member who browses stays in
 // the browser across refreshes until its home tab.
 //
-// The panels that come with later screens (the locked label's texts, the browser, the clan
-// information, the creation and settings forms, the two pickers) are small stand-ins here that
-// open and close.
+// The panels that come with later screens (the browser, the creation and settings forms, the two
+// pickers) are small stand-ins here that open and close.
 
 #include <optional>
 
@@ -17,6 +16,7 @@
 #include "presentation/clan_social.h"
 #include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/list_selection.h"
+#include "ui/clan/info/clan_info.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -29,30 +29,10 @@ public:
     void Hide() { object().SetActive(false); }
 };
 
-class LockedClanLabel final : public Platform::Component {
-public:
-    Platform::Ref<Platform::Text> label;
-    void RefreshUI();
-
-protected:
-    void VisitRefs(Platform::RefVisitor& visit) override { visit(label); }
-};
-
 class ClanBrowserStandIn final : public BrowseClansUI {
 public:
     void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>&) override {}
     void RunDefaultSearch(std::string_view) override { initialSearchMade = true; }
-};
-
-class ClanInfoStandIn final : public ClanInfoUI {
-public:
-    void RefreshUI(const SharedDataDefinitions::ClanInfoPayload& payload) override { shown = payload; }
-    void Hide() override { object().SetActive(false); }
-    void Show(const SharedDataDefinitions::ClanInfoPayload& payload) {
-        object().SetActive(true);
-        RefreshUI(payload);
-    }
-    std::optional<SharedDataDefinitions::ClanInfoPayload> shown;
 };
 
 class ClanPage final : public ClanUI {
@@ -72,9 +52,9 @@ public:
 
     void ShowClanHub();
     // The clan information refreshed with the record (it stays hidden), then the hub's clan chest
-    // screen opened with it.
+    // screen opened on it.
     void ShowChestInfo(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
-    void ShowClanOptions();
+    void ShowClanOptions() override;
     void ShowClanCreation();
 
     // ----- set in the template: one per panel, in the order they are made -----

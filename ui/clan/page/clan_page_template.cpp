@@ -2,6 +2,7 @@
 
 #include "ui/clan/browse/browse_clans_template.h"
 #include "ui/clan/hub/clan_hub_template.h"
+#include "ui/clan/info/clan_info_template.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/toolkit/builder.h"
 
@@ -50,7 +51,7 @@ Node ClanPageDescription() {
                 page.lockedTemplate = LockedLabel();
                 page.hubTemplate = ClanHubTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.browserTemplate = BrowseClansTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
-                page.infoTemplate = StandInPanel<ClanInfoStandIn>("ClanInfoUI", "Clan information");
+                page.infoTemplate = ClanInfoTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.creationTemplate = ClanCreationTemplate("ClanCreationUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.optionsTemplate = ClanCreationTemplate("ClanOptionsUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.donationSelectionTemplate = StandInPanel<ClanPanelStandIn>("DonationSelectionUI", "Request cards");

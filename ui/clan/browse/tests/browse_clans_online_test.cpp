@@ -14,6 +14,7 @@
 #include "app/tests/support/logged_in_client.h"
 #include "presentation/headless/headless_templates.h"
 #include "presentation/headless/shop.h"
+#include "ui/clan/info/clan_info.h"
 #include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/page/clan_page.h"
@@ -211,11 +212,11 @@ TEST_F(BrowseClansOnline, ARowLooksItsClanUpOnceAndAFailedLookupLetsTheRowsOpenA
     ASSERT_TRUE(WaitFor("clans/getclaninfo/c1/session-1", 2));
     ASSERT_TRUE(client->RunUntil([&] { return !ClanEntryUI::outstandingClanInfoRequest; }));
     auto& page = dynamic_cast<ClanPage&>(*pmc().mainMenu->clanScreen);
-    auto* info = dynamic_cast<ClanInfoStandIn*>(page.clanInfo.get());
-    if (info) {
-        ASSERT_TRUE(info->shown.has_value());
-        EXPECT_EQ(info->shown->clan->id, "c1");
-    }
+    auto* info = dynamic_cast<ClanInfoScreen*>(page.clanInfo.get());
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(client->RunUntil([&] { return info->clanInfo != nullptr; }));
+    EXPECT_TRUE(info->object().ActiveInHierarchy());
+    EXPECT_EQ(info->clanInfo->clan->id, "c1");
 }
 
 TEST_F(BrowseClansOnline, TheCriteriaStepAndWrapAndTypedValuesAreClampedOrMatched) {

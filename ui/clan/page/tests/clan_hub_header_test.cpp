@@ -20,8 +20,8 @@
 #include "presentation/headless/main_menu.h"
 #include "rules/client_time.h"
 #include "rules/json/record.h"
+#include "ui/clan/chest/clan_chest.h"
 #include "ui/clan/friendly/friendly_battle.h"
-#include "ui/clan/hub/clan_chest_stand_in.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
@@ -66,7 +66,7 @@ TEST(ClanChestProgress, EachLevelShowsItsShieldsItsLevelAndTheNextTier) {
         {{0, 100}, -5, "-5/0", 0, "0/2", 0},
     };
     for (const auto& c : cases) {
-        const std::optional<ClanChestProgressView> view = ClanChestProgressFor(HdrChestRules(c.steps), c.total);
+        const std::optional<ClanChestBannerView> view = ClanChestProgressFor(HdrChestRules(c.steps), c.total);
         ASSERT_TRUE(view) << c.total;
         EXPECT_EQ(view->shields, c.shields) << c.total;
         EXPECT_FLOAT_EQ(view->slider, c.slider) << c.total;
@@ -248,10 +248,10 @@ TEST_F(ClanHubHeader, TheChestButtonsOpenTheChestOrItsContentsOrTheChestScreen) 
     (*master().MetaRuleset->ChestRewardRuleset->ChestRewardsV2)[0].ChestId = 7;
     // Not collectable: the record is fetched and the chest screen opens with it.
     hub().OnClanBannerPress();
-    auto& chest = dynamic_cast<ClanChestStandIn&>(*hub().clanChestUI);
-    ASSERT_TRUE(Run([&] { return chest.object().ActiveSelf(); }));
-    ASSERT_TRUE(chest.shown && chest.shown->clan);
-    EXPECT_EQ(chest.shown->clan->id, "clan-1");
+    auto& chest = dynamic_cast<ClanChestScreen&>(*hub().clanChestUI);
+    ASSERT_TRUE(Run([&] { return chest.disabler->ActiveSelf(); }));
+    ASSERT_TRUE(chest.clanInfo && chest.clanInfo->clan);
+    EXPECT_EQ(chest.clanInfo->clan->id, "clan-1");
     // The contents: the "Clan" chest at the next level's tier (level 0 reached: tier 1), the
     // largest price, nothing to unlock.
     hub().OnClanChestInfoPress();

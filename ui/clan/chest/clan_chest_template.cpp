@@ -1,0 +1,122 @@
+#include "ui/clan/chest/clan_chest_template.h"
+
+#include "ui/clan/chest/clan_chest.h"
+#include "ui/clan/info/clan_info_template.h"
+
+namespace Quarrystone::Drovn::Game {
+
+namespace {
+
+using Toolkit::Node;
+using Platform::Color;
+using Platform::TextAnchor;
+namespace Anchor = Toolkit::Anchor;
+using C = ClanChestScreen;
+using E = ClanChestProgressEntryUI;
+
+// The screen's numbers, in canvas units of the 1080-wide page (CC: one name per table across the
+// folder). Places are from the body's top left (y down is negative).
+constexpr struct {
+    Color body{0.11f, 0.12f, 0.21f, 1}, text{1, 1, 1, 1}, dim{0.75f, 0.78f, 0.88f, 1};
+    Color back{0.45f, 0.3f, 0.3f, 1}, fill{0.95f, 0.7f, 0.2f, 1}, info{0.3f, 0.45f, 0.85f, 1};
+    Color collect{0.3f, 0.8f, 0.35f, 1}, inProgress{0.3f, 0.3f, 0.4f, 1}, inProgressButton{0.6f, 0.6f, 0.65f, 1};
+    Color list{0.07f, 0.08f, 0.13f, 1}, row{0.17f, 0.19f, 0.31f, 1};
+    Color online{0.3f, 0.85f, 0.35f, 1}, offline{0.45f, 0.45f, 0.5f, 1};
+    float titleFont = 44, font = 32, smallFont = 28;
+    glm::vec2 titleAt{40, -20}, titleSize{600, 70}, backAt{-20, -20}, backSize{160, 80};
+    glm::vec2 chestAt{40, -110}, chestSize{240, 240}, infoAt{-8, -8}, infoSize{56, 56};
+    glm::vec2 levelAt{320, -110}, levelSize{400, 60};
+    glm::vec2 sliderAt{320, -180}, sliderSize{700, 64};
+    glm::vec2 totalAt{320, -260}, totalSize{700, 50}, countdownAt{320, -310}, countdownSize{700, 50};
+    glm::vec2 headerAt{40, -380}, headerSize{1000, 60};
+    float listTop = 450, listSide = 20, listBottom = 20;
+    float rowHeight = 110, spacing = 6;
+    int32_t buffer = 2;
+    float memberOffset = 84, nonMemberOffset = 131;
+    glm::vec2 dotAt{10, -23}, dotSize{64, 64}, rankAt{84, -35}, rankSize{40, 40};
+    float nameY = -33, nameHeight = 44, nameWidth = 520;
+    glm::vec2 shieldsAt{-30, -33}, shieldsSize{260, 44};
+} CC;
+
+Node ChestLabel(std::string name, float font, Color colour, TextAnchor align, glm::vec2 at, glm::vec2 size) {
+    return std::move(Node(std::move(name)).Anchor(Anchor::TopLeft).At(at).Size(size).Text("").FontSize(font).Color(colour)
+                         .Align(align).Hits(false));
+}
+
+Node ProgressRow() {
+    return std::move(
+        Node("MemberRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, CC.rowHeight}).Image(CC.row).With<E>()
+            .Configure<E>([](E& row) {
+                row.onlineColor = CC.online;
+                row.offlineColor = CC.offline;
+                row.memberRankOffset = CC.memberOffset;
+                row.nonmemberRankOffset = CC.nonMemberOffset;
+            })
+            .Button().OnClick(&E::OnPress)
+            .Children(
+                std::move(Node("Dot").Anchor(Anchor::TopLeft).At(CC.dotAt).Size(CC.dotSize).Image(CC.offline).Hits(false)
+                              .Bind(&E::indexIcon)
+                              .Children(std::move(Node("Index").Stretch().Text("").FontSize(CC.smallFont).Color(CC.text)
+                                                      .Align(TextAnchor::MiddleCenter).Hits(false).Bind(&E::indexLabel)))),
+                std::move(ClanRankIconNode("Rank", CC.rankAt, CC.rankSize).Bind(&E::rankIcon)),
+                std::move(ChestLabel("Name", CC.font, CC.text, TextAnchor::MiddleLeft, {CC.memberOffset, CC.nameY},
+                                     {CC.nameWidth, CC.nameHeight})
+                              .Bind(&E::nameLabel)),
+                std::move(Node("Shields").Anchor(Anchor::TopRight).At(CC.shieldsAt).Size(CC.shieldsSize).Text("")
+                              .FontSize(CC.font).Color(CC.text).Align(TextAnchor::MiddleRight).Hits(false)
+                              .Bind(&E::shieldLabel))));
+}
+
+Node MemberList() {
+    return std::move(ClanMemberListNode(Toolkit::PrefabOf(ProgressRow()),
+                                        {.rowHeight = CC.rowHeight, .spacing = CC.spacing, .buffer = CC.buffer,
+                                         .insets = {CC.listSide, CC.listSide, CC.listTop, CC.listBottom}, .background = CC.list})
+                         .Bind(&C::list));
+}
+
+}  // namespace
+
+Node ClanChestDescription(const ClanChestLayout& l) {
+    return std::move(
+        Node("ClanChestUI").Stretch().With<C>()
+            .Configure<C>([](C& screen) {
+                screen.collectColor = CC.collect;
+                screen.inProgressColor = CC.inProgress;
+                screen.inProgressButtonColor = CC.inProgressButton;
+            })
+            .Children(std::move(
+                Node("Body").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(CC.body).Active(false).Bind(&C::disabler)
+                    .Children(
+                        ChestLabel("Title", CC.titleFont, CC.text, TextAnchor::MiddleLeft, CC.titleAt, CC.titleSize)
+                            .Text("Clan chest"),
+                        std::move(Node("Back").Anchor(Anchor::TopRight).At(CC.backAt).Size(CC.backSize).Image(CC.back)
+                                      .Button().OnClick(&C::OnClanInfoPress)
+                                      .Children(Node("Label").Stretch().Text("Back").FontSize(CC.font).Color(CC.text)
+                                                    .Align(TextAnchor::MiddleCenter).Hits(false))),
+                        std::move(Node("Chest").Anchor(Anchor::TopLeft).At(CC.chestAt).Size(CC.chestSize)
+                                      .Image(CC.inProgressButton).Button().OnClick(&C::OnClanBannerPress)
+                                      .Bind(&C::buttonBackground)
+                                      .Children(Node("Info").Anchor(Anchor::TopRight).At(CC.infoAt).Size(CC.infoSize)
+                                                    .Image(CC.info).Hits(false).Bind(&C::infoIcon))),
+                        std::move(ChestLabel("Level", CC.font, CC.text, TextAnchor::MiddleLeft, CC.levelAt, CC.levelSize)
+                                      .Bind(&C::currentChestLevel)),
+                        std::move(Node("Progress").Anchor(Anchor::TopLeft).At(CC.sliderAt).Size(CC.sliderSize)
+                                      .Image(CC.inProgress).Hits(false).Bind(&C::sliderBackground)
+                                      .Children(std::move(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false)
+                                                              .Bind(&C::currentShieldSlider)
+                                                              .Children(Node("Fill").Stretch().Image(CC.fill).Hits(false)
+                                                                            .Part(Toolkit::Role::SliderFill))),
+                                                std::move(Node("Text").Stretch().Text("").FontSize(CC.font).Color(CC.text)
+                                                              .Align(TextAnchor::MiddleCenter).Hits(false)
+                                                              .Bind(&C::currentShieldProgress)))),
+                        std::move(ChestLabel("Total", CC.smallFont, CC.dim, TextAnchor::MiddleLeft, CC.totalAt, CC.totalSize)
+                                      .Bind(&C::totalShieldProgress)),
+                        std::move(ChestLabel("Countdown", CC.smallFont, CC.text, TextAnchor::MiddleLeft, CC.countdownAt,
+                                             CC.countdownSize)
+                                      .Bind(&C::countdownLabel)),
+                        std::move(ChestLabel("Header", CC.font, CC.text, TextAnchor::MiddleLeft, CC.headerAt, CC.headerSize)
+                                      .Bind(&C::headerLabel)),
+                        MemberList()))));
+}
+
+}  // namespace Quarrystone::Drovn::Game
