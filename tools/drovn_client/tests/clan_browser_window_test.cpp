@@ -15,6 +15,7 @@
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/info/clan_info.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
@@ -106,11 +107,11 @@ TEST(ClanBrowserClientWindow, AClanlessPlayerFindsClansAndARowOpensTheClansInfor
                 return;
             }
             case Step::Clicked: {
-                auto* info = dynamic_cast<Game::ClanInfoStandIn*>(clanPage->clanInfo.get());
-                const bool opened = info ? info->shown.has_value() : !server.Requests().empty();
+                auto* info = dynamic_cast<Game::ClanInfoScreen*>(clanPage->clanInfo.get());
+                const bool opened = info && info->clanInfo && info->object().ActiveInHierarchy();
                 if (!opened && frames < 200) return;
                 infoShown = opened;
-                if (info && info->shown && info->shown->clan) infoClan = info->shown->clan->Name.value_or("");
+                if (opened && info->clanInfo->clan) infoClan = info->clanInfo->clan->Name.value_or("");
                 ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
                 step = Step::Closed;
                 return;
