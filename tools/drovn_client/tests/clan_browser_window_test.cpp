@@ -34,12 +34,8 @@ TEST(ClanBrowserClientWindow, AClanlessPlayerFindsClansAndARowOpensTheClansInfor
     Testing::UseWindowDrivers();
     FakeGameServer server;
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 3;
-    options.offlineServer = server.Settings();
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;   // offline: the demonstration player, made clanless at level 3 below
+    // Offline: the demonstration player, made clanless at level 3 below.
+    ClientOptions options = Testing::OfflineWindowOptions(data.path(), server, 3);
     enum class Step { Menu, Footer, Rows, Clicked, Closed } step = Step::Menu;
     int frames = 0;
     int32_t page = -1;

@@ -81,12 +81,8 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
     const SDD::ClanInfoPayload record = ClanRecord();
     server.Standing("clans/getclaninfo/clan-1/", Answer::Text(Json::WriteJson(record)));
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 3;
-    options.offlineServer = server.Settings();
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;   // offline: the demonstration player, made a clan member below
+    // Offline: the demonstration player, made a clan member below.
+    ClientOptions options = Testing::OfflineWindowOptions(data.path(), server, 3);
     enum class Step { Menu, Footer, Info, Back, Chest, Closed } step = Step::Menu;
     int frames = 0;
     std::vector<std::string> infoNames, chestNames;

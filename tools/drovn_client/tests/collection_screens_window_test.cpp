@@ -39,13 +39,7 @@ protected:
 
 TEST_F(CollectionScreensWindow, TheTierLineOpensTheTierListAndTheDeckPagesCraftingButtonTheCraftingScreen) {
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 5;
-    options.autoplay = false;
-    options.offlineServer = server.Settings();
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;
+    ClientOptions options = Testing::OfflineWindowOptions(data.path(), server, 5);
     enum class Step { Menu, Tiers, TiersClosed, Footer, Crafting, Closed } step = Step::Menu;
     int frames = 0;
     bool tiersShown = false, tiersClosed = false, craftingShown = false;

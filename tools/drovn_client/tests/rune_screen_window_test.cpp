@@ -40,13 +40,7 @@ protected:
 
 TEST_F(RuneScreenWindow, TheBattlePagesRunesButtonOpensTheScreenWhoseHelpTilesAndCloseWork) {
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 5;
-    options.autoplay = false;
-    options.offlineServer = server.Settings();
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;
+    ClientOptions options = Testing::OfflineWindowOptions(data.path(), server, 5);
     enum class Step { Menu, Opened, Help, Tile, Closing, Closed } step = Step::Menu;
     int frames = 0;
     bool helpShown = false, drawn = false, closed = false;

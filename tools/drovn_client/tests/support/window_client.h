@@ -39,6 +39,19 @@ inline ClientOptions WindowOptions(const std::filesystem::path& data, const Game
     return options;
 }
 
+// A run of the client in its window, offline (the demonstration player) with the fake game
+// server's settings, keeping its data in `data`, on frames of 50 ms.
+inline ClientOptions OfflineWindowOptions(const std::filesystem::path& data, const Game::Testing::FakeGameServer& server,
+                                          uint64_t seed) {
+    ClientOptions options;
+    options.dataDir = data;
+    options.seed = seed;
+    options.offlineServer = server.Settings();
+    options.window = true;
+    options.windowFrameSeconds = 0.05f;
+    return options;
+}
+
 // A click over two frames, as a person's: the move and the press at one frame, the release at
 // the next (a frame hook calls Release first and does nothing else when it released).
 class WindowClick {
