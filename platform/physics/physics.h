@@ -133,6 +133,10 @@ public:
     float LowestY() const override;
 };
 
+// A collider shaped like its object's mesh, kept as its enabled flag only: nothing here collides
+// with it (a tool turns it on while it works on the mesh).
+class MeshCollider final : public Component {};
+
 class Rigidbody final : public Component {
 public:
     enum Constraint : uint8_t {

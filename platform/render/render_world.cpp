@@ -95,6 +95,12 @@ void RenderWorld::SetScreenSize(glm::ivec2 pixels) noexcept {
     screen_ = glm::max(pixels, glm::ivec2(1));
 }
 
+void RenderWorld::SetResolution(glm::ivec2 size, bool fullScreen) noexcept {
+    size = glm::max(size, glm::ivec2(1));
+    resolution_ = {size, fullScreen, resolution_.serial + 1};
+    SetScreenSize(size);
+}
+
 std::vector<Camera*> RenderWorld::Cameras() const {
     std::vector<Camera*> list;
     Cameras(list);

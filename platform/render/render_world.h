@@ -146,6 +146,16 @@ public:
     // The screen (window) in pixels; 1280 × 720 until a backend says otherwise.
     glm::ivec2 ScreenSize() const noexcept { return screen_; }
     void SetScreenSize(glm::ivec2 pixels) noexcept;
+    // The screen resolution a program asks for, as a window size setting: the screen takes the
+    // size at once, and a backend with a window sets its window to it (full screen is recorded
+    // only). `serial` counts the requests, so that a backend applies each one once.
+    struct Resolution {
+        glm::ivec2 size{0};
+        bool fullScreen = false;
+        uint64_t serial = 0;
+    };
+    void SetResolution(glm::ivec2 size, bool fullScreen) noexcept;
+    const Resolution& RequestedResolution() const noexcept { return resolution_; }
 
     FogSettings& fog() noexcept { return fog_; }
     glm::vec4 ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
@@ -186,6 +196,7 @@ private:
 
     Engine& engine_;
     glm::ivec2 screen_{1280, 720};
+    Resolution resolution_;
     FogSettings fog_;
     std::vector<Camera*> cameras_;
     uint64_t enabledCount_ = 0;

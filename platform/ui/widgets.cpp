@@ -281,4 +281,64 @@ void InputField::OnFrame() {
     }
 }
 
+// ---- Dropdown ----
+
+void Dropdown::SetOptions(std::vector<std::string> options) {
+    options_ = std::move(options);
+    value_ = Clamped(value_);
+    Refresh();
+}
+
+int Dropdown::Clamped(int v) const noexcept {
+    if (options_.empty()) return 0;
+    return std::clamp(v, 0, static_cast<int>(options_.size()) - 1);
+}
+
+void Dropdown::Set(int v, bool notify) {
+    v = Clamped(v);
+    const bool changed = v != value_;
+    value_ = v;
+    Refresh();
+    if (changed && notify) onValueChanged.Raise(value_);
+}
+
+void Dropdown::Refresh() {
+    if (Text* caption = captionText.get())
+        caption->SetText(options_.empty() ? std::string_view{} : std::string_view(options_[static_cast<size_t>(value_)]));
+    if (GameObject* l = list.get()) l->SetActive(expanded_);
+}
+
+void Dropdown::Show() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    expanded_ = true;
+    Refresh();
+}
+
+void Dropdown::Hide() {
+    expanded_ = false;
+    Refresh();
+}
+
+void Dropdown::Pick(int index) {
+    Hide();
+    SetValue(index);
+}
+
+void Dropdown::OnPointerClick(PointerEventData&) {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (expanded_) Hide();
+    else Show();
+}
+
+void Dropdown::OnDisabled() {
+    Selectable::OnDisabled();
+    // The list's object is left as it is while its parent goes inactive; the next click redraws it.
+    expanded_ = false;
+}
+
+void DropdownItem::OnPointerClick(PointerEventData&) {
+    if (!IsActiveAndEnabled()) return;
+    if (Dropdown* dropdown = object().FindInParents<Dropdown>()) dropdown->Pick(index);
+}
+
 }  // namespace Quarrystone::Platform

@@ -1,5 +1,5 @@
 #pragma once
-// The controls: buttons, toggles and their groups, sliders and input fields.
+// The controls: buttons, toggles and their groups, sliders, input fields and dropdowns.
 //
 // A control is interactable when its own flag is on and every canvas group above allows it
 // (up to one that ignores its parents). A control that is not interactable ignores presses,
@@ -190,6 +190,57 @@ private:
     void Refresh();
     std::string text_;
     bool focused_ = false;
+};
+
+// A choice of one among named options. A click opens its list (an object below it, hidden while
+// closed); a click on one of the list's items (DropdownItem) picks that item's option and closes
+// the list. The value is an index into the options: one past them (or below 0) is clamped to the
+// last (or the first), and stays 0 while there are none.
+class Dropdown : public Selectable, public IPointerClickHandler {
+public:
+    Ref<Text> captionText;     // shows the chosen option
+    Ref<GameObject> list;      // shown while open
+    Event<int> onValueChanged;
+
+    const std::vector<std::string>& options() const noexcept { return options_; }
+    // The value is clamped into the new options (without notice).
+    void SetOptions(std::vector<std::string> options);
+    int value() const noexcept { return value_; }
+    // Notifies only when the value changes.
+    void SetValue(int v) { Set(v, true); }
+    void SetValueWithoutNotify(int v) { Set(v, false); }
+
+    bool IsExpanded() const noexcept { return expanded_; }
+    void Show();
+    void Hide();
+    // The list's item `index` was clicked: that option, and the list closes.
+    void Pick(int index);
+
+    void OnPointerClick(PointerEventData& e) override;
+
+protected:
+    void OnStart() override { Refresh(); }
+    void OnDisabled() override;
+    void VisitRefs(RefVisitor& visit) override {
+        Selectable::VisitRefs(visit);
+        visit(captionText);
+        visit(list);
+    }
+
+private:
+    void Set(int v, bool notify);
+    int Clamped(int v) const noexcept;
+    void Refresh();
+    std::vector<std::string> options_;
+    int value_ = 0;
+    bool expanded_ = false;
+};
+
+// One item of a dropdown's list: a click picks its option of the nearest dropdown above it.
+class DropdownItem : public Component, public IPointerClickHandler {
+public:
+    int index = 0;
+    void OnPointerClick(PointerEventData& e) override;
 };
 
 }  // namespace Quarrystone::Platform

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace Quarrystone::Drovn::Game::Toolkit {
@@ -64,6 +65,7 @@ public:
         above_.pop_back();
         for (const Node::StepFn& step : node.finals_) step(o, path);
         if (auto* slider = o.Find<Platform::Slider>()) slider->SetValueWithoutNotify(slider->value());
+        if (auto* dropdown = o.Find<Platform::Dropdown>()) dropdown->SetValueWithoutNotify(dropdown->value());
     }
 
 private:
@@ -118,12 +120,22 @@ private:
             case Role::Placeholder:
                 Control<Platform::InputField>(path, "placeholder")->placeholder = Own<Platform::Graphic>(o, path, "placeholder");
                 break;
+            case Role::DropdownCaption:
+                Control<Platform::Dropdown>(path, "dropdown caption")->captionText = Own<Platform::Text>(o, path, "dropdown caption");
+                break;
+            case Role::DropdownList: Control<Platform::Dropdown>(path, "dropdown list")->list = Platform::Ref<GameObject>(o); break;
+            case Role::DropdownItem: {
+                Platform::Dropdown* dropdown = Control<Platform::Dropdown>(path, "dropdown item");
+                o.Add<Platform::DropdownItem>().index = items_[dropdown]++;
+                break;
+            }
         }
     }
 
     void* refs_;
     std::type_index refsType_;
     std::vector<GameObject*> above_;
+    std::map<const Platform::Dropdown*, int> items_;   // the items given to each dropdown so far
 };
 
 GameObject& BuildChild(GameObject& parent, const Node& node, void* refs, std::type_index refsType) {
@@ -319,6 +331,14 @@ Node& Node::Slider(float min, float max, float value, bool wholeNumbers, Platfor
         s.SetRange(min, max);
         s.SetWholeNumbers(wholeNumbers);
         s.SetValueWithoutNotify(value);
+    });
+}
+Node& Node::Dropdown(std::vector<std::string> options, int value) {
+    rect_ = true;
+    return Step([options = std::move(options), value](GameObject& o, const std::string&) {
+        auto& d = o.Add<Platform::Dropdown>();
+        d.SetOptions(options);
+        d.SetValueWithoutNotify(value);
     });
 }
 Node& Node::ScrollArea(bool horizontal, bool vertical, Platform::ScrollRect::MovementType movement) {

@@ -79,7 +79,10 @@ inline constexpr glm::vec2 TopRight{1.0f, 1.0f};
 }  // namespace Anchor
 
 // The parts of a control (see above).
-enum class Role { None, CheckMark, SliderFill, SliderHandle, Viewport, Content, InputText, Placeholder };
+// A dropdown's parts: its caption text, its list (hidden while closed) and the list's items (the
+// n-th item node below the dropdown picks option n).
+enum class Role { None, CheckMark, SliderFill, SliderHandle, Viewport, Content, InputText, Placeholder,
+                  DropdownCaption, DropdownList, DropdownItem };
 
 class Node;
 
@@ -160,6 +163,8 @@ public:
                      Platform::ScrollRect::MovementType movement = Platform::ScrollRect::MovementType::Elastic);
     Node& InputField(Platform::InputField::LineType lineType = Platform::InputField::LineType::SingleLine,
                      int characterLimit = 0);
+    // A choice among `options`, `value` chosen (clamped into them); its parts by role (above).
+    Node& Dropdown(std::vector<std::string> options, int value = 0);
     Node& Interactable(bool interactable);
     // This node is a part of the nearest control above it.
     Node& Part(Role role);
@@ -243,15 +248,16 @@ public:
     Node& OnClick(void (S::*method)(P...), A... bound) {
         return On(&Platform::Button::onClick, method, std::move(bound)...);
     }
-    // A toggle's (bool), a slider's (float) or an input field's (text) new value, by the method's
-    // last parameter.
+    // A toggle's (bool), a slider's (float), a dropdown's (int) or an input field's (text) new
+    // value, by the method's last parameter.
     template <class S, class... P, class... A>
     Node& OnValueChanged(void (S::*method)(P...), A... bound) {
         using Value = std::remove_cvref_t<detail::Last<P...>>;
         if constexpr (std::is_same_v<Value, bool>) return On(&Platform::Toggle::onValueChanged, method, std::move(bound)...);
         else if constexpr (std::is_same_v<Value, float>) return On(&Platform::Slider::onValueChanged, method, std::move(bound)...);
+        else if constexpr (std::is_same_v<Value, int>) return On(&Platform::Dropdown::onValueChanged, method, std::move(bound)...);
         else {
-            static_assert(std::is_same_v<Value, std::string>, "OnValueChanged takes a bool, float or text last parameter");
+            static_assert(std::is_same_v<Value, std::string>, "OnValueChanged takes a bool, float, int or text last parameter");
             return On(&Platform::InputField::onValueChanged, method, std::move(bound)...);
         }
     }

@@ -110,6 +110,7 @@ struct SdlEngine::Impl {
     bool minimized = false;
     bool focused = true;
     bool screenSleep = true;
+    uint64_t appliedResolution = 0;   // the last resolution request the window took (RenderWorld)
     uint64_t lastCounter = 0;
     double nextDeadline = 0;   // in performance-counter seconds
     bool released = false;
@@ -356,6 +357,12 @@ void SdlEngine::Impl::FrameOf(float seconds) {
     world.SetDrawingCamera(main ? main : world.FirstCamera());
     engine->Frame(seconds);
     if (engine->application().HasQuit()) return;
+    // A resolution asked for this frame: the window takes its size.
+    if (const RenderWorld::Resolution& wanted = world.RequestedResolution(); wanted.serial != appliedResolution) {
+        appliedResolution = wanted.serial;
+        SDL_SetWindowSize(window, wanted.size.x, wanted.size.y);
+        Resize();
+    }
     DrawAll();
     WriteCaptures();
     SDL_RenderPresent(renderer);
