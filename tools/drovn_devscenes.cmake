@@ -8,11 +8,14 @@ endif()
 find_package(CLI11 REQUIRED)
 
 add_library(drovn_devscenes_tool STATIC ${CMAKE_CURRENT_SOURCE_DIR}/drovn_devscenes/devscenes_tool.cpp
-                                        ${CMAKE_CURRENT_SOURCE_DIR}/drovn_devscenes/scenes.cpp)
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/drovn_devscenes/scenes.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/drovn_devscenes/visual_scenes.cpp)
 target_include_directories(drovn_devscenes_tool PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(drovn_devscenes_tool PUBLIC platform_engine platform_headless platform_sdl2 PRIVATE CLI11::CLI11)
 # The simulation test scenes.
 target_link_libraries(drovn_devscenes_tool PUBLIC debugtools_sim_scenes)
+# The kingdom graphics test and the unit and terrain tools, with the battle's visuals they show.
+target_link_libraries(drovn_devscenes_tool PUBLIC debugtools_graphics_test debugtools_unit_tools battle_view_visuals)
 
 add_executable(drovn-devscenes ${CMAKE_CURRENT_SOURCE_DIR}/drovn_devscenes/main.cpp)
 target_link_libraries(drovn-devscenes PRIVATE drovn_devscenes_tool)

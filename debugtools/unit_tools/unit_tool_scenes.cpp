@@ -182,6 +182,14 @@ void BuildSplatPainterScene(Platform::Scene& scene, const UnitToolsLook& look) {
     Toolkit::BuildOn(scene.CreateRoot("SplatPainterUI"), ui);
 }
 
+void SetUpBruteTestScene(Platform::Engine& engine) {
+    engine.scenes().Register(0, "BruteTest", [](Platform::Scene& scene) { BuildBruteTestScene(scene); });
+}
+
+void SetUpSplatPainterScene(Platform::Engine& engine) {
+    engine.scenes().Register(0, "SplatPainter", [](Platform::Scene& scene) { BuildSplatPainterScene(scene); });
+}
+
 void SplatPainterControls::Paint() {
     if (SplatMapPainter* p = painter.get(); p && !p->toolEnabled) p->EnablePainting(paintingMaterial);
 }

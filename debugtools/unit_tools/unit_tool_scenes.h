@@ -59,6 +59,10 @@ void BuildUnitTestScene(Platform::Scene& scene, std::vector<DevUnitModel> models
 void BuildBruteTestScene(Platform::Scene& scene, const UnitToolsLook& look = {});
 void BuildSplatPainterScene(Platform::Scene& scene, const UnitToolsLook& look = {});
 
+// Each registers its scene as scene 0 (the development scenes program's set-ups).
+void SetUpBruteTestScene(Platform::Engine& engine);
+void SetUpSplatPainterScene(Platform::Engine& engine);
+
 // The splat painter scene's buttons: Paint puts the painting material on, Done restores.
 class SplatPainterControls final : public Platform::Component {
 public:

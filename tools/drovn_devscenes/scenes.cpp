@@ -3,6 +3,8 @@
 #include <array>
 
 #include "debugtools/sim_scenes/sim_scenes.h"
+#include "debugtools/unit_tools/unit_tool_scenes.h"
+#include "tools/drovn_devscenes/visual_scenes.h"
 
 namespace Quarrystone::Drovn::Tools {
 namespace {
@@ -13,6 +15,10 @@ const std::array kDevScenes = {
     DevScene{.name = "cone", .summary = "A cone query over the test partition", .setup = &Game::SetUpConeScene},
     DevScene{.name = "rectangle", .summary = "A rectangle query over the test partition", .setup = &Game::SetUpRectangleScene},
     DevScene{.name = "facing", .summary = "A point turning and moving towards a target in fixed point", .setup = &Game::SetUpFacingScene},
+    DevScene{.name = "kingdom-graphics", .summary = "Two kingdoms face to face with unit groups, spells and the frame rate", .setup = &SetUpKingdomGraphicsScene, .width = 1280, .height = 720},
+    DevScene{.name = "unit-rows", .summary = "Rows of copies of a unit model with the frame time and rate", .setup = &SetUpUnitRowsScene, .width = 1280, .height = 720},
+    DevScene{.name = "brute", .summary = "A unit model driven from the keyboard (W A S D, Space)", .setup = &Game::SetUpBruteTestScene},
+    DevScene{.name = "splat-painter", .summary = "A terrain mesh set up for painting its splat map, and restored", .setup = &Game::SetUpSplatPainterScene},
 };
 
 }  // namespace
