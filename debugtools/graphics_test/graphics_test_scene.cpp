@@ -180,11 +180,17 @@ void SetUpGraphicsTestScenes(Platform::Engine& engine, const GraphicsTestSetup& 
             scenes.Register(L::NoMansLandScene + k, "Kingdom" + std::to_string(k),
                             [build = setup.kingdomScene, k](Platform::Scene& scene) { build(scene, k); });
     } else {
+        // The ground in strips across the field, so that the ones behind the camera drop out
+        // whole rather than taking the ones in view with them; drawn before what stands on it.
         scenes.Register(L::NoMansLandScene, "NoMansLand", [look = setup.look](Platform::Scene& scene) {
-            Toolkit::BuildOn(scene.CreateRoot("Ground"),
-                             Node("Ground").Mesh(Toolkit::FlatRectMesh("no man's land", 0, -look.noMansLandHalfWidth, look.noMansLandHalfWidth,
-                                                                      -look.noMansLandHalfLength, look.noMansLandHalfLength),
-                                                 Toolkit::Unlit("no man's land", look.noMansLandColor)));
+            const Platform::MaterialPtr ground =
+                Toolkit::MakeMaterial(Toolkit::Unlit("no man's land", look.noMansLandColor, look.noMansLandQueue));
+            std::vector<Node> strips;
+            for (float z = -look.noMansLandHalfLength; z < look.noMansLandHalfLength; z += look.noMansLandStrip)
+                strips.push_back(std::move(Node("Strip").Mesh(Toolkit::FlatRectMesh("no man's land", 0, -look.noMansLandHalfWidth,
+                                                                                    look.noMansLandHalfWidth, z, z + look.noMansLandStrip),
+                                                              ground)));
+            Toolkit::BuildOn(scene.CreateRoot("Ground"), Node("Ground").Children(std::move(strips)));
         });
     }
 }

@@ -27,7 +27,8 @@ namespace Quarrystone::Drovn::Game {
 struct GraphicsTestLook {
     glm::vec4 clearColor{0.55f, 0.7f, 0.85f, 1.0f};
     glm::vec4 noMansLandColor{0.32f, 0.38f, 0.26f, 1.0f};
-    float noMansLandHalfWidth = 30, noMansLandHalfLength = 100;
+    float noMansLandHalfWidth = 30, noMansLandHalfLength = 100, noMansLandStrip = 5;
+    int noMansLandQueue = 1000;   // the background's render queue
     glm::vec3 cameraAt{0, 26, -30};
     float cameraPitch = 45;   // degrees down
     // The unit groups: per group and side, rows × columns of spawners, from the middle outwards.

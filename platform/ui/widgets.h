@@ -236,10 +236,12 @@ private:
     bool expanded_ = false;
 };
 
-// One item of a dropdown's list: a click picks its option of the nearest dropdown above it.
-class DropdownItem : public Component, public IPointerClickHandler {
+// One item of a dropdown's list: a click picks its option of the nearest dropdown above it. It
+// takes the press itself, so that the press and the click meet on the item, not on the dropdown.
+class DropdownItem : public Component, public IPointerDownHandler, public IPointerClickHandler {
 public:
     int index = 0;
+    void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& e) override;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "debugtools/graphics_test/graphics_test_kingdom_loader.h"
 #include "debugtools/graphics_test/graphics_test_scene.h"
@@ -66,31 +67,40 @@ TEST_P(GraphicsTestWindow, TheUnitCountDropdownStandsTwoGroupsInTheirSidesColour
     EXPECT_FALSE(screen.Find("GraphicsTestUI/SettingsPanel").ActiveSelf());
     if (!screen.HasPixels()) return;
 
-    // The front row's middle units of group 0: blue on the near side, red on the far side.
+    // The middle units of group 0's back rows, blue on the near side of the middle and red on
+    // the far side (the rows behind them cast no shadow over their tops).
     screen.Step(1);
     const float top = look.unit.size.y;
-    RenderTestUnit& blue = *loader->currentActiveUnits[45];
-    RenderTestUnit& red = *loader->currentActiveUnits[55];
+    RenderTestUnit& blue = *loader->currentActiveUnits[5];
+    RenderTestUnit& red = *loader->currentActiveUnits[95];
     ASSERT_LT(blue.transform().Position().z, 0.0f);
     ASSERT_GT(red.transform().Position().z, 0.0f);
     const glm::ivec2 bluePixel = PixelOf(blue.transform().Position() + glm::vec3(0, top, 0));
     const glm::ivec2 redPixel = PixelOf(red.transform().Position() + glm::vec3(0, top, 0));
-    EXPECT_TRUE(ScreenTesting::Near(screen.Pixel(bluePixel), GraphicsWindowRgb(look.unit.blue))) << screen.Pixel(bluePixel);
-    EXPECT_TRUE(ScreenTesting::Near(screen.Pixel(redPixel), GraphicsWindowRgb(look.unit.red))) << screen.Pixel(redPixel);
-    // Between the groups' rows, at the middle of the field: the ground.
-    const glm::ivec2 ground = PixelOf({0.5f, 0, 0});
+    // Their faces are shaded by their sides: each pixel in its side's hue.
+    const Rgb b = screen.Pixel(bluePixel), r = screen.Pixel(redPixel);
+    EXPECT_TRUE(b.b > 120 && b.b > 2 * b.r && b.b > b.g + 60) << b;
+    EXPECT_TRUE(r.r > 120 && r.r > 3 * r.g && r.r > 3 * r.b) << r;
+    // In front of the blue rows: the ground.
+    const glm::ivec2 ground = PixelOf({0, 0, -12});
     EXPECT_TRUE(ScreenTesting::Near(screen.Pixel(ground), GraphicsWindowRgb(look.noMansLandColor))) << screen.Pixel(ground);
 }
 
 TEST_P(GraphicsTestWindow, TheFrameRateTextIsDrawnGreenAtSixtyAndRedAtFive) {
     screen.Step(40, 1.0f / 60.0f);
-    EXPECT_EQ(screen.ReadText("GraphicsTestUI/Fps"), "60 fps)");
+    // The smoothed rate is still settling onto 60: about 60, green.
+    const std::string shown = screen.ReadText("GraphicsTestUI/Fps");
+    ASSERT_EQ(shown.substr(shown.find(' ')), " fps)");
+    EXPECT_NEAR(std::stoi(shown), 60, 3);
+    EXPECT_EQ(loader->fpsText->color.g, GraphicsTestKingdomLoader::FastColor.g);
     if (screen.HasPixels()) {
         const int green = screen.CountPixels("GraphicsTestUI/Fps", [](Rgb c) { return c.g > 180 && c.r < 90 && c.b < 90; });
         EXPECT_GT(green, 5);
     }
     screen.Step(60, 0.2f);
     EXPECT_EQ(screen.ReadText("GraphicsTestUI/Fps"), "5 fps)");
+    EXPECT_EQ(loader->fpsText->color.r, GraphicsTestKingdomLoader::SlowColor.r);
+    EXPECT_EQ(loader->fpsText->color.g, GraphicsTestKingdomLoader::SlowColor.g);
     if (screen.HasPixels()) {
         const int red = screen.CountPixels("GraphicsTestUI/Fps", [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; });
         EXPECT_GT(red, 5);
