@@ -59,6 +59,23 @@ TEST_F(SimComponents, TheAvoiderSolvesOnTheFourthAndEighthCallAndHoldsItsVelocit
     }
 }
 
+// The solve asks the partition for neighbours with required flags 0, which no flag word shares a
+// bit with: an obstacle right in the way is no neighbour, and the preferred velocity stands.
+TEST_F(SimComponents, TheAvoidersNeighbourSearchWithRequiredFlagsZeroFindsNoNeighbour) {
+    TestAvoidanceObject& avoider = Make<TestAvoidanceObject>("Avoider", {0, 0, 0});
+    TestSpatialObject& obstacle = Make<TestSpatialObject>("Obstacle", {0, 0, 1.2f});
+    avoider.DesiredVelocity = {0, 1000};
+    avoider.MaxVelocityFixed = 1000;
+    avoider.frameSkip = 3;   // this call solves
+    partition.FrameBegin();
+    partition.AddObject(obstacle);
+    partition.AddObject(avoider);
+    avoider.UpdateMotion(50);
+    avoider.CalculateMotion(partition, 50);
+    EXPECT_EQ(avoider.Velocity, Vector2Fixed(0, 1000));
+    EXPECT_TRUE(avoider.parameters.neighborList.empty());
+}
+
 TEST_F(SimComponents, TruncateCutsOnlyWhatIsLongerThanTheLimit) {
     const struct {
         Vector2Fixed v;
