@@ -1,15 +1,18 @@
 // The kingdom graphics test headless: the frame-rate average (the 31st frame's own rate, its
 // colours and text, a first frame without time), the unit set-up (zero units with the attack timer
-// running, the counts, values past the groups, MaxAction and NoAction), the camera's drag (below
-// 0.25 units nothing moves), the kingdoms' load (the red one turned, the static meshes grouped by
-// material), half resolution and the unit models' skin, colours and legacy cross-fade.
+// running, the counts, values past the groups, the heavy spawners and the kingdom scenes, MaxAction
+// and NoAction), the camera's drag (below 0.25 units nothing moves), the kingdoms' load (the red
+// one turned, the static meshes grouped by material), half resolution and the unit models' skin,
+// colours and legacy cross-fade.
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "battle/view/visuals/kingdom/kingdom_asset_tracker.h"
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
@@ -150,6 +153,31 @@ TEST_F(GraphicsTest, TheCountsActivateTheirGroupsAndHeavySpawnersAndValuesPastTh
     EXPECT_EQ(loader->currentActiveUnits.size(), 200u);
 }
 
+TEST_F(GraphicsTest, CountsPastTheGroupsOrTheHeavySpawnersStandWhatThereIs) {
+    screen.Step(1);
+    const auto allGroups = loader->unitGroups;
+    const auto allHeavies = loader->ulmogSpawners;
+    struct Case {
+        size_t groups, heavies;   // how many of the scene's the loader is given
+        int unitValue, heavyValue;
+        size_t active;
+    };
+    for (const Case& c : {Case{2, 4, 4, 0, 200}, Case{4, 1, 0, 4, 1}, Case{1, 3, 4, 4, 103}, Case{0, 0, 4, 4, 0}}) {
+        SCOPED_TRACE(c.active);
+        loader->unitGroups = allGroups;
+        loader->ulmogSpawners = allHeavies;
+        loader->NoAction();
+        loader->unitGroups.resize(c.groups);
+        loader->ulmogSpawners.resize(c.heavies);
+        loader->unitCountDropdown->SetValueWithoutNotify(c.unitValue);
+        loader->ulmogCountDropdown->SetValueWithoutNotify(c.heavyValue);
+        loader->SetActiveUnits();
+        EXPECT_EQ(loader->currentActiveUnits.size(), c.active);
+        EXPECT_EQ(loader->activeUnitGroup, static_cast<int32_t>(std::min<size_t>(c.groups, static_cast<size_t>(c.unitValue))));
+        screen.Step(1);
+    }
+}
+
 TEST_F(GraphicsTest, MaxActionFillsBothCountsWithAnimationAndSpellsAndNoActionEmptiesThem) {
     screen.Step(1);
     loader->MaxAction();
@@ -281,6 +309,42 @@ TEST_F(GraphicsTestKingdoms, LoadingTurnsTheRedKingdomAndGroupsBothKingdomsStati
     screen.Step(2);
     EXPECT_EQ(scenes.Count(), 2);   // the fresh test scene and its scene 5
     EXPECT_EQ(scenes.At(0).BuildIndex(), 0);
+}
+
+TEST_F(GraphicsTestKingdoms, KingdomChoicesPastTheScenesAreHeldToTheLastAndNoScenesLoadNothing) {
+    screen.Step(3);
+    Platform::Scenes& scenes = screen.engine().scenes();
+    struct Case {
+        std::vector<int32_t> indexes;
+        int value;
+        int32_t side;
+    };
+    for (const Case& c : {Case{{5, 6, 7}, 2, 2}, Case{{6, 7}, 2, 1}, Case{{6}, 2, 0}, Case{{}, 2, 0}}) {
+        SCOPED_TRACE(c.indexes.size());
+        loader->sceneIndexesByKingdom = c.indexes;
+        loader->redKingdomDropdown->SetValueWithoutNotify(c.value);
+        loader->blueKingdomDropdown->SetValueWithoutNotify(c.value);
+        loader->SetRedSideIndex();
+        loader->SetBlueSideIndex();
+        EXPECT_EQ(loader->redSideIndex, c.side);
+        EXPECT_EQ(loader->blueSideIndex, c.side);
+    }
+    // With no kingdom scenes the load runs to its end and loads nothing.
+    ASSERT_EQ(scenes.Count(), 2);
+    screen.Click("GraphicsTestUI/KingdomSelect/Load");
+    screen.Step(6);
+    EXPECT_EQ(scenes.Count(), 2);
+    EXPECT_FALSE(screen.Find("GraphicsTestUI/Loading").ActiveSelf());
+
+    // Two scenes and the third kingdom chosen for red: the last scene, 7, is loaded for it.
+    loader->sceneIndexesByKingdom = {6, 7};
+    loader->blueKingdomDropdown->SetValue(0);
+    loader->SetRedSideIndex();
+    loader->LoadKingdoms();
+    screen.Step(12);
+    ASSERT_EQ(scenes.Count(), 4);
+    EXPECT_EQ(scenes.At(2).BuildIndex(), 7);
+    EXPECT_EQ(scenes.At(3).BuildIndex(), 6);
 }
 
 // ----- the unit models -----
