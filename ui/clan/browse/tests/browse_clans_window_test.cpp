@@ -175,7 +175,7 @@ TEST_P(BrowseClansWindow, TheCreateTabOpensTheFormWhoseStepsRewriteTheirLabelsAn
     Step(2);
     ClanCreationOptionsUI& form = *page().clanCreation;
     ASSERT_TRUE(form.isShowing());
-    constexpr const char* kForm = "ClanPage/ClanUI/ClanCreationUI";
+    constexpr const char* kForm = "ClanPage/ClanUI/ClanCreationUI/Content";
     EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Title"), "Create a clan");
     EXPECT_TRUE(screen.Find(std::string(kForm) + "/Create").ActiveInHierarchy());
     EXPECT_FALSE(screen.Find(std::string(kForm) + "/Save").ActiveSelf());
