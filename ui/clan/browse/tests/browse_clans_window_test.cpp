@@ -1,7 +1,8 @@
 // The clan browser in the client's menu scene, on both backends, as a player without a clan
 // reaches it from the footer: the search results drawn as rows under the options row, "More"
 // expanding the row to the criteria (its height read back and its step buttons drawn), a step
-// click rewriting its label, and the tabs of a clanless player.
+// click rewriting its label, and the tabs of a clanless player; the creation form growing open,
+// its badge editor's step, random and tile clicks changing the preview and the form's badge.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "ui/menu/menu_kit.h"
 #include "ui/testing/menu/menu_scene.h"
 #include "ui/testing/screenshot_file.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
 namespace {
@@ -198,6 +200,104 @@ TEST_P(BrowseClansWindow, TheCreateTabOpensTheFormWhoseStepsRewriteTheirLabelsAn
     Step(2);
     EXPECT_FALSE(form.isShowing());
     EXPECT_TRUE(browser().object().ActiveInHierarchy());
+}
+
+TEST_P(BrowseClansWindow, TheBadgeEditorsClicksChangeThePreviewAndDoneTheFormsBadge) {
+    OpenPage();
+    screen.Click(std::string(kBrowser) + "/CreationTab");
+    screen.Step(1, 0.02f);
+    ClanCreationOptionsUI& form = *page().clanCreation;
+    ASSERT_TRUE(form.isShowing());
+    const std::string kForm = "ClanPage/ClanUI/ClanCreationUI";
+    const std::string kContentRoot = kForm + "/Content";
+    // The form grows open from 0.85 of its size.
+    const float opening = screen.ScreenRect(kContentRoot).size().x;
+    Step(20);
+    const float open = screen.ScreenRect(kContentRoot).size().x;
+    EXPECT_LT(opening, open * 0.95f);
+    EXPECT_NEAR(open, screen.ScreenRect(kForm).size().x, 1.0f);
+
+    const SpriteManager& sprites = *SpriteManager::instance(screen.engine());
+    const std::string editor = kForm + "/IconSelection/Container";
+    screen.Click(kContentRoot + "/Badge/Edit");
+    Step(20);
+    ASSERT_TRUE(form.iconSelectionUI->ActiveInHierarchy());
+    // The steps, the selectors and the tiles lie clear of one another.
+    const std::vector<std::string> controls{editor + "/Icon/Minus",      editor + "/Icon/Selector",   editor + "/Icon/Plus",
+                                            editor + "/Border/Minus",    editor + "/Border/Plus",     editor + "/Background/Plus",
+                                            editor + "/IconTiles",       editor + "/BorderTiles",     editor + "/BackgroundTiles",
+                                            editor + "/Random",          editor + "/Done",            editor + "/Close",
+                                            editor + "/Preview"};
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Platform::Rect a = screen.ScreenRect(controls[i]), b = screen.ScreenRect(controls[j]);
+            const bool apart = a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y || b.max().y <= a.min().y;
+            EXPECT_TRUE(apart) << controls[i] << " overlaps " << controls[j];
+        }
+    const std::string previewIcon = editor + "/Preview/Icon";
+    const auto previewPixel = [&] { return screen.PixelIn(previewIcon, {0.15f, 0.5f}); };
+    EXPECT_EQ(form.clanIconPreivew->sprite, sprites.clanIcons[1]);
+    const Rgb before = screen.HasPixels() ? previewPixel() : Rgb{};
+    SaveCheckedFrame(screen, "clan-badge-editor");
+
+    // The icon's minus wraps to the last icon; the preview and the selector show it.
+    screen.Click(editor + "/Icon/Minus");
+    Step(1);
+    EXPECT_EQ(form.selectionClanIconIndex, static_cast<int32_t>(sprites.clanIcons.size()) - 1);
+    EXPECT_EQ(form.clanIconPreivew->sprite, sprites.clanIcons.back());
+    EXPECT_EQ(form.clanIconSelector->sprite, sprites.clanIcons.back());
+    if (screen.HasPixels()) EXPECT_FALSE(Near(previewPixel(), before, 4)) << previewPixel() << " stays " << before;
+    screen.Click(editor + "/Icon/Plus");
+    screen.Click(editor + "/Icon/Plus");
+    Step(1);
+    EXPECT_EQ(form.selectionClanIconIndex, 2);
+    screen.Click(editor + "/Border/Plus");
+    Step(1);
+    EXPECT_EQ(form.clanBorderPreview->sprite, sprites.clanBorders[2]);
+    EXPECT_EQ(form.clanMaskPreview->sprite, sprites.clanMasks[2]);
+    screen.Click(editor + "/Background/Minus");
+    Step(1);
+    EXPECT_EQ(form.clanBackgroundPreview->sprite, sprites.clanBackgrounds.back());
+    EXPECT_EQ(form.clanIcon->sprite, sprites.clanIcons[1]) << "the form's badge waits for done";
+    // Random keeps every part within 1 .. its last index.
+    screen.Click(editor + "/Random");
+    Step(1);
+    EXPECT_GE(form.selectionClanIconIndex, 1);
+    EXPECT_EQ(form.clanIconPreivew->sprite, sprites.clanIcons[static_cast<size_t>(form.selectionClanIconIndex)]);
+    screen.Click(editor + "/Icon/Plus");
+    Step(1);
+    const int32_t icon = form.selectionClanIconIndex, border = form.selectionClanBorderIndex;
+    const int32_t background = form.selectionClanBackgroundIndex;
+    // Done: the form's badge takes the preview's parts.
+    screen.Click(editor + "/Done");
+    Step(2);
+    EXPECT_FALSE(form.iconSelectionUI->ActiveSelf());
+    EXPECT_EQ(std::vector<int32_t>({form.clanIconIndex, form.clanBorderIndex, form.clanBackgroundIndex}),
+              std::vector<int32_t>({icon, border, background}));
+    EXPECT_EQ(form.clanIcon->sprite, sprites.clanIcons[static_cast<size_t>(icon)]);
+    EXPECT_EQ(form.clanBorder->sprite, sprites.clanBorders[static_cast<size_t>(border)]);
+    if (screen.HasPixels()) {
+        const Rgb shown = screen.PixelIn(kContentRoot + "/Badge/Art/Icon", {0.15f, 0.5f});
+        screen.Click(kContentRoot + "/Badge/Edit");
+        Step(20);
+        EXPECT_TRUE(Near(previewPixel(), shown, 10)) << "the preview reopens on the form's badge";
+    } else {
+        screen.Click(kContentRoot + "/Badge/Edit");
+        Step(20);
+    }
+    // A tile sets its part at once and closes the editor; close leaves the badge alone.
+    screen.Click(editor + "/BackgroundTiles/BackgroundTile1");
+    Step(2);
+    EXPECT_EQ(form.clanBackgroundIndex, 1);
+    EXPECT_FALSE(form.iconSelectionUI->ActiveSelf());
+    screen.Click(kContentRoot + "/Badge/Edit");
+    Step(20);
+    screen.Click(editor + "/Icon/Plus");
+    screen.Click(editor + "/Close");
+    Step(2);
+    EXPECT_FALSE(form.iconSelectionUI->ActiveSelf());
+    EXPECT_EQ(form.clanIconIndex, icon);
+    SaveCheckedFrame(screen, "clan-creation-badge");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BrowseClansWindow, BothBackends, BackendName);
