@@ -2,15 +2,22 @@
 // reaches it from the footer: the search results drawn as rows under the options row, "More"
 // expanding the row to the criteria (its height read back and its step buttons drawn), a step
 // click rewriting its label, and the tabs of a clanless player; the creation form growing open,
-// its badge editor's step, random and tile clicks changing the preview and the form's badge.
+// its badge editor's step, random and tile clicks changing the preview and the form's badge; and
+// online against the fake game server, the page reset's default search and a criteria search
+// whose score fields were confirmed with their shown texts ("2,000" reads 0, ">20,000" no limit).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "server/tests/support/fake_game_server.h"
+#include "server/web_api_request.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/list_selection.h"
@@ -298,6 +305,74 @@ TEST_P(BrowseClansWindow, TheBadgeEditorsClicksChangeThePreviewAndDoneTheFormsBa
     EXPECT_FALSE(form.iconSelectionUI->ActiveSelf());
     EXPECT_EQ(form.clanIconIndex, icon);
     SaveCheckedFrame(screen, "clan-creation-badge");
+}
+
+TEST_P(BrowseClansWindow, OnlineThePageResetSearchesAndConfirmedScoreTextsReachTheCriteriaSearch) {
+    Testing::FakeGameServer server;
+    server.Standing("clans/defaultclansearch/", Testing::Answer::Json({{"Clans", nlohmann::json::array()}}));
+    server.Standing("clans/searchclans/", Testing::Answer::Json({{"Clans", nlohmann::json::array()}}));
+    ASSERT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
+    WebAPIRequest::SetUpHttpClient(screen.engine());
+    GameMaster::instance(screen.engine())->offlineMode = false;
+    const auto requests = [&](std::string_view kind) {
+        std::vector<Platform::Testing::RecordedRequest> found;
+        for (const auto& r : server.Requests())
+            if (r.path.find(kind) != std::string::npos) found.push_back(r);
+        return found;
+    };
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            screen.Step(1, 0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    // The browser first shown while the battle page is current: no search until the page reset.
+    SDD::Player& player = *pmc().player;
+    player.ClanID.reset();
+    player.ClanName.reset();
+    player.PlayerProgress->Level = 3;
+    ASSERT_NE(menu().currentPage, 3);
+    page().Initialize(&pmc());
+    for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
+    ASSERT_TRUE(browser().object().ActiveInHierarchy());
+    EXPECT_FALSE(browser().initialSearchMade);
+    Step(5);
+    EXPECT_TRUE(requests("defaultclansearch").empty());
+    screen.Click("Footer/ClanButton");
+    ASSERT_TRUE(runUntil([&] { return !requests("defaultclansearch").empty(); })) << "the page reset's search";
+    EXPECT_TRUE(browser().initialSearchMade);
+    ASSERT_TRUE(runUntil([&] { return !browser().list->entryUIs.empty(); }));
+    Step(5);
+
+    // Expanded; the minimum score's field confirmed as it shows "2,000" reads 0, the maximum at
+    // its no-limit step shows ">20,000" and, confirmed, stays there.
+    screen.Click(kContent + "/AdvancedOptionsRow/ShowHide");
+    Step(3);
+    const std::string score = kContent + "/AdvancedOptionsRow/Expanded/Score";
+    EXPECT_EQ(screen.ReadText(score + "/Min/Field"), "2,000");
+    screen.Click(score + "/Min/Field");
+    screen.TapKey(Platform::KeyCode::Return);
+    Step(1);
+    EXPECT_EQ(browser().minScoreIndex, 0);
+    EXPECT_EQ(screen.ReadText(score + "/Min/Label"), "0");
+    browser().maxScoreIndex = 40;
+    screen.Click(score + "/Max/Plus");
+    Step(1);
+    EXPECT_EQ(screen.ReadText(score + "/Max/Label"), ">20,000");
+    EXPECT_EQ(screen.ReadText(score + "/Max/Field"), ">20,000");
+    screen.Click(score + "/Max/Field");
+    screen.TapKey(Platform::KeyCode::Return);
+    Step(1);
+    EXPECT_EQ(browser().maxScoreIndex, 41);
+    screen.Click(std::string(kBrowser) + "/SearchBar/Search");
+    ASSERT_TRUE(runUntil([&] { return !requests("searchclans").empty(); }));
+    const auto sent = requests("searchclans").back();
+    EXPECT_EQ(sent.Field("minScore"), "0");
+    EXPECT_EQ(sent.Field("maxScore"), "2147483647");
+    EXPECT_EQ(sent.Field("open"), "1");
+    EXPECT_EQ(sent.Field("private"), "0");
+    EXPECT_EQ(requests("defaultclansearch").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BrowseClansWindow, BothBackends, BackendName);
