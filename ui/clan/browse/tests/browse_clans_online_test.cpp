@@ -681,6 +681,24 @@ TEST_F(ClanSettingsOnline, TheSettingsSaveKeepsTheNameAndTheAutoDemoteDays) {
     }
 }
 
+TEST_F(ClanSettingsOnline, TheHubsBrowseButtonOpensTheBrowserOnItsBrowseTab) {
+    server.Standing("clans/getclaninfo/clan-1/session-1",
+                    Answer::Text(Json::WriteJson(Record(SDD::ClanLocationType::International, "", 30))));
+    server.Standing("clans/defaultclansearch/session-1", Answer::Json({{"Clans", json::array()}}));
+    ASSERT_TRUE(client.LogIn());
+    ASSERT_TRUE(client.BuildUI());
+    page().Initialize(&pmc());
+    auto& b = dynamic_cast<BrowseClansScreen&>(*page().clanBrowser);
+    ASSERT_FALSE(b.object().ActiveInHierarchy());
+    hub().OnBrowseClick();
+    ASSERT_TRUE(b.object().ActiveInHierarchy());
+    EXPECT_TRUE(b.browseTab->ActiveSelf()) << "a member's tabs";
+    EXPECT_FALSE(b.creationTab->ActiveSelf());
+    Frames(2);
+    EXPECT_EQ(b.highlightedTab, 3);
+    EXPECT_TRUE(b.tabPunchTween.IsActive());
+}
+
 TEST(BrowseClansLocation, KeysBecomeTypeAndCode) {
     using T = SDD::ClanLocationType;
     struct Case {
