@@ -225,12 +225,15 @@ Node FormLine(std::string name, float line, std::string_view caption, float heig
                                        .Hits(false)));
 }
 
-Node FormInput(std::string name, int limit, Platform::Ref<Platform::InputField> F::*field, float height) {
+Node FormInput(std::string name, int limit, Platform::Ref<Platform::InputField> F::*field, Platform::Ref<Platform::Text> F::*emoji,
+               float height) {
     return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, height - 20})
                          .Image(W.input).InputField(Platform::InputField::LineType::SingleLine, limit).Bind(field)
+                         .OnValueChanged(&F::ValueChanged)
                          .Children(Node("Text").Stretch({W.margin, W.margin, 0, 0}).Text("").FontSize(W.smallFont)
                                        .Color(W.inputText).Align(TextAnchor::MiddleLeft).Hits(false)
-                                       .Part(Toolkit::Role::InputText)));
+                                       .Part(Toolkit::Role::InputText),
+                                   Node("Emoji").Rect().Active(false).Text("").Bind(emoji)));
 }
 
 // Minus, the value, plus.
@@ -345,9 +348,9 @@ Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout&
                         .Image(W.close).Button().OnClick(&F::Hide).Active(false).Bind(&F::closeButton)
                         .Children(BrowseLabel("Label", "X")),
                     std::move(FormLine("Name", 0, "Name").Bind(&F::nameField)
-                                  .Children(FormInput("Input", 20, &F::nameInput, W.formLine))),
+                                  .Children(FormInput("Input", 20, &F::nameInput, &F::nameEmojiText, W.formLine))),
                     FormLine("Description", 1, "Description", W.descriptionHeight)
-                        .Children(FormInput("Input", 100, &F::descriptionInput, W.descriptionHeight)),
+                        .Children(FormInput("Input", 100, &F::descriptionInput, &F::descriptionEmojiText, W.descriptionHeight)),
                     FormLine("Badge", 2.5f, "Badge", W.badgeSize).Children(
                         std::move(Badge("Art", W.badgeSize, W.badgeInset, &F::clanMask, &F::clanBackground, &F::clanBorder,
                                         &F::clanIcon)

@@ -376,6 +376,23 @@ void ClanCreationOptionsUI::OnLocationSelection(std::string_view key) {
     if (locationLabel) locationLabel->SetText(BrowseText(engine(), key));
 }
 
+void ClanCreationOptionsUI::ValueChanged(const std::string&) {
+    if (nameEmojiText) nameEmojiText->SetText(nameInput ? nameInput->text() : std::string());
+    if (descriptionEmojiText) descriptionEmojiText->SetText(descriptionInput ? descriptionInput->text() : std::string());
+    needscleara = needsclearb = true;
+}
+
+void ClanCreationOptionsUI::OnFrame() {
+    if (needscleara && nameInput && nameInput->text().empty()) {
+        if (nameEmojiText) nameEmojiText->SetText("");
+        needscleara = false;
+    }
+    if (needsclearb && descriptionInput && descriptionInput->text().empty()) {
+        if (descriptionEmojiText) descriptionEmojiText->SetText("");
+        needsclearb = false;
+    }
+}
+
 void ClanCreationOptionsUI::SendCreation(bool useGems) {
     CreateClanOptions o;
     o.clanName = nameInput ? nameInput->text() : std::string();
@@ -455,6 +472,8 @@ void ClanCreationOptionsUI::VisitRefs(Platform::RefVisitor& visit) {
     visit(pmc);
     visit(nameInput);
     visit(descriptionInput);
+    visit(nameEmojiText);
+    visit(descriptionEmojiText);
     visit(recruitmentLabel);
     visit(tierLabel);
     visit(autoKickLabel);

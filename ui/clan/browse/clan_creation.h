@@ -39,6 +39,8 @@ public:
     void OnAutokickDecrementPress();
     void OnLocationPress();
     void OnLocationSelection(std::string_view key);
+    // Either input field changed: both texts into their emoji displays.
+    void ValueChanged(const std::string& changed);
     // The badge's parts, each clamped to 1 .. its list's size − 1 and shown on the form; each
     // closes the badge editor (the tiles call them).
     void SetClanIcon(int32_t index);
@@ -75,9 +77,12 @@ public:
     // The running open animations (the form's, the badge editor's) and their steps, for tests.
     Platform::Sequence openSequence, iconCreateOpenSequence;
     std::vector<Toolkit::TimelineStep> openSteps, iconOpenSteps;
+    // The name's and the description's text changed since its emoji display was last reset.
+    bool needscleara = false, needsclearb = false;
 
     // ----- set in the template -----
     Platform::Ref<Platform::InputField> nameInput, descriptionInput;
+    Platform::Ref<Platform::Text> nameEmojiText, descriptionEmojiText;
     Platform::Ref<Platform::Text> recruitmentLabel, tierLabel, autoKickLabel, titleLabel, locationLabel, costLabel;
     Platform::Ref<Platform::GameObject> createButton, saveButton, closeButton, darkenedPanel, nameField;
     Platform::Ref<Platform::Image> clanIcon, clanBorder, clanMask, clanBackground;
@@ -96,6 +101,7 @@ public:
     std::vector<Platform::Ref<ClanIconSelectionEntry>> tiles;
 
 protected:
+    void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:

@@ -699,6 +699,24 @@ TEST_F(ClanSettingsOnline, TheHubsBrowseButtonOpensTheBrowserOnItsBrowseTab) {
     EXPECT_TRUE(b.tabPunchTween.IsActive());
 }
 
+TEST_F(ClanCreationOnline, TheEmojiDisplaysMirrorBothFieldsAndClearOnceAFieldIsEmpty) {
+    StartForm(json::object(), 1000, 1000);
+    ClanCreationOptionsUI& f = form();
+    f.nameInput->SetText("Wolves");
+    f.descriptionInput->SetText("We howl");
+    EXPECT_EQ(f.nameEmojiText->text(), "Wolves");
+    EXPECT_EQ(f.descriptionEmojiText->text(), "We howl");
+    EXPECT_TRUE(f.needscleara && f.needsclearb);
+    client->eng.Step();
+    EXPECT_TRUE(f.needscleara && f.needsclearb) << "neither field is empty";
+    f.nameInput->SetTextWithoutNotify("");
+    client->eng.Step();
+    EXPECT_FALSE(f.needscleara);
+    EXPECT_EQ(f.nameEmojiText->text(), "");
+    EXPECT_TRUE(f.needsclearb);
+    EXPECT_EQ(f.descriptionEmojiText->text(), "We howl");
+}
+
 TEST(BrowseClansLocation, KeysBecomeTypeAndCode) {
     using T = SDD::ClanLocationType;
     struct Case {
