@@ -4,9 +4,9 @@
 
 #include "app/game_master.h"
 #include "platform/text/number_format.h"
+#include "platform/tween/transform_tweens.h"
 #include "presentation/shop.h"
 #include "rules/shared_constants.h"
-#include "platform/tween/transform_tweens.h"
 #include "server/clan_requests.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/lines/clan_lines.h"
