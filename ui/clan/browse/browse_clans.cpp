@@ -469,6 +469,7 @@ void BrowseClansScreen::OnHomeTabPress() {
     }
     if (page && page->clanHub && page->clanHub->object().ActiveInHierarchy()) {
         Hide();
+        page->clanHub->AnimateClanTab();
         return;
     }
     const SDD::Player* player = Player();

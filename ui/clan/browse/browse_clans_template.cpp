@@ -53,6 +53,7 @@ constexpr struct {
     float headerHeight = 120, entryHeight = 90, entrySpacing = 8, entryPadding = 12;
     // The clan form.
     Color form{0.1f, 0.22f, 0.14f, 1}, darkened{0, 0, 0, 0.38f}, create{0.2f, 0.55f, 0.3f, 1}, close{0.7f, 0.2f, 0.2f, 1};
+    float referenceWidth = 1080, referenceHeight = 1920;   // the canvas the form's page is laid out for before it fits
     float formTop = 128, formLine = 110, formLabelX = 40, formValueX = 300, formValueWidth = 700, descriptionHeight = 160;
     float badgeSize = 150, buttonWidth = 420, buttonHeight = 110, closeSize = 90, editX = 480, editWidth = 300;
     // The badge editor.
@@ -303,8 +304,8 @@ Node EditorButton(std::string name, float x, Color colour, std::string_view labe
 
 // The badge editor over the form: the preview of the whole badge, a selector per part with its
 // steps, the tiles and the random, done and close buttons.
-Node BadgeEditor() {
-    return std::move(Node("IconSelection").Stretch().Active(false).Bind(&F::iconSelectionUI).Children(
+Node BadgeEditor(const BrowseClansLayout& l) {
+    return std::move(Node("IconSelection").Stretch({0, 0, l.headerHeight, l.footerHeight}).Active(false).Bind(&F::iconSelectionUI).Children(
         Node("Dim").Stretch().Image(W.editorDim).Bind(&F::iconSelectionFade),
         Node("Container").Anchor(Anchor::Center).Size(W.editorSize).Image(W.editor).Bind(&F::iconSelectionContainer).Children(
             Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.editorTitle}).Text("Badge").FontSize(W.tabFont)
@@ -331,17 +332,24 @@ Node BadgeEditor() {
 }  // namespace
 
 Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout& l) {
-    // The root holds no image: over the browser's tab strip its presses reach the tabs.
+    // The root holds no image: over the browser's tab strip its presses reach the tabs. It covers
+    // the canvas, so the page's top is the canvas's and the page fits down to the footer's buttons.
+    const float pageTop = l.headerHeight + W.formTop;
     return Toolkit::PrefabOf(
-        Node(std::move(name)).Stretch({0, 0, l.headerHeight, l.footerHeight}).With<F>()
-            .Configure<F>([](F& form) {
+        Node(std::move(name)).Stretch().With<F>()
+            .Configure<F>([l](F& form) {
+                form.resizeCanvasToScreen = true;
+                form.footerButtonsAspectRatio = W.referenceWidth / l.footerHeight;
                 form.iconTileTemplate = Toolkit::PrefabOf(BadgeTile("IconTile", &E::OnPress));
                 form.borderTileTemplate = Toolkit::PrefabOf(BadgeTile("BorderTile", &E::OnPressBorder));
                 form.backgroundTileTemplate = Toolkit::PrefabOf(BadgeTile("BackgroundTile", &E::OnPressBackground));
             })
             .Children(
-                Node("Darkened").Stretch().Image(W.darkened).Active(false).Bind(&F::darkenedPanel).Bind(&F::contentFade),
-                Node("Content").Stretch({0, 0, W.formTop, 0}).Image(W.form).Bind(&F::contentRoot).Children(
+                Node("Darkened").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(W.darkened).Active(false)
+                    .Bind(&F::darkenedPanel).Bind(&F::contentFade),
+                Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -pageTop})
+                    .Size({0, W.referenceHeight - pageTop - l.footerHeight}).Image(W.form).Bind(&F::contentRoot)
+                    .Bind(&F::pageContainer).Children(
                     Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.formLine}).Text("").FontSize(W.tabFont)
                         .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&F::titleLabel),
                     Node("Close").Anchor(Anchor::TopRight).At({-W.margin, -W.margin}).Size({W.closeSize, W.closeSize})
@@ -373,7 +381,7 @@ Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout&
                             .FontSize(W.font).Color(W.edge).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&F::costLabel)),
                     FormButton("Create", 0, W.create, "Create", &F::CreateClan, &F::createButton),
                     std::move(FormButton("Save", 0, W.create, "Save", &F::OnSavePress, &F::saveButton).Active(false))),
-                BadgeEditor()));
+                BadgeEditor(l)));
 }
 
 Platform::Prefab ListSelectionTemplate(const BrowseClansLayout& l) {

@@ -4,6 +4,7 @@
 
 #include "app/game_master.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/canvas.h"
 #include "platform/tween/transform_tweens.h"
 #include "presentation/shop.h"
 #include "rules/shared_constants.h"
@@ -21,6 +22,7 @@ namespace SDD = SharedDataDefinitions;
 namespace {
 
 constexpr int32_t kCreationMaxTier = 9;
+constexpr float kCreationReservedHeight = 68;   // canvas units the page leaves besides the footer's buttons
 constexpr int kCreationNameLimit = 20, kCreationDescriptionLimit = 100;
 
 // The open animations: the dimming image fades in while the content grows to its size.
@@ -84,6 +86,16 @@ int32_t ClanCreationOptionsUI::LastIndex(int part) const {
     if (!sprites) return 1;
     const size_t size = part == 0 ? sprites->clanIcons.size() : part == 1 ? sprites->clanBorders.size() : sprites->clanBackgrounds.size();
     return std::max<int32_t>(1, static_cast<int32_t>(size) - 1);
+}
+
+void ClanCreationOptionsUI::ResizePage() {
+    if (!resizeCanvasToScreen || !pageContainer || footerButtonsAspectRatio <= 0) return;
+    const Platform::Canvas* canvas = object().FindInParents<Platform::Canvas>();
+    if (!canvas) return;
+    const Platform::Rect root = Platform::RectOf(canvas->rootCanvas().object()).rect();
+    const float height = root.height + pageContainer->anchoredPosition().y - kCreationReservedHeight -
+                         root.width / footerButtonsAspectRatio;
+    pageContainer->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, std::max(0.0f, height));
 }
 
 void ClanCreationOptionsUI::Show(PlayerModelCoordinator* coordinator) {
@@ -491,6 +503,7 @@ void ClanCreationOptionsUI::VisitRefs(Platform::RefVisitor& visit) {
     visit(clanBackground);
     visit(contentRoot);
     visit(contentFade);
+    visit(pageContainer);
     visit(iconSelectionUI);
     visit(iconSelectionContainer);
     visit(iconSelectionFade);

@@ -74,6 +74,11 @@ public:
     int32_t inactiveDaysAutoDemote = 30;
     std::string locationCode;
     Platform::Ref<PlayerModelCoordinator> pmc;
+    // Fits the page container above the footer: the root canvas's height + the container's
+    // anchored y − 68 − the canvas's width / footerButtonsAspectRatio, its width kept. Runs when
+    // the form is created, only with resizeCanvasToScreen set.
+    void ResizePage();
+
     // The running open animations (the form's, the badge editor's) and their steps, for tests.
     Platform::Sequence openSequence, iconCreateOpenSequence;
     std::vector<Toolkit::TimelineStep> openSteps, iconOpenSteps;
@@ -88,6 +93,10 @@ public:
     Platform::Ref<Platform::Image> clanIcon, clanBorder, clanMask, clanBackground;
     // The form's content and the image that dims what lies under it while it opens.
     Platform::Ref<Platform::RectTransform> contentRoot;
+    // The part of the form that fills the canvas down to the footer's buttons.
+    Platform::Ref<Platform::RectTransform> pageContainer;
+    bool resizeCanvasToScreen = true;
+    float footerButtonsAspectRatio = 6.07f;
     Platform::Ref<Platform::Image> contentFade;
     // The badge editor: its panel, container and dimming image; the selector of each part and the
     // preview of the whole badge; the rows its tiles are made in, from the tile templates.
@@ -101,6 +110,7 @@ public:
     std::vector<Platform::Ref<ClanIconSelectionEntry>> tiles;
 
 protected:
+    void OnStart() override { ResizePage(); }
     void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 

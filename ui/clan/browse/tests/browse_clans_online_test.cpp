@@ -18,6 +18,8 @@
 #include "app/tests/support/logged_in_client.h"
 #include "presentation/headless/headless_templates.h"
 #include "platform/engine/random.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/headless/shop.h"
 #include "rules/json/record.h"
 #include "ui/clan/info/clan_info.h"
@@ -556,6 +558,39 @@ TEST_F(ClanCreationOnline, TheFormAndTheEditorOpenByDimmingAndGrowing) {
     }
 }
 
+TEST_F(ClanCreationOnline, ThePageFitsTheCanvasDownToTheFootersButtons) {
+    StartForm(json::object(), 1000, 1000);
+    ClanCreationOptionsUI& f = form();
+    client->eng.Step();
+    Platform::RectTransform& container = *f.pageContainer;
+    const Platform::Canvas* canvas = f.object().FindInParents<Platform::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const Platform::Rect root = Platform::RectOf(canvas->rootCanvas().object()).rect();
+    const float top = container.anchoredPosition().y;
+    const float width = container.rect().width;
+    ASSERT_LT(top, 0) << "the page starts below the canvas's top";
+    // As created: the template's footer of 200 on its 1080-wide canvas.
+    EXPECT_NEAR(container.rect().height, root.height + top - 68 - root.width * 200 / 1080, 0.01f);
+    struct Case {
+        bool resize;
+        float ratio, height;
+    } cases[] = {
+        {true, 6.07f, root.height + top - 68 - root.width / 6.07f},
+        {true, 4.0f, root.height + top - 68 - root.width / 4.0f},
+        {false, 4.0f, 321},   // left as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        container.SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, 321);
+        f.resizeCanvasToScreen = c.resize;
+        f.footerButtonsAspectRatio = c.ratio;
+        f.ResizePage();
+        EXPECT_NEAR(container.rect().height, c.height, 0.01f);
+        EXPECT_FLOAT_EQ(container.rect().width, width) << "the width kept";
+        EXPECT_FLOAT_EQ(container.anchoredPosition().y, top);
+    }
+}
+
 TEST_F(BrowseClansOnline, TheTabsHighlightAFrameLaterByAPunchAndAFadingGlow) {
     Start({{"CountryCode", "DE"}});
     ShowOnClanPage();
@@ -697,6 +732,14 @@ TEST_F(ClanSettingsOnline, TheHubsBrowseButtonOpensTheBrowserOnItsBrowseTab) {
     Frames(2);
     EXPECT_EQ(b.highlightedTab, 3);
     EXPECT_TRUE(b.tabPunchTween.IsActive());
+    // The hub tab leads back: the browser hides and the hub, still shown beneath, punches its clan tab.
+    ASSERT_TRUE(hub().object().ActiveInHierarchy());
+    EXPECT_FALSE(hub().tabPunchTween.IsActive());
+    b.OnHomeTabPress();
+    EXPECT_FALSE(b.object().ActiveInHierarchy());
+    Frames(2);
+    EXPECT_TRUE(hub().tabPunchTween.IsActive());
+    EXPECT_GT(hub().clanTabGlow->color.a, hub().clanTabGlowColor.a) << "its glow lit";
 }
 
 TEST_F(ClanCreationOnline, TheEmojiDisplaysMirrorBothFieldsAndClearOnceAFieldIsEmpty) {

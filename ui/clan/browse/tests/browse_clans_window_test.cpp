@@ -188,6 +188,10 @@ TEST_P(BrowseClansWindow, TheCreateTabOpensTheFormWhoseStepsRewriteTheirLabelsAn
     EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Title"), "Create a clan");
     EXPECT_TRUE(screen.Find(std::string(kForm) + "/Create").ActiveInHierarchy());
     EXPECT_FALSE(screen.Find(std::string(kForm) + "/Save").ActiveSelf());
+    // The page ends above the footer's buttons, its last line clear of the create button.
+    const Platform::Rect create = screen.ScreenRect(std::string(kForm) + "/Create");
+    EXPECT_GE(create.min().y, screen.ScreenRect("Footer").max().y - 1);
+    EXPECT_GE(screen.ScreenRect(std::string(kForm) + "/Cost").min().y, create.max().y);
     EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Tier/Value/Label"), "1");
     screen.Click(std::string(kForm) + "/Tier/Value/Minus");
     Step(1);
