@@ -327,10 +327,10 @@ protected:
 TEST_F(ClanCreationOnline, TheFormSendsItsChoicesAndTheTierLessOne) {
     struct Case {
         json info;
-        std::string locationType, location;
+        std::string key, locationType, location;
     } cases[] = {
-        {json::object(), "International", ""},
-        {{{"CountryCode", "DE"}}, "Country", "DE"},
+        {json::object(), "_International", "International", ""},
+        {{{"CountryCode", "DE"}}, "Country_DE", "Country", "DE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info.dump());
@@ -339,6 +339,7 @@ TEST_F(ClanCreationOnline, TheFormSendsItsChoicesAndTheTierLessOne) {
         ASSERT_TRUE(form().isShowing());
         EXPECT_TRUE(form().createButton->ActiveSelf());
         EXPECT_FALSE(form().saveButton->ActiveSelf());
+        EXPECT_EQ(form().locationLabel->text(), BrowseText(client->engine(), c.key));
         // Tier 9 plus wraps to 1 (sent as 0); auto-kick 0 minus wraps to 9999; recruitment minus to Closed.
         form().minimumTier = 9;
         form().OnTierIncrememntPress();

@@ -257,7 +257,9 @@ TEST_P(BrowseClansWindow, TheBadgeEditorsClicksChangeThePreviewAndDoneTheFormsBa
     EXPECT_EQ(form.selectionClanIconIndex, static_cast<int32_t>(sprites.clanIcons.size()) - 1);
     EXPECT_EQ(form.clanIconPreivew->sprite, sprites.clanIcons.back());
     EXPECT_EQ(form.clanIconSelector->sprite, sprites.clanIcons.back());
-    if (screen.HasPixels()) EXPECT_FALSE(Near(previewPixel(), before, 4)) << previewPixel() << " stays " << before;
+    if (screen.HasPixels()) {
+        EXPECT_FALSE(Near(previewPixel(), before, 4)) << previewPixel() << " stays " << before;
+    }
     screen.Click(editor + "/Icon/Plus");
     screen.Click(editor + "/Icon/Plus");
     Step(1);
