@@ -157,7 +157,8 @@ int32_t AdvancedOptionsUI::ReadTypedValue(std::string_view text, bool score) {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // A plus sign stands only before a digit ("+-5" is no integer).
+    if (text.size() > 1 && text.front() == '+' && std::isdigit(static_cast<unsigned char>(text[1])) != 0) text.remove_prefix(1);
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;

@@ -264,6 +264,11 @@ TEST_F(BrowseClansOnline, TheCriteriaStepAndWrapAndTypedValuesAreClampedOrMatche
         {"maxMembers", "5", 10, 40, 4, 19, 10, 10},
         {"maxMembers", " +33 ", 10, 40, 4, 19, 10, 33},
         {"maxMembers", "99999999999", 10, 40, 4, 19, 10, 10},   // beyond 32 bits: 0, then clamped
+        {"maxMembers", "2147483648", 10, 40, 4, 19, 10, 10},
+        {"maxScore", "99999999999", 10, 40, 4, 19, 4, 4},       // 0 (score 0), below the minimum
+        {"maxScore", "-5", 10, 40, 4, 19, 4, 19},               // no threshold matches: kept
+        {"maxScore", "+-5", 10, 40, 4, 19, 4, 4},               // not an integer: 0
+        {"maxMembers", "+", 10, 40, 4, 19, 10, 10},
         {"maxScore", "9600", 10, 40, 4, 19, 4, 19},
         {"minScore", "9600", 10, 40, 4, 19, 0, 19},
         {"minScore", "3250", 10, 40, 4, 19, 6, 19},

@@ -16,6 +16,7 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "platform/ui/widgets.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
 #include "ui/clan/browse/browse_clans.h"
@@ -192,6 +193,25 @@ TEST_P(BrowseClansWindow, TheCreateTabOpensTheFormWhoseStepsRewriteTheirLabelsAn
     const Platform::Rect create = screen.ScreenRect(std::string(kForm) + "/Create");
     EXPECT_GE(create.min().y, screen.ScreenRect("Footer").max().y - 1);
     EXPECT_GE(screen.ScreenRect(std::string(kForm) + "/Cost").min().y, create.max().y);
+    // The name takes 20 UTF-16 units, the description 100: a wolf's face takes two.
+    struct Typed {
+        const char* field;
+        std::string text, kept;
+    } typed[] = {
+        {"/Name/Input", "ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
+        {"/Name/Input", std::string(18, 'a') + "\U0001F43A" + "b", std::string(18, 'a') + "\U0001F43A"},
+        {"/Description/Input", std::string(120, 'd'), std::string(100, 'd')},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.field);
+        Platform::InputField& field = *screen.Find(std::string(kForm) + t.field).Find<Platform::InputField>();
+        field.SetText("");
+        screen.Click(std::string(kForm) + t.field);
+        screen.Type(t.text);
+        Step(1);
+        EXPECT_EQ(field.text(), t.kept);
+    }
+    EXPECT_EQ(form.nameEmojiText->text(), std::string(18, 'a') + "\U0001F43A") << "mirrored as typed";
     EXPECT_EQ(screen.ReadText(std::string(kForm) + "/Tier/Value/Label"), "1");
     screen.Click(std::string(kForm) + "/Tier/Value/Minus");
     Step(1);
