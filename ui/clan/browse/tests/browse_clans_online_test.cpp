@@ -366,6 +366,7 @@ TEST_F(ClanCreationOnline, TheFormSendsItsChoicesAndTheTierLessOne) {
         EXPECT_EQ(sent.Field("inactiveDaysAutoDemote"), "30");
         EXPECT_EQ(sent.Field("recruitment"), "Closed");
         EXPECT_EQ(sent.Field("useGems"), "False");
+        EXPECT_TRUE(gemsPopup().asked.empty()) << "the exact price needs no gems";
         EXPECT_FALSE(form().isShowing()) << "the form closes once the request is on its way";
         client.reset();
     }
