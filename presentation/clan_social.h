@@ -34,6 +34,8 @@ public:
     // Opens and closes the browser (over the hub for a clan member).
     virtual void Show() { object().SetActive(true); }
     virtual void Hide() { object().SetActive(false); }
+    // Highlights one of its tabs (the hub's browse button: 3).
+    virtual void AnimateTab(int /*tabIndex*/) {}
 
     bool initialSearchMade = false;
 };

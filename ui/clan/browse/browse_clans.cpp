@@ -10,7 +10,9 @@
 #include "platform/text/number_format.h"
 #include "rules/shared_constants.h"
 #include "server/clan_requests.h"
+#include "platform/tween/transform_tweens.h"
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -155,7 +157,8 @@ int32_t AdvancedOptionsUI::ReadTypedValue(std::string_view text, bool score) {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // A plus sign stands only before a digit ("+-5" is no integer).
+    if (text.size() > 1 && text.front() == '+' && std::isdigit(static_cast<unsigned char>(text[1])) != 0) text.remove_prefix(1);
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
@@ -467,6 +470,7 @@ void BrowseClansScreen::OnHomeTabPress() {
     }
     if (page && page->clanHub && page->clanHub->object().ActiveInHierarchy()) {
         Hide();
+        page->clanHub->AnimateClanTab();
         return;
     }
     const SDD::Player* player = Player();
@@ -480,7 +484,30 @@ void BrowseClansScreen::OnHidePress() {
     if (HasClan()) Hide();
 }
 
-void BrowseClansScreen::AnimateTab(int tabIndex) { pendingTab_ = tabIndex; }
+void BrowseClansScreen::AnimateTab(int tabIndex) {
+    // A hidden browser has nothing to highlight (a routine would not start on it).
+    if (object().ActiveInHierarchy()) StartRoutine(HighlightTab(tabIndex));
+}
+
+Platform::Routine BrowseClansScreen::HighlightTab(int tabIndex) {
+    co_await Platform::NextFrame();
+    tabPunchTween.Kill();
+    tabGlowTween.Kill();
+    for (const auto& rect : tabRects)
+        if (rect) rect->transform().SetLocalScale(glm::vec3(1.0f));
+    for (size_t i = 0; i < tabGlows.size() && i < tabGlowColors.size(); ++i)
+        if (tabGlows[i]) tabGlows[i]->color = tabGlowColors[i];
+    highlightedTab = tabIndex;
+    const auto tab = static_cast<size_t>(tabIndex);
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    if (tab < tabRects.size() && tabRects[tab])
+        tabPunchTween = Platform::PunchLocalScale(tweens, tabRects[tab]->transform(), {tabScaleX, tabScaleY, 0}, tabScaleDuration, 5, 1);
+    if (tab < tabGlows.size() && tab < tabGlowColors.size() && tabGlows[tab]) {
+        const Platform::Color colour = tabGlowColors[tab];
+        tabGlows[tab]->color = {colour.r, colour.g, colour.b, 1};
+        tabGlowTween = Toolkit::TweenColor(tweens, *tabGlows[tab], colour, tabGlowDuration).SetEase(Platform::Ease::OutCubic);
+    }
+}
 
 void BrowseClansScreen::ValueChanged(const std::string& text) {
     if (emojiText) emojiText->SetText(text);
@@ -491,26 +518,6 @@ void BrowseClansScreen::OnFrame() {
     if (needsclear && clanSearchInput && clanSearchInput->text().empty()) {
         if (emojiText) emojiText->SetText("");
         needsclear = false;
-    }
-    if (pendingTab_ >= 0) {
-        // A frame after the press: every glow back to its colour, the chosen one at full opacity.
-        highlightedTab = pendingTab_;
-        pendingTab_ = -1;
-        for (size_t i = 0; i < tabRects.size(); ++i)
-            if (tabRects[i]) tabRects[i]->object().transform().SetLocalScale(glm::vec3(1.0f));
-        for (size_t i = 0; i < tabGlows.size() && i < tabGlowColors.size(); ++i)
-            if (tabGlows[i]) tabGlows[i]->color = tabGlowColors[i];
-        glowLeft_ = tabGlowDuration;
-    }
-    // The chosen glow from full opacity back to its colour's own, easing out (cubic).
-    const auto tab = static_cast<size_t>(highlightedTab);
-    if (glowLeft_ > 0 && highlightedTab >= 0 && tab < tabGlows.size() && tab < tabGlowColors.size() && tabGlows[tab]) {
-        glowLeft_ = std::max(0.0f, glowLeft_ - engine().time().UnscaledDelta());
-        const float t = tabGlowDuration > 0 ? 1 - glowLeft_ / tabGlowDuration : 1;
-        const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
-        Platform::Color colour = tabGlowColors[tab];
-        colour.a = 1 + (colour.a - 1) * eased;
-        tabGlows[tab]->color = colour;
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include "app/player_model_coordinator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "presentation/clan_social.h"
@@ -117,7 +119,8 @@ public:
     void OnCreateTabPress();
     void OnHomeTabPress();
     void OnHidePress();
-    void AnimateTab(int tabIndex);
+    // The tab's highlight a frame later: its scale punched, its glow lit and fading back.
+    void AnimateTab(int tabIndex) override;
     void ValueChanged(const std::string& text);
 
     // A location key as (type, code): "_International" and "_Any" without a code, "Continent_XX"
@@ -170,8 +173,9 @@ public:
     float tabScaleDuration = 0.3f, tabScaleX = 0.1f, tabScaleY = 0.1f, tabGlowDuration = 0.5f;
     float defaultEntryHeight = 170;
 
-    // The highlighted tab of the last AnimateTab (-1 none yet).
+    // The highlighted tab of the last AnimateTab (-1 none yet) and its two running tweens.
     int highlightedTab = -1;
+    Platform::Tween tabPunchTween, tabGlowTween;
 
 protected:
     void OnFrame() override;
@@ -185,9 +189,7 @@ private:
     void MoveFirst(Platform::GameObject* tab);
     void RefreshOptions();
     bool CreationShowing() const;
-
-    int pendingTab_ = -1;
-    float glowLeft_ = 0;
+    Platform::Routine HighlightTab(int tabIndex);
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -53,8 +53,17 @@ constexpr struct {
     float headerHeight = 120, entryHeight = 90, entrySpacing = 8, entryPadding = 12;
     // The clan form.
     Color form{0.1f, 0.22f, 0.14f, 1}, darkened{0, 0, 0, 0.38f}, create{0.2f, 0.55f, 0.3f, 1}, close{0.7f, 0.2f, 0.2f, 1};
+    float referenceWidth = 1080, referenceHeight = 1920;   // the canvas the form's page is laid out for before it fits
     float formTop = 128, formLine = 110, formLabelX = 40, formValueX = 300, formValueWidth = 700, descriptionHeight = 160;
-    float badgeSize = 150, buttonWidth = 420, buttonHeight = 110, closeSize = 90;
+    float badgeSize = 150, buttonWidth = 420, buttonHeight = 110, closeSize = 90, editX = 480, editWidth = 300;
+    // The badge editor.
+    Color editorDim{0, 0, 0, 0.63f}, editor{0.16f, 0.2f, 0.3f, 1}, tile{0.25f, 0.3f, 0.45f, 1};
+    glm::vec2 editorSize{960, 1300};
+    float editorTitle = 100, previewTop = -110, previewSize = 240, previewInset = 45;
+    float selectorRowTop = -380, selectorRowStep = 130, selectorRowHeight = 120, selectorSize = 110, selectorInset = 20;
+    float stepGap = 130;
+    float tileRowTop = -790, tileRowStep = 110, tileSize = 96, tileSpacing = 12, tileInset = 8;
+    float editorButtonWidth = 280, editorButtonHeight = 100, editorButtonStep = 300, editorButtonY = 30;
 } W;
 
 Node BrowseLabel(std::string name, std::string_view text, float font = W.font, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -217,12 +226,15 @@ Node FormLine(std::string name, float line, std::string_view caption, float heig
                                        .Hits(false)));
 }
 
-Node FormInput(std::string name, int limit, Platform::Ref<Platform::InputField> F::*field, float height) {
+Node FormInput(std::string name, int limit, Platform::Ref<Platform::InputField> F::*field, Platform::Ref<Platform::Text> F::*emoji,
+               float height) {
     return std::move(Node(std::move(name)).Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, height - 20})
                          .Image(W.input).InputField(Platform::InputField::LineType::SingleLine, limit).Bind(field)
+                         .OnValueChanged(&F::ValueChanged)
                          .Children(Node("Text").Stretch({W.margin, W.margin, 0, 0}).Text("").FontSize(W.smallFont)
                                        .Color(W.inputText).Align(TextAnchor::MiddleLeft).Hits(false)
-                                       .Part(Toolkit::Role::InputText)));
+                                       .Part(Toolkit::Role::InputText),
+                                   Node("Emoji").Rect().Active(false).Text("").Bind(emoji)));
 }
 
 // Minus, the value, plus.
@@ -242,42 +254,134 @@ Node FormButton(std::string name, float x, Color colour, std::string_view label,
                          .Button().OnClick(press).Bind(member).Children(BrowseLabel("Label", label)));
 }
 
+using E = ClanIconSelectionEntry;
+
+// A badge: the mask (the node's own image) under the background, the border and the icon.
+Node Badge(std::string name, float size, float inset, Platform::Ref<Platform::Image> F::*mask,
+           Platform::Ref<Platform::Image> F::*background, Platform::Ref<Platform::Image> F::*border,
+           Platform::Ref<Platform::Image> F::*icon) {
+    return std::move(Node(std::move(name)).Size({size, size}).Image(W.badgeBack).Hits(false).Bind(mask).Children(
+        Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(background),
+        Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(border),
+        Node("Icon").Stretch({inset, inset, inset, inset}).Image(W.badgeIcon).Hits(false).Bind(icon)));
+}
+
+// A tile of one badge part; its press sets the part on the form.
+Node BadgeTile(std::string name, void (E::*press)()) {
+    return std::move(Node(std::move(name)).Size({W.tileSize, W.tileSize}).Preferred(W.tileSize, W.tileSize).Image(W.tile)
+                         .Button().With<E>().OnClick(press)
+                         .Children(Node("Picture").Stretch({W.tileInset, W.tileInset, W.tileInset, W.tileInset}).Image()
+                                       .Hits(false).Bind(&E::icon)));
+}
+
+// One part's line of the editor: minus, the part's selector, plus.
+Node SelectorRow(std::string name, int row, std::string_view caption, void (F::*minus)(), void (F::*plus)(), Node selector) {
+    return std::move(
+        Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+            .At({0, W.selectorRowTop - static_cast<float>(row) * W.selectorRowStep}).Size({0, W.selectorRowHeight})
+            .Children(Node("Caption").Anchor(Anchor::Left).At({W.formLabelX, 0}).Size({W.captionWidth, W.selectorRowHeight})
+                          .Text(caption).FontSize(W.smallFont).Color(W.dim).Align(TextAnchor::MiddleLeft).Hits(false),
+                      Node("Minus").Anchor(Anchor::Center).At({-W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+                          .Button().OnClick(minus).Children(BrowseLabel("Label", "-")),
+                      std::move(selector.Anchor(Anchor::Center).Size({W.selectorSize, W.selectorSize})),
+                      Node("Plus").Anchor(Anchor::Center).At({W.stepGap, 0}).Size({W.stepSize, W.stepSize}).Image(W.step)
+                          .Button().OnClick(plus).Children(BrowseLabel("Label", "+"))));
+}
+
+// The row the form makes one part's tiles in.
+Node TileRow(std::string name, int row, Platform::Ref<Platform::RectTransform> F::*member) {
+    return std::move(Node(std::move(name)).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1})
+                         .At({0, W.tileRowTop - static_cast<float>(row) * W.tileRowStep}).Size({-2 * W.margin, W.tileSize})
+                         .Row(W.tileSpacing).ChildAlign(TextAnchor::MiddleCenter).ControlChildSize(true, true)
+                         .ExpandChildren(false, false).Bind(member));
+}
+
+Node EditorButton(std::string name, float x, Color colour, std::string_view label, void (F::*press)()) {
+    return std::move(Node(std::move(name)).Anchor(Anchor::Bottom).At({x, W.editorButtonY})
+                         .Size({W.editorButtonWidth, W.editorButtonHeight}).Image(colour).Button().OnClick(press)
+                         .Children(BrowseLabel("Label", label)));
+}
+
+// The badge editor over the form: the preview of the whole badge, a selector per part with its
+// steps, the tiles and the random, done and close buttons.
+Node BadgeEditor(const BrowseClansLayout& l) {
+    return std::move(Node("IconSelection").Stretch({0, 0, l.headerHeight, l.footerHeight}).Active(false).Bind(&F::iconSelectionUI).Children(
+        Node("Dim").Stretch().Image(W.editorDim).Bind(&F::iconSelectionFade),
+        Node("Container").Anchor(Anchor::Center).Size(W.editorSize).Image(W.editor).Bind(&F::iconSelectionContainer).Children(
+            Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.editorTitle}).Text("Badge").FontSize(W.tabFont)
+                .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false),
+            std::move(Badge("Preview", W.previewSize, W.previewInset, &F::clanMaskPreview, &F::clanBackgroundPreview,
+                            &F::clanBorderPreview, &F::clanIconPreivew)
+                          .Anchor(Anchor::Top).At({0, W.previewTop})),
+            SelectorRow("Icon", 0, "Icon", &F::DecrementIconSelection, &F::IncrementIconSelection,
+                        std::move(Node("Selector").Image(W.badgeIcon).Hits(false).Bind(&F::clanIconSelector))),
+            SelectorRow("Border", 1, "Border", &F::DecrementBorderSelection, &F::IncrementBorderSelection,
+                        std::move(Node("Selector").Image(W.badgeBack).Hits(false).Bind(&F::clanMaskSelector)
+                                      .Children(Node("Border").Stretch().Image(W.badgeBorder).Hits(false)
+                                                    .Bind(&F::clanBorderSelector)))),
+            SelectorRow("Background", 2, "Background", &F::DecrementBackgroundSelection, &F::IncrementBackgroundSelection,
+                        std::move(Node("Selector").Image(W.badgeBack).Hits(false).Bind(&F::clanBackgroundSelector))),
+            TileRow("IconTiles", 0, &F::iconTiles),
+            TileRow("BorderTiles", 1, &F::borderTiles),
+            TileRow("BackgroundTiles", 2, &F::backgroundTiles),
+            EditorButton("Random", -W.editorButtonStep, W.more, "Random", &F::RandomizeClanIcon),
+            EditorButton("Done", 0, W.create, "Done", &F::ClanIconSubmit),
+            EditorButton("Close", W.editorButtonStep, W.close, "Close", &F::DisableIconSelection))));
+}
+
 }  // namespace
 
 Platform::Prefab ClanCreationTemplate(std::string name, const BrowseClansLayout& l) {
+    // The root holds no image: over the browser's tab strip its presses reach the tabs. It covers
+    // the canvas, so the page's top is the canvas's and the page fits down to the footer's buttons.
+    const float pageTop = l.headerHeight + W.formTop;
     return Toolkit::PrefabOf(
-        Node(std::move(name)).Stretch({0, 0, l.headerHeight + W.formTop, l.footerHeight}).Image(W.form).With<F>().Children(
-            Node("Darkened").Stretch().Image(W.darkened).Hits(false).Active(false).Bind(&F::darkenedPanel),
-            Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.formLine}).Text("").FontSize(W.tabFont)
-                .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&F::titleLabel),
-            Node("Close").Anchor(Anchor::TopRight).At({-W.margin, -W.margin}).Size({W.closeSize, W.closeSize}).Image(W.close)
-                .Button().OnClick(&F::Hide).Active(false).Bind(&F::closeButton).Children(BrowseLabel("Label", "X")),
-            std::move(FormLine("Name", 0, "Name").Bind(&F::nameField)
-                          .Children(FormInput("Input", 20, &F::nameInput, W.formLine))),
-            FormLine("Description", 1, "Description", W.descriptionHeight)
-                .Children(FormInput("Input", 100, &F::descriptionInput, W.descriptionHeight)),
-            FormLine("Badge", 2.5f, "Badge", W.badgeSize).Children(
-                Node("Art").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.badgeSize, W.badgeSize}).Image(W.badgeBack)
-                    .Hits(false).Children(
-                        Node("Background").Stretch().Image(W.badgeBack).Hits(false).Bind(&F::clanBackground),
-                        Node("Border").Stretch().Image(W.badgeBorder).Hits(false).Bind(&F::clanBorder),
-                        Node("Icon").Stretch({W.badgeInset, W.badgeInset, W.badgeInset, W.badgeInset}).Image(W.badgeIcon)
-                            .Hits(false).Bind(&F::clanIcon))),
-            FormLine("Location", 4, "Location").Children(
-                Node("Choose").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Image(W.choice)
-                    .Button().OnClick(&F::OnLocationPress)
-                    .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&F::locationLabel)))),
-            FormLine("Recruitment", 5, "Recruitment")
-                .Children(FormStepper(&F::OnRecruitmentDecrementPress, &F::OnRecruitmentIncrememntPress, &F::recruitmentLabel)),
-            FormLine("Tier", 6, "Required tier")
-                .Children(FormStepper(&F::OnTierDecrementPress, &F::OnTierIncrememntPress, &F::tierLabel)),
-            FormLine("AutoKick", 7, "Inactive days")
-                .Children(FormStepper(&F::OnAutokickDecrementPress, &F::OnAutokickIncrememntPress, &F::autoKickLabel)),
-            FormLine("Cost", 8, "Cost").Children(
-                Node("Gold").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Text("")
-                    .FontSize(W.font).Color(W.edge).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&F::costLabel)),
-            FormButton("Create", 0, W.create, "Create", &F::CreateClan, &F::createButton),
-            std::move(FormButton("Save", 0, W.create, "Save", &F::OnSavePress, &F::saveButton).Active(false))));
+        Node(std::move(name)).Stretch().With<F>()
+            .Configure<F>([l](F& form) {
+                form.resizeCanvasToScreen = true;
+                form.footerButtonsAspectRatio = W.referenceWidth / l.footerHeight;
+                form.iconTileTemplate = Toolkit::PrefabOf(BadgeTile("IconTile", &E::OnPress));
+                form.borderTileTemplate = Toolkit::PrefabOf(BadgeTile("BorderTile", &E::OnPressBorder));
+                form.backgroundTileTemplate = Toolkit::PrefabOf(BadgeTile("BackgroundTile", &E::OnPressBackground));
+            })
+            .Children(
+                Node("Darkened").Stretch({0, 0, l.headerHeight, l.footerHeight}).Image(W.darkened).Active(false)
+                    .Bind(&F::darkenedPanel).Bind(&F::contentFade),
+                Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -pageTop})
+                    .Size({0, W.referenceHeight - pageTop - l.footerHeight}).Image(W.form).Bind(&F::contentRoot)
+                    .Bind(&F::pageContainer).Children(
+                    Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.formLine}).Text("").FontSize(W.tabFont)
+                        .Color(W.text).Align(TextAnchor::MiddleCenter).Hits(false).Bind(&F::titleLabel),
+                    Node("Close").Anchor(Anchor::TopRight).At({-W.margin, -W.margin}).Size({W.closeSize, W.closeSize})
+                        .Image(W.close).Button().OnClick(&F::Hide).Active(false).Bind(&F::closeButton)
+                        .Children(BrowseLabel("Label", "X")),
+                    std::move(FormLine("Name", 0, "Name").Bind(&F::nameField)
+                                  .Children(FormInput("Input", 20, &F::nameInput, &F::nameEmojiText, W.formLine))),
+                    FormLine("Description", 1, "Description", W.descriptionHeight)
+                        .Children(FormInput("Input", 100, &F::descriptionInput, &F::descriptionEmojiText, W.descriptionHeight)),
+                    FormLine("Badge", 2.5f, "Badge", W.badgeSize).Children(
+                        std::move(Badge("Art", W.badgeSize, W.badgeInset, &F::clanMask, &F::clanBackground, &F::clanBorder,
+                                        &F::clanIcon)
+                                      .Anchor(Anchor::Left).At({W.formValueX, 0})),
+                        Node("Edit").Anchor(Anchor::Left).At({W.editX, 0}).Size({W.editWidth, W.stepSize}).Image(W.choice)
+                            .Button().OnClick(&F::ShowIconSelection).Children(BrowseLabel("Label", "Change", W.smallFont))),
+                    FormLine("Location", 4, "Location").Children(
+                        Node("Choose").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize})
+                            .Image(W.choice).Button().OnClick(&F::OnLocationPress)
+                            .Children(std::move(BrowseLabel("Label", "", W.smallFont).Bind(&F::locationLabel)))),
+                    FormLine("Recruitment", 5, "Recruitment")
+                        .Children(FormStepper(&F::OnRecruitmentDecrementPress, &F::OnRecruitmentIncrememntPress,
+                                              &F::recruitmentLabel)),
+                    FormLine("Tier", 6, "Required tier")
+                        .Children(FormStepper(&F::OnTierDecrementPress, &F::OnTierIncrememntPress, &F::tierLabel)),
+                    FormLine("AutoKick", 7, "Inactive days")
+                        .Children(FormStepper(&F::OnAutokickDecrementPress, &F::OnAutokickIncrememntPress, &F::autoKickLabel)),
+                    FormLine("Cost", 8, "Cost").Children(
+                        Node("Gold").Anchor(Anchor::Left).At({W.formValueX, 0}).Size({W.formValueWidth, W.stepSize}).Text("")
+                            .FontSize(W.font).Color(W.edge).Align(TextAnchor::MiddleLeft).Hits(false).Bind(&F::costLabel)),
+                    FormButton("Create", 0, W.create, "Create", &F::CreateClan, &F::createButton),
+                    std::move(FormButton("Save", 0, W.create, "Save", &F::OnSavePress, &F::saveButton).Active(false))),
+                BadgeEditor(l)));
 }
 
 Platform::Prefab ListSelectionTemplate(const BrowseClansLayout& l) {

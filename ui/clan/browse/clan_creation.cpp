@@ -4,11 +4,15 @@
 
 #include "app/game_master.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/canvas.h"
+#include "platform/tween/transform_tweens.h"
 #include "presentation/shop.h"
 #include "rules/shared_constants.h"
 #include "server/clan_requests.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/placed_copy.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -18,7 +22,16 @@ namespace SDD = SharedDataDefinitions;
 namespace {
 
 constexpr int32_t kCreationMaxTier = 9;
+constexpr float kCreationReservedHeight = 68;   // canvas units the page leaves besides the footer's buttons
 constexpr int kCreationNameLimit = 20, kCreationDescriptionLimit = 100;
+
+// The open animations: the dimming image fades in while the content grows to its size.
+constexpr struct {
+    float formFade = 0.38f, editorFade = 0.63f, fadeSeconds = 0.5f;
+    float scaleFrom = 0.85f, scaleSeconds = 0.25f;
+} kCreationOpen;
+
+enum CreationBadgePart { kCreationIcon = 0, kCreationBorder = 1, kCreationBackground = 2 };
 
 void CreationSetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -38,6 +51,32 @@ std::string CreationEnumName(SDD::ClanLocationType value) {
 
 MainMenuUI* CreationMenu(PlayerModelCoordinator* pmc) { return pmc ? pmc->mainMenu.get() : nullptr; }
 
+template <class T>
+const T* CreationAt(const std::vector<T>& list, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)] : nullptr;
+}
+
+// The images of one badge (any may be missing): the icon, the border in its colour and with the
+// border material, the mask that goes with the border, the background.
+struct CreationBadgeImages {
+    Platform::Image *icon = nullptr, *border = nullptr, *mask = nullptr, *background = nullptr;
+};
+
+void CreationPaintBadge(const SpriteManager& sprites, const CreationBadgeImages& images, int32_t icon, int32_t border,
+                        int32_t background) {
+    if (images.icon)
+        if (const auto* sprite = CreationAt(sprites.clanIcons, icon)) images.icon->sprite = *sprite;
+    if (images.border) {
+        if (const auto* sprite = CreationAt(sprites.clanBorders, border)) images.border->sprite = *sprite;
+        if (const auto* colour = CreationAt(sprites.clanBorderColors, border)) images.border->SetColor(*colour);
+        images.border->material = sprites.clanBorderMaterial;
+    }
+    if (images.mask)
+        if (const auto* sprite = CreationAt(sprites.clanMasks, border)) images.mask->sprite = *sprite;
+    if (images.background)
+        if (const auto* sprite = CreationAt(sprites.clanBackgrounds, background)) images.background->sprite = *sprite;
+}
+
 }  // namespace
 
 const SDD::Player* ClanCreationOptionsUI::Player() const { return pmc ? pmc->player.get() : nullptr; }
@@ -47,6 +86,16 @@ int32_t ClanCreationOptionsUI::LastIndex(int part) const {
     if (!sprites) return 1;
     const size_t size = part == 0 ? sprites->clanIcons.size() : part == 1 ? sprites->clanBorders.size() : sprites->clanBackgrounds.size();
     return std::max<int32_t>(1, static_cast<int32_t>(size) - 1);
+}
+
+void ClanCreationOptionsUI::ResizePage() {
+    if (!resizeCanvasToScreen || !pageContainer || footerButtonsAspectRatio <= 0) return;
+    const Platform::Canvas* canvas = object().FindInParents<Platform::Canvas>();
+    if (!canvas) return;
+    const Platform::Rect root = Platform::RectOf(canvas->rootCanvas().object()).rect();
+    const float height = root.height + pageContainer->anchoredPosition().y - kCreationReservedHeight -
+                         root.width / footerButtonsAspectRatio;
+    pageContainer->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Vertical, std::max(0.0f, height));
 }
 
 void ClanCreationOptionsUI::Show(PlayerModelCoordinator* coordinator) {
@@ -89,9 +138,30 @@ void ClanCreationOptionsUI::Show(PlayerModelCoordinator* coordinator) {
     ShowBadge();
     object().SetActive(true);
     isShowing_ = true;
+    if (contentRoot) PlayOpen();
+}
+
+void ClanCreationOptionsUI::PlayOpen() {
+    openSequence.Kill();
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    openSteps.clear();
+    Toolkit::Timeline t{tweens.NewSequence(), &openSteps};
+    if (contentFade) {
+        contentFade->SetAlpha(0);
+        t.Append(Toolkit::TweenAlpha(tweens, *contentFade, kCreationOpen.formFade, kCreationOpen.fadeSeconds)
+                     .SetEase(Platform::Ease::OutQuint),
+                 "dimmer fades in");
+    }
+    Platform::Transform& content = contentRoot->transform();
+    content.SetLocalScale(glm::vec3(kCreationOpen.scaleFrom));
+    t.Join(Platform::TweenLocalScale(tweens, content, glm::vec3(1), kCreationOpen.scaleSeconds).SetEase(Platform::Ease::OutBack),
+           "content grows");
+    openSequence = t.sequence;
+    openSequence.SetTarget(*this);
 }
 
 void ClanCreationOptionsUI::Hide() {
+    CloseIconSelection();
     object().SetActive(false);
     isShowing_ = false;
 }
@@ -105,25 +175,169 @@ void ClanCreationOptionsUI::RefreshLabels() {
 }
 
 void ClanCreationOptionsUI::ShowBadge() {
-    clanIconIndex = std::clamp(clanIconIndex, 1, LastIndex(0));
-    clanBorderIndex = std::clamp(clanBorderIndex, 1, LastIndex(1));
-    clanBackgroundIndex = std::clamp(clanBackgroundIndex, 1, LastIndex(2));
-    if (SpriteManager* sprites = SpriteManager::instance(engine()))
-        sprites->SetClanArt(clanBorderIndex, clanBackgroundIndex, clanIconIndex, clanBorder.get(), clanBackground.get(),
-                            clanIcon.get());
+    clanIconIndex = std::clamp(clanIconIndex, 1, LastIndex(kCreationIcon));
+    clanBorderIndex = std::clamp(clanBorderIndex, 1, LastIndex(kCreationBorder));
+    clanBackgroundIndex = std::clamp(clanBackgroundIndex, 1, LastIndex(kCreationBackground));
+    if (const SpriteManager* sprites = SpriteManager::instance(engine()))
+        CreationPaintBadge(*sprites, {clanIcon.get(), clanBorder.get(), clanMask.get(), clanBackground.get()}, clanIconIndex,
+                           clanBorderIndex, clanBackgroundIndex);
 }
 
 void ClanCreationOptionsUI::SetClanIcon(int32_t index) {
     clanIconIndex = index;
+    CloseIconSelection();
     ShowBadge();
 }
 void ClanCreationOptionsUI::SetClanBorder(int32_t index) {
     clanBorderIndex = index;
+    CloseIconSelection();
     ShowBadge();
 }
 void ClanCreationOptionsUI::SetClanBackground(int32_t index) {
     clanBackgroundIndex = index;
+    CloseIconSelection();
     ShowBadge();
+}
+
+// ----- the badge editor -----
+
+void ClanCreationOptionsUI::ShowIconSelection() {
+    if (!iconSelectionUI) return;
+    iconSelectionUI->SetActive(true);
+    MakeTiles();
+    selectionClanIconIndex = clanIconIndex;
+    selectionClanBorderIndex = clanBorderIndex;
+    selectionClanBackgroundIndex = clanBackgroundIndex;
+    ShowSelection();
+    PlayIconSelectionOpen();
+}
+
+void ClanCreationOptionsUI::PlayIconSelectionOpen() {
+    iconCreateOpenSequence.Kill();
+    Platform::Tweens& tweens = Platform::Tweens::Of(engine());
+    iconOpenSteps.clear();
+    Toolkit::Timeline t{tweens.NewSequence(), &iconOpenSteps};
+    if (iconSelectionFade) {
+        iconSelectionFade->SetAlpha(0);
+        t.Append(Toolkit::TweenAlpha(tweens, *iconSelectionFade, kCreationOpen.editorFade, kCreationOpen.fadeSeconds)
+                     .SetEase(Platform::Ease::OutQuint),
+                 "dimmer fades in");
+    }
+    if (iconSelectionContainer) {
+        Platform::Transform& container = iconSelectionContainer->transform();
+        container.SetLocalScale(glm::vec3(kCreationOpen.scaleFrom));
+        t.Join(Platform::TweenLocalScale(tweens, container, glm::vec3(1), kCreationOpen.scaleSeconds)
+                   .SetEase(Platform::Ease::OutBack),
+               "container grows");
+    }
+    iconCreateOpenSequence = t.sequence;
+    iconCreateOpenSequence.SetTarget(*this);
+}
+
+// One tile per index of each part, made once (the lists do not change while the page lives).
+void ClanCreationOptionsUI::MakeTiles() {
+    if (!tiles.empty()) return;
+    const SpriteManager* sprites = SpriteManager::instance(engine());
+    if (!sprites) return;
+    const struct {
+        const Platform::Prefab& prefab;
+        Platform::RectTransform* row;
+        int part;
+    } rows[] = {{iconTileTemplate, iconTiles.get(), kCreationIcon},
+                {borderTileTemplate, borderTiles.get(), kCreationBorder},
+                {backgroundTileTemplate, backgroundTiles.get(), kCreationBackground}};
+    for (const auto& row : rows) {
+        if (!row.prefab || !row.row) continue;
+        for (int32_t index = 1; index <= LastIndex(row.part); ++index) {
+            Platform::GameObject& made = Toolkit::InstantiateUnder(engine(), row.prefab, row.row->transform());
+            made.transform().SetLocalScale(glm::vec3(1.0f));
+            made.SetName(made.name() + std::to_string(index));
+            ClanIconSelectionEntry* tile = made.Find<ClanIconSelectionEntry>();
+            if (!tile) continue;
+            tile->Initialize(*this, index);
+            tiles.emplace_back(*tile);
+            CreationBadgeImages images;
+            Platform::Image* picture = tile->icon.get();
+            (row.part == kCreationIcon ? images.icon : row.part == kCreationBorder ? images.border : images.background) = picture;
+            CreationPaintBadge(*sprites, images, index, index, index);
+        }
+    }
+}
+
+void ClanCreationOptionsUI::ShowSelection() {
+    selectionClanIconIndex = std::clamp(selectionClanIconIndex, 1, LastIndex(kCreationIcon));
+    selectionClanBorderIndex = std::clamp(selectionClanBorderIndex, 1, LastIndex(kCreationBorder));
+    selectionClanBackgroundIndex = std::clamp(selectionClanBackgroundIndex, 1, LastIndex(kCreationBackground));
+    const SpriteManager* sprites = SpriteManager::instance(engine());
+    if (!sprites) return;
+    CreationPaintBadge(*sprites, {clanIconSelector.get(), clanBorderSelector.get(), clanMaskSelector.get(), clanBackgroundSelector.get()},
+                       selectionClanIconIndex, selectionClanBorderIndex, selectionClanBackgroundIndex);
+    CreationPaintBadge(*sprites, {clanIconPreivew.get(), clanBorderPreview.get(), clanMaskPreview.get(), clanBackgroundPreview.get()},
+                       selectionClanIconIndex, selectionClanBorderIndex, selectionClanBackgroundIndex);
+}
+
+void ClanCreationOptionsUI::StepSelection(int part, int delta) {
+    int32_t& index = part == kCreationIcon     ? selectionClanIconIndex
+                     : part == kCreationBorder ? selectionClanBorderIndex
+                                               : selectionClanBackgroundIndex;
+    const int32_t last = LastIndex(part);
+    index += delta;
+    if (index > last) index = 1;
+    if (index < 1) index = last;
+    ShowSelection();
+}
+
+void ClanCreationOptionsUI::IncrementIconSelection() { StepSelection(kCreationIcon, 1); }
+void ClanCreationOptionsUI::DecrementIconSelection() { StepSelection(kCreationIcon, -1); }
+void ClanCreationOptionsUI::IncrementBorderSelection() { StepSelection(kCreationBorder, 1); }
+void ClanCreationOptionsUI::DecrementBorderSelection() { StepSelection(kCreationBorder, -1); }
+void ClanCreationOptionsUI::IncrementBackgroundSelection() { StepSelection(kCreationBackground, 1); }
+void ClanCreationOptionsUI::DecrementBackgroundSelection() { StepSelection(kCreationBackground, -1); }
+
+void ClanCreationOptionsUI::RandomizeClanIcon() {
+    // The engine's general generator: the battle's own never serves the menus.
+    Platform::Random& random = engine().random();
+    selectionClanIconIndex = random.Range(1, LastIndex(kCreationIcon) + 1);
+    selectionClanBorderIndex = random.Range(1, LastIndex(kCreationBorder) + 1);
+    selectionClanBackgroundIndex = random.Range(1, LastIndex(kCreationBackground) + 1);
+    ShowSelection();
+}
+
+void ClanCreationOptionsUI::ClanIconSubmit() {
+    clanIconIndex = selectionClanIconIndex;
+    clanBorderIndex = selectionClanBorderIndex;
+    clanBackgroundIndex = selectionClanBackgroundIndex;
+    ShowBadge();
+    CloseIconSelection();
+}
+
+void ClanCreationOptionsUI::DisableIconSelection() { CloseIconSelection(); }
+
+void ClanCreationOptionsUI::CloseIconSelection() {
+    iconCreateOpenSequence.Kill();
+    CreationSetActive(iconSelectionUI, false);
+}
+
+// ----- a badge tile -----
+
+void ClanIconSelectionEntry::Initialize(ClanCreationOptionsUI& options, int32_t index) {
+    clanOptions = options;
+    selectionIndex = index;
+}
+
+void ClanIconSelectionEntry::OnPress() {
+    if (ClanCreationOptionsUI* form = clanOptions.get()) form->SetClanIcon(selectionIndex);
+}
+void ClanIconSelectionEntry::OnPressBorder() {
+    if (ClanCreationOptionsUI* form = clanOptions.get()) form->SetClanBorder(selectionIndex);
+}
+void ClanIconSelectionEntry::OnPressBackground() {
+    if (ClanCreationOptionsUI* form = clanOptions.get()) form->SetClanBackground(selectionIndex);
+}
+
+void ClanIconSelectionEntry::VisitRefs(Platform::RefVisitor& visit) {
+    visit(icon);
+    visit(clanOptions);
 }
 
 void ClanCreationOptionsUI::OnRecruitmentIncrememntPress() {
@@ -172,6 +386,23 @@ void ClanCreationOptionsUI::OnLocationSelection(std::string_view key) {
     locationType = type;
     locationCode = std::move(code);
     if (locationLabel) locationLabel->SetText(BrowseText(engine(), key));
+}
+
+void ClanCreationOptionsUI::ValueChanged(const std::string&) {
+    if (nameEmojiText) nameEmojiText->SetText(nameInput ? nameInput->text() : std::string());
+    if (descriptionEmojiText) descriptionEmojiText->SetText(descriptionInput ? descriptionInput->text() : std::string());
+    needscleara = needsclearb = true;
+}
+
+void ClanCreationOptionsUI::OnFrame() {
+    if (needscleara && nameInput && nameInput->text().empty()) {
+        if (nameEmojiText) nameEmojiText->SetText("");
+        needscleara = false;
+    }
+    if (needsclearb && descriptionInput && descriptionInput->text().empty()) {
+        if (descriptionEmojiText) descriptionEmojiText->SetText("");
+        needsclearb = false;
+    }
 }
 
 void ClanCreationOptionsUI::SendCreation(bool useGems) {
@@ -253,6 +484,8 @@ void ClanCreationOptionsUI::VisitRefs(Platform::RefVisitor& visit) {
     visit(pmc);
     visit(nameInput);
     visit(descriptionInput);
+    visit(nameEmojiText);
+    visit(descriptionEmojiText);
     visit(recruitmentLabel);
     visit(tierLabel);
     visit(autoKickLabel);
@@ -266,7 +499,26 @@ void ClanCreationOptionsUI::VisitRefs(Platform::RefVisitor& visit) {
     visit(nameField);
     visit(clanIcon);
     visit(clanBorder);
+    visit(clanMask);
     visit(clanBackground);
+    visit(contentRoot);
+    visit(contentFade);
+    visit(pageContainer);
+    visit(iconSelectionUI);
+    visit(iconSelectionContainer);
+    visit(iconSelectionFade);
+    visit(clanIconSelector);
+    visit(clanBorderSelector);
+    visit(clanMaskSelector);
+    visit(clanBackgroundSelector);
+    visit(clanIconPreivew);
+    visit(clanBorderPreview);
+    visit(clanMaskPreview);
+    visit(clanBackgroundPreview);
+    visit(iconTiles);
+    visit(borderTiles);
+    visit(backgroundTiles);
+    for (auto& tile : tiles) visit(tile);
 }
 
 }  // namespace Quarrystone::Drovn::Game

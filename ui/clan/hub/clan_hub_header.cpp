@@ -381,7 +381,10 @@ void ClanHub::OnBrowseClick() {
         ShowFloatingText("FriendlyBattleWaitingError");
         return;
     }
-    if (pmc->mainMenu && pmc->mainMenu->clanScreen) pmc->mainMenu->clanScreen->ShowClanBrowser();
+    if (pmc->mainMenu && pmc->mainMenu->clanScreen) {
+        pmc->mainMenu->clanScreen->ShowClanBrowser();
+        if (BrowseClansUI* browser = pmc->mainMenu->clanScreen->clanBrowser.get()) browser->AnimateTab(3);
+    }
 }
 
 void ClanHub::OnShowMoreButtonClick() {

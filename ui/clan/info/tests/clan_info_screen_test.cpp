@@ -5,7 +5,8 @@
 // and leave buttons by the player's clan and rank, a join of a public clan reaching the fake game
 // server, refusals by floating text, the leave and the message form over the real chat connection
 // to the fake chat server (nothing claimed while it is down), and row presses with and without
-// the clan buttons.
+// the clan buttons; the settings button opening the settings form, whose save goes through the chat
+// (closing the form and the panel, also while the chat is down) keeping the clan's name.
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,13 @@
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
+#include "ui/clan/browse/browse_clans.h"
+#include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/info/clan_info.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
 #include "ui/testing/menu/menu_scene.h"
+#include "ui/testing/screenshot_file.h"
 #include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -432,6 +436,83 @@ TEST_P(ClanInfoPanel, AMemberReachesThePanelAndTheChestFromTheHub) {
     screen.ClickAt(banner.min() + banner.size() * glm::vec2(0.85f, 0.15f));
     ASSERT_TRUE(runUntil([&] { return page().clanHub->clanChestUI->object().transform().Child(0).object().ActiveInHierarchy(); }));
     EXPECT_FALSE(panel().object().ActiveInHierarchy()) << "refreshed, not shown";
+}
+
+TEST_P(ClanInfoPanel, TheSettingsButtonOpensTheSettingsFormWhoseSaveGoesThroughTheChat) {
+    const auto ownClan = [&](SDD::Clan& clan) {
+        clan.LocationType = SDD::ClanLocationType::Continent;
+        clan.Location = "EU";
+        clan.Description = "Hands of stone";
+        clan.Icon = 2;
+        clan.Border = 3;
+        clan.Background = 4;
+        clan.InactiveDaysAutoDemote = 30;
+    };
+    player().ClanID = "clan-2";
+    SDD::ClanInfoPayload own = Record();
+    own.clan->Members->Add("me", SDD::ClanRank::Leader);
+    ownClan(*own.clan);
+    pmc().playerClan = own.clan;
+    Open(own);
+    const std::string form = "ClanUI/ClanOptionsUI/Content";
+    ClanCreationOptionsUI& options = *page().clanOptions;
+    const auto openSettings = [&] {
+        screen.Click(Path("Buttons/Settings"));
+        screen.Step(1, 0.02f);
+    };
+    openSettings();
+    ASSERT_TRUE(options.isShowing());
+    EXPECT_FALSE(page().clanCreation->isShowing());
+    const float opening = screen.ScreenRect(form).size().x;
+    screen.Step(20, 0.05f);
+    EXPECT_LT(opening, screen.ScreenRect(form).size().x * 0.95f) << "the form grows open";
+    EXPECT_EQ(screen.ReadText(form + "/Title"), "Clan settings");
+    EXPECT_TRUE(screen.Find(form + "/Save").ActiveInHierarchy());
+    EXPECT_TRUE(screen.Find(form + "/Close").ActiveInHierarchy());
+    EXPECT_FALSE(screen.Find(form + "/Create").ActiveInHierarchy());
+    EXPECT_FALSE(screen.Find(form + "/Name").ActiveInHierarchy());
+    EXPECT_EQ(screen.ReadText(form + "/Location/Choose/Label"), BrowseText(screen.engine(), "Continent_EU"));
+    EXPECT_EQ(screen.ReadText(form + "/Tier/Value/Label"), "2");
+    EXPECT_EQ(options.descriptionInput->text(), "Hands of stone");
+    if (screen.HasPixels()) {
+        EXPECT_TRUE(Near(screen.PixelIn(form + "/Save", {0.05f, 0.2f}), {51, 140, 77}));
+        // The darkened panel over the information panel, beside the form's content.
+        const Platform::Rect content = screen.ScreenRect(form);
+        const Rgb dimmed = screen.Pixel({static_cast<int>(content.min().x + 4), static_cast<int>(content.min().y - 10)});
+        EXPECT_LT(static_cast<int>(dimmed.r) + dimmed.g + dimmed.b, 200) << dimmed;
+    }
+    SaveCheckedFrame(screen, "clan-settings-form");
+
+    // The chat is down: nothing is sent, and the form and the panel close all the same.
+    screen.Click(form + "/Save");
+    screen.Step(2);
+    EXPECT_FALSE(options.isShowing());
+    EXPECT_FALSE(panel().object().ActiveInHierarchy());
+    EXPECT_TRUE(Sent(SDD::ClanMessageType::ChangeClanOptions).empty());
+
+    // Connected: the tier one up, the location and the rest as the clan has them.
+    ConnectChat(SDD::ClanRank::Leader);
+    ownClan(*pmc().playerClan);
+    openSettings();
+    screen.Step(20, 0.05f);
+    screen.Click(form + "/Tier/Value/Plus");
+    screen.Step(1);
+    EXPECT_EQ(screen.ReadText(form + "/Tier/Value/Label"), "3");
+    screen.Click(form + "/Save");
+    screen.Step(2);
+    EXPECT_FALSE(options.isShowing());
+    EXPECT_FALSE(panel().object().ActiveInHierarchy());
+    const std::vector<SDD::ClanMessage> sent = Sent(SDD::ClanMessageType::ChangeClanOptions);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(sent[0].newClanOptions);
+    const SDD::ClanOptions& o = *sent[0].newClanOptions;
+    EXPECT_EQ(o.Name, "Stone Hands");
+    EXPECT_EQ(o.InactiveDaysAutoDemote, 30);
+    EXPECT_EQ(o.MinimumTier, 2);
+    EXPECT_EQ(o.LocationType, SDD::ClanLocationType::Continent);
+    EXPECT_EQ(o.Location, "EU");
+    EXPECT_EQ(o.Description, "Hands of stone");
+    EXPECT_EQ(std::vector<int32_t>({o.Icon, o.Border, o.Background}), std::vector<int32_t>({2, 3, 4}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClanInfoPanel, BothBackends, BackendName);
