@@ -129,6 +129,10 @@ void ClanHub::VisitRefs(Platform::RefVisitor& visit) {
     visit(messageInputField);
     visit(replayPopup);
     visit(donationSelectionUI);
+    visit(donateButtonImage);
+    visit(donateButtonIcon);
+    visit(donateIconBouncer);
+    visit(donateIconScaler);
     VisitHeaderRefs(visit);
 }
 
@@ -257,19 +261,6 @@ void ClanHub::ClanRuneUpgradeMessageReceived(const Message& message) {
     AddEntry(Kind::RuneUpgrade, std::make_shared<RuneUpgradeEntryData>(message, ClanRow::RuneUpgrade, runeUpgradeEntryHeight));
 }
 
-void ClanHub::DonationSentMessageReceived(const Message& message) {
-    if (!Pmc()) return;
-    // A request already listed is updated in place (the donations' own rules come with their rows).
-    if (donationIds_.ids.contains(HubId(message))) {
-        for (const EntryPtr& entry : donationRequestData)
-            if (HubId(entry->Message) == HubId(message)) entry->Message = message;
-        RefreshDonationState();
-        return;
-    }
-    const float height = message.TotalAllowed == 0 ? emptyDonationRequestHeight : donationRequestEntryHeight;
-    AddEntry(Kind::Donation, std::make_shared<DonationRequestEntryData>(message, ClanRow::DonationRequest, height));
-}
-
 void ClanHub::JoinFriendlyBattleReceived(const Message& message) {
     PlayerModelCoordinator* pmc = Pmc();
     if (!pmc) return;
@@ -310,10 +301,6 @@ void ClanHub::JoinFriendlyBattleReceived(const Message& message) {
     // Once built the list shows the merged list itself: the entry has already left it.
     if (list && list->entryData != messageData) removeFirst(*list->entryData);
     RefreshDonationState();
-}
-
-void ClanHub::RefreshDonationState() {
-    if (list) list->ForceDisplayRefresh();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -433,6 +420,7 @@ void ClanHub::OnFrame() {
         HubSetActive(requestButton, false);
         HubSetActive(friendlyBattleButton, false);
     }
+    UpdateDonateButton();
     inputFieldCanceled = false;
     HandleChatKeys();
     LoadHistoryIfPulled();
