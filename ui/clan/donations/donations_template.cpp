@@ -20,19 +20,20 @@ using P = DonationSelectionUI;
 // The request row's and the picker's numbers, in canvas units of the 1080-wide page (Q: one name
 // per table across the folder).
 constexpr struct {
-    // The row.
-    float height = 240;
+    // The row (a live row animates in from its own height below: kept under the hub's history
+    // pull of 200 units).
+    float height = 190;
     Color background{0.2f, 0.19f, 0.28f, 1}, strip{1, 0.7887365f, 0.1397059f, 1};
     Color name{0.15f, 0.1f, 0.05f, 1}, text{1, 1, 1, 1}, time{0.3f, 0.22f, 0.1f, 1};
     Color barBack{0.1f, 0.1f, 0.14f, 1}, barFill{0.35f, 0.75f, 0.35f, 1}, card{0.6f, 0.6f, 0.7f, 1};
     Color active{0.25f, 0.65f, 0.3f, 1}, disabled{0.4f, 0.4f, 0.42f, 1}, info{0.3f, 0.35f, 0.55f, 1};
     Color box{0.1f, 0.1f, 0.16f, 0.95f}, complete{0.95f, 0.8f, 0.3f, 1};
-    float stripHeight = 50, side = 24, font = 28, smallFont = 24;
-    glm::vec2 cardAt{24, -60}, cardSize{86, 110}, rarityAt{118, -60}, raritySize{28, 28};
-    glm::vec2 barAt{150, -70}, barSize{520, 40}, copiesAt{150, -120}, copiesSize{520, 40};
-    glm::vec2 timeAt{-24, -8}, timeSize{260, 34};
-    glm::vec2 donateAt{-24, -66}, donateSize{240, 100}, infoAt{-280, -70}, infoSize{60, 60};
-    glm::vec2 boxAt{150, -60}, boxSize{600, 110}, completeAt{-24, -70}, completeSize{240, 90};
+    float stripHeight = 44, side = 24, font = 28, smallFont = 24;
+    glm::vec2 cardAt{24, -52}, cardSize{86, 110}, rarityAt{118, -52}, raritySize{28, 28};
+    glm::vec2 barAt{150, -60}, barSize{520, 38}, copiesAt{150, -108}, copiesSize{520, 38};
+    glm::vec2 timeAt{-24, -5}, timeSize{260, 34};
+    glm::vec2 donateAt{-24, -56}, donateSize{240, 96}, infoAt{-280, -60}, infoSize{60, 60};
+    glm::vec2 boxAt{150, -52}, boxSize{600, 100}, completeAt{-24, -60}, completeSize{240, 90};
     float holdDelay = 1, slideDuration = 0.5f, boxDuration = 0.25f, alpha = 0.5f, partialAlpha = 0.5f;
 
     // The picker.

@@ -199,6 +199,7 @@ void ClanHub::TweenInClanMessage(const ClanEntryData& entry) {
     if (!list || !content) return;
     const float amount = entry.EntryHeight + list->entrySpacing;
     MoveContentY(-amount);
+    liveMoveUntil_ = engine().time().UnscaledNow() + messageTweenDuration;
     if (list->CalculateContentHeight() < ViewportHeight()) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     for (auto row = list->entryUIs.rbegin(); row != list->entryUIs.rend(); ++row) {
@@ -459,6 +460,9 @@ void ClanHub::LoadHistoryIfPulled() {
     Platform::RectTransform* content = Content();
     if (!content || !list || !readyForNewMessages) return;
     if (!(content->anchoredPosition().y < -loadHistoryDragHeight)) return;
+    // A live row coming in lowers the content by its own height for a moment (until its tween, or
+    // in a list that does not fill its view the scroll's own spring, brings it back): not a pull.
+    if (engine().time().UnscaledNow() < liveMoveUntil_) return;
     PlayerModelCoordinator* pmc = Pmc();
     const GameMaster* master = GameMaster::instance(engine());
     if (list->CalculateContentHeight() <= ViewportHeight() && pmc && pmc->playerClan && master &&

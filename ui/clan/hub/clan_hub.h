@@ -296,6 +296,7 @@ private:
     std::vector<EntryPtr> collectedFront_;   // historical entries still to go in front, the last first
     bool chatAcceptLatched_ = false;   // a press since the last frame, however short
     std::vector<Platform::Tween> tweens_;
+    double liveMoveUntil_ = 0;   // unscaled time until which the last live row moves the content
     std::vector<Platform::Tween> bannerTweens_;
 };
 

@@ -97,6 +97,11 @@ protected:
             DonMeta(2, SDD::Rarity::Heroic, SDD::CardType::Troop),  DonMeta(3, SDD::Rarity::Rare, SDD::CardType::Spell),
             DonMeta(4, SDD::Rarity::Ulmog, SDD::CardType::Spell),   DonMeta(5, SDD::Rarity::Common, SDD::CardType::Universal),
             DonMeta(6, SDD::Rarity::Common, SDD::CardType::Troop),  DonMeta(7, SDD::Rarity::Rare, SDD::CardType::Troop)};
+        // Ten copies to each next level, whatever the rarity.
+        auto& counts = master().MetaRuleset->CardLevelCounts.emplace();
+        for (const SDD::Rarity rarity : {SDD::Rarity::Common, SDD::Rarity::Uncommon, SDD::Rarity::Rare, SDD::Rarity::Heroic,
+                                         SDD::Rarity::Ulmog})
+            counts[rarity] = std::vector<int32_t>(24, 10);
         std::deque<SDD::CardRule> battle;
         for (const SDD::MetaCardRule& meta : *master().MetaRuleset->Cards) {
             if (meta.CardId == 7) continue;
@@ -323,7 +328,7 @@ TEST_F(ClanDonations, TheDonateButtonsStateFollowsThePlayerAndEachStateSaysWhy) 
     SDD::Player& player = *pmc().player;
     EXPECT_EQ(row->buttonState, DonationButtonState::CanDonate);
     EXPECT_EQ(row->donationButtonBackground->color, row->buttonActiveColor);
-    EXPECT_EQ(row->cardsRemainingText->text().rfind("<color=#FFB7FCFF><size=28>", 0), 0u) << row->cardsRemainingText->text();
+    EXPECT_EQ(row->cardsRemainingText->text(), "<color=#FFB7FCFF><size=28>3</size ></color >/10");
     EXPECT_NE(row->donationsRemainingText->text().find("0/100"), std::string::npos) << row->donationsRemainingText->text();
     const struct {
         const char* what;
