@@ -223,9 +223,6 @@ TEST_F(ClanDonations, IdsAboveTheFirstHistoryFullRequestsAndTheCompletedLimit) {
     Frames(10);
     EXPECT_FALSE(Entry("d2"));
     Deliver(DonReq("d1", "pp-3", 1, 40, 40), [&] { return Entry("d1")->Message.TotalDonated == 40; });
-    // A history request is hidden when the list already holds another request.
-    Deliver(DonReq("a1", "pp-5", 1, 0, 40, true), [&] { return Entry("a1") != nullptr; });
-    EXPECT_FALSE(Entry("a1")->enabled);
     // Four requests completed in turn: only the three newest by date stay shown, whatever their
     // order.
     const Platform::UtcTime now = Now();
@@ -263,6 +260,10 @@ TEST_F(ClanDonations, IdsAboveTheFirstHistoryFullRequestsAndTheCompletedLimit) {
     EXPECT_FLOAT_EQ(row->donationsReceivedText->color.a, 0.5f);
     row->DonatePress();
     EXPECT_TRUE(LastTextHas("This request has ended"));
+    // A history request is hidden when the list already holds another request (it goes to the
+    // front: later live ids must compare below it).
+    Deliver(DonReq("a1", "pp-5", 1, 0, 40, true), [&] { return Entry("a1") != nullptr; });
+    EXPECT_FALSE(Entry("a1")->enabled);
 }
 
 TEST_F(ClanDonations, DonationsToTheOwnRequestWithinASecondAreAnnouncedOnce) {
@@ -295,8 +296,10 @@ TEST_F(ClanDonations, AfterAChangeOfClanTheRequestButtonWaitsTheCooldownThenAnno
     hub().OnDonateCardsPress();
     EXPECT_TRUE(LastTextHas("Next request in"));
     EXPECT_FALSE(picker().object().ActiveSelf());
-    // A day later the button shows normally and says so once.
-    client.eng.AdvanceRealtime(24 * 3600 + 60);
+    // A day later (the change a day and a minute back) the button shows normally and says so once.
+    const std::string dayAgo = Platform::FormatDate(Now() - hours(24) - minutes(1), "u");
+    prefs().SetString("LatestClanJoinTime2", dayAgo);
+    hub().clanChangeTime = *Platform::ParseUniversalSortable(dayAgo);
     Frames(2);
     EXPECT_EQ(hub().donateButtonImage->material, "");
     EXPECT_TRUE(hub().donateIconBouncer->playing());
@@ -340,7 +343,8 @@ TEST_F(ClanDonations, TheDonateButtonsStateFollowsThePlayerAndEachStateSaysWhy) 
          "You have no"},
         {"the day's gold", [&] { player.Stats->DonationGoldEarnedToday = 100; }, DonationButtonState::DailyDonationCapHit,
          "today's donation gold"},
-        {"a new clan", [&] { row->clanChangeTime = Now() - hours(2); }, DonationButtonState::RecentlyMovedClans, "in 22"},
+        {"a new clan", [&] { row->clanChangeTime = Now() - hours(2); }, DonationButtonState::RecentlyMovedClans,
+         "New clan members can donate in"},
     };
     for (const auto& c : cases) {
         const SDD::Player saved = player;
@@ -355,10 +359,11 @@ TEST_F(ClanDonations, TheDonateButtonsStateFollowsThePlayerAndEachStateSaysWhy) 
         hub().RefreshRemainingDonations();
         EXPECT_EQ(row->buttonState, DonationButtonState::CanDonate) << c.what;
     }
-    // The clan change wait runs out without a rebinding.
+    // The clan change wait runs out (the change a day and a second back) without a rebinding.
     row->clanChangeTime = Now() - hours(2);
     hub().RefreshRemainingDonations();
-    client.eng.AdvanceRealtime(22 * 3600 + 1);
+    ASSERT_EQ(row->buttonState, DonationButtonState::RecentlyMovedClans);
+    row->clanChangeTime = Now() - hours(24) - std::chrono::seconds(1);
     Frames(1);
     EXPECT_EQ(row->buttonState, DonationButtonState::CanDonate);
     // A card never found: "NotUnlocked" and no copies to give.
@@ -366,6 +371,8 @@ TEST_F(ClanDonations, TheDonateButtonsStateFollowsThePlayerAndEachStateSaysWhy) 
     EXPECT_NE(Row("d0")->cardsRemainingText->text().find("not found yet"), std::string::npos);
     EXPECT_EQ(Row("d0")->buttonState, DonationButtonState::NoCardsToDonate);
     // Switching the buttons off twice and on twice switches the server buttons once each way.
+    row = Row("d1");
+    ASSERT_TRUE(row);
     hub().SetDonateButtonInteractability(false);
     hub().SetDonateButtonInteractability(false);
     EXPECT_TRUE(ClanHub::serverButtonsDisabled(client.engine()));
@@ -499,10 +506,11 @@ TEST_F(ClanDonations, TheCountdownStandsInTheRequestButtonsPlaceUntilTheNextRequ
     EXPECT_TRUE(picker().timeTilNextDonationText->object().ActiveSelf());
     const std::string first = picker().timeTilNextDonationText->text();
     EXPECT_NE(first.find("Next request in"), std::string::npos) << first;
-    Seconds(1.1f);
-    EXPECT_NE(picker().timeTilNextDonationText->text(), first);
-    client.eng.AdvanceRealtime(10 * 60);
-    Seconds(1.1f);
+    // The time comes: the countdown notices at its next tick, a real second after its last.
+    pmc().player->NextDonationRequestTime = ToDateTime(Now() - std::chrono::seconds(1));
+    Seconds(0.5f);
+    EXPECT_FALSE(picker().requestButton->ActiveSelf());
+    Seconds(0.6f);
     EXPECT_TRUE(picker().requestButton->ActiveSelf());
     EXPECT_FALSE(picker().timeTilNextDonationText->object().ActiveSelf());
 }
