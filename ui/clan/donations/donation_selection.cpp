@@ -129,6 +129,7 @@ void DonationSelectionUI::AddCardUI(const SDD::CardRule& cardRule) {
         return;
     }
     made.transform().SetLocalScale(glm::vec3(1.0f));
+    made.SetName(std::to_string(cardRule.CardId));
     const GameMaster* master = GameMaster::instance(eng);
     tile->Initialize(pmc.get(), master && master->MetaRuleset ? master->MetaRuleset->GetCardRule(cardRule.CardId) : nullptr,
                      &cardRule, 0);

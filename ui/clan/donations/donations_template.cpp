@@ -48,10 +48,11 @@ constexpr struct {
     glm::vec2 cell{230, 320}, cellSpacing{20, 30};
     int columns = 4;
     float gridSide = 20, gridTop = 20;
-    glm::vec2 panelSize{500, 200};
-    float infoCardScale = 0.55f;
-    glm::vec2 infoCardAt{16, -12}, panelButtonSize{200, 80}, infoButtonSize{100, 80};
-    glm::vec2 infoButtonAt{-230, -16}, requestAt{-16, -16}, countdownAt{-16, -104}, countdownSize{320, 80};
+    // The selection panel: as wide as a tile and a bit, the tile's small copy beside its buttons.
+    glm::vec2 panelSize{270, 200};
+    float infoCardScale = 0.35f;
+    glm::vec2 infoCardAt{10, -44}, panelButtonSize{150, 80}, infoButtonSize{150, 64};
+    glm::vec2 infoButtonAt{-10, -14}, requestAt{-10, -100}, countdownAt{-10, -100}, countdownSize{150, 80};
     float selectAwake = 0.3f, select = 0.5f;
 } Q;
 
