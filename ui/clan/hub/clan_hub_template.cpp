@@ -143,28 +143,34 @@ Node Header() {
                     .Bind(&H::friendlyBannerMembersLabel))));
 }
 
-Node ChestBanner() {
+// A pulse and a bounce that the hub plays and rewinds itself.
+Node Pulsing(Node node, float bounceHeight) {
     using S = UIScaler;
     using B = UIBouncer;
+    return std::move(node.With<S>()
+                         .Configure<S>([](S& s) {
+                             s.scriptEnabled = true;
+                             s.scaleSize = U.chestPulse;
+                             s.scaleTime = U.chestPulseTime;
+                             s.scaleDelay = 0;
+                         })
+                         .With<B>()
+                         .Configure<B>([bounceHeight](B& b) {
+                             b.scriptEnabled = true;
+                             b.bounceHeight = bounceHeight;
+                             b.bounceTime = U.chestBounceTime;
+                         }));
+}
+
+Node ChestBanner() {
     return std::move(
         Node("ChestBanner").Preferred(-1, 0).Image(U.banner).Mask().Group(0).Active(false).Bind(&H::clanChestBanner)
             .Bind(&H::clanChestBannerLayout).Bind(&H::clanChestBannerGroup)
             .Children(Node("Button").Stretch({U.bannerMargin, U.bannerMargin, U.bannerMargin, U.bannerMargin})
                           .Image(U.inProgressButton).Button().OnClick(&H::OnClanBannerPress).Bind(&H::buttonBackground)
                           .Children(
-                              Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
-                                  .OnClick(&H::OnClanChestPress)
-                                  .With<S>().Configure<S>([](S& s) {
-                                      s.scriptEnabled = true;
-                                      s.scaleSize = U.chestPulse;
-                                      s.scaleTime = U.chestPulseTime;
-                                      s.scaleDelay = 0;
-                                  })
-                                  .With<B>().Configure<B>([](B& b) {
-                                      b.scriptEnabled = true;
-                                      b.bounceHeight = U.chestBounceHeight;
-                                      b.bounceTime = U.chestBounceTime;
-                                  })
+                              Pulsing(Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
+                                          .OnClick(&H::OnClanChestPress), U.chestBounceHeight)
                                   .Bind(&H::chestScaler).Bind(&H::chestBouncer),
                               HeaderLabel("Level", U.levelAt, U.levelSize, U.detailFont, U.name).Bind(&H::currentChestLevel),
                               Placed("Shields", Anchor::TopLeft, U.sliderAt, U.sliderSize).Image(U.inProgress)
@@ -212,21 +218,8 @@ Node MessageList(std::vector<Platform::Prefab> rows) {
 
 // The request button's icon, bouncing and pulsing while a request may be made.
 Node RequestIcon() {
-    using S = UIScaler;
-    using B = UIBouncer;
-    return std::move(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon).Hits(false)
-                         .Bind(&H::donateButtonIcon)
-                         .With<S>().Configure<S>([](S& s) {
-                             s.scriptEnabled = true;
-                             s.scaleSize = U.chestPulse;
-                             s.scaleTime = U.chestPulseTime;
-                             s.scaleDelay = 0;
-                         })
-                         .With<B>().Configure<B>([](B& b) {
-                             b.scriptEnabled = true;
-                             b.bounceHeight = U.requestIconBounce;
-                             b.bounceTime = U.chestBounceTime;
-                         })
+    return std::move(Pulsing(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon)
+                                 .Hits(false).Bind(&H::donateButtonIcon), U.requestIconBounce)
                          .Bind(&H::donateIconScaler).Bind(&H::donateIconBouncer));
 }
 

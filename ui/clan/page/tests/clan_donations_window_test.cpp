@@ -23,7 +23,7 @@
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
-#include "ui/clan/page/tests/clan_online_fixture.h"
+#include "ui/clan/page/tests/clan_window_fixture.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_kit.h"
@@ -50,41 +50,17 @@ SDD::ClanMessage WinMsg(Type type, std::string id, std::string from) {
     return m;
 }
 
-class ClanDonationsWindow : public MenuSceneTest {
+class ClanDonationsWindow : public ClanWindowTest {
 protected:
-    ClanDonationsWindow()
-        : MenuSceneTest(
-              [](ClientKit& kit) {
-                  PutMainMenu(kit);
-                  kit.menuScreens.clan = ClanPageScreen([] { return CardTileDescription({}, false); });
-              },
-              {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
-        chat.sessionToken = "session-1";
-        for (int i = 0; i < 200 && !menu().clanScreen; ++i) screen.Step(1, 0.05f);
+    ClanDonationsWindow() : ClanWindowTest([] { return CardTileDescription({}, false); }) {
         GameMaster& master = *GameMaster::instance(screen.engine());
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
         WebAPIRequest::SetUpHttpClient(screen.engine());
         master.offlineMode = false;
         pmc().sessionToken = "session-1";
     }
-    PlayerModelCoordinator& pmc() { return *GameMaster::instance(screen.engine())->pmc; }
-    ClanPage& page() { return dynamic_cast<ClanPage&>(*menu().clanScreen); }
-    ClanHub& hub() { return dynamic_cast<ClanHub&>(*page().clanHub); }
-    MainMenu& Menu() { return dynamic_cast<MainMenu&>(menu()); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            screen.Step(1, 0.05f);
-            chat.Pump();
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    // Real time passes for the loopback servers.
+    bool StepUntil(const std::function<bool()>& done) { return ClanWindowTest::StepUntil(done, 600, 1); }
     // A clan member with a troop card to give and to ask for, on the chat server; the clan's
     // request rules; a mate's request for one copy of it, shown in the hub.
     void JoinClanWithARequest() {
@@ -116,8 +92,7 @@ protected:
         info.clan = clan;
         server.Standing("clans/getclaninfo/clan-1/session-1", Answer::Text(Json::WriteJson(info)));
         page().Initialize(&pmc());
-        pmc().GotClanChatToken(chat.Token(), "session-1");
-        ASSERT_TRUE(StepUntil([&] { return pmc().ClanChatIsAvailable(); }));
+        ConnectChat();
         request = WinMsg(Type::DonationRequest, "d1", "pp-2");
         request.CardRequest = cardId;
         request.TotalAllowed = 1;
@@ -127,11 +102,6 @@ protected:
         chat.Push(request);
         chat.Push(WinMsg(Type::HeartBeat, "hb", ""));
         ASSERT_TRUE(StepUntil([&] { return hub().readyForNewMessages && Row() != nullptr; }));
-    }
-    void OpenPage() {
-        for (int i = 0; i < 100 && screen.engine().time().UnscaledNow() < Menu().startTime + Menu().startDelay; ++i) Step();
-        screen.Click("Footer/ClanButton");
-        Step(40);
     }
     DonationRequestMessageUI* Row() {
         for (const Platform::Ref<VirtualListEntry>& row : hub().list->entryUIs)
@@ -149,7 +119,6 @@ protected:
     }
 
     Testing::FakeGameServer server;
-    Testing::FakeChatServer chat;
     int32_t cardId = 0;
     SDD::ClanMessage request;
 };
@@ -211,8 +180,8 @@ TEST_P(ClanDonationsWindow, ARequestRowTakesAHeldDonationAndThePickerSendsAReque
     EXPECT_EQ(picker.selectedCard, cardId);
     SaveCheckedFrame(screen, "clan-donation-picker-panel");
     screen.Click(std::string(kDonPicker) + "/Main/Scroll/Viewport/Cards/SelectionPanel/Request");
-    ASSERT_TRUE(StepUntil([&] { return !Testing::ChatMessagesOf(chat, Type::DonationRequest).empty(); }));
-    const SDD::ClanMessage sent = Testing::ChatMessagesOf(chat, Type::DonationRequest)[0];
+    ASSERT_TRUE(StepUntil([&] { return !Sent(Type::DonationRequest).empty(); }));
+    const SDD::ClanMessage sent = Sent(Type::DonationRequest)[0];
     EXPECT_EQ(sent.CardRequest, cardId);
     EXPECT_EQ(sent.TotalAllowed, 6);
     EXPECT_FALSE(picker.object().ActiveInHierarchy());
