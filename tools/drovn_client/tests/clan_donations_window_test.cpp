@@ -78,6 +78,10 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
     const std::string donatePath = "player/session-1/donatecards/d1/1";
     std::string receivedAfterHold, receivedAfterReply;
     size_t donationsAtRelease = 0;
+    int32_t pageShown = -1;
+    std::string footerState;   // what the hub held while the row was awaited
+    SDD::ClanMessage request_;   // the mate's request, sent once the chat is up
+    int stuckAt = -1;   // the step that timed out
     bool pickerOpened = false, panelOpened = false, pickerClosed = false;
     SDD::ClanMessage sent;
     Testing::WindowClick clicks;
@@ -95,6 +99,7 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
         ++frames;
         const auto timedOut = [&] {
             if (frames < 400) return false;
+            stuckAt = static_cast<int>(step);
             ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
             step = Step::Closed;
             return true;
@@ -144,13 +149,14 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
                                        nlohmann::json::parse(Json::WriteJson(player)));
                 menu->clanScreen->Initialize(pmc);
                 pmc->GotClanChatToken(chat.Token(), "session-1");
-                chat.Push(request);
+                request_ = request;
                 frames = 0;
                 step = Step::Joined;
                 return;
             }
             case Step::Joined: {
                 if (timedOut() || !pmc->ClanChatIsAvailable()) return;
+                chat.Push(request_);
                 SDD::ClanMessage beat;
                 beat.messageType = SDD::ClanMessageType::HeartBeat;
                 chat.Push(beat);
@@ -162,7 +168,11 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
             case Step::Footer: {
                 if (timedOut()) return;
                 Game::DonationRequestMessageUI* row = DonationsRow(*hub);
+                footerState = "page " + std::to_string(menu->currentPage) + " data " + std::to_string(hub->donationRequestData.size()) +
+                        " rows " + std::to_string(hub->list ? hub->list->entryUIs.size() : 0) + " row " + std::to_string(row != nullptr) +
+                        " ready " + std::to_string(hub->readyForNewMessages) + " active " + std::to_string(hub->object().ActiveInHierarchy());
                 if (frames < 40 || !row || !row->donateButton || !row->donateButton->ActiveInHierarchy()) return;
+                pageShown = menu->currentPage;
                 // The mouse goes down on the donate button and stays down.
                 const glm::vec2 at = Testing::MiddleOf(*row->donateButton);
                 ScreenTesting::PushMouseMove(window, at);
@@ -236,7 +246,9 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
     const int code = RunClient(options, out, err);
     ASSERT_EQ(code, kClientExitRun) << err.str();
     EXPECT_EQ(step, Step::Closed) << err.str();
+    EXPECT_EQ(stuckAt, -1) << "the step that waited in vain (Menu 0, Joined 1, Footer 2, Holding 3, Donated 4, Picker 5, Panel 6): " << footerState;
     ASSERT_NE(cardId, 0) << "the demonstration player owns a troop card";
+    EXPECT_EQ(pageShown, 3) << "the footer's clan button showed the hub with the request row";
     EXPECT_EQ(donationsAtRelease, 1u) << "the hold donated at its delay, before the release";
     EXPECT_EQ(server.RequestsTo(donatePath).size(), 1u) << "one donation: the request was full after it";
     EXPECT_EQ(receivedAfterReply, "1/1") << "the reply's request filled the row";

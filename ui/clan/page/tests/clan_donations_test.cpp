@@ -16,6 +16,7 @@
 
 #include "app/game_master.h"
 #include "platform/text/date_format.h"
+#include "platform/text/localization.h"
 #include "platform/ui/events.h"
 #include "presentation/headless/main_menu.h"
 #include "rules/client_time.h"
@@ -266,6 +267,29 @@ TEST_F(ClanDonations, IdsAboveTheFirstHistoryFullRequestsAndTheCompletedLimit) {
     EXPECT_FALSE(Entry("a1")->enabled);
 }
 
+TEST_F(ClanDonations, LiveIdsAreComparedWithTheFirstHeldIdByteByByte) {
+    Connect();
+    // The first held id is "z0". A collation by letters would put "Z9" after it and "~" before;
+    // bytes do the opposite. Each request comes from its own member so none hides another.
+    const struct {
+        const char* id;
+        bool taken;
+    } cases[] = {
+        {"Z9", true},           // 'Z' is below 'z'
+        {"a9", true},
+        {"z", true},            // a prefix is below
+        {"z0", true},           // equal is not above
+        {"z00", false},         // longer with the same start is above
+        {"z1", false},
+        {"~", false},           // above every letter
+        {"\xc3\xa9", false},    // a multi-byte letter is above every single byte
+    };
+    int member = 20;
+    for (const auto& c : cases) chat.Push(DonReq(c.id, "pp-" + std::to_string(member++), 1, 0, 40));
+    Deliver(DonReq("a0", "pp-90", 1, 0, 40), [&] { return Entry("a0") != nullptr; });
+    for (const auto& c : cases) EXPECT_EQ(Entry(c.id) != nullptr, c.taken) << c.id;
+}
+
 TEST_F(ClanDonations, DonationsToTheOwnRequestWithinASecondAreAnnouncedOnce) {
     Connect();
     Deliver(DonReq("d5", "pp-1", 1, 0, 40), [&] { return Row("d5") != nullptr; });
@@ -311,18 +335,32 @@ TEST_F(ClanDonations, AfterAChangeOfClanTheRequestButtonWaitsTheCooldownThenAnno
     EXPECT_TRUE(picker().object().ActiveSelf());
 }
 
-TEST_F(ClanDonations, AClanJoinTimeFarAheadIsRepairedAndTheNextRequestTimeStillWaits) {
+// The clan join time as the preferences hold it before the hub is shown ("" for three days
+// ahead of the clock).
+class ClanDonationsJoinTime : public ClanDonations, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClanDonationsJoinTime, AnUnusableClanJoinTimeIsRepairedToADayBackAndOnlyTheNextRequestTimeWaits) {
     Connect([&] {
-        prefs().SetString("LatestClanJoinTime2", Platform::FormatDate(Now() + hours(72), "u"));
+        const std::string stored = *GetParam() ? GetParam() : Platform::FormatDate(Now() + hours(72), "u");
+        prefs().SetString("LatestClanJoinTime2", stored);
         pmc().player->NextDonationRequestTime = ToDateTime(Now() + minutes(10));
     });
     const std::optional<Platform::UtcTime> repaired = Platform::ParseUniversalSortable(prefs().GetString("LatestClanJoinTime2"));
-    ASSERT_TRUE(repaired);
+    ASSERT_TRUE(repaired) << prefs().GetString("LatestClanJoinTime2");
     EXPECT_LT(std::chrono::abs(*repaired - (Now() - hours(24))), std::chrono::seconds(5));
+    // The wait after a change of clan is over: a mate's request may be given to at once.
+    Deliver(DonReq("d1", "pp-2", 1, 0, 40), [&] { return Row("d1") != nullptr; });
+    EXPECT_EQ(Row("d1")->buttonState, DonationButtonState::CanDonate);
+    // The player's own next request still waits its ten minutes.
     hub().OnDonateCardsPress();
     EXPECT_TRUE(LastTextHas("Next request in"));
     EXPECT_FALSE(picker().object().ActiveSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stored, ClanDonationsJoinTime, ::testing::Values("", "garbage", "2026-13-01 00:00:00Z"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "ThreeDaysAhead" : info.index == 1 ? "Garbage" : "NoSuchMonth");
+                         });
 
 TEST_F(ClanDonations, TheDonateButtonsStateFollowsThePlayerAndEachStateSaysWhy) {
     Connect();
@@ -430,10 +468,25 @@ TEST_F(ClanDonations, ATapDonatesOnReleaseAHoldOncePerReplyUntilFullASlideOffNev
 }
 
 TEST_F(ClanDonations, ThePickerListsOwnedTroopsThenSpellsWithTheTiersCounts) {
-    for (const bool heroic : {false, true}) {
-        SCOPED_TRACE(heroic ? "the heroic day" : "another day");
+    // Heroic cards are offered only on the rules' day of the week, and only when weekly heroic
+    // donations are on.
+    const struct {
+        const char* what;
+        bool weekly;
+        int32_t daysAway;
+        bool heroic;
+    } cases[] = {
+        {"weekly off, the day", false, 0, false},
+        {"weekly on, the day", true, 0, true},
+        {"weekly on, the day after", true, 1, false},
+        {"weekly on, the day before", true, 6, false},
+    };
+    for (const auto& c : cases) {
+        const bool heroic = c.heroic;
+        SCOPED_TRACE(c.what);
         if (!client.pmc()) Connect();
-        master().MetaRuleset->clanRuleset->WeeklyHeroicDonations = heroic;
+        master().MetaRuleset->clanRuleset->WeeklyHeroicDonations = c.weekly;
+        master().MetaRuleset->clanRuleset->HeroicDonationDayOfWeek = (UtcDayOfWeek(Now()) + c.daysAway) % 7;
         picker().Show(&pmc());
         Frames(2);
         std::vector<int32_t> ids;
@@ -499,13 +552,21 @@ TEST_F(ClanDonations, ATilePressPlacesThePanelUnderItAndTheRequestCarriesTheTier
 
 TEST_F(ClanDonations, TheCountdownStandsInTheRequestButtonsPlaceUntilTheNextRequestTime) {
     Connect();
+    Platform::Localization& texts = Platform::Localization::Of(client.engine());
+    for (const auto& [key, text] : {std::pair{"CountdownMinutesSeconds", "{0}m {1}s"}, std::pair{"CountdownSeconds", "{0}s"}})
+        texts.Set(texts.Language(), key, text);
     pmc().player->NextDonationRequestTime = ToDateTime(Now() + minutes(10));
     picker().Show(&pmc());
     Frames(1);
     EXPECT_FALSE(picker().requestButton->ActiveSelf());
     EXPECT_TRUE(picker().timeTilNextDonationText->object().ActiveSelf());
     const std::string first = picker().timeTilNextDonationText->text();
-    EXPECT_NE(first.find("Next request in"), std::string::npos) << first;
+    EXPECT_EQ(first, "Next request in 10m 0s");
+    // It counts down once a real second.
+    Seconds(1.1f);
+    const std::string later = picker().timeTilNextDonationText->text();
+    EXPECT_NE(later, first);
+    EXPECT_EQ(later.rfind("Next request in 9m 5", 0), 0u) << later;
     // The time comes: the countdown notices at its next tick, a real second after its last.
     pmc().player->NextDonationRequestTime = ToDateTime(Now() - std::chrono::seconds(1));
     Seconds(0.5f);
