@@ -111,6 +111,9 @@ public:
     virtual void RefreshClanBanner() {}
     // The clan tab's punch and glow (the browser's home tab while the hub is shown).
     virtual void AnimateClanTab() {}
+    // Drops the card request with that message id from the list; whether it was there (a hub
+    // without requests has none).
+    virtual bool RemoveDonationMessage(std::string_view /*id*/) { return false; }
 
     static bool& FriendlyBattlePending(Platform::Engine& engine) { return shared(engine).FriendlyBattlePending; }
 

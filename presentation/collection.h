@@ -205,6 +205,14 @@ public:
     virtual void SetLevelUpArrowShown(bool shown) = 0;
     // The progress line reads `text` over its bar at `value` (a count in place of the progress).
     virtual void SetProgress(std::string_view text, float value) = 0;
+    // The clan's card request picker: the card drawn in the picker's look (a view without one
+    // draws it as RefreshUI does), the unfound look, the selection glow.
+    virtual void InitializeForDonation(PlayerModelCoordinator* pmc, int32_t cardId) {
+        SetPMC(pmc);
+        RefreshUI(cardId, false);
+    }
+    virtual void MarkUnfound() {}
+    virtual void SetSelectionGlow(bool /*shown*/) {}
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -126,7 +126,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
                                  [](std::string name, int) { return Game::ChestSlotViewDescription(std::move(name)); })};
     kit.menuScreens.deckBuilding = Game::DeckBuildingScreen();
     kit.menuScreens.runeSelection = Game::RuneSelectionScreenTemplate({}, Game::RuneInfoPopupTemplate());
-    kit.menuScreens.clan = Game::ClanPageScreen();
+    kit.menuScreens.clan = Game::ClanPageScreen([] { return Game::CardTileDescription({}, false); });
     // The loading screen is a root of the menu scene of its own (below), shown over the battle
     // while the menu is switched off: none in the menu.
     kit.menuScreens.loading = {};

@@ -1,5 +1,7 @@
 #include "server/tests/support/fake_game_server.h"
 
+#include <algorithm>
+
 namespace Quarrystone::Drovn::Game::Testing {
 
 Answer Answer::Json(const nlohmann::json& body, int status) {
@@ -44,6 +46,35 @@ void FakeGameServer::Standing(std::string_view path, Answer answer) { http_.Scri
 
 void FakeGameServer::Sequence(std::string_view path, std::initializer_list<Answer> answers) {
     for (const Answer& answer : answers) http_.Enqueue(FullPath(path), answer.reply);
+}
+
+void FakeGameServer::AnswerDonations(std::string_view session, const nlohmann::json& request, const nlohmann::json& player,
+                                     int goldPerCopy, int xpPerCopy) {
+    struct State {
+        std::mutex lock;
+        nlohmann::json request;
+    };
+    auto state = std::make_shared<State>();
+    state->request = request;
+    const std::string id = request.value("id", std::string());
+    const std::string prefix = FullPath("player/" + std::string(session) + "/donatecards/" + id + "/");
+    for (int quantity = 1; quantity <= 5; ++quantity) {
+        http_.Route(prefix + std::to_string(quantity), [state, player, goldPerCopy, xpPerCopy, quantity, id](const RecordedRequest&) {
+            const std::scoped_lock hold(state->lock);
+            nlohmann::json& updated = state->request;
+            const int allowed = updated.value("TotalAllowed", 0);
+            const int before = updated.value("TotalDonated", 0);
+            const int donated = std::max(0, std::min(quantity, allowed - before));
+            updated["TotalDonated"] = before + donated;
+            const nlohmann::json reply = {{"Player", player},
+                                          {"donatedCardCount", donated},
+                                          {"donationGoldReward", donated * goldPerCopy},
+                                          {"donationXPReward", donated * xpPerCopy},
+                                          {"donationRequestID", id},
+                                          {"donationMessage", updated}};
+            return Platform::Testing::ScriptedReply{.body = reply.dump(), .contentType = "application/json"};
+        });
+    }
 }
 
 std::vector<RecordedRequest> FakeGameServer::RequestsTo(std::string_view path) const {

@@ -7,6 +7,8 @@
 // standing answer. Every request is logged with its method, path and fields.
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -60,6 +62,13 @@ public:
     size_t RequestCount() const { return http_.RequestCount(); }
 
     Platform::Testing::LoopbackHttpServer& http() noexcept { return http_; }
+
+    // "player/{session}/donatecards/{request id}/{quantity}" answered as the game server does:
+    // each donation adds its quantity to the request's "TotalDonated", up to its "TotalAllowed";
+    // the reply carries the updated request ("donationMessage"), the player record and the
+    // rewards of the copies donated (gold and experience per copy). A full request donates none.
+    void AnswerDonations(std::string_view session, const nlohmann::json& request, const nlohmann::json& player,
+                         int goldPerCopy = 5, int xpPerCopy = 1);
 
 private:
     static std::string FullPath(std::string_view path);

@@ -129,6 +129,10 @@ void ClanHub::VisitRefs(Platform::RefVisitor& visit) {
     visit(messageInputField);
     visit(replayPopup);
     visit(donationSelectionUI);
+    visit(donateButtonImage);
+    visit(donateButtonIcon);
+    visit(donateIconBouncer);
+    visit(donateIconScaler);
     VisitHeaderRefs(visit);
 }
 
@@ -195,6 +199,7 @@ void ClanHub::TweenInClanMessage(const ClanEntryData& entry) {
     if (!list || !content) return;
     const float amount = entry.EntryHeight + list->entrySpacing;
     MoveContentY(-amount);
+    liveMoveUntil_ = engine().time().UnscaledNow() + messageTweenDuration;
     if (list->CalculateContentHeight() < ViewportHeight()) return;
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
     for (auto row = list->entryUIs.rbegin(); row != list->entryUIs.rend(); ++row) {
@@ -257,19 +262,6 @@ void ClanHub::ClanRuneUpgradeMessageReceived(const Message& message) {
     AddEntry(Kind::RuneUpgrade, std::make_shared<RuneUpgradeEntryData>(message, ClanRow::RuneUpgrade, runeUpgradeEntryHeight));
 }
 
-void ClanHub::DonationSentMessageReceived(const Message& message) {
-    if (!Pmc()) return;
-    // A request already listed is updated in place (the donations' own rules come with their rows).
-    if (donationIds_.ids.contains(HubId(message))) {
-        for (const EntryPtr& entry : donationRequestData)
-            if (HubId(entry->Message) == HubId(message)) entry->Message = message;
-        RefreshDonationState();
-        return;
-    }
-    const float height = message.TotalAllowed == 0 ? emptyDonationRequestHeight : donationRequestEntryHeight;
-    AddEntry(Kind::Donation, std::make_shared<DonationRequestEntryData>(message, ClanRow::DonationRequest, height));
-}
-
 void ClanHub::JoinFriendlyBattleReceived(const Message& message) {
     PlayerModelCoordinator* pmc = Pmc();
     if (!pmc) return;
@@ -310,10 +302,6 @@ void ClanHub::JoinFriendlyBattleReceived(const Message& message) {
     // Once built the list shows the merged list itself: the entry has already left it.
     if (list && list->entryData != messageData) removeFirst(*list->entryData);
     RefreshDonationState();
-}
-
-void ClanHub::RefreshDonationState() {
-    if (list) list->ForceDisplayRefresh();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -433,6 +421,7 @@ void ClanHub::OnFrame() {
         HubSetActive(requestButton, false);
         HubSetActive(friendlyBattleButton, false);
     }
+    UpdateDonateButton();
     inputFieldCanceled = false;
     HandleChatKeys();
     LoadHistoryIfPulled();
@@ -471,6 +460,9 @@ void ClanHub::LoadHistoryIfPulled() {
     Platform::RectTransform* content = Content();
     if (!content || !list || !readyForNewMessages) return;
     if (!(content->anchoredPosition().y < -loadHistoryDragHeight)) return;
+    // A live row coming in lowers the content by its own height for a moment (until its tween, or
+    // in a list that does not fill its view the scroll's own spring, brings it back): not a pull.
+    if (engine().time().UnscaledNow() < liveMoveUntil_) return;
     PlayerModelCoordinator* pmc = Pmc();
     const GameMaster* master = GameMaster::instance(engine());
     if (list->CalculateContentHeight() <= ViewportHeight() && pmc && pmc->playerClan && master &&

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/text/date_format.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/events.h"
 #include "platform/ui/canvas.h"
@@ -38,6 +39,8 @@
 #include "presentation/clan_social.h"
 #include "rules/clan.h"
 #include "rules/player.h"
+#include "ui/clan/donations/donation_request_row.h"
+#include "ui/clan/donations/donation_selection.h"
 #include "ui/clan/lines/clan_entries.h"
 #include "ui/clan/lines/clan_lines.h"
 #include "ui/toolkit/tween_behaviours.h"
@@ -82,6 +85,11 @@ struct ClanReceivedIds {
     std::string First() const { return ids.empty() ? std::string() : ids.front(); }
 };
 
+// Class-wide: the hub has switched the server-bound buttons off for a donation on its way.
+struct ClanHubServerButtons {
+    bool disabled = false;
+};
+
 // The on-screen keyboard of the chat: the window's text input, done with Return, cancelled with
 // Escape (scripted headless by the same keys).
 struct ChatKeyboard {
@@ -96,15 +104,17 @@ public:
     static constexpr float loadHistoryDragHeight = 200;
     static constexpr float emptyDonationRequestHeight = 180;
     static constexpr int32_t ClanPage = 3;
+    static constexpr int32_t MAX_COMPLETE_DONATIONS = 3;
 
     static ClanReceivedIds& recievedMessageIds(Platform::Engine& engine) { return engine.Statics<ClanReceivedIds>(); }
+    static bool& serverButtonsDisabled(Platform::Engine& engine) { return engine.Statics<ClanHubServerButtons>().disabled; }
 
     // ----- ClanHubUI -----
     void SetReadyForMessages(bool isReady) override;
     void ClearOldMessages() override;
     void Show() override;
     void Hide() override;
-    void RefreshRemainingDonations() override {}
+    void RefreshRemainingDonations() override;
     void UpdateOnlineLabel(const SharedDataDefinitions::ClanInfoPayload& clanInfo) override;
     void ClanMessageReceived(const Message& message) override;
     void ClanReplayMessageReceived(const Message& message) override;
@@ -113,9 +123,10 @@ public:
     void JoinFriendlyBattleReceived(const Message& message) override;
     void ClanRuneUpgradeMessageReceived(const Message& message) override;
     void OnFriendlyBattleCancel() override;
-    void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>&) override {}
-    void AnimateDonationReward(std::string_view, int32_t, int32_t) override {}
-    void SetDonateButtonInteractability(bool) override {}
+    void AnimateDonationRewards(const std::vector<SharedDataDefinitions::ProcessedAction>& processedActions) override;
+    void AnimateDonationReward(std::string_view donationRequestID, int32_t goldReward, int32_t xpReward) override;
+    void SetDonateButtonInteractability(bool isInteractable) override;
+    bool RemoveDonationMessage(std::string_view id) override;
     void RefreshLeaderboardInfo(int32_t rank) override;
     void DisableLeaderboardDisplay() override;
     void RefreshInfo(const SharedDataDefinitions::ClanInfoPayload& payload) override;
@@ -138,6 +149,11 @@ public:
     void StartFriendlyBattleRequest();
     void SetFriendlyBattleButtonsGreyscale(bool isGreyscale);
 
+    // ----- card requests (clan_hub_donations.cpp) -----
+    void EnablePlayersPreviousDonation(const std::string& playerId);
+    // The request button: the picker, or the wait still to go.
+    void OnDonateCardsPress();
+
     // ----- the chat box -----
     void OnChatButtonPress();
     void OnChatAcceptPressDown();
@@ -153,7 +169,11 @@ public:
     Platform::Ref<Platform::Text> messageEmoji;
     Platform::Ref<Platform::GameObject> openChatButton, requestButton, friendlyBattleButton;
     std::vector<Platform::Prefab> chatRowTemplates;   // own text, member text: for measuring
-    Platform::Ref<Platform::Component> donationSelectionUI;   // the page's card request picker
+    Platform::Ref<DonationSelectionUI> donationSelectionUI;   // the page's card request picker
+    Platform::Ref<Platform::Image> donateButtonImage, donateButtonIcon;
+    Platform::Ref<UIBouncer> donateIconBouncer;
+    Platform::Ref<UIScaler> donateIconScaler;
+    float notificationDelay = 1;
     float messageTweenDuration = 0.25f;
     Platform::Ease messageEase = Platform::Ease::OutCubic;
     float clanActivityEntryHeight = 0, donationRequestEntryHeight = 0, clanReplayEntryHeight = 0,
@@ -213,6 +233,13 @@ public:
     }
     bool chatAcceptPressed = false;
     std::optional<ChatKeyboard> currentMobileKeyboard;
+    // Card requests: the clan change wait's start, the notice due when the request button is
+    // usable again, and the donations to the player's own request still to announce (the notice
+    // due at `notificationSendTime`, real seconds since start-up; 0: none).
+    Platform::UtcTime clanChangeTime = Platform::MinDate();
+    bool sendNotificationOnDonateAvailable = false;
+    int32_t pendingReceivedDonations = 0;
+    float notificationSendTime = 0;
 
 protected:
     void OnEnabled() override;
@@ -240,8 +267,14 @@ private:
     Platform::Routine MeasuringPass();
     Platform::Routine TimestampRefresher();
     void RestartRoutines();
-    // The donation state refresh of the card requests (their rules come later): a redraw.
+    // At most three completed requests shown, the newest by date; then a redraw.
     void RefreshDonationState();
+    // Card requests (clan_hub_donations.cpp).
+    Platform::Routine DonationReceivedNotice(int32_t cardId);
+    void UpdateDonateButton();
+    void ReadClanChangeTime();
+    void NoteShownClan();
+    float RealSeconds() const;
     void HandleChatKeys();
     void LoadHistoryIfPulled();
     void ShowFloatingText(std::string_view key);
@@ -263,6 +296,7 @@ private:
     std::vector<EntryPtr> collectedFront_;   // historical entries still to go in front, the last first
     bool chatAcceptLatched_ = false;   // a press since the last frame, however short
     std::vector<Platform::Tween> tweens_;
+    double liveMoveUntil_ = 0;   // unscaled time until which the last live row moves the content
     std::vector<Platform::Tween> bannerTweens_;
 };
 

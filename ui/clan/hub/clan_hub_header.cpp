@@ -97,6 +97,7 @@ void ClanHub::Show() {
     if (onlineMembersLabel) {
         if (Platform::Transform* parent = onlineMembersLabel->transform().parent()) parent->object().SetActive(false);
     }
+    NoteShownClan();
     pmc->GetUpdatedClan(0);
     RefreshClanBanner();
     if (chatBoxCanvasGroup) chatBoxCanvasGroup->alpha = 0;

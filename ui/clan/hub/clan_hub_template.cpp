@@ -1,6 +1,7 @@
 #include "ui/clan/hub/clan_hub_template.h"
 
 #include "ui/clan/chest/clan_chest_template.h"
+#include "ui/clan/donations/donations_template.h"
 #include "ui/clan/friendly/friendly_template.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/lines/clan_lines_template.h"
@@ -64,6 +65,10 @@ constexpr struct {
     glm::vec2 infoSize{56, 56}, infoAt{-24, 0}, info2At{680, -62};
     glm::vec3 chestPulse{1.1f, 1.1f, 1};
     float chestPulseTime = 0.6f, chestBounceHeight = 12, chestBounceTime = 0.5f;
+    // The request button's icon.
+    glm::vec2 requestIconAt{30, 0}, requestIconSize{44, 44};
+    Color requestIcon{0.95f, 0.8f, 0.35f, 1};
+    float requestIconBounce = 6;
 
     // The friendly battle popup.
     Color dimmer{0, 0, 0, 0.75f}, popup{0.14f, 0.16f, 0.28f, 1}, close{0.7f, 0.2f, 0.2f, 1};
@@ -138,28 +143,34 @@ Node Header() {
                     .Bind(&H::friendlyBannerMembersLabel))));
 }
 
-Node ChestBanner() {
+// A pulse and a bounce that the hub plays and rewinds itself.
+Node Pulsing(Node node, float bounceHeight) {
     using S = UIScaler;
     using B = UIBouncer;
+    return std::move(node.With<S>()
+                         .Configure<S>([](S& s) {
+                             s.scriptEnabled = true;
+                             s.scaleSize = U.chestPulse;
+                             s.scaleTime = U.chestPulseTime;
+                             s.scaleDelay = 0;
+                         })
+                         .With<B>()
+                         .Configure<B>([bounceHeight](B& b) {
+                             b.scriptEnabled = true;
+                             b.bounceHeight = bounceHeight;
+                             b.bounceTime = U.chestBounceTime;
+                         }));
+}
+
+Node ChestBanner() {
     return std::move(
         Node("ChestBanner").Preferred(-1, 0).Image(U.banner).Mask().Group(0).Active(false).Bind(&H::clanChestBanner)
             .Bind(&H::clanChestBannerLayout).Bind(&H::clanChestBannerGroup)
             .Children(Node("Button").Stretch({U.bannerMargin, U.bannerMargin, U.bannerMargin, U.bannerMargin})
                           .Image(U.inProgressButton).Button().OnClick(&H::OnClanBannerPress).Bind(&H::buttonBackground)
                           .Children(
-                              Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
-                                  .OnClick(&H::OnClanChestPress)
-                                  .With<S>().Configure<S>([](S& s) {
-                                      s.scriptEnabled = true;
-                                      s.scaleSize = U.chestPulse;
-                                      s.scaleTime = U.chestPulseTime;
-                                      s.scaleDelay = 0;
-                                  })
-                                  .With<B>().Configure<B>([](B& b) {
-                                      b.scriptEnabled = true;
-                                      b.bounceHeight = U.chestBounceHeight;
-                                      b.bounceTime = U.chestBounceTime;
-                                  })
+                              Pulsing(Placed("Chest", Anchor::Left, U.chestAt, U.chestSize).Image(U.chest).Button()
+                                          .OnClick(&H::OnClanChestPress), U.chestBounceHeight)
                                   .Bind(&H::chestScaler).Bind(&H::chestBouncer),
                               HeaderLabel("Level", U.levelAt, U.levelSize, U.detailFont, U.name).Bind(&H::currentChestLevel),
                               Placed("Shields", Anchor::TopLeft, U.sliderAt, U.sliderSize).Image(U.inProgress)
@@ -205,12 +216,21 @@ Node MessageList(std::vector<Platform::Prefab> rows) {
                                                       .Part(Toolkit::Role::Content)))));
 }
 
+// The request button's icon, bouncing and pulsing while a request may be made.
+Node RequestIcon() {
+    return std::move(Pulsing(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon)
+                                 .Hits(false).Bind(&H::donateButtonIcon), U.requestIconBounce)
+                         .Bind(&H::donateIconScaler).Bind(&H::donateIconBouncer));
+}
+
 Node Bar(const ClanHubLayout& l) {
     return std::move(
         Node("Bar").Preferred(-1, l.barHeight).Image(U.bar)
             .Children(std::move(BarButton("OpenChat", -U.buttonSpacing, U.chat, "Chat").Active(false)
                                     .OnClick(&H::OnChatButtonPress).Bind(&H::openChatButton)),
-                      std::move(BarButton("Request", 0, U.request, "Request").Active(false).Bind(&H::requestButton)),
+                      std::move(BarButton("Request", 0, U.request, "Request").Active(false).OnClick(&H::OnDonateCardsPress)
+                                    .Bind(&H::requestButton).Bind(&H::donateButtonImage)
+                                    .Children(RequestIcon())),
                       std::move(BarButton("FriendlyBattle", U.buttonSpacing, U.battle, "Battle").Active(false)
                                     .OnClick(&H::OnFriendlyBattleButtonPress).Bind(&H::friendlyBattleButton)),
                       std::move(BarButton("CancelBattle", U.buttonSpacing, U.close, "Cancel").Active(false)
@@ -254,6 +274,7 @@ Node HubChestScreen(const ClanHubLayout& l) {
 Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
     std::vector<Platform::Prefab> rows = ClanRowTemplates();
     rows[ClanRow::FriendlyBattle] = FriendlyBattleRowTemplate();
+    rows[ClanRow::DonationRequest] = DonationRequestRowTemplate();
     const ClanRowHeights heights = ClanRowFixedHeights();
     const float friendlyHeight = FriendlyBattleRowHeight();
     return Toolkit::PrefabOf(
@@ -262,7 +283,7 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
             .Configure<H>([rows, heights, friendlyHeight, l](H& hub) {
                 hub.chatRowTemplates = {rows[ClanRow::OwnChat], rows[ClanRow::MemberChat]};
                 hub.clanActivityEntryHeight = heights.activity;
-                hub.donationRequestEntryHeight = heights.donationRequest;
+                hub.donationRequestEntryHeight = DonationRequestRowHeight();
                 hub.clanReplayEntryHeight = heights.replay;
                 hub.friendlyBattleEntryHeight = friendlyHeight;
                 hub.runeUpgradeEntryHeight = heights.runeUpgrade;

@@ -4,8 +4,10 @@
 // 3 card request, 4 shared replay, 5 friendly battle challenge, 6 rune upgrade).
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "rules/clan.h"
 #include "rules/clan_message.h"
 #include "ui/toolkit/virtual_list_scroller.h"
 
@@ -38,8 +40,14 @@ class ChatMessageEntryData final : public ClanEntryData {
 class ClanActivityEntryData final : public ClanEntryData {
     using ClanEntryData::ClanEntryData;
 };
+// A card request: the player's clan record when the entry was made, and whether its row is to
+// animate the received count up from `previousDonationCount` (an update that arrived on screen).
 class DonationRequestEntryData final : public ClanEntryData {
+public:
     using ClanEntryData::ClanEntryData;
+    std::optional<SharedDataDefinitions::Clan> Clan;
+    bool AnimateIncrease = false;
+    int32_t previousDonationCount = 0;
 };
 class ReplayMessageEntryData final : public ClanEntryData {
     using ClanEntryData::ClanEntryData;

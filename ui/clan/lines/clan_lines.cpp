@@ -61,6 +61,17 @@ const std::map<std::string, std::string, std::less<>>& LinesPlaceholderTexts() {
         {"EndsIn", "Ends in {0}"},
         {"StartsIn", "Starts in {0}"},
         {"LetsFight", "Let's fight!"},
+        {"DonationRequestHeader", "{0} asks for {1}"},
+        {"NotUnlocked", "{0} not found yet"},
+        {"DonationGoldRemaining", "Donation gold left today: {0}/{1}"},
+        {"DonationGoldLimit", "You have earned today's donation gold"},
+        {"NoCardsToDonate", "You have no {0} to give"},
+        {"ClanChangeDonationWarning", "New clan members can donate in {0}"},
+        {"DonationExpired", "This request has ended"},
+        {"DonationsReceived", "{0}/{1}"},
+        {"DonationReceivedNotification", "You received {0} {1}"},
+        {"DonationsAvailableNotification", "You can request cards again"},
+        {"NextRequestAvailable", "Next request in {0}"},
     };
     return texts;
 }

@@ -45,7 +45,7 @@ void ClanPage::Initialize(PlayerModelCoordinator* coordinator) {
     MakePanel(eng, page, donationSelectionTemplate, donationSelectionUI);
     MakePanel(eng, page, selectionTemplate, selectionUI);
     if (auto* hub = dynamic_cast<ClanHub*>(clanHub.get()); hub && donationSelectionUI)
-        hub->donationSelectionUI = Platform::Ref<Platform::Component>(*donationSelectionUI);
+        hub->donationSelectionUI = donationSelectionUI;
     ShowHomeScreen();
 }
 

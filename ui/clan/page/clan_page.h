@@ -5,8 +5,7 @@
 // a clan and the hub to a member. The browser opens over the hub: a member who browses stays in
 // the browser across refreshes until its home tab.
 //
-// The panels that come with later screens (the browser, the creation and settings forms, the two
-// pickers) are small stand-ins here that open and close.
+// The card request picker draws its tiles with the card view handed to the page's template.
 
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "presentation/clan_social.h"
 #include "ui/clan/browse/clan_creation.h"
 #include "ui/clan/browse/list_selection.h"
+#include "ui/clan/donations/donation_selection.h"
 #include "ui/clan/info/clan_info.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -63,7 +63,7 @@ public:
 
     // ----- made by Initialize -----
     Platform::Ref<LockedClanLabel> lockedScreen;
-    Platform::Ref<ClanPanelStandIn> donationSelectionUI;
+    Platform::Ref<DonationSelectionUI> donationSelectionUI;
     Platform::Ref<ClanCreationOptionsUI> clanCreation, clanOptions;
     Platform::Ref<ListSelectionUI> selectionUI;
     Platform::Ref<PlayerModelCoordinator> pmc;

@@ -42,19 +42,20 @@ Platform::Prefab LockedLabel() {
                                  .Children(std::move(PanelText("").Bind(&LockedClanLabel::label))));
 }
 
-Node ClanPageDescription() {
+Node ClanPageDescription(const DonationCardViewDescription& cardView) {
     return std::move(
         // The page's own size, as the deck page's: laid out before the menu moves it into its page.
         Node("").Anchor(Anchor::Center).Size(G.reference).Canvas(Platform::RenderMode::ScreenSpaceOverlay, G.sortingOrder)
             .Scaler(G.reference, 1).With<C>()
-            .Configure<C>([](C& page) {
+            .Configure<C>([cardView](C& page) {
                 page.lockedTemplate = LockedLabel();
                 page.hubTemplate = ClanHubTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.browserTemplate = BrowseClansTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.infoTemplate = ClanInfoTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.creationTemplate = ClanCreationTemplate("ClanCreationUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.optionsTemplate = ClanCreationTemplate("ClanOptionsUI", {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
-                page.donationSelectionTemplate = StandInPanel<ClanPanelStandIn>("DonationSelectionUI", "Request cards");
+                page.donationSelectionTemplate =
+                    DonationSelectionTemplate(cardView, {.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
                 page.selectionTemplate = ListSelectionTemplate({.headerHeight = G.headerHeight, .footerHeight = G.footerHeight});
             })
             .Children(Node("Background").Stretch().Image(G.background).Hits(false)));
@@ -62,6 +63,8 @@ Node ClanPageDescription() {
 
 }  // namespace
 
-ScreenTemplate ClanPageScreen() { return {Toolkit::PrefabOf(ClanPageDescription())}; }
+ScreenTemplate ClanPageScreen(const DonationCardViewDescription& cardView) {
+    return {Toolkit::PrefabOf(ClanPageDescription(cardView))};
+}
 
 }  // namespace Quarrystone::Drovn::Game

@@ -85,6 +85,14 @@ void DeckBuildingCardUI::SetProgress(std::string_view text, float value) {
     if (progresSlider) progresSlider->SetValue(value);
 }
 
+void DeckBuildingCardUI::InitializeForDonation(PlayerModelCoordinator* pmc, int32_t id) {
+    Platform::Engine& eng = engine();
+    const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
+    const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
+    Initialize(pmc, meta ? meta->GetCardRule(id) : nullptr, battle ? battle->GetCardRule(id) : nullptr, 0,
+               DisplayLocation::DonationUI);
+}
+
 void DeckBuildingCardUI::Initialize(PlayerModelCoordinator* pmc, const SDD::MetaCardRule* metaRule,
                                     const SDD::CardRule* battleRule, int32_t sIndex, DisplayLocation location) {
     slotIndex = sIndex;

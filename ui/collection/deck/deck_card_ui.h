@@ -78,6 +78,13 @@ public:
     // The arrow's object shows or hides; the progress text and the bar's value are set.
     void SetLevelUpArrowShown(bool shown) override;
     void SetProgress(std::string_view text, float value) override;
+    // In the clan's card request picker: the donation location's look of the card.
+    void InitializeForDonation(PlayerModelCoordinator* pmc, int32_t id) override;
+    void MarkUnfound() override { MarkCardUnfound(); }
+    void SetSelectionGlow(bool shown) override {
+        if (shown) DisplaySelectionGlow();
+        else HideSelectionGlow();
+    }
     void MarkCardComingSoon();
     void MarkCardUnfound();
     void MarkCardFound();

@@ -24,11 +24,12 @@ namespace Quarrystone::Drovn::Game::ScreenTesting {
 
 class ClanWindowTest : public MenuSceneTest {
 protected:
-    ClanWindowTest()
+    // cardView: the card request picker's tiles (none: the page's plain ones).
+    explicit ClanWindowTest(DonationCardViewDescription cardView = {})
         : MenuSceneTest(
-              [](ClientKit& kit) {
+              [cardView](ClientKit& kit) {
                   PutMainMenu(kit);
-                  kit.menuScreens.clan = ClanPageScreen();
+                  kit.menuScreens.clan = ClanPageScreen(cardView);
               },
               {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
         chat.sessionToken = "session-1";
