@@ -1,6 +1,5 @@
 #include "ui/shop/offers/special_offer_ui.h"
 
-#include <charconv>
 #include <memory>
 #include <utility>
 
@@ -353,50 +352,20 @@ void SpecialOfferUI::UIUpdate() {
 }
 
 void SpecialOfferUI::OnSpecialOfferButtonPress() {
-    Platform::Engine& app = engine();
-    GameMaster* master = OfferMaster(app);
-    SDD::Player* player = OfferPlayer(app);
-    if (!master || !master->pmc || !player) return;
-    const SDD::CurrentOffer* found = CurrentOffer();
-    if (!found) return;
-    const SDD::CurrentOffer offer = *found;
-    switch (offer.Type) {
-        case OfferPurchaseType::Free: SendClaim(offer, false); return;
-        case OfferPurchaseType::Gem:
-            if (OfferBalance(player, OfferPurchaseType::Gem) >= offer.quantity) SendClaim(offer, false);
-            else if (!(player->StoreContents && player->StoreContents->IsGemFree()))
-                if (NotEnoughGemsPopup* popup = NotEnoughGemsPopup::instance(app)) popup->ShowPopup(master->pmc.get());
-            return;
-        case OfferPurchaseType::Coin: {
-            if (OfferBalance(player, OfferPurchaseType::Coin) >= offer.quantity) {
-                SendClaim(offer, false);
-                return;
-            }
-            const SDD::MetaRuleset* rules = master->MetaRuleset ? &*master->MetaRuleset : nullptr;
-            const int32_t gems = rules && rules->StoreRules && player->PlayerProgress
-                                     ? rules->StoreRules->GemsRequiredForGoldBalance(offer.quantity, *player->PlayerProgress)
-                                     : 0;
-            Platform::Ref<SpecialOfferUI> self(*this);
-            if (PurchaseCoinsForGemsPopup* popup = PurchaseCoinsForGemsPopup::instance(app))
-                popup->ShowPopup(gems, [self, offer] {
-                    if (SpecialOfferUI* panel = self.get()) panel->SendClaim(offer, true);
-                }, master->pmc.get());
-            return;
-        }
-        default: return;
-    }
+    GameMaster* master = OfferMaster(engine());
+    const SDD::CurrentOffer* offer = CurrentOffer();
+    if (!master || !offer) return;
+    Platform::Ref<SpecialOfferUI> self(*this);
+    ClaimOffer(*master, *offer, [self](bool spendGems) {
+        if (SpecialOfferUI* panel = self.get()) panel->SendClaim(spendGems);
+    });
 }
 
-void SpecialOfferUI::SendClaim(const SDD::CurrentOffer& offer, bool spendGems) {
-    Platform::Engine& app = engine();
-    const std::string id = offer.Offer.value_or("");
-    int32_t number = 0;
-    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
-    if (error != std::errc() || end != id.data() + id.size()) {
-        app.log().Error("Offer " + id + " of track " + trackId + " has no number to claim it by");
-        return;
-    }
-    std::make_shared<PurchaseOfferWebRequest>(app)->Send(offer.Track.value_or(trackId), number, "", this, spendGems);
+void SpecialOfferUI::SendClaim(bool spendGems) {
+    GameMaster* master = OfferMaster(engine());
+    const SDD::CurrentOffer* offer = CurrentOffer();
+    if (!master || !offer) return;
+    if (!SendOfferClaim(*master, *offer, offer->Track.value_or(trackId), this, spendGems)) return;
     if (SpecialOfferCarousel* owner = carousel.get()) owner->specialOfferPurchasePending = true;
 }
 

@@ -101,7 +101,7 @@ public:
 private:
     Platform::Routine SetUp(std::string imageUrl, std::string buttonText, std::string linkButtonText, std::string link,
                             std::optional<DateTime> offerEnds, SharedDataDefinitions::OfferPurchaseType purchaseType, int32_t cost);
-    void SendClaim(const SharedDataDefinitions::CurrentOffer& offer, bool spendGems);
+    void SendClaim(bool spendGems);
     void WriteCountdown(DateTime end);
     void Hide();
     Platform::Ref<Platform::Component> routineOwner_;   // the main menu, or the panel itself

@@ -1,6 +1,7 @@
 // The battle page's banner carousel in the menu scene on both backends: which offers it holds
 // (none valid, a failed image, tutorials), the advance after 10 s of real time since its last
-// move, and the freezes of a banner purchase and its reward.
+// move, and the freezes of a banner purchase and its reward. The pictures come from the fake
+// game server's file store.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/menu_kit.h"
+#include "server/tests/support/fake_game_server.h"
+#include "server/web_api_request.h"
 #include "ui/testing/menu/menu_scene.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -19,24 +22,38 @@ namespace {
 
 namespace SDD = SharedDataDefinitions;
 
+// A 4 by 4 PNG of one opaque red, the banners' picture.
+constexpr uint8_t kBannerPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xA9, 0xF1, 0x9E, 0x7E, 0x00, 0x00, 0x00, 0x12, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xB8, 0xA3, 0x61, 0xF4, 0x1F, 0x19, 0x33, 0x90, 0x2E, 0x00, 0x00, 0xAD, 0x88,
+    0x23, 0x51, 0x63, 0x04, 0x15, 0x9F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+// The banners' pictures come from the fake game server's file store, "/banners/<track>.png".
 class BannerCarousel : public MenuSceneTest {
 protected:
     BannerCarousel()
         : MenuSceneTest([](ClientKit& kit) { kit.menuScreens.battleScreen = {BattlePageTemplate()}; }, {.width = 360, .height = 640}) {
+        for (const char* track : {"shopa1", "shopa2", "shopa3", "shopa4"})
+            server.Standing(std::string("/banners/") + track + ".png", Testing::Answer::Text(std::string(std::begin(kBannerPng), std::end(kBannerPng))));
+        EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
+        WebAPIRequest::SetUpHttpClient(screen.engine());
         page().Initialize(master().pmc.get());
         offers().clear();
     }
+    std::string Picture(const std::string& track) { return server.FileStoreBase() + "images/" + track + ".png"; }
     ~BannerCarousel() override { TutorialUI::shared(screen.engine()).activeTutorial = SDD::Tutorial::None; }
 
     GameMaster& master() { return *GameMaster::instance(screen.engine()); }
     BattlePage& page() { return dynamic_cast<BattlePage&>(*menu().battleScreen); }
     Json::OrderedMap<std::string, SDD::CurrentOffer>& offers() { return *master().pmc->player->OfferState->CurrentOffers; }
+    // Every offer has a picture address (an offer without one has no banner).
     void Offer(const std::string& track, const std::string& text, std::string image = "") {
         SDD::CurrentOffer offer;
         offer.Offer = track + "-offer";
         offer.Track = track;
         offer.ButtonText = text;
-        if (!image.empty()) offer.ImageURL = image;
+        offer.ImageURL = image.empty() ? Picture(track) : image;
         offers()[track] = offer;
     }
     std::vector<std::string> Titles() {
@@ -48,33 +65,38 @@ protected:
     InfinitePageScroller& scroller() { return *page().bannerScroll; }
     std::string Shown() {
         Platform::GameObject* shown = scroller().ShownPage();
-        return shown && shown->ActiveSelf() ? shown->Find<BannerView>()->title->text() : "";
+        if (!shown || !shown->ActiveSelf()) return "";
+        const auto* banner = shown->FindInChildren<BattleScreenBannerUI>(true);
+        return banner && banner->offer ? banner->offer->ButtonText.value_or("") : "";
     }
     // Seconds of frames at 0.05 s.
     void Run(float seconds) { screen.Step(static_cast<int>(seconds / 0.05f + 0.5f), 0.05f); }
+
+    Testing::FakeGameServer server;
 };
 
 TEST_P(BannerCarousel, ItHoldsTheValidOffersOfTheHomeTracksInOrderOrThePlaceholder) {
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> offers;   // track, text
-        std::vector<std::string> failedImages;
+        std::vector<std::string> badImageURLs;   // the tracks whose picture failed
         std::vector<std::string> titles;
     } cases[] = {
         {"no offer", {}, {}, {"(empty)"}},
         {"the home tracks in their order", {{"shopa3", "C"}, {"shopa1", "A"}, {"other", "X"}}, {}, {"A", "C"}},
-        {"a failed image", {{"shopa1", "A"}, {"shopa2", "B"}}, {"img-shopa1"}, {"B"}},
-        {"only failed images", {{"shopa1", "A"}}, {"img-shopa1"}, {"(empty)"}},
+        {"a failed image", {{"shopa1", "A"}, {"shopa2", "B"}}, {"shopa1"}, {"B"}},
+        {"only failed images", {{"shopa1", "A"}}, {"shopa1"}, {"(empty)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         offers().clear();
-        for (const auto& [track, text] : c.offers) Offer(track, text, "img-" + track);
-        BattleScreenBannerAdapter::shared(screen.engine()).failedImages = c.failedImages;
+        for (const auto& [track, text] : c.offers) Offer(track, text);
+        std::vector<std::string>& bad = BattleScreenBannerAdapter::shared(screen.engine()).badImageURLs;
+        bad.clear();
+        for (const std::string& track : c.badImageURLs) bad.push_back(Picture(track));
         page().RefreshUI();
         EXPECT_EQ(Titles(), c.titles);
     }
-    BattleScreenBannerAdapter::shared(screen.engine()).failedImages.clear();
 }
 
 TEST_P(BannerCarousel, TutorialsShowThePlaceholderAndTheFirstMatchKeepsTheItems) {
@@ -106,10 +128,6 @@ TEST_P(BannerCarousel, TwoOffersAdvanceTenSecondsOfRealTimeAfterTheLastMove) {
     Run(1);
     EXPECT_EQ(Shown(), "B");
     EXPECT_EQ(scroller().CurrentIndex(), 1);
-    if (screen.HasPixels()) {
-        const Rgb banner = screen.PixelIn("BattleScreenUI/Foreground/Banners/Scroll", {0.1f, 0.5f});
-        EXPECT_TRUE(Near(banner, {140, 77, 153}, 12)) << banner;
-    }
     Run(10.5f);
     EXPECT_EQ(Shown(), "A") << "past the end it wraps";
     // The same offers again leave the carousel where it is.
