@@ -84,8 +84,9 @@ TEST(SpecialOffersWindowTest, TheLaunchCarouselOpensWithItsPictureSendsItsClaimA
                 pictureLoaded = !panel.PictureMissing();
                 const Platform::Texture shot = window.Screenshot();
                 const glm::vec2 at = Testing::MiddleOf(panel.specialOfferImage->object());
-                const auto pixel = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
-                pictureDrawn = pixel.r > 180 && pixel.g < 90 && pixel.b < 100;
+                const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+                const uint32_t r = pixel >> 24, g = (pixel >> 16) & 0xFF, b = (pixel >> 8) & 0xFF;
+                pictureDrawn = r > 180 && g < 90 && b < 100;   // the picture's red (220, 40, 50)
                 click(window, *panel.specialOfferButton);
                 step = Step::Claim;
                 return;
