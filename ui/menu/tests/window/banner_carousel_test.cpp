@@ -318,6 +318,7 @@ TEST_P(OfferBanners, AClaimShortOfGoldOffersTheGemsAndConfirmedIsSentWithGemsSpe
     offer.Type = SDD::OfferPurchaseType::Coin;
     offer.quantity = master().pmc->player->PlayerProgress->Gold + 500;
     if (!master().MetaRuleset->StoreRules) master().MetaRuleset->StoreRules.emplace();
+    master().MetaRuleset->StoreRules->GoldPerGem = 10;
     page().RefreshUI();
     ASSERT_TRUE(RunUntil([&] { return ShownBanner() && ShownBanner()->image->runtimeTexture; }));
     ShownBanner()->OnBannerOfferClicked();
