@@ -464,5 +464,62 @@ TEST_F(SpecialOffersOnline, OnePanelShowsNoBlipsAndNeverTurns) {
     EXPECT_FALSE(shopA().blipContainer->ActiveSelf());
 }
 
+TEST_F(SpecialOffersOnline, AFirstOpeningTurnsToAGoStorePanelAndLaterOpeningsDoNot) {
+    client.pmc()->mainMenu->currentPage = 0;
+    Offer("shopb1", "1", "a");
+    Offer("shopb2", "2", "b");
+    Offer("shopb3", "3", "c").Promo = SDD::PromoMode::GoStore;
+    ASSERT_TRUE(Update(shopA()));
+    Seconds(1);
+    ASSERT_TRUE(shopA().specialOfferShowing) << "on the shop page the set-up opens it";
+    EXPECT_EQ(shopA().currentPage, 2) << "turned forward to the third panel";
+    EXPECT_EQ(client.Calls("MainMenuUI.ScrollToShopPage").size(), 0u) << "already on the shop page";
+    shopA().HideSpecialOffer();
+    Seconds(1);
+    const int32_t page = shopA().currentPage;
+    Open(shopA());
+    EXPECT_EQ(shopA().currentPage, page) << "not on later openings";
+}
+
+TEST_F(SpecialOffersOnline, AnUpdateDuringACloseWaitsForItsEndAndAnOpeningIsRefused) {
+    Offer("shopb1", "1", "a");
+    ASSERT_TRUE(Update(shopA()));
+    Open(shopA());
+    ASSERT_TRUE(shopA().specialOfferShowing);
+    shopA().HideSpecialOffer();
+    Offer("shopb1", "4", "b");
+    shopA().UpdateSpecialOffers();
+    EXPECT_TRUE(shopA().specialOfferUpdatePending) << "deferred";
+    EXPECT_EQ(panel(shopA()).LastOffer, "1");
+    shopA().ShowSpecialOffer();
+    EXPECT_FALSE(shopA().specialOfferAnimating) << "no opening while closing";
+    Seconds(1);
+    EXPECT_FALSE(shopA().specialOfferHiding);
+    EXPECT_EQ(panel(shopA()).LastOffer, "4") << "the deferred update ran at the close's end";
+    shopA().UIUpdate();
+    EXPECT_FALSE(shopA().specialOfferUpdatePending) << "the first panel's per-frame update takes the mark";
+}
+
+TEST_F(SpecialOffersOnline, TheEndOfAClaimsRewardsClosesTheCarouselAndSetsTheOfferUpAgain) {
+    Offer("shopb1", "1", "a");
+    ASSERT_TRUE(Update(shopA()));
+    Open(shopA());
+    SpecialOfferUI& p = panel(shopA());
+    p.SetPendingPurchase(true);
+    EXPECT_TRUE(shopA().specialOfferPurchasePending);
+    shopA().UpdateSpecialOffers();
+    EXPECT_EQ(p.LastOffer, "1");
+    p.SetPendingPurchase(false);
+    p.SetRewardAnimating(true);
+    Offer("shopb1", "5", "b");
+    p.FinishSpecialOfferRewardAnimation();
+    EXPECT_FALSE(shopA().specialOfferRewardAnimating);
+    EXPECT_TRUE(shopA().specialOfferHiding) << "closes";
+    ASSERT_TRUE(client.RunUntil([&] { return !shopA().specialOfferHiding && !p.ImageLoadPending && p.LastOffer == "5"; }));
+    // Without a reward animating it does nothing.
+    p.FinishSpecialOfferRewardAnimation();
+    EXPECT_FALSE(shopA().specialOfferHiding);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing
