@@ -8,7 +8,6 @@
 #include "app/offer_button.h"
 #include "app/player_model_coordinator.h"
 #include "platform/image/texture.h"
-#include "platform/net/web_download.h"
 #include "platform/text/localization.h"
 #include "rules/client_time.h"
 #include "server/web_api_request.h"
@@ -39,29 +38,17 @@ void BannerShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.get(); o && o->ActiveSelf() != shown) o->SetActive(shown);
 }
 
-// The picture of `address` by the cache's rules in `folder`: the folder's old records dropped,
-// the cached copy, else downloaded (kept only when it decodes), then the folder trimmed. `alive`
-// tells whether the caller still stands after the download.
+// What a picture fetch hands back to the routine that waits for it.
 struct BannerFetch {
     std::optional<Platform::Texture2D> picture;
 };
 
-Platform::Routine BannerFetchPicture(Platform::Engine& engine, std::string address, std::string_view folder,
-                                     std::shared_ptr<BannerFetch> out) {
-    WebAPIRequest::ClearOldImageRecords(engine, folder);
-    out->picture = WebAPIRequest::LoadImageFromCache(engine, address, folder);
-    if (!out->picture && !address.empty())
-        if (Platform::IHttpClient* http = WebAPIRequest::Services(engine).http) {
-            const std::shared_ptr<Platform::WebDownload> download = Platform::WebDownload::Get(*http, address);
-            co_await Platform::WaitFor(download);
-            Platform::Texture2D probe(1, 1);
-            if (!download->IsNetworkError() && !download->IsHttpError() && probe.LoadImage(download->Data())) {
-                WebAPIRequest::SaveImageToCache(engine, address, download->Data(), folder);
-                out->picture = WebAPIRequest::LoadImageFromCache(engine, address, folder);
-                if (!out->picture) out->picture = std::move(probe);
-            }
-        }
-    WebAPIRequest::ClearOversizedImageRecords(engine, folder);
+// The picture of `address` by the image cache's rules in `folder`, into `out`, as a routine of
+// `owner` (it ends with the banner).
+Platform::RoutineId BannerFetchPicture(Platform::Component& owner, const std::string& address, std::string_view folder,
+                                       const std::shared_ptr<BannerFetch>& out) {
+    return owner.StartRoutine(WebAPIRequest::FetchCachedPicture(owner.engine(), address, address, std::string(folder),
+                                                                [out](std::optional<Platform::Texture2D> p) { out->picture = std::move(p); }));
 }
 
 std::optional<DateTime> BannerTimerEnd(const SDD::CurrentOffer& offer) {
@@ -178,7 +165,7 @@ Platform::Routine BattleScreenBannerUI::SetSpecialOfferAsync(SDD::CurrentOffer c
         co_return;
     }
     auto fetched = std::make_shared<BannerFetch>();
-    co_await Platform::WaitFor(StartRoutine(BannerFetchPicture(app, address, WebAPIRequest::OFFERS_BANNER_FOLDER, fetched)));
+    co_await Platform::WaitFor(BannerFetchPicture(*this, address, WebAPIRequest::OFFERS_BANNER_FOLDER, fetched));
     if (object().ActiveSelf() != fetched->picture.has_value()) object().SetActive(fetched->picture.has_value());
     if (!fetched->picture) {
         BattleScreenBannerAdapter::AddBadImageURL(app, currentOffer.ImageURL.value_or(""));
@@ -280,7 +267,7 @@ void BattleScreenEmptyBannerUI::OnEnabled() {
 Platform::Routine BattleScreenEmptyBannerUI::LoadImageAsync(std::string address) {
     Platform::Engine& app = engine();
     auto fetched = std::make_shared<BannerFetch>();
-    co_await Platform::WaitFor(StartRoutine(BannerFetchPicture(app, address, WebAPIRequest::EMPTY_BANNER_FOLDER, fetched)));
+    co_await Platform::WaitFor(BannerFetchPicture(*this, address, WebAPIRequest::EMPTY_BANNER_FOLDER, fetched));
     if (object().ActiveSelf() != fetched->picture.has_value()) object().SetActive(fetched->picture.has_value());
     if (!fetched->picture) co_return;
     if (Platform::RawImage* picture = image.get()) {

@@ -49,6 +49,8 @@ void SpecialOfferCarousel::OnCreate() {
             p->Init();
         }
     lastMove = engine().time().UnscaledNow();
+    // The shown-once list lasts for the run: a menu made again knows its carousel was opened.
+    shownOnce = ShownOnce();
 }
 
 void SpecialOfferCarousel::OnEnabled() { LockMenu(true); }

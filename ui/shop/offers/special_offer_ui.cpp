@@ -6,7 +6,6 @@
 #include "app/game_master.h"
 #include "app/offer_button.h"
 #include "app/player_model_coordinator.h"
-#include "platform/net/web_download.h"
 #include "platform/text/localization.h"
 #include "presentation/main_menu.h"
 #include "presentation/tutorial.h"
@@ -228,38 +227,28 @@ Platform::Routine SpecialOfferUI::SetUp(std::string imageUrl, std::string button
         if (specialOfferButtonLabel) specialOfferButtonLabel->color = ShopPriceColour(app, canAfford);
     }
     // The picture: the cached copy, else downloaded (verified TLS and the size cap of the HTTP
-    // client, decoded under the picture loader's pixel cap) and kept under its cache file name.
-    WebAPIRequest::ClearOldImageRecords(app, kOfferFolder);
-    std::optional<Platform::Texture2D> picture = WebAPIRequest::LoadImageFromCache(app, imageUrl, kOfferFolder);
-    if (!picture && !imageUrl.empty())
-        if (Platform::IHttpClient* http = WebAPIRequest::Services(app).http) {
-            const std::shared_ptr<Platform::WebDownload> download = Platform::WebDownload::Get(*http, imageUrl);
-            co_await Platform::WaitFor(download);
-            if (!self) co_return;
-            // Bytes that are no picture are not kept.
-            Platform::Texture2D probe(1, 1);
-            if (!download->IsNetworkError() && !download->IsHttpError() && probe.LoadImage(download->Data())) {
-                WebAPIRequest::SaveImageToCache(app, imageUrl, download->Data(), kOfferFolder);
-                picture = WebAPIRequest::LoadImageFromCache(app, imageUrl, kOfferFolder);
-                if (!picture) picture = std::move(probe);
-            }
-        }
-    WebAPIRequest::ClearOversizedImageRecords(app, kOfferFolder);
+    // client, decoded under the picture loader's pixel cap) and kept under its cache file name;
+    // bytes that are no picture are not kept.
+    auto picture = std::make_shared<std::optional<Platform::Texture2D>>();
+    Platform::Component& owner = routineOwner_ ? *routineOwner_ : static_cast<Platform::Component&>(*this);
+    co_await Platform::WaitFor(owner.StartRoutine(WebAPIRequest::FetchCachedPicture(
+        app, imageUrl, imageUrl, std::string(kOfferFolder), [picture](std::optional<Platform::Texture2D> p) { *picture = std::move(p); })));
     if (!self) co_return;
     ImageLoadPending = false;
     SpecialOfferCarousel* owner = carousel.get();
-    if (!picture) {
+    if (!*picture) {
         Hide();
         if (owner) owner->UpdateScrollSize();
         app.log().Error("Special offer image failed to load texture: " + imageUrl);
         co_return;
     }
     if (Platform::RawImage* image = specialOfferImage.get()) {
-        image->runtimeTexture = Toolkit::PictureTexture(*picture, imageUrl);
+        image->runtimeTexture = Toolkit::PictureTexture(**picture, imageUrl);
         image->color = Platform::Colors::White;
     }
-    if (Platform::LayoutElement* layout = specialOfferImageLayout.get(); layout && soImageRect && picture->Width() > 0)
-        layout->preferredHeight = soImageRect->rect().width * static_cast<float>(picture->Height()) / static_cast<float>(picture->Width());
+    if (Platform::LayoutElement* layout = specialOfferImageLayout.get(); layout && soImageRect && (*picture)->Width() > 0)
+        layout->preferredHeight =
+            soImageRect->rect().width * static_cast<float>((*picture)->Height()) / static_cast<float>((*picture)->Width());
     const SDD::CurrentOffer* offer = CurrentOffer();
     if (!offer) {
         Hide();

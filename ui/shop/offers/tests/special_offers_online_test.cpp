@@ -521,5 +521,21 @@ TEST_F(SpecialOffersOnline, TheEndOfAClaimsRewardsClosesTheCarouselAndSetsTheOff
     EXPECT_FALSE(shopA().specialOfferHiding);
 }
 
+TEST_F(SpecialOffersOnline, ACarouselSetToLockTheMenuLocksItsSwipingWhileEnabled) {
+    SpecialOfferCarousel& c = shopA();
+    const size_t before = client.Calls("MainMenuUI.SetScrollLock").size();
+    c.SetEnabled(false);
+    c.SetEnabled(true);
+    EXPECT_EQ(client.Calls("MainMenuUI.SetScrollLock").size(), before) << "not set to lock";
+    c.lockMainMenuScroll = true;
+    c.SetEnabled(false);
+    c.SetEnabled(true);
+    const std::vector<std::string> calls = client.Calls("MainMenuUI.SetScrollLock");
+    ASSERT_EQ(calls.size(), before + 2);
+    EXPECT_NE(calls[before].find("false"), std::string::npos) << calls[before];
+    EXPECT_NE(calls[before].find("-120"), std::string::npos) << calls[before];
+    EXPECT_NE(calls[before + 1].find("true"), std::string::npos) << calls[before + 1];
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing
