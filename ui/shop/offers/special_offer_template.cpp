@@ -1,5 +1,6 @@
 #include "ui/shop/offers/special_offer_template.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/shop/offers/special_offer_ui.h"
@@ -42,7 +43,9 @@ Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook&
     const float width = look.pageWidth;
     const float height = look.size.y - k.blipsHeight;
     const float buttonsY = -height / 2 + k.buttonHeight / 2 + k.gap;
-    const float pictureY = height / 2 - look.pictureHeight / 2;
+    // The picture keeps clear of the buttons below it.
+    const float pictureHeight = std::min(look.pictureHeight, height - k.buttonHeight - 2 * k.gap);
+    const float pictureY = height / 2 - pictureHeight / 2;
     Node buy = std::move(Node("Buy").Stretch().Image(k.buy).Button().Group(1).OnClick(&Panel::OnSpecialOfferButtonPress)
                              .Bind(&Panel::specialOfferButton)
                              .Children(std::move(OfferLabel("Label").Bind(&Panel::specialOfferButtonLabel)),
@@ -57,12 +60,12 @@ Node OfferPanel(const std::string& track, size_t index, const OfferCarouselLook&
         Node("Offer" + std::to_string(index)).Anchor(Anchor::Left).Pivot({0, 0.5f}).Size({width, height}).Active(false)
             .With<Panel>().Configure<Panel>([track](Panel& p) { p.trackId = track; }).Bind(&Carousel::specialOfferContainers)
             .Children(
-                std::move(Node("Picture").Anchor(Anchor::Center).At({0, pictureY}).Size({width, look.pictureHeight})
+                std::move(Node("Picture").Anchor(Anchor::Center).At({0, pictureY}).Size({width, pictureHeight})
                               .RawImage(std::string(Panel::kPlaceholderTexture), k.picture).Group(1).Hits(false)
-                              .Preferred(width, look.pictureHeight).Bind(&Panel::specialOfferImage).Bind(&Panel::specialOfferImageLayout)
+                              .Preferred(width, pictureHeight).Bind(&Panel::specialOfferImage).Bind(&Panel::specialOfferImageLayout)
                               .Children(std::move(Node("Shine").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(k.shineSize)
                                                       .Image(k.shine).Group(1).Hits(false).Bind(&Panel::specialOfferImageShine)))),
-                std::move(Node("Ends").Anchor(Anchor::Center).At({0, pictureY + look.pictureHeight / 2 - k.endsHeight / 2})
+                std::move(Node("Ends").Anchor(Anchor::Center).At({0, pictureY + pictureHeight / 2 - k.endsHeight / 2})
                               .Size({width, k.endsHeight}).Image(k.ends).Group(1).Hits(false).Active(false)
                               .Bind(&Panel::specialOfferEndsContainer)
                               .Children(std::move(Node("Label").Stretch().RichText("").FontSize(k.smallFont).Color(k.endsText)

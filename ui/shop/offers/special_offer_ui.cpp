@@ -230,8 +230,8 @@ Platform::Routine SpecialOfferUI::SetUp(std::string imageUrl, std::string button
     // client, decoded under the picture loader's pixel cap) and kept under its cache file name;
     // bytes that are no picture are not kept.
     auto picture = std::make_shared<std::optional<Platform::Texture2D>>();
-    Platform::Component& owner = routineOwner_ ? *routineOwner_ : static_cast<Platform::Component&>(*this);
-    co_await Platform::WaitFor(owner.StartRoutine(WebAPIRequest::FetchCachedPicture(
+    Platform::Component& fetcher = routineOwner_ ? *routineOwner_ : static_cast<Platform::Component&>(*this);
+    co_await Platform::WaitFor(fetcher.StartRoutine(WebAPIRequest::FetchCachedPicture(
         app, imageUrl, imageUrl, std::string(kOfferFolder), [picture](std::optional<Platform::Texture2D> p) { *picture = std::move(p); })));
     if (!self) co_return;
     ImageLoadPending = false;
