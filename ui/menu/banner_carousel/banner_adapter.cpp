@@ -265,7 +265,6 @@ void BattleScreenEmptyBannerUI::OnEnabled() {
 }
 
 Platform::Routine BattleScreenEmptyBannerUI::LoadImageAsync(std::string address) {
-    Platform::Engine& app = engine();
     auto fetched = std::make_shared<BannerFetch>();
     co_await Platform::WaitFor(BannerFetchPicture(*this, address, WebAPIRequest::EMPTY_BANNER_FOLDER, fetched));
     if (object().ActiveSelf() != fetched->picture.has_value()) object().SetActive(fetched->picture.has_value());

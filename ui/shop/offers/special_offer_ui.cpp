@@ -59,6 +59,14 @@ int32_t OfferBalance(const SDD::Player* player, OfferPurchaseType type) {
     return type == OfferPurchaseType::Gem ? player->PlayerProgress->Gems : player->PlayerProgress->Gold;
 }
 
+// Starts the picture fetch of `url` in the offers' folder as a routine of `owner`, into `out`.
+// A plain function, so that no routine frame holds the capturing callback.
+Platform::RoutineId OfferFetchPicture(Platform::Component& owner, const std::string& url,
+                                      const std::shared_ptr<std::optional<Platform::Texture2D>>& out) {
+    return owner.StartRoutine(WebAPIRequest::FetchCachedPicture(owner.engine(), url, url, std::string(kOfferFolder),
+                                                                [out](std::optional<Platform::Texture2D> p) { *out = std::move(p); }));
+}
+
 }  // namespace
 
 // ----- derived values -----
@@ -231,8 +239,8 @@ Platform::Routine SpecialOfferUI::SetUp(std::string imageUrl, std::string button
     // bytes that are no picture are not kept.
     auto picture = std::make_shared<std::optional<Platform::Texture2D>>();
     Platform::Component& fetcher = routineOwner_ ? *routineOwner_ : static_cast<Platform::Component&>(*this);
-    co_await Platform::WaitFor(fetcher.StartRoutine(WebAPIRequest::FetchCachedPicture(
-        app, imageUrl, imageUrl, std::string(kOfferFolder), [picture](std::optional<Platform::Texture2D> p) { *picture = std::move(p); })));
+    const Platform::RoutineId fetch = OfferFetchPicture(fetcher, imageUrl, picture);
+    co_await Platform::WaitFor(fetch);
     if (!self) co_return;
     ImageLoadPending = false;
     SpecialOfferCarousel* owner = carousel.get();

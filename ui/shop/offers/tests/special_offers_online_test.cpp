@@ -252,7 +252,9 @@ TEST_F(SpecialOffersOnline, TheButtonTextFormsAndThePurchaseKinds) {
         SpecialOfferUI& p = panel(shopA());
         EXPECT_EQ(p.LastOffer, std::to_string(id));
         EXPECT_EQ(Shown(p.specialOfferLinkButton), c.link);
-        if (c.link) EXPECT_EQ(p.specialOfferLinkButtonLabel->text(), c.label);
+        if (c.link) {
+            EXPECT_EQ(p.specialOfferLinkButtonLabel->text(), c.label);
+        }
         EXPECT_EQ(p.buttonLink, c.target);
         EXPECT_EQ(Shown(p.specialOfferButton), c.purchase);
         EXPECT_EQ(Shown(p.specialOfferGemIcon), c.type == OfferPurchaseType::Gem);
@@ -275,7 +277,9 @@ TEST_F(SpecialOffersOnline, AnOfferNearItsDropIsNotShown) {
         ASSERT_TRUE(Update(launch()));
         EXPECT_EQ(panel(launch()).LastOffer == std::to_string(id), c.shown);
         EXPECT_EQ(client.LogCount("Not showing offer " + std::to_string(id)) > warned, !c.shown);
-        if (!c.shown) EXPECT_GT(client.LogCount("DropAfter "), 0u);
+        if (!c.shown) {
+            EXPECT_GT(client.LogCount("DropAfter "), 0u);
+        }
     }
 }
 
@@ -378,7 +382,9 @@ TEST_F(SpecialOffersOnline, TheLinksOpenOutsideOnlyByTheOpenersSchemesAndTheMenu
         panel(launch()).OnLinkPress();
         Seconds(1);
         EXPECT_EQ(launch().specialOfferShowing, c.stays);
-        if (c.refused) EXPECT_GT(client.LogCount(c.refused), refused);
+        if (c.refused) {
+            EXPECT_GT(client.LogCount(c.refused), refused);
+        }
         if (launch().specialOfferShowing) {
             launch().HideSpecialOffer();
             Seconds(1);
