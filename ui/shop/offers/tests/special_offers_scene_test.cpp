@@ -24,6 +24,7 @@
 #include "ui/shop/offers/special_offer_template.h"
 #include "ui/shop/offers/special_offer_ui.h"
 #include "ui/shop/page/shop_page_template.h"
+#include "ui/shop/page/shop_screen.h"
 #include "ui/testing/menu/menu_scene.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -60,6 +61,14 @@ protected:
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
         WebAPIRequest::SetUpHttpClient(eng);
         master().pmc->sessionToken = "tok";
+        // Online, with store contents shown: the shop drives the carousels once per frame.
+        master().offlineMode = false;
+        dynamic_cast<ShopScreen&>(*ShopUI::instance(eng)).shopContents = SDD::StoreContents{};
+        // A rest long enough that the carousels stay on their page unless turned by hand.
+        if (master().MetaRuleset) {
+            if (!master().MetaRuleset->StoreRules) master().MetaRuleset->StoreRules.emplace();
+            master().MetaRuleset->StoreRules->OfferCarouselTurnTime = 600;
+        }
         offers().clear();
         if (Platform::SdlEngine* window = screen.window())
             window->SetUrlOpener([this](std::string_view url) {
@@ -162,7 +171,12 @@ TEST_P(OfferScene, TheShopCarouselOpensDrawnItsButtonsClaimAndItsLinksPassTheOpe
 TEST_P(OfferScene, TheLaunchCarouselOpensOverTheMenuAndItsLinkWithoutATargetClosesIt) {
     Offer("launch", "7", "a", "Later");
     launch().UpdateSpecialOffers();
-    // The menu has finished its start-up: the launch offer may show at once.
+    // Set up before the player has arrived on the menu: its opening waits for the menu.
+    ASSERT_TRUE(StepUntil([&] { return launch().showSpecialOfferPending; }));
+    EXPECT_FALSE(launch().specialOfferShowing);
+    EXPECT_EQ(Requests("/offers/a.png"), 1u);
+    // The menu's arrival sequence lets the launch offer show and opens it.
+    menu().OnMenuSceneActivated(false);
     ASSERT_TRUE(StepUntil([&] { return launch().specialOfferShowing && !launch().specialOfferAnimating; }));
     const std::string panel = "LaunchCarousel/" + kRow + "Offer0";
     EXPECT_TRUE(screen.Find(panel).ActiveInHierarchy());
