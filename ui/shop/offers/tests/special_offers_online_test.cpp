@@ -364,10 +364,13 @@ TEST_F(SpecialOffersOnline, TheLinksOpenOutsideOnlyByTheOpenersSchemesAndTheMenu
         std::string buttonText;
         bool stays;
         const char* refused;   // a log line of the refused link, or none
+        bool navigates;        // through the menu's navigation by name
     } cases[] = {
-        {"an outside https link", "Read#https://drovn.example/sale", true, nullptr},
-        {"another scheme", "Files#ftp://files.drovn.example/x", true, "Refused to open a link"},
-        {"no link", "Later", false, nullptr},
+        {"an outside https link", "Read#https://drovn.example/sale", true, nullptr, false},
+        {"another scheme", "Files#ftp://files.drovn.example/x", true, "Refused to open a link", false},
+        {"no link", "Later", false, nullptr, false},
+        {"a menu name, on the launch track", "Shop#SHOP", false, nullptr, true},
+        {"a name the menu does not know", "Go#DELETE_ALL", false, nullptr, false},
     };
     int id = 100;
     for (const auto& c : cases) {
@@ -379,9 +382,14 @@ TEST_F(SpecialOffersOnline, TheLinksOpenOutsideOnlyByTheOpenersSchemesAndTheMenu
         Open(launch());
         ASSERT_TRUE(launch().specialOfferShowing);
         const size_t refused = c.refused ? client.LogCount(c.refused) : 0;
+        const size_t navigated = client.Calls("MainMenuUI.ScrollToShopPage").size();
+        const size_t openedBefore = client.eng.OpenedUrls().size();
         panel(launch()).OnLinkPress();
         Seconds(1);
         EXPECT_EQ(launch().specialOfferShowing, c.stays);
+        EXPECT_EQ(client.Calls("MainMenuUI.ScrollToShopPage").size() > navigated, c.navigates);
+        const bool opens = c.stays && !c.refused;
+        EXPECT_EQ(client.eng.OpenedUrls().size() > openedBefore, opens);
         if (c.refused) {
             EXPECT_GT(client.LogCount(c.refused), refused);
         }
@@ -541,6 +549,57 @@ TEST_F(SpecialOffersOnline, ACarouselSetToLockTheMenuLocksItsSwipingWhileEnabled
     EXPECT_NE(calls[before].find("false"), std::string::npos) << calls[before];
     EXPECT_NE(calls[before].find("-120"), std::string::npos) << calls[before];
     EXPECT_NE(calls[before + 1].find("true"), std::string::npos) << calls[before + 1];
+}
+
+TEST_F(SpecialOffersOnline, AnUnknownTimerModeShowsTheOfferWithoutACountdownAndLogsAnError) {
+    SDD::CurrentOffer& offer = Offer("launch", "7");
+    offer.TimerMode = static_cast<OfferTimerMode>(9);
+    offer.KeepUntil = In(2);   // what Minimum would count down to
+    const size_t errors = client.LogCount("unknown timer mode");
+    ASSERT_TRUE(Update(launch()));
+    SpecialOfferUI& p = panel(launch());
+    EXPECT_EQ(p.LastOffer, "7");
+    EXPECT_TRUE(p.object().ActiveSelf());
+    EXPECT_FALSE(Shown(p.specialOfferEndsContainer)) << "read as Off";
+    EXPECT_FALSE(p.timerEnd);
+    EXPECT_GT(client.LogCount("unknown timer mode"), errors);
+    Open(launch());
+    for (int i = 0; i < 10; ++i) {
+        launch().UIUpdate();
+        Seconds(0.5f);
+    }
+    EXPECT_TRUE(launch().specialOfferShowing) << "it never runs out by itself";
+}
+
+TEST_F(SpecialOffersOnline, MorePagesThanBlipsShowNoBlipForTheExtraPages) {
+    Offer("shopb1", "1", "a");
+    Offer("shopb2", "2", "b");
+    Offer("shopb3", "3", "c");
+    SpecialOfferCarousel& c = shopA();
+    // Two blips for three pages.
+    for (size_t i = 2; i < c.blips.size(); ++i) c.blips[i]->SetActive(false);
+    c.blips.resize(2);
+    ASSERT_TRUE(Update(c));
+    ASSERT_EQ(c.PageCount(), 3);
+    Open(c);
+    const auto marks = [&] {
+        std::vector<bool> shown;
+        for (const auto& blip : c.blips) shown.push_back(blip->ActiveSelf() && blip->transform().Child(0).object().ActiveSelf());
+        return shown;
+    };
+    c.UIUpdate();
+    EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
+    c.ScrollToNextPage(2);
+    Seconds(1);
+    c.UIUpdate();
+    EXPECT_EQ(c.ShownPage(), 2);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false})) << "the third page has no blip to mark";
+    EXPECT_TRUE(c.blipContainer->ActiveSelf());
+    c.ScrollToNextPage(-4);   // back past the start: -2 taken modulo 3 is page 1
+    Seconds(1);
+    c.UIUpdate();
+    EXPECT_EQ(c.ShownPage(), 1);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true}));
 }
 
 }  // namespace
