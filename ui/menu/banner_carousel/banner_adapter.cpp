@@ -34,6 +34,13 @@ constexpr struct {
 
 GameMaster* BannerMaster(Platform::Engine& engine) { return GameMaster::instance(engine); }
 
+// Offline the client reaches no server, the file store included: a banner shows only a picture
+// the cache already holds.
+bool BannerOffline(Platform::Engine& engine) {
+    const GameMaster* master = BannerMaster(engine);
+    return master && master->offlineMode;
+}
+
 void BannerShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
     if (Platform::GameObject* o = object.get(); o && o->ActiveSelf() != shown) o->SetActive(shown);
 }
@@ -47,6 +54,11 @@ struct BannerFetch {
 // `owner` (it ends with the banner).
 Platform::RoutineId BannerFetchPicture(Platform::Component& owner, const std::string& address, std::string_view folder,
                                        const std::shared_ptr<BannerFetch>& out) {
+    if (BannerOffline(owner.engine())) {
+        WebAPIRequest::ClearOldImageRecords(owner.engine(), folder);
+        out->picture = WebAPIRequest::LoadImageFromCache(owner.engine(), address, folder);
+        return {};
+    }
     return owner.StartRoutine(WebAPIRequest::FetchCachedPicture(owner.engine(), address, address, std::string(folder),
                                                                 [out](std::optional<Platform::Texture2D> p) { out->picture = std::move(p); }));
 }

@@ -44,6 +44,7 @@ protected:
             server.Standing(std::string("/banners/") + track + ".png", Testing::Answer::Text(std::string(std::begin(kBannerPng), std::end(kBannerPng))));
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
         WebAPIRequest::SetUpHttpClient(screen.engine());
+        master().offlineMode = false;   // online: the banners' pictures come from the file store
         page().Initialize(master().pmc.get());
         offers().clear();
     }
@@ -291,6 +292,19 @@ TEST_P(OfferBanners, ThePlaceholderShowsTheHomeBannerAddressOrTheDefaultOne) {
     EXPECT_EQ(BattleScreenEmptyBannerUI::Address(screen.engine()), server.FileStoreBase() + "home/banner.png");
     ShownPlaceholder()->PopulateBanner(EmptyBanner());
     EXPECT_TRUE(RunUntil([&] { return Requests("/home/banner.png") == 1; }));
+}
+
+TEST_P(OfferBanners, OfflineThePlaceholderAsksTheFileStoreNothingAndStaysHidden) {
+    master().offlineMode = true;
+    if (!master().MetaRuleset->StoreRules) master().MetaRuleset->StoreRules.emplace();
+    master().MetaRuleset->StoreRules->homeBannerURL = server.FileStoreBase() + "home/banner.png";
+    page().RefreshUI();
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"(empty)"}));
+    ASSERT_TRUE(ShownPlaceholder());
+    ShownPlaceholder()->PopulateBanner(EmptyBanner());
+    Run(1);
+    EXPECT_EQ(Requests("/home/banner.png"), 0u) << "offline the client reaches no server";
+    EXPECT_FALSE(ShownPlaceholder()->object().ActiveSelf()) << "no picture in the cache: hidden";
 }
 
 TEST_P(OfferBanners, TheSameOffersReorderedOrRepricedLeaveTheStripAndANewPictureRebuildsIt) {
