@@ -1,7 +1,9 @@
 // drovn-client in its window, online against the fake game server: the launch carousel opens over
 // the menu with its offer's picture from the file store, drawn; a click on its purchase button
 // sends the offer's claim; its link button without a link closes it; the battle page's banner
-// strip shows the home tracks' offers with their banner pictures and turns its page by itself.
+// strip shows the home tracks' offers with their banner pictures and turns its page by itself; by
+// the footer the player reaches the shop page, whose first carousel shows its offer, claimed by a
+// click on its purchase button.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -42,17 +44,19 @@ TEST(SpecialOffersWindowTest, TheLaunchCarouselOpensWithItsPictureSendsItsClaimA
         {"CurrentOffers",
          {{"launch", Testing::OfferRecord("launch", "7", Testing::OfferPictureUrl(server, "launch"), "Later")},
           {"shopa1", Testing::OfferRecord("shopa1", "11", Testing::OfferPictureUrl(server, "shopa1"), "")},
-          {"shopa2", Testing::OfferRecord("shopa2", "12", Testing::OfferPictureUrl(server, "shopa2"), "")}}}};
+          {"shopa2", Testing::OfferRecord("shopa2", "12", Testing::OfferPictureUrl(server, "shopa2"), "")},
+          {"shopb1", Testing::OfferRecord("shopb1", "21", Testing::OfferPictureUrl(server, "shopb1"), "")}}}};
     server.Standing("authenticate", Answer::Json(reply));
     const std::string claim = Testing::OfferClaimPath("S1", "launch", "7");
-    Testing::AnswerOffers(server, "S1", {claim}, reply["Player"], {"launch", "shopa1", "shopa2"});
+    const std::string shopClaim = Testing::OfferClaimPath("S1", "shopb1", "21");
+    Testing::AnswerOffers(server, "S1", {claim, shopClaim}, reply["Player"], {"launch", "shopa1", "shopa2", "shopb1"});
 
     TempFolder data;
     ClientOptions options = Testing::WindowOptions(data.path(), server, 9);
-    enum class Step { Launch, Claim, Close, Strip, Turned, Done } step = Step::Launch;
+    enum class Step { Launch, Claim, Close, Strip, Turned, Shop, ShopClaim, Done } step = Step::Launch;
     int frames = 0, wait = 0;
     bool pictureLoaded = false, pictureDrawn = false, closed = false, inside = true;
-    bool bannerPictures = false;
+    bool bannerPictures = false, shopPicture = false;
     int32_t firstIndex = -1, turnedIndex = -1;
     Testing::WindowClick clicks;
     const auto quit = [] {
@@ -76,6 +80,7 @@ TEST(SpecialOffersWindowTest, TheLaunchCarouselOpensWithItsPictureSendsItsClaimA
         if (!menu || !menu->constructed) return;
         auto* launch = dynamic_cast<Game::SpecialOfferCarousel*>(menu->launchCarousel.get());
         auto* page = dynamic_cast<Game::BattlePage*>(menu->battleScreen.get());
+        Game::ShopUI* shop = Game::ShopUI::instance(engine);
         if (!launch || !page || launch->specialOfferContainers.empty()) return;
         Game::SpecialOfferUI& panel = *launch->specialOfferContainers.front();
         switch (step) {
@@ -114,10 +119,27 @@ TEST(SpecialOffersWindowTest, TheLaunchCarouselOpensWithItsPictureSendsItsClaimA
                 Game::InfinitePageScroller* strip = page->bannerScroll.get();
                 if (!strip || strip->IsMoving() || strip->CurrentIndex() == firstIndex) return;
                 turnedIndex = strip->CurrentIndex();
+                // On to the shop page by the footer, where the shop's first carousel shows its offer.
+                Platform::GameObject* button = Testing::FindNamed(menu->object(), "ShopButton");
+                if (!button) return;
+                click(window, *button);
+                step = Step::Shop;
+                return;
+            }
+            case Step::Shop: {
+                auto* shopA = shop ? dynamic_cast<Game::SpecialOfferCarousel*>(shop->specialOfferCarouselA.get()) : nullptr;
+                if (!shopA || menu->currentPage != 0 || !shopA->specialOfferShowing || shopA->specialOfferAnimating || wait < 20) return;
+                Game::SpecialOfferUI& offer = *shopA->specialOfferContainers.front();
+                shopPicture = offer.object().ActiveInHierarchy() && !offer.PictureMissing();
+                click(window, *offer.specialOfferButton);
+                step = Step::ShopClaim;
+                return;
+            }
+            case Step::ShopClaim:
+                if (server.RequestsTo(shopClaim).empty()) return;
                 step = Step::Done;
                 quit();
                 return;
-            }
             case Step::Done:
                 return;
         }
@@ -134,6 +156,8 @@ TEST(SpecialOffersWindowTest, TheLaunchCarouselOpensWithItsPictureSendsItsClaimA
     EXPECT_TRUE(bannerPictures) << "the banner shows its banner picture";
     EXPECT_FALSE(server.RequestsTo("/" + std::string(Testing::OfferPictureFolder) + "banners/shopa1.png").empty());
     EXPECT_EQ(turnedIndex, (firstIndex + 1) % 2) << "the strip turned one page";
+    EXPECT_TRUE(shopPicture) << "the shop page's carousel shows its offer with its picture";
+    EXPECT_EQ(server.RequestsTo(shopClaim).size(), 1u) << "its purchase button sent the shop offer's claim";
     EXPECT_TRUE(inside) << "every control clicked lies inside the window";
 }
 
