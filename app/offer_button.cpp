@@ -1,8 +1,13 @@
 #include "app/offer_button.h"
 
+#include <charconv>
+#include <memory>
 #include <vector>
 
 #include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "presentation/shop.h"
+#include "server/store_requests.h"
 
 namespace Quarrystone::Drovn::Game {
 namespace {
@@ -42,6 +47,52 @@ OfferPress PressOfferLink(GameMaster& master, std::string_view link, std::string
     if (link.empty()) return OfferPress::Dismissed;
     master.DoAppNavigation(link);
     return trackId == "launch" ? OfferPress::Dismissed : OfferPress::Stays;
+}
+
+void ClaimOffer(GameMaster& master, const SharedDataDefinitions::CurrentOffer& offer, std::function<void(bool spendGems)> send) {
+    namespace SDD = SharedDataDefinitions;
+    PlayerModelCoordinator* pmc = master.pmc.get();
+    const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
+    if (!player || !send) return;
+    const int32_t gems = player->PlayerProgress ? player->PlayerProgress->Gems : 0;
+    const int32_t gold = player->PlayerProgress ? player->PlayerProgress->Gold : 0;
+    Platform::Engine& engine = master.engine();
+    switch (offer.Type) {
+        case SDD::OfferPurchaseType::Free: send(false); return;
+        case SDD::OfferPurchaseType::Gem:
+            if (gems >= offer.quantity) send(false);
+            else if (!(player->StoreContents && player->StoreContents->IsGemFree()))
+                if (NotEnoughGemsPopup* popup = NotEnoughGemsPopup::instance(engine)) popup->ShowPopup(pmc);
+            return;
+        case SDD::OfferPurchaseType::Coin: {
+            if (gold >= offer.quantity) {
+                send(false);
+                return;
+            }
+            const SDD::MetaRuleset* rules = master.MetaRuleset ? &*master.MetaRuleset : nullptr;
+            const int32_t price = rules && rules->StoreRules && player->PlayerProgress
+                                      ? rules->StoreRules->GemsRequiredForGoldBalance(offer.quantity, *player->PlayerProgress)
+                                      : 0;
+            if (PurchaseCoinsForGemsPopup* popup = PurchaseCoinsForGemsPopup::instance(engine))
+                popup->ShowPopup(price, [send] { send(true); }, pmc);
+            return;
+        }
+        default: return;
+    }
+}
+
+bool SendOfferClaim(GameMaster& master, const SharedDataDefinitions::CurrentOffer& offer, const std::string& track,
+                    IOfferSource* source, bool spendGems) {
+    Platform::Engine& engine = master.engine();
+    const std::string id = offer.Offer.value_or("");
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    if (id.empty() || error != std::errc() || end != id.data() + id.size()) {
+        engine.log().Error("Offer " + id + " of track " + track + " has no number to claim it by");
+        return false;
+    }
+    std::make_shared<PurchaseOfferWebRequest>(engine)->Send(track, number, "", source, spendGems);
+    return true;
 }
 
 }  // namespace Quarrystone::Drovn::Game

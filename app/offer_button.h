@@ -12,9 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "rules/store_state.h"
+
 namespace Quarrystone::Drovn::Game {
 
 class GameMaster;
+class IOfferSource;
 
 struct OfferButton {
     std::string label;
@@ -33,5 +36,17 @@ enum class OfferPress { Stays, Dismissed };
 // links) and keeps the offer; navigates by any other link, dismissing the offer whose track id
 // is "launch"; dismisses the offer when there is no link.
 OfferPress PressOfferLink(GameMaster& master, std::string_view link, std::string_view trackId);
+
+// Claims an offer by its purchase kind through `send(spendGems)`: Free at once; Gem when the
+// player's gems reach the price, else the gem shortage popup (nothing at all while the store's
+// gems are free); Coin when the gold reaches the price, else the gold-for-gems popup offering the
+// gems that buy the missing gold, whose okay sends with gems spent; any other kind nothing.
+// Nothing without the coordinator or the player's record.
+void ClaimOffer(GameMaster& master, const SharedDataDefinitions::CurrentOffer& offer, std::function<void(bool spendGems)> send);
+
+// Sends the claim of the offer on `track` (PurchaseOfferWebRequest, empty verification data).
+// False, with an error logged and nothing sent, when the offer's id is not a number.
+bool SendOfferClaim(GameMaster& master, const SharedDataDefinitions::CurrentOffer& offer, const std::string& track,
+                    IOfferSource* source, bool spendGems);
 
 }  // namespace Quarrystone::Drovn::Game

@@ -86,6 +86,7 @@ Platform::Prefab MainMenuTemplate(Platform::Prefab menuTemplate, MenuScreens scr
             if (list && menu && menu->battleScreen) menu->battleScreen->replayPopup = *list;
         }
         BuildScreen(root, menu, s.dailyReward, "DailyRewardUI", &MainMenuUI::dailyRewardUI);
+        BuildScreen(root, menu, s.launchCarousel, "LaunchCarousel", &MainMenuUI::launchCarousel);
     };
 }
 

@@ -542,6 +542,16 @@ public:
     bool scrollToGems = false;
     bool scrollToChests = false;
     bool scrollToDeals = false;
+
+    // What the offer carousels ask of the menu: whether it is moving between pages, whether the
+    // launch offer may show, the visit of the shop once the launch carousel has closed, the slow
+    // scroll to the gem packs, and the shop's offer mark of a track.
+    virtual bool ChangingPages() const { return false; }
+    virtual bool LaunchOfferCanShow() const { return false; }
+    virtual bool ShopScrollPending() const { return false; }
+    virtual void SetShopScrollPending(bool /*pending*/) {}
+    virtual bool ScrollToGemsSlowRequested() const { return false; }
+    virtual void SetHasSpecialOffer(bool /*hasOffer*/, std::string_view /*trackId*/) {}
 };
 
 // The season strip (the season's name, the days it has left and its slider) as the popups that
@@ -611,6 +621,7 @@ struct MenuScreens {
     ScreenTemplate optionsDropdown;    // "OptionsDropdownUI": OptionsDropdownUI
     ScreenTemplate credits;            // "EndCreditsCrawl": EndCreditsCrawl (MainMenuUI::creditsUI)
     ScreenTemplate dailyReward;        // "DailyRewardUI": DailyRewardUI (MainMenuUI::dailyRewardUI)
+    ScreenTemplate launchCarousel;     // "LaunchCarousel": SpecialOfferCarouselUI (MainMenuUI::launchCarousel)
 };
 
 // The main menu's template: `menu` on the root (a MainMenuUI at it, with the menu's own parts),

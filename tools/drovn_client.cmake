@@ -25,6 +25,8 @@ target_link_libraries(drovn_client_tool PUBLIC ui_collection_crafting ui_collect
 target_link_libraries(drovn_client_tool PUBLIC ui_shop_page)
 # The rune info popup on the rune screen.
 target_link_libraries(drovn_client_tool PUBLIC ui_collection_runes_info)
+# The special offers' launch carousel.
+target_link_libraries(drovn_client_tool PUBLIC ui_shop_offers)
 
 # A development build (DROVN_DEVELOPMENT) puts the debug tools into the client.
 if(DROVN_DEVELOPMENT)

@@ -69,6 +69,7 @@
 #include "ui/shop/chest_popup/chest_popup_template.h"
 #include "ui/shop/daily/daily_reward_template.h"
 #include "ui/menu/leaderboard/leaderboard_template.h"
+#include "ui/shop/offers/special_offer_template.h"
 #include "ui/shop/page/shop_page_template.h"
 #if DROVN_DEVELOPMENT
 #include "battle/view/visuals/capture/capture_point_visuals.h"
@@ -162,6 +163,7 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     kit.menuScreens.tiers = Game::TierListScreenTemplate();
     // The shop page; its deal tiles draw their cards with the collection's card tile.
     kit.menuScreens.shop = Game::ShopPageScreen([] { return Game::CardTileDescription({}, false); });
+    kit.menuScreens.launchCarousel = Game::LaunchCarouselScreen();
     kit.gameplayUI = Game::GameplayTemplate();
     kit.audioManager = Game::Visuals::AudioManagerTemplate();
     // The castles, towers and destructibles are the kingdom scene's, the rest placeholders.

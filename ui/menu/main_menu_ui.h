@@ -89,7 +89,12 @@ public:
     bool ShopHasBundleOffer() const noexcept { return shopHasBundleOffer_; }
     void SetShopHasBundleOffer(bool value);
     bool ShopHasSpecialOffer() const noexcept { return shopHasSpecialOffer_; }
-    void SetHasSpecialOffer(bool hasOffer, std::string_view trackId);
+    void SetHasSpecialOffer(bool hasOffer, std::string_view trackId) override;
+    bool ChangingPages() const override { return changingPages; }
+    bool LaunchOfferCanShow() const override { return launchOfferCanShow; }
+    bool ShopScrollPending() const override { return shopScrollPending; }
+    void SetShopScrollPending(bool pending) override { shopScrollPending = pending; }
+    bool ScrollToGemsSlowRequested() const override { return scrollToGemsSlow; }
     void SetSpecialOfferVisibility();
     void ShowSpecialShopOffer();
     void HideSpecialShopOffer();

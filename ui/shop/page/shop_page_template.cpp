@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/shop/offers/special_offer_template.h"
 #include "ui/shop/page/shop_screen.h"
 #include "ui/shop/shop_parts.h"
 #include "ui/toolkit/sprite_manager.h"
@@ -213,11 +214,16 @@ Node GemsSection() {
     return gems;
 }
 
-Node CarouselPlace(const char* name, float top) {
+// A carousel's place: its label while closed, the carousel of its tracks over it.
+Node CarouselPlace(const char* name, float top, Platform::Ref<SpecialOfferCarouselUI> ShopUI::*carousel,
+                   const std::vector<std::string>& tracks) {
     const auto& k = kShop;
+    OfferCarouselLook look;
+    look.size = k.carouselSize;
     return std::move(Node(name).Anchor(Anchor::Top).At({0, -top - k.carouselHeight / 2}).Pivot({0.5f, 0.5f}).Size(k.carouselSize)
                          .Image(k.carousel).Hits(false)
-                         .Children(Label("Label", {0, 0}, k.carouselSize, k.font, k.text, "Special offers")));
+                         .Children(Label("Label", {0, 0}, k.carouselSize, k.font, k.text, "Special offers"),
+                                   std::move(SpecialOfferCarouselDescription("Carousel", tracks, look).Bind(carousel))));
 }
 
 template <class C>
@@ -308,8 +314,11 @@ Node ShopPageDescription(const ShopCardViewDescription& cardView) {
             .Children(Node("Viewport").Stretch().Part(Toolkit::Role::Viewport).Mask().Children(
                 Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, k.contentHeight}).Part(Toolkit::Role::Content)
                     .Bind(&S::scrollerTransform)
-                    .Children(DealsSection(cardView), CarouselPlace("CarouselA", k.carouselATop), ChestsSection(), GoldSection(),
-                              CarouselPlace("CarouselB", k.carouselBTop), GemsSection()))),
+                    .Children(DealsSection(cardView),
+                              CarouselPlace("CarouselA", k.carouselATop, &ShopUI::specialOfferCarouselA, ShopCarouselTracksA()),
+                              ChestsSection(), GoldSection(),
+                              CarouselPlace("CarouselB", k.carouselBTop, &ShopUI::specialOfferCarouselB, ShopCarouselTracksB()),
+                              GemsSection()))),
         DealPopup(cardView), ChestPopupNode()));
 }
 

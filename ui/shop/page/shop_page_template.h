@@ -5,8 +5,8 @@
 //     Background, Title
 //     Scroll / Viewport / Content
 //       Deals: Title, ResetLabel, ResetTimer, Deal0..Deal5 (ShopCardUI), Lock0..Lock5 / Text
-//       CarouselA (the offer carousel's place), Chests / Chest0..Chest2, Gold / Gold0..Gold2,
-//       CarouselB, Gems / Gem0..Gem2
+//       CarouselA / Carousel (the first offer carousel), Chests / Chest0..Chest2, Gold / Gold0..Gold2,
+//       CarouselB / Carousel (the second), Gems / Gem0..Gem2
 //     DealPopup / Panel / Dim, Window / Card (ShopCardUI), Progress, Buy, Info, Close
 //     ShopChestPopup (ShopChestPopup) / Panel / Window / Name, Tier, Chest, Info, Buy, Close
 //

@@ -1,7 +1,8 @@
 #pragma once
 // The fake game server's answers for drovn-client online, shared by the tests of the headless
 // processes and of the window: the start-up documents, one logged-in player's rules, ping, session
-// release, match reward and battle profile, and a ranked join with the test relay's token.
+// release, match reward and battle profile, a ranked join with the test relay's token, and the
+// special offers' claims, their check for new offers and their pictures on the file store.
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,8 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/tests/support/relay/test_relay.h"
@@ -162,6 +165,50 @@ inline void AnswerDailyReward(Game::Testing::FakeGameServer& server, const std::
     server.Standing("playerpublicprofile/leader", Answer::Json({{"DisplayName", "Leader"}, {"PublicProfileID", "leader"}}));
     server.Standing("clans/getclaninfo/topclan/" + session, Answer::Json({{"clan", {{"id", "topclan"}, {"Name", "Top clan"}}}}));
     server.Standing("player/" + session + "/removeinboxmessage/" + entryId, Answer::Json({{"Succeeded", true}, {"Player", collected}}));
+}
+
+// A 4 by 4 PNG of one opaque red, (220, 40, 50): the offers' and banners' picture.
+inline std::string OfferPicturePng() {
+    static constexpr unsigned char png[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+        0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xA9, 0xF1, 0x9E, 0x7E, 0x00, 0x00, 0x00, 0x12, 0x49,
+        0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xB8, 0xA3, 0x61, 0xF4, 0x1F, 0x19, 0x33, 0x90, 0x2E, 0x00, 0x00, 0xAD, 0x88,
+        0x23, 0x51, 0x63, 0x04, 0x15, 0x9F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string(std::begin(png), std::end(png));
+}
+
+// The folder of the offers' pictures on the file store, and an offer's picture address there
+// ("<base>z83-offerset/global/production/images/<name>.png"); its banner is under "banners/".
+inline constexpr std::string_view OfferPictureFolder = "z83-offerset/global/production/";
+inline std::string OfferPictureUrl(const Game::Testing::FakeGameServer& server, const std::string& name) {
+    return server.FileStoreBase() + std::string(OfferPictureFolder) + "images/" + name + ".png";
+}
+
+// A current offer record: a free offer with a countdown to `end` and the picture `picture`.
+inline nlohmann::json OfferRecord(const std::string& track, const std::string& offer, const std::string& picture,
+                                  const std::string& buttonText, const std::string& end = "2031-01-01T00:00:00Z") {
+    return {{"Offer", offer}, {"Track", track}, {"ImageURL", picture}, {"ButtonText", buttonText}, {"Promo", 0},
+            {"TimerMode", 1},  {"End", end},     {"Type", 0},          {"quantity", 0}};
+}
+
+// The path of an offer's claim for the session.
+inline std::string OfferClaimPath(const std::string& session, const std::string& track, const std::string& offer,
+                                  bool spendGems = false) {
+    return "purchaseoffer/" + session + "/" + track + "/" + offer + "/" + (spendGems ? "True" : "False");
+}
+
+// The special offers' calls of a session: each claim path answered as refused by the server (no
+// reward), the check for new offers answered with `player` as the record, and the pictures by
+// name, served on the file store under "images/" (the panels') and "banners/" (the banners').
+inline void AnswerOffers(Game::Testing::FakeGameServer& server, const std::string& session, const std::vector<std::string>& claims,
+                         const nlohmann::json& player, const std::vector<std::string>& pictures) {
+    using Game::Testing::Answer;
+    for (const std::string& claim : claims) server.Standing(claim, Answer::Json({{"Succeeded", false}}));
+    server.Standing("player/" + session + "/checknewoffers", Answer::Json(player));
+    for (const std::string& name : pictures) {
+        server.Standing("/" + std::string(OfferPictureFolder) + "images/" + name + ".png", Answer::Text(OfferPicturePng()));
+        server.Standing("/" + std::string(OfferPictureFolder) + "banners/" + name + ".png", Answer::Text(OfferPicturePng()));
+    }
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
