@@ -12,6 +12,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/render/camera.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/lines.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
@@ -149,6 +150,25 @@ void SdlPainter::DrawWorld(Engine& engine) {
     if (cameras.empty())
         for (const DrawCommand& command : world.draw().Commands())
             if (command.projection != DrawCommand::Projection::World) DrawCommandOf(command, nullptr);
+    DrawDebugLines(engine, world);
+}
+
+void SdlPainter::DrawDebugLines(Engine& engine, const RenderWorld& world) {
+    const std::span<const DebugLine> lines = DebugLines::Of(engine).Shown();
+    if (lines.empty()) return;
+    const Camera* camera = world.MainCamera();
+    if (!camera) camera = world.FirstCamera();
+    if (!camera) return;
+    const ScreenProjection projection = camera->Projection();
+    for (const DebugLine& line : lines) {
+        const glm::vec3 a = projection.WorldToScreenPoint(line.start), b = projection.WorldToScreenPoint(line.end);
+        // A line with an end behind the camera is left out, as the world's drawing leaves such points out.
+        if (a.z < camera->nearClip || b.z < camera->nearClip) continue;
+        const SDL_Color c = ToColor(line.color);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_FPoint sa = ToSdl({a.x, a.y}), sb = ToSdl({b.x, b.y});
+        SDL_RenderDrawLineF(renderer_, sa.x, sa.y, sb.x, sb.y);
+    }
 }
 
 void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera) {

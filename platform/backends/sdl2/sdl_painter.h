@@ -114,6 +114,8 @@ private:
     };
 
     void DrawWorld(Engine& engine);
+    // The frame's debug lines through the main camera (the first camera when none is main).
+    void DrawDebugLines(Engine& engine, const RenderWorld& world);
     // The material rules of the effects: "_Color" tints lines, trails and meshes; "_Offset"
     // scrolls a mesh's texture along u (0 when the material has none).
     static glm::vec4 MaterialTint(const Material* material) noexcept;
