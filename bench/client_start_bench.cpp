@@ -5,9 +5,9 @@
 // the CPU time of the process (user and system) and the median wall time as counters.
 //
 // BM_FirstFrame/fresh and /reused: a headless offline run of the trainer battle, from exec to the
-// end of its first frame, in a new data folder each time or in one that earlier runs filled. This
-// program runs itself for it (it links the client as drovn-client does, plus the benchmark
-// library): the child stamps the clock as main begins and after the first frame, then quits.
+// end of its first frame, in a new data folder each time or in one that earlier runs filled. It is
+// the run of bench_client_start_child, which is linked as drovn-client is: it stamps the clock as
+// main begins and after the first frame, reports on its file 3, then quits.
 // Counters: the median time to the first frame, the mean time to main (the loader, the static
 // constructors), the CPU time by the first frame, and the shared libraries mapped then (from
 // /proc/self/maps).
@@ -21,78 +21,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <set>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/backends/headless/headless_engine.h"
-#include "tools/drovn_client/client_tool.h"
+#include "bench/client_start_report.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace Quarrystone::Drovn;
+using Drovn::Bench::FirstFrameReport;
+using Drovn::Bench::kFirstFrameReportFd;
 
-constexpr std::string_view kChildFlag = "--first-frame-child";
-constexpr int kReportFd = 3;   // the child's end of the pipe
-
-int64_t Nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// What the child reports at its first frame; the times on the system's monotonic clock.
-struct FirstFrameReport {
-    int64_t mainAt = 0;
-    int64_t firstFrameAt = 0;
-    int64_t cpuNanoseconds = 0;   // the process's, user and system, by the first frame
-    int64_t libraries = 0;
-};
-
-int64_t MappedLibraries() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> paths;
-    for (std::string line; std::getline(maps, line);) {
-        const size_t slash = line.find('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) paths.insert(line.substr(slash));
-    }
-    return static_cast<int64_t>(paths.size());
-}
-
-int FirstFrameChild(const char* dataDir, int64_t mainAt) {
-    Tools::ClientOptions options;
-    options.dataDir = dataDir;
-    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
-    options.seed = 7;
-    options.autoplay = true;
-    bool reported = false;
-    options.afterHeadlessFrame = [&](Quarrystone::Platform::HeadlessEngine& engine) {
-        if (reported) return;
-        reported = true;
-        FirstFrameReport report{.mainAt = mainAt,
-                                .firstFrameAt = Nanoseconds(CLOCK_MONOTONIC),
-                                .cpuNanoseconds = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID)};
-        report.libraries = MappedLibraries();
-        if (write(kReportFd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) reported = false;
-        engine.application().Quit();
-    };
-    std::ostringstream out;
-    std::ostringstream err;
-    Tools::RunClient(options, out, err);
-    return reported ? 0 : 1;
-}
+int64_t Nanoseconds(clockid_t clock) { return Drovn::Bench::ClientStartNanoseconds(clock); }
 
 struct Child {
     pid_t pid = -1;
@@ -100,15 +46,15 @@ struct Child {
 };
 
 // Starts `arguments` with its output dropped and, when `pipe` is given, the pipe's writing end as
-// its file kReportFd (and its reading end closed).
+// its file kFirstFrameReportFd (and its reading end closed).
 Child Spawn(const std::vector<std::string>& arguments, const int* pipe = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     if (pipe) {
-        if (pipe[0] != kReportFd) posix_spawn_file_actions_addclose(&actions, pipe[0]);
-        if (pipe[1] != kReportFd) posix_spawn_file_actions_adddup2(&actions, pipe[1], kReportFd);
+        if (pipe[0] != kFirstFrameReportFd) posix_spawn_file_actions_addclose(&actions, pipe[0]);
+        if (pipe[1] != kFirstFrameReportFd) posix_spawn_file_actions_adddup2(&actions, pipe[1], kFirstFrameReportFd);
     }
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -158,13 +104,13 @@ BENCHMARK(BM_Help)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecon
 
 // One run to its first frame; false when it did not report one.
 bool RunToFirstFrame(const fs::path& data, FirstFrameReport& report, int64_t& spawnedAt) {
-    // Above the standard files and kReportFd, so that the child's dup2 never meets an end.
+    // Above the standard files and kFirstFrameReportFd, so that the child's dup2 never meets an end.
     int made[2];
     if (pipe(made) != 0) return false;
     int ends[2] = {fcntl(made[0], F_DUPFD, 10), fcntl(made[1], F_DUPFD, 10)};
     close(made[0]);
     close(made[1]);
-    const Child child = Spawn({"/proc/self/exe", std::string(kChildFlag), data.string()}, ends);
+    const Child child = Spawn({DROVN_CLIENT_START_CHILD, data.string()}, ends);
     close(ends[1]);
     spawnedAt = child.spawnedAt;
     const bool read = child.pid > 0 && ::read(ends[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
@@ -209,8 +155,6 @@ BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int64_t mainAt = Nanoseconds(CLOCK_MONOTONIC);
-    if (argc == 3 && argv[1] == kChildFlag) return FirstFrameChild(argv[2], mainAt);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
