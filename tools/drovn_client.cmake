@@ -34,8 +34,21 @@ if(DROVN_DEVELOPMENT)
   target_compile_definitions(drovn_client_tool PRIVATE DROVN_DEVELOPMENT=1)
 endif()
 
+# How the client's program is linked. An optimised g++ build takes the C++ runtime (libstdc++,
+# libgcc) from its static archives and records only the shared libraries the program calls
+# (--as-needed): the dynamic loader maps fewer libraries and binds far fewer symbols before main.
+# No shared library the client links needs the shared C++ runtime (fmt is taken as headers); one
+# opened later (a decoder under the mixer) brings its own. The sanitizers' run-time libraries and
+# the builds for libc++ keep the shared runtime.
+function(drovn_client_link_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT (DROVN_SANITIZE OR DROVN_TSAN OR DROVN_FUZZ OR DROVN_PORTABLE_DEPS))
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+  endif()
+endfunction()
+
 add_executable(drovn-client ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/main.cpp)
 target_link_libraries(drovn-client PRIVATE drovn_client_tool)
+drovn_client_link_options(drovn-client)
 set_target_properties(drovn-client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 file(GLOB DROVN_CLIENT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/drovn_client/tests/*_test.cpp)

@@ -83,15 +83,23 @@ public:
     virtual const HttpFailure* CurrentFailure() const noexcept { return nullptr; }
 };
 
+struct CurlApi;
+
 // The libcurl client. Main thread only. A callback may send, cancel (also a request that
 // completed in the same pump, which is then not called) and shut the client down; it must
 // not destroy the client. A callback that throws leaves the pump with its exception; the
 // requests behind it are called back at the next pump.
+//
+// libcurl is loaded at the first request, not at the program's start, so that a run that sends
+// none (offline) never loads it nor the libraries under it. Where it cannot be loaded, an error
+// is logged once and every request ends without a response, its failure saying why.
 class HttpClient final : public IHttpClient {
 public:
     static constexpr std::size_t MaxBodyBytes = std::size_t{16} << 20;
+    // The soname of the system's libcurl, the one the build's headers describe.
+    static constexpr const char* DefaultCurlLibrary = "libcurl.so.4";
 
-    explicit HttpClient(Logger& log);
+    explicit HttpClient(Logger& log, std::string curlLibrary = DefaultCurlLibrary);
     ~HttpClient() override;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -112,9 +120,15 @@ public:
     struct Transfer;
 
 private:
+    // Loads libcurl and makes the multi handle at the first call; false (for good) when it cannot.
+    bool Started();
     void Complete(Transfer& transfer, int result);
 
     Logger& log_;
+    std::string curlLibrary_;
+    const CurlApi* curl_ = nullptr;   // set with multi_
+    std::string unavailable_;         // why libcurl cannot be used, once known
+    bool shutDown_ = false;
     void* multi_ = nullptr;     // CURLM*
     void* headers_ = nullptr;   // curl_slist*, shared by every transfer
     HttpId nextId_ = 1;

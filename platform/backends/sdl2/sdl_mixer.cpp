@@ -1,45 +1,95 @@
 #include "platform/backends/sdl2/sdl_mixer.h"
 
+#include "platform/dynload/shared_library.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace Quarrystone::Platform {
 
+// The SDL2_mixer functions the output calls, taken from the library as it opens. The types are
+// those of the installed headers; its errors are SDL's (SDL_GetError).
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_GetChunk) GetChunk = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+};
+
 namespace {
 constexpr int MixerChannels = 32;
-}
 
-SdlMixerOutput::SdlMixerOutput(AudioSystem& audio, Logger& log) : audio_(audio), log_(log) {
+// The table, or null with `error` saying what is missing.
+std::unique_ptr<const MixerApi> LoadMixer(const char* soname, std::string& error) {
+    SharedLibrary library(soname);
+    auto api = std::make_unique<MixerApi>();
+    bool bound = library.Loaded();
+    // Binds every function, so that the error names all that are missing.
+    auto bind = [&](auto*& function, const char* name) { bound = library.Bind(function, name) && bound; };
+    bind(api->OpenAudio, "Mix_OpenAudio");
+    bind(api->QuerySpec, "Mix_QuerySpec");
+    bind(api->AllocateChannels, "Mix_AllocateChannels");
+    bind(api->CloseAudio, "Mix_CloseAudio");
+    bind(api->PlayChannelTimed, "Mix_PlayChannelTimed");
+    bind(api->HaltChannel, "Mix_HaltChannel");
+    bind(api->Pause, "Mix_Pause");
+    bind(api->Resume, "Mix_Resume");
+    bind(api->Playing, "Mix_Playing");
+    bind(api->GetChunk, "Mix_GetChunk");
+    bind(api->Volume, "Mix_Volume");
+    if (!bound) {
+        error = library.Error();
+        return nullptr;
+    }
+    return api;
+}
+}  // namespace
+
+SdlMixerOutput::SdlMixerOutput(AudioSystem& audio, Logger& log, const char* mixerLibrary) : audio_(audio), log_(log) {
+    std::string error;
+    std::unique_ptr<const MixerApi> mix = LoadMixer(mixerLibrary, error);
+    if (!mix) {
+        log_.Warning("No mixer library, sounds are only recorded: " + error);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.Warning(std::string("No audio device, sounds are only recorded: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44'100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log_.Warning(std::string("The mixer did not open, sounds are only recorded: ") + Mix_GetError());
+    if (mix->OpenAudio(44'100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log_.Warning(std::string("The mixer did not open, sounds are only recorded: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
-    Mix_AllocateChannels(MixerChannels);
+    mix->QuerySpec(&frequency_, &format_, &channels_);
+    mix->AllocateChannels(MixerChannels);
     channelUse_.assign(MixerChannels, {});
+    mix_ = std::move(mix);
     open_ = true;
 }
 
 SdlMixerOutput::~SdlMixerOutput() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mix_->HaltChannel(-1);
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlMixerOutput::ChannelsPlaying() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlMixerOutput::ChannelsPlaying() const { return open_ ? mix_->Playing(-1) : 0; }
 
 Mix_Chunk* SdlMixerOutput::ChunkOf(const AudioClipPtr& clip) {
     // Chunks of clips that are gone are dropped first (a channel still playing one is halted).
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         if (it->second->clip.expired()) {
             for (int c = 0; c < static_cast<int>(channelUse_.size()); ++c)
-                if (Mix_GetChunk(c) == &it->second->chunk) Mix_HaltChannel(c);
+                if (mix_->GetChunk(c) == &it->second->chunk) mix_->HaltChannel(c);
             it = chunks_.erase(it);
         } else {
             ++it;
@@ -82,7 +132,7 @@ Mix_Chunk* SdlMixerOutput::ChunkOf(const AudioClipPtr& clip) {
 template <class Each>
 void SdlMixerOutput::ForChannelsOf(const std::string& source, Each&& each) {
     for (int c = 0; c < static_cast<int>(channelUse_.size()); ++c)
-        if (channelUse_[static_cast<size_t>(c)].source == source && Mix_Playing(c)) each(c, channelUse_[static_cast<size_t>(c)]);
+        if (channelUse_[static_cast<size_t>(c)].source == source && mix_->Playing(c)) each(c, channelUse_[static_cast<size_t>(c)]);
 }
 
 void SdlMixerOutput::Play(const AudioRecord& record) {
@@ -92,22 +142,24 @@ void SdlMixerOutput::Play(const AudioRecord& record) {
     if (!chunk) return;
     // A source's clip replaces what its clip played before; one-shots sound over it.
     const bool isClip = record.kind == AudioRecord::Kind::Play;
-    if (isClip) ForChannelsOf(record.source, [](int c, const ChannelUse& use) { if (use.clip) Mix_HaltChannel(c); });
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const MixerApi& mix = *mix_;
+    if (isClip) ForChannelsOf(record.source, [&mix](int c, const ChannelUse& use) { if (use.clip) mix.HaltChannel(c); });
+    const int channel = mix.PlayChannelTimed(-1, chunk, 0, -1);   // no time limit
     if (channel < 0) return;   // every channel busy: the sound is dropped, as a phone's mixer does
     channelUse_[static_cast<size_t>(channel)] = {record.source, isClip};
     const float volume = std::clamp(record.volume * audio_.listenerVolume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    mix.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
 }
 
 void SdlMixerOutput::Report(const AudioRecord& record) {
     if (open_) {
+        const MixerApi& mix = *mix_;
         switch (record.kind) {
             case AudioRecord::Kind::Play:
             case AudioRecord::Kind::OneShot: Play(record); break;
-            case AudioRecord::Kind::Stop: ForChannelsOf(record.source, [](int c, const ChannelUse&) { Mix_HaltChannel(c); }); break;
-            case AudioRecord::Kind::Pause: ForChannelsOf(record.source, [](int c, const ChannelUse&) { Mix_Pause(c); }); break;
-            case AudioRecord::Kind::UnPause: ForChannelsOf(record.source, [](int c, const ChannelUse&) { Mix_Resume(c); }); break;
+            case AudioRecord::Kind::Stop: ForChannelsOf(record.source, [&mix](int c, const ChannelUse&) { mix.HaltChannel(c); }); break;
+            case AudioRecord::Kind::Pause: ForChannelsOf(record.source, [&mix](int c, const ChannelUse&) { mix.Pause(c); }); break;
+            case AudioRecord::Kind::UnPause: ForChannelsOf(record.source, [&mix](int c, const ChannelUse&) { mix.Resume(c); }); break;
         }
     }
     audio_.recorder().Report(record);

@@ -2,6 +2,9 @@
 // The audio output of the SDL2 backend: what the sources report is played by SDL2_mixer, then
 // handed on to the audio recorder, so that the debug panel and tests still read what was heard.
 // Clips are converted once to the mixer's format and kept while their clip lives. Internal.
+//
+// SDL2_mixer is loaded when the output opens, not at the program's start: a run without a window
+// never loads it nor its decoders and synthesiser. Without it sounds are only recorded.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,10 +18,15 @@
 
 namespace Quarrystone::Platform {
 
+struct MixerApi;
+
 class SdlMixerOutput final : public IAudioOutput {
 public:
-    // Opens the mixer on SDL's audio device; Open() tells whether that worked.
-    SdlMixerOutput(AudioSystem& audio, Logger& log);
+    // The soname of the system's SDL2_mixer, the one the build's headers describe.
+    static constexpr const char* DefaultMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+    // Loads the mixer and opens it on SDL's audio device; Open() tells whether that worked.
+    SdlMixerOutput(AudioSystem& audio, Logger& log, const char* mixerLibrary = DefaultMixerLibrary);
     ~SdlMixerOutput() override;
     SdlMixerOutput(const SdlMixerOutput&) = delete;
     SdlMixerOutput& operator=(const SdlMixerOutput&) = delete;
@@ -40,6 +48,7 @@ private:
 
     AudioSystem& audio_;
     Logger& log_;
+    std::unique_ptr<const MixerApi> mix_;   // while open
     bool open_ = false;
     int frequency_ = 0;
     uint16_t format_ = 0;

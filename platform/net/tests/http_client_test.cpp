@@ -268,13 +268,73 @@ TEST_F(HttpClientTest, RefusedRequestsEndWithoutAResponseAtTheNextPumpAndAreLogg
 
 TEST(HttpUrlTest, HttpsGoesAnywhereAndPlainHttpOnlyToLoopback) {
     for (const char* allowed : {"https://example.com/api/", "HTTPS://example.com", "http://localhost:8080/x",
-                                "http://127.0.0.1/", "http://127.9.8.7:1/", "http://[::1]:9/"}) {
+                                "http://127.0.0.1/", "http://127.9.8.7:1/", "http://[::1]:9/",
+                                "https://files.example.com:8443/a/b.png?v=2&x=%20#top", "http://LOCALHOST?q"}) {
         EXPECT_TRUE(IsAllowedHttpUrl(allowed)) << allowed;
     }
     for (const char* refused : {"http://example.com/", "http://10.0.0.1/", "http://[::2]/", "http://localhost.evil/",
-                                "ws://127.0.0.1/", "//127.0.0.1/", ""}) {
+                                "ws://127.0.0.1/", "//127.0.0.1/", "",
+                                // A user part, a blank or a byte that is no visible ASCII, an odd
+                                // port, an address not written in full: refused, whatever libcurl
+                                // would make of them.
+                                "http://127.0.0.1@example.com/", "http://example.com\\@127.0.0.1/",
+                                "http://127.0.0.1 /", "http://127.0.0.1/\xc3\xa9", "http://127.0.0.1:99999/",
+                                "http://127.0.0.1:/", "http://127.0.0.1:8x/", "http://127.1/", "http://[::1/",
+                                "https:///path", "https://[example]/"}) {
         EXPECT_FALSE(IsAllowedHttpUrl(refused)) << refused;
     }
+}
+
+// libcurl is loaded at the first request; where it cannot be (not installed, or a library that
+// is not libcurl), every request ends without a response saying so, the error is logged once, and
+// the client still cancels and shuts down as usual.
+TEST_F(HttpClientTest, WithoutLibcurlEveryRequestEndsWithoutAResponseSayingWhy) {
+    const struct {
+        const char* library;
+        const char* named;   // in the failure and the log
+    } cases[] = {
+        {"libdrovn-no-such-curl.so.4", "libdrovn-no-such-curl.so.4"},
+        {"libm.so.6", "libm.so.6 has no curl_global_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        sink->Clear();
+        HttpClient missing(log, c.library);
+        std::vector<std::string> reasons;
+        auto callback = [&](const HttpResponse* response) {
+            EXPECT_EQ(response, nullptr);
+            ASSERT_NE(missing.CurrentFailure(), nullptr);
+            EXPECT_FALSE(missing.CurrentFailure()->timedOut);
+            reasons.push_back(missing.CurrentFailure()->reason);
+        };
+        missing.Send(Get("/status"), callback);
+        const HttpId cancelled = missing.Send(Get("/status"), callback);
+        missing.Send({.url = server.Url("/login"), .method = "POST"}, callback);
+        missing.Cancel(cancelled);
+        EXPECT_TRUE(reasons.empty());   // only in the pump
+        missing.Pump();
+        ASSERT_EQ(reasons.size(), 2u);
+        for (const std::string& reason : reasons) {
+            EXPECT_NE(reason.find("libcurl could not be loaded"), std::string::npos) << reason;
+            EXPECT_NE(reason.find(c.named), std::string::npos) << reason;
+        }
+        EXPECT_EQ(server.RequestCount(), 0u);
+        ASSERT_EQ(sink->Lines().size(), 1u);
+        EXPECT_EQ(sink->Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(sink->Lines()[0].text.find("HTTP requests fail: libcurl could not be loaded"), std::string::npos);
+        EXPECT_NE(sink->Lines()[0].text.find(c.named), std::string::npos);
+        missing.Shutdown();
+        Outcome afterwards;
+        EXPECT_EQ(missing.Send(Get("/status"), afterwards.Callback()), 0u);
+        missing.Pump();
+        EXPECT_EQ(afterwards.calls, 0);
+    }
+    // The process's own libcurl is unaffected.
+    server.Script("/status", {.status = 200, .body = "up"});
+    Outcome outcome;
+    client.Send(Get("/status"), outcome.Callback());
+    ASSERT_TRUE(PumpUntil([&] { return outcome.calls > 0; }));
+    EXPECT_TRUE(outcome.hadResponse);
 }
 
 TEST_F(HttpClientTest, ShuttingDownWithRequestsPendingCallsNothingAfterwards) {

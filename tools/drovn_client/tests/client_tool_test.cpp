@@ -407,5 +407,26 @@ TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
     EXPECT_TRUE(Platform::Preferences(data.path() / "client" / "prefs.db", log).Has("player_model_1"));
 }
 
+// libcurl and SDL2_mixer are opened when a request or a window's sound needs them: an offline
+// headless run, from its start to its battle's end, loads neither (nor what they pull in). The
+// dynamic loader names every library it opens (LD_DEBUG=files) into files beside the data.
+TEST(ClientToolTest, AnOfflineHeadlessRunLoadsNeitherLibcurlNorTheMixer) {
+    TempFolder data;
+    fs::create_directories(data.path());
+    const fs::path trace = data.path() / "loader";
+    const Outcome run = Program("--data " + (data.path() / "client").string() + " --seed 3 --autoplay",
+                                "env LD_DEBUG=files LD_DEBUG_OUTPUT=" + trace.string());
+    ASSERT_EQ(run.code, kClientExitRun) << run.out;
+    std::string opened;
+    for (const fs::directory_entry& file : fs::directory_iterator(data.path())) {
+        if (file.path().filename().string().rfind("loader.", 0) != 0) continue;
+        std::ifstream in(file.path());
+        opened.append(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(opened.find("libsqlite3.so"), std::string::npos) << "no trace of the loader";
+    EXPECT_EQ(opened.find("libcurl"), std::string::npos);
+    EXPECT_EQ(opened.find("libSDL2_mixer"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Tools

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "platform/audio/audio.h"
+#include "platform/backends/sdl2/sdl_mixer.h"
+#include "platform/log/logger.h"
 #include "support/window_fixture.h"
 
 namespace Quarrystone::Platform::Testing {
@@ -88,6 +90,39 @@ TEST_F(Mixer, AClipThatIsGoneNoLongerSounds) {
     source->PlayOneShot(audio.Find("hit"));
     EXPECT_EQ(window->ChannelsPlaying(), 1);
     SDL_Delay(50);
+}
+
+// SDL2_mixer is loaded as the sound opens. Without it, or with a library that is not the mixer,
+// the output stays closed with one warning naming what is missing, and sounds are still recorded.
+class MixerLibrary : public WindowTest {};
+
+TEST_F(MixerLibrary, WithoutItSoundsAreOnlyRecorded) {
+    const struct {
+        const char* library;
+        const char* named;
+    } cases[] = {
+        {"libdrovn-no-such-mixer.so.0", "libdrovn-no-such-mixer.so.0"},
+        {"libm.so.6", "libm.so.6 has no Mix_OpenAudio"},
+    };
+    AudioSystem& audio = AudioSystem::Of(window->engine());
+    size_t heard = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        Logger log;
+        log.ClearSinks();
+        auto sink = std::make_shared<RecordingLogSink>();
+        log.AddSink(sink);
+        SdlMixerOutput output(audio, log, c.library);
+        EXPECT_FALSE(output.Open());
+        EXPECT_EQ(output.ChannelsPlaying(), 0);
+        ASSERT_EQ(sink->Lines().size(), 1u);
+        EXPECT_EQ(sink->Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(sink->Lines()[0].text.find("No mixer library, sounds are only recorded: "), std::string::npos);
+        EXPECT_NE(sink->Lines()[0].text.find(c.named), std::string::npos) << sink->Lines()[0].text;
+        output.Report({.kind = AudioRecord::Kind::Play, .clip = "music", .source = "Speaker"});
+        output.Report({.kind = AudioRecord::Kind::Stop, .clip = "music", .source = "Speaker"});
+        EXPECT_EQ(audio.recorder().Clips(AudioRecord::Kind::Play).size(), ++heard);
+    }
 }
 
 }  // namespace
