@@ -336,8 +336,10 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
     EXPECT_TRUE(battle) << "the battle page's start operation starts the second tutorial battle";
 }
 
-TEST_F(FirstTourStepsTest, ARestartAtASavedStepResumesThere) {
+TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn) {
     const json idle = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", false}};
+    // Unlocking, its countdown run out a minute ago.
+    const json unlocked = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", true}, {"OpenTargetTime", UtcIn(-60)}};
     const json base = TourPlayer(meta, Tutorial::TutorialFirstMetagame, 11);
     const json swapped = Swapped(WithNewSpell(base));
     struct Case {
@@ -345,21 +347,30 @@ TEST_F(FirstTourStepsTest, ARestartAtASavedStepResumesThere) {
         Tutorial tutorial;
         int32_t step;
         json player;
-        // The resumed display: the step it stands at, the target framed, the label shown.
+        // The resumed display: the step it stands at, the target framed, the label shown, the
+        // menu's page; then the step a tap on the frame leads to.
         int32_t resumedStep;
         std::function<Game::TourTarget()> framed;
         Game::TourMargins margins;
         std::string label;
         int32_t page;
+        int32_t afterTap;
     };
+    using namespace Game::TourTargets;
     const std::vector<Case> cases = {
-        {"chest awarded", Tutorial::TutorialFirstMetagame, 11, WithChest(base, idle), 12, [] { return Game::TourTargets::ChestSlot(0); },
-         {.top = 32}, "", 2},
-        {"card swapped", Tutorial::TutorialFirstMetagame, 24, swapped, 24, [] { return Game::TourTargets::DeckTile(true, 82); }, {},
-         "FirebombUpgradable", 1},
-        {"firebomb upgraded", Tutorial::TutorialFirstMetagame, 29, Upgraded(swapped, 82), 29,
-         [] { return Game::TourTargets::DeckTile(false, 70); }, {}, "RiflemenUpgradable", 1},
-        {"riflemen upgraded", Tutorial::TutorialSecondMatch, 35, Upgraded(Upgraded(swapped, 82), 70), 35, {}, {}, "", -1},
+        {"chest awarded", Tutorial::TutorialFirstMetagame, 11, WithChest(base, idle), 12, [] { return ChestSlot(0); }, {.top = 32}, "", 2,
+         13},
+        {"chest unlocking", Tutorial::TutorialFirstMetagame, 15, WithChest(base, unlocked), 16, [] { return ChestSlot(0); }, {.top = 32},
+         "", 2, 17},
+        {"chest revealed", Tutorial::TutorialFirstMetagame, 18, WithNewSpell(base), 19, [] { return PageButtonIcon(DeckPage); },
+         {.top = 16}, "", 2, 20},
+        {"card swapped", Tutorial::TutorialFirstMetagame, 24, swapped, 24, [] { return DeckTile(true, 82); }, {},
+         "Your firebomb can be upgraded", 1, 25},
+        {"firebomb upgraded, its level-up screen open", Tutorial::TutorialFirstMetagame, 27, Upgraded(swapped, 82), 29,
+         [] { return DeckTile(false, 70); }, {}, "Your riflemen can be upgraded", 1, 30},
+        {"firebomb upgraded", Tutorial::TutorialFirstMetagame, 29, Upgraded(swapped, 82), 29, [] { return DeckTile(false, 70); }, {},
+         "Your riflemen can be upgraded", 1, 30},
+        {"riflemen upgraded", Tutorial::TutorialSecondMatch, 35, Upgraded(Upgraded(swapped, 82), 70), 35, {}, {}, "", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,27 +383,40 @@ TEST_F(FirstTourStepsTest, ARestartAtASavedStepResumesThere) {
         const size_t savesBefore = Saves().size();
         bool resumed = false, battle = false;
         int settled = 0;
+        int32_t after = -1;
+        Testing::WindowClick click;
         const int code = Run(
             [&](Platform::SdlEngine& window, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
                 Platform::Engine& engine = window.engine();
+                if (click.Release(window)) return false;
                 if (!c.framed) {
                     // The second battle is loaded at once, before any tour.
                     Game::GameMaster* master = Game::GameMaster::instance(engine);
                     battle = battle || (master && master->isInBattle);
                     return battle && ++settled > 20;
                 }
+                if (resumed) {
+                    after = d.completedTutorialActions;
+                    return after == c.afterTap || ++settled > 200;
+                }
                 if (!menu || !menu->constructed || d.completedTutorialActions != c.resumedStep) return false;
                 if (!FramedOn(d, c.framed(), c.margins)) return false;
-                if (!c.label.empty() && (!d.labelBubble || !d.labelBubble->object().ActiveSelf() ||
-                                         d.textLabel->text() != Game::TutorialDriver::LocalizedText(engine, c.label)))
-                    return false;
-                resumed = menu->currentPage == c.page;
-                return ++settled > 5;
+                const bool labelled = d.labelBubble && d.labelBubble->object().ActiveSelf();
+                if (labelled != !c.label.empty() || (labelled && d.textLabel->text() != c.label)) return false;
+                if (menu->currentPage != c.page || ++settled < 5) return false;
+                resumed = true;
+                settled = 0;
+                click.At(window, Testing::MiddleOf(d.fauxButton->object()));
+                return false;
             },
             3000);
         ASSERT_EQ(code, kClientExitRun) << Notable();
-        if (c.framed) EXPECT_TRUE(resumed) << "step " << c.step;
-        else EXPECT_TRUE(battle) << "the second tutorial battle starts";
+        if (c.framed) {
+            EXPECT_TRUE(resumed) << "step " << c.step;
+            EXPECT_EQ(after, c.afterTap) << "the tap on the resumed frame goes on";
+        } else {
+            EXPECT_TRUE(battle) << "the second tutorial battle starts";
+        }
         EXPECT_EQ(server.RequestsTo("player/S1/tutorialonechest/").size(), awardsBefore) << "no second chest";
         // Only the chest's resume point saves again (its step's own save); the others save nothing.
         EXPECT_EQ(Saves().size(), savesBefore + (c.step == 11 ? 1u : 0u));
