@@ -1,10 +1,11 @@
 // drovn-client in its window, online against the fake game server, through the first menu tour: a
 // player who has just won the first tutorial battle is led from the tutorial chest's award through
-// the reveal and the swap to the first upgrade by taps at the framed rectangles alone (the faux
-// button over each cut-out is the only thing a tap reaches). The steps come in order, each once;
-// the server is told the resume points 11 and 24 in that order; taps during the reveal each move
-// it on, and taps while a step sets its next frame up do nothing. A restart at each saved step
-// resumes as the tour says.
+// the unlocking, the reveal, the swap and both upgrades to the second tutorial battle's start by
+// taps at the framed rectangles alone (the faux button over each cut-out is the only thing a tap
+// reaches). The steps come in order, each once; the server is told the resume points 11, 24, 29
+// and the second battle's start in that order; every tap of the reveal moves it on and waits anew
+// for the pointer; taps while a step sets its next frame up do nothing; each label stands at its
+// place. A restart at each resume point frames its target again, and the tap there goes on.
 //
 // SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
 // virtual display).
@@ -34,6 +35,7 @@
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_tour_targets.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::FirstTourSteps {
 namespace {
@@ -219,6 +221,9 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
     // When the server first held the second battle's start: the step and the tutorial then.
     int32_t stepAtSecondMatchSave = -1;
     Tutorial tutorialAtSecondMatchSave = Tutorial::None;
+    // Whether the card's panel came back when the tour closed each level-up screen (it closes the
+    // panel first, and the screen must not reopen it): the steps after each close.
+    std::vector<int32_t> panelBackAt;
     // At the hand-over.
     bool blockerUpAtHandOver = true, battle = false;
     Tutorial tutorialAtHandOver = Tutorial::None;
@@ -236,6 +241,10 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
             ++sinceChange;
             if (d.labelBubble && d.labelBubble->object().ActiveSelf() && !labels.count(d.textLabel->text()))
                 labels[d.textLabel->text()] = {d.textLabel->text(), d.labelBubble->anchoredPosition()};
+            if ((step == 28 || step == 33) && menu->infoPanel && menu->infoPanel->disabler &&
+                menu->infoPanel->disabler->IsDisplayed() &&
+                std::find(panelBackAt.begin(), panelBackAt.end(), step) == panelBackAt.end())
+                panelBackAt.push_back(step);
             if (stepAtSecondMatchSave < 0 && !server.RequestsTo("player/S1/settutorial/2/35").empty()) {
                 stepAtSecondMatchSave = step;
                 tutorialAtSecondMatchSave = Game::TutorialUI::shared(engine).activeTutorial;
@@ -330,6 +339,7 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
                                               {"Try your new tactic", {0, 150}},
                                               {"Your firebomb can be upgraded", {0, -50}},
                                               {"Your riflemen can be upgraded", {0, -50}}}));
+    EXPECT_TRUE(panelBackAt.empty()) << "the card's panel reopened after a level-up screen the tour closed";
     // The hand-over: the blocker lowered, the second battle active and started.
     EXPECT_FALSE(blockerUpAtHandOver);
     EXPECT_EQ(tutorialAtHandOver, Tutorial::TutorialSecondMatch);
