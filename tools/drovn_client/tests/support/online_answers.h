@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -209,6 +210,46 @@ inline void AnswerOffers(Game::Testing::FakeGameServer& server, const std::strin
         server.Standing("/" + std::string(OfferPictureFolder) + "images/" + name + ".png", Answer::Text(OfferPicturePng()));
         server.Standing("/" + std::string(OfferPictureFolder) + "banners/" + name + ".png", Answer::Text(OfferPicturePng()));
     }
+}
+
+// The meta rules' text with the two tutorial chests (ids 9 and 10) beside the bundled chests, as
+// the server's rules hold them for the menu tours: the first opens in `firstSeconds`.
+inline std::string WithTutorialChests(const std::string& metaText, int firstSeconds = 5) {
+    nlohmann::json meta = nlohmann::json::parse(metaText);
+    nlohmann::json& chests = meta["ChestRewardRuleset"]["ChestRewardsV2"];
+    nlohmann::json first = chests[0];
+    first["ChestName"] = "TutorialOne";
+    first["ChestId"] = 9;
+    first["SecondsToOpen"] = firstSeconds;
+    nlohmann::json second = chests[0];
+    second["ChestName"] = "TutorialTwo";
+    second["ChestId"] = 10;
+    chests.push_back(first);
+    chests.push_back(second);
+    return meta.dump();
+}
+
+// The first menu tour's chest: the record of a player at (TutorialFirstMetagame, step), with the
+// first tutorial chest in slot 0 when `withChest` (not unlocking) and every other slot empty.
+inline nlohmann::json FirstTourRecord(const std::string& profileId, const nlohmann::json& meta, int32_t step, bool withChest) {
+    using nlohmann::json;
+    json player = PlayerRecord(profileId, meta);
+    player["currentActiveTutorial"] = static_cast<int>(SharedDataDefinitions::Tutorial::TutorialFirstMetagame);
+    player["completedTutorialActions"] = step;
+    player["CurrentDeck"] = 0;
+    player["PlayerProgress"]["Gold"] = 1000;
+    const json chest = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", false}};
+    player["PlayerProgress"]["CurrentChests"] = {withChest ? chest : json(nullptr), nullptr, nullptr, nullptr};
+    return player;
+}
+
+// The first tour's award of its chest and the save of step 11 for the session: both hand back
+// `awarded` (a FirstTourRecord with the chest), the award after `awardDelay`.
+inline void AnswerFirstTourChest(Game::Testing::FakeGameServer& server, const std::string& session,
+                                 const nlohmann::json& awarded, std::chrono::milliseconds awardDelay) {
+    using Game::Testing::Answer;
+    server.Standing("player/" + session + "/tutorialonechest/", Answer::Json(awarded).After(awardDelay));
+    server.Standing("player/" + session + "/settutorial/3/11", Answer::Json({{"Player", awarded}}));
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
