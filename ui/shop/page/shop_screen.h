@@ -144,6 +144,9 @@ public:
     int32_t GetDealsRotationCount() const override;
     void SetFirstGemOptionFree() override;
     void RemovePopUpCard(const PopUpCard& card);
+    Platform::GameObject* DealTileCardView(int32_t slot) const override;
+    Platform::GameObject* BuyCardButton() const override { return buyCardButton.get(); }
+    float PopUpCardNewMoveDuration() const override { return popUpCardNewMoveDuration; }
 
     // ----- the deal reveal -----
     void SetDealsHidden();
