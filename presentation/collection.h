@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/player.h"
 #include "rules/cards.h"
@@ -38,6 +39,19 @@ public:
     virtual void AdjustScrollToComingSoon() = 0;
     // The card information panel's use button: the card is chosen for a deck slot, the slots glow.
     virtual void OnUseButtonPress(int32_t cardId) = 0;
+
+    // ----- what the menu tutorials frame and press -----
+    // The selection image of the tab's library tile of the card, or of the first deck tile that
+    // carries it (card id 0: an empty slot); null when the tab shows none.
+    virtual Platform::RectTransform* LibraryCardSelection(int32_t /*cardId*/) const { return nullptr; }
+    virtual Platform::RectTransform* DeckCardSelection(int32_t /*cardId*/) const { return nullptr; }
+    // Presses that tile as its button would (DeckBuildingCardUI::OnCardPress); false when the tab
+    // shows none.
+    virtual bool PressLibraryCard(int32_t /*cardId*/) { return false; }
+    virtual bool PressDeckCard(int32_t /*cardId*/) { return false; }
+    // Seconds of the selection popup's awakening and of the use state's moves.
+    virtual float SelectAwakeTweenDuration() const { return 0; }
+    virtual float SelectTweenDuration() const { return 0; }
 };
 class DeckBuildingSpellTabUI : public DeckBuildingCardTabUI {};
 class DeckBuildingWarriorTabUI : public DeckBuildingCardTabUI {};
@@ -59,6 +73,10 @@ public:
     virtual void ResetUI() = 0;
     // Binds the coordinator and sets both tabs up (once, while the menu is built).
     virtual void Initialize(PlayerModelCoordinator* /*coordinator*/) {}
+    // The troop tab's button, as the menu tutorials frame it (null when the page has none).
+    virtual Platform::RectTransform* UnitTabButton() const { return nullptr; }
+    // The page's vertical scroll view (null when the page has none).
+    virtual Platform::ScrollRect* DeckListScroll() const { return nullptr; }
 
     Platform::Ref<DeckBuildingSpellTabUI> spellTabUI;
     Platform::Ref<DeckBuildingWarriorTabUI> warriorTabUI;
@@ -92,6 +110,14 @@ public:
     }
     // Keeps the coordinator and the card level-up popup (once, while the menu is built).
     virtual void InitializeInfoPanel(PlayerModelCoordinator* /*coordinator*/, Platform::Component* /*levelUpPopup*/) {}
+
+    // ----- what the menu tutorials frame and press -----
+    // The use and upgrade buttons (null when the panel has none).
+    virtual Platform::RectTransform* UseButton() const { return nullptr; }
+    virtual Platform::RectTransform* UpgradeButton() const { return nullptr; }
+    // Closes the card level-up screen without reopening this panel afterwards (its close control
+    // reopens the panel the level-up came from).
+    virtual void CloseCardLevelUpWithoutPanel() {}
 
     Platform::Ref<PopupHandler> disabler;
 

@@ -121,6 +121,11 @@ public:
     virtual void SetNewsNotification() {}
     // The battle flow: rune selection once runes are unlocked, the transition, the battle.
     virtual void StartBattle() = 0;
+    // A chest slot's press: the unlocking popup while it is locked or unlocking, the chest opened
+    // once it is unlocked (what the menu tutorials call in place of the slot's button).
+    virtual void StartOpenChest(int32_t /*chestIndex*/) {}
+    // The battle button's container, as the menu tutorials frame it (null when the page has none).
+    virtual Platform::RectTransform* BattleButtonTarget() const { return nullptr; }
 
     // ----- the hand-off of the victory reward animation -----
     // The rune point counter (also of the challenge progress track), with its punch effect.
@@ -497,6 +502,9 @@ public:
     virtual void ShowFloatingText(std::string_view text, Color color) = 0;
     // The level-up screen for the record's level, then the battle page's redraw.
     virtual void ShowLevelUpUI() = 0;
+    // The icon of the footer's page button (0 shop ... 4 challenges), as the menu tutorials frame
+    // it (null when the menu has none).
+    virtual Platform::RectTransform* PageButtonIcon(int32_t /*page*/) const { return nullptr; }
 
     // The header bar's redraw and its fly-in listen here while the header is shown.
     Platform::Event<> OnHeaderStatsRefreshed;

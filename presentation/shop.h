@@ -12,6 +12,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/instance.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_types.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/chest_rules.h"
@@ -51,6 +52,8 @@ public:
     virtual void OnNextClick() {}
     // The close control: closes unless draft options are still to be picked.
     virtual void CloseIfNotDrafting() {}
+    // Seconds from the open request to the chest's opening (the menu tutorials wait for it).
+    virtual float ChestOpenDuration() const { return 0; }
 
     // Set by crafting before it queues the crafted card: that card's reveal plays the crafted
     // effect; cleared when used.
@@ -186,6 +189,13 @@ public:
                       std::function<void()> onOpenNow, TimeLeft timeLeft) = 0;
     // Hides the popup and stops its countdown.
     virtual void Hide() = 0;
+    // The unlock button (the start callback, then Hide) and the open-now button (the open-now
+    // callback), as the menu tutorials press them.
+    virtual void StartOpenClick() {}
+    virtual void OpenWithGemsClick() {}
+    // Those two buttons, as the menu tutorials frame them (null when the popup has none).
+    virtual Platform::RectTransform* UnlockButton() const { return nullptr; }
+    virtual Platform::RectTransform* OpenNowButton() const { return nullptr; }
 };
 
 // The gold a purchase lacks, bought with gems: shows the gem price and, confirmed, runs the

@@ -67,6 +67,8 @@ public:
     void HideLeaveConfirmation();
     void OnLeaveConfirmPress();
     void ExitTutorial();
+    // Re-enters the first menu tour's current step as on its entry (tutorial_first_tour.cpp).
+    void InitializeFirstMetagame();
     // The completion event of the two SDKs, with the way it ended ("play" or "skip").
     void ReportTutorialCompletion(std::string_view method);
 
@@ -86,7 +88,7 @@ public:
     void ShowTemporaryArrow(Platform::GameObject& trans, float delay, glm::vec2 offset = {0, 0});
     void SpawnTemporaryPointer(Platform::GameObject& trans, float delay, PointerAction action);
     void SpawnPointerDelayed(Platform::GameObject& trans, float delay);
-    void SpawnPointerIfNotProgressed(glm::vec3 position, float delay, int32_t originatingAction);
+    Platform::RoutineId SpawnPointerIfNotProgressed(glm::vec3 position, float delay, int32_t originatingAction);
     void SpawnPointerIfNotProgressed(Platform::GameObject& trans, glm::vec3 offset, float delay, int32_t originatingAction);
     void ShowHelperTooltipIfNotProgressed(int32_t originAction, float waitTime, glm::vec2 pointerPosition, std::string text,
                                           glm::vec2 textOffset);

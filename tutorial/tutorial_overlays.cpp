@@ -225,8 +225,8 @@ Platform::Routine TutorialDriver::PointerDelayed(Platform::Ref<Platform::GameObj
     CreatePointer({at.x, at.y}, PointerAction::Tap);
 }
 
-void TutorialDriver::SpawnPointerIfNotProgressed(glm::vec3 position, float delay, int32_t originatingAction) {
-    StartRoutine(PointerIfNotProgressed({}, position, delay, originatingAction));
+Platform::RoutineId TutorialDriver::SpawnPointerIfNotProgressed(glm::vec3 position, float delay, int32_t originatingAction) {
+    return StartRoutine(PointerIfNotProgressed({}, position, delay, originatingAction));
 }
 
 void TutorialDriver::SpawnPointerIfNotProgressed(Platform::GameObject& trans, glm::vec3 offset, float delay,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tutorial/tutorial_battle_scripts.h"
+#include "tutorial/tutorial_first_tour.h"
 #include "tutorial/tutorial_scripts.h"
 #include "tutorial/tutorial_second_tour.h"
 #include "ui/toolkit/builder.h"
@@ -43,7 +44,7 @@ Node TemplateButton(const char* name, const char* text, glm::vec2 at, Platform::
 TutorialLayout DefaultTutorialLayout() {
     TutorialLayout layout;
     layout.firstMatchScript = FirstMatchScript();
-    layout.firstMetagameScript = FirstMetagameStandIn();
+    layout.firstMetagameScript = FirstMetagameScript();
     layout.secondMatchScript = SecondMatchScript();
     layout.secondMetagameScript = SecondMetagameScript();
     return layout;

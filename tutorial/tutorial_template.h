@@ -83,11 +83,12 @@ struct TutorialLayout {
     glm::vec2 arrowSize{70, 110};
     Platform::Color arrowColor{1, 0.85f, 0.2f, 1};
 
-    // The step scripts; each stand-in hands the player its part at once (tutorial_scripts.h).
+    // The step scripts: the two battles', the first tour (tutorial_first_tour.h) and the second
+    // tour's stand-in, which hands the player its part at once (tutorial_scripts.h).
     TutorialDriver::StepScript firstMatchScript, firstMetagameScript, secondMatchScript, secondMetagameScript;
 };
 
-// The layout with the stand-in step scripts.
+// The layout with the tutorial's step scripts.
 TutorialLayout DefaultTutorialLayout();
 
 Platform::Prefab TutorialTemplate(TutorialLayout layout = DefaultTutorialLayout());

@@ -122,6 +122,7 @@ public:
     void ResetUI() override;
     void TryStartBattle() override;
     void StartBattle() override;
+    Platform::RectTransform* BattleButtonTarget() const override { return battleButtonContainer.get(); }
     void RefreshRunePoints(int32_t currentRunePoints, bool playPunchEffect) override;
     void RefreshChampionChest(bool animate) override;
     void InitializeChestSlot(int32_t slot, bool animate) override;
@@ -168,7 +169,7 @@ public:
     void HideChestSlotsFullWarning();
 
     // ----- the chest slots and the champion chest -----
-    void StartOpenChest(int32_t chestIndex);
+    void StartOpenChest(int32_t chestIndex) override;
     void OpenChestWithGems(int32_t chestIndex);
     void OpenFreeChestButtonClick();
     void OpenChampionChestButtonClick();

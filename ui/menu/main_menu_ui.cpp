@@ -381,6 +381,12 @@ void MainMenu::ScrollToShopPage(bool /*goSlow*/) {
     shopScrollPending = false;
 }
 
+Platform::RectTransform* MainMenu::PageButtonIcon(int32_t page) const {
+    if (page < 0 || static_cast<size_t>(page) >= pageButtons.size()) return nullptr;
+    const MainMenuFooterButtonUI* button = pageButtons[static_cast<size_t>(page)].get();
+    return button && button->icon ? &Platform::RectOf(button->icon->object()) : nullptr;
+}
+
 void MainMenu::GotoGemShop() {
     if (RefusedForFriendlyBattle()) return;
     scrollToGems = true;

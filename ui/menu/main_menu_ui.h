@@ -61,6 +61,7 @@ public:
     void ScrollToClanPage() override;
     void ScrollToChallengesPage() override;
     void GotoGemShop() override;
+    Platform::RectTransform* PageButtonIcon(int32_t page) const override;
     void GotoGoldShop();
     void GotoGemShopSlow();
     void ScrollToPage(int32_t pageIndex);

@@ -410,6 +410,13 @@ void InfoPanelScreen::ShowUpgrade(int32_t xpEarned, const SDD::Card& cardProgres
     ShowCardLevelUpUI(xpEarned, cardProgress);
 }
 
+void InfoPanelScreen::CloseCardLevelUpWithoutPanel() {
+    CardLevelUpUI* levelUp = cardLevelUpUI.get();
+    if (!levelUp) return;
+    levelUp->infoWasOpen = false;
+    levelUp->CloseWindow();
+}
+
 void InfoPanelScreen::ShowCardLevelUpUI(int32_t xpEarned, const SDD::Card& cardProgress) {
     if (ShopUI* shop = ShopUI::instance(engine())) shop->ClosePopup();
     if (CardLevelUpUI* screen = cardLevelUpUI.get()) {

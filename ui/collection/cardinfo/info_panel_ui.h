@@ -78,6 +78,11 @@ public:
 
     void OnUsePress() override;
     void UpgradeCard() override;
+    Platform::RectTransform* UseButton() const override { return useButton ? &Platform::RectOf(useButton->object()) : nullptr; }
+    Platform::RectTransform* UpgradeButton() const override {
+        return upgradeButton ? &Platform::RectOf(upgradeButton->object()) : nullptr;
+    }
+    void CloseCardLevelUpWithoutPanel() override;
 
     // ----- the panel's controls -----
     void OnCraftPress();

@@ -71,6 +71,8 @@ public:
     void ShowUnitScreen(bool animateTab) override;
     void RefreshUI(bool refreshDeck) override;
     void ResetUI() override;
+    Platform::RectTransform* UnitTabButton() const override { return unitTabButton.get(); }
+    Platform::ScrollRect* DeckListScroll() const override { return scrollRect.get(); }
 
     // ----- the page's controls and the tiles' way in -----
     void ShowCardScreen(bool animateTab);

@@ -120,6 +120,12 @@ public:
     Tile* GetLibraryCard(int32_t cardId) const { return First(libraryCards, cardId); }
     Tile* GetDeckCard(int32_t cardId) const { return First(deckCards, cardId); }
     Tile* GetNotFoundCard(int32_t cardId) const { return First(notFoundCards, cardId); }
+    Platform::RectTransform* LibraryCardSelection(int32_t cardId) const override { return SelectionOf(GetLibraryCard(cardId)); }
+    Platform::RectTransform* DeckCardSelection(int32_t cardId) const override { return SelectionOf(GetDeckCard(cardId)); }
+    bool PressLibraryCard(int32_t cardId) override { return Press(GetLibraryCard(cardId)); }
+    bool PressDeckCard(int32_t cardId) override { return Press(GetDeckCard(cardId)); }
+    float SelectAwakeTweenDuration() const override { return selectAwakeTweenDuration; }
+    float SelectTweenDuration() const override { return selectTweenDuration; }
     virtual bool TrySwapCard(int32_t /*slotIndex*/) { return false; }
     virtual void DeactivateCardSelectionUI();
     virtual void AdjustScrollToCard();
@@ -153,6 +159,14 @@ protected:
 
 private:
     static Tile* First(const std::vector<TileRef>& list, int32_t cardId);
+    static Platform::RectTransform* SelectionOf(Tile* tile) {
+        return tile && tile->selection ? &Platform::RectOf(tile->selection->object()) : nullptr;
+    }
+    static bool Press(Tile* tile) {
+        if (!tile) return false;
+        tile->OnCardPress();
+        return true;
+    }
     TileRef MakeTile(Platform::RectTransform& parent);
     void Move(Tile& card, Tile::DisplayLocation location, Platform::RectTransform* parent, std::vector<TileRef>& target);
     void ShowHeadings();

@@ -82,6 +82,7 @@ public:
     void ReceiveChestReward(const SharedDataDefinitions::ChestReward& chestReward,
                             const SharedDataDefinitions::Player* player) override;
     void OnNextClick() override;
+    float ChestOpenDuration() const override { return chestOpenDuration; }
     void CloseIfNotDrafting() override;
 
     // The end of the chest's opening (an animation event may call it early).

@@ -40,9 +40,15 @@ public:
               std::function<void()> onOpenNow, TimeLeft timeLeft) override;
     void Hide() override;
     // The unlock button: the start callback, then Hide.
-    void StartOpenClick();
+    void StartOpenClick() override;
     // The open-now button: the open-now callback only (its owner hides the popup).
-    void OpenWithGemsClick();
+    void OpenWithGemsClick() override;
+    Platform::RectTransform* UnlockButton() const override {
+        return unlockButton ? &Platform::RectOf(*unlockButton) : nullptr;
+    }
+    Platform::RectTransform* OpenNowButton() const override {
+        return openNowButton ? &Platform::RectOf(*openNowButton) : nullptr;
+    }
 
     // ----- set in the template -----
     Platform::Ref<PopupHandler> myCanvas;

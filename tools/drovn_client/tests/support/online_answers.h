@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -162,6 +163,29 @@ inline void AnswerDailyReward(Game::Testing::FakeGameServer& server, const std::
     server.Standing("playerpublicprofile/leader", Answer::Json({{"DisplayName", "Leader"}, {"PublicProfileID", "leader"}}));
     server.Standing("clans/getclaninfo/topclan/" + session, Answer::Json({{"clan", {{"id", "topclan"}, {"Name", "Top clan"}}}}));
     server.Standing("player/" + session + "/removeinboxmessage/" + entryId, Answer::Json({{"Succeeded", true}, {"Player", collected}}));
+}
+
+// The first menu tour's chest: the record of a player at (TutorialFirstMetagame, step), with the
+// first tutorial chest in slot 0 when `withChest` (not unlocking) and every other slot empty.
+inline nlohmann::json FirstTourRecord(const std::string& profileId, const nlohmann::json& meta, int32_t step, bool withChest) {
+    using nlohmann::json;
+    json player = PlayerRecord(profileId, meta);
+    player["currentActiveTutorial"] = static_cast<int>(SharedDataDefinitions::Tutorial::TutorialFirstMetagame);
+    player["completedTutorialActions"] = step;
+    player["CurrentDeck"] = 0;
+    player["PlayerProgress"]["Gold"] = 1000;
+    const json chest = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", false}};
+    player["PlayerProgress"]["CurrentChests"] = {withChest ? chest : json(nullptr), nullptr, nullptr, nullptr};
+    return player;
+}
+
+// The first tour's award of its chest and the save of step 11 for the session: both hand back
+// `awarded` (a FirstTourRecord with the chest), the award after `awardDelay`.
+inline void AnswerFirstTourChest(Game::Testing::FakeGameServer& server, const std::string& session,
+                                 const nlohmann::json& awarded, std::chrono::milliseconds awardDelay) {
+    using Game::Testing::Answer;
+    server.Standing("player/" + session + "/tutorialonechest/", Answer::Json(awarded).After(awardDelay));
+    server.Standing("player/" + session + "/settutorial/3/11", Answer::Json({{"Player", awarded}}));
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
