@@ -133,8 +133,8 @@ public:
     // What the menu tutorial frames and waits for: the card view of daily deal tile `slot` and the
     // deal popup's buy button (null when there is none), and how long a card bought from the deal
     // popup takes to fly out of it.
-    virtual Platform::GameObject* DealTileCardView(int32_t /*slot*/) const { return nullptr; }
-    virtual Platform::GameObject* BuyCardButton() const { return nullptr; }
+    virtual Platform::RectTransform* DealTileCardView(int32_t /*slot*/) const { return nullptr; }
+    virtual Platform::RectTransform* BuyCardButton() const { return nullptr; }
     virtual float PopUpCardNewMoveDuration() const { return 0; }
 };
 

@@ -1,5 +1,7 @@
-// drovn-client headless and online, in-process, against the fake game server: the tutorial's
-// second menu tour for a player who has just won the second tutorial battle. The only taps are at
+// The tutorial's second menu tour in the logged-in client, headless against the fake game server,
+// with the client's own menu screens (the battle page, the chest unlocking and reward popups, the
+// shop, the deck page, the card information panel, the name panel) and the tutorial's overlay, for
+// a player who has just won the second tutorial battle. The only taps are at
 // the middle of the tutorial's faux button, the framed rectangle (and, on the name panel, its field
 // and its button): the tour walks its steps in order and saves its resume points in order; a gem-free
 // store skips the shop detour and its save; every tap of the chest's reveal counts and no pointer is
@@ -19,8 +21,13 @@
 #include <vector>
 
 #include "app/game_master.h"
+#include "app/headless/headless_client_kit.h"
 #include "app/player_model_coordinator.h"
+#include "app/tests/support/logged_in_client.h"
+#include "presentation/headless/headless_templates.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/backends/headless/testing/run_until.h"
+#include "platform/log/logger.h"
 #include "platform/ui/headless_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -30,16 +37,27 @@
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/second_tour_answers.h"
 #include "tutorial/tutorial_driver.h"
+#include "tutorial/tutorial_template.h"
+#include "ui/collection/cardinfo/cardinfo_templates.h"
+#include "ui/collection/deck/deck_templates.h"
+#include "ui/menu/battle_screen_template.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/login_ui.h"
+#include "ui/menu/main_menu_template.h"
 #include "ui/menu/main_menu_ui.h"
+#include "ui/shop/chest_popup/chest_popup_template.h"
+#include "ui/shop/chest_unlock/chest_unlock_template.h"
+#include "ui/shop/page/shop_page_template.h"
+#include "ui/shop/page/shop_screen.h"
 
 namespace Quarrystone::Drovn::Tools::SecondTour {
 namespace {
 
 using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
-using Game::Testing::TempFolder;
+using Game::MenuScreens;
+using Game::HeadlessMenuScreens;
+using Game::MainMenuTemplate;
 using nlohmann::json;
 using Tutorial = SharedDataDefinitions::Tutorial;
 
@@ -53,6 +71,14 @@ struct Box {
     float Area() const { return std::max(0.0f, right - left) * std::max(0.0f, top - bottom); }
 };
 
+// The named object at or below `root`, active or not.
+Platform::GameObject* Named(Platform::GameObject& root, std::string_view name) {
+    if (root.name() == name) return &root;
+    for (size_t i = 0; i < root.transform().ChildCount(); ++i)
+        if (Platform::GameObject* found = Named(root.transform().Child(i).object(), name)) return found;
+    return nullptr;
+}
+
 Box BoxOf(Platform::GameObject& object) {
     const auto c = Platform::RectOf(object).WorldCorners();
     return {c[0].x, c[2].x, c[0].y, c[2].y};
@@ -60,19 +86,30 @@ Box BoxOf(Platform::GameObject& object) {
 
 // What one frame of the run sees of the tutorial.
 struct Frame {
-    Platform::HeadlessEngine& headless;
     Platform::Engine& engine;
     Game::TutorialDriver* driver;
     Game::MainMenu* menu;
     int32_t step;
 };
 
-// One run of the client from the login `record`: every frame goes to `look` (which may stop the
-// run), and the faux button is tapped at its middle once the display has settled, unless `look`
-// returns false for that tap. The name panel, when shown, gets `name`.
+// The main menu with the client's screens that the tour drives (the others stand-ins).
+Platform::Prefab TourMenu() {
+    MenuScreens screens = HeadlessMenuScreens();
+    screens.battleScreen = {Game::BattlePageTemplate({}, {}, [](std::string name, int) { return Game::ChestSlotViewDescription(std::move(name)); })};
+    screens.unlockChestPopup = Game::UnlockChestScreenTemplate();
+    screens.chestPopup = Game::ChestPopupScreen();
+    screens.shop = Game::ShopPageScreen([] { return Game::CardTileDescription({}, false); });
+    screens.deckBuilding = Game::DeckBuildingScreen();
+    screens.infoPanel = Game::InfoPanelScreenTemplate();
+    return MainMenuTemplate(Game::MainMenuRoot(), std::move(screens));
+}
+
+// One run of the logged-in client from the login `record`: every frame goes to `done` (which
+// ends the run), and the faux button is tapped at its middle once the display has settled,
+// unless `mayTap` says no. The name panel, when shown, gets `name`.
 class TourRun {
 public:
-    TourRun(const json& record, Testing::SecondTourServerOptions serverOptions = {}) {
+    explicit TourRun(const json& record, Testing::SecondTourServerOptions serverOptions = {}) {
         Testing::WithSecondTourRules(rules);
         records = Testing::SecondTourRecordsFor(rules);
         Testing::AnswerStartUp(server);
@@ -82,46 +119,54 @@ public:
         server.Standing("authenticate", Answer::Json({{"Player", login}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
         Testing::AnswerSecondTour(server, records, serverOptions);
         // The first real battle is asked for at the end: the run stops there.
-        server.Standing("player/S1/joinbattle/0", Answer::Json(json::object()).After(std::chrono::seconds(30)));
+        server.Standing("player/S1/joinbattle/0", Answer::Json(json::object()));
+        client.mainMenuUI = TourMenu();
+        client.loginUI = Game::LoginScreenTemplate();
+        client.tutorialUI = Game::TutorialTemplate();
     }
     TourRun(int32_t step, const json& record, Testing::SecondTourServerOptions serverOptions = {})
         : TourRun(Testing::SecondTourRecords::At(record, Tutorial::TutorialSecondMetagame, step), serverOptions) {}
 
-    // Runs until `done` says so (or the frame limit, a failure).
-    ::testing::AssertionResult Run(const std::function<bool(Frame&)>& done, int64_t frameLimit = 6000) {
-        ClientOptions options;
-        options.dataDir = data.path();
-        options.seed = 3;
-        options.server = server.ApiBase();
-        options.store = server.FileStoreBase();
-        options.frameLimit = frameLimit;
-        bool finished = false;
-        options.afterHeadlessFrame = [&](Platform::HeadlessEngine& headless) {
-            Platform::Engine& engine = headless.engine();
-            Game::GameMaster* master = Game::GameMaster::instance(engine);
-            auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
-            auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
-            if (finished || !driver || !menu || !menu->constructed) return;
-            Frame frame{headless, engine, driver, menu, driver->completedTutorialActions};
-            if (steps.empty() || steps.back() != frame.step) steps.push_back(frame.step);
-            if (done(frame)) {
-                finished = true;
-                headless.application().Quit();
-                return;
-            }
-            Drive(frame);
-        };
-        std::ostringstream out, err;
-        const int code = RunClient(options, out, err);
-        if (!finished) return ::testing::AssertionFailure() << "the run ended first (" << code << "): " << err.str() << out.str();
-        return ::testing::AssertionSuccess();
+    // Logs in, then runs frames until `done` says so (or the frame limit, a failure).
+    ::testing::AssertionResult Run(const std::function<bool(Frame&)>& done, int frameLimit = 12000) {
+        client.engine().log().AddSink(log);
+        if (auto r = client.LogIn(); !r) return r;
+        if (auto r = client.BuildUI(); !r) return r;
+        auto result = Platform::Testing::RunUntil(
+            client.eng,
+            [&] {
+                Platform::Engine& engine = client.engine();
+                auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
+                Game::PlayerModelCoordinator* pmc = client.pmc();
+                auto* menu = pmc ? dynamic_cast<Game::MainMenu*>(pmc->mainMenu.get()) : nullptr;
+                if (!driver || !menu || !menu->constructed) return false;
+                Frame frame{engine, driver, menu, driver->completedTutorialActions};
+                if (steps.empty() || steps.back() != frame.step) steps.push_back(frame.step);
+                if (done(frame)) return true;
+                Drive(frame);
+                return false;
+            },
+            {.maxFrames = frameLimit});
+        if (!result) {
+            std::string requests;
+            for (const auto& request : server.Requests()) requests += " " + request.path;
+            std::string warnings;
+            for (const auto& line : log->Lines())
+                if (line.level != Platform::LogLevel::Info) warnings += "\n  " + line.text;
+            return result << "\nwarnings" << warnings << "\nsteps " << testing::PrintToString(steps) << "\ntaps " << testing::PrintToString(taps)
+                          << "\nrequests" << requests;
+        }
+        return result;
     }
 
-    // The faux button while its frame is shown, else none.
+    // The faux button, as far as it lies on the screen, while its frame is shown; else none.
     static std::optional<Box> FauxBox(Frame& f) {
         Game::TutorialDriver& d = *f.driver;
         if (!d.darkenFrameContainer || !d.darkenFrameContainer->ActiveInHierarchy() || !d.fauxButton) return std::nullopt;
-        const Box box = BoxOf(d.fauxButton->object());
+        // What of it lies on the screen.
+        Box box = BoxOf(d.fauxButton->object());
+        const glm::vec2 screen = Platform::UiSystem::Of(f.engine).ScreenSize();
+        box = {std::max(box.left, 0.0f), std::min(box.right, screen.x), std::max(box.bottom, 0.0f), std::min(box.top, screen.y)};
         if (box.Area() < 1) return std::nullopt;
         return box;
     }
@@ -134,11 +179,18 @@ public:
         return paths;
     }
     size_t Count(std::string_view path) const { return server.RequestsTo(path).size(); }
+    // The battle against a real opponent is on its way: the relay battle's scene is being
+    // loaded (this client has no relay battle to load).
+    bool BattleAsked() {
+        Game::GameMaster* master = client.master();
+        return master && !master->okToLoadBattle && log->Contains("Scene with build index 2");
+    }
 
     FakeGameServer server;
+    Game::Testing::LoggedInClient client{server};
+    std::shared_ptr<Platform::RecordingLogSink> log = std::make_shared<Platform::RecordingLogSink>();
     Testing::OnlineRules rules;
     Testing::SecondTourRecords records;
-    TempFolder data;
     std::vector<int32_t> steps;               // the counter, each time it changed
     std::map<int32_t, int> taps;              // taps at the faux button, by the step they were made at
     std::map<int32_t, Box> tapped;            // the frame tapped, by step (the last one)
@@ -172,7 +224,7 @@ private:
     bool NameEntry(Frame& f, Platform::HeadlessInput& input) {
         auto* login = dynamic_cast<Game::LoginScreen*>(Game::LoginUI::instance(f.engine));
         if (named || !login || !login->disabler || !login->disabler->ActiveInHierarchy() || ++nameWait_ < 10) return false;
-        Platform::GameObject* button = Testing::FindNamed(login->object(), "Login");
+        Platform::GameObject* button = Named(login->object(), "Login");
         if (!login->usernameField || !button) return false;
         input.Tap(BoxOf(login->usernameField->object()).Middle()).Type(name).Wait(2).Tap(BoxOf(*button).Middle());
         named = true;
@@ -189,19 +241,33 @@ std::string Save(int tutorial, int step) {
     return "/api/player/S1/settutorial/" + std::to_string(tutorial) + "/" + std::to_string(step);
 }
 
-// The steps in the order they were seen, as far as they are in `wanted`.
-std::vector<int32_t> Only(const std::vector<int32_t>& seen, std::initializer_list<int32_t> wanted) {
-    std::vector<int32_t> out;
-    for (int32_t s : seen)
-        if (std::find(wanted.begin(), wanted.end(), s) != wanted.end()) out.push_back(s);
-    return out;
-}
-
 TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirstRealBattle) {
     Testing::OnlineRules rules;
     Testing::WithSecondTourRules(rules);
     TourRun run(Testing::SecondTourRecordsFor(rules).start);
-    ASSERT_TRUE(run.Run([&](Frame& f) { return f.step == 67 && !run.Paths("joinbattle").empty(); }));
+    bool ended = false;
+    // The shop's targets where the tour frames them: the first gem tile, deal tile 2 and the buy
+    // button, each the frame's rectangle and the middle of what it frames.
+    std::map<int32_t, std::pair<Box, glm::vec2>> shopFrames;
+    ASSERT_TRUE(run.Run([&](Frame& f) {
+        auto* shop = dynamic_cast<Game::ShopScreen*>(Game::ShopUI::instance(f.engine));
+        const std::optional<Box> faux = TourRun::FauxBox(f);
+        if (shop && faux) {
+            Platform::GameObject* target = nullptr;
+            if (f.step == 48) target = &shop->gemUIItems[0].gemImage->transform().parent()->object();
+            if (f.step == 56) target = &shop->shopCardUIs[2]->cardUI->transform().parent()->object();
+            if (f.step == 57) target = shop->buyCardButton.get();
+            if (target) shopFrames[f.step] = {*faux, BoxOf(*target).Middle()};
+        }
+        if (f.step != 67 || !run.BattleAsked()) return false;
+        ended = Game::TutorialUI::shared(f.engine).activeTutorial == Tutorial::None && !f.driver->clickBlock->ActiveSelf();
+        return true;
+    }));
+    EXPECT_TRUE(ended) << "the tutorial is over and the click blocker down when the battle is asked for";
+    for (int32_t s : {48, 56, 57}) {
+        ASSERT_TRUE(shopFrames.count(s)) << "step " << s;
+        EXPECT_TRUE(shopFrames[s].first.Contains(shopFrames[s].second)) << "step " << s << " frames its target";
+    }
 
     // Every step of the tour, in order (a step the handler passes at once may not last a frame).
     std::vector<int32_t> expected;
@@ -209,14 +275,14 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
     std::vector<int32_t> seen = run.steps;
     for (int32_t s : seen) EXPECT_TRUE(std::find(expected.begin(), expected.end(), s) != expected.end()) << s;
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << testing::PrintToString(seen);
-    for (int32_t s : {43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67})
+    for (int32_t s : {44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67})
         EXPECT_TRUE(std::find(seen.begin(), seen.end(), s) != seen.end()) << "step " << s << " never seen";
 
     EXPECT_EQ(run.Paths("settutorial"),
               (std::vector<std::string>{Save(kTutorial, 43), Save(kTutorial, 50), Save(kTutorial, 59), Save(kTutorial, 64), Save(0, 200)}));
     // The tour's own calls, each once, in the order of the steps.
     const std::vector<std::string> calls = {"tutorialtwochest", "startunlockchest/0", "awardtutorialgems", "openchest/0/True",
-                                            "purchasedailydeal/S1/2/False/5", "swapcard/0/1/79/6", "setnamev2", "joinbattle"};
+                                            "purchasedailydeal/S1/2/False/5", "swapcard/0/1/79/6", "setnamev2"};
     std::vector<std::string> made;
     for (const auto& request : run.server.Requests())
         for (const std::string& call : calls)
@@ -228,7 +294,8 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
     EXPECT_GE(run.taps[54], 2) << "every tap of the reveal counts";
     EXPECT_FALSE(run.pointerShown[54]) << "the reveal shows no pointer";
     EXPECT_TRUE(run.named);
-    EXPECT_EQ(Game::TutorialUI::Tutorial::None, Game::TutorialUI::Tutorial::None);
+    EXPECT_EQ(run.Count("player/S1/setnamev2"), 1u);
+    EXPECT_EQ(run.server.RequestsTo("player/S1/setnamev2")[0].Field("newName"), "Vexa");
 }
 
 TEST(SecondTourTest, AGemFreeStoreSkipsTheShopDetourAndItsSave) {

@@ -871,10 +871,10 @@ void ShopScreen::SetFirstGemOptionFree() {
     if (!gemLabels.empty()) ShopPageWrite(gemLabels[0], ShopPageText(Platform::Localization::Of(engine()), "Free"));
 }
 
-Platform::GameObject* ShopScreen::DealTileCardView(int32_t slot) const {
+Platform::RectTransform* ShopScreen::DealTileCardView(int32_t slot) const {
     if (slot < 0 || slot >= kDealSlots) return nullptr;
     const ShopCardUI* tile = shopCardUIs[static_cast<size_t>(slot)].get();
-    return tile && tile->cardUI ? &tile->cardUI->object() : nullptr;
+    return tile && tile->cardUI ? &Platform::RectOf(tile->cardUI->object()) : nullptr;
 }
 
 void ShopScreen::SetCardButtonsInteractable(bool enabled) {

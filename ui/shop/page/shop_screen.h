@@ -144,8 +144,10 @@ public:
     int32_t GetDealsRotationCount() const override;
     void SetFirstGemOptionFree() override;
     void RemovePopUpCard(const PopUpCard& card);
-    Platform::GameObject* DealTileCardView(int32_t slot) const override;
-    Platform::GameObject* BuyCardButton() const override { return buyCardButton.get(); }
+    Platform::RectTransform* DealTileCardView(int32_t slot) const override;
+    Platform::RectTransform* BuyCardButton() const override {
+        return buyCardButton ? &Platform::RectOf(*buyCardButton) : nullptr;
+    }
     float PopUpCardNewMoveDuration() const override { return popUpCardNewMoveDuration; }
 
     // ----- the deal reveal -----

@@ -40,7 +40,8 @@ struct SecondTourRecords {
     }
 };
 
-// The bundled rules with the tutorial chests (9 and 10) and card 79 as a spell.
+// The bundled rules with the tutorial chests (9 and 10) and card 79 as a spell (in the meta and the
+// battle rules, which the deck page sorts its tabs by).
 inline void WithSecondTourRules(OnlineRules& rules) {
     using nlohmann::json;
     json meta = json::parse(rules.metaText);
@@ -54,9 +55,12 @@ inline void WithSecondTourRules(OnlineRules& rules) {
                                                                 {"GoldMinPerTier", 5},
                                                                 {"GoldMaxBase", 20},
                                                                 {"GoldMaxPerTier", 8}});
-    for (json& card : meta["Cards"])
-        if (card["CardId"] == SecondTourRecords::BoughtCard) card["CardType"] = static_cast<int>(SharedDataDefinitions::CardType::Spell);
+    json battle = json::parse(rules.battleText);
+    for (json* cards : {&meta["Cards"], &battle["Cards"]})
+        for (json& card : *cards)
+            if (card["CardId"] == SecondTourRecords::BoughtCard) card["CardType"] = static_cast<int>(SharedDataDefinitions::CardType::Spell);
     rules.metaText = meta.dump();
+    rules.battleText = battle.dump();
 }
 
 // The records of the tour, from a player who has just won the second tutorial battle.
