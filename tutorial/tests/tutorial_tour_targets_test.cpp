@@ -107,7 +107,12 @@ TEST_P(TourTargetsTest, AFramedTargetTakesTheOnlyClickThatReachesTheDriver) {
 
 TEST_P(TourTargetsTest, AGoneTargetFramesNothingShowsNoPointerAndWarns) {
     ASSERT_NE(driver, nullptr);
-    // The stand-in battle page has no chest slots: as when the page was rebuilt under the tour.
+    // The battle page's first chest slot destroyed, as when the page is rebuilt under the tour.
+    ASSERT_NE(menu->battleScreen.get(), nullptr);
+    ASSERT_FALSE(menu->battleScreen->chests.empty());
+    ASSERT_TRUE(TourTargets::ChestSlot(0).find(*driver));
+    screen.engine().Destroy(menu->battleScreen->chests[0]->object());
+    screen.Step();
     EXPECT_FALSE(TourFrame(*driver, TourTargets::ChestSlot(0), {.top = 32}));
     EXPECT_FALSE(driver->darkenFrameContainer->ActiveSelf());
     EXPECT_FALSE(TourPointer(*driver, TourTargets::ChestSlot(0), TourUp(*driver, 0.3f), 0, 12).has_value());

@@ -47,7 +47,8 @@ int Brightness(ScreenTesting::Rgb c) { return static_cast<int>(c.r) + c.g + c.b;
 TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlockingPopup) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
-    const Testing::OnlineRules rules;
+    Testing::OnlineRules rules;
+    rules.metaText = Testing::WithTutorialChests(rules.metaText);
     const json meta = json::parse(rules.metaText);
     Testing::AnswerStartUp(server);
     Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
@@ -55,20 +56,18 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
                                                   {"sessionToken", "S1"},
                                                   {"LoginResult", "Normal"}}));
     const json awarded = Testing::FirstTourRecord("p1", meta, 11, true);
-    // The award comes late enough for the menu to be seen before the tour darkens it.
-    Testing::AnswerFirstTourChest(server, "S1", awarded, std::chrono::milliseconds(1500));
+    Testing::AnswerFirstTourChest(server, "S1", awarded, std::chrono::milliseconds(0));
     json unlocking = awarded;
     unlocking["PlayerProgress"]["CurrentChests"][0]["IsUnlocking"] = true;
     unlocking["PlayerProgress"]["CurrentChests"][0]["OpenTargetTime"] = "2099-01-01T00:00:00Z";
     const std::string unlock = "player/S1/startunlockchest/0";
-    server.Standing(unlock, Answer::Json({{"Player", unlocking}}));
+    server.Standing(unlock, Answer::Json(unlocking));
 
     TempFolder data;
     ClientOptions options = Testing::WindowOptions(data.path(), server, 8);
     options.frameLimit = 4000;
-    enum class Step { Before, Framed, Popup, UnlockFramed, Asked, Closed } step = Step::Before;
+    enum class Step { Framed, Unframed, Click, Popup, UnlockFramed, Asked, Closed } step = Step::Framed;
     int settle = 0;
-    Platform::Texture before;
     glm::vec2 inside{0, 0}, outside{0, 0};
     ScreenTesting::Rgb insideBefore{}, insideAfter{}, outsideBefore{}, outsideAfter{};
     bool popupShown = false, unlockFramed = false;
@@ -88,13 +87,6 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
         const bool framed = driver->darkenFrameContainer && driver->darkenFrameContainer->ActiveInHierarchy();
         Platform::RectTransform* slot = Game::TourTargets::ChestSlot(0).find(*driver);
         switch (step) {
-            case Step::Before:
-                // The menu stands, the chest not yet awarded: the screen as the player sees it.
-                if (!menu->constructed || driver->completedTutorialActions != 11 || framed || ++settle < 10) return;
-                before = window.Screenshot();
-                step = Step::Framed;
-                settle = 0;
-                return;
             case Step::Framed: {
                 if (driver->completedTutorialActions != 12 || !framed || !slot || ++settle < 3) return;
                 // Before the hesitation pointer (1.5 s): only the frame is drawn.
@@ -102,15 +94,25 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
                 inside = cut.Centre();
                 outside = Testing::MiddleOf(menu->battleScreen->chests[1]->object());
                 const Platform::Texture shot = window.Screenshot();
-                insideBefore = PixelOf(before, inside);
                 insideAfter = PixelOf(shot, inside);
-                outsideBefore = PixelOf(before, outside);
                 outsideAfter = PixelOf(shot, outside);
-                click.At(window, inside);
-                step = Step::Popup;
-                settle = 0;
+                // The same screen without the frame, for a frame's time.
+                driver->darkenFrameContainer->SetActive(false);
+                step = Step::Unframed;
                 return;
             }
+            case Step::Unframed: {
+                const Platform::Texture shot = window.Screenshot();
+                insideBefore = PixelOf(shot, inside);
+                outsideBefore = PixelOf(shot, outside);
+                driver->darkenFrameContainer->SetActive(true);
+                step = Step::Click;
+                return;
+            }
+            case Step::Click:
+                click.At(window, inside);
+                step = Step::Popup;
+                return;
             case Step::Popup:
                 if (!popup || !popup->myCanvas || !popup->myCanvas->IsDisplayed()) return;
                 popupShown = true;
@@ -142,7 +144,8 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
     ASSERT_EQ(step, Step::Closed) << err.str();
     EXPECT_EQ(server.RequestsTo("player/S1/tutorialonechest/").size(), 1u);
     EXPECT_EQ(server.RequestsTo("player/S1/settutorial/3/11").size(), 1u);
-    // The cut-out shows the slot as it was; the next slot lies under the dark (0.7 black).
+    // The cut-out shows the slot as it is drawn without the frame; the next slot lies under the
+    // dark (0.7 black).
     EXPECT_TRUE(ScreenTesting::Near(insideAfter, insideBefore, 12)) << insideBefore << " then " << insideAfter;
     EXPECT_GT(Brightness(outsideBefore), 90) << outsideBefore;
     EXPECT_LT(Brightness(outsideAfter), Brightness(outsideBefore) * 4 / 10 + 12) << outsideBefore << " then " << outsideAfter;

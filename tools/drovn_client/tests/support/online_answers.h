@@ -165,6 +165,23 @@ inline void AnswerDailyReward(Game::Testing::FakeGameServer& server, const std::
     server.Standing("player/" + session + "/removeinboxmessage/" + entryId, Answer::Json({{"Succeeded", true}, {"Player", collected}}));
 }
 
+// The meta rules' text with the two tutorial chests (ids 9 and 10) beside the bundled chests, as
+// the server's rules hold them for the menu tours: the first opens in `firstSeconds`.
+inline std::string WithTutorialChests(const std::string& metaText, int firstSeconds = 5) {
+    nlohmann::json meta = nlohmann::json::parse(metaText);
+    nlohmann::json& chests = meta["ChestRewardRuleset"]["ChestRewardsV2"];
+    nlohmann::json first = chests[0];
+    first["ChestName"] = "TutorialOne";
+    first["ChestId"] = 9;
+    first["SecondsToOpen"] = firstSeconds;
+    nlohmann::json second = chests[0];
+    second["ChestName"] = "TutorialTwo";
+    second["ChestId"] = 10;
+    chests.push_back(first);
+    chests.push_back(second);
+    return meta.dump();
+}
+
 // The first menu tour's chest: the record of a player at (TutorialFirstMetagame, step), with the
 // first tutorial chest in slot 0 when `withChest` (not unlocking) and every other slot empty.
 inline nlohmann::json FirstTourRecord(const std::string& profileId, const nlohmann::json& meta, int32_t step, bool withChest) {
