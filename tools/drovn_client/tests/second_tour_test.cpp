@@ -1,12 +1,14 @@
 // The tutorial's second menu tour in the logged-in client, headless against the fake game server,
 // with the client's own menu screens (the battle page, the chest unlocking and reward popups, the
 // shop, the deck page, the card information panel, the name panel) and the tutorial's overlay, for
-// a player who has just won the second tutorial battle. The only taps are at
-// the middle of the tutorial's faux button, the framed rectangle (and, on the name panel, its field
-// and its button): the tour walks its steps in order and saves its resume points in order; a gem-free
+// a player who has just won the second tutorial battle. The player's taps are at the middle of the
+// tutorial's faux button, the framed rectangle (and, on the name panel, its field and its button;
+// in one run also at the last framed place while nothing is framed): the tour walks its steps in order and saves its resume points in order; a gem-free
 // store skips the shop detour and its save; every tap of the chest's reveal counts and no pointer is
 // shown there; a refused deal still moves on; a refused gem award leaves the gem-free wait waiting;
-// and a restart at each saved step resumes as the step says.
+// taps while nothing is framed reach nothing; the name panel and the finish come after their
+// delays, the finish reporting a played tutorial; and a restart at each resumable step resumes as
+// the step says.
 
 #include <gtest/gtest.h>
 
@@ -23,11 +25,13 @@
 #include "app/game_master.h"
 #include "app/headless/headless_client_kit.h"
 #include "app/player_model_coordinator.h"
+#include "app/social_manager.h"
 #include "app/tests/support/logged_in_client.h"
 #include "presentation/headless/headless_templates.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/backends/headless/testing/run_until.h"
 #include "platform/log/logger.h"
+#include "platform/services/recording.h"
 #include "platform/ui/headless_input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -38,6 +42,7 @@
 #include "tools/drovn_client/tests/support/second_tour_answers.h"
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_template.h"
+#include "tutorial/tutorial_tour_targets.h"
 #include "ui/collection/cardinfo/cardinfo_templates.h"
 #include "ui/collection/deck/deck_templates.h"
 #include "ui/menu/battle_screen_template.h"
@@ -130,6 +135,9 @@ public:
     // Logs in, then runs frames until `done` says so (or the frame limit, a failure).
     ::testing::AssertionResult Run(const std::function<bool(Frame&)>& done, int frameLimit = 12000) {
         client.engine().log().AddSink(log);
+        Game::GameMaster::Services(client.engine()).attribution = &attribution;
+        social.initialized = true;
+        Game::SocialServices::Of(client.engine()).social = &social;
         if (auto r = client.LogIn(); !r) return r;
         if (auto r = client.BuildUI(); !r) return r;
         auto result = Platform::Testing::RunUntil(
@@ -142,6 +150,9 @@ public:
                 if (!driver || !menu || !menu->constructed) return false;
                 Frame frame{engine, driver, menu, driver->completedTutorialActions};
                 if (steps.empty() || steps.back() != frame.step) steps.push_back(frame.step);
+                if (!reached.count(frame.step)) reached[frame.step] = engine.time().Now();
+                auto* login = Game::LoginUI::instance(engine);
+                if (!panelShownAt && login && login->disabler && login->disabler->ActiveInHierarchy()) panelShownAt = engine.time().Now();
                 if (done(frame)) return true;
                 Drive(frame);
                 return false;
@@ -195,6 +206,14 @@ public:
     std::map<int32_t, int> taps;              // taps at the faux button, by the step they were made at
     std::map<int32_t, Box> tapped;            // the frame tapped, by step (the last one)
     std::map<int32_t, bool> pointerShown;     // a main pointer was up, by step
+    std::map<int32_t, double> reached;        // the game time at which the counter first showed the step
+    std::map<int32_t, double> tappedAt;       // the game time of the (last) tap at the frame, by step
+    std::optional<double> panelShownAt;       // the game time the name panel first showed
+    int hiddenTaps = 0;                       // taps made while nothing was framed
+    // Taps also while nothing is framed: at the last framed rectangle's middle, every so often.
+    bool tapWhileHidden = false;
+    Platform::RecordingAttribution attribution;
+    Platform::RecordingSocialSdk social;
     std::function<bool(Frame&)> mayTap = [](Frame&) { return true; };
     std::string name = "Vexa";
     bool named = false;
@@ -213,11 +232,23 @@ private:
         if (NameEntry(f, input)) return;
         // Taps come once the frame has stood still for a while (the reveal's taps: longer).
         const int wait = f.step == 54 ? 16 : 8;
+        if (!faux && tapWhileHidden && lastTapped_ && !PanelShown(f) && ++hiddenWait_ % 5 == 0) {
+            input.Tap(lastTapped_->Middle());
+            ++hiddenTaps;
+            return;
+        }
         if (!faux || settled_ < wait || !mayTap(f)) return;
         input.Tap(faux->Middle());
         ++taps[f.step];
         tapped[f.step] = *faux;
+        tappedAt[f.step] = f.engine.time().Now();
+        lastTapped_ = faux;
         settled_ = 0;
+    }
+
+    static bool PanelShown(Frame& f) {
+        auto* login = Game::LoginUI::instance(f.engine);
+        return login && login->disabler && login->disabler->ActiveInHierarchy();
     }
 
     // The name panel: its field, the name typed, its button.
@@ -235,6 +266,8 @@ private:
     std::optional<Box> lastFaux_;
     int settled_ = 0;
     int nameWait_ = 0;
+    int hiddenWait_ = 0;
+    std::optional<Box> lastTapped_;
 };
 
 std::string Save(int tutorial, int step) {
@@ -249,6 +282,7 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
     // The shop's targets where the tour frames them: the first gem tile, deal tile 2 and the buy
     // button, each the frame's rectangle and the middle of what it frames.
     std::map<int32_t, std::pair<Box, glm::vec2>> shopFrames;
+    bool savedAt58 = false;
     ASSERT_TRUE(run.Run([&](Frame& f) {
         auto* shop = dynamic_cast<Game::ShopScreen*>(Game::ShopUI::instance(f.engine));
         const std::optional<Box> faux = TourRun::FauxBox(f);
@@ -259,7 +293,9 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
             if (f.step == 57) target = shop->buyCardButton.get();
             if (target) shopFrames[f.step] = {*faux, BoxOf(*target).Middle()};
         }
-        if (f.step != 67 || !run.BattleAsked()) return false;
+        if (f.step == 58 && run.Count("player/S1/settutorial/" + std::to_string(kTutorial) + "/59") > 0) savedAt58 = true;
+        // The end: the battle asked for and the last save received.
+        if (f.step != 67 || !run.BattleAsked() || run.Count("player/S1/settutorial/0/200") == 0) return false;
         ended = Game::TutorialUI::shared(f.engine).activeTutorial == Tutorial::None && !f.driver->clickBlock->ActiveSelf();
         return true;
     }));
@@ -275,7 +311,9 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
     std::vector<int32_t> seen = run.steps;
     for (int32_t s : seen) EXPECT_TRUE(std::find(expected.begin(), expected.end(), s) != expected.end()) << s;
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << testing::PrintToString(seen);
-    for (int32_t s : {44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67})
+    // Those that wait for a tap or a delay last a frame at least (one that waits for a reply may
+    // not: the reply may come in the frame that sent the request).
+    for (int32_t s : {44, 45, 46, 47, 48, 50, 51, 52, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65, 66, 67})
         EXPECT_TRUE(std::find(seen.begin(), seen.end(), s) != seen.end()) << "step " << s << " never seen";
 
     EXPECT_EQ(run.Paths("settutorial"),
@@ -296,6 +334,38 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
     EXPECT_TRUE(run.named);
     EXPECT_EQ(run.Count("player/S1/setnamev2"), 1u);
     EXPECT_EQ(run.server.RequestsTo("player/S1/setnamev2")[0].Field("newName"), "Vexa");
+
+    // The save of 59 leaves while the step is still 58 (it moves once the deck page button is up).
+    EXPECT_TRUE(savedAt58) << "step 59 saved before the step moves";
+    // The name panel 1.6 s after the battle page button's tap, and not before.
+    ASSERT_TRUE(run.panelShownAt && run.tappedAt.count(64));
+    EXPECT_NEAR(*run.panelShownAt - run.tappedAt[64], 1.6, 0.15);
+    // The finish: 0.7 s after the battle button's tap, the counter past the end, the save of
+    // ("None", 200) (above) and the battle; the completion reported once to each SDK, as played.
+    ASSERT_TRUE(run.reached.count(67) && run.tappedAt.count(66));
+    EXPECT_NEAR(run.reached[67] - run.tappedAt[66], 0.7, 0.15);
+    using Event = std::pair<std::string, std::map<std::string, std::string>>;
+    EXPECT_EQ(run.attribution.events, (std::vector<Event>{{"tutorial_completion", {{"method", "play"}}}}));
+    EXPECT_EQ(run.social.appEvents, (std::vector<Event>{{"completed_tutorial", {{"content_id", "play"}, {"success", "1"}}}}));
+}
+
+// A player who taps at the last framed place while nothing is framed (during a step's delay, while
+// a request is on its way, while the screen is dark before the name panel): the taps reach nothing,
+// and the tour goes as with one tap per frame.
+TEST(SecondTourTest, TapsWhileNothingIsFramedChangeNothing) {
+    Testing::OnlineRules rules;
+    Testing::WithSecondTourRules(rules);
+    TourRun run(Testing::SecondTourRecordsFor(rules).start);
+    run.tapWhileHidden = true;
+    ASSERT_TRUE(run.Run([&](Frame& f) { return f.step == 67 && run.BattleAsked() && run.Count("player/S1/settutorial/0/200") > 0; }));
+    EXPECT_GT(run.hiddenTaps, 20);
+    EXPECT_EQ(run.Paths("settutorial"),
+              (std::vector<std::string>{Save(kTutorial, 43), Save(kTutorial, 50), Save(kTutorial, 59), Save(kTutorial, 64), Save(0, 200)}));
+    for (const char* call : {"tutorialtwochest", "startunlockchest/0", "awardtutorialgems", "openchest/0/True", "purchasedailydeal/S1/2/False/5",
+                             "swapcard/0/1/79/6", "setnamev2"})
+        EXPECT_EQ(run.Paths(call).size(), 1u) << call;
+    for (int32_t s : {44, 45, 47, 48, 50, 51, 52, 55, 56, 57, 59, 60, 61, 62, 64, 66}) EXPECT_EQ(run.taps[s], 1) << "step " << s;
+    EXPECT_EQ(run.attribution.events.size(), 1u);
 }
 
 TEST(SecondTourTest, AGemFreeStoreSkipsTheShopDetourAndItsSave) {
@@ -349,9 +419,9 @@ TEST(SecondTourTest, ARefusedDealStillMovesOnToTheDeckPage) {
     EXPECT_TRUE(frame->Contains(deckButton->Middle())) << "the deck page button is framed";
 }
 
-// A restart at each saved step: the record the server holds at that point, the step's handler run
-// by the initialization trigger, what it shows.
-TEST(SecondTourTest, ARestartAtEachSavedStepResumesThere) {
+// A restart at each step whose handler the initialization trigger runs (the saved ones and those
+// between): the record the server holds at that point, what the resumed step shows and frames.
+TEST(SecondTourTest, ARestartAtEachResumableStepResumesThere) {
     Testing::OnlineRules rules;
     Testing::WithSecondTourRules(rules);
     const Testing::SecondTourRecords records = Testing::SecondTourRecordsFor(rules);
@@ -361,19 +431,26 @@ TEST(SecondTourTest, ARestartAtEachSavedStepResumesThere) {
         int32_t shownAt;            // the step at which the resumed display stands
         int32_t page;               // the menu's page then
         std::string label;          // the label's key then, or none
+        std::optional<Game::TourTarget> framed;   // what the frame lies on then (none: nothing tappable)
         std::vector<std::string> saves;   // the saves the resumed step sends
     };
+    namespace TT = Game::TourTargets;
     const std::vector<Case> cases = {
-        {43, records.awarded, 44, 2, "", {Save(kTutorial, 43)}},
-        {50, records.gems, 51, 2, "OpenNowWithGems", {}},
-        {59, records.bought, 60, 1, "", {}},
-        {64, records.swapped, 65, 2, "", {}},
+        {43, records.awarded, 44, 2, "", TT::ChestSlot(0), {Save(kTutorial, 43)}},
+        {47, records.unlocking, 48, 0, "FirstOneOnUs", TT::FirstGemTile(), {}},
+        {50, records.gems, 51, 2, "OpenNowWithGems", TT::ChestSlot(0), {}},
+        {51, records.gems, 52, 2, "", TT::OpenNowButton(), {}},
+        {54, records.opened, 55, 2, "NewTactic", TT::PageButtonIcon(TT::ShopPage), {}},
+        {59, records.bought, 60, 1, "", TT::LibraryTile(true, Testing::SecondTourRecords::BoughtCard), {}},
+        {64, records.swapped, 65, 2, "", std::nullopt, {}},
+        {65, records.swapped, 66, 2, "BattleRealOpponent", TT::BattleButton(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("saved step " + std::to_string(c.saved));
         TourRun run(c.saved, c.record);
         run.mayTap = [](Frame&) { return false; };
         bool loginShown = false, dark = false, framed = false;
+        std::optional<Box> frame, target;
         std::string label;
         int32_t page = -1;
         ASSERT_TRUE(run.Run(
@@ -381,7 +458,7 @@ TEST(SecondTourTest, ARestartAtEachSavedStepResumesThere) {
                 if (f.step != c.shownAt) return false;
                 page = f.menu->currentPage;
                 label = f.driver->labelBubble->object().ActiveSelf() ? std::string(f.driver->textLabel->text()) : "";
-                if (c.saved == 64) {
+                if (!c.framed) {
                     auto* login = Game::LoginUI::instance(f.engine);
                     loginShown = login && login->disabler && login->disabler->ActiveInHierarchy();
                     // The cut-out lies off the screen: the right panel covers all of it.
@@ -391,18 +468,22 @@ TEST(SecondTourTest, ARestartAtEachSavedStepResumesThere) {
                            right.right >= screen.x - 0.5f && right.top >= screen.y - 0.5f && !TourRun::FauxBox(f);
                     return true;
                 }
-                framed = TourRun::FauxBox(f).has_value();
-                return framed;
+                frame = TourRun::FauxBox(f);
+                framed = frame.has_value();
+                if (Platform::RectTransform* t = c.framed->Find(*f.driver)) target = BoxOf(t->object());
+                // The label comes up a little after the frame at some steps: wait for it.
+                return framed && (c.label.empty() || !label.empty());
             },
             3000));
         EXPECT_EQ(page, c.page);
         EXPECT_EQ(label, c.label.empty() ? "" : Game::TutorialDriver::LocalizedTextDefault(c.label));
         EXPECT_EQ(run.Paths("settutorial"), c.saves);
-        if (c.saved == 64) {
+        if (!c.framed) {
             EXPECT_TRUE(loginShown) << "the name panel";
             EXPECT_TRUE(dark) << "the whole screen darkened, nothing tappable";
         } else {
-            EXPECT_TRUE(framed);
+            ASSERT_TRUE(framed && target);
+            EXPECT_TRUE(frame->Contains(target->Middle())) << "the frame lies on " << c.framed->name;
         }
     }
 }
