@@ -151,6 +151,8 @@ public:
                 Frame frame{engine, driver, menu, driver->completedTutorialActions};
                 if (steps.empty() || steps.back() != frame.step) steps.push_back(frame.step);
                 if (!reached.count(frame.step)) reached[frame.step] = engine.time().Now();
+                if (driver->labelBubble && driver->labelBubble->object().ActiveSelf() && driver->textLabel)
+                    labels[std::string(driver->textLabel->text())] = driver->labelBubble->anchoredPosition();
                 auto* login = Game::LoginUI::instance(engine);
                 if (!panelShownAt && login && login->disabler && login->disabler->ActiveInHierarchy()) panelShownAt = engine.time().Now();
                 if (done(frame)) return true;
@@ -209,6 +211,7 @@ public:
     std::map<int32_t, double> reached;        // the game time at which the counter first showed the step
     std::map<int32_t, double> tappedAt;       // the game time of the (last) tap at the frame, by step
     std::optional<double> panelShownAt;       // the game time the name panel first showed
+    std::map<std::string, glm::vec2> labels;  // every label text shown, at its anchored position
     int hiddenTaps = 0;                       // taps made while nothing was framed
     // Taps also while nothing is framed: at the last framed rectangle's middle, every so often.
     bool tapWhileHidden = false;
@@ -331,6 +334,14 @@ TEST(SecondTourTest, TheTourWalksItsStepsAndSavesItsResumePointsInOrderToTheFirs
     for (int32_t s : {44, 45, 47, 48, 50, 51, 52, 55, 56, 57, 59, 60, 61, 62, 64, 66}) EXPECT_EQ(run.taps[s], 1) << "step " << s;
     EXPECT_GE(run.taps[54], 2) << "every tap of the reveal counts";
     EXPECT_FALSE(run.pointerShown[54]) << "the reveal shows no pointer";
+    // Every label of the tour, each at its place.
+    const auto text = [](const char* key) { return Game::TutorialDriver::LocalizedTextDefault(key); };
+    EXPECT_EQ(run.labels, (std::map<std::string, glm::vec2>{{text("GetGems"), {0, -100}},
+                                                            {text("FirstOneOnUs"), {0, 125}},
+                                                            {text("OpenNowWithGems"), {0, -100}},
+                                                            {text("NewTactic"), {0, -100}},
+                                                            {text("AddToHand"), {0, 0}},
+                                                            {text("BattleRealOpponent"), {0, 150}}}));
     EXPECT_TRUE(run.named);
     EXPECT_EQ(run.Count("player/S1/setnamev2"), 1u);
     EXPECT_EQ(run.server.RequestsTo("player/S1/setnamev2")[0].Field("newName"), "Vexa");
