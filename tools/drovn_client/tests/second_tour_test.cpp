@@ -444,17 +444,22 @@ TEST(SecondTourTest, ARestartAtEachResumableStepResumesThere) {
         std::string label;          // the label's key then, or none
         std::optional<Game::TourTarget> framed;   // what the frame lies on then (none: nothing tappable)
         std::vector<std::string> saves;   // the saves the resumed step sends
+        // The pointer for a player who does not tap: its wait from the display's coming up, and
+        // where it stands from the target, in world units (up, or a fixed offset).
+        float pointerDelay = 0;
+        glm::vec2 pointerOffset{0, 0};
+        bool offsetUp = true;
     };
     namespace TT = Game::TourTargets;
     const std::vector<Case> cases = {
-        {43, records.awarded, 44, 2, "", TT::ChestSlot(0), {Save(kTutorial, 43)}},
-        {47, records.unlocking, 48, 0, "FirstOneOnUs", TT::FirstGemTile(), {}},
-        {50, records.gems, 51, 2, "OpenNowWithGems", TT::ChestSlot(0), {}},
-        {51, records.gems, 52, 2, "", TT::OpenNowButton(), {}},
-        {54, records.opened, 55, 2, "NewTactic", TT::PageButtonIcon(TT::ShopPage), {}},
-        {59, records.bought, 60, 1, "", TT::LibraryTile(true, Testing::SecondTourRecords::BoughtCard), {}},
+        {43, records.awarded, 44, 2, "", TT::ChestSlot(0), {Save(kTutorial, 43)}, 1.5f, {0, 0.3f}},
+        {47, records.unlocking, 48, 0, "FirstOneOnUs", TT::FirstGemTile(), {}, 0.75f, {0.5f, 0.5f}, false},
+        {50, records.gems, 51, 2, "OpenNowWithGems", TT::ChestSlot(0), {}, 0.75f, {0, 0.3f}},
+        {51, records.gems, 52, 2, "", TT::OpenNowButton(), {}, 0.75f, {0.5f, 0.5f}, false},
+        {54, records.opened, 55, 2, "NewTactic", TT::PageButtonIcon(TT::ShopPage), {}, 0.75f, {0, 0.5f}},
+        {59, records.bought, 60, 1, "", TT::LibraryTile(true, Testing::SecondTourRecords::BoughtCard), {}, 0.75f, {0, 0.8f}},
         {64, records.swapped, 65, 2, "", std::nullopt, {}},
-        {65, records.swapped, 66, 2, "BattleRealOpponent", TT::BattleButton(), {}},
+        {65, records.swapped, 66, 2, "BattleRealOpponent", TT::BattleButton(), {}, 0, {0, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("saved step " + std::to_string(c.saved));
@@ -464,6 +469,8 @@ TEST(SecondTourTest, ARestartAtEachResumableStepResumesThere) {
         std::optional<Box> frame, target;
         std::string label;
         int32_t page = -1;
+        std::optional<double> readyAt, pointerAt;
+        glm::vec3 pointerPosition{0}, expectedPointer{0};
         ASSERT_TRUE(run.Run(
             [&](Frame& f) {
                 if (f.step != c.shownAt) return false;
@@ -479,11 +486,23 @@ TEST(SecondTourTest, ARestartAtEachResumableStepResumesThere) {
                            right.right >= screen.x - 0.5f && right.top >= screen.y - 0.5f && !TourRun::FauxBox(f);
                     return true;
                 }
+                if (readyAt) {
+                    // Then the pointer, once the player has not tapped for its wait.
+                    if (!f.driver->pointer) return false;
+                    pointerAt = f.engine.time().Now();
+                    pointerPosition = f.driver->pointer->object().transform().Position();
+                    Platform::RectTransform* t = c.framed->Find(*f.driver);
+                    if (!t) return true;
+                    expectedPointer = t->transform().Position() + (c.offsetUp ? Game::TourUp(*f.driver, c.pointerOffset.y)
+                                                                               : Game::TourOffset(*f.driver, c.pointerOffset));
+                    return true;
+                }
                 frame = TourRun::FauxBox(f);
                 framed = frame.has_value();
                 if (Platform::RectTransform* t = c.framed->Find(*f.driver)) target = BoxOf(t->object());
                 // The label comes up a little after the frame at some steps: wait for it.
-                return framed && (c.label.empty() || !label.empty());
+                if (framed && (c.label.empty() || !label.empty())) readyAt = f.engine.time().Now();
+                return false;
             },
             3000));
         EXPECT_EQ(page, c.page);
@@ -495,6 +514,14 @@ TEST(SecondTourTest, ARestartAtEachResumableStepResumesThere) {
         } else {
             ASSERT_TRUE(framed && target);
             EXPECT_TRUE(frame->Contains(target->Middle())) << "the frame lies on " << c.framed->name;
+            ASSERT_TRUE(readyAt && pointerAt);
+            // The display of 43 comes up as the menu registers, a few frames before the run
+            // watches: its wait looks a little shorter.
+            const double early = c.saved == 43 ? 0.25 : 0.1;
+            EXPECT_GE(*pointerAt - *readyAt, c.pointerDelay - early) << "the pointer's wait";
+            EXPECT_LE(*pointerAt - *readyAt, c.pointerDelay + 0.1) << "the pointer's wait";
+            EXPECT_NEAR(pointerPosition.x, expectedPointer.x, 1.0f);
+            EXPECT_NEAR(pointerPosition.y, expectedPointer.y, 1.0f);
         }
     }
 }
