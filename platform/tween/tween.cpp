@@ -318,7 +318,11 @@ struct Tweens::Impl {
             if (!child.live) continue;
             const double inChild = to - step.at - child.delay;
             if (inChild < 0 && !child.started) continue;   // not reached yet
-            const double position = std::clamp(inChild, 0.0, double(child.duration) * std::max(child.loops, 1));
+            const double childEnd = double(child.duration) * std::max(child.loops, 1);
+            // The sequence's length is kept in single precision and may round below the sum of
+            // a step's start, delay and length: at the sequence's end every step is at its end.
+            const bool sequenceEnded = forward && to >= double(seq->duration);
+            const double position = sequenceEnded ? childEnd : std::clamp(inChild, 0.0, childEnd);
             const bool reached = inChild >= 0;
             if (child.started && position == child.position && reached == child.delayDone) continue;
             child.delayDone = reached;

@@ -723,3 +723,34 @@ TEST(TransformTweens, MoveScaleAndPunchAndDieWithTheirObject) {
 
 }  // namespace
 }  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+namespace {
+
+// A sequence's length is kept in single precision: the sum of its steps' times may round below
+// the last step's end. At the sequence's end every step has reached its own end all the same.
+TEST(Sequences, AtTheEndEveryStepHasEndedThoughTheLengthRoundsBelowTheSum) {
+    const struct {
+        float first, last;
+    } cases[] = {{0.1f, 0.35f}, {0.25f, 0.4f}, {0.2f, 0.7f}, {0.1f, 0.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.last));
+        HeadlessEngine eng{{.frameSeconds = 0.05f}};
+        Tweens& tweens = Tweens::Of(eng.engine());
+        float a = 0, b = 0;
+        int lastEnded = 0, sequenceEnded = 0;
+        Sequence s = tweens.NewSequence();
+        s.Append(tweens.To([&a] { return a; }, [&a](float x) { a = x; }, 1.0f, c.first).SetEase(Ease::Linear))
+            .Append(tweens.To([&b] { return b; }, [&b](float x) { b = x; }, 1.0f, c.last)
+                        .SetEase(Ease::Linear)
+                        .OnComplete([&lastEnded] { ++lastEnded; }));
+        s.OnComplete([&sequenceEnded] { ++sequenceEnded; });
+        eng.Step(40);
+        EXPECT_EQ(sequenceEnded, 1);
+        EXPECT_EQ(lastEnded, 1) << "the last step's own end";
+        EXPECT_EQ(b, 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform

@@ -88,8 +88,9 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
         Platform::RectTransform* slot = Game::TourTargets::ChestSlot(0).find(*driver);
         switch (step) {
             case Step::Framed: {
-                if (driver->completedTutorialActions != 12 || !framed || !slot || ++settle < 3) return;
-                // Before the hesitation pointer (1.5 s): only the frame is drawn.
+                // After the start-up has made the battle interface (built after the menu, it shows
+                // for its first frame), and before the hesitation pointer (1.5 s): only the frame.
+                if (driver->completedTutorialActions != 12 || !framed || !slot || !master->pmc->gameplayUI || ++settle < 3) return;
                 const Game::TourRect cut = Game::TourScreenRect(*slot, {.top = 32});
                 inside = cut.Centre();
                 outside = Testing::MiddleOf(menu->battleScreen->chests[1]->object());
