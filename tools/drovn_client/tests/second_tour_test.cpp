@@ -5,7 +5,7 @@
 // tutorial's faux button, the framed rectangle (and, on the name panel, its field and its button;
 // in one run also at the last framed place while nothing is framed): the tour walks its steps in order and saves its resume points in order; a gem-free
 // store skips the shop detour and its save; every tap of the chest's reveal counts and no pointer is
-// shown there; a refused deal still moves on; a refused gem award leaves the gem-free wait waiting;
+// shown there; a refused deal still moves on; a refused gem award leaves the tour waiting;
 // taps while nothing is framed reach nothing; the name panel and the finish come after their
 // delays, the finish reporting a played tutorial; and a restart at each resumable step resumes as
 // the step says.
@@ -403,14 +403,22 @@ TEST(SecondTourTest, AGemFreeStoreSkipsTheShopDetourAndItsSave) {
     EXPECT_EQ(run.taps[50], 0) << "the battle page button's step ran without a tap";
 }
 
-TEST(SecondTourTest, ARefusedGemAwardLeavesTheGemFreeWaitWaiting) {
+// A gem award the server refuses fires nothing: the gem-free wait goes on polling, and on the shop
+// path the step after the gem tile's tap goes on waiting; the award is asked for once either way.
+TEST(SecondTourTest, ARefusedGemAwardLeavesTheTourWaiting) {
     Testing::OnlineRules rules;
     Testing::WithSecondTourRules(rules);
-    TourRun run(Testing::SecondTourRecordsFor(rules).start, {.gemFree = true, .gemsRefused = true});
-    int waited = 0;
-    ASSERT_TRUE(run.Run([&](Frame& f) { return f.step == 46 && run.Count("player/S1/awardtutorialgems/") == 1 && ++waited > 200; }));
-    EXPECT_EQ(run.steps.back(), 46);
-    EXPECT_EQ(run.Count("player/S1/awardtutorialgems/"), 1u) << "asked once; the wait does not ask again";
+    for (const auto& [gemFree, waitingAt] : {std::pair{true, 46}, std::pair{false, 49}}) {
+        SCOPED_TRACE(gemFree ? "gem-free store" : "the shop's free gems");
+        TourRun run(Testing::SecondTourRecordsFor(rules).start, {.gemFree = gemFree, .gemsRefused = true});
+        int waited = 0;
+        ASSERT_TRUE(run.Run([&](Frame& f) {
+            return f.step == waitingAt && run.Count("player/S1/awardtutorialgems/") == 1 && ++waited > 200;
+        }));
+        EXPECT_EQ(run.steps.back(), waitingAt);
+        EXPECT_EQ(run.Count("player/S1/awardtutorialgems/"), 1u) << "asked once; the wait does not ask again";
+        EXPECT_EQ(run.Paths("settutorial"), (std::vector<std::string>{Save(kTutorial, 43)})) << "no save of step 50";
+    }
 }
 
 TEST(SecondTourTest, ARefusedDealStillMovesOnToTheDeckPage) {
