@@ -3,12 +3,12 @@
 // shop, the deck page, the card information panel, the name panel) and the tutorial's overlay, for
 // a player who has just won the second tutorial battle. The player's taps are at the middle of the
 // tutorial's faux button, the framed rectangle (and, on the name panel, its field and its button;
-// in one run also at the last framed place while nothing is framed): the tour walks its steps in order and saves its resume points in order; a gem-free
-// store skips the shop detour and its save; every tap of the chest's reveal counts and no pointer is
-// shown there; a refused deal still moves on; a refused gem award leaves the tour waiting;
-// taps while nothing is framed reach nothing; the name panel and the finish come after their
-// delays, the finish reporting a played tutorial; and a restart at each resumable step resumes as
-// the step says.
+// in one run also at the last framed place while nothing is framed): the tour walks its steps in
+// order and saves its resume points in order; a gem-free store skips the shop detour and its save;
+// every tap of the chest's reveal counts and no pointer is shown there; a refused deal still moves
+// on; a refused gem award leaves the tour waiting; taps while nothing is framed reach nothing; the
+// name panel and the finish come after their delays, the finish reporting a played tutorial; and a
+// restart at each resumable step resumes as the step says.
 
 #include <gtest/gtest.h>
 
