@@ -294,13 +294,18 @@ void FirstTourStep(TutorialDriver& d, const std::shared_ptr<FirstTourState>& sta
                 return;
             }
             if (d.initializationTrigger) {
+                // Back after the first upgrade (the server holds 29): the troop tile is framed as
+                // at step 29, and the counter goes there once it is, so that the tap on the tile
+                // opens its panel (left at 27, the tap would only close the level-up screen that
+                // is no longer there, and the tour would wait for good).
                 FirstTourResumeOnDeckPage(d);
                 d.InvokeInSeconds(FT.resumeDelay, [&d] {
                     if (DeckBuildingUI* deck = FTT::DeckBuilder(d)) deck->ShowUnitScreen(false);
                     d.InvokeInSeconds(FT.tabDelay, [&d] {
                         d.SetLabel("RiflemenUpgradable", FT.upgradableLabelAt);
-                        TourPointer(d, FTT::DeckTile(false, FT.riflemen), TourUp(d, FT.tileUp), FT.riflemenResumePointerDelay, 28);
+                        TourPointer(d, FTT::DeckTile(false, FT.riflemen), TourUp(d, FT.tileUp), FT.riflemenResumePointerDelay, 29);
                         TourFrame(d, FTT::DeckTile(false, FT.riflemen));
+                        d.completedTutorialActions = 29;
                     });
                 });
                 return;

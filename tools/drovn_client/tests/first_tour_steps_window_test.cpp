@@ -1,10 +1,11 @@
 // drovn-client in its window, online against the fake game server, through the first menu tour: a
 // player who has just won the first tutorial battle is led from the tutorial chest's award through
-// the reveal and the swap to the first upgrade by taps at the framed rectangles alone (the faux
-// button over each cut-out is the only thing a tap reaches). The steps come in order, each once;
-// the server is told the resume points 11 and 24 in that order; taps during the reveal each move
-// it on, and taps while a step sets its next frame up do nothing. A restart at each saved step
-// resumes as the tour says.
+// the unlocking, the reveal, the swap and both upgrades to the second tutorial battle's start by
+// taps at the framed rectangles alone (the faux button over each cut-out is the only thing a tap
+// reaches). The steps come in order, each once; the server is told the resume points 11, 24, 29
+// and the second battle's start in that order; every tap of the reveal moves it on and waits anew
+// for the pointer; taps while a step sets its next frame up do nothing; each label stands at its
+// place. A restart at each resume point frames its target again, and the tap there goes on.
 //
 // SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
 // virtual display).
@@ -16,6 +17,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <algorithm>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +35,7 @@
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_tour_targets.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::FirstTourSteps {
 namespace {
@@ -154,7 +159,18 @@ bool FramedOn(Game::TutorialDriver& d, const Game::TourTarget& target, Game::Tou
     return std::abs(want.x - got.x) < 2 && std::abs(want.y - got.y) < 2;
 }
 
-TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestThroughTheSwapToTheFirstUpgrade) {
+// A label the tour showed: its text and where it was anchored.
+struct ShownLabel {
+    std::string text;
+    glm::vec2 at;
+    friend bool operator==(const ShownLabel&, const ShownLabel&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownLabel& l) {
+    return out << '"' << l.text << "\" at (" << l.at.x << ", " << l.at.y << ")";
+}
+
+TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
     const json start = TourPlayer(meta, Tutorial::TutorialFirstMetagame, 10);
     LogInAt(start);
     const json idle = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", false}};
@@ -165,11 +181,18 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestThroughTheSwapToTheFir
     server.Standing("player/S1/startunlockchest/0",
                     Answer::Json(WithChest(start, {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", true}, {"OpenTargetTime", UtcIn(4)}})));
     const json opened = WithNewSpell(start);
+    // Gold and three cards: a reveal of several taps.
     server.Standing("player/S1/openchest/0/False",
                     Answer::Json({{"Succeeded", true},
                                   {"ChestId", 9},
                                   {"Player", opened},
-                                  {"Reward", {{"ChestId", 9}, {"Gold", 10}, {"CardRewards", {{{"CardId", 77}, {"Rarity", 0}, {"Quantity", 1}, {"NewCard", true}}}}}}}));
+                                  {"Reward",
+                                   {{"ChestId", 9},
+                                    {"Gold", 10},
+                                    {"CardRewards",
+                                     {{{"CardId", 77}, {"Rarity", 0}, {"Quantity", 1}, {"NewCard", true}},
+                                      {{"CardId", 76}, {"Rarity", 0}, {"Quantity", 3}, {"NewCard", false}},
+                                      {{"CardId", 78}, {"Rarity", 0}, {"Quantity", 2}, {"NewCard", false}}}}}}}));
     const json swapped = Swapped(opened);
     server.Standing("player/S1/swapcard/0/1/77/7", Answer::Json(swapped));
     server.Standing("player/S1/settutorial/3/24", Answer::Json({{"Player", swapped}}));
@@ -177,54 +200,110 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestThroughTheSwapToTheFir
     server.Standing("player/S1/levelupcard/82/False", Answer::Json({{"Succeeded", true}, {"Player", firebomb}}));
     server.Standing("player/S1/settutorial/3/29", Answer::Json({{"Player", firebomb}}));
     server.Standing("player/S1/levelupcard/70/False", Answer::Json({{"Succeeded", true}, {"Player", riflemen}}));
-    server.Standing("player/S1/settutorial/2/35", Answer::Json({{"Player", riflemen}}));
+    json second = riflemen;
+    second["currentActiveTutorial"] = static_cast<int>(Tutorial::TutorialSecondMatch);
+    second["completedTutorialActions"] = 35;
+    server.Standing("player/S1/settutorial/2/35", Answer::Json({{"Player", second}}));
 
     std::vector<int32_t> steps;
-    int sinceChange = 0, revealTaps = 0, delayTaps = 0, frame = 0;
+    int sinceChange = 0, frame = 0, untilTap = 0;
     Testing::WindowClick click;
-    int untilTap = 0;
-    bool handedOver = false;
+    // The reveal (step 18): the frames of the first two taps, the frame the waiting pointer
+    // showed after the second, and whether one showed before that.
+    int revealTaps = 0, firstRevealTap = -1, secondRevealTap = -1, pointerAfterSecond = -1;
+    bool pointerTooSoon = false;
+    // Taps while a step sets its next frame up (the frame hidden), at the last cut-out.
+    int delayTaps = 0;
+    glm::vec2 lastCut{0, 0};
+    // Faux presses fired while the frame is hidden at steps 19 to 22 that moved the step.
+    std::vector<int32_t> hiddenPressesFired, hiddenPressesMoved;
+    std::map<std::string, ShownLabel> labels;   // each text shown, where it first stood
+    // When the server first held the second battle's start: the step and the tutorial then.
+    int32_t stepAtSecondMatchSave = -1;
+    Tutorial tutorialAtSecondMatchSave = Tutorial::None;
+    // Whether the card's panel came back when the tour closed each level-up screen (it closes the
+    // panel first, and the screen must not reopen it): the steps after each close.
+    std::vector<int32_t> panelBackAt;
+    // At the hand-over.
+    bool blockerUpAtHandOver = true, battle = false;
+    Tutorial tutorialAtHandOver = Tutorial::None;
     const int code = Run(
         [&](Platform::SdlEngine& window, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
             Platform::Engine& engine = window.engine();
             if (click.Release(window) || !menu) return false;
-            const bool constructed = menu->constructed;
             ++frame;
             const int32_t step = d.completedTutorialActions;
-            if (steps.empty() || steps.back() != step) {
+            const bool changed = steps.empty() || steps.back() != step;
+            if (changed) {
                 steps.push_back(step);
                 sinceChange = 0;
             }
             ++sinceChange;
-            // The first upgrade asked for: the run ends there (see the note at the checks).
-            if (step == 26 && !server.RequestsTo("player/S1/levelupcard/82/False").empty()) {
-                handedOver = true;
-                return sinceChange > 20;
+            if (d.labelBubble && d.labelBubble->object().ActiveSelf() && !labels.count(d.textLabel->text()))
+                labels[d.textLabel->text()] = {d.textLabel->text(), d.labelBubble->anchoredPosition()};
+            if ((step == 28 || step == 33) && menu->infoPanel && menu->infoPanel->disabler &&
+                menu->infoPanel->disabler->IsDisplayed() &&
+                std::find(panelBackAt.begin(), panelBackAt.end(), step) == panelBackAt.end())
+                panelBackAt.push_back(step);
+            if (stepAtSecondMatchSave < 0 && !server.RequestsTo("player/S1/settutorial/2/35").empty()) {
+                stepAtSecondMatchSave = step;
+                tutorialAtSecondMatchSave = Game::TutorialUI::shared(engine).activeTutorial;
             }
-            if (!constructed || --untilTap > 0) return false;
+            if (step == 35) {
+                if (changed) {
+                    blockerUpAtHandOver = d.clickBlock && d.clickBlock->ActiveSelf();
+                    tutorialAtHandOver = Game::TutorialUI::shared(engine).activeTutorial;
+                }
+                Game::GameMaster* master = Game::GameMaster::instance(engine);
+                battle = battle || (master && master->isInBattle);
+                return battle || sinceChange > 400;
+            }
+            if (sinceChange > 600) return true;   // stuck: the checks below say where
+            if (!menu->constructed || --untilTap > 0) return false;
             const auto tap = [&](glm::vec2 at) {
                 click.At(window, at);
                 untilTap = 2;
             };
-            const auto tapFaux = [&] { tap(Testing::MiddleOf(d.fauxButton->object())); };
-            // Taps while the step sets its next frame up (the frame hidden): nothing happens.
-            if ((step == 20 || step == 21) && !FrameShown(d) && sinceChange % 5 == 2 && delayTaps < 6) {
-                tap(Platform::UiSystem::Of(engine).ScreenSize() / 2.0f);
-                ++delayTaps;
+            const bool shown = FrameShown(d);
+            if (!shown) {
+                // A faux press while the frame is hidden at 19 to 22 (the set-up of the next
+                // frame), as no tap can make it (the faux button is hidden with the frame): the
+                // step takes no notice.
+                if (step >= 19 && step <= 22 &&
+                    std::find(hiddenPressesFired.begin(), hiddenPressesFired.end(), step) == hiddenPressesFired.end()) {
+                    hiddenPressesFired.push_back(step);
+                    d.TriggerTutorialEvent(Tutorial::TutorialFirstMetagame, Game::TutorialAction::FauxButtonPress);
+                    if (d.completedTutorialActions != step) hiddenPressesMoved.push_back(step);
+                }
+                // A tap again where the last frame was, while the next is set up: nothing.
+                if (step >= 12 && step != 14 && step != 15 && sinceChange % 5 == 2 && delayTaps < 40) {
+                    tap(lastCut);
+                    ++delayTaps;
+                }
                 return false;
             }
-            if (!FrameShown(d)) return false;
+            lastCut = Testing::MiddleOf(d.fauxButton->object());
             switch (step) {
                 case 18:
-                    // The reveal: a tap whenever it rests a moment, until the popup closes.
-                    if (sinceChange % 15 == 14) {
-                        tapFaux();
-                        ++revealTaps;
+                    // The reveal, on the whole screen: every tap moves it on and waits anew for
+                    // 6 s before the pointer shows. The second tap comes 5 s after the first.
+                    if (revealTaps == 1 && d.pointer && frame <= secondRevealTap + 30) pointerTooSoon = true;
+                    if (revealTaps == 0 && sinceChange >= 14) {
+                        firstRevealTap = frame;
+                    } else if (revealTaps == 1 && frame == firstRevealTap + 100) {
+                        secondRevealTap = frame;
+                    } else if (revealTaps == 2 && pointerAfterSecond < 0) {
+                        if (d.pointer) pointerAfterSecond = frame;
+                        else if (frame < secondRevealTap + 200) return false;
+                    } else if (revealTaps < 2 || frame % 15 != 0) {
+                        return false;
                     }
+                    tap(lastCut);
+                    ++revealTaps;
                     return false;
                 case 12: case 13: case 16: case 19: case 20: case 21: case 22: case 24: case 25: case 27: case 28:
                 case 29: case 30: case 32: case 33: case 34:
-                    if (sinceChange % 40 == 10) tapFaux();
+                    if (sinceChange % 40 == 10) tap(lastCut);
                     return false;
                 default:
                     return false;
@@ -232,22 +311,45 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestThroughTheSwapToTheFir
         },
         20000);
     EXPECT_EQ(code, kClientExitRun) << Notable();
-    EXPECT_TRUE(handedOver) << "the tour reached step " << (steps.empty() ? -1 : steps.back()) << "\n" << Notable();
-    // Through the first upgrade's request. The client's card level-up screen does not yet report the
-    // end of its sequence in this run, so steps 26 to 35 (the saves 29 and 35, the hand-over) are
-    // checked by the resume cases below, not here.
     std::vector<int32_t> expected;
-    for (int32_t s = 10; s <= 26; ++s) expected.push_back(s);
-    EXPECT_EQ(steps, expected);
-    EXPECT_EQ(Saves(), (std::vector<std::string>{"settutorial/3/11", "settutorial/3/24"}));
-    EXPECT_GT(revealTaps, 1) << "every tap of the reveal counts";
-    EXPECT_GT(delayTaps, 0);
-    EXPECT_EQ(server.RequestsTo("player/S1/swapcard/0/1/77/7").size(), 1u);
-    EXPECT_EQ(server.RequestsTo("player/S1/levelupcard/82/False").size(), 1u);
+    for (int32_t s = 10; s <= 35; ++s) expected.push_back(s);
+    EXPECT_EQ(steps, expected) << Notable();
+    // The resume points in order; the second battle's start saved at the second upgrade, while the
+    // tour still runs (the counter moved on to 32 only).
+    EXPECT_EQ(Saves(), (std::vector<std::string>{"settutorial/3/11", "settutorial/3/24", "settutorial/3/29", "settutorial/2/35"}));
+    EXPECT_EQ(stepAtSecondMatchSave, 32);
+    EXPECT_EQ(tutorialAtSecondMatchSave, Tutorial::TutorialFirstMetagame);
+    // Each request once: taps while a frame is set up and the hidden-frame presses did nothing.
+    for (const char* path : {"player/S1/tutorialonechest/", "player/S1/startunlockchest/0", "player/S1/openchest/0/False",
+                             "player/S1/swapcard/0/1/77/7", "player/S1/levelupcard/82/False", "player/S1/levelupcard/70/False"})
+        EXPECT_EQ(server.RequestsTo(path).size(), 1u) << path;
+    EXPECT_GT(delayTaps, 10);
+    // (The press at 22 moves the counter at once: its frame is never hidden at 22.)
+    EXPECT_EQ(hiddenPressesFired, (std::vector<int32_t>{19, 20, 21}));
+    EXPECT_TRUE(hiddenPressesMoved.empty()) << hiddenPressesMoved.size() << " hidden presses moved the tour";
+    // The reveal: no pointer while the taps came (the first tap's wait was stopped by the
+    // second), the pointer 6 s (120 frames) after the last tap, and more taps till it closed.
+    EXPECT_FALSE(pointerTooSoon);
+    EXPECT_NEAR(pointerAfterSecond - secondRevealTap, 120, 3);
+    EXPECT_GT(revealTaps, 3);
+    // The labels, each at its place, in English.
+    std::vector<ShownLabel> shown;
+    for (const auto& [text, label] : labels) shown.push_back(label);
+    EXPECT_EQ(shown, (std::vector<ShownLabel>{{"Have a look at your troops", {0, 250}},
+                                              {"Try your new tactic", {0, 150}},
+                                              {"Your firebomb can be upgraded", {0, -50}},
+                                              {"Your riflemen can be upgraded", {0, -50}}}));
+    EXPECT_TRUE(panelBackAt.empty()) << "the card's panel reopened after a level-up screen the tour closed";
+    // The hand-over: the blocker lowered, the second battle active and started.
+    EXPECT_FALSE(blockerUpAtHandOver);
+    EXPECT_EQ(tutorialAtHandOver, Tutorial::TutorialSecondMatch);
+    EXPECT_TRUE(battle) << "the battle page's start operation starts the second tutorial battle";
 }
 
-TEST_F(FirstTourStepsTest, ARestartAtASavedStepResumesThere) {
+TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn) {
     const json idle = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", false}};
+    // Unlocking, its countdown run out a minute ago.
+    const json unlocked = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", true}, {"OpenTargetTime", UtcIn(-60)}};
     const json base = TourPlayer(meta, Tutorial::TutorialFirstMetagame, 11);
     const json swapped = Swapped(WithNewSpell(base));
     struct Case {
@@ -255,21 +357,30 @@ TEST_F(FirstTourStepsTest, ARestartAtASavedStepResumesThere) {
         Tutorial tutorial;
         int32_t step;
         json player;
-        // The resumed display: the step it stands at, the target framed, the label shown.
+        // The resumed display: the step it stands at, the target framed, the label shown, the
+        // menu's page; then the step a tap on the frame leads to.
         int32_t resumedStep;
         std::function<Game::TourTarget()> framed;
         Game::TourMargins margins;
         std::string label;
         int32_t page;
+        int32_t afterTap;
     };
+    using namespace Game::TourTargets;
     const std::vector<Case> cases = {
-        {"chest awarded", Tutorial::TutorialFirstMetagame, 11, WithChest(base, idle), 12, [] { return Game::TourTargets::ChestSlot(0); },
-         {.top = 32}, "", 2},
-        {"card swapped", Tutorial::TutorialFirstMetagame, 24, swapped, 24, [] { return Game::TourTargets::DeckTile(true, 82); }, {},
-         "FirebombUpgradable", 1},
-        {"firebomb upgraded", Tutorial::TutorialFirstMetagame, 29, Upgraded(swapped, 82), 29,
-         [] { return Game::TourTargets::DeckTile(false, 70); }, {}, "RiflemenUpgradable", 1},
-        {"riflemen upgraded", Tutorial::TutorialSecondMatch, 35, Upgraded(Upgraded(swapped, 82), 70), 35, {}, {}, "", -1},
+        {"chest awarded", Tutorial::TutorialFirstMetagame, 11, WithChest(base, idle), 12, [] { return ChestSlot(0); }, {.top = 32}, "", 2,
+         13},
+        {"chest unlocking", Tutorial::TutorialFirstMetagame, 15, WithChest(base, unlocked), 16, [] { return ChestSlot(0); }, {.top = 32},
+         "", 2, 17},
+        {"chest revealed", Tutorial::TutorialFirstMetagame, 18, WithNewSpell(base), 19, [] { return PageButtonIcon(DeckPage); },
+         {.top = 16}, "", 2, 20},
+        {"card swapped", Tutorial::TutorialFirstMetagame, 24, swapped, 24, [] { return DeckTile(true, 82); }, {},
+         "Your firebomb can be upgraded", 1, 25},
+        {"firebomb upgraded, its level-up screen open", Tutorial::TutorialFirstMetagame, 27, Upgraded(swapped, 82), 29,
+         [] { return DeckTile(false, 70); }, {}, "Your riflemen can be upgraded", 1, 30},
+        {"firebomb upgraded", Tutorial::TutorialFirstMetagame, 29, Upgraded(swapped, 82), 29, [] { return DeckTile(false, 70); }, {},
+         "Your riflemen can be upgraded", 1, 30},
+        {"riflemen upgraded", Tutorial::TutorialSecondMatch, 35, Upgraded(Upgraded(swapped, 82), 70), 35, {}, {}, "", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,27 +393,40 @@ TEST_F(FirstTourStepsTest, ARestartAtASavedStepResumesThere) {
         const size_t savesBefore = Saves().size();
         bool resumed = false, battle = false;
         int settled = 0;
+        int32_t after = -1;
+        Testing::WindowClick click;
         const int code = Run(
             [&](Platform::SdlEngine& window, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
                 Platform::Engine& engine = window.engine();
+                if (click.Release(window)) return false;
                 if (!c.framed) {
                     // The second battle is loaded at once, before any tour.
                     Game::GameMaster* master = Game::GameMaster::instance(engine);
                     battle = battle || (master && master->isInBattle);
                     return battle && ++settled > 20;
                 }
+                if (resumed) {
+                    after = d.completedTutorialActions;
+                    return after == c.afterTap || ++settled > 200;
+                }
                 if (!menu || !menu->constructed || d.completedTutorialActions != c.resumedStep) return false;
                 if (!FramedOn(d, c.framed(), c.margins)) return false;
-                if (!c.label.empty() && (!d.labelBubble || !d.labelBubble->object().ActiveSelf() ||
-                                         d.textLabel->text() != Game::TutorialDriver::LocalizedText(engine, c.label)))
-                    return false;
-                resumed = menu->currentPage == c.page;
-                return ++settled > 5;
+                const bool labelled = d.labelBubble && d.labelBubble->object().ActiveSelf();
+                if (labelled != !c.label.empty() || (labelled && d.textLabel->text() != c.label)) return false;
+                if (menu->currentPage != c.page || ++settled < 5) return false;
+                resumed = true;
+                settled = 0;
+                click.At(window, Testing::MiddleOf(d.fauxButton->object()));
+                return false;
             },
             3000);
         ASSERT_EQ(code, kClientExitRun) << Notable();
-        if (c.framed) EXPECT_TRUE(resumed) << "step " << c.step;
-        else EXPECT_TRUE(battle) << "the second tutorial battle starts";
+        if (c.framed) {
+            EXPECT_TRUE(resumed) << "step " << c.step;
+            EXPECT_EQ(after, c.afterTap) << "the tap on the resumed frame goes on";
+        } else {
+            EXPECT_TRUE(battle) << "the second tutorial battle starts";
+        }
         EXPECT_EQ(server.RequestsTo("player/S1/tutorialonechest/").size(), awardsBefore) << "no second chest";
         // Only the chest's resume point saves again (its step's own save); the others save nothing.
         EXPECT_EQ(Saves().size(), savesBefore + (c.step == 11 ? 1u : 0u));
