@@ -505,6 +505,8 @@ public:
     // The icon of the footer's page button (0 shop ... 4 challenges), as the menu tutorials frame
     // it (null when the menu has none).
     virtual Platform::RectTransform* PageButtonIcon(int32_t /*page*/) const { return nullptr; }
+    // The shop page, moved to slowly, at its gems (what the menu tutorial calls to show the gems).
+    virtual void GotoGemShopSlow() {}
 
     // The header bar's redraw and its fly-in listen here while the header is shown.
     Platform::Event<> OnHeaderStatsRefreshed;

@@ -129,6 +129,13 @@ public:
     virtual int32_t GetDealsRotationCount() const { return 0; }
     virtual void PurchaseChest(int32_t /*index*/) {}
     virtual void SetFirstGemOptionFree() {}
+
+    // What the menu tutorial frames and waits for: the card view of daily deal tile `slot` and the
+    // deal popup's buy button (null when there is none), and how long a card bought from the deal
+    // popup takes to fly out of it.
+    virtual Platform::RectTransform* DealTileCardView(int32_t /*slot*/) const { return nullptr; }
+    virtual Platform::RectTransform* BuyCardButton() const { return nullptr; }
+    virtual float PopUpCardNewMoveDuration() const { return 0; }
 };
 
 class SpecialOfferCarouselUI : public Platform::Component {

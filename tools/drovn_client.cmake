@@ -65,7 +65,7 @@ endif()
 if(DROVN_CLIENT_TESTS)
   # Whole client runs, online and offline: up to half a minute each.
   drovn_test(drovn_client_tests SOURCES ${DROVN_CLIENT_TESTS}
-             DEPS drovn_client_tool server_test_support coordinators_test_relay COST 10)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay app_test_support COST 10)
   if(TARGET drovn_client_tests)
     target_compile_definitions(drovn_client_tests PRIVATE DROVN_CLIENT_PROGRAM="$<TARGET_FILE:drovn-client>")
     add_dependencies(drovn_client_tests drovn-client)

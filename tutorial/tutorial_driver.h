@@ -23,6 +23,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/player_model_coordinator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"

@@ -5,6 +5,7 @@
 #include "tutorial/tutorial_battle_scripts.h"
 #include "tutorial/tutorial_first_tour.h"
 #include "tutorial/tutorial_scripts.h"
+#include "tutorial/tutorial_second_tour.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -45,7 +46,7 @@ TutorialLayout DefaultTutorialLayout() {
     layout.firstMatchScript = FirstMatchScript();
     layout.firstMetagameScript = FirstMetagameScript();
     layout.secondMatchScript = SecondMatchScript();
-    layout.secondMetagameScript = SecondMetagameStandIn();
+    layout.secondMetagameScript = SecondMetagameScript();
     return layout;
 }
 

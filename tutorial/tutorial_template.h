@@ -84,7 +84,7 @@ struct TutorialLayout {
     Platform::Color arrowColor{1, 0.85f, 0.2f, 1};
 
     // The step scripts: the two battles', the first tour (tutorial_first_tour.h) and the second
-    // tour's stand-in, which hands the player its part at once (tutorial_scripts.h).
+    // tour (tutorial_second_tour.h).
     TutorialDriver::StepScript firstMatchScript, firstMetagameScript, secondMatchScript, secondMetagameScript;
 };
 

@@ -249,4 +249,42 @@ void TourScrollDeckList(TutorialDriver& driver, float normalizedY, float seconds
         });
 }
 
+namespace TourTargets {
+
+namespace {
+
+// The rectangle of the parent of `object` (null without either).
+Platform::RectTransform* TargetsParentRect(const Platform::GameObject* object) {
+    const Platform::Transform* parent = object ? object->transform().parent() : nullptr;
+    return parent ? &Platform::RectOf(parent->object()) : nullptr;
+}
+
+}  // namespace
+
+ShopUI* Shop(TutorialDriver& driver) { return ShopUI::instance(driver.engine()); }
+
+TourTarget FirstGemTile() {
+    return TargetsNamed("first gem tile", [](TutorialDriver& d) -> Platform::RectTransform* {
+        ShopUI* shop = Shop(d);
+        return shop && !shop->gemUIItems.empty() ? TargetsParentRect(shop->gemUIItems[0].gemImage.get()) : nullptr;
+    });
+}
+
+TourTarget DealTile(int32_t slot) {
+    return TargetsNamed("deal tile " + std::to_string(slot), [slot](TutorialDriver& d) -> Platform::RectTransform* {
+        ShopUI* shop = Shop(d);
+        Platform::RectTransform* view = shop ? shop->DealTileCardView(slot) : nullptr;
+        return view ? TargetsParentRect(&view->object()) : nullptr;
+    });
+}
+
+TourTarget BuyCardButton() {
+    return TargetsNamed("buy button", [](TutorialDriver& d) -> Platform::RectTransform* {
+        ShopUI* shop = Shop(d);
+        return shop ? shop->BuyCardButton() : nullptr;
+    });
+}
+
+}  // namespace TourTargets
+
 }  // namespace Quarrystone::Drovn::Game

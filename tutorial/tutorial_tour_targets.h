@@ -119,4 +119,16 @@ std::optional<glm::vec3> TourPosition(TutorialDriver& driver, const TourTarget& 
 // `seconds` (game time); `then` runs when it completes (at once without a scroll view).
 void TourScrollDeckList(TutorialDriver& driver, float normalizedY, float seconds, std::function<void()> then);
 
+class ShopUI;
+
+namespace TourTargets {
+
+// The shop page's screen (null while there is none).
+ShopUI* Shop(TutorialDriver& driver);
+TourTarget FirstGemTile();                 // the parent of the shop's first gem tile's gem image
+TourTarget DealTile(int32_t slot);         // the parent of the card view of the shop's daily deal tile
+TourTarget BuyCardButton();                // the shop's deal popup's buy button
+
+}  // namespace TourTargets
+
 }  // namespace Quarrystone::Drovn::Game

@@ -112,7 +112,9 @@ using Toolkit::Role;
 // The panel's numbers (L: one name per table across the folder's unity build), on a 1080 × 1920
 // canvas.
 constexpr struct {
-    int sortingOrder = 60;   // over the menu and its popups
+    // Over the menu and the tutorial's overlay (85), which darkens the screen around it when the
+    // tutorial asks for the name.
+    int sortingOrder = 87;
     glm::vec2 reference{1080, 1920};
     Platform::Color backdrop{0.05f, 0.06f, 0.1f, 0.92f};
     glm::vec2 boxSize{900, 620};

@@ -63,7 +63,7 @@ public:
     void GotoGemShop() override;
     Platform::RectTransform* PageButtonIcon(int32_t page) const override;
     void GotoGoldShop();
-    void GotoGemShopSlow();
+    void GotoGemShopSlow() override;
     void ScrollToPage(int32_t pageIndex);
     void SetToPage(int32_t pageIndex);
     void MoveTierPageT(int32_t page);

@@ -871,6 +871,12 @@ void ShopScreen::SetFirstGemOptionFree() {
     if (!gemLabels.empty()) ShopPageWrite(gemLabels[0], ShopPageText(Platform::Localization::Of(engine()), "Free"));
 }
 
+Platform::RectTransform* ShopScreen::DealTileCardView(int32_t slot) const {
+    if (slot < 0 || slot >= kDealSlots) return nullptr;
+    const ShopCardUI* tile = shopCardUIs[static_cast<size_t>(slot)].get();
+    return tile && tile->cardUI ? &Platform::RectOf(tile->cardUI->object()) : nullptr;
+}
+
 void ShopScreen::SetCardButtonsInteractable(bool enabled) {
     for (const auto& tile : shopCardUIs)
         if (tile && tile->button) tile->button->interactable = enabled;

@@ -144,6 +144,11 @@ public:
     int32_t GetDealsRotationCount() const override;
     void SetFirstGemOptionFree() override;
     void RemovePopUpCard(const PopUpCard& card);
+    Platform::RectTransform* DealTileCardView(int32_t slot) const override;
+    Platform::RectTransform* BuyCardButton() const override {
+        return buyCardButton ? &Platform::RectOf(*buyCardButton) : nullptr;
+    }
+    float PopUpCardNewMoveDuration() const override { return popUpCardNewMoveDuration; }
 
     // ----- the deal reveal -----
     void SetDealsHidden();
