@@ -23,7 +23,6 @@
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/info/clan_info.h"
 #include "ui/clan/page/clan_page.h"
-#include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/testing/sdl_events.h"
 
@@ -61,13 +60,7 @@ TEST(ClanBrowserClientWindow, AClanlessPlayerFindsClansAndARowOpensTheClansInfor
         switch (step) {
             case Step::Menu: {
                 if (!browser || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 pmc->player->ClanID.reset();
                 pmc->player->ClanName.reset();
                 pmc->player->PlayerProgress->Level = 3;
@@ -176,13 +169,7 @@ TEST(ClanBrowserClientWindow, TheCreateTabsFormChangesItsBadgeInTheBadgeEditor) 
         switch (step) {
             case Step::Menu: {
                 if (!browser || !form || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 pmc->player->ClanID.reset();
                 pmc->player->ClanName.reset();
                 pmc->player->PlayerProgress->Level = 3;
@@ -292,13 +279,7 @@ TEST(ClanBrowserClientWindow, AClanMembersHubLeadsToTheBrowserAndItsClanTabBack)
         switch (step) {
             case Step::Menu: {
                 if (!browser || !hub || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 pmc->player->ClanID = "clan-1";
                 pmc->player->ClanName = "Wolves";
                 pmc->player->PlayerProgress->Level = 3;

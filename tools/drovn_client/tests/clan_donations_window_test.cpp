@@ -27,7 +27,6 @@
 #include "ui/clan/donations/donation_selection.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
-#include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/testing/sdl_events.h"
 
@@ -107,13 +106,7 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
         switch (step) {
             case Step::Menu: {
                 if (!hub || !picker || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 // The player joins a clan at level 3 with copies of a troop card; the game server
                 // would hand out the session and the chat token.
                 SDD::Player& player = *pmc->player;

@@ -23,7 +23,6 @@
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/chest/clan_chest.h"
 #include "ui/clan/info/clan_info.h"
-#include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/testing/sdl_events.h"
 
@@ -111,13 +110,7 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
             case Step::Menu: {
                 if (!hub || !info || !chest || !more || !banner) return;
                 if (engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 pmc->player->ClanID = "clan-1";
                 pmc->player->PublicProfileID = "pp-1";
                 pmc->player->PlayerProgress->Level = 3;

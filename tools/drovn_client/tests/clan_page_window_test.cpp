@@ -16,7 +16,6 @@
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/hub/clan_hub.h"
-#include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/testing/sdl_events.h"
 
@@ -64,13 +63,7 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
         switch (step) {
             case Step::Menu: {
                 if (!hub || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 // The player joins a clan at level 3; the game server would hand out this token.
                 pmc->player->ClanID = "clan-1";
                 pmc->player->PublicProfileID = "pp-1";

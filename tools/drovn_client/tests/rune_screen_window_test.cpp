@@ -19,7 +19,6 @@
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/collection/runes/rune_templates.h"
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/card_release_popup.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -59,13 +58,7 @@ TEST_F(RuneScreenWindow, TheBattlePagesRunesButtonOpensTheScreenWhoseHelpTilesAn
             case Step::Menu: {
                 if (!page || !runes || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
                 // A card release announced at the start is closed by its button first.
-                auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(engine));
-                if (release && release->pendingNewCardReleasePopup) {
-                    if (frames % 3 != 0 || !release->button) return;
-                    if (release->button->interactable) click(window, release->button->object());
-                    else clicks.At(window, {8, 480});
-                    return;
-                }
+                if (Testing::ClosingCardRelease(window, clicks, frames)) return;
                 // The player has reached the level that unlocks runes.
                 master->pmc->player->PlayerProgress->Level = master->MetaRuleset->RuneUnlockLevel;
                 Platform::GameObject* button = FindNamed(page->object(), "RuneButton");

@@ -13,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
+#include "ui/menu/card_release_popup.h"
 #include "ui/testing/screen.h"
 #include "ui/testing/sdl_events.h"
 
@@ -87,6 +88,17 @@ inline Platform::GameObject* FindNamed(Platform::GameObject& root, std::string_v
     for (size_t i = 0; i < t.ChildCount(); ++i)
         if (Platform::GameObject* found = FindNamed(t.Child(i).object(), name)) return found;
     return nullptr;
+}
+
+// The new card's release popup a fresh menu may show first: while it is pending, every third frame
+// a tap beside the card ends its arrival, then a click on its button closes it. True while it is
+// pending: the caller's frame does nothing else.
+inline bool ClosingCardRelease(Platform::SdlEngine& window, WindowClick& clicks, int frames) {
+    auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(window.engine()));
+    if (!release || !release->pendingNewCardReleasePopup) return false;
+    if (frames % 3 != 0 || !release->button) return true;
+    clicks.At(window, release->button->interactable ? MiddleOf(release->button->object()) : glm::vec2{8, 480});
+    return true;
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing
