@@ -55,6 +55,8 @@ Platform::Routine GameplayHud::InitializeMenuUI(PlayerModelCoordinator*, Camera*
 
 void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraControl* camera,
                                    GameSimulationContext* simContext) {
+    // Shown first, so that the set-up reads the display laid out over the screen.
+    ShowDisplay(true);
     commandForwarder = forwarder;
     lastManaCrystalFill.assign(10, -1.0f);
     gameCamera = camera ? Platform::Ref<DrovnCameraControl>(*camera) : Platform::Ref<DrovnCameraControl>();
@@ -179,6 +181,17 @@ void GameplayHud::ResetUI() {
         for (int32_t slot = 0; slot < 4; ++slot) opponentSpawnDisplayUI->ClearActiveUIs(slot);
     ResetBattleControls();
     if (battleClock) HudShow(battleClock->timerDisplay, true);
+    // Back on the menu: the whole display (its end screen, clock and frame rate with it) goes
+    // until the next battle's set-up.
+    ShowDisplay(false);
+}
+
+void GameplayHud::ShowDisplay(bool shown) {
+    Platform::Canvas* canvas = object().Find<Platform::Canvas>();
+    if (!canvas || canvas->Enabled() == shown) return;
+    canvas->SetEnabled(shown);
+    // Layouts run only under a drawn canvas: the display's are brought up to date at once.
+    if (shown && mainRect) Platform::UiSystem::Of(engine()).ForceRebuildLayout(*mainRect);
 }
 
 void GameplayHud::RefreshInputIcons() {

@@ -64,6 +64,9 @@ public:
                  const SharedDataDefinitions::PlayerBattleRewardPayload* rewardPayload) override;
     // The end-of-battle screen is up (EndGame showed it, the next battle's set-up hides it).
     bool EndGameShown() const;
+    // Whether the display's canvas draws (and takes hits): from a battle's set-up until the
+    // return to the menu; off from the start, so that nothing of it shows over the menu.
+    void ShowDisplay(bool shown);
 
     // ----- the clock, the gates and the end of the battle (battle_clock.*, end_game_ui.*) -----
     // Leaves the battle (the end screen's exit).

@@ -365,6 +365,9 @@ Node Gameplay(const GameplayLayout& l) {
         Node("")
             .Stretch()
             .Canvas(RenderMode::ScreenSpaceOverlay, l.sortingOrder)
+            // The display is built at start-up beside the menu: its canvas draws nothing until a
+            // battle binds it.
+            .Configure<Canvas>([](Canvas& canvas) { canvas.SetEnabled(false); })
             .Scaler(l.referenceResolution, 1)
             .With<GameplayHud>()
             .With<BattleClock>()

@@ -13,6 +13,7 @@
 #include "battle/simulation/tests/support/battle_context_fixture.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/text/localization.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "presentation/headless/battle_interface.h"
@@ -20,6 +21,7 @@
 #include "presentation/headless/tutorial.h"
 #include "presentation/main_menu.h"
 #include "ui/battle/battle_clock.h"
+#include "ui/battle/card_ui.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_template.h"
@@ -325,6 +327,53 @@ TEST_F(ClockTest, LimitsBelowASecondLeaveTheBarFull) {
     ToFrame(400);
     clock->gameplayTimerUI->Refresh();
     EXPECT_EQ(clock->gameplayTimerUI->currentTimeSlider->value(), 1.0f);
+}
+
+// The display's graphics in the draw list that show anything, and whether the clock and the
+// frame-rate figure are among them.
+struct DrawnParts {
+    int shown = 0;
+    bool clock = false, frameRate = false;
+};
+DrawnParts DrawnOf(Platform::Engine& engine, GameplayHud& hud) {
+    const Platform::Canvas* own = hud.object().Find<Platform::Canvas>();
+    DrawnParts drawn;
+    for (const Platform::UiDrawItem& item : Platform::UiSystem::Of(engine).DrawList()) {
+        if (!item.canvas || &item.canvas->rootCanvas() != own || !(item.alpha > 0.0f)) continue;
+        ++drawn.shown;
+        drawn.clock = drawn.clock || &item.graphic->object() == hud.battleClock->timerDisplay.get();
+        drawn.frameRate = drawn.frameRate || item.graphic == hud.fpsText.get();
+    }
+    return drawn;
+}
+
+TEST_F(ClockTest, TheDisplayDrawsFromABattlesSetUpUntilTheReturnToTheMenu) {
+    // Built beside the menu, before any battle: nothing, the clock and the frame rate included.
+    eng.Step(3);
+    EXPECT_EQ(DrawnOf(engine(), *hud).shown, 0);
+    // A battle's set-up shows it, laid out over the screen.
+    Bind();
+    eng.Step(2);
+    const DrawnParts inBattle = DrawnOf(engine(), *hud);
+    EXPECT_GT(inBattle.shown, 20);
+    EXPECT_TRUE(inBattle.clock);
+    EXPECT_TRUE(inBattle.frameRate);
+    const auto card = hud->cardDisplays[1]->uiTrans->WorldCorners();
+    EXPECT_NEAR((card[0].x + card[2].x) / 2, 540.0f, 1.0f);
+    // The battle over and its end screen up, then back to the menu: nothing again, end screen and
+    // all, although the clock stays shown for the next battle.
+    hud->EndGame(&battle.context, true, 60.0f, nullptr);
+    hud->OnContextRemoved();
+    eng.Step(2);
+    EXPECT_GT(DrawnOf(engine(), *hud).shown, 0);
+    hud->ResetUI();
+    eng.Step(2);
+    EXPECT_EQ(DrawnOf(engine(), *hud).shown, 0);
+    EXPECT_TRUE(hud->battleClock->timerDisplay->ActiveSelf());
+    // The next battle shows it again.
+    Bind();
+    eng.Step(2);
+    EXPECT_TRUE(DrawnOf(engine(), *hud).clock);
 }
 
 // ----- the end screen -----
