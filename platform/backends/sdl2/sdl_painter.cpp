@@ -4,6 +4,7 @@
 #include "platform/backends/sdl2/uv_scroll.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -51,7 +52,13 @@ float PixelsPerUnit(const Camera& camera, float depth) {
 // first, then the points of its rim in sweep order (a fan). Radial90 turns about a corner,
 // Radial180 about an edge's middle, Radial360 about the centre; `origin` numbers them as the
 // image does.
-std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool clockwise, float amount) {
+// At most the centre, the sweep's start, the square's four corners and the sweep's end.
+struct RadialFanPoints {
+    std::array<glm::vec2, 7> points{};
+    int count = 0;
+};
+
+RadialFanPoints RadialFan(Image::FillMethod method, int origin, bool clockwise, float amount) {
     origin = ((origin % 4) + 4) % 4;
     glm::vec2 c{0.5f, 0.5f};
     float sweep = 360, start = 0;   // degrees, counter-clockwise positive
@@ -81,18 +88,21 @@ std::vector<glm::vec2> RadialFan(Image::FillMethod method, int origin, bool cloc
         return std::isfinite(t) ? glm::clamp(c + d * t, glm::vec2(0), glm::vec2(1)) : c;
     };
     // The rim runs straight between the square's corners: the corners inside the sweep, in order.
-    std::vector<float> at{0};
+    // Drawn every frame: fixed-size, nothing from the heap.
+    std::array<float, 6> at{};
+    int n = 1;   // at[0] = 0, the sweep's start
     for (const glm::vec2 k : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
         if (k == c) continue;
         float a = glm::degrees(std::atan2(k.y - c.y, k.x - c.x));
         float along = (a - start) * dir;
         along = std::fmod(std::fmod(along, 360.0f) + 360.0f, 360.0f);
-        if (along > 0 && along < end) at.push_back(along);
+        if (along > 0 && along < end) at[n++] = along;
     }
-    std::sort(at.begin(), at.end());
-    at.push_back(end);
-    std::vector<glm::vec2> fan{c};
-    for (float a : at) fan.push_back(rim(start + dir * a));
+    std::sort(at.begin(), at.begin() + n);
+    at[n++] = end;
+    RadialFanPoints fan;
+    fan.points[fan.count++] = c;
+    for (int i = 0; i < n; ++i) fan.points[fan.count++] = rim(start + dir * at[i]);
     return fan;
 }
 
@@ -232,8 +242,11 @@ void SdlPainter::DrawCamera(RenderWorld& renderWorld, const Camera& camera, bool
     if (clear) {
         // The first camera clears its part of the screen; later ones draw over it.
         const SDL_Color c = ToColor(camera.clearColor);
+        // Opaque, so written without blending: the same pixels, without a blend per pixel.
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     const ScreenProjection projection = camera.Projection();
 
@@ -585,20 +598,25 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
                 }
             } else {
                 // A fan over the element: unit points mapped onto its corners and texture.
-                const std::vector<glm::vec2> fan = RadialFan(image->fillMethod, image->fillOrigin, image->fillClockwise, t);
+                const RadialFanPoints fan = RadialFan(image->fillMethod, image->fillOrigin, image->fillClockwise, t);
                 const auto map = [](const std::array<glm::vec2, 4>& q, glm::vec2 u) {
                     return q[0] + (q[3] - q[0]) * u.x + (q[1] - q[0]) * u.y;
                 };
-                std::vector<SDL_Vertex> v;
-                std::vector<int> idx;
+                std::array<SDL_Vertex, std::tuple_size_v<decltype(fan.points)>> v{};
+                std::array<int, 3 * (std::tuple_size_v<decltype(fan.points)> - 2)> idx{};
                 const SDL_Color c = ToColor(color);
-                for (const glm::vec2& u : fan) {
+                for (int i = 0; i < fan.count; ++i) {
+                    const glm::vec2 u = fan.points[i];
                     const glm::vec2 tex = map(uv, u);
-                    v.push_back({ToSdl(map(s, u)), c, {tex.x, tex.y}});
+                    v[i] = {ToSdl(map(s, u)), c, {tex.x, tex.y}};
                 }
-                for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-                if (!idx.empty())
-                    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+                int indices = 0;
+                for (int i = 1; i + 1 < fan.count; ++i) {
+                    idx[indices++] = 0;
+                    idx[indices++] = i;
+                    idx[indices++] = i + 1;
+                }
+                if (indices > 0) SDL_RenderGeometry(renderer_, texture, v.data(), fan.count, idx.data(), indices);
                 return;
             }
             s = cs;
