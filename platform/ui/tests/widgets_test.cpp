@@ -374,7 +374,7 @@ TEST(Graphics, ARichTextSizeInPercentIsAShareOfTheLabelsOwnSize) {
         ASSERT_NE(icon, runs.end());
         EXPECT_FLOAT_EQ(icon->size, c.iconSize);
         for (const RichText::Run& r : runs)
-            if (r.text == "1,200" || r.text == "a") EXPECT_FLOAT_EQ(r.size, r.text == "a" ? 20.0f : 50.0f) << "the text beside it keeps its size";
+            if (r.text == "1,200" || r.text == "a") { EXPECT_FLOAT_EQ(r.size, r.text == "a" ? 20.0f : 50.0f) << "the text beside it keeps its size"; }
     }
 }
 

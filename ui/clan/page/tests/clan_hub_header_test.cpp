@@ -529,7 +529,7 @@ TEST_F(FriendlyBattleRows, WhileTheOwnChallengeWaitsEveryButtonIsGreyPooledRowsA
     hub().OnFriendlyBattleCancelPress();
     for (FriendlyBattleMessageUI* row : ShownRows()) EXPECT_FALSE(Grey(*row));
     for (const auto& r : hub().list->disabledPrefabs[ClanRow::FriendlyBattle])
-        if (auto* row = dynamic_cast<FriendlyBattleMessageUI*>(r.get())) EXPECT_FALSE(Grey(*row));
+        if (auto* row = dynamic_cast<FriendlyBattleMessageUI*>(r.get())) { EXPECT_FALSE(Grey(*row)); }
     EXPECT_TRUE(image.material.empty());
     // A destroyed limiter leaves the class-wide list.
     const size_t registered = FriendlyBattleButtonLimiter::registry(client.engine()).buttonCollection.size();

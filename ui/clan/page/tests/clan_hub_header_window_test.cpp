@@ -135,7 +135,7 @@ TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUnti
     Step(12);
     ASSERT_TRUE(hub().friendlyBattlePopup->ActiveInHierarchy());
     EXPECT_EQ(hub().battleChallengeText->text(), "Let's fight!");
-    if (screen.HasPixels()) EXPECT_TRUE(Near(screen.PixelIn(HubPath("FriendlyBattlePopup/Panel"), {0.05f, 0.5f}), {36, 41, 71}));
+    if (screen.HasPixels()) { EXPECT_TRUE(Near(screen.PixelIn(HubPath("FriendlyBattlePopup/Panel"), {0.05f, 0.5f}), {36, 41, 71})); }
     SaveCheckedFrame(screen, "clan-hub-challenge-popup");
     screen.Click(HubPath("FriendlyBattlePopup/Panel/Send"));
     ASSERT_TRUE(StepUntil([&] { return !Sent(Type::JoinFriendlyBattle).empty(); }));
@@ -146,7 +146,7 @@ TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUnti
     EXPECT_FALSE(hub().friendlyBattlePopup->ActiveInHierarchy());
     EXPECT_TRUE(hub().friendlyBattleBanner->ActiveInHierarchy());
     EXPECT_FALSE(hub().headerContainer->ActiveInHierarchy());
-    if (screen.HasPixels()) EXPECT_TRUE(Near(screen.PixelIn(HubPath("HeaderArea/FriendlyBanner"), {0.02f, 0.5f}), {115, 71, 31}));
+    if (screen.HasPixels()) { EXPECT_TRUE(Near(screen.PixelIn(HubPath("HeaderArea/FriendlyBanner"), {0.02f, 0.5f}), {115, 71, 31})); }
     SaveCheckedFrame(screen, "clan-hub-waiting");
     // A swipe to the next page across the waiting banner is refused.
     EXPECT_EQ(Menu().scrollLocks, std::vector<int32_t>{-50});

@@ -119,7 +119,7 @@ TEST_P(RuneRanks, TheTierRowShowsTheTierByItsNumberOrItsPrestigeName) {
         runes().OnRankInfoPress(3);
         EXPECT_EQ(screen.ReadText(Row("ReachTier") + "/Tier"), c.label);
         EXPECT_EQ(Shown(Row("ReachTier") + "/TierIcon"), c.icon >= 0);
-        if (c.icon >= 0) EXPECT_EQ(runes().runeRequirementTier->sprite, sprites.tierIcons.at(static_cast<size_t>(c.icon)));
+        if (c.icon >= 0) { EXPECT_EQ(runes().runeRequirementTier->sprite, sprites.tierIcons.at(static_cast<size_t>(c.icon))); }
         ExpectBox(0, c.met);
         for (const char* other : {"SpendRunePoints", "DonateCards", "UnlockRuneRank", "ReachRuneLevel", "JoinClan"})
             EXPECT_FALSE(Shown(Row(other))) << other;

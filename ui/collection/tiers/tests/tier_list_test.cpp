@@ -139,7 +139,7 @@ TEST_P(TierList, TheTierLineOpensTheListAtTheTierGreyAboveItAndTheHeaderHidden) 
     ASSERT_EQ(list().tierEntries.size(), 18u);
     EXPECT_EQ(list().tierEntries.front()->tier, 17);
     EXPECT_EQ(list().tierEntries.back()->tier, 0);
-    if (auto* header = HeaderStatAnimationUI::instance(screen.engine())) EXPECT_FALSE(header->object().ActiveSelf());
+    if (auto* header = HeaderStatAnimationUI::instance(screen.engine())) { EXPECT_FALSE(header->object().ActiveSelf()); }
     EXPECT_NEAR(list().scroll->verticalNormalizedPosition(), list().GetTierScrollPos(5), 1e-3f);
     EXPECT_NEAR(list().contentGroup->alpha, 1, 1e-3f) << "faded in";
     for (int32_t t = 0; t < 18; ++t) EXPECT_EQ(Grey(Entry(t).imagesToGreyscale[0]), t > 5) << "tier " << t;
@@ -160,7 +160,7 @@ TEST_P(TierList, TheTierLineOpensTheListAtTheTierGreyAboveItAndTheHeaderHidden) 
     EXPECT_FALSE(Entry(11).bonusCards[0]->object().ActiveSelf()) << "chest 52 is missing: no bonus cards";
     screen.Click("TierUI/Panel/Top/Close");
     EXPECT_FALSE(Shown());
-    if (auto* header = HeaderStatAnimationUI::instance(screen.engine())) EXPECT_TRUE(header->object().ActiveSelf());
+    if (auto* header = HeaderStatAnimationUI::instance(screen.engine())) { EXPECT_TRUE(header->object().ActiveSelf()); }
 }
 
 TEST_P(TierList, TheBottomAndTopTiersScrollToTheEndsAndATierOutsideTheListIsClamped) {
