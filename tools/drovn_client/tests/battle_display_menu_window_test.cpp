@@ -152,7 +152,6 @@ TEST(BattleDisplayOverMenuWindowTest, NothingOfTheBattleDisplayIsDrawnOverTheMen
     EXPECT_GT(outsideFrames, 2 * kMenuFrames);
     EXPECT_EQ(outsideFramesDrawingTheDisplay, 0) << firstDrawnOutside;
     for (int s = 0; s < SpotCount; ++s) {
-        const Rgb inBattle = pixel(*battleShot, spots[s]);
         const Rgb first = pixel(*firstMenuShot, spots[s]);
         const Rgb before = pixel(*menuBeforeShot, spots[s]);
         const Rgb after = pixel(*menuAfterShot, spots[s]);

@@ -241,14 +241,6 @@ TEST(ClanBrowserClientWindow, TheCreateTabsFormChangesItsBadgeInTheBadgeEditor) 
     EXPECT_TRUE(editorClosed);
 }
 
-// The first object named `name` under `root`, depth first.
-Platform::GameObject* ClanBrowserFindNamed(Platform::GameObject& root, std::string_view name) {
-    if (root.name() == name) return &root;
-    for (size_t i = 0; i < root.transform().ChildCount(); ++i)
-        if (Platform::GameObject* found = ClanBrowserFindNamed(root.transform().Child(i).object(), name)) return found;
-    return nullptr;
-}
-
 TEST(ClanBrowserClientWindow, AClanMembersHubLeadsToTheBrowserAndItsClanTabBack) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
@@ -292,7 +284,7 @@ TEST(ClanBrowserClientWindow, AClanMembersHubLeadsToTheBrowserAndItsClanTabBack)
             case Step::Footer: {
                 if (frames < 40) return;
                 hubShown = hub->object().ActiveInHierarchy() && !browser->object().ActiveInHierarchy();
-                Platform::GameObject* find = ClanBrowserFindNamed(hub->object(), "Browse");
+                Platform::GameObject* find = Testing::FindNamed(hub->object(), "Browse");
                 if (!hubShown || !find || !find->ActiveInHierarchy()) return close();
                 click(window, *find);
                 frames = 0;

@@ -47,17 +47,6 @@ Game::DonationRequestMessageUI* DonationsRow(Game::ClanHub& hub) {
     return nullptr;
 }
 
-// The first node of that name below `root`, depth first.
-Platform::GameObject* DonationsBelow(Platform::GameObject& root, std::string_view name) {
-    Platform::Transform& t = root.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) {
-        Platform::GameObject& child = t.Child(i).object();
-        if (child.name() == name) return &child;
-        if (Platform::GameObject* found = DonationsBelow(child, name)) return found;
-    }
-    return nullptr;
-}
-
 class ClanDonationsClientWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Testing::UseWindowDrivers(); }
@@ -213,7 +202,7 @@ TEST_F(ClanDonationsClientWindow, AHeldDonateButtonGivesOneCopyAndThePickersRequ
                 if (timedOut()) return;
                 if (frames < 12 || !picker->cardSelectionUI->object().ActiveInHierarchy()) return;
                 panelOpened = picker->selectedCard == cardId;
-                Platform::GameObject* button = DonationsBelow(picker->cardSelectionUI->object(), "Request");
+                Platform::GameObject* button = Testing::FindNamed(picker->cardSelectionUI->object(), "Request");
                 if (!button) {
                     timedOut();
                     return;
