@@ -260,12 +260,13 @@ skipped_tests() {
   ' "$1"
 }
 
-# window_displays: how many virtual displays the window tests spread over: one for every two compile
-# jobs (a test and its X server take about a core each), at most four, since the longest window
-# test (a trainer battle drawn to its end) takes about a quarter of all of them together.
-# DROVN_WINDOW_DISPLAYS sets it.
+# window_displays: how many virtual displays the window tests spread over: one a compile job, at
+# most eight. A window test's own process does nearly all of its work (the software renderer draws
+# in it; its X server took about 2 % of a core), and the longest test (a tour's restart, about 40 s)
+# is a small part of all of them together (about 40 display-minutes), so the displays end about
+# together. DROVN_WINDOW_DISPLAYS sets it.
 window_displays() {
-  local displays=${DROVN_WINDOW_DISPLAYS:-$(( jobs / 2 > 4 ? 4 : jobs / 2 ))}
+  local displays=${DROVN_WINDOW_DISPLAYS:-$(( jobs > 8 ? 8 : jobs ))}
   [ "$displays" -ge 1 ] || displays=1
   printf '%s\n' "$displays"
 }
