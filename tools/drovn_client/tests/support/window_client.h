@@ -23,11 +23,13 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "battle/simulation/game_simulation_context.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/ui/rect_transform.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
+#include "ui/battle/gameplay_hud.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/card_release_popup.h"
@@ -170,6 +172,15 @@ public:
     bool MenuStands() const {
         Game::MainMenu* m = menu();
         return m && engine().time().UnscaledNow() >= m->startTime + m->startDelay + 1;
+    }
+    // The battle under way (its simulation), else null; the battle display once made, else null.
+    Game::GameSimulationContext* battle() const {
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine());
+        return coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+    }
+    Game::GameplayHud* hud() const {
+        Game::PlayerModelCoordinator* p = pmc();
+        return p ? dynamic_cast<Game::GameplayHud*>(p->gameplayUI.get()) : nullptr;
     }
     // The frames this step has counted, this one included.
     int frames() const { return frames_; }
