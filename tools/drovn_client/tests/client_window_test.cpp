@@ -193,6 +193,23 @@ Platform::GameObject* EndScreenCloseButton(Testing::ClientFrame& f) {
 using Testing::BattleByHand;
 using Testing::PageReadyForBattle;
 
+// A person's battle given up at once: entered by hand from the menu, surrendered as soon as it
+// runs. Called at each frame of a step.
+struct GiveUpByHand {
+    BattleByHand byHand;
+    bool gaveUp = false;
+    void Step(Testing::ClientFrame& f) {
+        if (gaveUp) return;
+        byHand.Step(f);
+        Game::GameplayHud* hud = f.hud();
+        Game::GameSimulationContext* context = f.battle();
+        if (hud && context && context->score.gameRunning) {
+            hud->ActivateSurrender();
+            gaveUp = true;
+        }
+    }
+};
+
 // Played by hand in the window: the battle display is drawn, a click on a troop button and a drag
 // of a hand card each reach the battle as the player's action, with their sounds and the battle's
 // music; once the battle is over (the player gives up) and its end screen is up, its close button
@@ -319,24 +336,17 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
     TempFolder data;
     Testing::ClientWindow client(Options(data.path(), 4, true));
     client.options().autoplay = false;
-    bool gaveUp = false, clicked = false, closed = false;
+    bool clicked = false, closed = false;
     int framesShown = 0;
     std::string outcome, playerName, opponentName;
-    BattleByHand byHand;
+    GiveUpByHand player;
     client
         .Then("twenty seconds of the end screen's close button",
               {.until =
                    [&](Testing::ClientFrame& f) {
-                       Game::GameplayHud* hud = HudOf(f.engine());
-                       Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
-                       Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-                       if (!gaveUp) byHand.Step(f);
-                       if (!gaveUp && hud && context && context->score.gameRunning) {
-                           hud->ActivateSurrender();
-                           gaveUp = true;
-                       }
+                       player.Step(f);
                        Game::EndGameUI* screen = EndScreenOf(f.engine());
-                       if (!screen || !context) return false;
+                       if (!screen || !f.battle()) return false;
                        // Twenty seconds of the close button shown, then the player presses it.
                        return CloseButtonShown(*screen) && ++framesShown >= 400;
                    },
@@ -356,7 +366,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
               });
     const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_TRUE(gaveUp);
+    EXPECT_TRUE(player.gaveUp);
     EXPECT_TRUE(clicked) << client.Report();
     EXPECT_TRUE(closed) << "back on the menu";
     EXPECT_GE(framesShown, 400) << "the run waited for the close button";
@@ -377,21 +387,15 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
     TempFolder data;
     Testing::ClientWindow client(Options(data.path(), 4, true));
     client.options().autoplay = false;
-    bool gaveUp = false, closed = false;
+    bool closed = false;
     int framesShown = 0;
-    BattleByHand byHand;
+    GiveUpByHand player;
     client.Then("ten seconds of the end screen",
                 {.until =
                      [&](Testing::ClientFrame& f) {
-                         Game::GameplayHud* hud = HudOf(f.engine());
-                         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
-                         Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-                         if (!gaveUp) byHand.Step(f);
-                         if (!gaveUp && hud && context && context->score.gameRunning) {
-                             hud->ActivateSurrender();
-                             gaveUp = true;
-                         }
-                         if (hud && hud->EndGameShown() && context) ++framesShown;
+                         player.Step(f);
+                         Game::GameplayHud* hud = f.hud();
+                         if (hud && hud->EndGameShown() && f.battle()) ++framesShown;
                          return framesShown == 200;
                      },
                  .atMost = Testing::kBattleFrames},
@@ -401,7 +405,7 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
                 });
     const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_TRUE(gaveUp);
+    EXPECT_TRUE(player.gaveUp);
     EXPECT_TRUE(closed) << "the end screen was still up after ten seconds";
     EXPECT_EQ(run.summary["reason"], "GameComplete");
     EXPECT_EQ(run.summary["winner"], "Player1");
