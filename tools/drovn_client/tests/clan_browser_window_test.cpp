@@ -37,6 +37,15 @@ Game::BrowseClansScreen* BrowserOf(Testing::ClientFrame& f) {
     return page ? dynamic_cast<Game::BrowseClansScreen*>(page->clanBrowser.get()) : nullptr;
 }
 
+// The player made clanless at level 3, the clan page shown anew.
+void MakeClanless(Testing::ClientFrame& f) {
+    Game::PlayerModelCoordinator* pmc = f.pmc();
+    pmc->player->ClanID.reset();
+    pmc->player->ClanName.reset();
+    pmc->player->PlayerProgress->Level = 3;
+    ClanPageOf(f)->Initialize(pmc);
+}
+
 TEST(ClanBrowserClientWindow, AClanlessPlayerFindsClansAndARowOpensTheClansInformation) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
@@ -48,13 +57,7 @@ TEST(ClanBrowserClientWindow, AClanlessPlayerFindsClansAndARowOpensTheClansInfor
     std::string infoClan;
     client
         .ToMenu(BrowserOf,
-                [](Testing::ClientFrame& f) {
-                    Game::PlayerModelCoordinator* pmc = f.pmc();
-                    pmc->player->ClanID.reset();
-                    pmc->player->ClanName.reset();
-                    pmc->player->PlayerProgress->Level = 3;
-                    ClanPageOf(f)->Initialize(pmc);
-                })
+                MakeClanless)
         .Footer(3)
         .Then("the clan page", {.atLeast = 40}, [&](Testing::ClientFrame& f) {
             Game::BrowseClansScreen* browser = BrowserOf(f);
@@ -115,13 +118,7 @@ TEST(ClanBrowserClientWindow, TheCreateTabsFormChangesItsBadgeInTheBadgeEditor) 
     const auto formOf = [](Testing::ClientFrame& f) { return ClanPageOf(f)->clanCreation.get(); };
     client
         .ToMenu([](Testing::ClientFrame& f) { return BrowserOf(f) && ClanPageOf(f)->clanCreation; },
-                [](Testing::ClientFrame& f) {
-                    Game::PlayerModelCoordinator* pmc = f.pmc();
-                    pmc->player->ClanID.reset();
-                    pmc->player->ClanName.reset();
-                    pmc->player->PlayerProgress->Level = 3;
-                    ClanPageOf(f)->Initialize(pmc);
-                })
+                MakeClanless)
         .Footer(3)
         .Then("the clan page", {.atLeast = 40}, [&](Testing::ClientFrame& f) {
             Game::BrowseClansScreen* browser = BrowserOf(f);
