@@ -88,12 +88,8 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
         Game::ChallengesUI* page = menu ? menu->challengeUI.get() : nullptr;
         return page ? dynamic_cast<Game::ChallengeProgressTrack*>(page->challengeProgressUI.get()) : nullptr;
     };
-    const auto hudOf = [](Testing::ClientFrame& f) {
-        Game::PlayerModelCoordinator* pmc = f.pmc();
-        return pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
-    };
     const auto onMenu = [](Testing::ClientFrame& f) { return f.master() && &f.engine().scenes().Active() == f.master()->menuScene; };
-    const auto endScreenOf = [&](Testing::ClientFrame& f) -> Game::EndGameUI& { return *hudOf(f)->endGameUI->Find<Game::EndGameUI>(); };
+    const auto endScreenOf = [&](Testing::ClientFrame& f) -> Game::EndGameUI& { return *f.hud()->endGameUI->Find<Game::EndGameUI>(); };
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
         .When("the challenges page with the track's battle button",
               [&](Testing::ClientFrame& f) {
@@ -120,7 +116,7 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
                            return false;
                        }
                        if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                       return hudOf(f) && hudOf(f)->EndGameShown();
+                       return f.hud() && f.hud()->EndGameShown();
                    },
                .atMost = Testing::kBattleFrames},
               [](Testing::ClientFrame& f) { f.engine().time().SetScale(4.0f); })
