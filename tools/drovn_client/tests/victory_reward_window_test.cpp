@@ -57,16 +57,12 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     bool surrendered = false, blueShield = false, darkened = false, overEndScreen = false;
     glm::vec2 start{}, mid{}, landed{}, target{};
     float closedAt = 0;
-    const auto hudOf = [](Testing::ClientFrame& f) {
-        Game::PlayerModelCoordinator* pmc = f.pmc();
-        return pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
-    };
     const auto overlayOf = [](Testing::ClientFrame& f) -> Game::VictoryRewardOverlay* {
         Game::PlayerModelCoordinator* pmc = f.pmc();
         Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
         return menu ? dynamic_cast<Game::VictoryRewardOverlay*>(menu->victoryRewardUI.get()) : nullptr;
     };
-    const auto endScreenOf = [&](Testing::ClientFrame& f) -> Game::EndGameUI& { return *hudOf(f)->endGameUI->Find<Game::EndGameUI>(); };
+    const auto endScreenOf = [&](Testing::ClientFrame& f) -> Game::EndGameUI& { return *f.hud()->endGameUI->Find<Game::EndGameUI>(); };
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
         .Then("the relay battle given up by the opponent, its end screen",
               {.until =
@@ -77,7 +73,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                            return false;
                        }
                        if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                       return hudOf(f) && hudOf(f)->EndGameShown();
+                       return f.hud() && f.hud()->EndGameShown();
                    },
                .atMost = Testing::kBattleFrames},
               // The end screen hurries through its sequence here, so that the program's own
@@ -100,7 +96,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
                       closedAt = now;
                       start = Platform::RectOf(overlay->towerLeftShield->object()).anchoredPosition();
                       target = {overlay->towerLeftShieldStartPos.x / 2, overlay->towerLeftShieldStartPos.y};
-                      Game::GameplayHud* hud = hudOf(f);
+                      Game::GameplayHud* hud = f.hud();
                       overEndScreen = hud->endGameUI && hud->endGameUI->ActiveInHierarchy();
                   }
                   if (mid == glm::vec2{} && now - closedAt >= 0.03f + overlay->endGameMoveDuration / 2) {
