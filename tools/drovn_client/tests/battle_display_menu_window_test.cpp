@@ -64,20 +64,16 @@ TEST(BattleDisplayOverMenuWindowTest, NothingOfTheBattleDisplayIsDrawnOverTheMen
     std::optional<Platform::Texture> firstMenuShot, menuBeforeShot, menuAfterShot, battleShot;
     std::array<glm::vec2, SpotCount> spots{};
     client.options().frameLimit = 20000;
-    const auto hudOf = [](Testing::ClientFrame& f) {
-        Game::PlayerModelCoordinator* pmc = f.pmc();
-        return pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
-    };
     const auto menuShown = [](Testing::ClientFrame& f) {
         Game::PlayerModelCoordinator* pmc = f.pmc();
         Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
         return menu && menu->object().ActiveInHierarchy() && &f.engine().scenes().Active() == f.master()->menuScene;
     };
-    const auto menuReady = [&](Testing::ClientFrame& f) { return hudOf(f) && menuShown(f) && f.master()->okToLoadBattle; };
+    const auto menuReady = [&](Testing::ClientFrame& f) { return f.hud() && menuShown(f) && f.master()->okToLoadBattle; };
     client
         .EachFrame([&](Testing::ClientFrame& f) {
             // Outside a battle, on every frame from the display's making on, nothing of it is drawn.
-            Game::GameplayHud* hud = hudOf(f);
+            Game::GameplayHud* hud = f.hud();
             if (hud && !Game::GameCoordinator::instance(f.engine()) && !inBattle) {
                 ++outsideFrames;
                 if (const int drawn = DisplayItemsDrawn(f.engine(), *hud); drawn > 0) {
@@ -103,7 +99,7 @@ TEST(BattleDisplayOverMenuWindowTest, NothingOfTheBattleDisplayIsDrawnOverTheMen
                    },
                .atMost = Testing::kBattleFrames},
               [&](Testing::ClientFrame& f) {
-                  Game::GameplayHud* hud = hudOf(f);
+                  Game::GameplayHud* hud = f.hud();
                   battleItems = DisplayItemsDrawn(f.engine(), *hud);
                   battleShot = f.Screenshot();
                   spots[TimeBar] = Testing::MiddleOf(hud->battleClock->gameplayTimerUI->object());
