@@ -29,6 +29,7 @@
 #include "platform/ui/rect_transform.h"
 #include "server/tests/support/fake_game_server.h"
 #include "tools/drovn_client/client_tool.h"
+#include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/menu/battle_screen_ui.h"
@@ -182,6 +183,11 @@ public:
         Game::PlayerModelCoordinator* p = pmc();
         return p ? dynamic_cast<Game::GameplayHud*>(p->gameplayUI.get()) : nullptr;
     }
+    // The battle's end screen while it shows, else null.
+    Game::EndGameUI* endScreen() const {
+        Game::GameplayHud* h = hud();
+        return h && h->EndGameShown() ? h->endGameUI->Find<Game::EndGameUI>() : nullptr;
+    }
     // The frames this step has counted, this one included.
     int frames() const { return frames_; }
 
@@ -294,6 +300,22 @@ public:
     ClientWindow& Footer(int page) {
         return Then("the footer's button of page " + std::to_string(page), {},
                     [page](ClientFrame& f) { f.Click(f.menu()->pageButtons[static_cast<size_t>(page)]->object()); });
+    }
+    // A battle to its end screen, `inBattle` playing each of its frames (the way in, the play) and
+    // saying whether the battle is under way; then the end screen hurried through its sequence at
+    // four times its pace, so that the program's own leaving (seconds of real time after the
+    // battle's end) waits for the click; at its close button the pace comes back and `atClose` acts.
+    ClientWindow& HurriedEndScreen(std::string what, Condition inBattle, Action atClose) {
+        Then(std::move(what),
+             {.until = [inBattle = std::move(inBattle)](ClientFrame& f) { return inBattle(f) && f.endScreen(); }, .atMost = kBattleFrames},
+             [](ClientFrame& f) { f.engine().time().SetScale(4.0f); });
+        return When(
+            "the end screen's close button",
+            [](ClientFrame& f) { return f.endScreen() && f.endScreen()->closeButtonGroup->object().ActiveInHierarchy(); },
+            [atClose = std::move(atClose)](ClientFrame& f) {
+                f.engine().time().SetScale(1.0f);
+                atClose(f);
+            });
     }
     ClientWindow& CloseWindow() {
         return Then("the window closed", {}, [](ClientFrame& f) { f.CloseWindow(); });
