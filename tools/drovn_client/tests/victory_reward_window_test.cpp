@@ -62,31 +62,23 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
         Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
         return menu ? dynamic_cast<Game::VictoryRewardOverlay*>(menu->victoryRewardUI.get()) : nullptr;
     };
-    const auto endScreenOf = [&](Testing::ClientFrame& f) -> Game::EndGameUI& { return *f.hud()->endGameUI->Find<Game::EndGameUI>(); };
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
-        .Then("the relay battle given up by the opponent, its end screen",
-              {.until =
-                   [&](Testing::ClientFrame& f) {
-                       auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
-                       if (!relayBattle) {
-                           if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
-                           return false;
-                       }
-                       if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                       return f.hud() && f.hud()->EndGameShown();
-                   },
-               .atMost = Testing::kBattleFrames},
-              // The end screen hurries through its sequence here, so that the program's own
-              // leaving (seconds of real time after the battle's end) waits for the click.
-              [](Testing::ClientFrame& f) { f.engine().time().SetScale(4.0f); })
-        .When("the end screen's close button",
-              [&](Testing::ClientFrame& f) { return endScreenOf(f).closeButtonGroup->object().ActiveInHierarchy(); },
-              [&](Testing::ClientFrame& f) {
-                  f.engine().time().SetScale(1.0f);
-                  ASSERT_NE(overlayOf(f), nullptr);
-                  EXPECT_FALSE(overlayOf(f)->visible);
-                  f.QuickClick(endScreenOf(f).closeButtonGroup->object());
-              })
+        .HurriedEndScreen(
+            "the relay battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) {
+                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
+                if (!relayBattle) {
+                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
+                    return false;
+                }
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+                return true;
+            },
+            [&](Testing::ClientFrame& f) {
+                ASSERT_NE(overlayOf(f), nullptr);
+                EXPECT_FALSE(overlayOf(f)->visible);
+                f.QuickClick(f.endScreen()->closeButtonGroup->object());
+            })
         .When("the shields' flight, then the menu",
               [&](Testing::ClientFrame& f) {
                   Game::VictoryRewardOverlay* overlay = overlayOf(f);
