@@ -89,7 +89,6 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
         return page ? dynamic_cast<Game::ChallengeProgressTrack*>(page->challengeProgressUI.get()) : nullptr;
     };
     const auto onMenu = [](Testing::ClientFrame& f) { return f.master() && &f.engine().scenes().Active() == f.master()->menuScene; };
-    const auto endScreenOf = [&](Testing::ClientFrame& f) -> Game::EndGameUI& { return *f.hud()->endGameUI->Find<Game::EndGameUI>(); };
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
         .When("the challenges page with the track's battle button",
               [&](Testing::ClientFrame& f) {
@@ -103,29 +102,22 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
                   }
                   return track->object().ActiveInHierarchy() && track->battleButton->ActiveInHierarchy();
               })
-        .Then("the challenge battle given up by the opponent, its end screen",
-              {.until =
-                   [&](Testing::ClientFrame& f) {
-                       auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
-                       if (!relayBattle) {
-                           Game::ChallengeProgressTrack* track = trackOf(f);
-                           if (!battleEntered && f.frames() % 10 == 0 && track && track->battleButton->ActiveInHierarchy()) {
-                               f.Click(*track->battleButton);
-                               battleEntered = true;
-                           }
-                           return false;
-                       }
-                       if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                       return f.hud() && f.hud()->EndGameShown();
-                   },
-               .atMost = Testing::kBattleFrames},
-              [](Testing::ClientFrame& f) { f.engine().time().SetScale(4.0f); })
-        .When("the end screen's close button",
-              [&](Testing::ClientFrame& f) { return endScreenOf(f).closeButtonGroup->object().ActiveInHierarchy(); },
-              [&](Testing::ClientFrame& f) {
-                  f.engine().time().SetScale(1.0f);
-                  f.Click(endScreenOf(f).closeButtonGroup->object());
-              })
+        .HurriedEndScreen(
+            "the challenge battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) {
+                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
+                if (!relayBattle) {
+                    Game::ChallengeProgressTrack* track = trackOf(f);
+                    if (!battleEntered && f.frames() % 10 == 0 && track && track->battleButton->ActiveInHierarchy()) {
+                        f.Click(*track->battleButton);
+                        battleEntered = true;
+                    }
+                    return false;
+                }
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+                return true;
+            },
+            [](Testing::ClientFrame& f) { f.Click(f.endScreen()->closeButtonGroup->object()); })
         .When("the track's completion display",
               [&](Testing::ClientFrame& f) {
                   // Back on the track: the run as it stood before the win, then the win's count-up.
