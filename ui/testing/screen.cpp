@@ -136,13 +136,13 @@ void Collect(GameObject& o, const std::vector<std::string_view>& names, bool roo
 
 }  // namespace
 
-std::vector<GameObject*> Screen::FindAll(std::string_view path) {
+std::vector<GameObject*> FindAllByPath(Platform::Engine& engine, std::string_view path) {
     const bool rooted = !path.empty() && path.front() == '/';
     if (rooted) path.remove_prefix(1);
     const std::vector<std::string_view> names = Split(path);
     std::vector<GameObject*> found;
     if (names.empty()) return found;
-    Platform::Scenes& scenes = engine().scenes();
+    Platform::Scenes& scenes = engine.scenes();
     std::vector<Platform::Scene*> searched;
     for (int i = 0; i < scenes.Count(); ++i) searched.push_back(&scenes.At(i));
     if (std::find(searched.begin(), searched.end(), &scenes.Persistent()) == searched.end())
@@ -152,19 +152,25 @@ std::vector<GameObject*> Screen::FindAll(std::string_view path) {
     return found;
 }
 
-GameObject* Screen::TryFind(std::string_view path) {
-    const auto found = FindAll(path);
+GameObject* TryFindByPath(Platform::Engine& engine, std::string_view path) {
+    const auto found = FindAllByPath(engine, path);
     return found.size() == 1 ? found.front() : nullptr;
 }
 
-GameObject& Screen::Find(std::string_view path) {
-    const auto found = FindAll(path);
+GameObject& FindByPath(Platform::Engine& engine, std::string_view path) {
+    const auto found = FindAllByPath(engine, path);
     if (found.size() != 1) {
         throw std::runtime_error("the path \"" + std::string(path) + "\" names " + std::to_string(found.size()) +
                                  " nodes, not one");
     }
     return *found.front();
 }
+
+std::vector<GameObject*> Screen::FindAll(std::string_view path) { return FindAllByPath(engine(), path); }
+
+GameObject* Screen::TryFind(std::string_view path) { return TryFindByPath(engine(), path); }
+
+GameObject& Screen::Find(std::string_view path) { return FindByPath(engine(), path); }
 
 Platform::Rect Screen::ScreenRect(GameObject& node) {
     const auto* r = node.Find<Platform::RectTransform>();

@@ -171,6 +171,12 @@ private:
     bool held_ = false;
 };
 
+// Nodes by path (as a Screen finds them) in the loaded scenes of any engine: for the tests of a
+// program that owns its window.
+std::vector<Platform::GameObject*> FindAllByPath(Platform::Engine& engine, std::string_view path);
+Platform::GameObject* TryFindByPath(Platform::Engine& engine, std::string_view path);
+Platform::GameObject& FindByPath(Platform::Engine& engine, std::string_view path);
+
 // A test run on each backend, its screen made before the test's body.
 class ScreenTest : public ::testing::TestWithParam<Backend> {
 protected:

@@ -3,30 +3,20 @@
 // (no hand, no troop buttons, no clock, no frame-rate figure over the menu), and in the battle it
 // draws as ever. Read from the frame's draw list and from the screen's pixels where the clock and
 // the hand lie in the battle.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display); the software renderer, whose pixels read back as drawn.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
 #include "battle/simulation/game_simulation_context.h"
-#include "coordinators/game/game_coordinator.h"
 #include "lockstep/simulation/lockstep_simulation.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/battle/battle_clock.h"
 #include "ui/battle/card_ui.h"
@@ -62,80 +52,72 @@ TEST(BattleDisplayOverMenuWindowTest, NothingOfTheBattleDisplayIsDrawnOverTheMen
     Testing::UseWindowDrivers();
     FakeGameServer server;
     TempFolder data;
-    ClientOptions options = Testing::OfflineWindowOptions(data.path(), server, 5);
+    Testing::ClientWindow client(Testing::OfflineWindowOptions(data.path(), server, 5));
 
     // Menu frames looked at before the battle and after it; battle frames past the gates' opening
     // before the battle is read and left.
     constexpr int kMenuFrames = 30;
     constexpr int64_t kBattleFrame = 120;
-    enum class Step { MenuBefore, Entering, Battle, Leaving, MenuAfter, Closed } step = Step::MenuBefore;
-    int menuFrames = 0;
+    bool inBattle = false;
     int outsideFrames = 0, outsideFramesDrawingTheDisplay = 0, battleItems = 0;
     std::string firstDrawnOutside;
     std::optional<Platform::Texture> firstMenuShot, menuBeforeShot, menuAfterShot, battleShot;
     std::array<glm::vec2, SpotCount> spots{};
-    options.frameLimit = 20000;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
-        auto* hud = pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
+    client.options().frameLimit = 20000;
+    const auto menuShown = [](Testing::ClientFrame& f) {
+        Game::PlayerModelCoordinator* pmc = f.pmc();
         Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
-        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
-        const bool menuShown = menu && menu->object().ActiveInHierarchy() && &engine.scenes().Active() == master->menuScene;
-
-        // Outside a battle, on every frame from the display's making on, nothing of it is drawn.
-        if (hud && !coordinator && step != Step::Battle) {
-            ++outsideFrames;
-            if (const int drawn = DisplayItemsDrawn(engine, *hud); drawn > 0) {
-                if (outsideFramesDrawingTheDisplay++ == 0)
-                    firstDrawnOutside = std::to_string(drawn) + " graphics at outside frame " + std::to_string(outsideFrames);
-            }
-        }
-        switch (step) {
-            case Step::MenuBefore:
-                if (!hud || !menuShown || !master->okToLoadBattle) return;
-                if (!firstMenuShot) firstMenuShot = window.Screenshot();
-                if (++menuFrames < kMenuFrames) return;
-                menuBeforeShot = window.Screenshot();
-                pmc->PlayAppropriateTrainer();
-                step = Step::Entering;
-                return;
-            case Step::Entering:
-            case Step::Battle: {
-                Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-                if (!context || !context->score.gameRunning) return;
-                step = Step::Battle;
-                if (context->lockstepSimulation->SimulationFrame() < kBattleFrame) return;
-                battleItems = DisplayItemsDrawn(engine, *hud);
-                battleShot = window.Screenshot();
-                spots[TimeBar] = Testing::MiddleOf(hud->battleClock->gameplayTimerUI->object());
-                spots[FrameRate] = Testing::MiddleOf(hud->fpsText->object());
-                spots[HandCard] = Testing::MiddleOf(hud->cardDisplays[1]->object()) + glm::vec2{0, 20};
-                spots[TroopButton] = Testing::MiddleOf(hud->spawnButtons[1]->object()) + glm::vec2{0, 10};
-                coordinator->LeaveBattle();
-                step = Step::Leaving;
-                return;
-            }
-            case Step::Leaving:
-                if (coordinator || !menuShown) return;
-                menuFrames = 0;
-                step = Step::MenuAfter;
-                return;
-            case Step::MenuAfter:
-                if (++menuFrames < kMenuFrames) return;
-                menuAfterShot = window.Screenshot();
-                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                step = Step::Closed;
-                return;
-            case Step::Closed:
-                return;
-        }
+        return menu && menu->object().ActiveInHierarchy() && &f.engine().scenes().Active() == f.master()->menuScene;
     };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Closed) << err.str();
+    const auto menuReady = [&](Testing::ClientFrame& f) { return f.hud() && menuShown(f) && f.master()->okToLoadBattle; };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            // Outside a battle, on every frame from the display's making on, nothing of it is drawn.
+            Game::GameplayHud* hud = f.hud();
+            if (hud && !Game::GameCoordinator::instance(f.engine()) && !inBattle) {
+                ++outsideFrames;
+                if (const int drawn = DisplayItemsDrawn(f.engine(), *hud); drawn > 0) {
+                    if (outsideFramesDrawingTheDisplay++ == 0)
+                        firstDrawnOutside = std::to_string(drawn) + " graphics at outside frame " + std::to_string(outsideFrames);
+                }
+            }
+        })
+        .When("the menu ready for a battle", menuReady, [&](Testing::ClientFrame& f) { firstMenuShot = f.Screenshot(); })
+        .Then("the menu's frames before the battle", {.atLeast = kMenuFrames - 1, .until = menuReady},
+              [&](Testing::ClientFrame& f) {
+                  menuBeforeShot = f.Screenshot();
+                  f.pmc()->PlayAppropriateTrainer();
+              })
+        .Then("the battle running past its gates' opening",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
+                       Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+                       if (!context || !context->score.gameRunning) return false;
+                       inBattle = true;
+                       return context->lockstepSimulation->SimulationFrame() >= kBattleFrame;
+                   },
+               .atMost = Testing::kBattleFrames},
+              [&](Testing::ClientFrame& f) {
+                  Game::GameplayHud* hud = f.hud();
+                  battleItems = DisplayItemsDrawn(f.engine(), *hud);
+                  battleShot = f.Screenshot();
+                  spots[TimeBar] = Testing::MiddleOf(hud->battleClock->gameplayTimerUI->object());
+                  spots[FrameRate] = Testing::MiddleOf(hud->fpsText->object());
+                  spots[HandCard] = Testing::MiddleOf(hud->cardDisplays[1]->object()) + glm::vec2{0, 20};
+                  spots[TroopButton] = Testing::MiddleOf(hud->spawnButtons[1]->object()) + glm::vec2{0, 10};
+                  Game::GameCoordinator::instance(f.engine())->LeaveBattle();
+                  inBattle = false;
+              })
+        .When("the menu after the battle",
+              [&](Testing::ClientFrame& f) { return !Game::GameCoordinator::instance(f.engine()) && menuShown(f); })
+        .Then("the menu's frames after the battle", {.atLeast = kMenuFrames}, [&](Testing::ClientFrame& f) {
+            menuAfterShot = f.Screenshot();
+            f.CloseWindow();
+        });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
 
     // In the battle the display draws its parts, the hand in its amber and the troop buttons in
     // their green.

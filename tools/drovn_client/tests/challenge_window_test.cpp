@@ -6,33 +6,23 @@
 // completion display comes up, and the click on its end chest, once it has settled, asks the
 // server to open it, whose reply leaves the track for the list. Every click goes through SDL's
 // event queue.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display); the software renderer.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/battle/end_game_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/menu/challenges/challenge_progress_ui.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::ChallengeWindow {
 namespace {
@@ -43,7 +33,6 @@ using Game::Testing::TestRelay;
 using nlohmann::json;
 namespace ScreenTesting = Game::ScreenTesting;
 using Game::Testing::TempFolder;
-using Testing::MiddleOf;
 
 // Two wins end the run; the first carried a one-time reward of 100 gold.
 json CupRule() {
@@ -91,108 +80,75 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
                                   {"Player", Testing::PlayerRecord("p1", meta)}}));
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 6);
-
-    enum class Step { ToChallenges, Battle, EndScreen, Back, Complete, Opened } step = Step::ToChallenges;
-    // A press in one frame, its release in the next.
-    std::optional<glm::vec2> pressed;
-    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) {
-        ScreenTesting::PushMouseMove(window, at);
-        ScreenTesting::PushMouse(window, true, at);
-        pressed = at;
-    };
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
     bool surrendered = false, battleEntered = false, countUpSeen = false, darkened = false;
-    int frames = 0;
     std::string goldBefore, goldAfter;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        relay.Poll();
-        if (pressed) {
-            ScreenTesting::PushMouse(window, false, *pressed);
-            pressed.reset();
-            return;
-        }
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
+    const auto trackOf = [](Testing::ClientFrame& f) -> Game::ChallengeProgressTrack* {
+        Game::MainMenu* menu = f.menu();
         Game::ChallengesUI* page = menu ? menu->challengeUI.get() : nullptr;
-        auto* track = page ? dynamic_cast<Game::ChallengeProgressTrack*>(page->challengeProgressUI.get()) : nullptr;
-        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
-        auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(engine));
-        const bool onMenu = master && &engine.scenes().Active() == master->menuScene;
-        ++frames;
-        switch (step) {
-            case Step::ToChallenges: {
-                // The footer's challenges button, once the menu has settled.
-                if (!menu || !onMenu || !track || menu->pageButtons.size() < 5 || !master->okToLoadBattle) return;
-                if (menu->currentPage != 4) {
-                    if (frames % 10 == 0) click(window, MiddleOf(menu->pageButtons[4]->object()));
-                    return;
-                }
-                if (!track->object().ActiveInHierarchy() || !track->battleButton->ActiveInHierarchy()) return;
-                step = Step::Battle;
-                return;
-            }
-            case Step::Battle: {
+        return page ? dynamic_cast<Game::ChallengeProgressTrack*>(page->challengeProgressUI.get()) : nullptr;
+    };
+    const auto onMenu = [](Testing::ClientFrame& f) { return f.master() && &f.engine().scenes().Active() == f.master()->menuScene; };
+    client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
+        .When("the challenges page with the track's battle button",
+              [&](Testing::ClientFrame& f) {
+                  // The footer's challenges button, once the menu has settled.
+                  Game::MainMenu* menu = f.menu();
+                  Game::ChallengeProgressTrack* track = trackOf(f);
+                  if (!menu || !onMenu(f) || !track || menu->pageButtons.size() < 5 || !f.master()->okToLoadBattle) return false;
+                  if (menu->currentPage != 4) {
+                      if (f.frames() % 10 == 0) f.Click(menu->pageButtons[4]->object());
+                      return false;
+                  }
+                  return track->object().ActiveInHierarchy() && track->battleButton->ActiveInHierarchy();
+              })
+        .HurriedEndScreen(
+            "the challenge battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) {
+                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
                 if (!relayBattle) {
-                    if (!battleEntered && frames % 10 == 0 && track && track->battleButton->ActiveInHierarchy()) {
-                        click(window, MiddleOf(*track->battleButton));
+                    Game::ChallengeProgressTrack* track = trackOf(f);
+                    if (!battleEntered && f.frames() % 10 == 0 && track && track->battleButton->ActiveInHierarchy()) {
+                        f.Click(*track->battleButton);
                         battleEntered = true;
                     }
-                    return;
+                    return false;
                 }
-                Game::GameSimulationContext* context = relayBattle->gameSimulationContext.get();
-                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, context);
-                if (!hud || !hud->EndGameShown()) return;
-                engine.time().SetScale(4.0f);
-                step = Step::EndScreen;
-                return;
-            }
-            case Step::EndScreen: {
-                Game::EndGameUI& screen = *hud->endGameUI->Find<Game::EndGameUI>();
-                if (!screen.closeButtonGroup->object().ActiveInHierarchy()) return;
-                engine.time().SetScale(1.0f);
-                click(window, MiddleOf(screen.closeButtonGroup->object()));
-                step = Step::Back;
-                return;
-            }
-            case Step::Back: {
-                // Back on the track: the run as it stood before the win, then the win's count-up.
-                if (!onMenu || !track || !track->object().ActiveInHierarchy()) return;
-                if (!countUpSeen && track->animateWinInProgress) {
-                    countUpSeen = true;
-                    goldBefore = track->currentGoldLabel->text();
-                }
-                if (!track->challengeCompleteShowing) return;
-                step = Step::Complete;
-                return;
-            }
-            case Step::Complete: {
-                // The chest opens once the display has settled.
-                if (!track->challengeChestButton->interactable) return;
-                goldAfter = track->currentGoldLabel->text();
-                {
-                    // The fade has darkened the banner behind it.
-                    const auto c = Platform::RectOf(track->bannerRect->object()).WorldCorners();
-                    const glm::vec2 at{c[0].x + (c[2].x - c[0].x) * 0.3f, (c[0].y + c[2].y) / 2};
-                    const ScreenTesting::Rgb banner =
-                        ScreenTesting::PixelAt(window.Screenshot(), static_cast<int>(at.x), static_cast<int>(at.y));
-                    darkened = banner.r < 25 && banner.g < 25 && banner.b < 25;
-                }
-                click(window, MiddleOf(track->challengeChestButton->object()));
-                step = Step::Opened;
-                return;
-            }
-            case Step::Opened:
-                if (server.RequestsTo("player/S1/openchallengechest").empty()) return;
-                if (track->object().ActiveInHierarchy()) return;   // the reply moves the page to the list
-                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                return;
-        }
-    };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    EXPECT_EQ(step, Step::Opened) << err.str();
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+                return true;
+            },
+            [](Testing::ClientFrame& f) { f.Click(f.endScreen()->closeButtonGroup->object()); })
+        .When("the track's completion display",
+              [&](Testing::ClientFrame& f) {
+                  // Back on the track: the run as it stood before the win, then the win's count-up.
+                  Game::ChallengeProgressTrack* track = trackOf(f);
+                  if (!onMenu(f) || !track || !track->object().ActiveInHierarchy()) return false;
+                  if (!countUpSeen && track->animateWinInProgress) {
+                      countUpSeen = true;
+                      goldBefore = track->currentGoldLabel->text();
+                  }
+                  return track->challengeCompleteShowing;
+              })
+        // The chest opens once the display has settled.
+        .When("the end chest's button", [&](Testing::ClientFrame& f) { return trackOf(f)->challengeChestButton->interactable; },
+              [&](Testing::ClientFrame& f) {
+                  Game::ChallengeProgressTrack* track = trackOf(f);
+                  goldAfter = track->currentGoldLabel->text();
+                  // The fade has darkened the banner behind it.
+                  const auto c = Platform::RectOf(track->bannerRect->object()).WorldCorners();
+                  const glm::vec2 at{c[0].x + (c[2].x - c[0].x) * 0.3f, (c[0].y + c[2].y) / 2};
+                  const ScreenTesting::Rgb banner = f.Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+                  darkened = banner.r < 25 && banner.g < 25 && banner.b < 25;
+                  f.Click(track->challengeChestButton->object());
+              })
+        .When("the chest opened, the reply moving the page to the list",
+              [&](Testing::ClientFrame& f) {
+                  return !server.RequestsTo("player/S1/openchallengechest").empty() && !trackOf(f)->object().ActiveInHierarchy();
+              },
+              [](Testing::ClientFrame& f) { f.CloseWindow(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
     EXPECT_EQ(server.RequestsTo("player/S1/joinchallengebattle/0").size(), 1u);
     EXPECT_TRUE(countUpSeen) << "the win played on the track";
     EXPECT_EQ(goldBefore, "75") << "the chest of one win while the win plays";

@@ -2,27 +2,18 @@
 // chest on the battle page; the chest drops and opens in placeholder art while the open request
 // is answered; clicks reveal the gold, then a card whose face is drawn, then a draft pick made by
 // clicking an option; the last click closes the popup and sends the pick.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display); the software renderer.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/shop/chest_popup/chest_reward_popup.h"
-#include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::ChestPopupWindow {
@@ -32,7 +23,6 @@ using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 using nlohmann::json;
-namespace ScreenTesting = Game::ScreenTesting;
 
 json Card(int id, int rarity, int quantity) {
     return {{"CardId", id}, {"Rarity", rarity}, {"Quantity", quantity}, {"NewCard", false}};
@@ -65,93 +55,83 @@ TEST(ChestPopupWindowTest, AnOpenedChestRevealsGoldACardAndADraftPickByClicks) {
     server.Standing(draft, Answer::Json({{"Player", opened}}));
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 8);
-    enum class Step { Menu, Dealt, Gold, Card, Draft, Picked, Closed, Done } step = Step::Menu;
-    int settle = 0, frames = 0;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 8));
+    int settle = 0;
     std::string goldName;
     bool faceDrawn = false, shownOnOpen = false;
-    const auto quit = [] {
-        SDL_Event event{.type = SDL_QUIT};
-        SDL_PushEvent(&event);
+    const auto popupOf = [](Testing::ClientFrame& f) -> Game::ChestRewardPopup* {
+        Game::PlayerModelCoordinator* pmc = f.pmc();
+        Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
+        return menu && menu->battleScreen ? dynamic_cast<Game::ChestRewardPopup*>(menu->chestPopupUI.get()) : nullptr;
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (++frames == 6000) quit();
-        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
-        Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-        auto* popup = menu ? dynamic_cast<Game::ChestRewardPopup*>(menu->chestPopupUI.get()) : nullptr;
-        if (!menu || !menu->battleScreen || !popup) return;
-        Platform::GameObject& panel = *popup->disabler->disabler;
-        const auto tap = [&] { ScreenTesting::PushClick(window, Testing::MiddleOf(panel)); };
-        // Still turning or counting: the next click waits.
-        const bool resting = !popup->cardFlipping && !popup->chestOpening && !popup->chestDropping && !popup->waitingForReward &&
-                             !popup->autoFlipPending;
-        switch (step) {
-            case Step::Menu: {
-                if (!menu->socialAuthDone || ++settle < 10) return;
-                Platform::GameObject* slot = Testing::FindNamed(menu->battleScreen->object(), "Slot0");
-                if (!slot || settle % 30 != 10) return;
-                ScreenTesting::PushClick(window, Testing::MiddleOf(*slot));
-                if (popup->disabler->IsDisplayed()) {
-                    shownOnOpen = popup->chestDropping || popup->chestOpening || !popup->faceDownCards.empty();
-                    step = Step::Dealt;
-                }
-                return;
-            }
-            case Step::Dealt:
-                if (!resting || popup->faceDownCards.size() != 3 || ++settle % 10 != 0) return;
-                tap();
-                step = Step::Gold;
-                return;
-            case Step::Gold:
-                if (!popup->goldDisplayed) {
-                    if (resting && popup->faceDownCards.size() == 3 && ++settle % 40 == 0) tap();   // a click not yet delivered
-                    return;
-                }
-                if (!resting || ++settle % 10 != 0) return;
-                goldName = popup->cardNameLabel->text();
-                tap();
-                step = Step::Card;
-                return;
-            case Step::Card: {
-                if (!popup->cardDiff.empty() || !resting || ++settle % 10 != 0) return;
-                const Platform::Texture shot = window.Screenshot();
-                const glm::vec2 face = Testing::MiddleOf(popup->cardFace->object());
-                const glm::vec2 corner{4, 4};
-                const auto at = [&](glm::vec2 p) { return shot.PixelAt(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y)); };
-                faceDrawn = at(face) != at(corner);
-                tap();
-                step = Step::Draft;
-                return;
-            }
-            case Step::Draft: {
-                if (!popup->draftSelectionPending || popup->draftChoiceButtons.size() != 2) return;
-                if (!popup->draftChoiceButtons[1] || !popup->draftChoiceButtons[1]->button->interactable || ++settle % 10 != 0) return;
-                ScreenTesting::PushClick(window, Testing::MiddleOf(popup->draftChoiceButtons[1]->object()));
-                step = Step::Picked;
-                return;
-            }
-            case Step::Picked:
-                if (popup->draftSelectionPending || !resting || !popup->cardDiff.empty() || ++settle % 10 != 0) return;
-                tap();
-                step = Step::Closed;
-                return;
-            case Step::Closed:
-                if (popup->disabler->IsDisplayed()) {
-                    if (resting && ++settle % 40 == 0) tap();
-                    return;
-                }
-                if (server.RequestsTo(draft).empty() && ++settle < 400) return;
-                step = Step::Done;
-                quit();
-                return;
-            case Step::Done:
-                return;
-        }
+    const auto tap = [&](Testing::ClientFrame& f) { f.QuickClick(*popupOf(f)->disabler->disabler); };
+    // Still turning or counting: the next click waits.
+    const auto resting = [&](Testing::ClientFrame& f) {
+        const Game::ChestRewardPopup* popup = popupOf(f);
+        return !popup->cardFlipping && !popup->chestOpening && !popup->chestDropping && !popup->waitingForReward &&
+               !popup->autoFlipPending;
     };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " after " << frames << " frames";
+    client
+        .When("the chest's slot opening the popup",
+              [&](Testing::ClientFrame& f) {
+                  Game::ChestRewardPopup* popup = popupOf(f);
+                  if (!popup || !f.pmc()->mainMenu->socialAuthDone || ++settle < 10) return false;
+                  Platform::GameObject* slot = Testing::FindNamed(f.pmc()->mainMenu->battleScreen->object(), "Slot0");
+                  if (!slot || settle % 30 != 10) return false;
+                  f.QuickClick(*slot);
+                  if (!popup->disabler->IsDisplayed()) return false;
+                  shownOnOpen = popup->chestDropping || popup->chestOpening || !popup->faceDownCards.empty();
+                  return true;
+              })
+        .When("the three cards dealt",
+              [&](Testing::ClientFrame& f) { return resting(f) && popupOf(f)->faceDownCards.size() == 3 && ++settle % 10 == 0; }, tap)
+        .When("the gold shown",
+              [&](Testing::ClientFrame& f) {
+                  if (!popupOf(f)->goldDisplayed) {
+                      // A click not yet delivered.
+                      if (resting(f) && popupOf(f)->faceDownCards.size() == 3 && ++settle % 40 == 0) tap(f);
+                      return false;
+                  }
+                  return resting(f) && ++settle % 10 == 0;
+              },
+              [&](Testing::ClientFrame& f) {
+                  goldName = popupOf(f)->cardNameLabel->text();
+                  tap(f);
+              })
+        .When("the card shown",
+              [&](Testing::ClientFrame& f) { return popupOf(f)->cardDiff.empty() && resting(f) && ++settle % 10 == 0; },
+              [&](Testing::ClientFrame& f) {
+                  const Platform::Texture shot = f.Screenshot();
+                  const glm::vec2 face = Testing::MiddleOf(popupOf(f)->cardFace->object());
+                  const glm::vec2 corner{4, 4};
+                  const auto at = [&](glm::vec2 p) { return shot.PixelAt(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y)); };
+                  faceDrawn = at(face) != at(corner);
+                  tap(f);
+              })
+        .When("the draft's two options",
+              [&](Testing::ClientFrame& f) {
+                  Game::ChestRewardPopup* popup = popupOf(f);
+                  if (!popup->draftSelectionPending || popup->draftChoiceButtons.size() != 2) return false;
+                  return popup->draftChoiceButtons[1] && popup->draftChoiceButtons[1]->button->interactable && ++settle % 10 == 0;
+              },
+              [&](Testing::ClientFrame& f) { f.QuickClick(popupOf(f)->draftChoiceButtons[1]->object()); })
+        .When("the pick made",
+              [&](Testing::ClientFrame& f) {
+                  return !popupOf(f)->draftSelectionPending && resting(f) && popupOf(f)->cardDiff.empty() && ++settle % 10 == 0;
+              },
+              tap)
+        .When("the popup closed",
+              [&](Testing::ClientFrame& f) {
+                  if (!popupOf(f)->disabler->IsDisplayed()) return true;
+                  if (resting(f) && ++settle % 40 == 0) tap(f);
+                  return false;
+              })
+        .Then("the pick sent",
+              {.until = [&](Testing::ClientFrame&) { return !server.RequestsTo(draft).empty(); }, .atMost = 400, .orGoOn = true},
+              [](Testing::ClientFrame& f) { f.Quit(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_TRUE(shownOnOpen);
     EXPECT_EQ(server.RequestsTo(open).size(), 1u);
     EXPECT_EQ(goldName, "Gold");

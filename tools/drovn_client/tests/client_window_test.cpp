@@ -32,6 +32,7 @@
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
+#include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/battle/card_ui.h"
 #include "ui/battle/battle_controls.h"
 #include "ui/battle/end_game_ui.h"
@@ -89,6 +90,14 @@ protected:
         return run;
     }
 
+    static Outcome Run(Testing::ClientWindow& client) {
+        Outcome run;
+        run.code = client.Run();
+        run.err = client.err();
+        if (!client.out().empty()) run.summary = json::parse(client.out());
+        return run;
+    }
+
     // The simulation frame of the battle the window's engine runs, or -1 outside a battle.
     static int64_t BattleFrame(Platform::SdlEngine& window) {
         Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
@@ -127,20 +136,21 @@ double ShareOffTheCommonest(const Platform::Texture& shot) {
 TEST_F(ClientWindowTest, AutoplayPlaysTheTrainerBattleToItsEndAsTheHeadlessRunAndDrawsIt) {
     TempFolder windowData;
     TempFolder headlessData;
-    ClientOptions options = Options(windowData.path(), 11, true);
+    Testing::ClientWindow client(Options(windowData.path(), 11, true));
     int shots = 0;
     double offCommonest = 0;
     std::string renderer;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (shots > 0 || BattleFrame(window) < 200) return;
-        ++shots;
-        renderer = window.RendererName();
-        const Platform::Texture shot = window.Screenshot();
-        EXPECT_EQ(shot.width, 540);
-        EXPECT_EQ(shot.height, 960);
-        offCommonest = ShareOffTheCommonest(shot);
-    };
-    const Outcome inWindow = Run(options);
+    client.Then("the battle at frame 200",
+                {.until = [](Testing::ClientFrame& f) { return BattleFrame(f.window) >= 200; }, .atMost = Testing::kBattleFrames},
+                [&](Testing::ClientFrame& f) {
+                    ++shots;
+                    renderer = f.window.RendererName();
+                    const Platform::Texture shot = f.Screenshot();
+                    EXPECT_EQ(shot.width, 540);
+                    EXPECT_EQ(shot.height, 960);
+                    offCommonest = ShareOffTheCommonest(shot);
+                });
+    const Outcome inWindow = Run(client);
     ASSERT_EQ(inWindow.code, kClientExitRun) << inWindow.err;
     EXPECT_EQ(inWindow.summary["reason"], "GameComplete");
     EXPECT_GT(inWindow.summary["frames"].get<int64_t>(), 200);
@@ -155,11 +165,6 @@ TEST_F(ClientWindowTest, AutoplayPlaysTheTrainerBattleToItsEndAsTheHeadlessRunAn
     for (const char* field : {"winner", "reason", "frames", "destructionPoints", "finalHash"})
         EXPECT_EQ(inWindow.summary[field], headless.summary[field]) << field;
     EXPECT_EQ(server.RequestCount(), 0u);
-}
-
-glm::vec2 Centre(Platform::RectTransform& rect) {
-    const auto c = rect.WorldCorners();
-    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
 Game::GameplayHud* HudOf(Platform::Engine& engine) {
@@ -179,93 +184,29 @@ bool CloseButtonShown(const Game::EndGameUI& screen) {
            screen.closeButtonGroup->alpha >= 1.0f;
 }
 
-// Clicks the end screen's close button as soon as the button is shown whole, as a player would: the
-// press in one frame, the release in the next.
-struct EndScreenCloser {
-    enum class Stage { Waiting, Pressed, Clicked } stage = Stage::Waiting;
-    glm::vec2 at{};
-    // After each frame; true once the click is pushed whole.
-    bool Frame(Platform::SdlEngine& window) {
-        switch (stage) {
-            case Stage::Waiting: {
-                Game::EndGameUI* screen = EndScreenOf(window.engine());
-                if (!screen || !CloseButtonShown(*screen)) return false;
-                at = Centre(*screen->closeButtonGroup->object().Find<Platform::RectTransform>());
-                ScreenTesting::PushMouseMove(window, at);
-                ScreenTesting::PushMouse(window, true, at);
-                stage = Stage::Pressed;
-                return false;
-            }
-            case Stage::Pressed:
-                ScreenTesting::PushMouse(window, false, at);
-                stage = Stage::Clicked;
-                return true;
-            case Stage::Clicked: return true;
-        }
-        return true;
-    }
-};
-
-// A person's click on a button, as the window system sends it: a move there and the press after
-// one frame, the release after the next.
-struct HandClick {
-    std::optional<glm::vec2> pressedAt;
-    // Presses, or releases the press made; true once released.
-    bool On(Platform::SdlEngine& window, Platform::Button& button) {
-        if (!pressedAt) {
-            pressedAt = Centre(*button.object().Find<Platform::RectTransform>());
-            ScreenTesting::PushMouseMove(window, *pressedAt);
-            ScreenTesting::PushMouse(window, true, *pressedAt);
-            return false;
-        }
-        ScreenTesting::PushMouse(window, false, *pressedAt);
-        pressedAt.reset();
-        return true;
-    }
-};
-
-// The battle page when the window shows the menu ready for a battle, else null.
-Game::BattlePage* PageReadyForBattle(Platform::SdlEngine& window) {
-    Platform::Engine& engine = window.engine();
-    Game::GameMaster* master = Game::GameMaster::instance(engine);
-    Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-    auto* page = menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
-    if (!page || !master->okToLoadBattle || !page->object().ActiveInHierarchy() || Game::GameCoordinator::instance(engine))
-        return nullptr;
-    return page;
+// The end screen's close button once its sequence has shown it whole, else null.
+Platform::GameObject* EndScreenCloseButton(Testing::ClientFrame& f) {
+    Game::EndGameUI* screen = EndScreenOf(f.engine());
+    return screen && CloseButtonShown(*screen) ? &screen->closeButtonGroup->object() : nullptr;
 }
 
-// The rune screen's battle button while the screen waits for it (its help page's close button while
-// that shows), else null.
-Platform::Button* RuneScreenBattleButton(Platform::SdlEngine& window) {
-    Game::GameMaster* master = Game::GameMaster::instance(window.engine());
-    Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-    auto* runes = dynamic_cast<Game::RuneSelectionScreen*>(menu ? menu->runeSelectionUI.get() : nullptr);
-    if (!runes || !runes->popupHandler || !runes->popupHandler->IsDisplayed()) return nullptr;
-    // The help page shows over the screen at its first opening: closed first.
-    if (runes->helpDisabler && runes->helpDisabler->IsDisplayed()) return runes->helpDisabler->disabler->FindInChildren<Platform::Button>();
-    if (!runes->battleButtonComponent->interactable) return nullptr;
-    return runes->battleButtonComponent.get();
-}
+using Testing::BattleByHand;
+using Testing::PageReadyForBattle;
 
-// A person's way into a battle from the menu: the battle page's button, then the rune screen's
-// when it opens. Called after each frame until the battle runs.
-struct BattleByHand {
-    HandClick click;
-    Platform::Button* clicking = nullptr;
-    int menuFrames = 0;
-    void Step(Platform::SdlEngine& window) {
-        if (clicking) {
-            if (click.On(window, *clicking)) clicking = nullptr;
-            return;
+// A person's battle given up at once: entered by hand from the menu, surrendered as soon as it
+// runs. Called at each frame of a step.
+struct GiveUpByHand {
+    BattleByHand byHand;
+    bool gaveUp = false;
+    void Step(Testing::ClientFrame& f) {
+        if (gaveUp) return;
+        byHand.Step(f);
+        Game::GameplayHud* hud = f.hud();
+        Game::GameSimulationContext* context = f.battle();
+        if (hud && context && context->score.gameRunning) {
+            hud->ActivateSurrender();
+            gaveUp = true;
         }
-        if (Platform::Button* runes = RuneScreenBattleButton(window)) {
-            clicking = runes;
-        } else if (Game::BattlePage* page = PageReadyForBattle(window); page && ++menuFrames % 10 == 0) {
-            // A moment on the menu first, as a person takes.
-            clicking = page->battleButton.get();
-        }
-        if (clicking) click.On(window, *clicking);
     }
 };
 
@@ -275,10 +216,8 @@ struct BattleByHand {
 // brings the player back to the menu.
 TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughItsEndScreen) {
     TempFolder data;
-    ClientOptions options = Options(data.path(), 9, true);
-    options.autoplay = false;
-    enum class Step { Wait, Press, Release, Drag, Dragged, GiveUp, EndScreen, Left, Closed } step = Step::Wait;
-    int frames = 0;
+    Testing::ClientWindow client(Options(data.path(), 9, true));
+    client.options().autoplay = false;
     glm::vec2 from{}, to{};
     int32_t unitId = 0, cardId = 0;
     size_t actions = 0;
@@ -286,103 +225,96 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
     bool drawn = false;
     std::vector<SharedDataDefinitions::GameAction> played;
     std::vector<const Game::GameSimulationContext*> battles;
-    EndScreenCloser closer;
     BattleByHand byHand;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Platform::Engine& engine = window.engine();
-        auto* trainer = dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(engine));
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
-        Game::GameSimulationContext* context = trainer ? trainer->gameSimulationContext.get() : nullptr;
-        if (context && (battles.empty() || battles.back() != context)) battles.push_back(context);
-        if (trainer && context && context == battles.front()) {
-            played.clear();
-            for (const auto& entry : *trainer->battleLog.lockstepFrameActions)
-                for (const auto& action : *entry.frameActions)
-                    if (action.playerId == 0) played.push_back(action);
-        }
-        const auto mana = [&] {
-            const Game::ManaManager& m = *context->battleServices.manaManager;
-            return m.GetPlayerManaFloat(0) - m.GetPlayerSpentManaFloat(0);
-        };
-        ++frames;
-        switch (step) {
-            case Step::Wait: {
-                if (battles.empty()) byHand.Step(window);
-                if (!hud || !context || !context->score.gameRunning) return;
-                Game::SpawnUnitButton& button = *hud->spawnButtons[0];
-                if (mana() < static_cast<float>(button.manaCost) || !button.cooldownReady) return;
-                // The troop buttons are drawn in the placeholder green.
-                const Platform::Texture shot = window.Screenshot();
-                from = Centre(*button.object().Find<Platform::RectTransform>());
-                const uint32_t pixel = shot.PixelAt(static_cast<int>(from.x), shot.height - 1 - static_cast<int>(from.y + 20));
-                drawn = ((pixel >> 16) & 0xFF) > ((pixel >> 24) & 0xFF);
-                unitId = button.unitId;
-                ScreenTesting::PushMouseMove(window, from);
-                step = Step::Press;
-                return;
-            }
-            case Step::Press:
-                ScreenTesting::PushMouse(window, true, from);
-                step = Step::Release;
-                return;
-            case Step::Release:
-                ScreenTesting::PushMouse(window, false, from);
-                step = Step::Drag;
-                return;
-            case Step::Drag: {
-                if (played.empty()) return;
-                Game::CardUI& card = *hud->cardDisplays[1];
-                if (mana() < static_cast<float>(card.GetManaCost())) return;
-                cardId = card.cardId;
-                from = Centre(*card.uiTrans);
-                to = {from.x + 20.0f, from.y + 300.0f};
-                ScreenTesting::PushMouseMove(window, from);
-                ScreenTesting::PushMouse(window, true, from);
-                frames = 0;
-                step = Step::Dragged;
-                return;
-            }
-            case Step::Dragged:
-                if (frames <= 8) {
-                    ScreenTesting::PushMouseMove(window, from + (to - from) * (static_cast<float>(frames) / 8.0f), true);
-                    return;
-                }
-                if (frames == 9) ScreenTesting::PushMouse(window, false, to);
-                if (played.size() < 2) return;
-                actions = played.size();
-                hud->ActivateSurrender();
-                step = Step::GiveUp;
-                return;
-            case Step::GiveUp:
-                if (!context || !context->score.gameComplete || !hud->EndGameShown()) return;
-                frames = 0;
-                step = Step::EndScreen;
-                return;
-            case Step::EndScreen:
-                // The end screen's close button, once its sequence has shown it.
-                if (!closer.Frame(window)) return;
-                for (const std::string& clip : Platform::AudioSystem::Of(engine).recorder().Clips(
-                         Platform::AudioRecord::Kind::OneShot))
-                    sounds.push_back(clip);
-                for (const std::string& clip :
-                     Platform::AudioSystem::Of(engine).recorder().Clips(Platform::AudioRecord::Kind::Play))
-                    sounds.push_back(clip);
-                step = Step::Left;
-                return;
-            case Step::Left:
-                // Back on the menu, the person closes the window.
-                if (!PageReadyForBattle(window)) return;
-                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                step = Step::Closed;
-                return;
-            case Step::Closed:
-                return;
-        }
+    const auto trainerOf = [](Testing::ClientFrame& f) {
+        return dynamic_cast<Game::TrainerGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
     };
-    const Outcome run = Run(options);
+    const auto contextOf = [&](Testing::ClientFrame& f) -> Game::GameSimulationContext* {
+        Game::TrainerGameCoordinator* trainer = trainerOf(f);
+        return trainer ? trainer->gameSimulationContext.get() : nullptr;
+    };
+    const auto mana = [&](Testing::ClientFrame& f) {
+        const Game::ManaManager& m = *contextOf(f)->battleServices.manaManager;
+        return m.GetPlayerManaFloat(0) - m.GetPlayerSpentManaFloat(0);
+    };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            Game::TrainerGameCoordinator* trainer = trainerOf(f);
+            Game::GameSimulationContext* context = contextOf(f);
+            if (context && (battles.empty() || battles.back() != context)) battles.push_back(context);
+            if (trainer && context && context == battles.front()) {
+                played.clear();
+                for (const auto& entry : *trainer->battleLog.lockstepFrameActions)
+                    for (const auto& action : *entry.frameActions)
+                        if (action.playerId == 0) played.push_back(action);
+            }
+        })
+        .Then("the battle running, the first troop button ready",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       if (battles.empty()) byHand.Step(f);
+                       Game::GameplayHud* hud = HudOf(f.engine());
+                       Game::GameSimulationContext* context = contextOf(f);
+                       if (!hud || !context || !context->score.gameRunning) return false;
+                       const Game::SpawnUnitButton& button = *hud->spawnButtons[0];
+                       return mana(f) >= static_cast<float>(button.manaCost) && button.cooldownReady;
+                   },
+               .atMost = Testing::kBattleFrames},
+              [&](Testing::ClientFrame& f) {
+                  Game::SpawnUnitButton& button = *HudOf(f.engine())->spawnButtons[0];
+                  // The troop buttons are drawn in the placeholder green.
+                  const Platform::Texture shot = f.Screenshot();
+                  from = Testing::MiddleOf(button.object());
+                  const uint32_t pixel = shot.PixelAt(static_cast<int>(from.x), shot.height - 1 - static_cast<int>(from.y + 20));
+                  drawn = ((pixel >> 16) & 0xFF) > ((pixel >> 24) & 0xFF);
+                  unitId = button.unitId;
+                  f.MoveTo(from);
+              })
+        .Then("the pointer on the troop button", {}, [&](Testing::ClientFrame& f) { ScreenTesting::PushMouse(f.window, true, from); })
+        .Then("the troop button pressed", {}, [&](Testing::ClientFrame& f) { f.Release(from); })
+        .When("the troop played, the second hand card affordable",
+              [&](Testing::ClientFrame& f) {
+                  return !played.empty() && mana(f) >= static_cast<float>(HudOf(f.engine())->cardDisplays[1]->GetManaCost());
+              },
+              [&](Testing::ClientFrame& f) {
+                  Game::CardUI& card = *HudOf(f.engine())->cardDisplays[1];
+                  cardId = card.cardId;
+                  from = Testing::MiddleOf(card.uiTrans->object());
+                  to = {from.x + 20.0f, from.y + 300.0f};
+                  f.Press(from);
+              })
+        .When("the card dragged onto the field and played",
+              [&](Testing::ClientFrame& f) {
+                  if (f.frames() <= 8) {
+                      f.MoveTo(from + (to - from) * (static_cast<float>(f.frames()) / 8.0f), true);
+                      return false;
+                  }
+                  if (f.frames() == 9) f.Release(to);
+                  return played.size() >= 2;
+              },
+              [&](Testing::ClientFrame& f) {
+                  actions = played.size();
+                  HudOf(f.engine())->ActivateSurrender();
+              })
+        .Then("the battle given up, its end screen",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::GameSimulationContext* context = contextOf(f);
+                       return context && context->score.gameComplete && HudOf(f.engine())->EndGameShown();
+                   },
+               .atMost = Testing::kBattleFrames})
+        // The end screen's close button, once its sequence has shown it.
+        .When("the end screen's close button", EndScreenCloseButton, [](Testing::ClientFrame& f) { f.Click(*EndScreenCloseButton(f)); })
+        .Then("the close button's click", {}, [&](Testing::ClientFrame& f) {
+            Platform::AudioSystem& audio = Platform::AudioSystem::Of(f.engine());
+            for (const std::string& clip : audio.recorder().Clips(Platform::AudioRecord::Kind::OneShot)) sounds.push_back(clip);
+            for (const std::string& clip : audio.recorder().Clips(Platform::AudioRecord::Kind::Play)) sounds.push_back(clip);
+        })
+        // Back on the menu, the person closes the window.
+        .When("the menu again", [](Testing::ClientFrame& f) { return PageReadyForBattle(f); }, [](Testing::ClientFrame& f) { f.CloseWindow(); });
+    const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_EQ(step, Step::Closed);
+    EXPECT_TRUE(client.Finished()) << client.Report();
     EXPECT_EQ(battles.size(), 1u) << "left through its end screen, the battle goes back to the menu";
     EXPECT_TRUE(drawn);
     ASSERT_GE(actions, 2u);
@@ -402,44 +334,40 @@ TEST_F(ClientWindowTest, PlayedByMouseTheClicksReachTheBattleAndItIsLeftThroughI
 // closed there prints the battle's summary.
 TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilItsCloseButton) {
     TempFolder data;
-    ClientOptions options = Options(data.path(), 4, true);
-    options.autoplay = false;
-    bool gaveUp = false, closed = false;
+    Testing::ClientWindow client(Options(data.path(), 4, true));
+    client.options().autoplay = false;
+    bool clicked = false, closed = false;
     int framesShown = 0;
     std::string outcome, playerName, opponentName;
-    EndScreenCloser closer;
-    BattleByHand byHand;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Game::GameplayHud* hud = HudOf(window.engine());
-        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
-        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-        if (closer.stage == EndScreenCloser::Stage::Clicked) {
-            if (!closed && PageReadyForBattle(window)) {
-                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                closed = true;
-            }
-            return;
-        }
-        if (!gaveUp) byHand.Step(window);
-        if (!gaveUp && hud && context && context->score.gameRunning) {
-            hud->ActivateSurrender();
-            gaveUp = true;
-        }
-        Game::EndGameUI* screen = EndScreenOf(window.engine());
-        if (!screen || !context) return;
-        // Twenty seconds of the close button shown, then the player presses it.
-        if (CloseButtonShown(*screen) && ++framesShown < 400) return;
-        if (closer.stage == EndScreenCloser::Stage::Waiting) {
-            outcome = screen->outcomeLabel->text();
-            playerName = screen->playerNameLabel->text();
-            opponentName = screen->opponentNameLabel->text();
-        }
-        closer.Frame(window);
-    };
-    const Outcome run = Run(options);
+    GiveUpByHand player;
+    client
+        .Then("twenty seconds of the end screen's close button",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       player.Step(f);
+                       Game::EndGameUI* screen = EndScreenOf(f.engine());
+                       if (!screen || !f.battle()) return false;
+                       // Twenty seconds of the close button shown, then the player presses it.
+                       return CloseButtonShown(*screen) && ++framesShown >= 400;
+                   },
+               .atMost = Testing::kBattleFrames},
+              [&](Testing::ClientFrame& f) {
+                  Game::EndGameUI& screen = *EndScreenOf(f.engine());
+                  outcome = screen.outcomeLabel->text();
+                  playerName = screen.playerNameLabel->text();
+                  opponentName = screen.opponentNameLabel->text();
+                  f.Click(screen.closeButtonGroup->object());
+                  clicked = true;
+              })
+        .When("the menu again", [](Testing::ClientFrame& f) { return PageReadyForBattle(f); },
+              [&](Testing::ClientFrame& f) {
+                  f.CloseWindow();
+                  closed = true;
+              });
+    const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_TRUE(gaveUp);
-    EXPECT_EQ(closer.stage, EndScreenCloser::Stage::Clicked);
+    EXPECT_TRUE(player.gaveUp);
+    EXPECT_TRUE(clicked) << client.Report();
     EXPECT_TRUE(closed) << "back on the menu";
     EXPECT_GE(framesShown, 400) << "the run waited for the close button";
     EXPECT_EQ(outcome, "Defeat");
@@ -457,30 +385,27 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenShowsTheOutcomeAndStaysUntilIts
 // battle by itself (ten seconds, 200 frames of 50 ms); closing the window then prints the battle.
 TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
     TempFolder data;
-    ClientOptions options = Options(data.path(), 4, true);
-    options.autoplay = false;
-    bool gaveUp = false, closed = false;
+    Testing::ClientWindow client(Options(data.path(), 4, true));
+    client.options().autoplay = false;
+    bool closed = false;
     int framesShown = 0;
-    BattleByHand byHand;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Game::GameMaster* master = Game::GameMaster::instance(window.engine());
-        auto* hud = master && master->pmc ? dynamic_cast<Game::GameplayHud*>(master->pmc->gameplayUI.get()) : nullptr;
-        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(window.engine());
-        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-        if (!gaveUp) byHand.Step(window);
-        if (!gaveUp && hud && context && context->score.gameRunning) {
-            hud->ActivateSurrender();
-            gaveUp = true;
-        }
-        if (hud && hud->EndGameShown() && context) ++framesShown;
-        if (framesShown == 200 && !closed) {
-            ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-            closed = true;
-        }
-    };
-    const Outcome run = Run(options);
+    GiveUpByHand player;
+    client.Then("ten seconds of the end screen",
+                {.until =
+                     [&](Testing::ClientFrame& f) {
+                         player.Step(f);
+                         Game::GameplayHud* hud = f.hud();
+                         if (hud && hud->EndGameShown() && f.battle()) ++framesShown;
+                         return framesShown == 200;
+                     },
+                 .atMost = Testing::kBattleFrames},
+                [&](Testing::ClientFrame& f) {
+                    f.CloseWindow();
+                    closed = true;
+                });
+    const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_TRUE(gaveUp);
+    EXPECT_TRUE(player.gaveUp);
     EXPECT_TRUE(closed) << "the end screen was still up after ten seconds";
     EXPECT_EQ(run.summary["reason"], "GameComplete");
     EXPECT_EQ(run.summary["winner"], "Player1");
@@ -492,81 +417,68 @@ TEST_F(ClientWindowTest, PlayedByHandTheEndScreenStaysUntilThePlayerLeaves) {
 // battle from the page plays as the first. The window stays open until it is closed.
 TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
     TempFolder data;
-    ClientOptions options = Options(data.path(), 6, true);
-    options.autoplay = false;
-    enum class Step { Menu, Clicked, Battle, EndScreen, Closed } step = Step::Menu;
-    int battles = 0, menuFrames = 0, frames = 0;
+    Testing::ClientWindow client(Options(data.path(), 6, true));
+    client.options().autoplay = false;
+    int battles = 0, menuFrames = 0;
     bool dimmed = false, percentShown = false, pageDrawn = false;
     BattleByHand byHand;
-    EndScreenCloser closer;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
-        Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
-        auto* page = menu ? dynamic_cast<Game::BattlePage*>(menu->battleScreen.get()) : nullptr;
-        auto* hud = pmc ? dynamic_cast<Game::GameplayHud*>(pmc->gameplayUI.get()) : nullptr;
-        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
-        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-        ++frames;
-        switch (step) {
-            case Step::Menu:
-                // On the menu, ready for a battle: the page's battle button, drawn in its gold.
-                if (!PageReadyForBattle(window) || ++menuFrames < 10) return;
-                if (battles == 2) {
-                    ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                    step = Step::Closed;
-                    return;
-                }
-                {
-                    const Platform::Texture shot = window.Screenshot();
-                    const glm::vec2 at = Centre(*page->battleButton->object().Find<Platform::RectTransform>());
-                    const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x) + 115, shot.height - 1 - static_cast<int>(at.y));
-                    pageDrawn = ((pixel >> 24) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 100;
-                }
-                byHand.Step(window);
-                step = Step::Clicked;
-                return;
-            case Step::Clicked: {
-                // The battle button's release, then the rune screen's button when the player has
-                // reached the rune unlock level.
-                if (!context) byHand.Step(window);
-                auto* transition = dynamic_cast<Game::BattleTransition*>(Game::BattleTransitionUI::instance(engine));
-                if (transition && transition->Shown() && transition->dimmer->alpha > 0.5f) {
-                    const Platform::Texture shot = window.Screenshot();
-                    const uint32_t corner = shot.PixelAt(4, 4);
-                    dimmed = dimmed || (((corner >> 24) & 0xFF) + ((corner >> 16) & 0xFF) + ((corner >> 8) & 0xFF)) < 120;
-                }
-                auto* loading = dynamic_cast<Game::LoadingScreen*>(Game::LoadingUI::instance(engine));
-                if (loading && loading->Shown() && loading->loadingText->object().ActiveInHierarchy() &&
-                    !loading->loadingText->text().empty())
-                    percentShown = true;
-                if (context && context->score.gameRunning && hud) {
-                    hud->ActivateSurrender();
-                    step = Step::Battle;
-                }
-                return;
-            }
-            case Step::Battle:
-                if (!context || !context->score.gameComplete || !hud || !hud->EndGameShown()) return;
-                frames = 0;
-                step = Step::EndScreen;
-                return;
-            case Step::EndScreen:
-                // The end screen stays until its close button is clicked: a moment on it first.
-                if (frames < 90 || !closer.Frame(window)) return;
-                closer = {};
+    const auto contextOf = [](Testing::ClientFrame& f) -> Game::GameSimulationContext* {
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
+        return coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+    };
+    // On the menu, ready for a battle: a moment there first.
+    const auto onTheMenu = [&](Testing::ClientFrame& f) { return PageReadyForBattle(f) && ++menuFrames >= 10; };
+    for (int battle = 0; battle < 2; ++battle) {
+        client
+            .When("the menu ready for a battle", onTheMenu,
+                  [&](Testing::ClientFrame& f) {
+                      // The page's battle button, drawn in its gold.
+                      const Platform::Texture shot = f.Screenshot();
+                      const glm::vec2 at = Testing::MiddleOf(PageReadyForBattle(f)->battleButton->object());
+                      const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x) + 115, shot.height - 1 - static_cast<int>(at.y));
+                      pageDrawn = ((pixel >> 24) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 100;
+                      byHand.Step(f);
+                  })
+            .Then("the battle running, through the emblem's flight and the loading screen",
+                  {.until =
+                       [&](Testing::ClientFrame& f) {
+                           // The battle button's release, then the rune screen's button when the
+                           // player has reached the rune unlock level.
+                           Game::GameSimulationContext* context = contextOf(f);
+                           if (!context) byHand.Step(f);
+                           auto* transition = dynamic_cast<Game::BattleTransition*>(Game::BattleTransitionUI::instance(f.engine()));
+                           if (transition && transition->Shown() && transition->dimmer->alpha > 0.5f) {
+                               const Platform::Texture shot = f.Screenshot();
+                               const uint32_t corner = shot.PixelAt(4, 4);
+                               dimmed = dimmed || (((corner >> 24) & 0xFF) + ((corner >> 16) & 0xFF) + ((corner >> 8) & 0xFF)) < 120;
+                           }
+                           auto* loading = dynamic_cast<Game::LoadingScreen*>(Game::LoadingUI::instance(f.engine()));
+                           if (loading && loading->Shown() && loading->loadingText->object().ActiveInHierarchy() &&
+                               !loading->loadingText->text().empty())
+                               percentShown = true;
+                           return context && context->score.gameRunning && HudOf(f.engine());
+                       },
+                   .atMost = Testing::kBattleFrames},
+                  [](Testing::ClientFrame& f) { HudOf(f.engine())->ActivateSurrender(); })
+            .Then("the battle given up, its end screen",
+                  {.until =
+                       [&](Testing::ClientFrame& f) {
+                           Game::GameSimulationContext* context = contextOf(f);
+                           Game::GameplayHud* hud = HudOf(f.engine());
+                           return context && context->score.gameComplete && hud && hud->EndGameShown();
+                       },
+                   .atMost = Testing::kBattleFrames})
+            // The end screen stays until its close button is clicked: a moment on it first.
+            .Then("the end screen's close button", {.atLeast = 90, .until = EndScreenCloseButton}, [&](Testing::ClientFrame& f) {
+                f.Click(*EndScreenCloseButton(f));
                 ++battles;
                 menuFrames = 0;
-                step = Step::Menu;
-                return;
-            case Step::Closed:
-                return;
-        }
-    };
-    const Outcome run = Run(options);
+            });
+    }
+    client.When("the menu after the second battle", onTheMenu, [](Testing::ClientFrame& f) { f.CloseWindow(); });
+    const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_EQ(step, Step::Closed) << run.err;
+    EXPECT_TRUE(client.Finished()) << client.Report() << run.err;
     EXPECT_EQ(battles, 2);
     EXPECT_TRUE(pageDrawn) << "the battle page drawn with its button";
     EXPECT_TRUE(dimmed) << "the screen darkened during the emblem's flight";
@@ -581,84 +493,70 @@ TEST_F(ClientWindowTest, APlayerGoesFromTheMenuToABattleAndBackTwice) {
 // point's z less the z of the ground under the pointer.
 TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheCameraByTheGroundUnderThePointer) {
     TempFolder data;
-    ClientOptions options = Options(data.path(), 6, true);
-    options.autoplay = false;
-    enum class Step { Settle, Press, Hold, Check, GiveUp, Close, Closed } step = Step::Settle;
+    Testing::ClientWindow client(Options(data.path(), 6, true));
+    client.options().autoplay = false;
     float lastZ = 0, expectedZ = 0, movedZ = 0, startZ = 0;
     glm::vec3 grabbed{};
     glm::vec2 grabbedOnScreen{}, from{}, to{};
     glm::vec3 castleTop{}, startLine{};
     float handTop = 0;
     int still = 0;
-    EndScreenCloser closer;
     BattleByHand byHand;
     const auto rig = [](Platform::Engine& engine) -> Game::EngineDrovnCameraControl* {
         return dynamic_cast<Game::EngineDrovnCameraControl*>(Game::DrovnCameraControl::drovnCameras(engine)[0].get());
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Platform::Engine& engine = window.engine();
-        Game::GameplayHud* hud = HudOf(engine);
-        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
-        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-        Game::EngineDrovnCameraControl* camera = rig(engine);
-        const glm::vec2 size = window.PixelSize();
-        from = {size.x * 0.5f, size.y * 0.7f};
-        to = {size.x * 0.5f, size.y * 0.55f};
-        const auto ground = [&](glm::vec2 at) { return *camera->theCamera->ScreenPointToGround(at); };
-        switch (step) {
-            case Step::Settle: {
-                if (!context) byHand.Step(window);
-                if (!hud || !context || !context->score.gameRunning || !camera) return;
-                // The rig has eased to its start pose.
-                const float z = camera->transform().Position().z;
-                still = std::abs(z - lastZ) < 1e-4f ? still + 1 : 0;
-                lastZ = z;
-                if (still < 5) return;
-                castleTop = camera->theCamera->WorldToScreenPoint({0.0f, 5.0f, -70.0f});
-                startLine = camera->theCamera->WorldToScreenPoint({0.0f, 0.0f, -45.0f});
-                for (const auto& card : hud->cardDisplays) {
-                    const auto corners = card->uiTrans->WorldCorners();
-                    for (const glm::vec3& corner : corners) handTop = std::max(handTop, corner.y);
-                }
-                grabbed = ground(from);
-                startZ = z;
-                ScreenTesting::PushMouseMove(window, from);
-                ScreenTesting::PushMouse(window, true, from);
-                step = Step::Press;
-                return;
-            }
-            case Step::Press: {
-                ScreenTesting::PushMouseMove(window, to, true);
-                expectedZ = camera->transform().Position().z + grabbed.z - ground(to).z;
-                step = Step::Hold;
-                return;
-            }
-            case Step::Hold: {
-                movedZ = camera->transform().Position().z;
-                const glm::vec3 p = camera->theCamera->WorldToScreenPoint(grabbed);
-                grabbedOnScreen = {p.x, p.y};
-                ScreenTesting::PushMouse(window, false, to);
-                step = Step::Check;
-                return;
-            }
-            case Step::Check:
-                hud->ActivateSurrender();
-                step = Step::GiveUp;
-                return;
-            case Step::GiveUp:
-                if (closer.Frame(window)) step = Step::Close;
-                return;
-            case Step::Close:
-                if (!PageReadyForBattle(window)) return;
-                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                step = Step::Closed;
-                return;
-            case Step::Closed: return;
-        }
-    };
-    const Outcome run = Run(options);
+    const auto ground = [&](Testing::ClientFrame& f, glm::vec2 at) { return *rig(f.engine())->theCamera->ScreenPointToGround(at); };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            const glm::vec2 size = f.window.PixelSize();
+            from = {size.x * 0.5f, size.y * 0.7f};
+            to = {size.x * 0.5f, size.y * 0.55f};
+        })
+        .Then("the battle running, the camera's rig eased to its start pose",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
+                       Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+                       Game::EngineDrovnCameraControl* camera = rig(f.engine());
+                       if (!context) byHand.Step(f);
+                       if (!HudOf(f.engine()) || !context || !context->score.gameRunning || !camera) return false;
+                       // The rig has eased to its start pose.
+                       const float z = camera->transform().Position().z;
+                       still = std::abs(z - lastZ) < 1e-4f ? still + 1 : 0;
+                       lastZ = z;
+                       return still >= 5;
+                   },
+               .atMost = Testing::kBattleFrames},
+              [&](Testing::ClientFrame& f) {
+                  Game::EngineDrovnCameraControl* camera = rig(f.engine());
+                  castleTop = camera->theCamera->WorldToScreenPoint({0.0f, 5.0f, -70.0f});
+                  startLine = camera->theCamera->WorldToScreenPoint({0.0f, 0.0f, -45.0f});
+                  for (const auto& card : HudOf(f.engine())->cardDisplays) {
+                      const auto corners = card->uiTrans->WorldCorners();
+                      for (const glm::vec3& corner : corners) handTop = std::max(handTop, corner.y);
+                  }
+                  grabbed = ground(f, from);
+                  startZ = lastZ;
+                  f.Press(from);
+              })
+        .Then("the field pressed", {}, [&](Testing::ClientFrame& f) {
+            f.MoveTo(to, true);
+            expectedZ = rig(f.engine())->transform().Position().z + grabbed.z - ground(f, to).z;
+        })
+        .Then("the pointer moved with the button held", {}, [&](Testing::ClientFrame& f) {
+            Game::EngineDrovnCameraControl* camera = rig(f.engine());
+            movedZ = camera->transform().Position().z;
+            const glm::vec3 p = camera->theCamera->WorldToScreenPoint(grabbed);
+            grabbedOnScreen = {p.x, p.y};
+            f.Release(to);
+        })
+        .Then("the field released", {}, [](Testing::ClientFrame& f) { HudOf(f.engine())->ActivateSurrender(); })
+        .Then("the battle given up, its end screen's close button", {.until = EndScreenCloseButton, .atMost = Testing::kBattleFrames},
+              [](Testing::ClientFrame& f) { f.Click(*EndScreenCloseButton(f)); })
+        .When("the menu again", [](Testing::ClientFrame& f) { return PageReadyForBattle(f); }, [](Testing::ClientFrame& f) { f.CloseWindow(); });
+    const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    ASSERT_EQ(step, Step::Closed);
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_GT(castleTop.y, handTop) << "the own castle shows above the hand";
     EXPECT_GT(startLine.y, castleTop.y);
     EXPECT_LT(startLine.y, static_cast<float>(540 * 16 / 9)) << "the start line is inside the window";
@@ -674,53 +572,52 @@ TEST_F(ClientWindowTest, TheBattleOpensOnTheOwnCastleAndADragOnTheFieldMovesTheC
 // summary naming the reason.
 TEST_F(ClientWindowTest, TheBackKeyOpensTheTrainerMenuAndThenLeavesTheBattleForTheMenu) {
     TempFolder data;
-    ClientOptions options = Options(data.path(), 8, true);
-    options.autoplay = false;
-    enum class Step { Wait, Opening, Open, Left, Closed } step = Step::Wait;
+    Testing::ClientWindow client(Options(data.path(), 8, true));
+    client.options().autoplay = false;
     std::vector<const Game::GameSimulationContext*> battles;
     int64_t leftAt = -1;
     int menuFrames = 0;
     BattleByHand byHand;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Platform::Engine& engine = window.engine();
-        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
-        Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
-        if (context && (battles.empty() || battles.back() != context)) battles.push_back(context);
-        auto* controls = dynamic_cast<Game::TrainerControls*>(Game::TrainerControlUI::instance(engine));
-        switch (step) {
-            case Step::Wait:
-                if (!context) byHand.Step(window);
-                if (!context || context->lockstepSimulation->SimulationFrame() < 100 || !controls ||
-                    !controls->uiDisabler->ActiveInHierarchy())
-                    return;
-                ScreenTesting::PushKey(window, true, Platform::KeyCode::Escape);
-                ScreenTesting::PushKey(window, false, Platform::KeyCode::Escape);
-                step = Step::Opening;
-                return;
-            case Step::Opening:
-                ASSERT_NE(controls->exitMenuExpander->retractState(), Game::ExpandingMenuUI::AnimState::Begin)
-                    << "a tap opens the menu";
-                if (controls->exitMenuExpander->retractState() != Game::ExpandingMenuUI::AnimState::Delaying) return;
-                leftAt = context->lockstepSimulation->SimulationFrame();
-                ScreenTesting::PushKey(window, true, Platform::KeyCode::Escape);
-                ScreenTesting::PushKey(window, false, Platform::KeyCode::Escape);
-                step = Step::Open;
-                return;
-            case Step::Open:
-                if (!context) step = Step::Left;
-                return;
-            case Step::Left:
-                // Two seconds on the menu, then the person closes the window.
-                if (!PageReadyForBattle(window) || ++menuFrames < 40) return;
-                ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                step = Step::Closed;
-                return;
-            case Step::Closed: return;
-        }
+    const auto contextOf = [](Testing::ClientFrame& f) -> Game::GameSimulationContext* {
+        Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(f.engine());
+        return coordinator ? coordinator->gameSimulationContext.get() : nullptr;
     };
-    const Outcome run = Run(options);
+    const auto controlsOf = [](Testing::ClientFrame& f) {
+        return dynamic_cast<Game::TrainerControls*>(Game::TrainerControlUI::instance(f.engine()));
+    };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            Game::GameSimulationContext* context = contextOf(f);
+            if (context && (battles.empty() || battles.back() != context)) battles.push_back(context);
+        })
+        .Then("the battle at frame 100, its controls shown",
+              {.until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::GameSimulationContext* context = contextOf(f);
+                       if (!context) byHand.Step(f);
+                       Game::TrainerControls* controls = controlsOf(f);
+                       return context && context->lockstepSimulation->SimulationFrame() >= 100 && controls &&
+                              controls->uiDisabler->ActiveInHierarchy();
+                   },
+               .atMost = Testing::kBattleFrames},
+              [](Testing::ClientFrame& f) { f.Key(Platform::KeyCode::Escape); })
+        .When("the exit menu open",
+              [&](Testing::ClientFrame& f) {
+                  const Game::ExpandingMenuUI::AnimState state = controlsOf(f)->exitMenuExpander->retractState();
+                  EXPECT_NE(state, Game::ExpandingMenuUI::AnimState::Begin) << "a tap opens the menu";
+                  return state == Game::ExpandingMenuUI::AnimState::Delaying;
+              },
+              [&](Testing::ClientFrame& f) {
+                  leftAt = contextOf(f)->lockstepSimulation->SimulationFrame();
+                  f.Key(Platform::KeyCode::Escape);
+              })
+        .When("the battle left", [&](Testing::ClientFrame& f) { return !contextOf(f); })
+        // Two seconds on the menu, then the person closes the window.
+        .When("two seconds on the menu", [&](Testing::ClientFrame& f) { return PageReadyForBattle(f) && ++menuFrames >= 40; },
+              [](Testing::ClientFrame& f) { f.CloseWindow(); });
+    const Outcome run = Run(client);
     ASSERT_EQ(run.code, kClientExitRun) << run.err;
-    EXPECT_EQ(step, Step::Closed);
+    EXPECT_TRUE(client.Finished()) << client.Report();
     EXPECT_EQ(battles.size(), 1u) << "no new battle after the exit";
     EXPECT_EQ(run.summary["reason"], "Left");
     EXPECT_FALSE(run.summary.contains("winner"));
@@ -740,29 +637,35 @@ class ClientWindowClosingTest : public ClientWindowTest, public ::testing::WithP
 TEST_P(ClientWindowClosingTest, ClosingTheWindowQuitsPrintsWhatTheRunHasAndTheNextStartPlays) {
     const ClosingCase& c = GetParam();
     TempFolder data;
-    ClientOptions options = Options(data.path(), 5, true);
+    Testing::ClientWindow client(Options(data.path(), 5, true));
     bool pushed = false;
     bool focusLost = false;
     bool savedAtFocusLoss = false;
-    const auto push = ScreenTesting::PushWindowEvent;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (pushed || (c.closeAtBattleFrame >= 0 && BattleFrame(window) < c.closeAtBattleFrame)) return;
-        if (c.closeAtBattleFrame >= 0 && !focusLost) {
-            // A change not yet saved, then the window loses focus: the preferences save.
-            Game::GameMaster::Services(window.engine()).prefs->SetInt("WindowTestSetting", 7);
-            push(window, SDL_WINDOWEVENT_FOCUS_LOST);
-            focusLost = true;
-            return;
-        }
+    const auto close = [&](Testing::ClientFrame& f) {
         if (focusLost) {
             Platform::Logger log;
             Platform::Preferences reader(data.path() / "prefs.db", log);
             savedAtFocusLoss = reader.GetInt("WindowTestSetting", 0) == 7;
         }
         pushed = true;
-        push(window, SDL_WINDOWEVENT_CLOSE);
+        f.CloseWindow();
     };
-    const Outcome closed = Run(options);
+    if (c.closeAtBattleFrame < 0) {
+        client.Then("the first frame drawn", {}, close);
+    } else {
+        client
+            .Then("the battle's frame " + std::to_string(c.closeAtBattleFrame),
+                  {.until = [&](Testing::ClientFrame& f) { return BattleFrame(f.window) >= c.closeAtBattleFrame; },
+                   .atMost = Testing::kBattleFrames},
+                  [&](Testing::ClientFrame& f) {
+                      // A change not yet saved, then the window loses focus: the preferences save.
+                      Game::GameMaster::Services(f.engine()).prefs->SetInt("WindowTestSetting", 7);
+                      ScreenTesting::PushWindowEvent(f.window, SDL_WINDOWEVENT_FOCUS_LOST);
+                      focusLost = true;
+                  })
+            .Then("the focus lost", {}, close);
+    }
+    const Outcome closed = Run(client);
     ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
     EXPECT_TRUE(pushed);
     EXPECT_EQ(closed.summary["reason"], "Closed");
@@ -813,14 +716,16 @@ TEST_F(ClientWindowTest, ClosingTheWindowMidOnlineBattleReleasesTheSessionOnceAn
     const size_t threadsBefore = ThreadCount();
     size_t threadsInBattle = 0;
     bool pushed = false;
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        relay.Poll();
-        if (pushed || BattleFrame(window) < 100) return;
-        pushed = true;
-        threadsInBattle = ThreadCount();
-        ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-    };
-    const Outcome closed = Run(options);
+    Testing::ClientWindow client(options);
+    client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
+        .Then("the online battle at frame 100",
+              {.until = [](Testing::ClientFrame& f) { return BattleFrame(f.window) >= 100; }, .atMost = Testing::kBattleFrames},
+              [&](Testing::ClientFrame& f) {
+                  pushed = true;
+                  threadsInBattle = ThreadCount();
+                  f.CloseWindow();
+              });
+    const Outcome closed = Run(client);
     ASSERT_EQ(closed.code, kClientExitRun) << closed.err;
     ASSERT_TRUE(pushed) << closed.err << closed.summary.dump() << [&] {
         std::string seen;

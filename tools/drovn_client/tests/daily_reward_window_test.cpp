@@ -4,26 +4,18 @@
 // the shop's first deal is teased, the leaderboard callout opens with the three boards and pages
 // after 5 s of frames, and the shop button closes the popup and moves the menu to the shop.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "rules/client_time.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
-#include "ui/menu/main_menu_ui.h"
 #include "ui/shop/daily/daily_reward_screen.h"
-#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::DailyRewardWindow {
 namespace {
@@ -32,7 +24,6 @@ using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 using nlohmann::json;
-namespace ScreenTesting = Game::ScreenTesting;
 
 TEST(DailyRewardWindowTest, TheStartUpOpensThePopupAndThePlayerCollectsSeesTheDealAndTheCallout) {
     Testing::UseWindowDrivers();
@@ -61,93 +52,66 @@ TEST(DailyRewardWindowTest, TheStartUpOpensThePopupAndThePlayerCollectsSeesTheDe
     const std::string claim = "player/S1/removeinboxmessage/daily-9";
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 9);
-    enum class Step { Waiting, Drawn, Collected, Callout, Paged, Shop, Done } step = Step::Waiting;
-    int frames = 0, settle = 0;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 9));
     bool openedByStartUp = false, todayDrawn = false, tomorrowDrawn = false, tomorrowHasChest = false, teased = false,
          menuMoved = false;
     int32_t firstPage = -1;
-    const auto quit = [] {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        SDL_PushEvent(&event);
+    const auto popupOf = [](Testing::ClientFrame& f) -> Game::DailyRewardScreen* {
+        Game::MainMenu* menu = f.menu();
+        return menu ? dynamic_cast<Game::DailyRewardScreen*>(menu->dailyRewardUI.get()) : nullptr;
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (++frames == 6000) quit();
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
-        auto* menu = pmc ? dynamic_cast<Game::MainMenu*>(pmc->mainMenu.get()) : nullptr;
-        auto* popup = menu ? dynamic_cast<Game::DailyRewardScreen*>(menu->dailyRewardUI.get()) : nullptr;
-        if (!popup) return;
-        const auto click = [&](const Platform::Ref<Platform::GameObject>& button) {
-            ScreenTesting::PushClick(window, Testing::MiddleOf(*button));
-        };
-        switch (step) {
-            case Step::Waiting:
-                if (!popup->IsDisplayed()) return;
-                // The start-up waits for it: its sequence has not finished while the popup shows.
-                openedByStartUp = !menu->finishedFirstLoadSequence;
-                step = Step::Drawn;
-                settle = 0;
-                return;
-            case Step::Drawn: {
-                if (++settle < 30) return;
-                const Platform::Texture shot = window.Screenshot();
-                const auto at = [&](Platform::GameObject& o) {
-                    const glm::vec2 p = Testing::MiddleOf(o);
-                    return shot.PixelAt(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
-                };
-                const auto corner = shot.PixelAt(2, 2);
-                todayDrawn = popup->columns[0].singleRewardUI->object().ActiveInHierarchy() &&
-                             at(popup->columns[0].singleRewardUI->art->object()) != corner;
-                tomorrowDrawn = popup->columns[1].multiRewardContainer->object().ActiveInHierarchy() &&
-                                at(*popup->columns[1].multiRewardGold) != corner;
-                tomorrowHasChest = popup->columns[1].multiRewardChest->ActiveSelf() && popup->tomorrowChestId == 2;
-                click(popup->collectButton);
-                step = Step::Collected;
-                settle = 0;
-                return;
-            }
-            case Step::Collected:
-                if (!popup->shopButton->ActiveSelf()) {
-                    // A click the window system has not delivered yet is made again.
-                    if (server.RequestsTo(claim).empty() && ++settle % 40 == 0) click(popup->collectButton);
-                    return;
-                }
-                teased = popup->columns[0].singleRewardUI->shownDeal.DealType == SharedDataDefinitions::DailyDealType::Gems;
-                step = Step::Callout;
-                return;
-            case Step::Callout:
-                if (!popup->lbCalloutScroll->object().ActiveInHierarchy()) return;
-                firstPage = popup->lbCalloutScroll->CurrentIndex();
-                step = Step::Paged;
-                return;
-            case Step::Paged:
-                if (popup->lbCalloutScroll->CurrentIndex() == firstPage) return;
-                click(popup->shopButton);
-                step = Step::Shop;
-                settle = 0;
-                return;
-            case Step::Shop:
-                if (popup->IsDisplayed()) {
-                    if (++settle % 40 == 0) click(popup->shopButton);
-                    return;
-                }
-                menuMoved = menu->currentPage == 0 || menu->scrollToDeals;
-                if (menu->currentPage != 0 && ++settle < 400) return;
-                menuMoved = menu->currentPage == 0;
-                step = Step::Done;
-                quit();
-                return;
-            case Step::Done:
-                return;
-        }
-    };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " after " << frames << " frames";
+    client
+        .When("the daily reward popup", [&](Testing::ClientFrame& f) { return popupOf(f) && popupOf(f)->IsDisplayed(); },
+              [&](Testing::ClientFrame& f) {
+                  // The start-up waits for it: its sequence has not finished while the popup shows.
+                  openedByStartUp = !f.menu()->finishedFirstLoadSequence;
+              })
+        .Then("the popup drawn", {.atLeast = 30}, [&](Testing::ClientFrame& f) {
+            Game::DailyRewardScreen* popup = popupOf(f);
+            const Platform::Texture shot = f.Screenshot();
+            const auto at = [&](Platform::GameObject& o) {
+                const glm::vec2 p = Testing::MiddleOf(o);
+                return shot.PixelAt(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+            };
+            const auto corner = shot.PixelAt(2, 2);
+            todayDrawn = popup->columns[0].singleRewardUI->object().ActiveInHierarchy() &&
+                         at(popup->columns[0].singleRewardUI->art->object()) != corner;
+            tomorrowDrawn = popup->columns[1].multiRewardContainer->object().ActiveInHierarchy() &&
+                            at(*popup->columns[1].multiRewardGold) != corner;
+            tomorrowHasChest = popup->columns[1].multiRewardChest->ActiveSelf() && popup->tomorrowChestId == 2;
+            f.QuickClick(*popup->collectButton);
+        })
+        .When("the collected popup's shop button",
+              [&](Testing::ClientFrame& f) {
+                  Game::DailyRewardScreen* popup = popupOf(f);
+                  if (popup->shopButton->ActiveSelf()) return true;
+                  // A click the window system has not delivered yet is made again.
+                  if (server.RequestsTo(claim).empty() && f.frames() % 40 == 0) f.QuickClick(*popup->collectButton);
+                  return false;
+              },
+              [&](Testing::ClientFrame& f) {
+                  teased = popupOf(f)->columns[0].singleRewardUI->shownDeal.DealType == SharedDataDefinitions::DailyDealType::Gems;
+              })
+        .When("the leaderboard callout", [&](Testing::ClientFrame& f) { return popupOf(f)->lbCalloutScroll->object().ActiveInHierarchy(); },
+              [&](Testing::ClientFrame& f) { firstPage = popupOf(f)->lbCalloutScroll->CurrentIndex(); })
+        .When("the callout's next page", [&](Testing::ClientFrame& f) { return popupOf(f)->lbCalloutScroll->CurrentIndex() != firstPage; },
+              [&](Testing::ClientFrame& f) { f.QuickClick(*popupOf(f)->shopButton); })
+        .When("the popup closed by its shop button",
+              [&](Testing::ClientFrame& f) {
+                  Game::DailyRewardScreen* popup = popupOf(f);
+                  if (!popup->IsDisplayed()) return true;
+                  if (f.frames() % 40 == 0) f.QuickClick(*popup->shopButton);
+                  return false;
+              })
+        .Then("the menu on the shop page",
+              {.until = [](Testing::ClientFrame& f) { return f.menu()->currentPage == 0; }, .atMost = 400, .orGoOn = true},
+              [&](Testing::ClientFrame& f) {
+                  menuMoved = f.menu()->currentPage == 0;
+                  f.Quit();
+              });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_TRUE(openedByStartUp);
     EXPECT_TRUE(todayDrawn) << "today's gold tile";
     EXPECT_TRUE(tomorrowDrawn) << "tomorrow's list";

@@ -6,11 +6,7 @@
 // and the second battle's start in that order; every tap of the reveal moves it on and waits anew
 // for the pointer; taps while a step sets its next frame up do nothing; each label stands at its
 // place. A restart at each resume point frames its target again, and the tap there goes on.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display).
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -24,13 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/ui/ui_system.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
@@ -111,26 +103,25 @@ protected:
         return saves;
     }
 
-    // One headless run; `hook` sees every frame with the driver and the menu (null while there is
-    // none), and ends the
-    // run by returning true.
-    int Run(const std::function<bool(Platform::SdlEngine&, Game::TutorialDriver&, Game::MainMenuUI*)>& hook, int64_t frames) {
+    // One run in the window; `hook` sees every frame with the driver and the menu (null while
+    // there is none) but the frames in which a click's button comes up, and ends the run by
+    // returning true.
+    int Run(const std::function<bool(Testing::ClientFrame&, Game::TutorialDriver&, Game::MainMenuUI*)>& hook, int64_t frames) {
         Testing::UseWindowDrivers();
-        ClientOptions options = Testing::WindowOptions(data.path(), server, 8);
-        options.frameLimit = frames;
-        options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-            Platform::Engine& engine = window.engine();
-            Game::GameMaster* master = Game::GameMaster::instance(engine);
-            Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-            auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
-            if (!driver) return;
-            if (hook(window, *driver, menu)) {
-                SDL_Event quit{.type = SDL_QUIT};
-                SDL_PushEvent(&quit);
-            }
-        };
-        std::ostringstream out;
-        return RunClient(options, out, err);
+        Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 8));
+        client.options().frameLimit = frames;
+        client.Then("the run's end",
+                    {.until =
+                         [&](Testing::ClientFrame& f) {
+                             Game::PlayerModelCoordinator* pmc = f.pmc();
+                             auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(f.engine()));
+                             return driver && hook(f, *driver, pmc ? pmc->mainMenu.get() : nullptr);
+                         },
+                     .atMost = static_cast<int>(frames) + 1},
+                    [](Testing::ClientFrame& f) { f.Quit(); });
+        const int code = client.Run();
+        err << client.err();
+        return code;
     }
 
     // The run's warnings and errors but the placeholder sounds' and art's.
@@ -207,7 +198,6 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
 
     std::vector<int32_t> steps;
     int sinceChange = 0, frame = 0, untilTap = 0;
-    Testing::WindowClick click;
     // The reveal (step 18): the frames of the first two taps, the frame the waiting pointer
     // showed after the second, and whether one showed before that.
     int revealTaps = 0, firstRevealTap = -1, secondRevealTap = -1, pointerAfterSecond = -1;
@@ -228,9 +218,9 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
     bool blockerUpAtHandOver = true, battle = false;
     Tutorial tutorialAtHandOver = Tutorial::None;
     const int code = Run(
-        [&](Platform::SdlEngine& window, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
-            Platform::Engine& engine = window.engine();
-            if (click.Release(window) || !menu) return false;
+        [&](Testing::ClientFrame& f, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
+            Platform::Engine& engine = f.engine();
+            if (!menu) return false;
             ++frame;
             const int32_t step = d.completedTutorialActions;
             const bool changed = steps.empty() || steps.back() != step;
@@ -261,7 +251,7 @@ TEST_F(FirstTourStepsTest, TapsAtTheFramesLeadFromTheChestToTheSecondBattle) {
             if (sinceChange > 600) return true;   // stuck: the checks below say where
             if (!menu->constructed || --untilTap > 0) return false;
             const auto tap = [&](glm::vec2 at) {
-                click.At(window, at);
+                f.ClickAt(at);
                 untilTap = 2;
             };
             const bool shown = FrameShown(d);
@@ -401,11 +391,9 @@ TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn)
         bool resumed = false, battle = false;
         int settled = 0;
         int32_t after = -1;
-        Testing::WindowClick click;
         const int code = Run(
-            [&](Platform::SdlEngine& window, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
-                Platform::Engine& engine = window.engine();
-                if (click.Release(window)) return false;
+            [&](Testing::ClientFrame& f, Game::TutorialDriver& d, Game::MainMenuUI* menu) {
+                Platform::Engine& engine = f.engine();
                 if (!c.framed) {
                     // The second battle is loaded at once, before any tour.
                     Game::GameMaster* master = Game::GameMaster::instance(engine);
@@ -423,7 +411,7 @@ TEST_F(FirstTourStepsTest, ARestartAtAResumePointFramesItsTargetAndItsTapGoesOn)
                 if (menu->currentPage != c.page || ++settled < 5) return false;
                 resumed = true;
                 settled = 0;
-                click.At(window, Testing::MiddleOf(d.fauxButton->object()));
+                f.Click(d.fauxButton->object());
                 return false;
             },
             3000);

@@ -3,29 +3,20 @@
 // asks for the tour's chest, saves the step the chest's arrival reaches, darkens the screen but
 // for the first chest slot, and a click there opens the unlocking popup, whose unlock button is
 // framed next; a click on it asks the server to start unlocking.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display); the software renderer, whose pixels read back as drawn.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include <cstdlib>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_tour_targets.h"
 #include "ui/shop/chest_unlock/unlock_chest_screen.h"
-#include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::FirstTourWindow {
@@ -64,85 +55,75 @@ TEST(FirstTourWindowTest, TheFirstChestSlotIsTheOnlyLightAndItsClickOpensTheUnlo
     server.Standing(unlock, Answer::Json(unlocking));
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 8);
-    options.frameLimit = 4000;
-    enum class Step { Framed, Unframed, Click, Popup, UnlockFramed, Asked, Closed } step = Step::Framed;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 8));
+    client.options().frameLimit = 4000;
     int settle = 0;
     glm::vec2 inside{0, 0}, outside{0, 0};
     ScreenTesting::Rgb insideBefore{}, insideAfter{}, outsideBefore{}, outsideAfter{};
     bool popupShown = false, unlockFramed = false;
-    Testing::WindowClick click;
-    const auto quit = [] {
-        SDL_Event event{.type = SDL_QUIT};
-        SDL_PushEvent(&event);
+    const auto menuOf = [](Testing::ClientFrame& f) -> Game::MainMenuUI* {
+        Game::PlayerModelCoordinator* pmc = f.pmc();
+        return pmc ? pmc->mainMenu.get() : nullptr;
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (click.Release(window)) return;
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-        auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
-        if (!menu || !driver || !menu->battleScreen || menu->battleScreen->chests.size() < 2) return;
-        auto* popup = dynamic_cast<Game::UnlockChestScreen*>(menu->unlockChestPopup.get());
-        const bool framed = driver->darkenFrameContainer && driver->darkenFrameContainer->ActiveInHierarchy();
-        Platform::RectTransform* slot = Game::TourTargets::ChestSlot(0).find(*driver);
-        switch (step) {
-            case Step::Framed: {
-                // After the start-up has made the battle interface (built after the menu, it shows
-                // for its first frame), and before the hesitation pointer (1.5 s): only the frame.
-                if (driver->completedTutorialActions != 12 || !framed || !slot || !master->pmc->gameplayUI || ++settle < 3) return;
-                const Game::TourRect cut = Game::TourScreenRect(*slot, {.top = 32});
-                inside = cut.Centre();
-                outside = Testing::MiddleOf(menu->battleScreen->chests[1]->object());
-                const Platform::Texture shot = window.Screenshot();
-                insideAfter = PixelOf(shot, inside);
-                outsideAfter = PixelOf(shot, outside);
-                // The same screen without the frame, for a frame's time.
-                driver->darkenFrameContainer->SetActive(false);
-                step = Step::Unframed;
-                return;
-            }
-            case Step::Unframed: {
-                const Platform::Texture shot = window.Screenshot();
-                insideBefore = PixelOf(shot, inside);
-                outsideBefore = PixelOf(shot, outside);
-                driver->darkenFrameContainer->SetActive(true);
-                step = Step::Click;
-                return;
-            }
-            case Step::Click:
-                click.At(window, inside);
-                step = Step::Popup;
-                return;
-            case Step::Popup:
-                if (!popup || !popup->myCanvas || !popup->myCanvas->IsDisplayed()) return;
-                popupShown = true;
-                step = Step::UnlockFramed;
-                return;
-            case Step::UnlockFramed: {
-                if (driver->completedTutorialActions != 13 || !framed || ++settle < 10) return;
-                Platform::RectTransform* button = popup ? popup->UnlockButton() : nullptr;
-                if (!button) return;
-                const Game::TourRect cut = Game::TourScreenRect(*button);
-                const glm::vec2 fauxMiddle = Testing::MiddleOf(driver->fauxButton->object());
-                unlockFramed = std::abs(fauxMiddle.x - cut.Centre().x) < 2 && std::abs(fauxMiddle.y - cut.Centre().y) < 2;
-                click.At(window, cut.Centre());
-                step = Step::Asked;
-                return;
-            }
-            case Step::Asked:
-                if (server.RequestsTo(unlock).empty() || driver->completedTutorialActions < 15) return;
-                quit();
-                step = Step::Closed;
-                return;
-            case Step::Closed:
-                return;
-        }
+    const auto driverOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(f.engine())); };
+    const auto popupOf = [&](Testing::ClientFrame& f) { return dynamic_cast<Game::UnlockChestScreen*>(menuOf(f)->unlockChestPopup.get()); };
+    const auto framed = [&](Testing::ClientFrame& f) {
+        Game::TutorialDriver* driver = driverOf(f);
+        return driver->darkenFrameContainer && driver->darkenFrameContainer->ActiveInHierarchy();
     };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Closed) << err.str();
+    client
+        .When("the first chest slot framed",
+              [&](Testing::ClientFrame& f) {
+                  Game::MainMenuUI* menu = menuOf(f);
+                  Game::TutorialDriver* driver = driverOf(f);
+                  if (!menu || !driver || !menu->battleScreen || menu->battleScreen->chests.size() < 2) return false;
+                  // After the start-up has made the battle interface (built after the menu, it
+                  // shows for its first frame), and before the hesitation pointer (1.5 s): only
+                  // the frame.
+                  return driver->completedTutorialActions == 12 && framed(f) && Game::TourTargets::ChestSlot(0).find(*driver) &&
+                         f.pmc()->gameplayUI && ++settle >= 3;
+              },
+              [&](Testing::ClientFrame& f) {
+                  Game::TutorialDriver* driver = driverOf(f);
+                  const Game::TourRect cut = Game::TourScreenRect(*Game::TourTargets::ChestSlot(0).find(*driver), {.top = 32});
+                  inside = cut.Centre();
+                  outside = Testing::MiddleOf(menuOf(f)->battleScreen->chests[1]->object());
+                  const Platform::Texture shot = f.Screenshot();
+                  insideAfter = PixelOf(shot, inside);
+                  outsideAfter = PixelOf(shot, outside);
+                  // The same screen without the frame, for a frame's time.
+                  driver->darkenFrameContainer->SetActive(false);
+              })
+        .Then("the screen without the frame", {}, [&](Testing::ClientFrame& f) {
+            const Platform::Texture shot = f.Screenshot();
+            insideBefore = PixelOf(shot, inside);
+            outsideBefore = PixelOf(shot, outside);
+            driverOf(f)->darkenFrameContainer->SetActive(true);
+        })
+        .Then("the frame shown again", {}, [&](Testing::ClientFrame& f) { f.ClickAt(inside); })
+        .When("the unlocking popup",
+              [&](Testing::ClientFrame& f) {
+                  Game::UnlockChestScreen* popup = popupOf(f);
+                  return popup && popup->myCanvas && popup->myCanvas->IsDisplayed();
+              },
+              [&](Testing::ClientFrame&) { popupShown = true; })
+        .When("the unlock button framed",
+              [&](Testing::ClientFrame& f) {
+                  if (driverOf(f)->completedTutorialActions != 13 || !framed(f) || ++settle < 10) return false;
+                  return popupOf(f) && popupOf(f)->UnlockButton();
+              },
+              [&](Testing::ClientFrame& f) {
+                  const Game::TourRect cut = Game::TourScreenRect(*popupOf(f)->UnlockButton());
+                  const glm::vec2 fauxMiddle = Testing::MiddleOf(driverOf(f)->fauxButton->object());
+                  unlockFramed = std::abs(fauxMiddle.x - cut.Centre().x) < 2 && std::abs(fauxMiddle.y - cut.Centre().y) < 2;
+                  f.ClickAt(cut.Centre());
+              })
+        .When("the unlocking asked for",
+              [&](Testing::ClientFrame& f) { return !server.RequestsTo(unlock).empty() && driverOf(f)->completedTutorialActions >= 15; },
+              [](Testing::ClientFrame& f) { f.Quit(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_EQ(server.RequestsTo("player/S1/tutorialonechest/").size(), 1u);
     EXPECT_EQ(server.RequestsTo("player/S1/settutorial/3/11").size(), 1u);
     // The cut-out shows the slot as it is drawn without the frame; the next slot lies under the

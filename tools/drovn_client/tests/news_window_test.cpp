@@ -2,29 +2,19 @@
 // from the battle page's news button, finds the news document's row and the daily login bonus in
 // the inbox, switches tabs with clicks, and claims the bonus, which reaches the server; then the
 // window is closed.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display); the software renderer.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <sstream>
+#include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/menu/news/news_item.h"
 #include "ui/menu/news/news_ui.h"
-#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::NewsWindow {
 namespace {
@@ -33,15 +23,11 @@ using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 using nlohmann::json;
-namespace ScreenTesting = Game::ScreenTesting;
 
 using Testing::FindNamed;
-using Testing::MiddleOf;
 
 TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Testing::UseWindowDrivers();
     FakeGameServer server;
     const Testing::OnlineRules rules;
     Testing::AnswerStartUp(server);
@@ -58,93 +44,57 @@ TEST(NewsWindowTest, ThePlayerOpensTheNewsSwitchesTabsAndClaimsTheDailyBonus) {
     server.Standing(claim, Answer::Json({{"Succeeded", true}}));
 
     TempFolder data;
-    ClientOptions options;
-    options.dataDir = data.path();
-    options.seed = 6;
-    options.window = true;
-    options.windowFrameSeconds = 0.05f;
-    options.server = server.ApiBase();
-    options.store = server.FileStoreBase();
-
-    enum class Step { Menu, Opened, Inbox, Claimed, Done } step = Step::Menu;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
     std::string newsHeadline;
     bool newsTabFirst = false, inboxShown = false;
-    int settle = 0, frames = 0, shown = 0;
-    const auto quit = [] {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        SDL_PushEvent(&event);
-    };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        // A run that stops short of its steps ends all the same, its step reported.
-        if (++frames == 4000) quit();
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+    int shown = 0;
+    const auto newsOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::NewsScreen*>(Game::NewsUI::instance(f.engine())); };
+    const auto newsButtonOf = [](Testing::ClientFrame& f) { return FindNamed(f.pmc()->mainMenu->battleScreen->object(), "NewsButton"); };
+    // No sign-in starts in this run (no games service): the splash waits for none, and the menu is
+    // marked so once the start-up reaches it.
+    const auto ready = [&](Testing::ClientFrame& f) {
+        Game::PlayerModelCoordinator* pmc = f.pmc();
         Game::MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
-        auto* news = dynamic_cast<Game::NewsScreen*>(Game::NewsUI::instance(engine));
-        if (!menu || !menu->battleScreen || !news) return;
-        switch (step) {
-            case Step::Menu: {
-                // No sign-in starts in this run (no games service): the splash waits for none, and
-                // the menu is marked so once the start-up reaches it.
-                if (!menu->socialAuthDone || !news->theNewsJson || ++settle < 10) return;
-                Platform::GameObject* button = FindNamed(menu->battleScreen->object(), "NewsButton");
-                if (!button) return;
-                ScreenTesting::PushClick(window, MiddleOf(*button));
-                step = Step::Opened;
-                settle = 0;
-                return;
-            }
-            case Step::Opened: {
-                if (!news->disabler->IsDisplayed()) {
-                    // A click the window system has not delivered yet (the window not yet mapped
-                    // on a real display) is made again.
-                    if (++settle % 20 == 0) {
-                        if (Platform::GameObject* button = FindNamed(menu->battleScreen->object(), "NewsButton"))
-                            ScreenTesting::PushClick(window, MiddleOf(*button));
-                    }
-                    return;
-                }
-                if (++shown < 3) return;
-                // A claimable entry: the popup opens on the Inbox tab; the News tab shows the row.
-                ScreenTesting::PushClick(window, MiddleOf(news->newsButtonRect->object()));
-                step = Step::Inbox;
-                settle = 0;
-                return;
-            }
-            case Step::Inbox: {
-                if (++settle < 3) return;
-                newsTabFirst = news->currentTab == Game::NewsScreen::Tabs::News;
-                if (Platform::GameObject* row = FindNamed(news->newsContentContainer->object(), "NewsItem"))
-                    newsHeadline = row->Find<Game::NewsItem>()->HeadLine->text();
-                ScreenTesting::PushClick(window, MiddleOf(news->inboxButtonRect->object()));
-                step = Step::Claimed;
-                settle = 0;
-                return;
-            }
-            case Step::Claimed: {
-                if (++settle < 3) return;
-                inboxShown = news->currentTab == Game::NewsScreen::Tabs::Inbox;
-                Platform::GameObject* row = FindNamed(news->inboxContentContainer->object(), "InboxItem");
-                if (!row) return;
-                ScreenTesting::PushClick(window, MiddleOf(*row->Find<Game::NewsItem>()->ButtonDisabler));
-                step = Step::Done;
-                settle = 0;
-                return;
-            }
-            case Step::Done: {
-                if (server.RequestsTo(claim).empty() && ++settle < 400) return;
-                if (settle < 1000) quit();
-                settle = 1000;
-                return;
-            }
-        }
+        return menu && menu->battleScreen && newsOf(f) && menu->socialAuthDone && newsOf(f)->theNewsJson;
     };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " after " << frames << " frames";
+    client.When("the main menu signed in with its news", ready)
+        .Then("a moment on the menu, its news button",
+              {.atLeast = 9, .until = [&](Testing::ClientFrame& f) { return ready(f) && newsButtonOf(f); }},
+              [&](Testing::ClientFrame& f) { f.QuickClick(*newsButtonOf(f)); })
+        .When("the news popup",
+              [&](Testing::ClientFrame& f) {
+                  if (!newsOf(f)->disabler->IsDisplayed()) {
+                      // A click the window system has not delivered yet (the window not yet mapped
+                      // on a real display) is made again.
+                      if (f.frames() % 20 == 0)
+                          if (Platform::GameObject* button = newsButtonOf(f)) f.QuickClick(*button);
+                      return false;
+                  }
+                  return ++shown >= 3;
+              },
+              // A claimable entry: the popup opens on the Inbox tab; the News tab shows the row.
+              [&](Testing::ClientFrame& f) { f.QuickClick(newsOf(f)->newsButtonRect->object()); })
+        .Then("the News tab", {.atLeast = 3}, [&](Testing::ClientFrame& f) {
+            Game::NewsScreen* news = newsOf(f);
+            newsTabFirst = news->currentTab == Game::NewsScreen::Tabs::News;
+            if (Platform::GameObject* row = FindNamed(news->newsContentContainer->object(), "NewsItem"))
+                newsHeadline = row->Find<Game::NewsItem>()->HeadLine->text();
+            f.QuickClick(news->inboxButtonRect->object());
+        })
+        .Then("the Inbox tab's row",
+              {.atLeast = 3, .until = [&](Testing::ClientFrame& f) { return FindNamed(newsOf(f)->inboxContentContainer->object(), "InboxItem"); }},
+              [&](Testing::ClientFrame& f) {
+                  Game::NewsScreen* news = newsOf(f);
+                  inboxShown = news->currentTab == Game::NewsScreen::Tabs::Inbox;
+                  Platform::GameObject* row = FindNamed(news->inboxContentContainer->object(), "InboxItem");
+                  f.QuickClick(*row->Find<Game::NewsItem>()->ButtonDisabler);
+              })
+        .Then("the bonus's claim",
+              {.until = [&](Testing::ClientFrame&) { return !server.RequestsTo(claim).empty(); }, .atMost = 400, .orGoOn = true},
+              [](Testing::ClientFrame& f) { f.Quit(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_TRUE(newsTabFirst);
     EXPECT_EQ(newsHeadline, "Season two");
     EXPECT_TRUE(inboxShown);

@@ -3,26 +3,20 @@
 // Upgrade; the server's upgraderune reply flies rune points into the popup and the level text
 // rises to the new level. Then the window is closed.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include <cstdlib>
+#include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
 #include "ui/collection/runes/rune_progress_entry.h"
 #include "ui/collection/runes/rune_selection_screen.h"
-#include "ui/menu/main_menu_ui.h"
-#include "ui/testing/sdl_events.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/info_popup.h"
 
@@ -32,9 +26,7 @@ namespace {
 using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using nlohmann::json;
-namespace ScreenTesting = Game::ScreenTesting;
 using Game::Testing::TempFolder;
-using Testing::MiddleOf;
 
 // The demo record at the level that unlocks the runes, with rune 5 at its first level.
 json Record(const Testing::OnlineRules& rules, int32_t runeLevel, int32_t runePoints) {
@@ -60,109 +52,86 @@ TEST(RuneInfoWindowTest, ATileOpensThePopupAndUpgradeFliesPointsAndRaisesTheLeve
     server.Standing(upgrade, Answer::Json(Record(rules, 1, 10)));
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 7);
-    enum class Step { Menu, RuneScreen, Tile, Popup, Flying, Done } step = Step::Menu;
-    int frames = 0;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 7));
     std::string runeName, levelBefore, levelAfter;
     bool bodyDrawn = false;
     size_t iconsSeen = 0;
-    Testing::WindowClick press;
-    const auto click = [&](Platform::SdlEngine& window, glm::vec2 at) { press.At(window, at); };
     std::string stoppedAt;
-    const auto finish = [&](Platform::SdlEngine& window) {
-        if (step != Step::Flying) stoppedAt = "stopped at step " + std::to_string(static_cast<int>(step));
-        step = Step::Done;
-        ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    const auto runesOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::RuneSelectionScreen*>(f.menu()->runeSelectionUI.get()); };
+    const auto popupOf = [&](Testing::ClientFrame& f) { return dynamic_cast<Game::RuneInfoScreen*>(runesOf(f)->runeInfoPopup.get()); };
+    // A popup over the rune screen, closed by its button every tenth frame: true while it shows.
+    const auto closing = [](Testing::ClientFrame& f, Game::PopupHandler* over) {
+        if (!over || !over->IsDisplayed()) return false;
+        if (f.frames() % 10 == 0)
+            if (Platform::Button* button = over->disabler->FindInChildren<Platform::Button>()) f.Click(button->object());
+        return true;
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (press.Release(window)) return;
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
-        auto* runes = menu ? dynamic_cast<Game::RuneSelectionScreen*>(menu->runeSelectionUI.get()) : nullptr;
-        auto* popup = runes ? dynamic_cast<Game::RuneInfoScreen*>(runes->runeInfoPopup.get()) : nullptr;
-        ++frames;
-        switch (step) {
-            case Step::Menu: {
-                if (!runes || !popup || !menu->battleScreen || engine.time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return;
-                Platform::GameObject* button = Testing::FindNamed(menu->battleScreen->object(), "RuneButton");
-                if (!button) return finish(window);
-
-                click(window, MiddleOf(*button));
-                frames = 0;
-                step = Step::RuneScreen;
-                return;
+    client
+        .When("the main menu standing with its rune screen",
+              [&](Testing::ClientFrame& f) { return f.MenuStands() && runesOf(f) && popupOf(f) && f.menu()->battleScreen; },
+              [&](Testing::ClientFrame& f) {
+                  Platform::GameObject* button = Testing::FindNamed(f.menu()->battleScreen->object(), "RuneButton");
+                  if (!button) {
+                      stoppedAt = "no rune button";
+                      return f.CloseWindow();
+                  }
+                  f.Click(*button);
+              })
+        .Then("the rune screen, its season warning and help page closed",
+              {.atLeast = 30,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::RuneSelectionScreen* runes = runesOf(f);
+                       if (!runes->popupHandler->IsDisplayed() || !runes->runeEntryUIs.count(5) || !runes->runeEntryUIs.at(5))
+                           return true;
+                       // The screen's first opening may warn of the season's end, and shows its
+                       // help page: each closed by its button first.
+                       Game::InfoPopupUI* info = Game::InfoPopupUI::instance(f.engine());
+                       return !closing(f, info ? info->disabler.get() : nullptr) && !closing(f, runes->helpDisabler.get());
+                   },
+               .atMost = 200},
+              [&](Testing::ClientFrame& f) {
+                  Game::RuneSelectionScreen* runes = runesOf(f);
+                  if (!runes->popupHandler->IsDisplayed() || !runes->runeEntryUIs.count(5) || !runes->runeEntryUIs.at(5)) {
+                      stoppedAt = "displayed " + std::to_string(runes->popupHandler->IsDisplayed()) + " tiles " +
+                                  std::to_string(runes->runeEntryUIs.size());
+                      return f.CloseWindow();
+                  }
+                  f.Click(runes->runeEntryUIs.at(5)->object());
+              })
+        .Then("the tile's rune info popup", {.atLeast = 30}, [&](Testing::ClientFrame& f) {
+            Game::RuneInfoScreen* popup = popupOf(f);
+            if (!popup->object().ActiveInHierarchy()) {
+                stoppedAt = "no rune info popup";
+                return f.CloseWindow();
             }
-            case Step::RuneScreen:
-                if (frames < 30) return;
-                if (!runes->popupHandler->IsDisplayed() || !runes->runeEntryUIs.count(5) || !runes->runeEntryUIs.at(5)) {
-                    stoppedAt = "displayed " + std::to_string(runes->popupHandler->IsDisplayed()) + " tiles " +
-                                std::to_string(runes->runeEntryUIs.size());
-                    step = Step::Done;
-                    ScreenTesting::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
-                    return;
-                }
-                // The screen's first opening may warn of the season's end, and shows its help page:
-                // each closed by its button first.
-                if (Game::InfoPopupUI* info = Game::InfoPopupUI::instance(engine); info && info->disabler && info->disabler->IsDisplayed()) {
-                    if (frames > 200) return finish(window);
-                    if (frames % 10 == 0)
-                        if (Platform::Button* ok = info->disabler->disabler->FindInChildren<Platform::Button>()) click(window, MiddleOf(ok->object()));
-                    return;
-                }
-                if (runes->helpDisabler && runes->helpDisabler->IsDisplayed()) {
-                    if (frames > 200) return finish(window);
-                    if (frames % 10 == 0)
-                        if (Platform::Button* helpClose = runes->helpDisabler->disabler->FindInChildren<Platform::Button>())
-                            click(window, MiddleOf(helpClose->object()));
-                    return;
-                }
-                click(window, MiddleOf(runes->runeEntryUIs.at(5)->object()));
-                frames = 0;
-                step = Step::Tile;
-                return;
-            case Step::Tile:
-                if (frames < 30) return;
-                if (!popup->object().ActiveInHierarchy()) return finish(window);
-                runeName = popup->runeNameLabel->text();
-                levelBefore = popup->runeLevelLabel->text();
-                {
-                    // The popup's body drawn in its placeholder colour near its corner.
-                    const Platform::Texture shot = window.Screenshot();
-                    const auto corners = Platform::RectOf(popup->contentRect->object()).WorldCorners();
-                    const uint32_t pixel = shot.PixelAt(static_cast<int>(corners[0].x + 8), shot.height - 1 - static_cast<int>(corners[0].y + 8));
-                    bodyDrawn = std::abs(static_cast<int>((pixel >> 24) & 0xFF) - 43) < 12 && std::abs(static_cast<int>((pixel >> 16) & 0xFF) - 36) < 12;
-                }
-                click(window, MiddleOf(popup->upgradeButton->object()));
-                frames = 0;
-                step = Step::Popup;
-                return;
-            case Step::Popup:
-                if (popup->animatingRunePoints.empty()) {
-                    if (frames > 300) finish(window);
-                    return;
-                }
-                iconsSeen = popup->animatingRunePoints.size();
-                frames = 0;
-                step = Step::Flying;
-                return;
-            case Step::Flying:
-                if (popup->pendingRunePointAnimations > 0 || popup->upgradePlaying) {
-                    if (frames > 600) finish(window);
-                    return;
-                }
-                if (frames < 10) return;
-                levelAfter = popup->runeLevelLabel->text();
-                finish(window);
-                return;
-            case Step::Done:
-                return;
-        }
-    };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    EXPECT_EQ(step, Step::Done);
+            runeName = popup->runeNameLabel->text();
+            levelBefore = popup->runeLevelLabel->text();
+            // The popup's body drawn in its placeholder colour near its corner.
+            const Platform::Texture shot = f.Screenshot();
+            const auto corners = Platform::RectOf(popup->contentRect->object()).WorldCorners();
+            const uint32_t pixel = shot.PixelAt(static_cast<int>(corners[0].x + 8), shot.height - 1 - static_cast<int>(corners[0].y + 8));
+            bodyDrawn = std::abs(static_cast<int>((pixel >> 24) & 0xFF) - 43) < 12 && std::abs(static_cast<int>((pixel >> 16) & 0xFF) - 36) < 12;
+            f.Click(popup->upgradeButton->object());
+        })
+        .Then("the rune points flying",
+              {.until = [&](Testing::ClientFrame& f) { return !popupOf(f)->animatingRunePoints.empty(); }, .atMost = 300},
+              [&](Testing::ClientFrame& f) { iconsSeen = popupOf(f)->animatingRunePoints.size(); })
+        .Then("the rune points landed and the upgrade played",
+              {.atLeast = 10,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::RuneInfoScreen* popup = popupOf(f);
+                       return popup->pendingRunePointAnimations <= 0 && !popup->upgradePlaying;
+                   },
+               .atMost = 600},
+              [&](Testing::ClientFrame& f) {
+                  levelAfter = popupOf(f)->runeLevelLabel->text();
+                  f.CloseWindow();
+              });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
     EXPECT_EQ(stoppedAt, "");
     EXPECT_EQ(runeName, "RuneName_5");
     EXPECT_EQ(levelBefore, "Level 1");

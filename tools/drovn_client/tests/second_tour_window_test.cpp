@@ -3,32 +3,22 @@
 // up darkened over the whole screen with nothing left to tap; the name panel shows over the dark;
 // a name typed and sent moves the tour to the battle button, framed; a click there ends the
 // tutorial ("None", 200) and asks for the first battle against a real opponent.
-//
-// SDL's dummy video driver unless SDL_VIDEODRIVER names one (scripts/test names x11 on its
-// virtual display); the software renderer.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "platform/ui/ui_system.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/second_tour_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/login_ui.h"
-#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::SecondTourWindow {
 namespace {
@@ -72,89 +62,79 @@ TEST(SecondTourWindowTest, AtTheNameStepTheScreenIsDarkTheNamePanelShowsAndTheBa
     server.Standing("player/S1/joinbattle/0", Answer::Json(json::object()).After(std::chrono::seconds(30)));
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 9);
-    options.frameLimit = 4000;
-    enum class Step { Darkened, Panel, Typed, Framed, Finished, Closed } step = Step::Darkened;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 9));
+    client.options().frameLimit = 4000;
     bool ended = false, darkBeforePanel = false, darkWithPanel = false, boxDrawn = false, battleButtonFramed = false;
     ScreenTesting::Rgb bright{0, 0, 0}, boxPixel{0, 0, 0};
     int settle = 0;
-    Testing::WindowClick click;
-    const auto quit = [] {
-        SDL_Event event{.type = SDL_QUIT};
-        SDL_PushEvent(&event);
+    const auto driverOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(f.engine())); };
+    const auto loginOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::LoginScreen*>(Game::LoginUI::instance(f.engine())); };
+    const auto menuOf = [](Testing::ClientFrame& f) -> Game::MainMenuUI* {
+        Game::PlayerModelCoordinator* pmc = f.pmc();
+        return pmc ? pmc->mainMenu.get() : nullptr;
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        Platform::Engine& engine = window.engine();
-        if (click.Release(window)) return;
-        auto* driver = dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(engine));
-        auto* login = dynamic_cast<Game::LoginScreen*>(Game::LoginUI::instance(engine));
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        Game::MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
-        if (!driver || !login || !menu) return;
-        const glm::vec2 screen = Platform::UiSystem::Of(engine).ScreenSize();
-        const bool panelShown = login->disabler && login->disabler->ActiveInHierarchy();
-        switch (step) {
-            case Step::Darkened:
-                // The resumed step, before the name panel: the battle page under the tutorial's dark.
-                if (driver->completedTutorialActions != 64 || !driver->darkenFrameContainer->ActiveInHierarchy() || ++settle < 10) return;
-                if (panelShown) {
-                    step = Step::Panel;
-                    return;
-                }
-                darkBeforePanel = AllDark(window.Screenshot(), screen, bright);
-                step = Step::Panel;
-                settle = 0;
-                return;
-            case Step::Panel: {
-                if (!panelShown || ++settle < 5) return;
-                const Platform::Texture shot = window.Screenshot();
-                darkWithPanel = Dark(ScreenTesting::PixelAt(shot, static_cast<int>(screen.x / 12), static_cast<int>(screen.y / 12))) &&
-                                Dark(ScreenTesting::PixelAt(shot, static_cast<int>(screen.x * 11 / 12), static_cast<int>(screen.y * 11 / 12)));
-                // The panel's box, above its field: its light colour, over the dark.
-                Platform::GameObject* box = Testing::FindNamed(login->object(), "Box");
-                if (!box) return;
-                const auto c = Platform::RectOf(*box).WorldCorners();
-                const glm::vec2 at{(c[0].x + c[2].x) / 2, c[2].y - (c[2].y - c[0].y) * 0.08f};
-                boxPixel = ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
-                boxDrawn = ScreenTesting::Near(boxPixel, {237, 230, 209}, 20);
-                click.At(window, Testing::MiddleOf(login->usernameField->object()));
-                step = Step::Typed;
-                settle = 0;
-                return;
-            }
-            case Step::Typed:
-                if (++settle == 2) ScreenTesting::PushText(window, "Vexa");
-                if (settle < 4) return;
-                click.At(window, Testing::MiddleOf(login->loginLabel->object().transform().parent()->object()));
-                step = Step::Framed;
-                settle = 0;
-                return;
-            case Step::Framed: {
-                if (driver->completedTutorialActions != 66 || panelShown || ++settle < 10) return;
-                auto* page = dynamic_cast<Game::BattlePage*>(menu->battleScreen.get());
-                if (!page || !page->battleButtonContainer) return;
-                const glm::vec2 middle = Testing::MiddleOf(page->battleButtonContainer->object());
-                const auto f = Platform::RectOf(driver->fauxButton->object()).WorldCorners();
-                battleButtonFramed = driver->darkenFrameContainer->ActiveInHierarchy() && middle.x >= f[0].x && middle.x <= f[2].x &&
-                                     middle.y >= f[0].y && middle.y <= f[2].y;
-                click.At(window, middle);
-                step = Step::Finished;
-                return;
-            }
-            case Step::Finished:
-                if (server.RequestsTo("player/S1/joinbattle/0").empty()) return;
-                ended = Game::TutorialUI::shared(engine).activeTutorial == Tutorial::None && driver->completedTutorialActions == 67;
-                quit();
-                step = Step::Closed;
-                return;
-            case Step::Closed:
-                return;
-        }
-    };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Closed) << err.str();
+    const auto ready = [&](Testing::ClientFrame& f) { return driverOf(f) && loginOf(f) && menuOf(f); };
+    const auto screenOf = [](Testing::ClientFrame& f) { return Platform::UiSystem::Of(f.engine()).ScreenSize(); };
+    const auto panelShown = [&](Testing::ClientFrame& f) { return loginOf(f)->disabler && loginOf(f)->disabler->ActiveInHierarchy(); };
+    client
+        .When("the resumed step darkened",
+              [&](Testing::ClientFrame& f) {
+                  // The resumed step, before the name panel: the battle page under the tutorial's dark.
+                  return ready(f) && driverOf(f)->completedTutorialActions == 64 &&
+                         driverOf(f)->darkenFrameContainer->ActiveInHierarchy() && ++settle >= 10;
+              },
+              [&](Testing::ClientFrame& f) {
+                  if (panelShown(f)) return;
+                  darkBeforePanel = AllDark(f.Screenshot(), screenOf(f), bright);
+                  settle = 0;
+              })
+        .When("the name panel with its box",
+              [&](Testing::ClientFrame& f) {
+                  if (!ready(f) || !panelShown(f) || ++settle < 5) return false;
+                  return Testing::FindNamed(loginOf(f)->object(), "Box") != nullptr;
+              },
+              [&](Testing::ClientFrame& f) {
+                  const glm::vec2 screen = screenOf(f);
+                  const Platform::Texture shot = f.Screenshot();
+                  darkWithPanel = Dark(ScreenTesting::PixelAt(shot, static_cast<int>(screen.x / 12), static_cast<int>(screen.y / 12))) &&
+                                  Dark(ScreenTesting::PixelAt(shot, static_cast<int>(screen.x * 11 / 12), static_cast<int>(screen.y * 11 / 12)));
+                  // The panel's box, above its field: its light colour, over the dark.
+                  const auto c = Platform::RectOf(*Testing::FindNamed(loginOf(f)->object(), "Box")).WorldCorners();
+                  const glm::vec2 at{(c[0].x + c[2].x) / 2, c[2].y - (c[2].y - c[0].y) * 0.08f};
+                  boxPixel = ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
+                  boxDrawn = ScreenTesting::Near(boxPixel, {237, 230, 209}, 20);
+                  f.Click(loginOf(f)->usernameField->object());
+                  settle = 0;
+              })
+        .Then("the field's click", {.atLeast = 2}, [](Testing::ClientFrame& f) { f.Type("Vexa"); })
+        .Then("the name typed", {.atLeast = 2}, [&](Testing::ClientFrame& f) {
+            f.Click(loginOf(f)->loginLabel->object().transform().parent()->object());
+            settle = 0;
+        })
+        .When("the battle button framed",
+              [&](Testing::ClientFrame& f) {
+                  if (!ready(f) || driverOf(f)->completedTutorialActions != 66 || panelShown(f) || ++settle < 10) return false;
+                  auto* page = dynamic_cast<Game::BattlePage*>(menuOf(f)->battleScreen.get());
+                  return page && page->battleButtonContainer;
+              },
+              [&](Testing::ClientFrame& f) {
+                  Game::TutorialDriver* driver = driverOf(f);
+                  auto* page = dynamic_cast<Game::BattlePage*>(menuOf(f)->battleScreen.get());
+                  const glm::vec2 middle = Testing::MiddleOf(page->battleButtonContainer->object());
+                  const auto faux = Platform::RectOf(driver->fauxButton->object()).WorldCorners();
+                  battleButtonFramed = driver->darkenFrameContainer->ActiveInHierarchy() && middle.x >= faux[0].x && middle.x <= faux[2].x &&
+                                       middle.y >= faux[0].y && middle.y <= faux[2].y;
+                  f.ClickAt(middle);
+              })
+        .When("the first battle asked for", [&](Testing::ClientFrame&) { return !server.RequestsTo("player/S1/joinbattle/0").empty(); },
+              [&](Testing::ClientFrame& f) {
+                  ended = Game::TutorialUI::shared(f.engine()).activeTutorial == Tutorial::None &&
+                          driverOf(f)->completedTutorialActions == 67;
+                  f.Quit();
+              });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_TRUE(darkBeforePanel) << "a bright point " << bright;
     EXPECT_TRUE(darkWithPanel);
     EXPECT_TRUE(boxDrawn) << boxPixel;

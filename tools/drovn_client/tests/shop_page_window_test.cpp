@@ -3,25 +3,18 @@
 // and are drawn; a tap on a tile opens the deal popup, whose buy button sends the deal's purchase;
 // at the gold packs a tap on a pack opens its confirmation.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
-#include "ui/menu/main_menu_ui.h"
 #include "ui/shop/page/shop_screen.h"
 #include "ui/shop/shortage/shortage_popups.h"
-#include "ui/testing/sdl_events.h"
 
 namespace Quarrystone::Drovn::Tools::ShopPageWindow {
 namespace {
@@ -30,7 +23,6 @@ using Game::Testing::Answer;
 using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 using nlohmann::json;
-namespace ScreenTesting = Game::ScreenTesting;
 
 json ShopDeal(int type, int purchase, int price, int id) {
     return {{"DealType", type}, {"PurchaseType", purchase}, {"Price", price}, {"Quantity", 3}, {"CardId", 52}, {"DailyDealID", id}};
@@ -60,87 +52,64 @@ TEST(ShopPageWindowTest, TheDealsAreRevealedDrawnAndBoughtAndAGoldPackAsksForCon
     server.Standing(bought, Answer::Json({{"Succeeded", false}}));
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 8);
-    enum class Step { Menu, Shop, Deal, Buy, Gold, Confirm, Done } step = Step::Menu;
-    int frames = 0, wait = 0;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 8));
     bool hiddenAtStart = false, revealed = false, drawn = false, popupShown = false, confirmed = false, inside = true;
     int32_t confirmIndex = -1;
-    Testing::WindowClick clicks;
-    const auto quit = [] {
-        SDL_Event event{.type = SDL_QUIT};
-        SDL_PushEvent(&event);
+    const auto click = [&](Testing::ClientFrame& f, Platform::GameObject& target) {
+        inside = inside && f.Inside(Testing::MiddleOf(target));
+        f.Click(target);
     };
-    const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& target) {
-        const glm::vec2 at = Testing::MiddleOf(target);
-        const glm::ivec2 size = window.PixelSize();
-        inside = inside && at.x > 0 && at.y > 0 && at.x < size.x && at.y < size.y;
-        clicks.At(window, at);
-        wait = 0;
+    const auto shopOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::ShopScreen*>(Game::ShopUI::instance(f.engine())); };
+    const auto goldOf = [](Testing::ClientFrame& f) {
+        return dynamic_cast<Game::PurchaseCoinsScreen*>(Game::PurchaseCoinsPopup::instance(f.engine()));
     };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (++frames == 6000) quit();
-        if (clicks.Release(window)) return;
-        ++wait;
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
-        auto* shop = dynamic_cast<Game::ShopScreen*>(Game::ShopUI::instance(engine));
-        auto* gold = dynamic_cast<Game::PurchaseCoinsScreen*>(Game::PurchaseCoinsPopup::instance(engine));
-        if (!menu || !shop || !gold || !menu->constructed || !menu->socialAuthDone) return;
-        switch (step) {
-            case Step::Menu: {
-                if (wait < 30) return;
-                hiddenAtStart = shop->dealAnimState == Game::ShopScreen::DealAnimState::HIDDEN;
-                Platform::GameObject* button = Testing::FindNamed(menu->object(), "ShopButton");
-                if (!button) return;
-                click(window, *button);
-                step = Step::Shop;
-                return;
-            }
-            case Step::Shop: {
-                if (menu->currentPage != 0 || shop->dealAnimState != Game::ShopScreen::DealAnimState::NORMAL || wait < 60) return;
-                revealed = true;
-                const Platform::Texture shot = window.Screenshot();
-                const auto at = [&](glm::vec2 p) { return shot.PixelAt(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y)); };
-                const auto corners = Platform::RectOf(shop->shopCardUIs[1]->object()).WorldCorners();
-                const glm::vec2 tileCorner{corners[0].x + 4, corners[0].y + 4};
-                const auto page = Platform::RectOf(*Testing::FindNamed(shop->object(), "Background")).WorldCorners();
-                drawn = at(tileCorner) != at({page[0].x + 2, page[0].y + 2});
-                click(window, shop->shopCardUIs[1]->object());
-                step = Step::Deal;
-                return;
-            }
-            case Step::Deal:
-                if (!shop->buyCardPopup->IsDisplayed() || wait < 20) return;
-                popupShown = shop->nowShowing == 1;
-                click(window, *shop->buyCardButton);
-                step = Step::Buy;
-                return;
-            case Step::Buy:
-                if (server.RequestsTo(bought).empty() || wait < 10) return;
-                shop->ScrollToGold();
-                step = Step::Gold;
-                return;
-            case Step::Gold:
-                if (wait < 40) return;
-                click(window, *shop->goldTiles[1].root);
-                step = Step::Confirm;
-                return;
-            case Step::Confirm:
-                if (!gold->disabler->IsDisplayed() || wait < 10) return;
-                confirmed = true;
-                confirmIndex = gold->goldItemIndex;
-                step = Step::Done;
-                quit();
-                return;
-            case Step::Done:
-                return;
-        }
-    };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " after " << frames << " frames";
+    client
+        .Then("the main menu made and signed in, its shop button",
+              {.atLeast = 30,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::MainMenu* menu = f.menu();
+                       if (!menu || !shopOf(f) || !goldOf(f) || !menu->constructed || !menu->socialAuthDone) return false;
+                       hiddenAtStart = shopOf(f)->dealAnimState == Game::ShopScreen::DealAnimState::HIDDEN;
+                       return Testing::FindNamed(menu->object(), "ShopButton") != nullptr;
+                   }},
+              [&](Testing::ClientFrame& f) { click(f, *Testing::FindNamed(f.menu()->object(), "ShopButton")); })
+        .Then("the shop page, its deals revealed",
+              {.atLeast = 60,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       return f.menu()->currentPage == 0 && shopOf(f)->dealAnimState == Game::ShopScreen::DealAnimState::NORMAL;
+                   }},
+              [&](Testing::ClientFrame& f) {
+                  Game::ShopScreen* shop = shopOf(f);
+                  revealed = true;
+                  const Platform::Texture shot = f.Screenshot();
+                  const auto at = [&](glm::vec2 p) { return shot.PixelAt(static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y)); };
+                  const auto corners = Platform::RectOf(shop->shopCardUIs[1]->object()).WorldCorners();
+                  const glm::vec2 tileCorner{corners[0].x + 4, corners[0].y + 4};
+                  const auto page = Platform::RectOf(*Testing::FindNamed(shop->object(), "Background")).WorldCorners();
+                  drawn = at(tileCorner) != at({page[0].x + 2, page[0].y + 2});
+                  click(f, shop->shopCardUIs[1]->object());
+              })
+        .Then("the deal popup",
+              {.atLeast = 20, .until = [&](Testing::ClientFrame& f) { return shopOf(f)->buyCardPopup->IsDisplayed(); }},
+              [&](Testing::ClientFrame& f) {
+                  popupShown = shopOf(f)->nowShowing == 1;
+                  click(f, *shopOf(f)->buyCardButton);
+              })
+        .Then("the deal's purchase", {.atLeast = 10, .until = [&](Testing::ClientFrame&) { return !server.RequestsTo(bought).empty(); }},
+              [&](Testing::ClientFrame& f) { shopOf(f)->ScrollToGold(); })
+        .Then("the gold packs", {.atLeast = 40}, [&](Testing::ClientFrame& f) { click(f, *shopOf(f)->goldTiles[1].root); })
+        .Then("the gold pack's confirmation",
+              {.atLeast = 10, .until = [&](Testing::ClientFrame& f) { return goldOf(f)->disabler->IsDisplayed(); }},
+              [&](Testing::ClientFrame& f) {
+                  confirmed = true;
+                  confirmIndex = goldOf(f)->goldItemIndex;
+                  f.Quit();
+              });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_TRUE(hiddenAtStart) << "a rotation not yet seen";
     EXPECT_TRUE(revealed);
     EXPECT_TRUE(drawn) << "the deal tile is drawn over the page";

@@ -5,24 +5,18 @@
 // the footer the player reaches the shop page, whose first carousel shows its offer, claimed by a
 // click on its purchase button.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+#include <string>
 
-#include "app/game_master.h"
-#include "app/player_model_coordinator.h"
-#include "platform/backends/sdl2/sdl_engine.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
-#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/menu/banner_carousel/banner_adapter.h"
 #include "ui/menu/battle_screen_ui.h"
-#include "ui/menu/main_menu_ui.h"
 #include "ui/shop/offers/special_offer_ui.h"
 
 namespace Quarrystone::Drovn::Tools::SpecialOffersWindow {
@@ -52,102 +46,88 @@ TEST(SpecialOffersWindowTest, TheLaunchCarouselOpensWithItsPictureSendsItsClaimA
     Testing::AnswerOffers(server, "S1", {claim, shopClaim}, reply["Player"], {"launch", "shopa1", "shopa2", "shopb1"});
 
     TempFolder data;
-    ClientOptions options = Testing::WindowOptions(data.path(), server, 9);
-    enum class Step { Launch, Claim, Close, Strip, Turned, Shop, ShopClaim, Done } step = Step::Launch;
-    int frames = 0, wait = 0;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 9));
     bool pictureLoaded = false, pictureDrawn = false, closed = false, inside = true;
     bool bannerPictures = false, shopPicture = false;
     int32_t firstIndex = -1, turnedIndex = -1;
-    Testing::WindowClick clicks;
-    const auto quit = [] {
-        SDL_Event event{.type = SDL_QUIT};
-        SDL_PushEvent(&event);
+    const auto click = [&](Testing::ClientFrame& f, Platform::GameObject& target) {
+        inside = inside && f.Inside(Testing::MiddleOf(target));
+        f.Click(target);
     };
-    const auto click = [&](Platform::SdlEngine& window, Platform::GameObject& target) {
-        const glm::vec2 at = Testing::MiddleOf(target);
-        const glm::ivec2 size = window.PixelSize();
-        inside = inside && at.x > 0 && at.y > 0 && at.x < size.x && at.y < size.y;
-        clicks.At(window, at);
-        wait = 0;
-    };
-    options.afterWindowFrame = [&](Platform::SdlEngine& window) {
-        if (++frames == 6000) quit();
-        if (clicks.Release(window)) return;
-        ++wait;
-        Platform::Engine& engine = window.engine();
-        Game::GameMaster* master = Game::GameMaster::instance(engine);
-        auto* menu = master && master->pmc ? dynamic_cast<Game::MainMenu*>(master->pmc->mainMenu.get()) : nullptr;
-        if (!menu || !menu->constructed) return;
-        auto* launch = dynamic_cast<Game::SpecialOfferCarousel*>(menu->launchCarousel.get());
-        auto* page = dynamic_cast<Game::BattlePage*>(menu->battleScreen.get());
-        Game::ShopUI* shop = Game::ShopUI::instance(engine);
-        if (!launch || !page || launch->specialOfferContainers.empty()) return;
-        Game::SpecialOfferUI& panel = *launch->specialOfferContainers.front();
-        switch (step) {
-            case Step::Launch: {
-                if (!launch->specialOfferShowing || wait < 20) return;
-                pictureLoaded = !panel.PictureMissing();
-                const Platform::Texture shot = window.Screenshot();
-                const glm::vec2 at = Testing::MiddleOf(panel.specialOfferImage->object());
-                const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
-                const uint32_t r = pixel >> 24, g = (pixel >> 16) & 0xFF, b = (pixel >> 8) & 0xFF;
-                pictureDrawn = r > 180 && g < 90 && b < 100;   // the picture's red (220, 40, 50)
-                click(window, *panel.specialOfferButton);
-                step = Step::Claim;
-                return;
-            }
-            case Step::Claim:
-                if (server.RequestsTo(claim).empty() || launch->specialOfferPurchasePending || wait < 10) return;
-                click(window, *panel.specialOfferLinkButton);
-                step = Step::Close;
-                return;
-            case Step::Close:
-                if (launch->specialOfferShowing || wait < 10) return;
-                closed = launch->specialOfferContainer && !launch->specialOfferContainer->ActiveSelf();
-                step = Step::Strip;
-                return;
-            case Step::Strip: {
-                Game::InfinitePageScroller* strip = page->bannerScroll.get();
-                if (!strip || strip->ItemCount() != 2 || strip->IsMoving() || wait < 10) return;
-                const auto* banner = strip->ShownPage()->FindInChildren<Game::BattleScreenBannerUI>(true);
-                bannerPictures = banner && banner->object().ActiveSelf() && banner->image && banner->image->runtimeTexture;
-                firstIndex = strip->CurrentIndex();
-                step = Step::Turned;
-                return;
-            }
-            case Step::Turned: {
-                Game::InfinitePageScroller* strip = page->bannerScroll.get();
-                if (!strip || strip->IsMoving() || strip->CurrentIndex() == firstIndex) return;
-                turnedIndex = strip->CurrentIndex();
-                // On to the shop page by the footer, where the shop's first carousel shows its offer.
-                Platform::GameObject* button = Testing::FindNamed(menu->object(), "ShopButton");
-                if (!button) return;
-                click(window, *button);
-                step = Step::Shop;
-                return;
-            }
-            case Step::Shop: {
-                auto* shopA = shop ? dynamic_cast<Game::SpecialOfferCarousel*>(shop->specialOfferCarouselA.get()) : nullptr;
-                if (!shopA || menu->currentPage != 0 || !shopA->specialOfferShowing || shopA->specialOfferAnimating || wait < 20) return;
-                Game::SpecialOfferUI& offer = *shopA->specialOfferContainers.front();
-                shopPicture = offer.object().ActiveInHierarchy() && !offer.PictureMissing();
-                click(window, *offer.specialOfferButton);
-                step = Step::ShopClaim;
-                return;
-            }
-            case Step::ShopClaim:
-                if (server.RequestsTo(shopClaim).empty()) return;
-                step = Step::Done;
-                quit();
-                return;
-            case Step::Done:
-                return;
-        }
-    };
-    std::ostringstream out, err;
-    const int code = RunClient(options, out, err);
-    ASSERT_EQ(code, kClientExitRun) << err.str();
-    ASSERT_EQ(step, Step::Done) << "stopped at step " << static_cast<int>(step) << " after " << frames << " frames";
+    const auto launchOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::SpecialOfferCarousel*>(f.menu()->launchCarousel.get()); };
+    const auto pageOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::BattlePage*>(f.menu()->battleScreen.get()); };
+    const auto panelOf = [&](Testing::ClientFrame& f) -> Game::SpecialOfferUI& { return *launchOf(f)->specialOfferContainers.front(); };
+    client
+        .Then("the launch carousel showing its offer",
+              {.atLeast = 20,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::MainMenu* menu = f.menu();
+                       if (!menu || !menu->constructed || !launchOf(f) || !pageOf(f) || launchOf(f)->specialOfferContainers.empty())
+                           return false;
+                       return launchOf(f)->specialOfferShowing;
+                   }},
+              [&](Testing::ClientFrame& f) {
+                  Game::SpecialOfferUI& panel = panelOf(f);
+                  pictureLoaded = !panel.PictureMissing();
+                  const Platform::Texture shot = f.Screenshot();
+                  const glm::vec2 at = Testing::MiddleOf(panel.specialOfferImage->object());
+                  const uint32_t pixel = shot.PixelAt(static_cast<int>(at.x), shot.height - 1 - static_cast<int>(at.y));
+                  const uint32_t r = pixel >> 24, g = (pixel >> 16) & 0xFF, b = (pixel >> 8) & 0xFF;
+                  pictureDrawn = r > 180 && g < 90 && b < 100;   // the picture's red (220, 40, 50)
+                  click(f, *panel.specialOfferButton);
+              })
+        .Then("the launch offer's claim",
+              {.atLeast = 10,
+               .until = [&](Testing::ClientFrame& f) { return !server.RequestsTo(claim).empty() && !launchOf(f)->specialOfferPurchasePending; }},
+              [&](Testing::ClientFrame& f) { click(f, *panelOf(f).specialOfferLinkButton); })
+        .Then("the launch carousel closed",
+              {.atLeast = 10, .until = [&](Testing::ClientFrame& f) { return !launchOf(f)->specialOfferShowing; }},
+              [&](Testing::ClientFrame& f) {
+                  Game::SpecialOfferCarousel* launch = launchOf(f);
+                  closed = launch->specialOfferContainer && !launch->specialOfferContainer->ActiveSelf();
+              })
+        .When("the banner strip at rest with its two offers",
+              [&](Testing::ClientFrame& f) {
+                  Game::InfinitePageScroller* strip = pageOf(f)->bannerScroll.get();
+                  return strip && strip->ItemCount() == 2 && !strip->IsMoving();
+              },
+              [&](Testing::ClientFrame& f) {
+                  Game::InfinitePageScroller* strip = pageOf(f)->bannerScroll.get();
+                  const auto* banner = strip->ShownPage()->FindInChildren<Game::BattleScreenBannerUI>(true);
+                  bannerPictures = banner && banner->object().ActiveSelf() && banner->image && banner->image->runtimeTexture;
+                  firstIndex = strip->CurrentIndex();
+              })
+        .When("the banner strip turned by itself",
+              [&](Testing::ClientFrame& f) {
+                  Game::InfinitePageScroller* strip = pageOf(f)->bannerScroll.get();
+                  return strip && !strip->IsMoving() && strip->CurrentIndex() != firstIndex &&
+                         Testing::FindNamed(f.menu()->object(), "ShopButton");
+              },
+              [&](Testing::ClientFrame& f) {
+                  turnedIndex = pageOf(f)->bannerScroll->CurrentIndex();
+                  // On to the shop page by the footer, where the shop's first carousel shows its offer.
+                  click(f, *Testing::FindNamed(f.menu()->object(), "ShopButton"));
+              })
+        .Then("the shop page's carousel showing its offer",
+              {.atLeast = 20,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::ShopUI* shop = Game::ShopUI::instance(f.engine());
+                       auto* shopA = shop ? dynamic_cast<Game::SpecialOfferCarousel*>(shop->specialOfferCarouselA.get()) : nullptr;
+                       return shopA && f.menu()->currentPage == 0 && shopA->specialOfferShowing && !shopA->specialOfferAnimating;
+                   }},
+              [&](Testing::ClientFrame& f) {
+                  auto* shopA = dynamic_cast<Game::SpecialOfferCarousel*>(Game::ShopUI::instance(f.engine())->specialOfferCarouselA.get());
+                  Game::SpecialOfferUI& offer = *shopA->specialOfferContainers.front();
+                  shopPicture = offer.object().ActiveInHierarchy() && !offer.PictureMissing();
+                  click(f, *offer.specialOfferButton);
+              })
+        .When("the shop offer's claim", [&](Testing::ClientFrame&) { return !server.RequestsTo(shopClaim).empty(); },
+              [](Testing::ClientFrame& f) { f.Quit(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
     EXPECT_TRUE(pictureLoaded) << "the launch offer's picture came from the file store";
     EXPECT_TRUE(pictureDrawn) << "and is drawn over the menu";
     EXPECT_FALSE(server.RequestsTo("/" + std::string(Testing::OfferPictureFolder) + "images/launch.png").empty());
