@@ -225,8 +225,8 @@ TEST_F(SocialManagerTest, TakingTheOtherAccountLinksTheDeviceAndRestartsOnOk) {
                                    {"deviceModel", "M1"}, {"socialID", "gp-1"}}));
         // The reply's effect, when it has one, is awaited (the machine may be busy); a reply
         // that changes nothing is given 100 ms to show that it does not.
-        if (c.restarts) ASSERT_TRUE(local.RunUntil([&] { return local.LogCount("Social linking success") > 0; }));
-        else if (c.popups > 0) ASSERT_TRUE(local.RunUntil([&] { return popup && popup->shown; }));
+        if (c.restarts) { ASSERT_TRUE(local.RunUntil([&] { return local.LogCount("Social linking success") > 0; })); }
+        else if (c.popups > 0) { ASSERT_TRUE(local.RunUntil([&] { return popup && popup->shown; })); }
         else local.RunFor(std::chrono::milliseconds(100));
         EXPECT_EQ(local.LogCount("Social linking success"), c.restarts ? 1u : 0u);
         EXPECT_EQ(popup && popup->shown ? 1u : 0u, c.popups);

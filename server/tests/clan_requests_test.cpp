@@ -233,7 +233,7 @@ TEST_F(ClanRequestsTest, TheChatTokenIsOnlyASuccessThatNamesAChatServer) {
         server.Standing("clans/getclanchattoken/tok-1", c.answer);
         const Lines calls =
             SendAndWait([&] { std::make_shared<JoinClanChatWebRequest>(engine())->Send(); }, "clans/getclanchattoken/tok-1");
-        if (c.handedOn) EXPECT_EQ(calls, Lines{"PMC.GotClanChatToken(\"clan-1:127.0.0.1:4100:chat-9 \n\", \"tok-1\")"});
+        if (c.handedOn) { EXPECT_EQ(calls, Lines{"PMC.GotClanChatToken(\"clan-1:127.0.0.1:4100:chat-9 \n\", \"tok-1\")"}); }
         else EXPECT_EQ(calls, Lines{});
     }
     // No log line names the session token or the refused page's host.

@@ -170,7 +170,7 @@ TEST_F(BattlePageRewards, TheUnlockPopupsCallbacksStartTheUnlockAndOpenWithExact
         CallLog::Of(engine()).Clear();
         const size_t before = server.RequestsTo("player/session-1/openchest/1/True").size();
         Popup().openNow();
-        if (r.opens) EXPECT_TRUE(Answered("player/session-1/openchest/1/True"));
+        if (r.opens) { EXPECT_TRUE(Answered("player/session-1/openchest/1/True")); }
         else EXPECT_EQ(server.RequestsTo("player/session-1/openchest/1/True").size(), before);
         EXPECT_EQ(Calls("UnlockChestPopup.Hide").size(), r.opens ? 1u : 0u);
         EXPECT_EQ(Calls("NotEnoughGemsPopup.ShowPopup").size(), r.notEnough ? 1u : 0u);

@@ -177,7 +177,7 @@ TEST_F(EffectVisualsTest, PetrifyShakesAlongTheCurveForItsWholeSecondsThenAtFull
             ASSERT_NEAR(petrify.shakeMagnitude, expected, 1e-4f) << t;
             ASSERT_LE(glm::distance(Model(v).localPosition(), home), petrify.shakeMagnitude + 1e-5f);
         }
-        if (c.duration == 0) EXPECT_EQ(largest, 0.0f);
+        if (c.duration == 0) { EXPECT_EQ(largest, 0.0f); }
         else EXPECT_GT(largest, 0.0f);
         petrify.RemoveEffect();
         EXPECT_EQ(Model(v).localPosition(), home);

@@ -54,7 +54,7 @@ TEST_F(ManaZoneWindowTest, TheCrystalsAndTheCountShowTheMana) {
         // The lit frame shows around the crystals below the count only.
         const glm::ivec2 frame = Centre(Platform::RectOf(*hud->filledManaSlots[static_cast<size_t>(i)]));
         const Rgb edge = Platform::Testing::PixelAt(shot, frame.x, frame.y + 13);   // above the crystal, inside the frame
-        if (i < shown) EXPECT_GT(edge.b, edge.g + 60) << "frame " << i + 1 << ' ' << edge;
+        if (i < shown) { EXPECT_GT(edge.b, edge.g + 60) << "frame " << i + 1 << ' ' << edge; }
         else EXPECT_LT(edge.b, 60) << "frame " << i + 1 << ' ' << edge;
     }
 }

@@ -450,9 +450,9 @@ TEST_F(ShopPageOnline, EachDealTypeDrawsItsOwnTile) {
         EXPECT_EQ(t.dealName->text(), c.name);
         EXPECT_EQ(t.cardQuantityText->text(), c.quantity);
         EXPECT_EQ(Shown(t.costSection), !c.price.empty());
-        if (!c.price.empty()) EXPECT_EQ(t.goldCostText->text(), c.price);
+        if (!c.price.empty()) { EXPECT_EQ(t.goldCostText->text(), c.price); }
         EXPECT_EQ(Shown(t.purchasedText), !c.purchased.empty());
-        if (!c.purchased.empty()) EXPECT_EQ(t.purchasedText->text(), c.purchased);
+        if (!c.purchased.empty()) { EXPECT_EQ(t.purchasedText->text(), c.purchased); }
         EXPECT_EQ(Shown(t.freeText), c.deal.PurchaseType == Purchase::Free && !c.deal.Purchased);
     }
     // The pictures: the second gem package, the first gold package, the heroic border.

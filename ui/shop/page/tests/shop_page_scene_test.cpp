@@ -91,7 +91,7 @@ TEST_P(ShopPageScene, ATileOpensTheDealPopupAndAChestTileTheChestPopup) {
     EXPECT_EQ(popup.index, 1);
     screen.Step(40);
     EXPECT_FALSE(screen.ReadText("ShopUI/ShopChestPopup/Panel/Window/Name").empty());
-    if (screen.HasPixels()) EXPECT_NE(screen.PixelIn("ShopUI/ShopChestPopup/Panel/Window/Buy"), screen.PixelIn("ShopUI/ShopChestPopup/Panel/Window", {0.05f, 0.5f}));
+    if (screen.HasPixels()) { EXPECT_NE(screen.PixelIn("ShopUI/ShopChestPopup/Panel/Window/Buy"), screen.PixelIn("ShopUI/ShopChestPopup/Panel/Window", {0.05f, 0.5f})); }
     screen.Click("ShopUI/ShopChestPopup/Panel/Window/Close");
     EXPECT_FALSE(popup.disabler->IsDisplayed());
 }

@@ -158,7 +158,7 @@ TEST_P(RuneInfoContribution, OneMessageGoesOutAndBothUpdatesInEitherOrderEndAtTh
     clanUpdate.messageType = Type::ClanUpdated;
     clanUpdate.RuneId = 1;
     chat.Push(playerFirst ? playerUpdate : clanUpdate);
-    if (playerFirst) ASSERT_TRUE(Run([&] { return server.RequestsTo("player/session-1/processactionqueue").size() == 1; }));
+    if (playerFirst) { ASSERT_TRUE(Run([&] { return server.RequestsTo("player/session-1/processactionqueue").size() == 1; })); }
     else ASSERT_TRUE(Run([&] { return server.RequestsTo("clans/getclaninfo/clan-1/session-1").size() == 1; }));
     client.RunFor(std::chrono::milliseconds(30));
     chat.Push(playerFirst ? clanUpdate : playerUpdate);
