@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/assets/freetype_library.h"
 #include "platform/engine/engine.h"
 
 namespace Quarrystone::Platform {
@@ -175,7 +176,7 @@ bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& 
               const std::optional<std::filesystem::path>& file, Raster& canvas, std::string_view text,
               float cx, int baseline, int size, int maxWidth, Rgba color) {
     if (!file) return false;
-    if (!library && FT_Init_FreeType(&library) != 0) return false;
+    if (!library && (!FreetypeLibraryError().empty() || FT_Init_FreeType(&library) != 0)) return false;
     auto found = faces.find(file->string());
     if (found == faces.end()) {
         FT_Face face = nullptr;
@@ -301,7 +302,11 @@ TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
             c.FillCircle(22, 22, 14, {0.45f, 0.3f, 0.9f, 1});
             DrawText(fonts_->library, fonts_->faces, bold, c, std::to_string(cost), 22, 29, 18, 26, {1, 1, 1, 1});
         }
-        if (!text && log_) log_->Warning("placeholder assets: no DejaVu font in " + fontDirectory_.string());
+        if (!text && log_) {
+            const std::string noLibrary = bold ? FreetypeLibraryError() : std::string();
+            log_->Warning(noLibrary.empty() ? "placeholder assets: no DejaVu font in " + fontDirectory_.string()
+                                            : "placeholder assets: no FreeType, card faces have no text: " + noLibrary);
+        }
         return std::move(c.texture());
     });
 }
@@ -374,14 +379,18 @@ AudioClipPtr PlaceholderAssets::Tone(std::string_view name, float seconds) {
     clip->channels = 1;
     const auto count = static_cast<size_t>(std::lround(length * clip->frequency));
     clip->length = static_cast<float>(count) / clip->frequency;
-    clip->samples.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = double(i) / clip->frequency;
-        const double fade = 1.0 - double(i) / count;                 // to silence at the end
-        const double attack = std::min(1.0, t / 0.005);             // no click at the start
-        clip->samples[i] = static_cast<int16_t>(
-            std::lround(9000.0 * attack * fade * std::sin(2 * std::numbers::pi * frequency * t)));
-    }
+    // Computed when the clip is first played into a mixer (or read otherwise), not here: the
+    // templates ask for every tone as they are made, and a headless run only records sounds.
+    clip->samples = AudioSamples(count, [frequency, rate = clip->frequency](std::span<int16_t> samples) {
+        const size_t count = samples.size();
+        for (size_t i = 0; i < count; ++i) {
+            const double t = double(i) / rate;
+            const double fade = 1.0 - double(i) / count;                 // to silence at the end
+            const double attack = std::min(1.0, t / 0.005);             // no click at the start
+            samples[i] = static_cast<int16_t>(
+                std::lround(9000.0 * attack * fade * std::sin(2 * std::numbers::pi * frequency * t)));
+        }
+    });
     clips_.emplace(key, clip);
     return clip;
 }

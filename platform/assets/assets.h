@@ -61,7 +61,8 @@ public:
     // Null for a path of no known form.
     TexturePtr Load(std::string_view path);
 
-    // A short tone whose pitch follows the name: 22,050 Hz, mono, fading out.
+    // A short tone whose pitch follows the name: 22,050 Hz, mono, fading out. Its samples are
+    // computed when they are first read (played into a mixer), not when it is asked for.
     AudioClipPtr Tone(std::string_view name, float seconds = 0.25f);
     // A tone for each name, registered as that clip.
     void RegisterTones(AudioSystem& audio, std::span<const std::string_view> names);

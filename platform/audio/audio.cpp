@@ -1,9 +1,58 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Quarrystone::Platform {
+
+struct AudioSamples::Pending {
+    Pending(size_t n, Maker m) : count(n), make(std::move(m)) {}
+    const size_t count;
+    Maker make;
+    std::once_flag once;
+    std::atomic<bool> made{false};
+};
+
+AudioSamples::AudioSamples(size_t count, Maker make) : deferred_(std::make_unique<Pending>(count, std::move(make))) {}
+
+AudioSamples::AudioSamples() noexcept = default;
+AudioSamples::AudioSamples(std::vector<int16_t> values) noexcept : values_(std::move(values)) {}
+AudioSamples::AudioSamples(const AudioSamples& other) : values_(other.values()) {}
+AudioSamples::AudioSamples(AudioSamples&&) noexcept = default;
+AudioSamples& AudioSamples::operator=(AudioSamples&&) noexcept = default;
+AudioSamples::~AudioSamples() = default;
+
+AudioSamples& AudioSamples::operator=(const AudioSamples& other) {
+    if (this != &other) {
+        values_ = other.values();
+        deferred_.reset();
+    }
+    return *this;
+}
+
+const std::vector<int16_t>& AudioSamples::values() const {
+    if (deferred_ && !deferred_->made.load(std::memory_order_acquire)) {
+        std::call_once(deferred_->once, [this] {
+            values_.assign(deferred_->count, 0);
+            if (deferred_->make) deferred_->make(values_);
+            deferred_->make = nullptr;   // what it held goes with it
+            deferred_->made.store(true, std::memory_order_release);
+        });
+    }
+    return values_;
+}
+
+size_t AudioSamples::size() const noexcept { return deferred_ ? deferred_->count : values_.size(); }
+
+bool AudioSamples::Deferred() const noexcept { return deferred_ && !deferred_->made.load(std::memory_order_acquire); }
+
+std::vector<int16_t>& AudioSamples::Writable() {
+    values();
+    deferred_.reset();
+    return values_;
+}
 
 void AudioRecorder::Report(const AudioRecord& record) {
     if (capacity_ == 0) return;

@@ -9,7 +9,9 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +23,61 @@ namespace Quarrystone::Platform {
 class AudioListener;
 class AudioSource;
 
+// A clip's samples: given as they are, or made by a function when they are first read (a clip that
+// is never played into a mixer never computes them: a headless run only records its sounds). Their
+// count is known before they are made. Reads from several threads are safe; writing (clips made by
+// hand) makes deferred samples first.
+class AudioSamples {
+public:
+    using value_type = int16_t;
+    using const_iterator = std::vector<int16_t>::const_iterator;
+    using iterator = const_iterator;
+    // Writes the samples into their span, which holds zeros.
+    using Maker = std::function<void(std::span<int16_t>)>;
+
+    AudioSamples() noexcept;
+    AudioSamples(std::vector<int16_t> values) noexcept;
+    // `count` samples that `make` writes at the first read.
+    AudioSamples(size_t count, Maker make);
+    AudioSamples(const AudioSamples& other);
+    AudioSamples& operator=(const AudioSamples& other);
+    AudioSamples(AudioSamples&&) noexcept;
+    AudioSamples& operator=(AudioSamples&&) noexcept;
+    ~AudioSamples();
+
+    // Made first if deferred.
+    const std::vector<int16_t>& values() const;
+    // True while deferred samples have not been read.
+    bool Deferred() const noexcept;
+
+    size_t size() const noexcept;
+    bool empty() const noexcept { return size() == 0; }
+    const int16_t* data() const { return values().data(); }
+    const_iterator begin() const { return values().begin(); }
+    const_iterator end() const { return values().end(); }
+    int16_t front() const { return values().front(); }
+    int16_t back() const { return values().back(); }
+    int16_t operator[](size_t i) const { return values()[i]; }
+
+    int16_t& operator[](size_t i) { return Writable()[i]; }
+    void resize(size_t count) { Writable().resize(count); }
+
+    friend bool operator==(const AudioSamples& a, const AudioSamples& b) { return a.values() == b.values(); }
+
+private:
+    struct Pending;
+    std::vector<int16_t>& Writable();
+
+    mutable std::vector<int16_t> values_;
+    std::unique_ptr<Pending> deferred_;
+};
+
 struct AudioClip {
     std::string name;
     float length = 0;          // seconds
     int frequency = 44'100;
     int channels = 1;
-    std::vector<int16_t> samples;   // interleaved; may be empty for a clip known by length only
+    AudioSamples samples;      // interleaved; may be empty for a clip known by length only
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

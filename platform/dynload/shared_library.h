@@ -4,6 +4,7 @@
 // some (libcurl, the TLS libraries under it) leave exit handlers behind and cannot be unloaded
 // safely, and the function tables point into them.
 
+#include <cstdlib>
 #include <string>
 
 namespace Quarrystone::Platform {
@@ -33,5 +34,25 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+}  // namespace Quarrystone::Platform
+
+namespace Quarrystone::Platform {
+
+// Stand-ins for the functions of a library that did not open, for the programs that call such a
+// library's functions by their own names through definitions that forward to it: a call of one
+// reports through `Report` (which names the library and why it is missing) and ends the process,
+// rather than jumping through a null pointer.
+template <auto Report, class Result, class... Arguments>
+Result MissingLibraryFunction(Arguments...) {
+    Report();
+    std::abort();
+}
+
+// The stand-in of the type of `function`.
+template <auto Report, class Result, class... Arguments>
+constexpr auto MissingLibraryFunctionFor(Result (*)(Arguments...)) -> Result (*)(Arguments...) {
+    return &MissingLibraryFunction<Report, Result, Arguments...>;
+}
 
 }  // namespace Quarrystone::Platform

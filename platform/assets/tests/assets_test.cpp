@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
 #include "platform/assets/assets.h"
+#include "platform/assets/freetype_library.h"
 #include "platform/backends/headless/headless_engine.h"
 
 namespace Quarrystone::Platform {
@@ -163,6 +174,71 @@ TEST(PlaceholderAssets, TonesByName) {
     EXPECT_EQ(audio.ClipCount(), 3u);
     ASSERT_TRUE(audio.Find("Victory"));
     EXPECT_EQ(audio.Find("Victory")->name, "Victory");
+}
+
+// A tone is asked for as the templates are made, and played (if ever) much later: its samples are
+// computed at their first read, and they are those of a tone computed at once.
+TEST(PlaceholderAssets, ATonesSamplesAreComputedWhenFirstRead) {
+    PlaceholderAssets assets;
+    const AudioClipPtr music = assets.Tone("Music", 4.0f);
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->samples.Deferred());
+    EXPECT_EQ(music->samples.size(), size_t(88'200));
+    EXPECT_NEAR(music->length, 4.0f, 1e-4f);
+    EXPECT_TRUE(assets.Tone("Music", 4.0f)->samples.Deferred());
+
+    // The same samples as the formula gives, sample by sample.
+    const int16_t sample = music->samples[1000];
+    EXPECT_FALSE(music->samples.Deferred());
+    const int steps[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
+    bool matchesAStep = false;
+    for (int step : steps) {
+        const double frequency = 220.0 * std::pow(2.0, step / 12.0);
+        const double t = 1000.0 / 22'050;
+        const double expected = 9000.0 * (1.0 - 1000.0 / 88'200) * std::sin(2 * std::numbers::pi * frequency * t);
+        matchesAStep = matchesAStep || std::lround(expected) == sample;
+    }
+    EXPECT_TRUE(matchesAStep) << sample;
+    // Another set of assets computes the very same samples.
+    EXPECT_EQ(PlaceholderAssets().Tone("Music", 4.0f)->samples, music->samples);
+}
+
+// FreeType is opened with the first text drawn. Without it (here: a file of its name that is no
+// library, found first by a fresh run of this program) the faces are made without text and the
+// log names the library, as without fonts; nothing calls into the missing library.
+TEST(PlaceholderAssets, FreetypeIsOpenedForTheFirstText) {
+    PlaceholderAssets assets;
+    ASSERT_TRUE(assets.Card("Knight", 3));
+    EXPECT_EQ(FreetypeLibraryError(), "");
+    void* loaded = dlopen(kFreetypeLibrary, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded) dlclose(loaded);
+}
+
+TEST(PlaceholderAssetsDeathTest, WithoutFreetypeFacesHaveNoTextAndTheLogSaysWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("drovn-assets-freetype-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / kFreetypeLibrary) << "not a library\n";
+    const char* const before = std::getenv("LD_LIBRARY_PATH");
+    const std::string kept = before ? before : "";
+    setenv("LD_LIBRARY_PATH", (folder.string() + (kept.empty() ? "" : ":" + kept)).c_str(), 1);
+    EXPECT_EXIT(
+        {
+            HeadlessEngine eng;
+            PlaceholderAssets assets(PlaceholderAssets::kDebianFontDirectory, &eng.log());
+            const TexturePtr card = assets.Card("Knight", 3);
+            const bool plain = card && WhitePixels(*card, 6, 118, 122, 150) == 0;
+            const std::string said = eng.logs().Lines().empty() ? "" : eng.logs().Lines().back().text;
+            std::fprintf(stderr, "%s\n", said.c_str());
+            std::_Exit(plain ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "placeholder assets: no FreeType, card faces have no text: .*libfreetype\\.so\\.6: file too short");
+    if (before) setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+    else unsetenv("LD_LIBRARY_PATH");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

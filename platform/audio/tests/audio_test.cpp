@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "platform/audio/audio.h"
 #include "platform/backends/headless/headless_engine.h"
 
@@ -151,6 +154,61 @@ TEST(AudioRecorders, KeepTheLatestRecords) {
     AudioRecorder none(0);
     none.Report({});
     EXPECT_TRUE(none.Records().empty());
+}
+
+// Samples made by a function at their first read: their count is known before, they are made once
+// (also when several threads read them first at once), and writing makes them first.
+TEST(AudioSamples, DeferredSamplesAreMadeOnceAtTheirFirstRead) {
+    std::atomic<int> made{0};
+    const auto ramp = [&made](std::span<int16_t> samples) {
+        ++made;
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i * 3);
+    };
+    AudioSamples samples(5, ramp);
+    EXPECT_TRUE(samples.Deferred());
+    EXPECT_EQ(samples.size(), 5u);
+    EXPECT_FALSE(samples.empty());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(samples.values(), (std::vector<int16_t>{0, 3, 6, 9, 12}));
+    EXPECT_FALSE(samples.Deferred());
+    EXPECT_EQ(samples.front(), 0);
+    EXPECT_EQ(samples.back(), 12);
+    EXPECT_EQ(samples[2], 6);
+    EXPECT_EQ(samples.data()[4], 12);
+    EXPECT_EQ(made, 1);
+
+    // A copy is made from the made samples; a move keeps them deferred.
+    AudioSamples waiting(3, ramp);
+    AudioSamples moved = std::move(waiting);
+    EXPECT_TRUE(moved.Deferred());
+    EXPECT_EQ(made, 1);
+    const AudioSamples copy = moved;
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(copy.Deferred());
+    EXPECT_EQ(copy, AudioSamples(std::vector<int16_t>{0, 3, 6}));
+    EXPECT_FALSE(copy == samples);
+    AudioSamples assigned;
+    assigned = AudioSamples(2, ramp);
+    EXPECT_TRUE(assigned.Deferred());
+    assigned = copy;   // replaced before it was read: never made
+    EXPECT_FALSE(assigned.Deferred());
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(assigned.values(), (std::vector<int16_t>{0, 3, 6}));
+
+    // Writing makes them first, then changes what was made.
+    AudioSamples written(4, ramp);
+    written[1] = -7;
+    EXPECT_EQ(written.values(), (std::vector<int16_t>{0, -7, 6, 9}));
+    AudioSamples grown(2, ramp);
+    grown.resize(3);
+    EXPECT_EQ(grown.values(), (std::vector<int16_t>{0, 3, 0}));
+    EXPECT_EQ(made, 4);
+
+    // Given samples, and none.
+    EXPECT_FALSE(AudioSamples(std::vector<int16_t>{1, 2}).Deferred());
+    EXPECT_TRUE(AudioSamples().empty());
+    EXPECT_TRUE(AudioSamples(0, ramp).empty());
+    EXPECT_TRUE(AudioSamples(3, nullptr).values() == AudioSamples(std::vector<int16_t>(3, 0)));
 }
 
 }  // namespace

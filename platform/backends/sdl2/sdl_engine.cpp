@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/backends/sdl2/imgui_panel.h"
 #include "platform/backends/sdl2/sdl_input.h"
+#include "platform/backends/sdl2/sdl_libraries.h"
 #include "platform/backends/sdl2/sdl_mixer.h"
 #include "platform/backends/sdl2/sdl_painter.h"
 #include "platform/backends/sdl2/x11_display.h"
@@ -117,6 +118,9 @@ struct SdlEngine::Impl {
 };
 
 SdlEngine::Impl::Impl(SdlConfig config) {
+    // SDL is opened with the first window (it is not linked); without its libraries there is none.
+    if (const std::string& missing = SdlLibrariesError(); !missing.empty())
+        throw std::runtime_error("the SDL2 libraries cannot be loaded: " + missing);
     if (!sdlStarted) {
         // Fingers come as touches of their own; SDL must not also turn them into the mouse (the
         // input does that itself) nor the mouse into touches.

@@ -59,7 +59,7 @@ struct SdlConfig {
 class SdlEngine {
 public:
     // Opens the window, its renderer and (when asked and available) the mixer. Throws
-    // std::runtime_error when SDL cannot open a window.
+    // std::runtime_error when SDL cannot open a window (also when its libraries are missing).
     explicit SdlEngine(SdlConfig config = {});
     ~SdlEngine();
     SdlEngine(const SdlEngine&) = delete;

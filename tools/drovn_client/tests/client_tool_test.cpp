@@ -13,11 +13,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/headless/headless_client_kit.h"
 #include "battle/view/visuals/audio_template.h"
+#include "platform/audio/audio.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "rules/json/record.h"
 #include "rules/names.h"
@@ -407,10 +409,11 @@ TEST(ClientToolTest, AWindowWhoseDisplayGoesAwayQuitsWithExitOne) {
     EXPECT_TRUE(Platform::Preferences(data.path() / "client" / "prefs.db", log).Has("player_model_1"));
 }
 
-// libcurl and SDL2_mixer are opened when a request or a window's sound needs them: an offline
-// headless run, from its start to its battle's end, loads neither (nor what they pull in). The
-// dynamic loader names every library it opens (LD_DEBUG=files) into files beside the data.
-TEST(ClientToolTest, AnOfflineHeadlessRunLoadsNeitherLibcurlNorTheMixer) {
+// libcurl, SDL2 and SDL2_mixer are opened when a request, a window or a window's sound needs them:
+// an offline headless run, from its start to its battle's end, loads none of them (nor what they
+// pull in: the window system's and the sound servers' libraries). The dynamic loader names every
+// library it opens (LD_DEBUG=files) into files beside the data.
+TEST(ClientToolTest, AnOfflineHeadlessRunLoadsNoLibraryOfRequestsWindowsOrSound) {
     TempFolder data;
     fs::create_directories(data.path());
     const fs::path trace = data.path() / "loader";
@@ -426,6 +429,65 @@ TEST(ClientToolTest, AnOfflineHeadlessRunLoadsNeitherLibcurlNorTheMixer) {
     ASSERT_NE(opened.find("libsqlite3.so"), std::string::npos) << "no trace of the loader";
     EXPECT_EQ(opened.find("libcurl"), std::string::npos);
     EXPECT_EQ(opened.find("libSDL2_mixer"), std::string::npos);
+    for (const char* library : {"libSDL2-2.0.so", "libSDL2_ttf", "libX11", "libwayland", "libpulse", "libasound", "libharfbuzz"})
+        EXPECT_EQ(opened.find(library), std::string::npos) << library;
+}
+
+// Without SDL2 (here: a file of its name that is no library, found first) the window cannot open:
+// exit 2 with one line that names the library, as without a display; a headless run needs none.
+TEST(ClientToolTest, AWindowWithoutTheSdl2LibrariesExitsTwoNamingThem) {
+    TempFolder data;
+    const fs::path folder = data.path() / "libraries";
+    for (const char* library : {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0"}) {
+        SCOPED_TRACE(library);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / library) << "not a library\n";
+        const Outcome run = Program("--window --autoplay --data " + (data.path() / "client").string(),
+                                    "env SDL_VIDEODRIVER=dummy LD_LIBRARY_PATH=" + folder.string());
+        EXPECT_EQ(run.code, kClientExitBadArguments) << run.out;
+        EXPECT_NE(run.out.find("drovn-client: cannot open a window: the SDL2 libraries cannot be loaded: "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(std::string(library) + ": file too short"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("headless without --window"), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    }
+}
+
+// The tones stand for the sounds from the making of the templates on, but a headless run only
+// records what plays: however much it plays, it computes no tone's samples.
+TEST(ClientToolTest, AHeadlessRunRecordsItsSoundsAndComputesNoTone) {
+    FakeGameServer server;
+    TempFolder data;
+    ClientOptions options;
+    options.dataDir = data.path();
+    options.seed = 11;
+    options.autoplay = true;
+    options.offlineServer = server.Settings();
+    const Game::Visuals::AudioManagerLook look;
+    std::vector<std::string> named = look.interfaceSounds;
+    named.insert(named.end(), {look.mainMenuMusic, look.inGameMusic, look.victoryMusic, look.defeatMusic, look.victoryCheer});
+    std::set<std::string> heard;
+    std::set<std::string> known;
+    std::set<std::string> computed;
+    options.afterHeadlessFrame = [&](Platform::HeadlessEngine& eng) {
+        Platform::AudioSystem& audio = Platform::AudioSystem::Of(eng.engine());
+        const std::vector<Platform::AudioRecord>& records = audio.recorder().Records();
+        for (size_t i = records.size() > 16 ? records.size() - 16 : 0; i < records.size(); ++i) heard.insert(records[i].clip);
+        for (const std::string& name : named) {
+            const Platform::AudioClipPtr clip = audio.Find(name);
+            if (!clip) continue;
+            known.insert(name);
+            if (!clip->samples.Deferred()) computed.insert(name);
+        }
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunClient(options, out, err), kClientExitRun) << err.str();
+    EXPECT_EQ(known.size(), named.size());
+    EXPECT_TRUE(heard.count(look.inGameMusic)) << "the battle's music was not heard";
+    EXPECT_GT(heard.size(), 3u);
+    EXPECT_TRUE(computed.empty()) << *computed.begin();
 }
 
 }  // namespace

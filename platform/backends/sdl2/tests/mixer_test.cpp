@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
 #include "platform/backends/sdl2/sdl_mixer.h"
 #include "platform/log/logger.h"
@@ -90,6 +91,21 @@ TEST_F(Mixer, AClipThatIsGoneNoLongerSounds) {
     source->PlayOneShot(audio.Find("hit"));
     EXPECT_EQ(window->ChannelsPlaying(), 1);
     SDL_Delay(50);
+}
+
+// A placeholder tone is asked for long before it sounds: its samples are computed as it first
+// plays into the mixer, and it sounds like any other clip.
+TEST_F(Mixer, APlaceholderToneIsComputedAsItFirstSounds) {
+    PlaceholderAssets assets;
+    const AudioClipPtr chime = assets.Tone("Chime", 2.0f);
+    audio.Register(chime);
+    ASSERT_TRUE(chime->samples.Deferred());
+    window->Step(1);
+    EXPECT_TRUE(chime->samples.Deferred());
+    source->PlayOneShot(chime);
+    EXPECT_FALSE(chime->samples.Deferred());
+    EXPECT_EQ(window->ChannelsPlaying(), 1);
+    EXPECT_EQ(audio.recorder().Clips(), (std::vector<std::string>{"Chime"}));
 }
 
 // SDL2_mixer is loaded as the sound opens. Without it, or with a library that is not the mixer,
