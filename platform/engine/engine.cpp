@@ -525,9 +525,17 @@ void Engine::Frame(float unscaledDelta) {
         auto byOrder = [](const Component* a, const Component* b) {
             return Before(a->band_, b->band_, a->sequence_, b->sequence_);
         };
-        std::stable_sort(pending_.begin(), pending_.end(), byOrder);
-        const auto middle = components_.insert(components_.end(), pending_.begin(), pending_.end());
-        std::inplace_merge(components_.begin(), middle, components_.end(), byOrder);
+        // The order is total (each component's creation number is its own): a plain sort, and a
+        // few newcomers (a frame's spawns) put in their places one by one, with no buffer from
+        // the heap; many (a scene's load) merged in.
+        std::sort(pending_.begin(), pending_.end(), byOrder);
+        if (pending_.size() <= 64) {
+            for (Component* c : pending_)
+                components_.insert(std::upper_bound(components_.begin(), components_.end(), c, byOrder), c);
+        } else {
+            const auto middle = components_.insert(components_.end(), pending_.begin(), pending_.end());
+            std::inplace_merge(components_.begin(), middle, components_.end(), byOrder);
+        }
         pending_.clear();
     }
 

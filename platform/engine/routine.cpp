@@ -2,7 +2,100 @@
 
 #include "platform/engine/engine.h"
 
+#include <array>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DROVN_ROUTINE_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DROVN_ROUTINE_POOL_ASAN 1
+#endif
+#endif
+#ifdef DROVN_ROUTINE_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Quarrystone::Platform {
+
+namespace {
+
+// Routine frames by size class (a multiple of the grain); larger frames go straight to the heap.
+// Each class keeps a bounded number of frames. Kept frames are poisoned under the address
+// sanitizer, so that a use after a routine ended is still caught.
+constexpr std::size_t kRoutineFrameGrain = 64;
+constexpr std::size_t kRoutineFrameClasses = 32;   // frames up to 2 KiB
+constexpr std::size_t kRoutineFramesKept = 64;     // per class
+
+void RoutineFramePoison(void* frame, std::size_t bytes, bool poison) noexcept {
+#ifdef DROVN_ROUTINE_POOL_ASAN
+    if (poison) ASAN_POISON_MEMORY_REGION(frame, bytes);
+    else ASAN_UNPOISON_MEMORY_REGION(frame, bytes);
+#else
+    (void)frame, (void)bytes, (void)poison;
+#endif
+}
+
+struct RoutineFramePool {
+    std::array<std::vector<void*>, kRoutineFrameClasses> kept;
+    ~RoutineFramePool();
+};
+
+// Set once the thread's pool is gone (a routine ended during the thread's exit frees its frame).
+thread_local bool routineFramePoolGone = false;
+thread_local RoutineFramePool routineFramePool;
+
+RoutineFramePool::~RoutineFramePool() {
+    routineFramePoolGone = true;
+    for (std::size_t c = 0; c < kept.size(); ++c)
+        for (void* frame : kept[c]) {
+            RoutineFramePoison(frame, (c + 1) * kRoutineFrameGrain, false);
+            ::operator delete(frame);
+        }
+}
+
+// The class of a frame size (0 for the first), or kRoutineFrameClasses when it is too large.
+std::size_t RoutineFrameClass(std::size_t size) noexcept {
+    const std::size_t c = size == 0 ? 0 : (size - 1) / kRoutineFrameGrain;
+    return c < kRoutineFrameClasses ? c : kRoutineFrameClasses;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = RoutineFrameClass(size);
+    if (c == kRoutineFrameClasses || routineFramePoolGone) return ::operator new(size);
+    std::vector<void*>& kept = routineFramePool.kept[c];
+    if (kept.empty()) return ::operator new((c + 1) * kRoutineFrameGrain);
+    void* frame = kept.back();
+    kept.pop_back();
+    RoutineFramePoison(frame, (c + 1) * kRoutineFrameGrain, false);
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = RoutineFrameClass(size);
+    if (c == kRoutineFrameClasses || routineFramePoolGone) {
+        ::operator delete(frame);
+        return;
+    }
+    std::vector<void*>& kept = routineFramePool.kept[c];
+    if (kept.size() >= kRoutineFramesKept) {
+        ::operator delete(frame);
+        return;
+    }
+    if (kept.capacity() == 0) {   // once: then no growth
+        try {
+            kept.reserve(kRoutineFramesKept);
+        } catch (const std::bad_alloc&) {
+            ::operator delete(frame);
+            return;
+        }
+    }
+    kept.push_back(frame);
+    RoutineFramePoison(frame, (c + 1) * kRoutineFrameGrain, true);
+}
 
 using detail::WaitKind;
 using detail::WaitState;

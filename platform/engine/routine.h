@@ -19,6 +19,7 @@
 // there; the engine logs the error with its owner's name.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -75,6 +76,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // Frames come from a pool of the frames of ended routines (by size, per thread): a
+        // routine started on an event (a camera's shake, a flash's reset) takes nothing from the
+        // heap once one of its size has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

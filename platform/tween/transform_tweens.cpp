@@ -2,13 +2,20 @@
 
 namespace Quarrystone::Platform {
 namespace {
-// The transform is read only while its object lives: the target check comes first.
-auto LocalPositionOf(Transform& t) {
-    return std::pair{[&t] { return t.localPosition(); }, [&t](glm::vec3 p) { t.SetLocalPosition(p); }};
-}
-auto LocalScaleOf(Transform& t) {
-    return std::pair{[&t] { return t.localScale(); }, [&t](glm::vec3 s) { t.SetLocalScale(s); }};
-}
+// The transform is read only while its object lives: the target check comes first. The accessors
+// hold a plain pointer, small enough for the tween to keep without the heap.
+struct TransformLocalPosition {
+    Transform* t;
+    glm::vec3 operator()() const { return t->localPosition(); }
+    void operator()(glm::vec3 p) const { t->SetLocalPosition(p); }
+};
+struct TransformLocalScale {
+    Transform* t;
+    glm::vec3 operator()() const { return t->localScale(); }
+    void operator()(glm::vec3 s) const { t->SetLocalScale(s); }
+};
+auto LocalPositionOf(Transform& t) { return std::pair{TransformLocalPosition{&t}, TransformLocalPosition{&t}}; }
+auto LocalScaleOf(Transform& t) { return std::pair{TransformLocalScale{&t}, TransformLocalScale{&t}}; }
 }  // namespace
 
 Tween TweenLocalPosition(Tweens& tweens, Transform& transform, glm::vec3 end, float duration) {

@@ -132,9 +132,7 @@ struct Tweens::Impl {
             nodes.push_back(std::make_unique<Node>());
         }
         Node& n = (*nodes[index]);
-        const uint32_t generation = n.generation;
-        n = Node{};
-        n.generation = generation;
+        Renew(n);
         n.live = true;
         n.kind = kind;
         n.birth = serial;
@@ -142,12 +140,23 @@ struct Tweens::Impl {
         return index;
     }
 
+    // A node as new, its generation kept; so is the room of its curve's keys and of its steps, so
+    // that a node used again (a sequence made on every card played) takes nothing from the heap.
+    // The curve's old keys stay but are read only once a curve is set.
+    static void Renew(Node& n) {
+        const uint32_t generation = n.generation;
+        AnimationCurve curve = std::move(n.curve);
+        std::vector<Step> steps = std::move(n.steps);
+        steps.clear();
+        n = Node{};
+        n.generation = generation;
+        n.curve = std::move(curve);
+        n.steps = std::move(steps);
+    }
+
     void Reclaim() {
         for (uint32_t index : dead) {
-            Node& n = (*nodes[index]);
-            const uint32_t generation = n.generation;
-            n = Node{};
-            n.generation = generation;
+            Renew(*nodes[index]);
             free.push_back(index);
         }
         dead.clear();
@@ -598,9 +607,9 @@ Tween& Tween::SetEase(Ease ease) {
     node->useCurve = false;
     return *this;
 }
-Tween& Tween::SetEase(AnimationCurve curve) {
+Tween& Tween::SetEase(const AnimationCurve& curve) {
     DROVN_TWEEN_SETTING();
-    node->curve = std::move(curve);
+    node->curve = curve;   // into the room the node's keys already have
     node->useCurve = true;
     return *this;
 }

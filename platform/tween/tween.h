@@ -71,7 +71,7 @@ public:
 
     // Settings; made before the tween starts (a sequence's steps, before they are added).
     Tween& SetEase(Ease ease);
-    Tween& SetEase(AnimationCurve curve);
+    Tween& SetEase(const AnimationCurve& curve);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& SetDelay(float seconds);
     Tween& SetUnscaled(bool unscaled = true);   // real time, unaffected by the time scale

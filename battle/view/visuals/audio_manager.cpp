@@ -214,11 +214,20 @@ void AudioManager::MuteNonCardAudio(float duration) {
     const float s = StoredVolume("sfxVolume");
     const float m = StoredVolume("musicVolume");
     Platform::Tweens& tweens = Platform::Tweens::Of(engine());
-    auto volumeOf = [&](const Platform::Ref<AudioSource>& ref, float end, const Platform::AnimationCurve& curve) {
-        AudioSource* source = ref.get();
-        Platform::Tween t = tweens.To<float>([ref] { return ref ? ref.get()->volume : 0.0f; },
-                                             [ref](float v) { if (AudioSource* a = ref.get()) a->volume = v; },
-                                             end, h);
+    // The accessors name the source by its member (set once, at the set-up): small enough to be
+    // held in the tween itself, where a copy of the handle would go to the heap on every card.
+    using SourceMember = Platform::Ref<AudioSource> AudioManager::*;
+    auto volumeOf = [&](SourceMember member, float end, const Platform::AnimationCurve& curve) {
+        AudioSource* source = (this->*member).get();
+        Platform::Tween t = tweens.To<float>(
+            [this, member] {
+                const AudioSource* a = (this->*member).get();
+                return a ? a->volume : 0.0f;
+            },
+            [this, member](float v) {
+                if (AudioSource* a = (this->*member).get()) a->volume = v;
+            },
+            end, h);
         t.SetEase(curve);
         if (source) t.SetTarget(*source);
         return t;
@@ -231,13 +240,13 @@ void AudioManager::MuteNonCardAudio(float duration) {
     cardMuteSequence = tweens.NewSequence();
     cardMuteSequence.SetTarget(*this);
     cardMuteSequence.Append(effect(cardMuteLevel * s, cardMuteCurveIn))
-        .Join(volumeOf(musicAudioSource1, cardMuteLevel * m, cardMuteCurveIn))
-        .Join(volumeOf(musicAudioSource2, cardMuteLevel * m, cardMuteCurveIn))
-        .Join(volumeOf(uiAudioSource, cardMuteLevel * s, cardMuteCurveIn))
+        .Join(volumeOf(&AudioManager::musicAudioSource1, cardMuteLevel * m, cardMuteCurveIn))
+        .Join(volumeOf(&AudioManager::musicAudioSource2, cardMuteLevel * m, cardMuteCurveIn))
+        .Join(volumeOf(&AudioManager::uiAudioSource, cardMuteLevel * s, cardMuteCurveIn))
         .Append(effect(s, cardMuteCurveOut))
-        .Join(volumeOf(musicAudioSource1, m, cardMuteCurveIn))
-        .Join(volumeOf(musicAudioSource2, m, cardMuteCurveIn))
-        .Join(volumeOf(uiAudioSource, s, cardMuteCurveIn));
+        .Join(volumeOf(&AudioManager::musicAudioSource1, m, cardMuteCurveIn))
+        .Join(volumeOf(&AudioManager::musicAudioSource2, m, cardMuteCurveIn))
+        .Join(volumeOf(&AudioManager::uiAudioSource, s, cardMuteCurveIn));
 }
 
 void AudioManager::PlayVictoryCheer() {

@@ -741,7 +741,7 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
         texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
         return nullptr;
     auto& cache = grey ? greyTextures_ : textures_;
-    CachedTexture& cached = cache[texture.get()];
+    CachedTexture& cached = CacheEntry(cache, texture.get());
     if (cached.texture && cached.source.lock() != texture) {   // the address of a texture that is gone
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -756,7 +756,8 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
         }
         // RGBA bytes in memory order are ABGR8888 on a little-endian machine.
         if (grey) {
-            std::vector<uint8_t> pixels = texture->pixels;
+            std::vector<uint8_t>& pixels = pixelScratch_;
+            pixels.assign(texture->pixels.begin(), texture->pixels.end());
             for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
                 const float l = Luminance(pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f);
                 const auto v = static_cast<uint8_t>(std::lround(std::clamp(l, 0.0f, 1.0f) * 255.0f));
@@ -776,8 +777,16 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
     return cached.texture;
 }
 
+SdlPainter::CachedTexture& SdlPainter::CacheEntry(TextureCache& cache, const Texture* texture) {
+    if (auto it = cache.find(texture); it != cache.end()) return it->second;
+    TextureCache::node_type node = spareTextures_.Take();
+    node.key() = texture;
+    node.mapped() = {};
+    return cache.insert(std::move(node)).position->second;
+}
+
 void SdlPainter::SourcesChanged() {
-    named_.clear();
+    for (auto it = named_.begin(); it != named_.end();) it = spareNamed_.Erase(named_, it);
     fontFiles_[0].clear();
     fontFiles_[1].clear();
 }
@@ -790,7 +799,12 @@ SDL_Texture* SdlPainter::TextureNamed(std::string_view name, bool grey) {
     }
     TexturePtr t = textureSource ? textureSource(name) : nullptr;
     if (!t && defaultTextures) t = defaultTextures(name);
-    if (t) named_.emplace(std::string(name), NamedTexture{t, frame_});   // a name without one is asked again
+    if (t) {   // a name without one is asked again
+        auto node = spareNamed_.Take();
+        node.key().assign(name);
+        node.mapped() = NamedTexture{t, frame_};
+        named_.insert(std::move(node));
+    }
     return TextureOf(t, grey);
 }
 
@@ -838,7 +852,14 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
         it->second.usedFrame = frame_;
         return &it->second;
     }
-    TextKey key{std::string(view.font), view.pixels, view.style, view.wrap, std::string(view.text)};
+    // The key in a spare node where there is one: its strings keep their room.
+    auto node = spareTexts_.Take();
+    TextKey& key = node.key();
+    key.font.assign(view.font);
+    key.pixels = view.pixels;
+    key.style = view.style;
+    key.wrap = view.wrap;
+    key.text.assign(view.text);
     TTF_Font* f = Font(font, pixels);
     if (!f) return nullptr;
     TTF_SetFontStyle(f, style);
@@ -855,7 +876,8 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    return &texts_.emplace(std::move(key), t).first->second;
+    node.mapped() = t;
+    return &texts_.insert(std::move(node)).position->second;
 }
 
 glm::vec2 SdlPainter::DrawText(std::string_view text, const std::filesystem::path& font, int pixels, int style,
@@ -984,20 +1006,20 @@ void SdlPainter::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.usedFrame + 1 < frame_) {
             SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
+            it = spareTexts_.Erase(texts_, it);
         } else {
             ++it;
         }
     }
     for (auto it = named_.begin(); it != named_.end();) {
-        if (it->second.usedFrame + 1 < frame_) it = named_.erase(it);
+        if (it->second.usedFrame + 1 < frame_) it = spareNamed_.Erase(named_, it);
         else ++it;
     }
     for (auto* cache : {&textures_, &greyTextures_, &silhouetteTextures_})
         for (auto it = cache->begin(); it != cache->end();) {
             if (it->second.usedFrame + 1 < frame_ || it->second.source.expired()) {
                 SDL_DestroyTexture(it->second.texture);
-                it = cache->erase(it);
+                it = spareTextures_.Erase(*cache, it);
             } else {
                 ++it;
             }

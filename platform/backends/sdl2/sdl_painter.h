@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,6 +113,41 @@ private:
         TexturePtr texture;
         uint64_t usedFrame = 0;
     };
+    // The nodes of a cache's entries let go of, kept for its next entries (up to a bound), so
+    // that a cache whose entries come and go (a changing clock's texts) takes nothing from the
+    // heap once it has been through a few: a spare's key keeps its strings' room.
+    template <class Map>
+    class SpareNodes {
+    public:
+        static constexpr size_t Most = 64;
+        SpareNodes() { spares_.reserve(Most); }
+        // Erases the entry (its value reset first); the iterator after it.
+        typename Map::iterator Erase(Map& map, typename Map::iterator it) {
+            if (spares_.size() >= Most) return map.erase(it);
+            const auto next = std::next(it);
+            spares_.push_back(map.extract(it));
+            spares_.back().mapped() = {};
+            return next;
+        }
+        // A node for a new entry, its key and value to be set: a spare one where there is one.
+        typename Map::node_type Take() {
+            if (spares_.empty()) {
+                Map one;
+                one.try_emplace(typename Map::key_type{});
+                return one.extract(one.begin());
+            }
+            typename Map::node_type node = std::move(spares_.back());
+            spares_.pop_back();
+            return node;
+        }
+        void Clear() noexcept { spares_.clear(); }
+
+    private:
+        std::vector<typename Map::node_type> spares_;
+    };
+    using TextureCache = std::map<const Texture*, CachedTexture>;
+    // The cached entry of a texture, made (empty) when it has none.
+    CachedTexture& CacheEntry(TextureCache& cache, const Texture* texture);
 
     void DrawWorld(Engine& engine);
     // The frame's debug lines through the main camera (the first camera when none is main).
@@ -174,12 +210,16 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
-    std::map<const Texture*, CachedTexture> textures_, greyTextures_, silhouetteTextures_;
+    TextureCache textures_, greyTextures_, silhouetteTextures_;
+    SpareNodes<TextureCache> spareTextures_;
+    std::vector<uint8_t> pixelScratch_;   // a grey or silhouette texture's pixels as they are made
     std::vector<SDL_Vertex> flashVertices_;
     std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;   // by file, then size
     std::map<std::string, std::filesystem::path, std::less<>> fontFiles_[2];   // by name, regular and bold
     std::map<std::string, NamedTexture, std::less<>> named_;
     std::map<TextKey, CachedText, TextLess> texts_;
+    SpareNodes<std::map<std::string, NamedTexture, std::less<>>> spareNamed_;
+    SpareNodes<std::map<TextKey, CachedText, TextLess>> spareTexts_;
     std::vector<AlertButton> alertButtons_;
     std::vector<RichTextPiece> pieces_;
     std::vector<ParticleSystem::Particle> particleScratch_;

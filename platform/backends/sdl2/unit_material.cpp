@@ -40,7 +40,7 @@ SDL_Texture* SdlPainter::SilhouetteOf(const TexturePtr& texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->pixels.size() != static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
         return nullptr;
-    CachedTexture& cached = silhouetteTextures_[texture.get()];
+    CachedTexture& cached = CacheEntry(silhouetteTextures_, texture.get());
     if (cached.texture && cached.source.lock() != texture) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -53,7 +53,8 @@ SDL_Texture* SdlPainter::SilhouetteOf(const TexturePtr& texture) {
             return nullptr;
         }
         // White wherever the picture is, as opaque as it: the flash is added through it.
-        std::vector<uint8_t> pixels = texture->pixels;
+        std::vector<uint8_t>& pixels = pixelScratch_;
+        pixels.assign(texture->pixels.begin(), texture->pixels.end());
         for (size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
         SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), texture->width * 4);
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_ADD);

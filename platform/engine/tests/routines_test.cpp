@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/engine/tests/support/probe.h"
 
 namespace Quarrystone::Platform {
@@ -258,6 +262,44 @@ TEST_F(Routines, StopRoutineEndsOnlyItsOwnersRoutine) {
     const RoutineId second = owner.Run(Counting(&a));
     owner.StopRoutine(first);
     EXPECT_TRUE(eng.engine().IsRoutineLive(second));
+}
+
+
+// Hold their own numbers across waits (in a small frame, or in one of several kilobytes), then
+// write their sum where they were told.
+Routine HoldingLocals(int seed, int frames, int* out) {
+    int held[4] = {seed, seed * 2, seed * 3, seed * 4};
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    *out = held[0] + held[1] + held[2] + held[3];
+}
+
+Routine HoldingManyLocals(int seed, int frames, int* out) {
+    std::array<int, 1024> held{};
+    held.fill(seed);
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    *out = held.front() + held[512] + held.back() + 7 * seed;
+}
+
+// Frames of ended routines are used again for new ones: many routines at once, more than are
+// kept, ending in a mixed order and started again while others live, each keep their own state.
+TEST_F(Routines, RoutinesStartedAsOthersEndKeepTheirOwnState) {
+    constexpr int kCount = 150;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<int> results(kCount, -1);
+        for (int i = 0; i < kCount; ++i) {
+            int* out = &results[static_cast<size_t>(i)];
+            if (i % 10 == 0) owner.Run(HoldingManyLocals(i + round, 1 + (i * 7) % 5, out));
+            else owner.Run(HoldingLocals(i + round, 1 + (i * 7) % 5, out));
+            if (i % 3 == 0) eng.Step();   // some end while later ones start
+        }
+        eng.Step(6);
+        for (int i = 0; i < kCount; ++i) {
+            const int seed = i + round;
+            EXPECT_EQ(results[static_cast<size_t>(i)], 10 * seed) << i;
+        }
+        EXPECT_EQ(eng.engine().LiveRoutineCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -752,5 +752,37 @@ TEST(Sequences, AtTheEndEveryStepHasEndedThoughTheLengthRoundsBelowTheSum) {
     }
 }
 
+// Tweens are made in the places of killed ones, with what those held (a curve, a sequence's
+// steps) let go of: a tween or sequence made there plays as one made in a fresh place would.
+TEST_F(Tweening, ATweenMadeWhereAKilledOneWasPlaysAsANewOne) {
+    // A curve that jumps to twice the change at once; a sequence of two steps.
+    const AnimationCurve jump({{0, 2, 0, 0}, {1, 2, 0, 0}});
+    float curved = 0, first = 0, second = 0;
+    Tween c = tweens.To([&curved] { return curved; }, [&curved](float v) { curved = v; }, 10.0f, 1.0f).SetEase(jump);
+    Sequence s = tweens.NewSequence();
+    s.Append(Move(first, 10, 1)).Append(Move(second, 10, 1));
+    StepTo(0.3);
+    EXPECT_NEAR(curved, 20.0f, kTolerance);
+    c.Kill();
+    s.Kill();
+    eng.Step();   // what was killed is let go of
+
+    // The new ones, in those places: the default ease (no curve) and a sequence of one step.
+    float plain = 0, only = 0;
+    const double start = eng.time().UnscaledNow();
+    tweens.To([&plain] { return plain; }, [&plain](float v) { plain = v; }, 10.0f, 1.0f);
+    Sequence again = tweens.NewSequence();
+    again.Append(Move(only, 10, 1));
+    bool done = false;
+    again.OnComplete([&done] { done = true; });
+    StepTo(start + 0.5);
+    EXPECT_NEAR(plain, 10.0f * Evaluate(kDefaultEase, 0.5f), kTolerance);
+    EXPECT_NEAR(only, 5.0f, kTolerance);
+    StepTo(start + 1.2);
+    EXPECT_TRUE(done);   // one step long, not the old two
+    EXPECT_NEAR(plain, 10.0f, kTolerance);
+    EXPECT_NEAR(second, 0.0f, kTolerance);   // the killed sequence's second step never ran
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

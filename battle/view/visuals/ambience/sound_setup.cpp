@@ -84,8 +84,8 @@ void SoundSetup::CheckValues() {
 }
 
 void SoundSetup::PlaySounds() {
-    std::vector<int32_t> counts;
-    counts.reserve(soundTerritoryScripts.size());
+    std::vector<int32_t>& counts = attackCounts_;
+    counts.clear();
     for (const auto& zone : soundTerritoryScripts) counts.push_back(zone ? zone->unitsAttacking : 0);
     for (size_t i = 0; i < soundTerritoryScripts.size(); ++i) {
         SoundTerritory* zone = soundTerritoryScripts[i].get();

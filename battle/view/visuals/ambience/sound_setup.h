@@ -53,6 +53,8 @@ private:
     void CheckValues();
     void PlaySounds();
     Platform::Routine refreshRate();
+
+    std::vector<int32_t> attackCounts_;   // PlaySounds' counts by zone, kept between refreshes
 };
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

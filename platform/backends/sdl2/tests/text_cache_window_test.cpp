@@ -1,0 +1,67 @@
+// The window's rendered texts are kept while shown and let go of two frames after; their entries
+// are reused for the next texts. A text that comes back after it was let go of, in an entry that
+// held a longer, shorter or differently sized text, draws exactly as it did the first time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/window_fixture.h"
+
+namespace Quarrystone::Platform::Testing {
+namespace {
+
+class TextCache : public WindowTest {
+protected:
+    TextCache() : scene(BuildDemoScene(*window)) { window->Step(20); }   // the swatch's tween over
+
+    // The demo text's band (y 180..230) after the text has been shown for a few frames: long
+    // enough for the text before it to be let go of.
+    std::vector<Rgb> Shown(const std::string& value, int size) {
+        scene->text->fontSize = size;
+        scene->text->SetText(value);
+        window->Step(4);
+        const Texture shot = window->Screenshot();
+        std::vector<Rgb> band;
+        for (int y = 180; y < 230; ++y)
+            for (int x = 0; x < Width; ++x) band.push_back(PixelAt(shot, x, y));
+        return band;
+    }
+
+    std::unique_ptr<DemoScene> scene;
+};
+
+TEST_F(TextCache, ATextShownAgainAfterItWasLetGoOfDrawsAsItDidFirst) {
+    // Short texts (held in the key itself), long ones (on the heap) and sizes, alternating so that
+    // each reuses an entry of another kind.
+    const std::vector<std::pair<std::string, int>> values = {
+        {"1:23", 24}, {"A much longer text than the others", 16}, {"7", 30},
+        {"1:22", 24}, {"Another long text, longer again than that", 12}, {"1:23", 18},
+    };
+    std::map<std::pair<std::string, int>, std::vector<Rgb>> first;
+    for (const auto& [text, size] : values) {
+        SCOPED_TRACE(text + " at " + std::to_string(size));
+        std::vector<Rgb> band = Shown(text, size);
+        // Something is drawn: white glyphs on the band.
+        EXPECT_NE(std::count_if(band.begin(), band.end(), [](Rgb c) { return c.r > 128 && c.g > 128 && c.b > 128; }), 0);
+        first.emplace(std::make_pair(text, size), std::move(band));
+    }
+    // Each distinct one differs from the others: the comparison below can tell them apart.
+    for (auto a = first.begin(); a != first.end(); ++a)
+        for (auto b = std::next(a); b != first.end(); ++b) EXPECT_NE(a->second, b->second) << a->first.first;
+    // Again, in the reverse order, twice round.
+    for (int round = 0; round < 2; ++round)
+        for (auto it = values.rbegin(); it != values.rend(); ++it) {
+            SCOPED_TRACE(it->first + " at " + std::to_string(it->second) + ", round " + std::to_string(round));
+            EXPECT_EQ(Shown(it->first, it->second), first.at(*it));
+        }
+}
+
+}  // namespace
+}  // namespace Quarrystone::Platform::Testing
