@@ -295,6 +295,7 @@ private:
     bool created_ = false;    // OnCreate has run
     bool on_ = false;         // OnEnabled has run, OnDisabled not yet
     bool started_ = false;
+    bool startListed_ = false;   // in the engine's list of those that may be waiting for OnStart
     bool dead_ = false;
 };
 
