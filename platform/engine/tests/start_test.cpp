@@ -116,6 +116,13 @@ TEST_F(Starts, WhatAnOnStartSwitchesStartsByItsPlaceInTheOrder) {
              probe(t, "later").SetEnabled(false);
          },
          {"last OnStart"}, {}, {"last OnFrame"}},
+        {"two later ones enabled the other way round start in their order",
+         [&](Starts& t, Scripted&) {
+             probe(t, "later two").SetEnabled(true);
+             probe(t, "later").SetEnabled(true);
+         },
+         {"later OnStart", "last OnStart", "later two OnStart"}, {},
+         {"later OnFrame", "last OnFrame", "later two OnFrame"}},
         {"a later one disabled does not start", [&](Starts& t, Scripted&) { probe(t, "last").SetEnabled(false); },
          {}, {}, {}},
         {"a later one's object switched off and on starts now",
@@ -142,35 +149,47 @@ TEST_F(Starts, WhatAnOnStartSwitchesStartsByItsPlaceInTheOrder) {
          [&](Starts& t, Scripted&) { probe(t, "coordinator").SetEnabled(true); },
          {"last OnStart"}, {"coordinator OnStart"}, {"last OnFrame"}},
     };
-    for (const StartCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        // A fresh world for each case, in the same order of creation.
-        eng.engine().scenes().Load(0, LoadMode::Single);
-        probes.clear();
-        Make("audio", ExecutionBand::LateAudio).SetEnabled(false);
-        Make("early").SetEnabled(false);
-        Scripted& starter = eng.engine().CreateObject("starter").Add<Scripted>();
-        Make("later").SetEnabled(false);
-        Make("last");
-        GameObject& hidden = eng.engine().CreateObject("hidden");
-        hidden.SetActive(false);
-        for (const char* label : {"hidden one", "hidden two"}) {
-            Probe& p = hidden.Add<Probe>(trace, label);
-            p.TraceFrames(true);
-            probes[label] = &p;
+    // Each case twice: with everything made just before the frame, and with the disabled ones
+    // already gone by in an earlier frame's start phase.
+    for (const bool waited : {false, true}) {
+        for (const StartCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (waited ? ", after a frame with the starter disabled" : ""));
+            // A fresh world for each case, in the same order of creation.
+            eng.engine().scenes().Load(0, LoadMode::Single);
+            probes.clear();
+            Make("audio", ExecutionBand::LateAudio).SetEnabled(false);
+            Make("early").SetEnabled(false);
+            Scripted& starter = eng.engine().CreateObject("starter").Add<Scripted>();
+            Make("later").SetEnabled(false);
+            Make("last");
+            Make("later two").SetEnabled(false);
+            GameObject& hidden = eng.engine().CreateObject("hidden");
+            hidden.SetActive(false);
+            for (const char* label : {"hidden one", "hidden two"}) {
+                Probe& p = hidden.Add<Probe>(trace, label);
+                p.TraceFrames(true);
+                probes[label] = &p;
+            }
+            Make("coordinator", ExecutionBand::Coordinator).SetEnabled(false);
+            if (waited) {
+                starter.SetEnabled(false);
+                probes.at("last")->SetEnabled(false);
+                EXPECT_EQ(StepStarts(), Trace{});
+                starter.SetEnabled(true);
+                probes.at("last")->SetEnabled(true);
+            }
+            bool started = false;
+            starter.onStart = [&](Scripted& s) {
+                started = true;
+                c.inStart(*this, s);
+            };
+            const Trace starts = StepStarts();
+            EXPECT_TRUE(started);
+            EXPECT_EQ(starts, c.thisFrame);
+            EXPECT_EQ(Only(trace, "OnFrame"), c.ticked);
+            EXPECT_EQ(StepStarts(), c.nextFrame);
+            EXPECT_EQ(StepStarts(), Trace{});
         }
-        Make("coordinator", ExecutionBand::Coordinator).SetEnabled(false);
-        bool started = false;
-        starter.onStart = [&](Scripted& s) {
-            started = true;
-            c.inStart(*this, s);
-        };
-        const Trace starts = StepStarts();
-        EXPECT_TRUE(started);
-        EXPECT_EQ(starts, c.thisFrame);
-        EXPECT_EQ(Only(trace, "OnFrame"), c.ticked);
-        EXPECT_EQ(StepStarts(), c.nextFrame);
-        EXPECT_EQ(StepStarts(), Trace{});
     }
 }
 
