@@ -69,6 +69,26 @@ void BM_Frame1000Objects3Components(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame1000Objects3Components);
 
+// The same 1,000 objects beside 2,000 components that never start: 1,000 disabled, 1,000 on
+// inactive objects (as a scene holds hidden panels and switched-off parts). A frame's cost should
+// not grow with them.
+void BM_Frame1000ObjectsBeside2000Waiting(benchmark::State& state) {
+    HeadlessEngine eng;
+    GameObject& root = eng.engine().CreateObject("root");
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& o = root.AddChild("object");
+        o.Add<Ticker>();
+        o.Add<Late>();
+        o.Add<Idle>();
+        o.Add<Idle>().SetEnabled(false);
+        GameObject& hidden = o.AddChild("hidden");
+        hidden.SetActive(false);
+        hidden.Add<Ticker>();
+    }
+    RunFrames(state, eng);
+}
+BENCHMARK(BM_Frame1000ObjectsBeside2000Waiting);
+
 // 1,000 live routines on 100 components; `state.range(0)` 0: each resumes every frame, 1: each
 // sleeps (its wait is tested every frame).
 void BM_Frame1000Routines(benchmark::State& state) {
