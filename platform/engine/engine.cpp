@@ -154,6 +154,14 @@ void Engine::ForEachRunning(const char* hook, bool needStarted, Hook&& call) {
     }
 }
 
+template <class Hook>
+void Engine::ForEachRunningIn(const std::vector<Component*>& list, const char* hook, Hook&& call) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (c.on_ && !c.dead_ && c.started_) Call(c, hook, call);
+    }
+}
+
 template <class Notify>
 void Engine::NotifyListeners(Notify&& notify) {
     for (size_t i = 0; i < listeners_.size(); ++i) {
@@ -380,6 +388,7 @@ std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& original,
             continue;
         }
         twin->copier_ = c->copier_;
+        twin->frameHooks_ = c->frameHooks_;
         Component& t = *twin;
         Attach(o, std::move(twin));
         map.emplace_back(c.get(), &t);
@@ -529,6 +538,17 @@ void Engine::Frame(float unscaledDelta) {
         std::stable_sort(pending_.begin(), pending_.end(), byOrder);
         const auto middle = components_.insert(components_.end(), pending_.begin(), pending_.end());
         std::inplace_merge(components_.begin(), middle, components_.end(), byOrder);
+        // And the walks of the frame hooks that their types have.
+        const std::pair<std::vector<Component*>*, uint8_t> hookLists[] = {
+            {&frameHooks_, FrameHook::Frame},
+            {&lateFrameHooks_, FrameHook::LateFrame},
+            {&afterRenderHooks_, FrameHook::AfterRender}};
+        for (const auto& [list, hook] : hookLists) {
+            const size_t before = list->size();
+            for (Component* p : pending_)
+                if (p->frameHooks_ & hook) list->push_back(p);
+            std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(before), list->end(), byOrder);
+        }
         pending_.clear();
     }
     mergedBefore_ = nextSequence_;
@@ -558,14 +578,14 @@ void Engine::Frame(float unscaledDelta) {
     RunPumps(FramePhase::FixedStep);
 
     StartPending();
-    ForEachRunning("OnFrame", true, [](Component& c) { c.OnFrame(); });
+    ForEachRunningIn(frameHooks_, "OnFrame", [](Component& c) { c.OnFrame(); });
     RunRoutines();
     scenes_.RunPhase();
     RunPumps(FramePhase::Tweens);
-    ForEachRunning("OnLateFrame", true, [](Component& c) { c.OnLateFrame(); });
+    ForEachRunningIn(lateFrameHooks_, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
     Flush();
     RunPumps(FramePhase::Render);
-    ForEachRunning("OnAfterRender", true, [](Component& c) { c.OnAfterRender(); });
+    ForEachRunningIn(afterRenderHooks_, "OnAfterRender", [](Component& c) { c.OnAfterRender(); });
 }
 
 // Starts, in the frame's order (band, then creation), those that were added before this frame, are
@@ -668,6 +688,8 @@ void Engine::Compact() {
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
     std::erase_if(pending_, [](const Component* c) { return c->dead_; });
     std::erase_if(starting_, [](const Component* c) { return c->dead_; });
+    for (std::vector<Component*>* list : {&frameHooks_, &lateFrameHooks_, &afterRenderHooks_})
+        std::erase_if(*list, [](const Component* c) { return c->dead_; });
     // Hooks of the freed objects have all run; routines that they owned are stopped.
     burying_.swap(graveyard_);
     burying_.clear();

@@ -227,6 +227,8 @@ private:
     void Call(Component& c, const char* hook, Hook&& call);
     template <class Hook>
     void ForEachRunning(const char* hook, bool needStarted, Hook&& call);
+    template <class Hook>
+    void ForEachRunningIn(const std::vector<Component*>& list, const char* hook, Hook&& call);
     void RunPumps(FramePhase phase);
     template <class Notify>
     void NotifyListeners(Notify&& notify);
@@ -243,6 +245,11 @@ private:
 
     std::vector<Component*> components_;   // by band, then creation; merged at the start phase
     std::vector<Component*> pending_;      // added since
+    // Those of components_ whose type has OnFrame, OnLateFrame, OnAfterRender (FrameHooksOf), in
+    // the same order: the frame's walks of those hooks.
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> lateFrameHooks_;
+    std::vector<Component*> afterRenderHooks_;
     // Those that may be waiting for OnStart: each became active and enabled while not started, and
     // is in the list once (Component::startListed_). One since disabled, started or destroyed
     // leaves it at the next start phase (at the flush, if destroyed), so that the start phase
