@@ -14,16 +14,25 @@ namespace {
 int64_t g_sink = 0;
 
 class Ticker final : public Component {
+public:
+    using FrameHooks = FrameHooksOf<Ticker, FrameHook::Frame>;
+
 protected:
     void OnFrame() override { ++g_sink; }
 };
 
 class Late final : public Component {
+public:
+    using FrameHooks = FrameHooksOf<Late, FrameHook::LateFrame>;
+
 protected:
     void OnLateFrame() override { ++g_sink; }
 };
 
-class Idle final : public Component {};
+class Idle final : public Component {
+public:
+    using FrameHooks = FrameHooksOf<Idle, FrameHook::None>;
+};
 
 Routine EveryFrame() {
     for (;;) {
