@@ -14,16 +14,25 @@ namespace {
 int64_t g_sink = 0;
 
 class Ticker final : public Component {
+public:
+    using FrameHooks = FrameHooksOf<Ticker, FrameHook::Frame>;
+
 protected:
     void OnFrame() override { ++g_sink; }
 };
 
 class Late final : public Component {
+public:
+    using FrameHooks = FrameHooksOf<Late, FrameHook::LateFrame>;
+
 protected:
     void OnLateFrame() override { ++g_sink; }
 };
 
-class Idle final : public Component {};
+class Idle final : public Component {
+public:
+    using FrameHooks = FrameHooksOf<Idle, FrameHook::None>;
+};
 
 Routine EveryFrame() {
     for (;;) {
@@ -68,6 +77,29 @@ void BM_Frame1000Objects3Components(benchmark::State& state) {
     RunFrames(state, eng);
 }
 BENCHMARK(BM_Frame1000Objects3Components);
+
+// The same 1,000 objects beside components that never start, `state.range(0)` of them: half
+// disabled, half on inactive objects (as a scene holds hidden screens and switched-off parts;
+// the battle in the client's window holds some 7,000 of them). A frame's cost should not grow
+// with them.
+void BM_Frame1000ObjectsBesideWaiting(benchmark::State& state) {
+    HeadlessEngine eng;
+    GameObject& root = eng.engine().CreateObject("root");
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& o = root.AddChild("object");
+        o.Add<Ticker>();
+        o.Add<Late>();
+        o.Add<Idle>();
+    }
+    GameObject& hidden = root.AddChild("hidden");
+    hidden.SetActive(false);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        if (i % 2 == 0) root.AddChild("waiting").Add<Idle>().SetEnabled(false);
+        else hidden.AddChild("part").Add<Ticker>();
+    }
+    RunFrames(state, eng);
+}
+BENCHMARK(BM_Frame1000ObjectsBesideWaiting)->Arg(2000)->Arg(7000);
 
 // 1,000 live routines on 100 components; `state.range(0)` 0: each resumes every frame, 1: each
 // sleeps (its wait is tested every frame).

@@ -154,6 +154,14 @@ void Engine::ForEachRunning(const char* hook, bool needStarted, Hook&& call) {
     }
 }
 
+template <class Hook>
+void Engine::ForEachRunningIn(const std::vector<Component*>& list, const char* hook, Hook&& call) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (c.on_ && !c.dead_ && c.started_) Call(c, hook, call);
+    }
+}
+
 template <class Notify>
 void Engine::NotifyListeners(Notify&& notify) {
     for (size_t i = 0; i < listeners_.size(); ++i) {
@@ -205,6 +213,10 @@ void Engine::Activate(Component& c) {
     }
     if (c.dead_ || c.on_ || !c.enabled_ || !c.object_->activeInHierarchy_) return;
     c.on_ = true;
+    if (!c.started_ && !c.startListed_) {
+        c.startListed_ = true;
+        starting_.push_back(&c);
+    }
     Call(c, "OnEnabled", [](Component& x) { x.OnEnabled(); });
 }
 
@@ -236,7 +248,6 @@ void Engine::Attach(GameObject& object, std::unique_ptr<Component> component) {
         return;
     }
     pending_.push_back(&c);
-    ++unstarted_;
     if (!object.building_ && object.activeInHierarchy_) Activate(c);
 }
 
@@ -324,7 +335,6 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent, bool ke
         for (GameObject* t : tree) {
             t->destroyed_ = true;
             for (auto& c : t->components_) {
-                if (!c->dead_ && !c->started_) --unstarted_;
                 c->dead_ = true;
                 StopRoutines(*c);
                 refs_.Release(*c);
@@ -378,6 +388,7 @@ std::unique_ptr<GameObject> Engine::CopyTree(const GameObject& original,
             continue;
         }
         twin->copier_ = c->copier_;
+        twin->frameHooks_ = c->frameHooks_;
         Component& t = *twin;
         Attach(o, std::move(twin));
         map.emplace_back(c.get(), &t);
@@ -496,7 +507,6 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* o : tree) {
         for (auto& c : o->components_) {
             StopRoutines(*c);   // any a hook started
-            if (!c->dead_ && !c->started_) --unstarted_;
             c->dead_ = true;
             refs_.Release(*c);
         }
@@ -525,19 +535,32 @@ void Engine::Frame(float unscaledDelta) {
         auto byOrder = [](const Component* a, const Component* b) {
             return Before(a->band_, b->band_, a->sequence_, b->sequence_);
         };
-        // The order is total (each component's creation number is its own): a plain sort, and a
-        // few newcomers (a frame's spawns) put in their places one by one, with no buffer from
-        // the heap; many (a scene's load) merged in.
+        // The order is total (each component's creation number is its own): a plain sort. Each
+        // list takes its newcomers through one kept buffer, a linear merge that needs nothing from
+        // the heap once the buffer has grown (a merge in place would ask for a buffer each time).
         std::sort(pending_.begin(), pending_.end(), byOrder);
-        if (pending_.size() <= 64) {
-            for (Component* c : pending_)
-                components_.insert(std::upper_bound(components_.begin(), components_.end(), c, byOrder), c);
-        } else {
-            const auto middle = components_.insert(components_.end(), pending_.begin(), pending_.end());
-            std::inplace_merge(components_.begin(), middle, components_.end(), byOrder);
-        }
+        auto mergeIn = [&](std::vector<Component*>& list, uint8_t hook) {
+            mergeBuffer_.clear();
+            auto next = pending_.begin();
+            auto takeUntil = [&](const Component* c) {
+                for (; next != pending_.end() && (!c || byOrder(*next, c)); ++next)
+                    if (hook == 0 || ((*next)->frameHooks_ & hook)) mergeBuffer_.push_back(*next);
+            };
+            for (Component* c : list) {
+                takeUntil(c);
+                mergeBuffer_.push_back(c);
+            }
+            takeUntil(nullptr);
+            list.assign(mergeBuffer_.begin(), mergeBuffer_.end());
+        };
+        mergeIn(components_, 0);
+        // And the walks of the frame hooks that their types have.
+        mergeIn(frameHooks_, FrameHook::Frame);
+        mergeIn(lateFrameHooks_, FrameHook::LateFrame);
+        mergeIn(afterRenderHooks_, FrameHook::AfterRender);
         pending_.clear();
     }
+    mergedBefore_ = nextSequence_;
 
     // Events.
     if (!appEvents_.empty()) {
@@ -563,24 +586,56 @@ void Engine::Frame(float unscaledDelta) {
     RunPumps(FramePhase::Net);
     RunPumps(FramePhase::FixedStep);
 
-    // Start: those that became active and enabled before this frame and are not being destroyed.
-    if (unstarted_ > 0) {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
-            if (c.started_ || c.dead_ || !c.on_ || c.object_->destroyQueued_) continue;
-            c.started_ = true;
-            --unstarted_;
-            Call(c, "OnStart", [](Component& x) { x.OnStart(); });
-        }
-    }
-    ForEachRunning("OnFrame", true, [](Component& c) { c.OnFrame(); });
+    StartPending();
+    ForEachRunningIn(frameHooks_, "OnFrame", [](Component& c) { c.OnFrame(); });
     RunRoutines();
     scenes_.RunPhase();
     RunPumps(FramePhase::Tweens);
-    ForEachRunning("OnLateFrame", true, [](Component& c) { c.OnLateFrame(); });
+    ForEachRunningIn(lateFrameHooks_, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
     Flush();
     RunPumps(FramePhase::Render);
-    ForEachRunning("OnAfterRender", true, [](Component& c) { c.OnAfterRender(); });
+    ForEachRunningIn(afterRenderHooks_, "OnAfterRender", [](Component& c) { c.OnAfterRender(); });
+}
+
+// Starts, in the frame's order (band, then creation), those that were added before this frame, are
+// active and enabled and are not being destroyed. It is one pass in that order over a set that the
+// hooks may change as it goes: one enabled by an OnStart starts in this pass if it comes later in
+// the order, and waits for the next frame if the pass has gone by its place; one added by a hook
+// waits for the next frame.
+void Engine::StartPending() {
+    if (starting_.empty()) return;
+    auto byOrder = [](const Component* a, const Component* b) {
+        return Before(a->band_, b->band_, a->sequence_, b->sequence_);
+    };
+    std::sort(starting_.begin(), starting_.end(), byOrder);
+    // The place of the pass: the band and creation number of the one whose OnStart ran last.
+    bool begun = false;
+    int lastBand = 0;
+    uint64_t lastSequence = 0;
+    size_t kept = 0;   // those still waiting, moved to the front
+    for (size_t i = 0; i < starting_.size(); ++i) {
+        Component& c = *starting_[i];
+        if (c.started_ || c.dead_ || !c.on_) {
+            c.startListed_ = false;
+            continue;
+        }
+        const bool passed = begun && Before(c.band_, lastBand, c.sequence_, lastSequence);
+        if (c.sequence_ >= mergedBefore_ || c.object_->destroyQueued_ || passed) {
+            starting_[kept++] = &c;
+            continue;
+        }
+        c.started_ = true;
+        c.startListed_ = false;
+        begun = true;
+        lastBand = c.band_;
+        lastSequence = c.sequence_;
+        const size_t listed = starting_.size();
+        Call(c, "OnStart", [](Component& x) { x.OnStart(); });
+        // Those the hook enabled join the rest of the pass in order.
+        if (starting_.size() > listed)
+            std::sort(starting_.begin() + static_cast<std::ptrdiff_t>(i) + 1, starting_.end(), byOrder);
+    }
+    starting_.resize(kept);
 }
 
 void Engine::Flush() {
@@ -641,6 +696,9 @@ void Engine::Compact() {
     anyDead_ = false;
     std::erase_if(components_, [](const Component* c) { return c->dead_; });
     std::erase_if(pending_, [](const Component* c) { return c->dead_; });
+    std::erase_if(starting_, [](const Component* c) { return c->dead_; });
+    for (std::vector<Component*>* list : {&frameHooks_, &lateFrameHooks_, &afterRenderHooks_})
+        std::erase_if(*list, [](const Component* c) { return c->dead_; });
     // Hooks of the freed objects have all run; routines that they owned are stopped.
     burying_.swap(graveyard_);
     burying_.clear();

@@ -205,6 +205,7 @@ private:
     void Attach(GameObject& object, std::unique_ptr<Component> component);
     void Activate(Component& c);
     void Deactivate(Component& c);
+    void StartPending();   // the start phase: OnStart of those waiting, in the frame's order
     void Propagate(GameObject& object);         // after SetActive or a parent change
     void SetLive(GameObject& object);   // its hooks may run from now on
     void DestroyNow(GameObject& object);        // hooks now, memory at the flush
@@ -226,6 +227,8 @@ private:
     void Call(Component& c, const char* hook, Hook&& call);
     template <class Hook>
     void ForEachRunning(const char* hook, bool needStarted, Hook&& call);
+    template <class Hook>
+    void ForEachRunningIn(const std::vector<Component*>& list, const char* hook, Hook&& call);
     void RunPumps(FramePhase phase);
     template <class Notify>
     void NotifyListeners(Notify&& notify);
@@ -242,11 +245,24 @@ private:
 
     std::vector<Component*> components_;   // by band, then creation; merged at the start phase
     std::vector<Component*> pending_;      // added since
+    // Those of components_ whose type has OnFrame, OnLateFrame, OnAfterRender (FrameHooksOf), in
+    // the same order: the frame's walks of those hooks.
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> lateFrameHooks_;
+    std::vector<Component*> afterRenderHooks_;
+    std::vector<Component*> mergeBuffer_;   // the merges of pending_ into the lists above
+    // Those that may be waiting for OnStart: each became active and enabled while not started, and
+    // is in the list once (Component::startListed_). One since disabled, started or destroyed
+    // leaves it at the next start phase (at the flush, if destroyed), so that the start phase
+    // walks what may start rather than every component.
+    std::vector<Component*> starting_;
     uint64_t nextSequence_ = 0;
+    // The first creation number of the components added after this frame's merge: those start
+    // from the next frame on.
+    uint64_t mergedBefore_ = 0;
     // Counts the changes of placements and parents (Transform::Moved): a kept world placement is good
     // while the count stands where it was computed.
     uint64_t transformEpoch_ = 1;
-    size_t unstarted_ = 0;
     bool anyDead_ = false;
 
     std::vector<RoutineSlot> routines_;

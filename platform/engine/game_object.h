@@ -19,6 +19,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,36 @@ inline constexpr int Default = 0;
 inline constexpr int Camera = 100;
 inline constexpr int LateAudio = 1000;
 }  // namespace ExecutionBand
+
+// The per-frame hooks (OnFrame, OnLateFrame, OnAfterRender) a component type has. The frame's
+// walks pass by the components whose type says it has none of a kind. A type says so in its own
+// definition, naming itself:
+//     using FrameHooks = FrameHooksOf<RectTransform, FrameHook::None>;
+// A type derived from it that does not say so itself counts as having every hook, so that a
+// subclass that adds one is never passed by.
+namespace FrameHook {
+inline constexpr uint8_t None = 0;
+inline constexpr uint8_t Frame = 1;
+inline constexpr uint8_t LateFrame = 2;
+inline constexpr uint8_t AfterRender = 4;
+inline constexpr uint8_t All = Frame | LateFrame | AfterRender;
+}  // namespace FrameHook
+
+template <class T, uint8_t Hooks>
+struct FrameHooksOf {
+    using Type = T;
+    static constexpr uint8_t value = Hooks;
+};
+
+template <class T>
+constexpr uint8_t DeclaredFrameHooks() {
+    if constexpr (requires { typename T::FrameHooks::Type; }) {
+        if constexpr (std::is_same_v<typename T::FrameHooks::Type, T>) return T::FrameHooks::value;
+        else return FrameHook::All;
+    } else {
+        return FrameHook::All;
+    }
+}
 
 // Hands each of a component's Refs to a copy: Engine::Clone points those that reach into the
 // copied subtree at the copies.
@@ -176,6 +207,7 @@ public:
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& result = *component;
         SetCopier<T>(result);
+        SetFrameHooks(result, DeclaredFrameHooks<T>());
         Attach(std::move(component));
         return result;
     }
@@ -221,6 +253,7 @@ private:
     template <class T>
     static void SetCopier(Component& c);
     void Attach(std::unique_ptr<Component> component);
+    static void SetFrameHooks(Component& c, uint8_t hooks) noexcept;
 
     Engine* engine_;
     std::string name_;
@@ -291,12 +324,16 @@ private:
     uint64_t sequence_ = 0;   // creation order
     int band_ = 0;
     int liveRoutines_ = 0;
+    uint8_t frameHooks_ = FrameHook::All;   // those its type has (FrameHooksOf)
     bool enabled_ = true;
     bool created_ = false;    // OnCreate has run
     bool on_ = false;         // OnEnabled has run, OnDisabled not yet
     bool started_ = false;
+    bool startListed_ = false;   // in the engine's list of those that may be waiting for OnStart
     bool dead_ = false;
 };
+
+inline void GameObject::SetFrameHooks(Component& c, uint8_t hooks) noexcept { c.frameHooks_ = hooks; }
 
 template <class T>
 void GameObject::SetCopier(Component& c) {

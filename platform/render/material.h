@@ -140,6 +140,8 @@ private:
 
 class MeshRenderer final : public Renderer {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<MeshRenderer, FrameHook::None>;
     MeshRenderer() noexcept : Renderer(DrawnKind::Mesh) {}
 };
 class SkinnedMeshRenderer final : public Renderer {};
@@ -158,6 +160,8 @@ using MeshPtr = std::shared_ptr<Mesh>;
 
 class MeshFilter final : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<MeshFilter, FrameHook::None>;
     MeshPtr mesh;
 };
 

@@ -44,6 +44,8 @@ struct SortingLayers {
 // places its object over the screen when it is enabled.
 class Canvas : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<Canvas, FrameHook::None>;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting = false;
     int sortingOrder = 0;
@@ -81,6 +83,8 @@ private:
 // Scales a root screen canvas with the screen.
 class CanvasScaler : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<CanvasScaler, FrameHook::None>;
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1.0f;                        // ConstantPixelSize
@@ -94,6 +98,8 @@ public:
 // A canvas receives pointer hits only with an enabled GraphicRaycaster on its object.
 class GraphicRaycaster : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<GraphicRaycaster, FrameHook::None>;
     bool ignoreReversedGraphics = true;
 };
 
@@ -101,6 +107,8 @@ public:
 // ignoreParentGroups.
 class CanvasGroup : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<CanvasGroup, FrameHook::None>;
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

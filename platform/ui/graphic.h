@@ -48,6 +48,8 @@ protected:
 
 class Image : public Graphic {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<Image, FrameHook::None>;
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; radial 0 bottom, 1 right,
@@ -70,6 +72,8 @@ private:
 // A texture shown through a UV rectangle; moving the rectangle scrolls the texture.
 class RawImage : public Graphic {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<RawImage, FrameHook::None>;
     std::string texture;
     // A texture made at run time, drawn in place of the named one while it is set.
     TexturePtr runtimeTexture;
@@ -79,6 +83,8 @@ public:
 // Plain text: shown exactly as set; markup is never interpreted.
 class Text : public Graphic {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<Text, FrameHook::None>;
     std::string font;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -118,6 +124,8 @@ private:
 // <sprite="name" index=N> (drawn as one glyph). Anything else between "<" and ">" is text.
 class RichText : public Graphic {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<RichText, FrameHook::None>;
     struct Run {             // a stretch of plain text with one style
         std::string text;
         Color color;

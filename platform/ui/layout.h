@@ -33,6 +33,8 @@ struct Padding {
 
 class LayoutElement : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<LayoutElement, FrameHook::None>;
     static constexpr float Unset = -1.0f;
     bool ignoreLayout = false;
     float minWidth = Unset, minHeight = Unset;

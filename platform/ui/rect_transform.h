@@ -28,6 +28,8 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = FrameHooksOf<RectTransform, FrameHook::None>;
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

@@ -15,6 +15,8 @@ namespace Quarrystone::Drovn::Game::Toolkit {
 
 class BoundEvents final : public Platform::Component {
 public:
+    // No per-frame hook: the frame's walks pass it by.
+    using FrameHooks = Platform::FrameHooksOf<BoundEvents, Platform::FrameHook::None>;
     // Subscribes a handler on the node it is given; an empty subscription when the node lacks
     // what it needs (a copied tree may; the build checked the tree it was described for).
     using Recipe = std::function<Platform::Subscription(Platform::GameObject& node)>;
