@@ -64,9 +64,9 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-// 1,000 objects of 3 components: one with a per-frame hook, one with a late hook, one idle.
-void BM_Frame1000Objects3Components(benchmark::State& state) {
-    HeadlessEngine eng;
+// 1,000 objects of 3 components under one root: one with a per-frame hook, one with a late hook,
+// one idle.
+GameObject& AddThousandObjects(HeadlessEngine& eng) {
     GameObject& root = eng.engine().CreateObject("root");
     for (int i = 0; i < 1000; ++i) {
         GameObject& o = root.AddChild("object");
@@ -74,6 +74,12 @@ void BM_Frame1000Objects3Components(benchmark::State& state) {
         o.Add<Late>();
         o.Add<Idle>();
     }
+    return root;
+}
+
+void BM_Frame1000Objects3Components(benchmark::State& state) {
+    HeadlessEngine eng;
+    AddThousandObjects(eng);
     RunFrames(state, eng);
 }
 BENCHMARK(BM_Frame1000Objects3Components);
@@ -84,13 +90,7 @@ BENCHMARK(BM_Frame1000Objects3Components);
 // with them.
 void BM_Frame1000ObjectsBesideWaiting(benchmark::State& state) {
     HeadlessEngine eng;
-    GameObject& root = eng.engine().CreateObject("root");
-    for (int i = 0; i < 1000; ++i) {
-        GameObject& o = root.AddChild("object");
-        o.Add<Ticker>();
-        o.Add<Late>();
-        o.Add<Idle>();
-    }
+    GameObject& root = AddThousandObjects(eng);
     GameObject& hidden = root.AddChild("hidden");
     hidden.SetActive(false);
     for (int64_t i = 0; i < state.range(0); ++i) {
