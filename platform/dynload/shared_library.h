@@ -35,10 +35,6 @@ private:
     std::string error_;
 };
 
-}  // namespace Quarrystone::Platform
-
-namespace Quarrystone::Platform {
-
 // Stand-ins for the functions of a library that did not open, for the programs that call such a
 // library's functions by their own names through definitions that forward to it: a call of one
 // reports through `Report` (which names the library and why it is missing) and ends the process,

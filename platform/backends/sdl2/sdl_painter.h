@@ -140,7 +140,6 @@ private:
             spares_.pop_back();
             return node;
         }
-        void Clear() noexcept { spares_.clear(); }
 
     private:
         std::vector<typename Map::node_type> spares_;
