@@ -1,14 +1,34 @@
 #include "bench/alloc_counter.h"
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<int> g_traceFile{-1};
+thread_local bool t_tracing = false;   // the stack's own writing may allocate: not traced
+
+void TraceStack(std::size_t size) {
+    const int file = g_traceFile.load(std::memory_order_relaxed);
+    if (file < 0 || t_tracing) return;
+    t_tracing = true;
+    void* frames[48];
+    const int count = backtrace(frames, 48);
+    char head[48];
+    const int length = std::snprintf(head, sizeof head, "=== alloc %zu\n", size);
+    if (length > 0 && ::write(file, head, static_cast<std::size_t>(length)) >= 0) backtrace_symbols_fd(frames, count, file);
+    t_tracing = false;
+}
 
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    TraceStack(size);
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
@@ -25,6 +45,17 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 }  // namespace
 
 uint64_t Drovn::Bench::AllocationCount() noexcept { return g_allocations.load(std::memory_order_relaxed); }
+
+void Drovn::Bench::TraceAllocations(bool on) noexcept {
+    const char* path = std::getenv("DROVN_ALLOC_TRACE");
+    if (on && path && *path && g_traceFile.load() < 0) {
+        const int file = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        g_traceFile.store(file);
+    } else if (!on) {
+        const int file = g_traceFile.exchange(-1);
+        if (file >= 0) ::close(file);
+    }
+}
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }

@@ -10,7 +10,8 @@
 // The same battle headless (nothing drawn) shows what the engine's frame costs alone.
 //
 // Under callgrind (--collect-atstart=no) only the measured frames are counted: their instructions
-// do not move with the machine's load as their times do.
+// do not move with the machine's load as their times do. With DROVN_ALLOC_TRACE=FILE the measured
+// frames' allocations write their stacks there (bench/alloc_stacks.py groups them).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -60,9 +61,11 @@ template <class Frames>
 void MeasureSteadyFrames(benchmark::State& state, Frames& frames) {
     frames.Step(60, 1.0f / 60.0f);
     const ::Drovn::Bench::AllocationScope allocations;
+    ::Drovn::Bench::TraceAllocations(true);
     ToggleCounting();
     for (auto _ : state) frames.Step(1, 1.0f / 60.0f);
     ToggleCounting();
+    ::Drovn::Bench::TraceAllocations(false);
     state.counters["allocationsPerFrame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
