@@ -1,5 +1,7 @@
 #include "battle/simulation/game_action_executor.h"
 
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -50,6 +52,13 @@ T& ExecutorRequire(const std::unique_ptr<T>& service, const char* name) {
     return ExecutorRequire(service.get(), name);
 }
 
+// The number's decimal digits at the end of `text`, as std::to_string writes them.
+void ExecutorAppendNumber(std::string& text, int64_t number) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    text.append(digits, written.ptr);
+}
+
 }  // namespace
 
 void GameActionExecutor::Initialize(GameSimulationContext& context) {
@@ -87,9 +96,13 @@ void GameActionExecutor::FrameEnd() {
         }
         const GameAction action = gameActionList[index];
 
-        if (currentFrame != targetFrame && context.log != nullptr)
-            context.log->LogWarning("Game Action scheduled for simulation frame " + std::to_string(targetFrame) +
-                                    ", but executed on simulation frame " + std::to_string(currentFrame));
+        if (currentFrame != targetFrame && context.log != nullptr) {
+            lateWarning_.assign("Game Action scheduled for simulation frame ");
+            ExecutorAppendNumber(lateWarning_, targetFrame);
+            lateWarning_.append(", but executed on simulation frame ");
+            ExecutorAppendNumber(lateWarning_, currentFrame);
+            context.log->LogWarning(lateWarning_);
+        }
 
         ExecuteAction(action);
     }

@@ -89,6 +89,9 @@ public:
     std::vector<SharedDataDefinitions::GameAction> gameActionList;
 
 private:
+    // The late action's warning, built in place: a late action is routine (a computer player
+    // whose turn ran long), and its line should not take from the heap each time.
+    std::string lateWarning_;
     void Surrender(int32_t playerId);
 };
 

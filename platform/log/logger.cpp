@@ -134,16 +134,27 @@ bool Redactor::Empty() const {
 }
 
 std::string Redactor::Apply(std::string_view text) const {
-    std::vector<Span> found;
+    std::string out;
+    Scratch scratch;
+    ApplyInto(text, out, scratch);
+    return out;
+}
+
+void Redactor::ApplyInto(std::string_view text, std::string& out, Scratch& scratch) const {
+    std::vector<Span>& found = scratch.found;
+    found.clear();
     {
         std::lock_guard lock(mutex_);
-        std::vector<std::size_t> starts;
         for (const Secret& secret : secrets_)
-            for (const Pattern& p : secret.patterns) FindAll(text, p.bytes, p.fallback, p.decoded, starts, found);
+            for (const Pattern& p : secret.patterns)
+                FindAll(text, p.bytes, p.fallback, p.decoded, scratch.starts, found);
     }
-    if (found.empty()) return std::string(text);
+    if (found.empty()) {
+        out.assign(text);
+        return;
+    }
     std::sort(found.begin(), found.end());
-    std::string out;
+    out.clear();
     out.reserve(text.size());
     std::size_t copied = 0;
     for (std::size_t i = 0; i < found.size();) {
@@ -156,15 +167,14 @@ std::string Redactor::Apply(std::string_view text) const {
         copied = end;
     }
     out.append(text.substr(copied));
-    return out;
 }
 
 Logger::Logger() { sinks_.push_back(std::make_shared<ConsoleLogSink>()); }
 
 void Logger::Write(LogLevel level, std::string_view line) {
-    const std::string safe = redactor_.Apply(line);
     std::lock_guard lock(mutex_);
-    for (const auto& sink : sinks_) sink->Write(level, safe);
+    redactor_.ApplyInto(line, safe_, scratch_);
+    for (const auto& sink : sinks_) sink->Write(level, safe_);
 }
 
 void Logger::AddSink(std::shared_ptr<ILogSink> sink) {

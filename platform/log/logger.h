@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Quarrystone::Platform {
@@ -56,9 +57,18 @@ public:
     static constexpr std::string_view Mask = "[redacted]";
     static constexpr std::size_t MinimumLength = 4;
 
+    // Where matches are gathered while a text is masked; kept by a caller that masks line after
+    // line, so that a warm one takes nothing from the heap.
+    struct Scratch {
+        std::vector<std::size_t> starts;
+        std::vector<std::pair<std::size_t, std::size_t>> found;
+    };
+
     void Register(std::string_view secret);
     void Forget(std::string_view secret);
     std::string Apply(std::string_view text) const;
+    // The same masking into `out` (replaced), with the caller's scratch.
+    void ApplyInto(std::string_view text, std::string& out, Scratch& scratch) const;
     bool Empty() const;
 
 private:
@@ -98,6 +108,9 @@ private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<ILogSink>> sinks_;
     Redactor redactor_;
+    // The line the sinks are handed, masked, and its scratch: kept, guarded by mutex_.
+    std::string safe_;
+    Redactor::Scratch scratch_;
 };
 
 }  // namespace Quarrystone::Platform

@@ -251,18 +251,20 @@ public:
         waiting_ += line;
         waiting_ += '\n';
     }
+    // From the run's thread only. The two buffers trade places, each keeping its room.
     void FlushTo(std::ostream& err) {
-        std::string lines;
         {
             std::lock_guard lock(mutex_);
-            lines.swap(waiting_);
+            flushing_.swap(waiting_);
         }
-        err << lines;
+        err << flushing_;
+        flushing_.clear();
     }
 
 private:
     std::mutex mutex_;
     std::string waiting_;
+    std::string flushing_;
 };
 
 // Adds the sink to a log for as long as it lives; what is left is written out at the end.

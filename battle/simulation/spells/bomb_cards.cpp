@@ -27,6 +27,7 @@ void BombSpell::InitializeBomb(GameSimulationContext& context, int32_t playerInd
                                std::shared_ptr<const CardStat> cardStats) {
     bombStats_ = RequireSpellStats<BombCardStat>(cardStats, "BombCardStat");
     Spell::Initialize(context, playerIndex, playedPosition, std::move(cardStats));
+    unitsDamaged = BattleList<Unit*>(BattleAllocator<Unit*>(context.memory()));
     CreateVisualizer(bombStats_->spellId);
 }
 

@@ -18,6 +18,7 @@
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/spell_targeting.h"
+#include "battle/units/battle_memory.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -53,7 +54,7 @@ public:
 
     RadiusSpellTargetingHandler targetingHandler;
     SpellState state = SpellState::NotStarted;
-    std::vector<Unit*> unitsDamaged;
+    BattleList<Unit*> unitsDamaged;
 
 protected:
     // Spell base, then the visual. ArgumentException unless the stats are a BombCardStat.

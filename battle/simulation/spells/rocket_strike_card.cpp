@@ -40,6 +40,7 @@ void RocketStrikeCard::Initialize(GameSimulationContext& context, int32_t player
                                   std::shared_ptr<const CardStat> cardStats) {
     stats_ = RequireSpellStats<RocketStrikeCardStat>(cardStats, "RocketStrikeCardStat");
     Spell::Initialize(context, playerIndex, playedPosition, std::move(cardStats));
+    unitsDamaged = BattleList<Unit*>(BattleAllocator<Unit*>(context.memory()));
     CreateVisualizer(stats_->spellId);
 }
 

@@ -21,6 +21,7 @@
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/simulation/spells/spell_targeting.h"
+#include "battle/units/battle_memory.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -56,7 +57,7 @@ public:
 
     RadiusSpellTargetingHandler targetingHandler;
     SpellState state = SpellState::NotStarted;
-    std::vector<Unit*> unitsDamaged;
+    BattleList<Unit*> unitsDamaged;
 
 private:
     std::shared_ptr<const RocketStrikeCardStat> stats_;

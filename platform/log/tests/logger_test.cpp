@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "platform/log/simulation_log.h"
 
 namespace Quarrystone::Platform {
@@ -78,26 +83,47 @@ TEST(Redactor, ASecretInClearPercentEncodedOrInsideAUrlNeverReachesASink) {
     EXPECT_EQ(r.sink->Lines()[7].text, "twice: [redacted][redacted].");
 }
 
-TEST(Redactor, OverlappingMatchesBecomeOneMaskAndTheRestOfTheLineIsKept) {
-    Redactor redactor;
+// Secrets that overlap one another, and lines that test the search's fallbacks and escapes.
+Redactor& OverlappingSecrets(Redactor& redactor) {
     redactor.Register("session");
     redactor.Register("session-token-1");
     redactor.Register("session-token-1");   // once is enough
     redactor.Register("aaab");
     redactor.Register("abab");
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"a session-token-1 and a session, 100% sure%", "a [redacted] and a [redacted], 100% sure%"},
-        {"sessio", "sessio"},
-        {"", ""},
-        {"aaaaaab.", "aaa[redacted]."},     // the search falls back inside a run of one letter
-        {"xababab", "x[redacted]"},         // two overlapping matches of one secret
-        {"-a%61%61b-", "-[redacted]-"},     // escapes inside the run
-        {"%", "%"},
-        {"%2", "%2"},
-        {"%25", "%25"},
-        {"%zz%%41", "%zz%%41"},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(redactor.Apply(text), expected) << text;
+    return redactor;
+}
+constexpr std::pair<std::string_view, std::string_view> kOverlappingCases[] = {
+    {"a session-token-1 and a session, 100% sure%", "a [redacted] and a [redacted], 100% sure%"},
+    {"sessio", "sessio"},
+    {"", ""},
+    {"aaaaaab.", "aaa[redacted]."},     // the search falls back inside a run of one letter
+    {"xababab", "x[redacted]"},         // two overlapping matches of one secret
+    {"-a%61%61b-", "-[redacted]-"},     // escapes inside the run
+    {"%", "%"},
+    {"%2", "%2"},
+    {"%25", "%25"},
+    {"%zz%%41", "%zz%%41"},
+};
+
+TEST(Redactor, OverlappingMatchesBecomeOneMaskAndTheRestOfTheLineIsKept) {
+    Redactor redactor;
+    OverlappingSecrets(redactor);
+    for (const auto& [text, expected] : kOverlappingCases) EXPECT_EQ(redactor.Apply(text), expected) << text;
+}
+
+// The log masks every line with one kept scratch and one kept line: what one line found must
+// not reach the next, in either order.
+TEST(Redactor, OneScratchAndLineMaskLineAfterLineAsAFreshOneWould) {
+    Redactor redactor;
+    OverlappingSecrets(redactor);
+    Redactor::Scratch scratch;
+    std::string out = "what an earlier line left";
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(kOverlappingCases); ++i) {
+            const auto& [text, expected] = kOverlappingCases[pass == 0 ? i : std::size(kOverlappingCases) - 1 - i];
+            redactor.ApplyInto(text, out, scratch);
+            EXPECT_EQ(out, expected) << text << " (pass " << pass << ")";
+        }
 }
 
 TEST(Redactor, ShortValuesAreNotRegisteredAndForgottenOnesPrintAgain) {

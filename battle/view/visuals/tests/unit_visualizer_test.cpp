@@ -97,8 +97,11 @@ TEST_F(UnitVisualizerTest, InitTakesTheSideTheDefaultsAndTheFallbackColoursOutsi
         // Without a factory: no flash colour, the grey death fade.
         EXPECT_EQ(v.damageColor, Black);
         EXPECT_EQ(v.deathColor, glm::vec4(0.25f, 0.25f, 0.25f, 0.6f));
-        EXPECT_EQ(v.teamRenderer->sharedMaterial(), v.object().Find<UnitTeamColor>()->teamMaterial[static_cast<size_t>(player)]);
-        EXPECT_EQ(v.baseMaterial, v.teamRenderer->sharedMaterial());
+        // The side's material is the base; the renderer draws its own copy of it.
+        EXPECT_EQ(v.baseMaterial, v.object().Find<UnitTeamColor>()->teamMaterial[static_cast<size_t>(player)]);
+        ASSERT_TRUE(v.teamRenderer->sharedMaterial());
+        EXPECT_NE(v.teamRenderer->sharedMaterial(), v.baseMaterial);
+        EXPECT_EQ(v.teamRenderer->sharedMaterial()->name, v.baseMaterial->name);
         EXPECT_EQ(audio->units.back(), &v);
         // The heading as the local turn about the vertical.
         EXPECT_NEAR(glm::degrees(glm::angle(v.transform().localRotation())), 90.0f, 0.01f);
@@ -367,6 +370,36 @@ TEST_F(UnitVisualizerTest, TheFlashLastsAFifthOfASecondOfRealTimeFromEachHit) {
     // Without the application controller a hit shows nothing.
     v.HandleDamage();
     EXPECT_EQ(Flash(v), Black);
+}
+
+// A unit takes its own copy of its side's material as it is made, so that its first hit's
+// flash in mid-battle copies nothing: it starts as its side's colours, and a flash colours it
+// alone.
+TEST_F(UnitVisualizerTest, AUnitOwnsACopyOfItsSidesMaterialFromTheStartAndItsFlashIsItsAlone) {
+    LooseUnit first(1);
+    LooseUnit second(1);
+    UnitVisualizer& a = Make(first);
+    UnitVisualizer& b = Make(second);
+    const Platform::MaterialPtr team = a.object().Find<UnitTeamColor>()->teamMaterial[1];
+    ASSERT_TRUE(team);
+    const Platform::MaterialPtr mine = a.teamRenderer->sharedMaterial();
+    ASSERT_TRUE(mine);
+    EXPECT_NE(mine, team);
+    EXPECT_NE(mine, b.teamRenderer->sharedMaterial());
+    EXPECT_EQ(a.teamRenderer->material(), mine.get());   // the copy made at the start, not another
+    EXPECT_EQ(mine->shader(), team->shader());
+    for (std::string_view property : {Platform::MaterialProperty::Color, Platform::MaterialProperty::TeamColor,
+                                      Platform::MaterialProperty::DamageColor})
+        EXPECT_EQ(mine->GetColor(property), team->GetColor(property)) << property;
+    EXPECT_EQ(mine->GetTexture(Platform::MaterialProperty::MainTex), team->GetTexture(Platform::MaterialProperty::MainTex));
+
+    const glm::vec4 unhit = team->GetColor(Platform::MaterialProperty::DamageColor);
+    a.damageColor = glm::vec4(1, 0, 0, 1);
+    ASSERT_NE(a.damageColor, unhit);
+    a.SetDamageColor();
+    EXPECT_EQ(Flash(a), a.damageColor);
+    EXPECT_EQ(Flash(b), unhit);
+    EXPECT_EQ(team->GetColor(Platform::MaterialProperty::DamageColor), unhit);
 }
 
 TEST_F(UnitVisualizerTest, LookChangingEffectsStackTheLastDecidingAndTheLastRemovedRestoresTheSide) {

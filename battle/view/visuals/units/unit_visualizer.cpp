@@ -175,6 +175,9 @@ void UnitVisualizer::Init(Unit& u) {
         found->SetTeamColor(*this, TeamSide);
     }
     baseMaterial = teamRenderer ? teamRenderer->sharedMaterial() : nullptr;
+    // The unit's own copy of its material now, as it is built, rather than at its first hit's
+    // flash in mid-battle: the same colours, and no allocation when the battle is under way.
+    if (teamRenderer) teamRenderer->material();
 
     if (auto* audio = Visuals::AudioManager::instance(engine())) {
         audio->PlaySpawnSound(*this, playerIndex);
