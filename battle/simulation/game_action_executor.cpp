@@ -65,6 +65,7 @@ void GameActionExecutor::Initialize(GameSimulationContext& context) {
     gameSimulationContext = &context;
     // Room for a busy turn's actions, so that queueing them takes nothing from the heap.
     gameActionList.reserve(16);
+    lateWarning_.reserve(128);   // the longest late warning is about 100 characters
     ExecutorRequire(context.lockstepSimulation, "lockstep simulation").AddFrameHandler(*this);
 }
 

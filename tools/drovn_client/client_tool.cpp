@@ -243,6 +243,11 @@ struct Summary {
 // may come from the network threads: they wait here until the run's thread writes them out.
 class ErrorStreamSink final : public Platform::ILogSink {
 public:
+    // Room for a frame's lines, so that a warning in mid-battle takes nothing from the heap.
+    ErrorStreamSink() {
+        waiting_.reserve(kRoom);
+        flushing_.reserve(kRoom);
+    }
     void Write(Platform::LogLevel level, std::string_view line) override {
         if (level == Platform::LogLevel::Info) return;
         std::lock_guard lock(mutex_);
@@ -262,6 +267,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRoom = 4096;
     std::mutex mutex_;
     std::string waiting_;
     std::string flushing_;
