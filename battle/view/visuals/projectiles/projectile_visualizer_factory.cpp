@@ -232,6 +232,12 @@ void ProjectileVisualizerFactory::InitializePools() {
     poolsDue_ = true;
 }
 
+void ProjectileVisualizerFactory::InitializePoolsOf(Platform::Engine& engine) {
+    if (GameCoordinator* coordinator = GameCoordinator::instance(engine); coordinator && coordinator->projectileVisualizerFactory)
+        if (auto* projectiles = coordinator->projectileVisualizerFactory->Find<ProjectileVisualizerFactory>())
+            projectiles->InitializePools();
+}
+
 void ProjectileVisualizerFactory::InitializePools(const GameSimulationContext& context) {
     poolsDue_ = false;
     if (!context.ruleset) return;

@@ -58,6 +58,10 @@ public:
     // is the coordinator's; when the coordinator has none yet (the battle is being set up), the
     // pools are made as soon as it has, before the battle's first shot is drawn.
     void InitializePools();
+    // InitializePools on the battle coordinator's projectile factory, where it is one of this
+    // kind (a factory of another kind has no pools to prepare): what a unit visualizer factory
+    // does as the battle loads its units, so that no pool is made at a unit's first shot.
+    static void InitializePoolsOf(Platform::Engine& engine);
     // As InitializePools, from the given battle's rules and players.
     void InitializePools(const GameSimulationContext& context);
     // The two lists of key for player 0 or 1 with 32 new visuals, unless they exist or the key has

@@ -14,6 +14,7 @@
 #include "battle/view/visuals/audio_template.h"
 #include "battle/view/visuals/tests/support/shot_scene.h"
 #include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/material.h"
 #include "rules/battle_ruleset.h"
@@ -295,6 +296,21 @@ TEST_F(ResourceLoadingTest, PreloadingAUnitPreparesTheProjectilePoolsThenLoadsIt
     ASSERT_NE(noted, nullptr);
     EXPECT_EQ(noted->bound, &rifle.unit);
     EXPECT_EQ(noted->transform().Position(), glm::vec3(1.5f, 0.0f, -2.5f));
+}
+
+// The client's unit factory holds its templates directly; loading its units still makes the
+// projectile pools, so that no pool of 32 visuals is made at a unit's first shot in mid-battle.
+TEST_F(ProjectileFactoryTest, TheDirectTemplateUnitFactoryPreparesTheProjectilePoolsAsTheBattleLoadsItsUnits) {
+    GameSimulationContext& context = shots.StartBattle(Testing::BundledRuleset());
+    const auto profiles = Testing::BundledProfiles();
+    context.playerProfiles = {profiles[0], profiles[1]};
+    UnitVisualizerFactory& units = eng.engine().CreateObject("Units").Add<UnitVisualizerFactory>();
+    ASSERT_TRUE(shots.factory->availablePoolP0.empty());
+    ASSERT_TRUE(shots.factory->availablePoolP1.empty());
+    units.LoadUnitResources(49);
+    EXPECT_FALSE(shots.factory->availablePoolP0.empty());
+    EXPECT_FALSE(shots.factory->availablePoolP1.empty());
+    ExpectEachVisualListedOnce();
 }
 
 TEST_F(ResourceLoadingTest, TheTwoErrorsReadAsTheyStandAndAnswerNull) {

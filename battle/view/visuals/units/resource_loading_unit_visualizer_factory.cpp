@@ -6,7 +6,6 @@
 #include "battle/view/unit_effect_visualizer.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
-#include "coordinators/game/game_coordinator.h"
 #include "rules/names.h"
 #include "ui/toolkit/builder.h"
 
@@ -54,11 +53,8 @@ ResourceLoadingUnitVisualizerFactory::ResourceLoadingUnitVisualizerFactory(std::
       registry_(std::move(registry)) {}
 
 void ResourceLoadingUnitVisualizerFactory::LoadUnitResources(int32_t unitIdentifier) {
-    // The projectile pools first, so that they exist before the first unit does. A projectile
-    // factory of another kind has no pools to prepare.
-    if (GameCoordinator* coordinator = GameCoordinator::instance(engine()); coordinator && coordinator->projectileVisualizerFactory)
-        if (auto* projectiles = coordinator->projectileVisualizerFactory->Find<ProjectileVisualizerFactory>())
-            projectiles->InitializePools();
+    // The projectile pools first, so that they exist before the first unit does.
+    ProjectileVisualizerFactory::InitializePoolsOf(engine());
 
     const bool inTable = unitIdentifier >= 0 && static_cast<size_t>(unitIdentifier) < unitVisualizerTemplatePaths.size();
     const std::string path = inTable ? unitVisualizerTemplatePaths[static_cast<size_t>(unitIdentifier)] : std::string();

@@ -5,6 +5,7 @@
 #include "battle/units/unit.h"
 #include "battle/view/unit_effect_visualizer.h"
 #include "battle/view/unit_visualizer.h"
+#include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -67,6 +68,8 @@ IUnitEffectVisualizer* UnitVisualizerFactory::CreateEffectVisualizer(int32_t eff
     visualizer->Init(unit);
     return visualizer;
 }
+
+void UnitVisualizerFactory::LoadUnitResources(int32_t) { ProjectileVisualizerFactory::InitializePoolsOf(engine()); }
 
 Platform::GameObject* UnitVisualizerFactory::CreateDummyVisualizer(int32_t unitIdentifier) {
     const Platform::Prefab* prefab = UnitTemplate(unitIdentifier, "CreateDummyVisualizer");

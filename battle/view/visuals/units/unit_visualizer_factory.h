@@ -32,8 +32,9 @@ public:
 
     IUnitVisualizer* CreateVisualizer(int32_t unitIdentifier, Unit& unit, int32_t playerIndex) override;
     IUnitEffectVisualizer* CreateEffectVisualizer(int32_t effectIdentifier, Unit& unit) override;
-    // The templates are held directly: nothing to load.
-    void LoadUnitResources(int32_t) override {}
+    // The templates are held directly: nothing to load but the projectile pools, made before
+    // the first unit is (see ProjectileVisualizerFactory::InitializePoolsOf).
+    void LoadUnitResources(int32_t) override;
     // A copy of the unit id's template at the origin, not bound to any unit; null for a bad id.
     Platform::GameObject* CreateDummyVisualizer(int32_t unitIdentifier) override;
 
