@@ -72,6 +72,9 @@ public:
     static constexpr float MAX_PROGRESS_FILL = 0.41666666f;
 
     void InitializeSimple(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, int32_t runeCurrentLevel) override;
+    // The tile's own form takes the player by pointer; the base's form (by reference) stays
+    // visible beside it.
+    using RuneProgressEntryUI::Initialize;
     void Initialize(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, const SharedDataDefinitions::Player* player,
                     RuneSelectionUI* runeUI, bool rankUnlocked, bool showSelection);
 
