@@ -55,7 +55,7 @@ def main():
         for module, o in frames:
             for call in names.get(o[1:], [module.split('/')[-1] + ':' + o]):
                 function, _, where = call.partition(' at ')
-                if not LIBRARY_FRAME.search(function):
+                if not LIBRARY_FRAME.search(function.replace('(anonymous namespace)', '').split('(')[0]):
                     calls.append(function[:110] + (' @' + where.split('/')[-1] if where else ''))
         key = tuple(calls[:depth])
         groups[key] += 1

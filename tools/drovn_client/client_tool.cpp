@@ -390,6 +390,8 @@ public:
                 .seed = options.seed,
                 .dataPath = options.dataDir,
                 .device = {.id = std::move(deviceId), .model = "Headless", .operatingSystem = "Headless"},
+                // The run's warnings and errors go to its error stream; none is kept besides.
+                .recordLog = false,
                 // Online, the relay and the server live in real time: their limits count it.
                 .realWallClock = options.server.has_value()}),
           wallStart_(std::chrono::steady_clock::now()) {}

@@ -32,7 +32,7 @@ HeadlessEngine::HeadlessEngine(HeadlessConfig config)
         backend_);
     Logger& log = engine_->log();
     if (!config.echoLog) log.ClearSinks();
-    log.AddSink(recorder_);
+    if (config.recordLog) log.AddSink(recorder_);
 }
 
 HeadlessEngine::~HeadlessEngine() { engine_.reset(); }

@@ -34,6 +34,9 @@ struct HeadlessConfig {
     UtcTicks localOffset = std::chrono::hours(1);
     DeviceInfo device = {.id = "headless-device-0001"};
     bool echoLog = false;             // also write the log to the console
+    // Keep every log line for logs() (what tests read); a program that runs for long turns it
+    // off, or its lines pile up for as long as it runs.
+    bool recordLog = true;
     // The wall clock (Time::WallNow) is the machine's monotonic clock rather than the virtual
     // one: a run against real peers whose frames outrun real time, so that the limits on a
     // silent peer still count real seconds.

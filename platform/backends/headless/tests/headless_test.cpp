@@ -44,6 +44,18 @@ TEST(Headless, TwoRunsWriteOneLog) {
     EXPECT_EQ(first, OneRun());
 }
 
+// A long run keeps no lines of its own: what it logs reaches the sinks it was given and no more.
+TEST(Headless, ARunThatRecordsNoLogKeepsNoLineAndStillReachesItsSinks) {
+    HeadlessEngine eng({.recordLog = false});
+    auto sink = std::make_shared<RecordingLogSink>();
+    eng.log().AddSink(sink);
+    eng.log().Warning("the first");
+    eng.log().Info("the second");
+    EXPECT_TRUE(eng.logs().Lines().empty());
+    ASSERT_EQ(sink->Lines().size(), 2u);
+    EXPECT_EQ(sink->Lines()[0].text, "the first");
+}
+
 TEST(Headless, FocusLandsInTheNextFrame) {
     HeadlessEngine eng;
     std::vector<int64_t> seenAt;
