@@ -14,6 +14,7 @@
 
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/card_stat.h"
+#include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/spell_card_stats.h"
 #include "battle/view/visuals/audio_manager.h"
 #include "presentation/battle_presentation.h"
@@ -21,15 +22,24 @@
 #include "battle/view/visuals/spells/spell_parts.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "battle/view/visuals/spells/spell_visualizer_factory.h"
+#include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_world.h"
+#include "rules/battle_ruleset.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 namespace {
 
 constexpr float ReuseFrame = 0.05f;
+
+// A coordinator that only holds a battle's rules, for the match speed.
+class ReuseRulesCoordinator final : public GameCoordinator {
+protected:
+    void OnFrame() override {}
+    void OnLateFrame() override {}
+};
 
 // A battle camera that counts its shakes.
 class ReuseShakeCounter final : public DrovnCameraControl {
@@ -48,6 +58,7 @@ struct ReuseCast {
     int32_t impactDelay;     // ms (bombs)
     int32_t effectDuration;  // ms
     int removeAfter;         // frames after the field effect starts
+    bool spawnStats = false; // stats without a spell radius (logged once per visualization)
 };
 
 std::shared_ptr<CardStat> ReuseStatsOf(const ReuseCast& c) {
@@ -58,7 +69,7 @@ std::shared_ptr<CardStat> ReuseStatsOf(const ReuseCast& c) {
         bomb->impactDelay = c.impactDelay;
         bomb->effectDuration = c.effectDuration;
         stats = bomb;
-    } else if (c.cardId == 67 || c.cardId == 77) {
+    } else if (c.cardId == 67 || c.cardId == 77 || c.spawnStats) {
         stats = std::make_shared<SpawnUnitCardStat>();
     } else {
         auto radius = std::make_shared<RadiusSpellCardStat>();
@@ -138,6 +149,7 @@ protected:
         out += " drawn " + std::to_string(Platform::RenderWorld::Of(eng.engine()).Drawn().size());
         out += " shakes " + std::to_string(camera->shakes - shakesBefore);
         out += " sounds " + std::to_string(Sounds() - soundsBefore);
+        out += " logged " + std::to_string(eng.logs().Lines().size() - logsBefore);
         return out;
     }
     size_t Sounds() {
@@ -151,6 +163,7 @@ protected:
         eng.engine().random().Seed(99);   // the same draws for every cast compared
         shakesBefore = camera->shakes;
         soundsBefore = Sounds();
+        logsBefore = eng.logs().Lines().size();
         std::vector<std::string> seen;
         Spell spell;
         spell.position = c.at;
@@ -193,7 +206,8 @@ protected:
     Platform::Ref<ReuseShakeCounter> camera;
     size_t baseRoots = 0;
     int shakesBefore = 0;
-    size_t soundsBefore = 0;   // the shakes and sounds of the casts before, left out of Observe
+    size_t soundsBefore = 0;   // the shakes, sounds and log lines of the casts before, left out of Observe
+    size_t logsBefore = 0;
 };
 
 struct ReuseCase {
@@ -212,6 +226,8 @@ const std::vector<ReuseCase>& ReuseCases() {
         {{101, 1, {2000, 15000}, 2500, 0, 1200, 24}, {101, 0, {-7000, 0}, 6000, 0, 3000, 3}, {67, 0, {0, 5000}, 0, 0, 0, 12}},
         // A marker.
         {{67, 0, {-1000, -3000}, 0, 0, 0, 16}, {67, 1, {5000, 9000}, 0, 0, 0, 2}, {105, 0, {2000, 2000}, 2000, 300, 600, 30}},
+        // Stats that a radius visualization logs once.
+        {{101, 0, {1000, 2000}, 0, 0, 0, 6, true}, {101, 1, {0, 0}, 0, 0, 0, 3, true}, {82, 0, {0, 0}, 2000, 300, 300, 12}},
         // No field effect.
         {{77, 0, {500, 500}, 0, 0, 0, 8}, {77, 1, {-500, 800}, 0, 0, 0, 1}, {82, 0, {0, 0}, 2000, 300, 300, 12}},
     };
@@ -237,17 +253,37 @@ TEST_F(SpellReuseTest, AReusedCastLivesFrameForFrameAsANewCopyOfItsTemplate) {
     }
 }
 
+// The same at one and a half times the match speed, which a bomb's descent applies when it starts.
+TEST_F(SpellReuseTest, AtTheMatchSpeedAReusedCastLivesAsANewCopy) {
+    Platform::GameObject& root = eng.engine().CreateObject("Coordinator");
+    ReuseRulesCoordinator& coordinator = root.Add<ReuseRulesCoordinator>();
+    coordinator.gameSimulationContext = std::make_unique<GameSimulationContext>();
+    auto rules = std::make_shared<SharedDataDefinitions::BattleRuleset>();
+    rules->MatchRuleset = SharedDataDefinitions::MatchRuleset{};
+    rules->MatchRuleset->GameSpeedMultiplier = 1500;
+    coordinator.gameSimulationContext->ruleset = rules;
+    baseRoots = eng.scenes().Active().RootCount();
+    for (const ReuseCase& c : ReuseCases()) {
+        SCOPED_TRACE("card " + std::to_string(c.cast.cardId));
+        const std::vector<std::string> fresh = Life(c.cast, true);
+        Life(c.before);
+        Life(c.other);
+        EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
+    }
+}
+
 // A copy made ready at the set-up, before the first frame of its cast, lives as a new copy too.
 TEST_F(SpellReuseTest, ACopyMadeReadyAtTheSetUpLivesAsANewCopy) {
     for (const ReuseCase& c : ReuseCases()) {
         SCOPED_TRACE("card " + std::to_string(c.cast.cardId));
         const std::vector<std::string> fresh = Life(c.cast, true);
+        const size_t before = factory->ReadyCount(c.cast.cardId);   // a card of an earlier row has some
         factory->PrepareVisualizer(c.cast.cardId);
-        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), 2u);
+        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), before + 2);
         eng.Step(3, ReuseFrame);
         EXPECT_EQ(Observe(), fresh.back());   // nothing of them shows
         EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
-        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), 2u);
+        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), before + 2);
     }
 }
 
