@@ -323,6 +323,16 @@ void SpellVisualizerFactory::PrepareVisualizer(int32_t cardId) {
     if (!prefab || !*prefab || !ReadyHolder()) return;
     for (int i = 0; i < kSpellReadyPerDeck; ++i)
         if (!MakeReady(cardId, *prefab)) return;
+    // Every free copy out in the scene at once and back: the scene's list of roots and the render
+    // world's list of what it draws grow now to hold them all, not at a cast.
+    for (const auto& r : ready_)
+        if (r->Free())
+            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
+                if (o) o->transform().SetParent(nullptr, false);
+    for (const auto& r : ready_)
+        if (r->Free())
+            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
+                if (o) PutBack(*o);
 }
 
 size_t SpellVisualizerFactory::ReadyCount(int32_t cardId) const noexcept {
