@@ -33,6 +33,7 @@
 #include "battle/units/unit_factory.h"
 #include "battle/units/unit_tracker.h"
 #include "battle/view/unit_visualizer.h"
+#include "battle/view/spell_visualizer_factory.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/wrapping.h"
 #include "lockstep/simulation/lockstep_simulation.h"
@@ -105,6 +106,12 @@ std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
         context.CreateCastlesAndTowers();
         context.CreateDestructibles();
     }
+    // The decks are known: the presentation readies its spells' visuals before the first cast.
+    if (ISpellVisualizerFactory* spells = context.services.spellVisualizerFactory)
+        for (const auto& profile : context.playerProfiles)
+            if (profile && profile->ActiveDeck && profile->ActiveDeck->SpellCards)
+                for (const SharedDataDefinitions::PublicCard& card : *profile->ActiveDeck->SpellCards)
+                    spells->PrepareVisualizer(card.CardId);
     return battle;
 }
 

@@ -18,6 +18,9 @@ public:
 
     // The presentation of spell, played from the card cardId, or null.
     virtual ISpellVisualizer* CreateVisualizer(int32_t /*cardId*/, Spell& /*spell*/) { return nullptr; }
+    // The battle being set up holds the card in a deck: a factory may make its presentation ready
+    // now, sparing the casts their building. Called once per deck that holds the card.
+    virtual void PrepareVisualizer(int32_t /*cardId*/) {}
 };
 
 }  // namespace Quarrystone::Drovn::Game

@@ -473,6 +473,42 @@ void Engine::KeepAcrossLoads(GameObject& root) {
     AttachTo(Detach(root), nullptr, persistent);
 }
 
+bool Engine::Renew(GameObject& object) {
+    bool going = false;
+    for (const GameObject* o = &object; o && !going; o = o->parent_) going = o->IsDestroyed();
+    if (going || object.building_ || object.activeInHierarchy_) {
+        log_.Warning("Renew of " + object.name() + " refused: only a live object that is not active can start again");
+        return false;
+    }
+    std::vector<GameObject*> tree = BorrowObjectList();
+    tree.push_back(&object);
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (auto& child : tree[i]->children_) tree.push_back(child.get());
+    bool anyMerged = false;
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) {
+            if (c->dead_) continue;
+            // Those merged into the frame's lists leave them; those still waiting to join (added
+            // since this frame's merge) are already where a new one goes.
+            if (c->sequence_ < mergedBefore_) {
+                c->renewing_ = true;
+                anyMerged = true;
+                pending_.push_back(c.get());
+            }
+            c->sequence_ = nextSequence_++;
+            c->started_ = false;
+        }
+    if (anyMerged) {
+        const auto leaving = [](const Component* c) { return c->renewing_; };
+        for (std::vector<Component*>* list : {&components_, &frameHooks_, &lateFrameHooks_, &afterRenderHooks_})
+            std::erase_if(*list, leaving);
+        for (GameObject* o : tree)
+            for (auto& c : o->components_) c->renewing_ = false;
+    }
+    ReturnObjectList(std::move(tree));
+    return true;
+}
+
 std::vector<GameObject*> Engine::BorrowObjectList() {
     if (objectLists_.empty()) return {};
     std::vector<GameObject*> list = std::move(objectLists_.back());

@@ -139,6 +139,13 @@ public:
     void Destroy(const Ref<GameObject>& object, float delay = 0.0f);
     // Moves a root object to the persistent scene, which no load replaces.
     void KeepAcrossLoads(GameObject& root);
+    // Makes the components of an inactive object and its subtree start again as if they had
+    // just been added (for an object kept for reuse rather than destroyed): each takes a fresh
+    // creation number, so that from the next frame it runs after every component created before
+    // it, and runs OnStart again in the frame after the one it is next activated in. OnCreate does
+    // not run again; what a component holds is its own to reset. An object that is active in the
+    // hierarchy, destroyed or still being built is refused with a warning (false).
+    bool Renew(GameObject& object);
 
     // Pumps run in their phase by their order (PumpOrder), then in the order added; listeners
     // hear pause, focus and quit after the components. Either may be added or removed at any time,

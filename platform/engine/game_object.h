@@ -330,6 +330,7 @@ private:
     bool on_ = false;         // OnEnabled has run, OnDisabled not yet
     bool started_ = false;
     bool startListed_ = false;   // in the engine's list of those that may be waiting for OnStart
+    bool renewing_ = false;      // leaving the frame's lists to join them again (Engine::Renew)
     bool dead_ = false;
 };
 

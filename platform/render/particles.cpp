@@ -80,6 +80,22 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     });
 }
 
+void ParticleSystem::Reset(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& ps) {
+        ps.ages_.clear();
+        ps.data_.clear();
+        ps.hits_.clear();
+        ps.time_ = 0;
+        ps.delayLeft_ = 0;
+        ps.owed_ = 0;
+        ps.nextBurst_ = 0;
+        ps.emitted_ = 0;
+        ps.playing_ = false;
+        ps.paused_ = false;
+        ps.stopping_ = false;
+    });
+}
+
 void ParticleSystem::Pause(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& ps) {
         if (ps.playing_) ps.paused_ = true;

@@ -125,6 +125,10 @@ public:
     // holds the system paused there: Play goes on from that point. A system not playing starts
     // afresh either way.
     void Simulate(float seconds, bool withChildren = true, bool restart = true);
+    // Back to how a new system stands before its first play: stopped, without particles or hits,
+    // its cycle, start delay, emission count and bursts at their beginning. Its settings stay, and
+    // so does the room of its buffers: a system kept for reuse takes nothing from the heap.
+    void Reset(bool withChildren = true);
 
     // The emission's rate-over-time multiplier. The rate here is one constant, so the multiplier
     // is that constant: setting it sets the particles per second.

@@ -301,5 +301,80 @@ TEST_F(Starts, ThoseDestroyedBeforeTheyStartLeaveNothingBehind) {
     EXPECT_EQ(StepStarts(), Trace{});
 }
 
+// A renewed object starts again as one added now: OnStart once more in the frame after its
+// activation (no second OnCreate), and every frame hook after those of components created after
+// it, in the order of its own components; a renewed object that stays inactive starts nothing.
+class Renewals : public Starts {
+public:
+    // Frames until the trace's lines of these hooks, with the frame's hooks traced.
+    Trace StepHooks(const std::string& fragment) {
+        trace.clear();
+        eng.Step();
+        return Only(trace, fragment);
+    }
+};
+
+TEST_F(Renewals, ARenewedObjectStartsAgainAfterThoseCreatedBeforeIt) {
+    Probe& a = Make("a");
+    GameObject& kept = a.object();
+    Probe& a2 = kept.AddChild("a2").Add<Probe>(trace, "a2");
+    a2.TraceFrames(true);
+    Make("b");
+    eng.Step();
+    Make("c");   // created before the renewal: a runs after it from now on
+    kept.SetActive(false);
+    ASSERT_TRUE(eng.engine().Renew(kept));
+    EXPECT_EQ(StepHooks("OnStart"), (Trace{"c OnStart"}));   // still inactive: nothing of a starts
+    trace.clear();
+    kept.SetActive(true);
+    EXPECT_EQ(trace, (Trace{"a OnEnabled", "a2 OnEnabled"}));   // no second OnCreate
+    trace.clear();
+    eng.Step();
+    EXPECT_EQ(Only(trace, "OnStart"), (Trace{"a OnStart", "a2 OnStart"}));
+    EXPECT_EQ(Only(trace, "OnFrame"), (Trace{"b OnFrame", "c OnFrame", "a OnFrame", "a2 OnFrame"}));
+    EXPECT_EQ(Only(trace, "OnLateFrame"), (Trace{"b OnLateFrame", "c OnLateFrame", "a OnLateFrame", "a2 OnLateFrame"}));
+    EXPECT_EQ(Only(trace, "OnAfterRender"),
+              (Trace{"b OnAfterRender", "c OnAfterRender", "a OnAfterRender", "a2 OnAfterRender"}));
+    EXPECT_EQ(StepHooks("OnStart"), Trace{});   // once
+    // A second renewal, and one within the frame of the first, keep the component once in each walk.
+    kept.SetActive(false);
+    ASSERT_TRUE(eng.engine().Renew(kept));
+    ASSERT_TRUE(eng.engine().Renew(kept));
+    kept.SetActive(true);
+    trace.clear();
+    eng.Step();
+    EXPECT_EQ(Only(trace, "OnStart"), (Trace{"a OnStart", "a2 OnStart"}));
+    EXPECT_EQ(Only(trace, "OnFrame"), (Trace{"b OnFrame", "c OnFrame", "a OnFrame", "a2 OnFrame"}));
+    EXPECT_EQ(eng.engine().LiveComponentCount(), 4u);
+}
+
+TEST_F(Renewals, OnlyALiveInactiveObjectRenews) {
+    Probe& a = Make("a");
+    eng.Step();
+    EXPECT_FALSE(eng.engine().Renew(a.object()));   // active
+    EXPECT_EQ(StepHooks("OnStart"), Trace{});
+    GameObject& parent = eng.engine().CreateObject("parent");
+    GameObject& child = parent.AddChild("child");
+    child.Add<Probe>(trace, "child");
+    parent.SetActive(false);
+    EXPECT_TRUE(eng.engine().Renew(child));   // inactive in the hierarchy through its parent
+    eng.engine().Destroy(parent);
+    EXPECT_FALSE(eng.engine().Renew(child));   // being destroyed
+    eng.Step();
+    EXPECT_EQ(Only(trace, "child OnStart"), Trace{});
+}
+
+// Renewed in the frame it was added (before it ever joined the lists): it starts once, in its place.
+TEST_F(Renewals, AnObjectAddedThisFrameRenewsInPlace) {
+    Probe& a = Make("a");
+    Make("b");
+    a.object().SetActive(false);
+    ASSERT_TRUE(eng.engine().Renew(a.object()));
+    a.object().SetActive(true);
+    EXPECT_EQ(StepHooks("OnStart"), (Trace{"b OnStart", "a OnStart"}));
+    EXPECT_EQ(StepHooks("OnStart"), Trace{});
+    EXPECT_EQ(eng.engine().LiveComponentCount(), 2u);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

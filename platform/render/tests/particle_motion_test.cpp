@@ -176,6 +176,56 @@ TEST_F(ParticleMotion, MovingParticlesLeaveAtTheStartSpeed) {
     for (const Particle& p : read) EXPECT_NEAR(glm::length(p.position - glm::vec3(0, 5, 0)), 0.3f, 1e-4f);
 }
 
+// A system reset after any play (mid-cycle, paused, stopping, with particles and bursts spent)
+// plays on as a new one of the same settings does, frame for frame; its child's too.
+TEST_F(ParticleMotion, AResetSystemPlaysAsANewOne) {
+    auto make = [&] {
+        ParticleSystem& ps = MakeSystem({1.0f, 0.0f, 0.0f});
+        ps.emissionEnabled = true;
+        ps.rateOverTime = 30.0f;
+        ps.duration = 0.4f;
+        ps.loop = false;
+        ps.startDelay = 0.1f;
+        ps.startLifetime = 0.3f;
+        ps.bursts = {{0.0f, 5}, {0.2f, 3}};
+        GameObject& child = ps.object().AddChild("child");
+        ParticleSystem& inner = child.Add<ParticleSystem>();
+        inner.playOnAwake = false;
+        inner.rateOverTime = 20.0f;
+        return &ps;
+    };
+    ParticleSystem& used = *make();
+    eng.Step();
+    struct Then {
+        int count, childCount, emitted;
+        float time;
+        bool playing, emitting;
+        bool operator==(const Then&) const = default;
+    };
+    auto now = [](ParticleSystem& ps) {
+        ParticleSystem& inner = *ps.object().transform().Child(0).object().Find<ParticleSystem>();
+        return Then{ps.ParticleCount(), inner.ParticleCount(), ps.Emitted(), ps.Time(), ps.IsPlaying(), ps.IsEmitting()};
+    };
+    for (int spent : {3, 5, 12}) {
+        used.Play();
+        eng.Step(spent);
+        if (spent == 5) used.Pause();
+        if (spent == 12) used.Stop();
+        ASSERT_TRUE(used.ParticleCount() > 0 || used.Emitted() > 0);
+        used.Reset();
+        ParticleSystem& fresh = *make();
+        eng.Step();   // both started
+        ASSERT_EQ(now(used), now(fresh));
+        used.Play();
+        fresh.Play();
+        for (int frame = 0; frame < 14; ++frame) {
+            eng.Step();
+            ASSERT_EQ(now(used), now(fresh)) << "after " << spent << " frames spent, frame " << frame;
+        }
+        eng.engine().Destroy(fresh.object());
+    }
+}
+
 TEST(ScreenTexture, IsRecordedWithItsTintAndItsSignedRectangle) {
     HeadlessEngine eng{{}};
     ImmediateDraw& gl = RenderWorld::Of(eng.engine()).draw();

@@ -49,6 +49,7 @@ void HitSceneryBySpell(Platform::Engine& engine, glm::vec3 position, float radiu
 // ----- RadiusSpellVisualization -----
 
 void RadiusSpellVisualization::VisitRefs(Platform::RefVisitor& visit) {
+    SpellVisualization::VisitRefs(visit);
     visit(fieldEffect);
     for (auto& [unit, effect] : unitEffects) visit(effect);
     visit(decalSpawner);
@@ -68,7 +69,7 @@ float RadiusSpellVisualization::FieldEffectScale(const CardStat& cardStats) {
 void RadiusSpellVisualization::InitializeFieldEffect(const CardStat& cardStats, Vector2Fixed origin) {
     const glm::vec3 at = ToVector3(origin);
     if (fieldEffectTemplate) {
-        Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, at);
+        Platform::GameObject& effect = CopyFieldEffect(fieldEffectTemplate, at);
         fieldEffect = effect;
         const float scale = FieldEffectScale(cardStats);
         effect.transform().SetLocalScale(glm::vec3(scale));
@@ -100,8 +101,8 @@ void RadiusSpellVisualization::InitializeUnitEffect(Unit& unit) {
 }
 
 void RadiusSpellVisualization::RemoveFieldEffectNow() {
-    if (fieldEffect) {
-        engine().Destroy(fieldEffect, fieldEffectDestroyDelay);
+    if (Platform::GameObject* effect = fieldEffect.get()) {
+        EndFieldEffect(*effect, fieldEffectDestroyDelay);
         fieldEffect = {};
     }
     DestroyIfNoEffectsRemain();
@@ -124,7 +125,14 @@ void RadiusSpellVisualization::RemoveUnitEffectNow(Unit& unit) {
 }
 
 void RadiusSpellVisualization::DestroyIfNoEffectsRemain() {
-    if (!fieldEffect && unitEffects.empty()) engine().Destroy(object());
+    if (!fieldEffect && unitEffects.empty()) EndVisualization();
+}
+
+void RadiusSpellVisualization::ClearForReuse() {
+    fieldEffect = {};
+    unitEffects.clear();
+    decalSpawner = {};
+    warnedStats_ = false;
 }
 
 // ----- BombSpellVisualization -----
@@ -216,7 +224,7 @@ void ArtilleryBarrageVisualization::RemoveFieldEffectNow() {
 
 void SpawnMultiUnitsSpellVisualization::InitializeFieldEffect(const CardStat& cardStats, Vector2Fixed origin) {
     if (fieldEffectTemplate) {
-        Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, ToVector3(origin));
+        Platform::GameObject& effect = CopyFieldEffect(fieldEffectTemplate, ToVector3(origin));
         fieldEffect = effect;
         if (cardStats.playerIndex == 1) TurnAboutUp(effect.transform(), 180.0f);
     }

@@ -48,6 +48,7 @@ public:
     void RemoveUnitEffectNow(Unit& unit) override;
     // Destroys the visualization's object once no field effect and no unit effect remain.
     virtual void DestroyIfNoEffectsRemain();
+    void ClearForReuse() override;
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override;

@@ -19,6 +19,38 @@ int64_t SpellVisualization::GetTargetReticleRadius() {
     return static_cast<int64_t>(milli);
 }
 
+void SpellVisualization::VisitRefs(Platform::RefVisitor& visit) {
+    visit(keeper);
+    visit(readyFieldEffect);
+}
+
+SpellVisualizationKeeper* SpellVisualization::Keeper() const {
+    return dynamic_cast<SpellVisualizationKeeper*>(keeper.get());
+}
+
+Platform::GameObject& SpellVisualization::CopyFieldEffect(const Platform::Prefab& prefab, glm::vec3 at) {
+    if (SpellVisualizationKeeper* k = Keeper())
+        if (Platform::GameObject* ready = k->TakeFieldEffect(*this, at)) return *ready;
+    return CopyAt(engine(), prefab, at);
+}
+
+void SpellVisualization::EndFieldEffect(Platform::GameObject& effect, float delay) {
+    SpellVisualizationKeeper* k = Keeper();
+    if (k && &effect == readyFieldEffect.get()) {
+        k->FieldEffectEnds(*this, delay);
+        return;
+    }
+    engine().Destroy(effect, delay);
+}
+
+void SpellVisualization::EndVisualization() {
+    if (SpellVisualizationKeeper* k = Keeper()) {
+        k->VisualizationEnded(*this);
+        return;
+    }
+    engine().Destroy(object());
+}
+
 namespace {
 
 const SharedDataDefinitions::MatchRuleset* SpellMatchRules(Platform::Engine& engine) {

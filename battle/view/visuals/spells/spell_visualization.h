@@ -17,6 +17,24 @@
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
+class SpellVisualization;
+
+// Takes back a visualization kept for reuse, and its field effect, where they would otherwise be
+// destroyed (the spell visualizer factory's ready copies).
+class SpellVisualizationKeeper {
+public:
+    // The visualization has ended: its spell's calls are dropped from here on.
+    virtual void VisualizationEnded(SpellVisualization& visualization) = 0;
+    // The visualization's ready field effect placed as a new copy at `at`, or null when it is not
+    // free (the visualization then copies its template).
+    virtual Platform::GameObject* TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) = 0;
+    // Its field effect ends `delay` game seconds from now, as a destruction with that delay would.
+    virtual void FieldEffectEnds(SpellVisualization& visualization, float delay) = 0;
+
+protected:
+    ~SpellVisualizationKeeper() = default;
+};
+
 class SpellVisualization : public Platform::Component, public ISpellVisualizer {
 public:
     // The battle interface's aiming reticle, engine units (reported in milli-units).
@@ -24,9 +42,30 @@ public:
 
     int64_t GetTargetReticleRadius() override;
 
+    // ----- reuse: set by the factory on a copy it keeps -----
+    // A component that is a SpellVisualizationKeeper; unset, the visualization and its effects are
+    // destroyed when they end.
+    Platform::Ref<Platform::Component> keeper;
+    // The field effect copy kept with this visualization.
+    Platform::Ref<Platform::GameObject> readyFieldEffect;
+    // Back to the state of a new copy of its template, before its first call (the factory restores
+    // the settings it recorded; this clears what the calls leave behind).
+    virtual void ClearForReuse() {}
+
 protected:
     SpellVisualization() = default;
     SpellVisualization(const SpellVisualization&) = default;
+    void VisitRefs(Platform::RefVisitor& visit) override;
+
+    // A field effect from `prefab` as a root at `at`, unrotated: the ready one when it is free.
+    Platform::GameObject& CopyFieldEffect(const Platform::Prefab& prefab, glm::vec3 at);
+    // Ends a field effect `delay` game seconds from now.
+    void EndFieldEffect(Platform::GameObject& effect, float delay);
+    // Ends the visualization (its object goes).
+    void EndVisualization();
+
+private:
+    SpellVisualizationKeeper* Keeper() const;
 };
 
 // The match speed: the running battle's GameSpeedMultiplier / 1000, or 1 without a coordinator,

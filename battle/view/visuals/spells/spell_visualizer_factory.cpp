@@ -3,10 +3,18 @@
 #include <string>
 #include <utility>
 
+#include <algorithm>
+#include <typeindex>
+
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/strafing_run_card.h"
+#include "battle/view/visuals/destruction/destruction_manager.h"
+#include "battle/view/visuals/effects/particle_modifiers.h"
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
+#include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_parts.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
@@ -47,13 +55,165 @@ const std::vector<Entry>& Table() {
     return table;
 }
 
+// Ready copies per deck that holds a card: a cast's visual lives about as long as the card's
+// cooldown, so a deck rarely has more than two of one card's spells drawn at once.
+constexpr int kSpellReadyPerDeck = 2;
+// The ready copies' field effects go back after the flush, before the interface's layout and the
+// drawing, as a destroyed one is gone by then.
+constexpr int kSpellReadyPumpOrder = Platform::PumpOrder::Layout - 100;
+
+// The component types whose every setting and state a ready copy knows how to put back; a tree
+// holding any other is built anew at each cast.
+bool SpellReadyKnows(const Platform::Component& c) {
+    const std::type_index t = typeid(c);
+    return t == typeid(RadiusSpellVisualization) || t == typeid(BombSpellVisualization) ||
+           t == typeid(SpawnMultiUnitsSpellVisualization) || t == typeid(BombDescentEffect) ||
+           t == typeid(DecalSpawner) || t == typeid(Platform::ParticleSystem) || t == typeid(Platform::MeshFilter) ||
+           t == typeid(Platform::MeshRenderer) || t == typeid(ParticleLifetimeModifier) ||
+           t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier);
+}
+
+bool SpellReadyFits(Platform::GameObject& root) {
+    bool fits = true;
+    ForEachInTree<Platform::Component>(root, [&](Platform::Component& c) { fits = fits && SpellReadyKnows(c); });
+    return fits;
+}
+
+// What a new copy of a tree holds when its calls begin, recorded once on a ready copy (after its
+// OnCreate) and put back before each reuse.
+struct SpellReadyTree {
+    struct Placement {
+        Platform::Ref<Platform::GameObject> object;
+        glm::vec3 position, scale;
+        glm::quat rotation;
+        bool active;
+    };
+    struct Switch {
+        Platform::Ref<Platform::Component> component;
+        bool enabled;
+    };
+    struct Particles {
+        Platform::Ref<Platform::ParticleSystem> system;
+        float duration, startDelay, startLifetime, startSpeed, startSize, simulationSpeed, rateOverTime;
+        glm::vec4 startColor;
+        bool loop, playOnAwake, emissionEnabled, useUnscaledTime;
+    };
+    struct Descent {
+        Platform::Ref<BombDescentEffect> descent;
+        float bombFallDuration, shakeDuration, shakeSpeed, shakeMagnitude, gameSpeedMultiplier;
+        glm::vec3 bombStartPos;
+        glm::quat bombStartRot, bombEndRot;
+    };
+    struct Bomb {
+        Platform::Ref<BombSpellVisualization> bomb;
+        float gameSpeedMultiplier;
+    };
+    std::vector<Placement> placements;
+    std::vector<Switch> switches;
+    std::vector<Particles> particles;
+    std::vector<Descent> descents;
+    std::vector<Bomb> bombs;
+
+    void Record(Platform::GameObject& object) {
+        Platform::Transform& t = object.transform();
+        placements.push_back({Platform::Ref<Platform::GameObject>(object), t.localPosition(), t.localScale(), t.localRotation(),
+                              object.ActiveSelf()});
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Platform::Component& c = object.ComponentAt(i);
+            switches.push_back({Platform::Ref<Platform::Component>(c), c.Enabled()});
+            if (auto* ps = dynamic_cast<Platform::ParticleSystem*>(&c))
+                particles.push_back({Platform::Ref<Platform::ParticleSystem>(*ps), ps->duration, ps->startDelay, ps->startLifetime,
+                                     ps->startSpeed, ps->startSize, ps->simulationSpeed, ps->rateOverTime, ps->startColor, ps->loop,
+                                     ps->playOnAwake, ps->emissionEnabled, ps->useUnscaledTime});
+            if (auto* d = dynamic_cast<BombDescentEffect*>(&c))
+                descents.push_back({Platform::Ref<BombDescentEffect>(*d), d->bombFallDuration, d->cameraShakeDuration,
+                                    d->cameraShakeSpeed, d->cameraShakeMagnitude, d->gameSpeedMultiplier, d->bombStartPos,
+                                    d->bombStartRot, d->bombEndRot});
+            if (auto* b = dynamic_cast<BombSpellVisualization*>(&c))
+                bombs.push_back({Platform::Ref<BombSpellVisualization>(*b), b->gameSpeedMultiplier});
+        }
+        for (size_t i = 0; i < t.ChildCount(); ++i) Record(t.Child(i).object());
+    }
+
+    // On the inactive copy, so that no hook runs.
+    void Restore() const {
+        for (const Placement& p : placements)
+            if (Platform::GameObject* o = p.object.get()) {
+                o->transform().SetLocalPosition(p.position);
+                o->transform().SetLocalRotation(p.rotation);
+                o->transform().SetLocalScale(p.scale);
+                o->SetActive(p.active);
+            }
+        for (const Switch& s : switches)
+            if (Platform::Component* c = s.component.get()) c->SetEnabled(s.enabled);
+        for (const Particles& p : particles)
+            if (Platform::ParticleSystem* ps = p.system.get()) {
+                ps->Reset(false);
+                ps->duration = p.duration;
+                ps->startDelay = p.startDelay;
+                ps->startLifetime = p.startLifetime;
+                ps->startSpeed = p.startSpeed;
+                ps->startSize = p.startSize;
+                ps->simulationSpeed = p.simulationSpeed;
+                ps->rateOverTime = p.rateOverTime;
+                ps->startColor = p.startColor;
+                ps->loop = p.loop;
+                ps->playOnAwake = p.playOnAwake;
+                ps->emissionEnabled = p.emissionEnabled;
+                ps->useUnscaledTime = p.useUnscaledTime;
+            }
+        for (const Descent& d : descents)
+            if (BombDescentEffect* e = d.descent.get()) {
+                e->bombFallDuration = d.bombFallDuration;
+                e->cameraShakeDuration = d.shakeDuration;
+                e->cameraShakeSpeed = d.shakeSpeed;
+                e->cameraShakeMagnitude = d.shakeMagnitude;
+                e->gameSpeedMultiplier = d.gameSpeedMultiplier;
+                e->bombStartPos = d.bombStartPos;
+                e->bombStartRot = d.bombStartRot;
+                e->bombEndRot = d.bombEndRot;
+                e->decalSpawner = {};
+                e->impacted = false;
+            }
+        for (const Bomb& b : bombs)
+            if (BombSpellVisualization* v = b.bomb.get()) v->gameSpeedMultiplier = b.gameSpeedMultiplier;
+    }
+};
+
 }  // namespace
+
+// One ready copy of a card's visualization and its field effect.
+struct SpellVisualizerFactory::Ready {
+    int32_t cardId = 0;
+    Platform::Ref<Platform::GameObject> visual;
+    Platform::Ref<SpellVisualization> visualization;
+    Platform::Ref<Platform::GameObject> effect;   // none when the kind lays no field effect
+    bool hasEffect = false;
+    std::unique_ptr<Handle> handle;
+    SpellReadyTree visualState, effectState;
+    bool visualOut = false;     // taken by a cast (until it is back)
+    bool visualEnding = false;  // ended, back after the flush
+    bool effectOut = false;     // on the field
+    bool effectEnding = false;  // lingering until effectDue
+    double effectDue = 0;
+
+    bool Free() const { return !visualOut && !effectOut && visual && visualization && (!hasEffect || effect); }
+};
 
 // What the spell keeps: its calls go to the visualization while it lives and are dropped after.
 class SpellVisualizerFactory::Handle final : public ISpellVisualizer {
 public:
-    explicit Handle(SpellVisualization& visualization)
-        : visualization_(visualization), reticle_(visualization.GetTargetReticleRadius()) {}
+    Handle() = default;
+    explicit Handle(SpellVisualization& visualization) { Open(visualization); }
+
+    // From now on the calls go to this visualization (a ready copy's new cast).
+    void Open(SpellVisualization& visualization) {
+        visualization_ = visualization;
+        reticle_ = visualization.GetTargetReticleRadius();
+        open_ = true;
+    }
+    // The visualization has ended: the calls are dropped.
+    void Close() { open_ = false; }
 
     void InitializeFieldEffect(const CardStat& cardStats, Lockstep::Math::Vector2Fixed origin) override {
         if (SpellVisualization* v = Live()) v->InitializeFieldEffect(cardStats, origin);
@@ -76,13 +236,18 @@ private:
     // Null once the visualization's object has begun to go: a destroyed visualization does
     // nothing more.
     SpellVisualization* Live() const {
-        SpellVisualization* v = visualization_.get();
+        SpellVisualization* v = open_ ? visualization_.get() : nullptr;
         return v && !v->object().IsDestroyed() ? v : nullptr;
     }
 
     Platform::Ref<SpellVisualization> visualization_;
-    int64_t reticle_;
+    int64_t reticle_ = 0;
+    bool open_ = false;
 };
+
+void SpellVisualizerFactory::ReadyPump::Pump() {
+    if (factory) factory->ReturnDueEffects();
+}
 
 SpellVisualizerFactory::SpellVisualizerFactory() = default;
 SpellVisualizerFactory::~SpellVisualizerFactory() = default;
@@ -110,7 +275,34 @@ ISpellVisualizer* SpellVisualizerFactory::CreateVisualizer(int32_t cardId, Spell
                              std::to_string(cardId) + "; the spell is not drawn");
         return nullptr;
     }
-    Platform::GameObject& copy = CopyAt(engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(spell.position));
+    const glm::vec3 at = Vector2FixedEngineExtensions::ToVector3(spell.position);
+    // A ready copy, placed as a new one; one more when none is free. Only in the scene that new
+    // copies go to.
+    Platform::GameObject* holder = ReadyHolder();
+    if (holder && holder->scene() == &engine().scenes().Active() &&
+        std::find(neverReady_.begin(), neverReady_.end(), cardId) == neverReady_.end()) {
+        Ready* ready = nullptr;
+        for (const auto& r : ready_)
+            if (r->cardId == cardId && r->Free()) {
+                ready = r.get();
+                break;
+            }
+        if (!ready) ready = MakeReady(cardId, *prefab);
+        if (ready) {
+            ready->visualState.Restore();
+            ready->visualization->ClearForReuse();
+            Platform::GameObject& copy = *ready->visual;
+            engine().Renew(copy);
+            copy.transform().SetParent(nullptr, false);
+            copy.transform().SetPosition(at);
+            copy.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            ready->visualOut = true;
+            ready->handle->Open(*ready->visualization);
+            ++casts_;
+            return ready->handle.get();
+        }
+    }
+    Platform::GameObject& copy = CopyAt(engine(), *prefab, at);
     SpellVisualization* visualization = copy.Find<SpellVisualization>();
     if (!visualization) {
         engine().log().Error("SpellVisualizerFactory.CreateVisualizer: the template of card id " +
@@ -122,7 +314,164 @@ ISpellVisualizer* SpellVisualizerFactory::CreateVisualizer(int32_t cardId, Spell
         if (auto* strafing = dynamic_cast<StrafingRunVisualization*>(visualization))
             strafing->strafingRunCard = dynamic_cast<const StrafingRunCard*>(&spell);
     handles_.push_back(std::make_unique<Handle>(*visualization));
+    ++casts_;
     return handles_.back().get();
+}
+
+void SpellVisualizerFactory::PrepareVisualizer(int32_t cardId) {
+    const Platform::Prefab* prefab = TemplateOf(cardId);
+    if (!prefab || !*prefab || !ReadyHolder()) return;
+    for (int i = 0; i < kSpellReadyPerDeck; ++i)
+        if (!MakeReady(cardId, *prefab)) return;
+    // Every free copy out in the scene at once and back: the scene's list of roots and the render
+    // world's list of what it draws grow now to hold them all, not at a cast.
+    for (const auto& r : ready_)
+        if (r->Free())
+            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
+                if (o) o->transform().SetParent(nullptr, false);
+    for (const auto& r : ready_)
+        if (r->Free())
+            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
+                if (o) PutBack(*o);
+}
+
+size_t SpellVisualizerFactory::ReadyCount(int32_t cardId) const noexcept {
+    return static_cast<size_t>(std::count_if(ready_.begin(), ready_.end(), [cardId](const auto& r) { return r->cardId == cardId; }));
+}
+
+Platform::GameObject* SpellVisualizerFactory::ReadyHolder() {
+    if (!readyHolder_ && !object().IsDestroyed()) {
+        Platform::GameObject& holder = object().AddChild("Ready");
+        holder.SetActive(false);   // the copies wait here, inactive
+        readyHolder_ = holder;
+    }
+    return readyHolder_.get();
+}
+
+SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId, const Platform::Prefab& prefab) {
+    if (!readyHolder_ || std::find(neverReady_.begin(), neverReady_.end(), cardId) != neverReady_.end()) return nullptr;
+    Platform::Transform& holder = readyHolder_->transform();
+    // Built under the inactive holder first: a kind that cannot be reused goes without a hook run.
+    Platform::GameObject& visual = engine().Instantiate(prefab, &holder);
+    auto* visualization = visual.Find<SpellVisualization>();
+    auto* radius = dynamic_cast<RadiusSpellVisualization*>(visualization);
+    Platform::GameObject* effect = radius && radius->fieldEffectTemplate ? &engine().Instantiate(radius->fieldEffectTemplate, &holder) : nullptr;
+    if (!radius || !SpellReadyFits(visual) || (effect && !SpellReadyFits(*effect))) {
+        engine().Destroy(visual);
+        if (effect) engine().Destroy(*effect);
+        neverReady_.push_back(cardId);
+        return nullptr;
+    }
+    // Once active, as a new copy is before its first call (OnCreate has run), then put away.
+    for (Platform::GameObject* o : {&visual, effect})
+        if (o) {
+            o->transform().SetParent(nullptr, false);
+            o->transform().SetParent(&holder, false);
+        }
+    auto ready = std::make_unique<Ready>();
+    ready->cardId = cardId;
+    ready->visual = visual;
+    ready->visualization = *visualization;
+    ready->handle = std::make_unique<Handle>();
+    ready->visualState.Record(visual);
+    if (effect) {
+        ready->effect = *effect;
+        ready->hasEffect = true;
+        ready->effectState.Record(*effect);
+        visualization->readyFieldEffect = *effect;
+    }
+    visualization->keeper = Platform::Ref<Platform::Component>(*this);
+    ready_.push_back(std::move(ready));
+    return ready_.back().get();
+}
+
+SpellVisualizerFactory::Ready* SpellVisualizerFactory::ReadyOf(const SpellVisualization& visualization) {
+    for (const auto& r : ready_)
+        if (r->visualization.get() == &visualization) return r.get();
+    return nullptr;
+}
+
+void SpellVisualizerFactory::PutBack(Platform::GameObject& copy) {
+    if (readyHolder_) copy.transform().SetParent(&readyHolder_->transform(), false);
+    else engine().Destroy(copy);
+}
+
+void SpellVisualizerFactory::VisualizationEnded(SpellVisualization& visualization) {
+    Ready* ready = ReadyOf(visualization);
+    if (!ready || !ready->visualOut) {
+        engine().Destroy(visualization.object());
+        return;
+    }
+    if (ready->visualEnding) return;
+    // It goes back after the flush, when a destroyed one would be gone.
+    ready->handle->Close();
+    ready->visualEnding = true;
+}
+
+Platform::GameObject* SpellVisualizerFactory::TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) {
+    Ready* ready = ReadyOf(visualization);
+    if (!ready || !ready->visualOut || ready->visualEnding || ready->effectOut || !ready->effect) return nullptr;
+    ready->effectState.Restore();
+    Platform::GameObject& effect = *ready->effect;
+    engine().Renew(effect);
+    effect.transform().SetParent(nullptr, false);
+    effect.transform().SetPosition(at);
+    effect.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ready->effectOut = true;
+    ready->effectEnding = false;
+    return &effect;
+}
+
+void SpellVisualizerFactory::FieldEffectEnds(SpellVisualization& visualization, float delay) {
+    Ready* ready = ReadyOf(visualization);
+    if (!ready || !ready->effectOut) {
+        if (visualization.readyFieldEffect) engine().Destroy(visualization.readyFieldEffect, delay);
+        return;
+    }
+    if (ready->effectEnding) return;   // a second end keeps the first one's time, as a destruction does
+    ready->effectEnding = true;
+    ready->effectDue = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+}
+
+void SpellVisualizerFactory::ReturnDueEffects() {
+    const double now = engine().time().Now();
+    for (const auto& r : ready_) {
+        if (r->visualEnding) {
+            r->visualEnding = false;
+            r->visualOut = false;
+            if (Platform::GameObject* visual = r->visual.get()) PutBack(*visual);
+        }
+        if (r->effectEnding && r->effectDue <= now) {
+            r->effectEnding = false;
+            r->effectOut = false;
+            if (Platform::GameObject* effect = r->effect.get()) PutBack(*effect);
+        }
+    }
+}
+
+void SpellVisualizerFactory::OnEnabled() {
+    if (pumping_) return;
+    pump_.factory = this;
+    engine().AddPump(Platform::FramePhase::Render, pump_, kSpellReadyPumpOrder);
+    pumping_ = true;
+}
+
+void SpellVisualizerFactory::OnDisabled() {
+    if (!pumping_) return;
+    engine().RemovePump(pump_);
+    pumping_ = false;
+}
+
+void SpellVisualizerFactory::OnDestroyed() {
+    OnDisabled();
+    // A lingering field effect has no holder to go back to: it goes when it would have. Those still
+    // in use go when their visualizations end them (without a keeper, they destroy).
+    const double now = engine().time().Now();
+    for (const auto& r : ready_) {
+        if (Platform::GameObject* effect = r->effect.get(); effect && r->effectOut && r->effectEnding)
+            engine().Destroy(*effect, static_cast<float>(std::max(r->effectDue - now, 0.0)));
+        if (Platform::GameObject* visual = r->visual.get(); visual && r->visualEnding) engine().Destroy(*visual);
+    }
 }
 
 SpellVisualization* SpellVisualizerFactory::BuiltTemplate(Platform::Prefab& prefab) {

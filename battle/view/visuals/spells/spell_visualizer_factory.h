@@ -11,8 +11,18 @@
 //
 // What the simulation keeps is a handle of the factory's, not the visualization: a visualization
 // may destroy itself (the carpet bomb, when the battle's interface is put away) while its spell
-// still runs, and the handle then ignores the spell's calls. Handles live as long as the factory,
-// one per spell cast in the scene's battle.
+// still runs, and the handle then ignores the spell's calls.
+//
+// Visualizations of the kinds laid on a circle (the plain radius one, the falling bomb, the marker
+// of a spell that places units) are kept for reuse: PrepareVisualizer makes two ready copies per
+// deck that holds the card at the battle's set-up (a card no deck named gets its first at its
+// first cast), each with its field effect, under the inactive "Ready" child. A cast takes a free one and puts back every setting and state a new
+// copy has (placements, particle systems emptied, the bomb's descent, enabled flags; its
+// components start again as new ones); where it would be destroyed it goes back, and its field
+// effect after its linger. A cast that finds none free makes one more, which stays: a card keeps
+// as many as were alive at once. Each ready copy has one handle, reopened at each cast; the
+// spell's calls after its visualization ended are dropped (a spell makes none after its last
+// RemoveFieldEffectNow). Other kinds are copied at each cast and destroyed, one handle per cast.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +34,9 @@
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
-class SpellVisualizerFactory final : public Platform::Component, public Game::SpellVisualizerFactory {
+class SpellVisualizerFactory final : public Platform::Component,
+                                     public Game::SpellVisualizerFactory,
+                                     public SpellVisualizationKeeper {
 public:
     SpellVisualizerFactory();
     SpellVisualizerFactory(const SpellVisualizerFactory&) = delete;
@@ -67,11 +79,33 @@ public:
     // null visualizer is never copied) or for an empty template.
     Platform::GameObject* CreateDummyVisualizer(int32_t cardId) override;
 
-    // The handles handed out so far (one per CreateVisualizer that answered).
-    size_t HandleCount() const noexcept { return handles_.size(); }
+    // Two ready copies of the card's visualization more, when its kind is kept for reuse.
+    void PrepareVisualizer(int32_t cardId) override;
+
+    // The handles that exist: one per ready copy, one per cast of a kind that is not reused.
+    size_t HandleCount() const noexcept { return handles_.size() + ready_.size(); }
+    // The casts answered so far (CreateVisualizer calls that gave a visualization).
+    size_t CastCount() const noexcept { return casts_; }
+    // The ready copies of the card's visualization, in use or not.
+    size_t ReadyCount(int32_t cardId) const noexcept;
+
+    // ----- SpellVisualizationKeeper -----
+    void VisualizationEnded(SpellVisualization& visualization) override;
+    Platform::GameObject* TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) override;
+    void FieldEffectEnds(SpellVisualization& visualization, float delay) override;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
     class Handle;
+    struct Ready;
+    struct ReadyPump final : Platform::IFramePump {
+        SpellVisualizerFactory* factory = nullptr;
+        void Pump() override;
+    };
     struct Built {
         const Platform::Prefab* prefab = nullptr;
         Platform::Ref<SpellVisualization> visualization;
@@ -82,9 +116,24 @@ private:
     // The template built once under the inactive "Templates" child, or null.
     SpellVisualization* BuiltTemplate(Platform::Prefab& prefab);
 
+    // The inactive child the ready copies wait under, made at first need; null once going.
+    Platform::GameObject* ReadyHolder();
+    // A new ready copy of the card's template, or null when its kind is not kept for reuse.
+    Ready* MakeReady(int32_t cardId, const Platform::Prefab& prefab);
+    Ready* ReadyOf(const SpellVisualization& visualization);
+    // Field effects whose linger has run out go back (after the flush, before the drawing).
+    void ReturnDueEffects();
+    void PutBack(Platform::GameObject& object);
+
     std::vector<std::unique_ptr<Handle>> handles_;
     std::vector<Built> built_;
     Platform::Ref<Platform::GameObject> templates_;
+    std::vector<std::unique_ptr<Ready>> ready_;
+    std::vector<int32_t> neverReady_;   // cards whose kind is built anew at each cast
+    Platform::Ref<Platform::GameObject> readyHolder_;
+    ReadyPump pump_;
+    bool pumping_ = false;
+    size_t casts_ = 0;
 };
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

@@ -37,6 +37,7 @@ struct SpellBattleRun {
     std::string badState;
     std::set<int32_t> cast;          // the spell cards both sides sent
     size_t visualizationsMade = 0;
+    size_t handles = 0;              // the factory's, which a reused visualization keeps
     size_t visualizationsLeft = 0;   // once the visuals have settled
     size_t spellsStillRunning = 0;   // with a visual, at the battle's end
     std::vector<std::string> problems;   // the engine log's warnings and errors
@@ -79,7 +80,8 @@ SpellBattleRun PlaySpellBattle(uint32_t seed, HeadlessPlayer player, const std::
     run.badState = result.badStateMessage;
     for (const auto& sent : result.cardsSent) run.cast.insert(sent.begin(), sent.end());
     if (drawn) {
-        run.visualizationsMade = factory->HandleCount();
+        run.visualizationsMade = factory->CastCount();
+        run.handles = factory->HandleCount();
         battle.context().lockstepSimulation->Process([&](Lockstep::Simulation::ILockstepSimulant& simulant) {
             if (auto* spell = dynamic_cast<Spell*>(&simulant); spell && spell->visualization) ++run.spellsStillRunning;
         });
@@ -117,6 +119,7 @@ TEST(SpellVisualsBattleTest, BattlesCastingEverySpellHashAsWithoutVisualsAndLeav
         EXPECT_EQ(drawn.hashes, bare.hashes);
         EXPECT_EQ(drawn.cast, bare.cast);
         EXPECT_GT(drawn.visualizationsMade, 5u);
+        EXPECT_LT(drawn.handles, drawn.visualizationsMade);
         EXPECT_EQ(drawn.visualizationsLeft, drawn.spellsStillRunning);
         // Every card's template suits the stats its spell hands it.
         EXPECT_EQ(drawn.problems, std::vector<std::string>{});

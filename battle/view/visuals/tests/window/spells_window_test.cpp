@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/simulation/spells/carpet_bomb_card.h"
 #include "battle/simulation/spells/spell.h"
@@ -155,6 +156,53 @@ TEST_F(SpellsWindow, ABombFallsOntoItsMarkAndLeavesItsCrater) {
     const Platform::Texture after = window->Screenshot();
     EXPECT_TRUE(Near(At(after, mark), crater)) << At(after, mark);
     EXPECT_TRUE(Near(At(after, glm::vec3(0, 3, 0)), SpellBackground)) << At(after, glm::vec3(0, 3, 0));
+}
+
+// A bomb cast through the factory, its copy reused a second time and again after a disc of
+// another card, draws the same pictures at the same frames as a new copy of its template.
+TEST_F(SpellsWindow, AReusedBombDrawsFrameForFrameAsTheFirstCast) {
+    LookAslant();
+    BombCardStat stats;
+    stats.spellRadius = 2000;
+    stats.impactDelay = 600;
+    stats.effectDuration = 800;
+    RadiusSpellCardStat disc;
+    disc.spellRadius = 3000;
+    // Through the factory, or on a new copy of the template as the factory made one for each cast.
+    const auto cast = [&](int32_t cardId, const CardStat& cardStats, bool fresh = false) {
+        window->engine().random().Seed(5);
+        Spell spell;
+        spell.position = {1000, -500};
+        ISpellVisualizer* v = fresh ? &Make<BombSpellVisualization>(factory->fireBombVisualizer, {1, 0, -0.5f})
+                                    : factory->CreateVisualizer(cardId, spell);
+        EXPECT_NE(v, nullptr);
+        std::vector<Platform::Texture> shots;
+        if (!v) return shots;
+        Step();
+        v->InitializeFieldEffect(cardStats, spell.position);
+        for (int frame = 0; frame < 24; ++frame) {
+            Step();
+            if (frame % 3 == 1) shots.push_back(window->Screenshot());
+        }
+        v->RemoveFieldEffectNow();
+        for (int frame = 0; frame < 14; ++frame) {
+            Step();
+            if (frame % 4 == 0) shots.push_back(window->Screenshot());
+        }
+        return shots;
+    };
+    const std::vector<Platform::Texture> first = cast(82, stats, true);
+    ASSERT_EQ(first.size(), 12u);
+    EXPECT_NE(first[1].pixels, first.back().pixels);   // the bomb showed, then went
+    const auto same = [&](const std::vector<Platform::Texture>& shots) {
+        ASSERT_EQ(shots.size(), first.size());
+        for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(shots[i].pixels == first[i].pixels) << "shot " << i;
+    };
+    same(cast(82, stats));   // the factory's first: a copy made now
+    same(cast(82, stats));   // that copy again
+    cast(101, disc);
+    same(cast(82, stats));
+    EXPECT_EQ(factory->ReadyCount(82), 1u);
 }
 
 TEST_F(SpellsWindow, ACarpetRollsAcrossTheField) {

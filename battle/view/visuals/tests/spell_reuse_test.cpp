@@ -1,0 +1,353 @@
+// The spell visualizer factory's ready copies: a cast on a reused copy (after a cast of the same
+// card that ended early or late, after a cast of another card, or a copy made ready at the
+// battle's set-up) goes through its whole life frame for frame as a new copy of the card's
+// template does; more casts at once than ready copies all draw, and a card keeps only as many
+// copies as were alive at once.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/simulation/spells/spell.h"
+#include "battle/simulation/card_stat.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/spells/spell_card_stats.h"
+#include "battle/view/visuals/audio_manager.h"
+#include "presentation/battle_presentation.h"
+#include "battle/view/visuals/spells/radius_spell_visualizations.h"
+#include "battle/view/visuals/spells/spell_parts.h"
+#include "battle/view/visuals/spells/spell_templates.h"
+#include "battle/view/visuals/spells/spell_visualizer_factory.h"
+#include "coordinators/game/game_coordinator.h"
+#include "platform/backends/headless/headless_engine.h"
+#include "platform/render/material.h"
+#include "platform/render/particles.h"
+#include "platform/render/render_world.h"
+#include "rules/battle_ruleset.h"
+
+namespace Quarrystone::Drovn::Game::Visuals {
+namespace {
+
+constexpr float ReuseFrame = 0.05f;
+
+// A coordinator that only holds a battle's rules, for the match speed.
+class ReuseRulesCoordinator final : public GameCoordinator {
+protected:
+    void OnFrame() override {}
+    void OnLateFrame() override {}
+};
+
+// A battle camera that counts its shakes.
+class ReuseShakeCounter final : public DrovnCameraControl {
+public:
+    void RegisterGameplayUI(GameplayUI*) override {}
+    void PlayShake(float, float, float) override { ++shakes; }
+    int shakes = 0;
+};
+
+// One cast: its card, player, place and stats, and when its spell removes the field effect.
+struct ReuseCast {
+    int32_t cardId;
+    int32_t player;
+    Lockstep::Math::Vector2Fixed at;
+    int32_t radius;          // milli-units
+    int32_t impactDelay;     // ms (bombs)
+    int32_t effectDuration;  // ms
+    int removeAfter;         // frames after the field effect starts
+    bool spawnStats = false; // stats without a spell radius (logged once per visualization)
+};
+
+std::shared_ptr<CardStat> ReuseStatsOf(const ReuseCast& c) {
+    std::shared_ptr<CardStat> stats;
+    if (c.cardId == 82 || c.cardId == 105 || c.cardId == 110 || c.cardId == 121) {
+        auto bomb = std::make_shared<BombCardStat>();
+        bomb->spellRadius = c.radius;
+        bomb->impactDelay = c.impactDelay;
+        bomb->effectDuration = c.effectDuration;
+        stats = bomb;
+    } else if (c.cardId == 67 || c.cardId == 77 || c.spawnStats) {
+        stats = std::make_shared<SpawnUnitCardStat>();
+    } else {
+        auto radius = std::make_shared<RadiusSpellCardStat>();
+        radius->spellRadius = c.radius;
+        radius->effectDuration = c.effectDuration;
+        stats = radius;
+    }
+    stats->playerIndex = c.player;
+    return stats;
+}
+
+std::string ReuseNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(v) + 0.0);
+    return text;
+}
+
+std::string ReuseVector(glm::vec3 v) { return ReuseNumber(v.x) + "," + ReuseNumber(v.y) + "," + ReuseNumber(v.z); }
+
+// Empty when the lives are the same; else the first frame that differs, both ways.
+std::string ReuseDifference(const std::vector<std::string>& got, const std::vector<std::string>& fresh) {
+    for (size_t i = 0; i < got.size() || i < fresh.size(); ++i) {
+        const std::string a = i < got.size() ? got[i] : "(ended)";
+        const std::string b = i < fresh.size() ? fresh[i] : "(ended)";
+        if (a != b) return "frame " + std::to_string(i) + ":\n  reused " + a + "\n  new    " + b;
+    }
+    return {};
+}
+
+class SpellReuseTest : public ::testing::Test {
+protected:
+    SpellReuseTest() {
+        eng.scenes().Register(0, "Battle", [this](Platform::Scene& scene) {
+            Platform::GameObject& audio = scene.CreateRoot("AudioManager");
+            Platform::AudioSource& card = audio.AddChild("CardSource").Add<Platform::AudioSource>();
+            audio.Add<AudioManager>().cardAudioSource = card;
+            camera = scene.CreateRoot("Camera0").Add<ReuseShakeCounter>();
+            Platform::GameObject& spells = scene.CreateRoot("SpellVisualizerFactory");
+            SpellVisualizerFactoryTemplate()(spells);
+            factory = *spells.Find<SpellVisualizerFactory>();
+        });
+        eng.Boot(0);
+        DrovnCameraControl::drovnCameras(eng.engine())[0] = *camera;
+        eng.Step(1, ReuseFrame);
+        baseRoots = eng.scenes().Active().RootCount();
+    }
+
+    // What the frame shows of the spells: every active object of the roots made since the
+    // fixture's, depth first (name, world placement, components with their states), what the
+    // render world draws, the camera's shakes and the card sounds.
+    std::string Observe() {
+        std::string out;
+        const std::function<void(Platform::GameObject&)> walk = [&](Platform::GameObject& o) {
+            if (!o.ActiveInHierarchy()) return;
+            const Platform::Transform& t = o.transform();
+            const glm::quat r = t.Rotation();
+            out += "[" + o.name() + " " + ReuseVector(t.Position()) + " " + ReuseVector(t.LossyScale()) + " " +
+                   ReuseNumber(r.w) + "," + ReuseNumber(r.x) + "," + ReuseNumber(r.y) + "," + ReuseNumber(r.z);
+            for (size_t i = 0; i < o.ComponentCount(); ++i) {
+                Platform::Component& c = o.ComponentAt(i);
+                out += std::string(" ") + typeid(c).name() + (c.Enabled() ? "+" : "-");
+                if (auto* ps = dynamic_cast<Platform::ParticleSystem*>(&c))
+                    out += "(" + std::to_string(ps->ParticleCount()) + " " + std::to_string(ps->IsPlaying()) +
+                           std::to_string(ps->IsEmitting()) + " " + ReuseNumber(ps->Time()) + " " +
+                           std::to_string(ps->Emitted()) + " " + ReuseNumber(ps->startLifetime) + " " +
+                           ReuseNumber(ps->duration) + " " + std::to_string(ps->playOnAwake) + ")";
+                if (auto* d = dynamic_cast<BombDescentEffect*>(&c))
+                    out += "(" + std::to_string(d->impacted) + " " + ReuseNumber(d->bombFallDuration) + " " +
+                           ReuseNumber(d->cameraShakeDuration) + ")";
+                if (auto* b = dynamic_cast<BombSpellVisualization*>(&c)) out += "(" + ReuseNumber(b->gameSpeedMultiplier) + ")";
+            }
+            out += "]";
+            for (size_t i = 0; i < t.ChildCount(); ++i) walk(t.Child(i).object());
+        };
+        Platform::Scene& scene = eng.scenes().Active();
+        for (size_t i = baseRoots; i < scene.RootCount(); ++i) walk(scene.Root(i));
+        out += " drawn " + std::to_string(Platform::RenderWorld::Of(eng.engine()).Drawn().size());
+        out += " shakes " + std::to_string(camera->shakes - shakesBefore);
+        out += " sounds " + std::to_string(Sounds() - soundsBefore);
+        out += " logged " + std::to_string(eng.logs().Lines().size() - logsBefore);
+        return out;
+    }
+    size_t Sounds() {
+        return Platform::AudioSystem::Of(eng.engine()).recorder().Clips(Platform::AudioRecord::Kind::OneShot).size();
+    }
+
+    // The cast's whole life, observed after each call and each frame until its field effect's
+    // linger has run out. Through the factory, or (`fresh`) on a new copy of the card's template as
+    // the factory made one for every cast before it kept them.
+    std::vector<std::string> Life(const ReuseCast& c, bool fresh = false) {
+        eng.engine().random().Seed(99);   // the same draws for every cast compared
+        shakesBefore = camera->shakes;
+        soundsBefore = Sounds();
+        logsBefore = eng.logs().Lines().size();
+        std::vector<std::string> seen;
+        Spell spell;
+        spell.position = c.at;
+        ISpellVisualizer* v = nullptr;
+        if (fresh) {
+            const Platform::Prefab* prefab = nullptr;
+            if (c.cardId == 82) prefab = &factory->fireBombVisualizer;
+            if (c.cardId == 105) prefab = &factory->rocketStrikeVisualizer;
+            if (c.cardId == 101) prefab = &factory->chargeVisualizer;
+            if (c.cardId == 67) prefab = &factory->landminesVisualizer;
+            if (c.cardId == 77) prefab = &factory->paratroopersVisualizer;
+            EXPECT_NE(prefab, nullptr);
+            v = CopyAt(eng.engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(c.at)).Find<SpellVisualization>();
+        } else {
+            v = factory->CreateVisualizer(c.cardId, spell);
+        }
+        EXPECT_NE(v, nullptr);
+        if (!v) return seen;
+        seen.push_back(Observe());
+        eng.Step(1, ReuseFrame);
+        seen.push_back(Observe());
+        const std::shared_ptr<CardStat> stats = ReuseStatsOf(c);
+        v->InitializeFieldEffect(*stats, c.at);
+        seen.push_back(Observe());
+        for (int frame = 0; frame < c.removeAfter; ++frame) {
+            eng.Step(1, ReuseFrame);
+            seen.push_back(Observe());
+        }
+        v->RemoveFieldEffectNow();
+        seen.push_back(Observe());
+        for (int frame = 0; frame < 14; ++frame) {   // the linger is 0.5 s
+            eng.Step(1, ReuseFrame);
+            seen.push_back(Observe());
+        }
+        return seen;
+    }
+
+    Platform::HeadlessEngine eng;
+    Platform::Ref<SpellVisualizerFactory> factory;
+    Platform::Ref<ReuseShakeCounter> camera;
+    size_t baseRoots = 0;
+    int shakesBefore = 0;
+    size_t soundsBefore = 0;   // the shakes, sounds and log lines of the casts before, left out of Observe
+    size_t logsBefore = 0;
+};
+
+struct ReuseCase {
+    ReuseCast cast;      // the one compared
+    ReuseCast before;    // of the same card, differing in everything
+    ReuseCast other;     // of another card
+};
+
+const std::vector<ReuseCase>& ReuseCases() {
+    static const std::vector<ReuseCase> cases{
+        // A bomb; before it one of the same card removed in mid-fall, by the other player.
+        {{82, 0, {3000, -8000}, 2000, 600, 1500, 40}, {82, 1, {-5000, 12000}, 4000, 900, 800, 5}, {101, 0, {0, 0}, 3000, 1000, 20}},
+        // Turned by the cast point's side, with a random offset.
+        {{105, 1, {-4000, 6000}, 3000, 400, 1000, 30}, {105, 0, {6000, -2000}, 1000, 700, 2000, 45}, {82, 1, {1000, 1000}, 2000, 500, 500, 25}},
+        // A disc on the ground.
+        {{101, 1, {2000, 15000}, 2500, 0, 1200, 24}, {101, 0, {-7000, 0}, 6000, 0, 3000, 3}, {67, 0, {0, 5000}, 0, 0, 0, 12}},
+        // A marker.
+        {{67, 0, {-1000, -3000}, 0, 0, 0, 16}, {67, 1, {5000, 9000}, 0, 0, 0, 2}, {105, 0, {2000, 2000}, 2000, 300, 600, 30}},
+        // Stats that a radius visualization logs once.
+        {{101, 0, {1000, 2000}, 0, 0, 0, 6, true}, {101, 1, {0, 0}, 0, 0, 0, 3, true}, {82, 0, {0, 0}, 2000, 300, 300, 12}},
+        // No field effect.
+        {{77, 0, {500, 500}, 0, 0, 0, 8}, {77, 1, {-500, 800}, 0, 0, 0, 1}, {82, 0, {0, 0}, 2000, 300, 300, 12}},
+    };
+    return cases;
+}
+
+TEST_F(SpellReuseTest, AReusedCastLivesFrameForFrameAsANewCopyOfItsTemplate) {
+    for (const ReuseCase& c : ReuseCases()) {
+        SCOPED_TRACE("card " + std::to_string(c.cast.cardId));
+        const std::vector<std::string> fresh = Life(c.cast, true);
+        ASSERT_GT(fresh.size(), 10u);
+        ASSERT_EQ(eng.scenes().Active().RootCount(), baseRoots);   // all gone
+        // Its first cast through the factory, a copy made then.
+        EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
+        // After a cast of the same card that differed in everything and ended early, and one of
+        // another card: the same copy again.
+        Life(c.before);
+        Life(c.other);
+        const size_t copies = factory->ReadyCount(c.cast.cardId);
+        EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
+        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), copies);
+        ASSERT_EQ(eng.scenes().Active().RootCount(), baseRoots);
+    }
+}
+
+// The same at one and a half times the match speed, which a bomb's descent applies when it starts.
+TEST_F(SpellReuseTest, AtTheMatchSpeedAReusedCastLivesAsANewCopy) {
+    Platform::GameObject& root = eng.engine().CreateObject("Coordinator");
+    ReuseRulesCoordinator& coordinator = root.Add<ReuseRulesCoordinator>();
+    coordinator.gameSimulationContext = std::make_unique<GameSimulationContext>();
+    auto rules = std::make_shared<SharedDataDefinitions::BattleRuleset>();
+    rules->MatchRuleset = SharedDataDefinitions::MatchRuleset{};
+    rules->MatchRuleset->GameSpeedMultiplier = 1500;
+    coordinator.gameSimulationContext->ruleset = rules;
+    baseRoots = eng.scenes().Active().RootCount();
+    for (const ReuseCase& c : ReuseCases()) {
+        SCOPED_TRACE("card " + std::to_string(c.cast.cardId));
+        const std::vector<std::string> fresh = Life(c.cast, true);
+        Life(c.before);
+        Life(c.other);
+        EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
+    }
+}
+
+// A copy made ready at the set-up, before the first frame of its cast, lives as a new copy too.
+TEST_F(SpellReuseTest, ACopyMadeReadyAtTheSetUpLivesAsANewCopy) {
+    for (const ReuseCase& c : ReuseCases()) {
+        SCOPED_TRACE("card " + std::to_string(c.cast.cardId));
+        const std::vector<std::string> fresh = Life(c.cast, true);
+        const size_t before = factory->ReadyCount(c.cast.cardId);   // a card of an earlier row has some
+        factory->PrepareVisualizer(c.cast.cardId);
+        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), before + 2);
+        eng.Step(3, ReuseFrame);
+        EXPECT_EQ(Observe(), fresh.back());   // nothing of them shows
+        EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
+        EXPECT_EQ(factory->ReadyCount(c.cast.cardId), before + 2);
+    }
+}
+
+TEST_F(SpellReuseTest, MoreCastsAtOnceThanReadyCopiesAllDrawAndTheCardKeepsAsManyAsWereAlive) {
+    factory->PrepareVisualizer(82);
+    ASSERT_EQ(factory->ReadyCount(82), 2u);
+    const size_t handles = factory->HandleCount();
+    auto stats = std::make_shared<BombCardStat>();
+    stats->spellRadius = 2000;
+    stats->impactDelay = 500;
+    stats->effectDuration = 1000;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Spell> spells(3);
+        std::vector<ISpellVisualizer*> casts;
+        for (size_t i = 0; i < spells.size(); ++i) {
+            spells[i].position = {static_cast<int64_t>(i) * 4000, 2000};
+            casts.push_back(factory->CreateVisualizer(82, spells[i]));
+            ASSERT_NE(casts.back(), nullptr);
+            casts.back()->InitializeFieldEffect(*stats, spells[i].position);
+        }
+        EXPECT_NE(casts[0], casts[1]);
+        EXPECT_NE(casts[1], casts[2]);
+        eng.Step(2, ReuseFrame);
+        // Three field effects on the field, each with its particle systems and bomb drawn.
+        size_t effects = 0, drawn = 0;
+        Platform::Scene& scene = eng.scenes().Active();
+        for (size_t i = baseRoots; i < scene.RootCount(); ++i)
+            if (BombDescentEffect* d = scene.Root(i).Find<BombDescentEffect>()) {
+                ++effects;
+                EXPECT_TRUE(d->IsActiveAndEnabled());
+                EXPECT_NEAR(d->transform().Position().x, static_cast<float>(effects - 1) * 4.0f, 1e-4f);
+            }
+        for (Platform::DrawnComponent* c : Platform::RenderWorld::Of(eng.engine()).Drawn())
+            if (c->object().scene() == &scene && c->transform().Position().y < 20.0f) ++drawn;
+        EXPECT_EQ(effects, 3u);
+        EXPECT_GE(drawn, 3u * 4u);   // a bomb, its trail, the impact and the haze each
+        for (ISpellVisualizer* v : casts) v->RemoveFieldEffectNow();
+        eng.Step(14, ReuseFrame);
+        EXPECT_EQ(scene.RootCount(), baseRoots);
+        // One more was made for the third, and it stays; no more after.
+        EXPECT_EQ(factory->ReadyCount(82), 3u);
+        EXPECT_EQ(factory->HandleCount(), handles + 1);
+    }
+    EXPECT_EQ(factory->CastCount(), 9u);
+}
+
+// The spell's calls after its visualization ended are dropped until the copy's next cast.
+TEST_F(SpellReuseTest, AnEndedCastsCallsAreDropped) {
+    Spell spell;
+    ISpellVisualizer* v = factory->CreateVisualizer(101, spell);
+    ASSERT_NE(v, nullptr);
+    auto stats = std::make_shared<RadiusSpellCardStat>();
+    stats->spellRadius = 2000;
+    v->InitializeFieldEffect(*stats, {});
+    v->RemoveFieldEffectNow();
+    eng.Step(14, ReuseFrame);
+    const std::string before = Observe();
+    v->InitializeFieldEffect(*stats, {});
+    v->RemoveFieldEffectNow();
+    eng.Step(1, ReuseFrame);
+    EXPECT_EQ(Observe(), before);
+    EXPECT_EQ(eng.scenes().Active().RootCount(), baseRoots);
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Game::Visuals
