@@ -141,6 +141,14 @@ TEST_F(OpponentCardsTest, ACardOfTheDayFrameGoesWithTheCardThatHadIt) {
     sprites->debugCardOfDay = -1;
     const auto again = ExpectPlayLooksFresh(engine(), *hud, b, Stepper(), "B after a card of the day");
     EXPECT_EQ(again.get(), card.get());
+    // A card not among the opponent's spells sets no art (its frames are not looked at either).
+    sprites->debugCardOfDay = a;
+    hud->ShowOpponentCardPlayed(a);
+    eng.Step(70);
+    sprites->debugCardOfDay = -1;
+    const int32_t notASpell = (*OpponentDeck().TroopCards)[0].CardId;
+    const auto plain = ExpectPlayLooksFresh(engine(), *hud, notASpell, Stepper(), "a card not in the deck after one of the day");
+    EXPECT_EQ(plain.get(), card.get());
 }
 
 TEST_F(OpponentCardsTest, MorePlaysAtOnceThanKeptCardsAllShowAndTheKeptOnesGrowOnlyToThePeak) {
