@@ -186,16 +186,15 @@ void CardUI::StartCardDarkenAnim() {
     if (darken_.IsActive()) darken_.Kill();
     if (!cardArt) return;
     cardArt->material = "Grayscale";
-    darken_ = TweenColor(Platform::Tweens::Of(engine()), *cardArt,
-                         glm::vec4(glm::vec3(artColor) * hidingDarkenPercent, artColor.a), hidingAnimDuration)
-                  .SetTarget(*this);
+    darken_ = TweenColorOf(*this, &CardUI::cardArt, glm::vec4(glm::vec3(artColor) * hidingDarkenPercent, artColor.a),
+                           hidingAnimDuration);
 }
 
 void CardUI::StartCardUndarkenAnim() {
     if (darken_.IsActive()) darken_.Kill();
     if (!cardArt) return;
     cardArt->material.clear();
-    darken_ = TweenColor(Platform::Tweens::Of(engine()), *cardArt, artColor, hidingAnimDuration).SetTarget(*this);
+    darken_ = TweenColorOf(*this, &CardUI::cardArt, artColor, hidingAnimDuration);
 }
 
 void CardUI::OnPlayAnimInterrupt() {

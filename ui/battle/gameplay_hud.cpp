@@ -112,6 +112,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         if (opponentLevelLabel) opponentLevelLabel->SetText(std::to_string(opponent.Level + 1));
         HudShow(clanBackground, !clan.empty());
     }
+    PrepareOpponentPlays();
     if (coordinator) coordinator->gameUI = this;
 
     const auto deckRune = [&](int32_t side) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lockstep/event.h"
@@ -34,6 +35,7 @@ class BuildingStateUI;
 class CardUI;
 class Emote;
 class EmoteButton;
+class OpponentCardUI;
 class OpponentSpawnDisplayUI;
 class KingdomBenefitUI;
 class RuneActivationUI;
@@ -181,6 +183,15 @@ public:
     // ----- the opponent's plays (opponent_card_ui.cpp) -----
     void ShowOpponentCardPlayed(int32_t cardId);
     void ShowOpponentUnitPlayed(int32_t cardId, int32_t index, int32_t playerIndex);
+    // The spell cards kept for the opponent's plays, made at the battle's set-up: enough for a
+    // hand of three spells played at once and one more bought by the mana of a card's 3 s.
+    static constexpr size_t opponentCardsKept = 4;
+    // The opponent's level line for a shown level ("LevelDisplay"), from the table made at the
+    // set-up; null past its end.
+    const std::string* OpponentLevelLine(int32_t shownLevel) const;
+    // The title of an opponent's spell (its localized name), made at the set-up; null for a card
+    // not in the opponent's deck.
+    const std::string* OpponentSpellTitle(int32_t cardId) const;
 
     // ----- the battle binding -----
     GameSimulationContext* context = nullptr;
@@ -344,6 +355,12 @@ private:
     // The lowered place of the load button on the end screen.
     float LoadEmotesButtonLoweredY() const;
     void LoadHandCard(int32_t slot, int32_t cardId);
+    // The set-up's share of the opponent's plays: the kept spell cards, the level lines, the titles.
+    void PrepareOpponentPlays();
+
+    std::vector<Platform::Ref<OpponentCardUI>> opponentCards_;
+    std::vector<std::string> opponentLevelLines_;
+    std::vector<std::pair<int32_t, std::string>> opponentSpellTitles_;
 
     std::array<Lockstep::Event<>::Token, 4> dealerTokens_{};
     Lockstep::Event<>::Token runeToken_ = 0;

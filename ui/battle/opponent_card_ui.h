@@ -1,12 +1,19 @@
 #pragma once
 // What the opponent has just played: a spell card that slides into the opponent card area, holds,
-// fades and destroys itself (OpponentCardUI); a troop as a small unit card in the slot of its
-// troop card, sliding in, waiting, fading, or replaced at once by the next deployment of that slot
+// fades and goes (OpponentCardUI); a troop as a small unit card in the slot of its troop card,
+// sliding in, waiting, fading, or replaced at once by the next deployment of that slot
 // (OpponentSpawnDisplayUI with an OpponentUnitCardUI per slot). Placeholder templates below.
+//
+// Both kinds of card are kept for the next play rather than destroyed: the hub makes its spell
+// cards, and the display its unit cards, when the battle is set up; a card that has gone is only
+// switched off, and the next play shows it again with the template's look put back first, so that
+// it looks and acts as a fresh copy. More plays at once than there are kept cards make one more
+// card each, kept as well: what is kept is the most that were on screen at once.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
@@ -28,9 +35,33 @@ class GameplayHud;
 // The level colour of a boosted, card-of-the-day or re-costed card.
 inline constexpr Platform::Color BoostedLevelColor{1.0f, 0.92f, 0.016f, 1.0f};
 
+// The parts of an image that showing a card changes, as the template made them.
+struct OpponentGraphicLook {
+    std::string sprite, material;
+    Platform::Color color = Platform::Colors::White;
+    bool enabled = true, active = true;
+
+    void Keep(const Platform::Image& image);
+    void PutBack(Platform::Image& image) const;
+};
+
 class OpponentCardUI : public Platform::Component {
 public:
     void InitializeUI(int32_t cardId, int32_t opponentPlayerId, GameSimulationContext* context, GameplayHud* gameUI);
+
+    // A card kept for the next play: once it has gone it is switched off instead of destroyed.
+    // Called once, on the fresh copy, before its first play: it notes the template's look.
+    void KeepForReuse();
+    bool Kept() const noexcept { return kept_; }
+    // Between InitializeUI and the end of the card's time on screen.
+    bool Showing() const noexcept { return showing_; }
+    // A kept card before its next play: the template's look back (texts, colours, art, frames,
+    // alpha, scale, place), its object on and last among its siblings, as a fresh copy is.
+    void PrepareForReuse();
+    // Gives the card's strings the room the art and texts of these cards need, so that showing
+    // them takes nothing from the heap; the template's look is put back afterwards.
+    void WarmFor(const std::vector<int32_t>& cardIds, int32_t opponentPlayerId, GameSimulationContext* context,
+                 GameplayHud* hub);
 
     Platform::Ref<Platform::Text> displayName, manaCost, levelText;
     Platform::Ref<Platform::Image> border, ulmogBorder, cardArt;
@@ -46,6 +77,20 @@ protected:
 
 private:
     Platform::Routine ShowOpponentCardPlayed();
+    void SetTexts(int32_t cardId, int32_t opponentPlayerId, GameSimulationContext* context, GameplayHud* hub);
+    // The card's time is up (the moment a fresh copy would have been destroyed).
+    bool Due() const;
+    // A kept card switches itself off, a fresh copy goes.
+    void Finish();
+
+    bool kept_ = false, showing_ = false;
+    double due_ = 0.0;
+    struct FreshLook {
+        OpponentGraphicLook border, ulmogBorder, cardArt;
+        std::string levelText;
+        Platform::Color levelColor = Platform::Colors::White;
+        float alpha = 1.0f;
+    } fresh_;
 };
 
 class OpponentUnitCardUI : public Platform::Component {
@@ -54,8 +99,20 @@ public:
                     bool cardOfTheDay);
     void DOEnter();
     void OnEnterComplete();
-    // Fades out and destroys the card (a card still entering keeps sliding meanwhile).
+    // Fades out and destroys the card (a card still entering keeps sliding meanwhile); a kept card
+    // is switched off instead.
     void Remove();
+
+    // A card kept for the next deployment in its slot (see OpponentCardUI::KeepForReuse).
+    void KeepForReuse();
+    bool Kept() const noexcept { return kept_; }
+    // Gone and switched off: free for the next deployment.
+    bool Free() const;
+    // The template's look back, tweens and wait stopped, at scale 1 and anchored (0, startY), on
+    // and last among its siblings: as a fresh copy placed in the slot.
+    void PrepareForReuse(float startY);
+    // Gives the strings the room these cards' icons need (the template's look put back after).
+    void WarmFor(const std::vector<int32_t>& cardIds);
 
     Platform::Ref<Platform::Text> cardLevel;
     Platform::Ref<Platform::Image> cardIcon;
@@ -67,7 +124,14 @@ public:
 
 private:
     Platform::Routine WaitForDelay();
+    // The fade-out's end: a kept card switches itself off, a fresh copy goes.
+    void Finish();
     Platform::RoutineId wait_{};
+    bool kept_ = false;
+    OpponentGraphicLook freshIcon_;
+    std::string freshLevel_;
+    Platform::Color freshLevelColor_ = Platform::Colors::White;
+    float freshAlpha_ = 0.0f;
 };
 
 class OpponentSpawnDisplayUI : public Platform::Component {
@@ -75,11 +139,22 @@ public:
     void ShowUnitSpawn(const std::string& cardLevel, int32_t cardId, int32_t cardIndex, bool cardBoosted,
                        bool cardOfTheDay);
     void ClearActiveUIs(int32_t cardIndex);
+    // The battle's set-up: the kept unit cards of each slot, their strings warmed for the troop
+    // cards of the opponent's deck.
+    void PrepareCards(const std::vector<int32_t>& troopIds);
+    // Per slot: one on screen and one fading out as the next deployment slides in.
+    static constexpr size_t cardsKeptPerSlot = 2;
+    // The unit cards made for a slot so far (kept, on screen or not).
+    size_t KeptCards(size_t slot) const { return slot < keptCards_.size() ? keptCards_[slot].size() : 0; }
 
     std::array<Platform::Ref<Platform::RectTransform>, 4> unitCardPositions;
     std::array<Platform::Ref<OpponentUnitCardUI>, 4> activeOpponentUIs;
     Platform::Prefab unitCardTemplate;
     float startingYOffset = 120.0f;
+
+private:
+    OpponentUnitCardUI* NewCard(size_t slot);
+    std::array<std::vector<Platform::Ref<OpponentUnitCardUI>>, 4> keptCards_;
 };
 
 // The placeholder cards' and areas' sizes, places and colours (y up).

@@ -168,6 +168,45 @@ inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transf
         endDegrees, duration, transform.object());
 }
 
+// ----- a part reached through its owner -----
+// The owner (a component that holds the part by a Ref member) is the tween's target: destroying it
+// kills the tween, and the part is reached through the owner's Ref at each step, so that a part
+// destroyed before its owner is no longer read or written. The accessors hold only the owner's
+// address and the member's: small enough to be kept inside the tween, so that making one takes
+// nothing from the heap (the kin above hold a Ref of their own besides the part, which is not).
+
+namespace detail {
+// Part: a type with `static V Get(C&)` and `static void Set(C&, V)`.
+template <class Part, class V, class Owner, class C>
+Platform::Tween TweenOwnedPart(Owner& owner, Platform::Ref<C> Owner::*part, V end, float duration) {
+    Owner* o = &owner;
+    auto get = [o, part] {
+        C* c = (o->*part).get();
+        return c ? Part::Get(*c) : V{};
+    };
+    auto set = [o, part](V v) {
+        if (C* c = (o->*part).get()) Part::Set(*c, v);
+    };
+    static_assert(sizeof(get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(get)> &&
+                      sizeof(set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(set)>,
+                  "the accessors must fit inside the tween's function objects");
+    return Platform::Tweens::Of(owner.engine()).template To<V>(get, set, end, duration).SetTarget(owner);
+}
+
+struct GraphicColorPart {
+    static glm::vec4 Get(Platform::Graphic& g) { return g.color; }
+    static void Set(Platform::Graphic& g, glm::vec4 c) { g.SetColor(c); }
+};
+}  // namespace detail
+
+// The colour of the graphic that `owner` holds in `graphic`, the owner the tween's target:
+//   darken_ = TweenColorOf(*this, &CardUI::cardArt, dimmed, hidingAnimDuration);
+template <class Owner, class G>
+    requires std::is_base_of_v<Platform::Graphic, G> && std::is_base_of_v<Platform::Component, Owner>
+Platform::Tween TweenColorOf(Owner& owner, Platform::Ref<G> Owner::*graphic, Platform::Color end, float duration) {
+    return detail::TweenOwnedPart<detail::GraphicColorPart, glm::vec4>(owner, graphic, glm::vec4(end), duration);
+}
+
 }  // namespace Quarrystone::Drovn::Game::Toolkit
 
 namespace Quarrystone::Drovn::Game {
@@ -177,6 +216,7 @@ using Toolkit::TweenAnchoredPosition;
 using Toolkit::TweenAnchoredX;
 using Toolkit::TweenAnchoredY;
 using Toolkit::TweenColor;
+using Toolkit::TweenColorOf;
 using Toolkit::TweenPosition;
 using Toolkit::TweenPositionAlong;
 using Toolkit::TweenRotationZ;

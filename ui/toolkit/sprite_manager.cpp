@@ -164,12 +164,8 @@ void SpriteManager::SetCardArt(int32_t cardId, Platform::Image* cardArt, Platfor
     if (!cardArt || !rules || !rules->HasBattleRules()) return;
     const int64_t rarity = rules->CardRarity(cardId).value_or(-1);
 
-    // The frames of earlier calls go (at the end of the frame, as every destroy): the parent's and
-    // everything below it. An image without a parent holds its frames itself.
+    RemoveCardFrames(*cardArt);
     Platform::GameObject& holder = cardArt->object().parent() ? *cardArt->object().parent() : cardArt->object();
-    std::vector<Platform::Ref<Platform::GameObject>> frames;
-    CollectBorders(holder, frames);
-    for (const auto& frame : frames) engine().Destroy(frame);
 
     if (rules->IsUniversalCard(cardId)) {
         if (border) border->SetEnabled(false);
@@ -196,7 +192,9 @@ void SpriteManager::SetCardArt(int32_t cardId, Platform::Image* cardArt, Platfor
     const auto material = std::find_if(cardMaterials.begin(), cardMaterials.end(), [&](const CardMaterial& m) {
         return m.cardId == cardId && !m.cardMaterial.empty();
     });
-    cardArt->material = material != cardMaterials.end() ? material->cardMaterial : std::string();
+    // Assigned in place: a widget shown again keeps its string's room and takes nothing from the heap.
+    if (material != cardMaterials.end()) cardArt->material = material->cardMaterial;
+    else cardArt->material.clear();
     if ((cardId == debugCardOfDay || isCardOfTheDay) && cardOfTheDayBorderPrefab) {
         Platform::GameObject& frame = engine().Instantiate(cardOfTheDayBorderPrefab, &holder.transform());
         // Built without a parent, its local position is the anchored position it was built with:
@@ -204,6 +202,16 @@ void SpriteManager::SetCardArt(int32_t cardId, Platform::Image* cardArt, Platfor
         if (auto* rect = frame.Find<Platform::RectTransform>())
             rect->SetAnchoredPosition(glm::vec2(frame.transform().localPosition()));
     }
+}
+
+void SpriteManager::RemoveCardFrames(Platform::Image& cardArt) {
+    // The frames go at the end of the frame, as every destroy: the parent's and everything below
+    // it. An image without a parent holds its frames itself. Most cards have none: the list then
+    // takes nothing from the heap.
+    Platform::GameObject& holder = cardArt.object().parent() ? *cardArt.object().parent() : cardArt.object();
+    std::vector<Platform::Ref<Platform::GameObject>> frames;
+    CollectBorders(holder, frames);
+    for (const auto& frame : frames) engine().Destroy(frame);
 }
 
 // ----- chests -----

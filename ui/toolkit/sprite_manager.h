@@ -139,6 +139,9 @@ public:
     }
     void SetCardArt(int32_t cardId, Platform::Image* cardArt, Platform::Image* border, Platform::Image* ulmogBorder,
                     bool isCardOfTheDay);
+    // Takes off the card-of-the-day frames an earlier SetCardArt put around the art (they go at the
+    // end of the frame, as every destroy), for a card widget shown again with other art.
+    void RemoveCardFrames(Platform::Image& cardArt);
 
     // A copy of the chest's template in the old widget's place (its parent, pose and sibling
     // index); the old widget's object is destroyed. `rarity` is a chest id of the meta rules (below

@@ -399,18 +399,26 @@ TEST_F(EmoteBattleTest, AnOpponentsSpellShowsItsCostAndAYellowLevelWhenItsCostCh
     const SDD::PublicCard spell = opponent.ActiveDeck->SpellCards->front();
     const SDD::CardRule* rule = context()->ruleset->GetCardRule(spell.CardId);
     ASSERT_NE(rule, nullptr);
-    const auto cardsShown = [&] { return hud->opponentCardContainer->transform().ChildCount(); };
+    // The cards on screen, in drawing order (the area keeps its cards, switched off, between plays).
+    const auto shown = [&] {
+        std::vector<OpponentCardUI*> on;
+        const Platform::Transform& area = hud->opponentCardContainer->transform();
+        for (size_t i = 0; i < area.ChildCount(); ++i)
+            if (area.Child(i).object().ActiveSelf()) on.push_back(area.Child(i).object().Find<OpponentCardUI>());
+        return on;
+    };
+    const auto cardsShown = [&] { return shown().size(); };
 
     hud->ShowOpponentCardPlayed(spell.CardId);
     ASSERT_EQ(cardsShown(), 1u);
-    const Platform::Ref<OpponentCardUI> plain(*hud->opponentCardContainer->transform().Child(0).object().Find<OpponentCardUI>());
+    const Platform::Ref<OpponentCardUI> plain(*shown()[0]);
     EXPECT_EQ(plain->manaCost->text(), std::to_string(rule->ManaCost));
     EXPECT_EQ(plain->levelText->color, Platform::Colors::White);
 
     context()->battleServices.cardFactory->GetCardStat(1, spell.CardId)->manaCost = rule->ManaCost + 1;
     hud->ShowOpponentCardPlayed(spell.CardId);
     ASSERT_EQ(cardsShown(), 2u);
-    OpponentCardUI* recosted = hud->opponentCardContainer->transform().Child(1).object().Find<OpponentCardUI>();
+    OpponentCardUI* recosted = shown()[1];
     EXPECT_EQ(recosted->manaCost->text(), std::to_string(rule->ManaCost + 1));
     EXPECT_EQ(recosted->levelText->color, BoostedLevelColor);
     // Slide 0.5 s, hold 2 s, fade 0.5 s, gone at 3 s.
@@ -421,7 +429,9 @@ TEST_F(EmoteBattleTest, AnOpponentsSpellShowsItsCostAndAYellowLevelWhenItsCostCh
     ASSERT_TRUE(plain);
     EXPECT_NEAR(plain->canvasGroup->alpha, 0.5f, 0.11f);
     eng.Step(6);
-    EXPECT_FALSE(plain);
+    ASSERT_TRUE(plain) << "kept for the next play";
+    EXPECT_FALSE(plain->object().ActiveSelf());
+    EXPECT_FALSE(plain->Showing());
     EXPECT_EQ(cardsShown(), 0u);
 }
 
@@ -443,8 +453,14 @@ TEST_F(EmoteBattleTest, ASlotUsedAgainReplacesItsCardAndTheResetClearsThemAll) {
     EXPECT_EQ(first->state, AnimState::Exiting);
     EXPECT_EQ(second->state, AnimState::Entering);
     eng.Step(10);
-    EXPECT_FALSE(first) << "the first faded out and went";
-    EXPECT_EQ(display.unitCardPositions[2]->transform().ChildCount(), 1u);
+    EXPECT_TRUE(first->Free()) << "the first faded out and went";
+    const auto onScreen = [&](size_t slot) {
+        size_t n = 0;
+        const Platform::Transform& place = display.unitCardPositions[slot]->transform();
+        for (size_t i = 0; i < place.ChildCount(); ++i) n += place.Child(i).object().ActiveSelf();
+        return n;
+    };
+    EXPECT_EQ(onScreen(2), 1u);
 
     hud->ShowOpponentUnitPlayed(troops[0].CardId, 0, 1);
     const Platform::Ref<OpponentUnitCardUI> other = display.activeOpponentUIs[0];
@@ -453,8 +469,10 @@ TEST_F(EmoteBattleTest, ASlotUsedAgainReplacesItsCardAndTheResetClearsThemAll) {
     EXPECT_EQ(other->state, AnimState::Exiting);
     EXPECT_EQ(second->state, AnimState::Exiting);
     eng.Step(10);
-    EXPECT_FALSE(other);
-    EXPECT_FALSE(second);
+    EXPECT_TRUE(other->Free());
+    EXPECT_TRUE(second->Free());
+    EXPECT_EQ(onScreen(0), 0u);
+    EXPECT_EQ(onScreen(2), 0u);
 }
 
 class FirstTutorialMatchTest : public EmoteBattleTest {

@@ -8,9 +8,11 @@
 
 #include "battle/units/components/unit_life.h"
 #include "battle/units/unit.h"
+#include "lockstep/simulation/lockstep_simulation.h"
 #include "ui/battle/building_state_ui.h"
 #include "ui/battle/emote_ui.h"
 #include "ui/battle/opponent_card_ui.h"
+#include "ui/battle/tests/opponent_card_timeline.h"
 #include "ui/battle/tests/window/support/trainer_battle_window.h"
 #include "ui/toolkit/sprite_manager.h"
 
@@ -88,6 +90,41 @@ TEST_F(EmotesWindowTest, TheOpponentsCardsAreDrawnInTheirAreasAndAFallenTowersMa
     window->Step(30, 0.05f);   // the shake and the orbs are done
     const Rgb empty = Pixel(blip);
     EXPECT_LT(empty.b, full.b - 80) << empty;
+}
+
+TEST_F(EmotesWindowTest, AnOpponentsCardShownAgainIsDrawnAndMovesAsAFreshCopyAndGoesFromThePicture) {
+    ASSERT_TRUE(StartWithEmotes());
+    // Only the test's plays: the computer opponent stopped.
+    if (trainer->GetBot()) context()->lockstepSimulation->RemovePostFrameObserver(*trainer->GetBot());
+    const auto& spells = *context()->playerProfiles[1]->ActiveDeck->SpellCards;
+    ASSERT_GE(spells.size(), 2u);
+    const glm::ivec2 at = CentreOf(*hud->opponentCardContainer) + glm::ivec2(0, 20);
+    const Rgb field = Pixel(at);
+    const auto step = [&] { window->Step(1, 0.05f); };
+    const Platform::Ref<OpponentCardUI> first = ExpectPlayLooksFresh(engine(), *hud, spells[0].CardId, step, "A");
+    window->Step(1, 0.05f);
+    const Rgb afterA = Pixel(at);
+    EXPECT_NEAR(afterA.r, field.r, 6) << afterA;
+    EXPECT_NEAR(afterA.g, field.g, 6) << afterA;
+
+    // B alone, on the card A had: drawn as the first card was, faded halfway at 2.75 s, then gone.
+    hud->ShowOpponentCardPlayed(spells[1].CardId);
+    ASSERT_EQ(OpponentCardsOnScreen(engine()), 1u);
+    EXPECT_TRUE(first->Showing()) << "the card A had";
+    window->Step(12, 0.05f);
+    const Rgb card = Pixel(at);
+    EXPECT_GT(card.r, card.g + 60) << card;
+    window->Step(43, 0.05f);
+    const Rgb half = Pixel(at);
+    EXPECT_NEAR(half.r, (card.r + field.r) / 2, 25) << half;
+    EXPECT_NEAR(half.g, (card.g + field.g) / 2, 25) << half;
+    window->Step(8, 0.05f);
+    const Rgb gone = Pixel(at);
+    EXPECT_FALSE(first->Showing());
+    EXPECT_NEAR(gone.r, field.r, 6) << gone;
+    EXPECT_NEAR(gone.g, field.g, 6) << gone;
+    // And A again on it, as a fresh copy.
+    ExpectPlayLooksFresh(engine(), *hud, spells[0].CardId, step, "A again");
 }
 
 TEST_F(EmotesWindowTest, OnTheEndScreenTheEmoteButtonIsDrawnOverTheScreen) {
