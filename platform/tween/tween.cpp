@@ -93,7 +93,10 @@ struct Tweens::Impl {
 
     Engine& engine;
     std::vector<std::unique_ptr<Node>> nodes;   // stable while callbacks add more
-    std::vector<uint32_t> free;
+    // Nodes to use again: those that were sequences (their steps' room kept for the next
+    // sequence) apart from the rest, so that a sequence made where a plain tween was needs no
+    // room for its steps while one that had it is free.
+    std::vector<uint32_t> free, freeSequences;
     std::vector<uint32_t> dead;   // killed, cleared once no callback runs
     uint64_t serial = 0;
     int depth = 0;                // callbacks and advances in progress
@@ -122,17 +125,26 @@ struct Tweens::Impl {
         return index < nodes.size() && (*nodes[index]).live && (*nodes[index]).generation == generation;
     }
 
+    // The steps a sequence has room for from its start (more grow it, and a reused one keeps that).
+    static constexpr size_t kSequenceStepRoom = 8;
+
     uint32_t New(Kind kind) {
         uint32_t index;
-        if (!free.empty()) {
-            index = free.back();
-            free.pop_back();
+        std::vector<uint32_t>& first = kind == Kind::Sequence ? freeSequences : free;
+        std::vector<uint32_t>& second = kind == Kind::Sequence ? free : freeSequences;
+        if (std::vector<uint32_t>* from = !first.empty() ? &first : !second.empty() ? &second : nullptr) {
+            index = from->back();
+            from->pop_back();
         } else {
             index = static_cast<uint32_t>(nodes.size());
             nodes.push_back(std::make_unique<Node>());
+            // Every node may be killed, or free, at once: the lists have room for all of them.
+            for (std::vector<uint32_t>* list : {&free, &freeSequences, &dead})
+                if (list->capacity() < nodes.capacity()) list->reserve(nodes.capacity());
         }
         Node& n = (*nodes[index]);
         Renew(n);
+        if (kind == Kind::Sequence && n.steps.capacity() < kSequenceStepRoom) n.steps.reserve(kSequenceStepRoom);
         n.live = true;
         n.kind = kind;
         n.birth = serial;
@@ -140,24 +152,22 @@ struct Tweens::Impl {
         return index;
     }
 
-    // A node as new, its generation kept; so is the room of its curve's keys and of its steps, so
-    // that a node used again (a sequence made on every card played) takes nothing from the heap.
-    // The curve's old keys stay but are read only once a curve is set.
+    // A node as new, its generation kept; so is the room of its steps, so that a node used again
+    // (a sequence made on every card played) takes nothing from the heap. (A curve is shared, not
+    // copied: setting one takes nothing either.)
     static void Renew(Node& n) {
         const uint32_t generation = n.generation;
-        AnimationCurve curve = std::move(n.curve);
         std::vector<Step> steps = std::move(n.steps);
         steps.clear();
         n = Node{};
         n.generation = generation;
-        n.curve = std::move(curve);
         n.steps = std::move(steps);
     }
 
     void Reclaim() {
         for (uint32_t index : dead) {
             Renew(*nodes[index]);
-            free.push_back(index);
+            (nodes[index]->steps.capacity() > 0 ? freeSequences : free).push_back(index);
         }
         dead.clear();
     }
@@ -609,7 +619,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     DROVN_TWEEN_SETTING();
-    node->curve = curve;   // into the room the node's keys already have
+    node->curve = curve;   // shares the curve's keys
     node->useCurve = true;
     return *this;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -44,7 +45,7 @@ private:
     Mix_Chunk* ChunkOf(const AudioClipPtr& clip);
     void Play(const AudioRecord& record);
     template <class Each>
-    void ForChannelsOf(const std::string& source, Each&& each);
+    void ForChannelsOf(std::string_view source, Each&& each);
 
     AudioSystem& audio_;
     Logger& log_;

@@ -32,7 +32,6 @@ float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.
 
 constexpr const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* DefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int MaxFontPixels = 512;
 constexpr size_t MaxTextBytes = 16 * 1024;   // longer texts are cut before rendering
 
 SDL_Color ToColor(glm::vec4 c) {
@@ -126,7 +125,8 @@ SdlPainter::~SdlPainter() {
     for (auto& [key, t] : greyTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : silhouetteTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [file, sizes] : fonts_)
-        for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
+        for (TTF_Font* f : *sizes)
+            if (f) TTF_CloseFont(f);
 }
 
 void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
@@ -829,15 +829,19 @@ TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
     const std::string& name = file.native();
     auto byFile = fonts_.find(std::string_view(name));
     if (byFile != fonts_.end())
-        if (auto it = byFile->second.find(pixels); it != byFile->second.end()) return it->second;
+        if (TTF_Font* open = (*byFile->second)[static_cast<size_t>(pixels)]) return open;
     TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(name.c_str(), pixels) : nullptr;
     if (!font && !warnedFont_) {
         warnedFont_ = true;
         log_.Warning("Font " + name + " cannot be opened: " + TTF_GetError());
     }
     if (font) {
-        if (byFile == fonts_.end()) byFile = fonts_.emplace(name, std::map<int, TTF_Font*>{}).first;
-        byFile->second.emplace(pixels, font);
+        if (byFile == fonts_.end()) {
+            auto sizes = std::make_unique<FontSizes>();
+            sizes->fill(nullptr);
+            byFile = fonts_.emplace(name, std::move(sizes)).first;
+        }
+        (*byFile->second)[static_cast<size_t>(pixels)] = font;
     }
     return font;
 }
