@@ -199,6 +199,8 @@ void AudioSource::SetTime(float seconds) noexcept {
 }
 
 void AudioSource::OnStart() {
+    // Its name is kept as it starts (a battle's sources at its set-up), not at its first sound.
+    AudioSystem::Of(engine()).recorder().KeepName(object().name());
     if (playOnAwake && !played_) Play();
 }
 

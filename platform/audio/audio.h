@@ -101,6 +101,9 @@ class IAudioOutput {
 public:
     virtual ~IAudioOutput() = default;
     virtual void Report(const AudioRecord& record) = 0;
+    // Readies a clip ahead of its first sound (a mixer converts it to its format then, not as it
+    // first plays); one that only records needs nothing.
+    virtual void Prepare(const AudioClipPtr& clip) { (void)clip; }
 };
 
 // Keeps the last `capacity` records. Their names are the recorder's own, each name kept once: a
@@ -141,6 +144,11 @@ public:
     void Register(AudioClipPtr clip);
     AudioClipPtr Find(std::string_view name) const;
     size_t ClipCount() const noexcept { return clips_.size(); }
+
+    // Readies a registered clip for the output ahead of its first sound (at a battle's set-up).
+    void Prepare(const AudioClipPtr& clip) {
+        if (clip) output_->Prepare(clip);
+    }
 
     // The output (the recorder unless set); null goes back to the recorder.
     void SetOutput(IAudioOutput* output) noexcept { output_ = output ? output : &recorder_; }

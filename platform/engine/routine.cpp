@@ -38,6 +38,11 @@ void RoutineFramePoison(void* frame, std::size_t bytes, bool poison) noexcept {
 }
 
 struct RoutineFramePool {
+    // Every class's list has its room from the thread's first routine: a frame kept when its
+    // routine ends, or taken again, takes nothing from the heap.
+    RoutineFramePool() {
+        for (std::vector<void*>& frames : kept) frames.reserve(kRoutineFramesKept);
+    }
     std::array<std::vector<void*>, kRoutineFrameClasses> kept;
     ~RoutineFramePool();
 };
@@ -67,12 +72,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = RoutineFrameClass(size);
     if (c == kRoutineFrameClasses || routineFramePoolGone) return ::operator new(size);
     std::vector<void*>& kept = routineFramePool.kept[c];
-    if (kept.empty()) {
-        // The class's first frame: its list gets the room of every frame it keeps now, with this
-        // allocation, rather than when a routine ends.
-        if (kept.capacity() == 0) kept.reserve(kRoutineFramesKept);
-        return ::operator new((c + 1) * kRoutineFrameGrain);
-    }
+    if (kept.empty()) return ::operator new((c + 1) * kRoutineFrameGrain);
     void* frame = kept.back();
     kept.pop_back();
     RoutineFramePoison(frame, (c + 1) * kRoutineFrameGrain, false);

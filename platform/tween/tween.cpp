@@ -93,10 +93,10 @@ struct Tweens::Impl {
 
     Engine& engine;
     std::vector<std::unique_ptr<Node>> nodes;   // stable while callbacks add more
-    // Nodes to use again: those that were sequences (their steps' room kept for the next
-    // sequence) apart from the rest, so that a sequence made where a plain tween was needs no
-    // room for its steps while one that had it is free.
-    std::vector<uint32_t> free, freeSequences;
+    std::vector<uint32_t> free;   // used again last in, first out
+    // The step lists of sequences let go of, cleared with their room kept, for the next sequences
+    // (wherever these are made): a sequence made on every card played takes nothing from the heap.
+    std::vector<std::vector<Step>> spareSteps;
     std::vector<uint32_t> dead;   // killed, cleared once no callback runs
     uint64_t serial = 0;
     int depth = 0;                // callbacks and advances in progress
@@ -127,24 +127,46 @@ struct Tweens::Impl {
 
     // The steps a sequence has room for from its start (more grow it, and a reused one keeps that).
     static constexpr size_t kSequenceStepRoom = 8;
+    // The places and step lists made at the start: the tweens and sequences an interface and a
+    // battle have live at once, so that their first ones take nothing from the heap; more are
+    // made as needed. At most kMostSpareSteps step lists are kept.
+    static constexpr size_t kWarmTweens = 64;
+    static constexpr size_t kWarmSequences = 8;
+    static constexpr size_t kMostSpareSteps = 64;
+
+    void Warm() {
+        nodes.reserve(2 * kWarmTweens);
+        for (size_t i = 0; i < kWarmTweens; ++i) nodes.push_back(std::make_unique<Node>());
+        // Taken lowest first, as places made one by one at the end would be.
+        for (size_t i = kWarmTweens; i-- > 0;) free.push_back(static_cast<uint32_t>(i));
+        for (std::vector<uint32_t>* list : {&free, &dead}) list->reserve(nodes.capacity());
+        spareSteps.reserve(kMostSpareSteps);
+        spareSteps.resize(kWarmSequences);
+        for (std::vector<Step>& steps : spareSteps) steps.reserve(kSequenceStepRoom);
+    }
 
     uint32_t New(Kind kind) {
         uint32_t index;
-        std::vector<uint32_t>& first = kind == Kind::Sequence ? freeSequences : free;
-        std::vector<uint32_t>& second = kind == Kind::Sequence ? free : freeSequences;
-        if (std::vector<uint32_t>* from = !first.empty() ? &first : !second.empty() ? &second : nullptr) {
-            index = from->back();
-            from->pop_back();
+        if (!free.empty()) {
+            index = free.back();
+            free.pop_back();
         } else {
             index = static_cast<uint32_t>(nodes.size());
             nodes.push_back(std::make_unique<Node>());
             // Every node may be killed, or free, at once: the lists have room for all of them.
-            for (std::vector<uint32_t>* list : {&free, &freeSequences, &dead})
+            for (std::vector<uint32_t>* list : {&free, &dead})
                 if (list->capacity() < nodes.capacity()) list->reserve(nodes.capacity());
         }
         Node& n = (*nodes[index]);
         Renew(n);
-        if (kind == Kind::Sequence && n.steps.capacity() < kSequenceStepRoom) n.steps.reserve(kSequenceStepRoom);
+        if (kind == Kind::Sequence) {
+            if (!spareSteps.empty()) {
+                n.steps = std::move(spareSteps.back());
+                spareSteps.pop_back();
+            } else {
+                n.steps.reserve(kSequenceStepRoom);
+            }
+        }
         n.live = true;
         n.kind = kind;
         n.birth = serial;
@@ -152,22 +174,23 @@ struct Tweens::Impl {
         return index;
     }
 
-    // A node as new, its generation kept; so is the room of its steps, so that a node used again
-    // (a sequence made on every card played) takes nothing from the heap. (A curve is shared, not
-    // copied: setting one takes nothing either.)
+    // A node as new, its generation kept. (A curve is shared, not copied: setting one takes
+    // nothing from the heap.)
     static void Renew(Node& n) {
         const uint32_t generation = n.generation;
-        std::vector<Step> steps = std::move(n.steps);
-        steps.clear();
         n = Node{};
         n.generation = generation;
-        n.steps = std::move(steps);
     }
 
     void Reclaim() {
         for (uint32_t index : dead) {
-            Renew(*nodes[index]);
-            (nodes[index]->steps.capacity() > 0 ? freeSequences : free).push_back(index);
+            Node& n = *nodes[index];
+            if (n.steps.capacity() > 0 && spareSteps.size() < kMostSpareSteps) {
+                n.steps.clear();   // the steps' callbacks go now, their room stays
+                spareSteps.push_back(std::move(n.steps));
+            }
+            Renew(n);
+            free.push_back(index);
         }
         dead.clear();
     }
@@ -501,6 +524,7 @@ Tweens& Tweens::Of(Engine& engine) {
 Tweens::Tweens(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     impl_->pump.owner = this;
     engine.AddPump(FramePhase::Tweens, impl_->pump);
+    impl_->Warm();
 }
 
 Tweens::~Tweens() { impl_->engine.RemovePump(impl_->pump); }

@@ -190,6 +190,18 @@ TEST(AudioRecorders, KeepNamesOfTheirOwn) {
     for (const AudioRecord& r : recorder.Records()) EXPECT_EQ(r.source, "speaker");
 }
 
+// Without a mixer, readying a clip leaves its samples uncomputed: a headless run only records.
+TEST(AudioRecorders, ReadyingAClipForTheRecorderComputesNothing) {
+    HeadlessEngine eng;
+    AudioSystem& audio = AudioSystem::Of(eng.engine());
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "Later";
+    clip->samples = AudioSamples(100, [](std::span<int16_t> s) { s[0] = 1; });
+    audio.Register(clip);
+    audio.Prepare(clip);
+    EXPECT_TRUE(clip->samples.Deferred());
+}
+
 // Samples made by a function at their first read: their count is known before, they are made once
 // (also when several threads read them first at once), and writing makes them first.
 TEST(AudioSamples, DeferredSamplesAreMadeOnceAtTheirFirstRead) {

@@ -153,6 +153,10 @@ void SdlMixerOutput::Play(const AudioRecord& record) {
     mix.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
 }
 
+void SdlMixerOutput::Prepare(const AudioClipPtr& clip) {
+    if (open_ && clip) ChunkOf(clip);
+}
+
 void SdlMixerOutput::Report(const AudioRecord& record) {
     if (open_) {
         const MixerApi& mix = *mix_;

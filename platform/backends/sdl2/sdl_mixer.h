@@ -34,6 +34,9 @@ public:
 
     bool Open() const noexcept { return open_; }
     void Report(const AudioRecord& record) override;
+    // Converts the clip now (while the mixer is open): its first sound then takes nothing from
+    // the heap.
+    void Prepare(const AudioClipPtr& clip) override;
     int ChannelsPlaying() const;
 
 private:

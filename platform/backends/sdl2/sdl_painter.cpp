@@ -117,6 +117,12 @@ glm::vec4 Fogged(const FogSettings& fog, const ScreenProjection& camera, glm::ve
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_.Warning(std::string("Fonts are unavailable: ") + TTF_GetError());
+    // The scratch of the world's drawing, with room for what a battle's first effects draw: a
+    // particle system of the default most particles, a unit's flash, a quad per particle.
+    particleScratch_.reserve(1000);
+    quadVertices_.reserve(4 * 256);
+    quadIndices_.reserve(6 * 256);
+    flashVertices_.reserve(64);
 }
 
 SdlPainter::~SdlPainter() {

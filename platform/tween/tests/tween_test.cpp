@@ -784,9 +784,8 @@ TEST_F(Tweening, ATweenMadeWhereAKilledOneWasPlaysAsANewOne) {
     EXPECT_NEAR(second, 0.0f, kTolerance);   // the killed sequence's second step never ran
 }
 
-// Sequences are made in the places of killed sequences first (their steps' room kept), plain
-// tweens in those of plain tweens. Either kind made where the other, or a longer sequence, was
-// plays as one made in a fresh place.
+// A sequence takes the step list of a killed one (its room kept), wherever it is made. Either
+// kind made where the other, or a longer sequence, was plays as one made in a fresh place.
 TEST_F(Tweening, ASequenceMadeWhereAKilledLongerOneWasPlaysAsANewOne) {
     // A long sequence (more steps than a sequence has room for at first) and a plain tween, killed.
     std::vector<float> olds(12, 0.0f);
