@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "platform/assets/assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/lines.h"
@@ -118,8 +119,10 @@ glm::vec4 Fogged(const FogSettings& fog, const ScreenProjection& camera, glm::ve
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_.Warning(std::string("Fonts are unavailable: ") + TTF_GetError());
     // The scratch of the world's drawing, with room for what a battle's first effects draw: a
-    // particle system of the default most particles, a unit's flash, a quad per particle.
+    // particle system of the default most particles, a unit's flash, a quad per particle, and
+    // the pixels of a grey or silhouette image as large as the placeholder art's largest.
     particleScratch_.reserve(1000);
+    pixelScratch_.reserve(size_t{PlaceholderAssets::kCardWidth} * PlaceholderAssets::kCardHeight * 4);
     quadVertices_.reserve(4 * 256);
     quadIndices_.reserve(6 * 256);
     flashVertices_.reserve(64);

@@ -152,8 +152,6 @@ private:
             return node;
         }
 
-        size_t Count() const noexcept { return spares_.size(); }
-
     private:
         static typename Map::node_type Fresh() {
             Map one;
