@@ -109,9 +109,9 @@ private:
     Texture t_;
 };
 
-// The code points of UTF-8 text; a broken sequence gives U+FFFD and goes on.
-std::vector<char32_t> Decode(std::string_view s) {
-    std::vector<char32_t> out;
+// The code points of UTF-8 text into `out` (its room kept); a broken sequence gives U+FFFD and goes on.
+void Decode(std::string_view s, std::vector<char32_t>& out) {
+    out.clear();
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<uint8_t>(s[i]);
         const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
@@ -130,7 +130,6 @@ std::vector<char32_t> Decode(std::string_view s) {
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? len : 1;
     }
-    return out;
 }
 
 }  // namespace
@@ -138,6 +137,10 @@ std::vector<char32_t> Decode(std::string_view s) {
 struct PlaceholderAssets::Fonts {
     FT_Library library = nullptr;
     std::map<std::string, FT_Face, std::less<>> faces;
+    std::vector<char32_t> chars;   // the text being drawn, its room kept between faces drawn
+    // The bold face's file, looked up once (it is drawn on most faces).
+    bool boldLooked = false;
+    std::optional<std::filesystem::path> bold;
     ~Fonts() {
         for (auto& [name, face] : faces)
             if (face) FT_Done_Face(face);
@@ -169,23 +172,31 @@ std::optional<std::filesystem::path> PlaceholderAssets::FontFile(std::string_vie
     return file;
 }
 
+const std::optional<std::filesystem::path>& PlaceholderAssets::BoldFont() {
+    if (!fonts_->boldLooked) {
+        fonts_->bold = FontFile("DejaVuSans-Bold");
+        fonts_->boldLooked = true;
+    }
+    return fonts_->bold;
+}
+
 namespace {
 
 // Draws text centred on (cx, baseline), shrunk until it fits `maxWidth`; false without the font.
-bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& faces,
+bool DrawText(FT_Library& library, std::map<std::string, FT_Face, std::less<>>& faces, std::vector<char32_t>& chars,
               const std::optional<std::filesystem::path>& file, Raster& canvas, std::string_view text,
               float cx, int baseline, int size, int maxWidth, Rgba color) {
     if (!file) return false;
     if (!library && (!FreetypeLibraryError().empty() || FT_Init_FreeType(&library) != 0)) return false;
-    auto found = faces.find(file->string());
+    auto found = faces.find(file->native());
     if (found == faces.end()) {
         FT_Face face = nullptr;
         if (FT_New_Face(library, file->c_str(), 0, &face) != 0) face = nullptr;
-        found = faces.emplace(file->string(), face).first;
+        found = faces.emplace(file->native(), face).first;
     }
     FT_Face face = found->second;
     if (!face) return false;
-    const std::vector<char32_t> chars = Decode(text);
+    Decode(text, chars);
     int px = size;
     int width = 0;
     for (; px >= 6; --px) {
@@ -253,7 +264,7 @@ TexturePtr PlaceholderAssets::Unit(std::string_view name, int side) {
         c.FillCircle(32, 32, 28, Shade(team, 0.55f));
         c.FillCircle(32, 32, 25, team);
         c.FillCircle(32, 32, 12, NameColor(name));   // the unit's own mark
-        DrawText(fonts_->library, fonts_->faces, FontFile("DejaVuSans-Bold"), c, Initials(name), 32, 38, 16, 40,
+        DrawText(fonts_->library, fonts_->faces, fonts_->chars, BoldFont(), c, Initials(name), 32, 38, 16, 40,
                  {1, 1, 1, 1});
         return std::move(c.texture());
     });
@@ -294,13 +305,13 @@ TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
         c.FillRoundedRect(12, 30, kCardWidth - 12, 112, 5, own);                         // the picture
         c.FillCircle(64, 71, 24, Shade(own, 1.35f));
         c.FillRect(6, 118, kCardWidth - 6, 150, {0.1f, 0.1f, 0.12f, 0.85f});             // the name band
-        const auto bold = FontFile("DejaVuSans-Bold");
-        const bool text = DrawText(fonts_->library, fonts_->faces, bold, c, name, 64, 140, 15, kCardWidth - 18,
+        const auto& bold = BoldFont();
+        const bool text = DrawText(fonts_->library, fonts_->faces, fonts_->chars, bold, c, name, 64, 140, 15, kCardWidth - 18,
                                    {1, 1, 1, 1});
         if (cost >= 0 && cost <= 99) {
             c.FillCircle(22, 22, 17, {0.16f, 0.2f, 0.6f, 1});   // the cost gem
             c.FillCircle(22, 22, 14, {0.45f, 0.3f, 0.9f, 1});
-            DrawText(fonts_->library, fonts_->faces, bold, c, std::to_string(cost), 22, 29, 18, 26, {1, 1, 1, 1});
+            DrawText(fonts_->library, fonts_->faces, fonts_->chars, bold, c, std::to_string(cost), 22, 29, 18, 26, {1, 1, 1, 1});
         }
         if (!text && log_) {
             const std::string noLibrary = bold ? FreetypeLibraryError() : std::string();
@@ -318,7 +329,7 @@ TexturePtr PlaceholderAssets::Icon(std::string_view name) {
         const Rgba own = NameColor(name);
         c.FillRoundedRect(2, 2, 62, 62, 12, Shade(own, 0.6f));
         c.FillRoundedRect(5, 5, 59, 59, 10, own);
-        DrawText(fonts_->library, fonts_->faces, FontFile("DejaVuSans-Bold"), c, Initials(name), 32, 41, 24, 52,
+        DrawText(fonts_->library, fonts_->faces, fonts_->chars, BoldFont(), c, Initials(name), 32, 41, 24, 52,
                  {1, 1, 1, 1});
         return std::move(c.texture());
     });

@@ -73,6 +73,7 @@ public:
 
 private:
     struct Fonts;
+    const std::optional<std::filesystem::path>& BoldFont();
     TexturePtr Cached(const std::string& key, const std::function<Texture()>& make);
 
     std::filesystem::path fontDirectory_;

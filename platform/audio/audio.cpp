@@ -56,14 +56,37 @@ std::vector<int16_t>& AudioSamples::Writable() {
 
 void AudioRecorder::Report(const AudioRecord& record) {
     if (capacity_ == 0) return;
+    AudioRecord kept = record;   // first: `record` may be one of the records moved below
+    kept.clip = Kept(record.clip);
+    kept.source = Kept(record.source);
     if (records_.size() >= capacity_) records_.erase(records_.begin(), records_.begin() + (records_.size() - capacity_ + 1));
-    records_.push_back(record);
+    if (records_.size() == records_.capacity()) records_.reserve(std::min(capacity_, std::max<size_t>(64, 2 * records_.capacity())));
+    records_.push_back(kept);
+}
+
+std::string_view AudioRecorder::Kept(std::string_view name) {
+    if (name.empty()) return {};
+    if (auto found = names_.find(name); found != names_.end()) return *found;
+    if (names_.size() >= MostNames) {
+        const std::string copy(name);   // the name may be one of those let go of
+        ForgetUnheardNames();
+        return *names_.insert(copy).first;
+    }
+    return *names_.emplace(name).first;
+}
+
+void AudioRecorder::ForgetUnheardNames() {
+    std::set<std::string, std::less<>> held;
+    for (AudioRecord& r : records_)
+        for (std::string_view* name : {&r.clip, &r.source})
+            if (!name->empty()) *name = *held.emplace(*name).first;
+    names_.swap(held);
 }
 
 std::vector<std::string> AudioRecorder::Clips(AudioRecord::Kind kind) const {
     std::vector<std::string> names;
     for (const AudioRecord& r : records_)
-        if (r.kind == kind) names.push_back(r.clip);
+        if (r.kind == kind) names.emplace_back(r.clip);
     return names;
 }
 
@@ -82,6 +105,7 @@ void AudioSystem::Register(AudioClipPtr clip) {
     if (!clip) return;
     const auto at = std::lower_bound(clips_.begin(), clips_.end(), clip->name,
                                      [](const AudioClipPtr& c, const std::string& n) { return c->name < n; });
+    recorder_.KeepName(clip->name);   // its first sound then takes nothing from the heap
     if (at != clips_.end() && (*at)->name == clip->name) *at = std::move(clip);
     else clips_.insert(at, std::move(clip));
 }
@@ -107,7 +131,7 @@ void AudioListener::OnDisabled() {
 void AudioSource::Report(AudioRecord::Kind kind, const AudioClip* played, float scale) {
     AudioRecord r;
     r.kind = kind;
-    r.clip = played ? played->name : std::string();
+    r.clip = played ? std::string_view(played->name) : std::string_view();
     r.source = object().name();
     r.volume = std::clamp(volume, 0.0f, 1.0f) * scale * (mute ? 0.0f : 1.0f);
     r.pitch = pitch;
@@ -175,6 +199,8 @@ void AudioSource::SetTime(float seconds) noexcept {
 }
 
 void AudioSource::OnStart() {
+    // Its name is kept as it starts (a battle's sources at its set-up), not at its first sound.
+    AudioSystem::Of(engine()).recorder().KeepName(object().name());
     if (playOnAwake && !played_) Play();
 }
 

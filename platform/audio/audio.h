@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,11 +82,13 @@ struct AudioClip {
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
+// A sound as reported: its names are views, valid while it is being reported (a source's record
+// views its clip's and its object's names); the recorder keeps records with names of its own.
 struct AudioRecord {
     enum class Kind { Play, OneShot, Stop, Pause, UnPause };
     Kind kind = Kind::Play;
-    std::string clip;
-    std::string source;        // the source's object
+    std::string_view clip;
+    std::string_view source;   // the source's object
     float volume = 1;          // the source's volume (× the one-shot's scale), before the listener
     float pitch = 1;
     float spatialBlend = 0;    // 0: 2D, 1: fully positional
@@ -98,21 +101,38 @@ class IAudioOutput {
 public:
     virtual ~IAudioOutput() = default;
     virtual void Report(const AudioRecord& record) = 0;
+    // Readies a clip ahead of its first sound (a mixer converts it to its format then, not as it
+    // first plays); one that only records needs nothing.
+    virtual void Prepare(const AudioClipPtr& clip) { (void)clip; }
 };
 
-// Keeps the last `capacity` records.
+// Keeps the last `capacity` records. Their names are the recorder's own, each name kept once: a
+// sound whose names were heard before is recorded without taking anything from the heap (the
+// list grows by doubling up to its capacity). At most MostNames names are kept; past that, those
+// no record holds are let go of.
 class AudioRecorder final : public IAudioOutput {
 public:
+    static constexpr size_t MostNames = 4096;
+
     explicit AudioRecorder(size_t capacity = 4096) : capacity_(capacity) {}
+    AudioRecorder(const AudioRecorder&) = delete;   // the records view the recorder's names
+    AudioRecorder& operator=(const AudioRecorder&) = delete;
     void Report(const AudioRecord& record) override;
     const std::vector<AudioRecord>& Records() const noexcept { return records_; }
     // The clip names of the records of one kind, in order.
     std::vector<std::string> Clips(AudioRecord::Kind kind = AudioRecord::Kind::OneShot) const;
     void Clear() noexcept { records_.clear(); }
+    // Keeps a name ahead of its first sound (a clip as it is registered).
+    void KeepName(std::string_view name) { Kept(name); }
+    size_t NamesKept() const noexcept { return names_.size(); }
 
 private:
+    std::string_view Kept(std::string_view name);
+    void ForgetUnheardNames();
+
     size_t capacity_;
     std::vector<AudioRecord> records_;
+    std::set<std::string, std::less<>> names_;
 };
 
 class AudioSystem {
@@ -124,6 +144,11 @@ public:
     void Register(AudioClipPtr clip);
     AudioClipPtr Find(std::string_view name) const;
     size_t ClipCount() const noexcept { return clips_.size(); }
+
+    // Readies a registered clip for the output ahead of its first sound (at a battle's set-up).
+    void Prepare(const AudioClipPtr& clip) {
+        if (clip) output_->Prepare(clip);
+    }
 
     // The output (the recorder unless set); null goes back to the recorder.
     void SetOutput(IAudioOutput* output) noexcept { output_ = output ? output : &recorder_; }

@@ -582,11 +582,18 @@ void Engine::Frame(float unscaledDelta) {
                 for (; next != pending_.end() && (!c || byOrder(*next, c)); ++next)
                     if (hook == 0 || ((*next)->frameHooks_ & hook)) mergeBuffer_.push_back(*next);
             };
+            // Both grow by doubling, never to the exact count: a list that gains a few components
+            // in each of many frames is moved to a larger buffer only a few times.
+            const auto roomFor = [](std::vector<Component*>& v, size_t n) {
+                if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+            };
+            roomFor(mergeBuffer_, list.size() + pending_.size());
             for (Component* c : list) {
                 takeUntil(c);
                 mergeBuffer_.push_back(c);
             }
             takeUntil(nullptr);
+            roomFor(list, mergeBuffer_.size());
             list.assign(mergeBuffer_.begin(), mergeBuffer_.end());
         };
         mergeIn(components_, 0);

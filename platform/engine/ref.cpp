@@ -10,6 +10,9 @@ void RefTable::Bind(EngineObject& object) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot may come free at once: the free list has room for all of them, so that a
+        // release (an object destroyed mid-battle) takes nothing from the heap.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     slots_[index].target = &object;
     object.refTable_ = this;

@@ -38,6 +38,11 @@ void RoutineFramePoison(void* frame, std::size_t bytes, bool poison) noexcept {
 }
 
 struct RoutineFramePool {
+    // Every class's list has its room from the thread's first routine: a frame kept when its
+    // routine ends, or taken again, takes nothing from the heap.
+    RoutineFramePool() {
+        for (std::vector<void*>& frames : kept) frames.reserve(kRoutineFramesKept);
+    }
     std::array<std::vector<void*>, kRoutineFrameClasses> kept;
     ~RoutineFramePool();
 };

@@ -83,6 +83,9 @@ RenderWorld& RenderWorld::Of(Engine& engine) {
 }
 
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
+    // Room for the drawn things of a busy battle from the start: the list then grows (doubling)
+    // only past that, not as the first effects of a battle come.
+    drawn_.reserve(1024);
     pump_.owner = this;
     engine_.AddPump(FramePhase::Render, pump_);
 }

@@ -116,19 +116,33 @@ std::string_view EaseName(Ease ease) noexcept {
     return i < kNames.size() ? kNames[i] : std::string_view{};
 }
 
-AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+AnimationCurve::AnimationCurve(std::vector<Key> keys) {
+    if (keys.empty()) return;
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    keys_ = std::make_shared<const std::vector<Key>>(std::move(keys));
 }
 
-AnimationCurve AnimationCurve::Linear() { return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
-AnimationCurve AnimationCurve::EaseInOut() { return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+const std::vector<AnimationCurve::Key>& AnimationCurve::keys() const noexcept {
+    static const std::vector<Key> none;
+    return keys_ ? *keys_ : none;
+}
+
+AnimationCurve AnimationCurve::Linear() {
+    static const AnimationCurve linear({{0, 0, 1, 1}, {1, 1, 1, 1}});
+    return linear;
+}
+AnimationCurve AnimationCurve::EaseInOut() {
+    static const AnimationCurve easeInOut({{0, 0, 0, 0}, {1, 1, 0, 0}});
+    return easeInOut;
+}
 
 float AnimationCurve::Evaluate(float time) const noexcept {
-    if (keys_.empty()) return 0;
-    if (!(time > keys_.front().time)) return keys_.front().value;
-    if (time >= keys_.back().time) return keys_.back().value;
+    if (!keys_) return 0;
+    const std::vector<Key>& keys = *keys_;
+    if (!(time > keys.front().time)) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
     // The segment holding `time`: the first key after it, by binary search.
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);

@@ -2,6 +2,7 @@
 // Easing functions and animation curves: both map a tween's progress t in [0, 1] to the share of
 // its change applied at that moment (0 at the start, 1 at the end; some eases overshoot).
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +34,9 @@ bool ParseEase(std::string_view name, Ease& out) noexcept;
 std::string_view EaseName(Ease ease) noexcept;
 
 // A curve of keys with tangents, evaluated as cubic Hermite segments between neighbouring keys;
-// before the first key and after the last it holds the end values.
+// before the first key and after the last it holds the end values. Its keys never change once it
+// is made, so copies share them: copying a curve (into a tween, each time one is made) takes
+// nothing from the heap, and the standard curves are made once.
 class AnimationCurve {
 public:
     struct Key {
@@ -54,10 +57,10 @@ public:
 
     // An empty curve gives 0.
     float Evaluate(float time) const noexcept;
-    const std::vector<Key>& keys() const noexcept { return keys_; }
+    const std::vector<Key>& keys() const noexcept;
 
 private:
-    std::vector<Key> keys_;
+    std::shared_ptr<const std::vector<Key>> keys_;   // null: no keys
 };
 
 }  // namespace Quarrystone::Platform

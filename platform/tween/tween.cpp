@@ -93,7 +93,10 @@ struct Tweens::Impl {
 
     Engine& engine;
     std::vector<std::unique_ptr<Node>> nodes;   // stable while callbacks add more
-    std::vector<uint32_t> free;
+    std::vector<uint32_t> free;   // used again last in, first out
+    // The step lists of sequences let go of, cleared with their room kept, for the next sequences
+    // (wherever these are made): a sequence made on every card played takes nothing from the heap.
+    std::vector<std::vector<Step>> spareSteps;
     std::vector<uint32_t> dead;   // killed, cleared once no callback runs
     uint64_t serial = 0;
     int depth = 0;                // callbacks and advances in progress
@@ -122,6 +125,26 @@ struct Tweens::Impl {
         return index < nodes.size() && (*nodes[index]).live && (*nodes[index]).generation == generation;
     }
 
+    // The steps a sequence has room for from its start (more grow it, and a reused one keeps that).
+    static constexpr size_t kSequenceStepRoom = 8;
+    // The places and step lists made at the start: the tweens and sequences an interface and a
+    // battle have live at once, so that their first ones take nothing from the heap; more are
+    // made as needed. At most kMostSpareSteps step lists are kept.
+    static constexpr size_t kWarmTweens = 64;
+    static constexpr size_t kWarmSequences = 8;
+    static constexpr size_t kMostSpareSteps = 64;
+
+    void Warm() {
+        nodes.reserve(2 * kWarmTweens);
+        for (size_t i = 0; i < kWarmTweens; ++i) nodes.push_back(std::make_unique<Node>());
+        // Taken lowest first, as places made one by one at the end would be.
+        for (size_t i = kWarmTweens; i-- > 0;) free.push_back(static_cast<uint32_t>(i));
+        for (std::vector<uint32_t>* list : {&free, &dead}) list->reserve(nodes.capacity());
+        spareSteps.reserve(kMostSpareSteps);
+        spareSteps.resize(kWarmSequences);
+        for (std::vector<Step>& steps : spareSteps) steps.reserve(kSequenceStepRoom);
+    }
+
     uint32_t New(Kind kind) {
         uint32_t index;
         if (!free.empty()) {
@@ -130,9 +153,20 @@ struct Tweens::Impl {
         } else {
             index = static_cast<uint32_t>(nodes.size());
             nodes.push_back(std::make_unique<Node>());
+            // Every node may be killed, or free, at once: the lists have room for all of them.
+            for (std::vector<uint32_t>* list : {&free, &dead})
+                if (list->capacity() < nodes.capacity()) list->reserve(nodes.capacity());
         }
         Node& n = (*nodes[index]);
         Renew(n);
+        if (kind == Kind::Sequence) {
+            if (!spareSteps.empty()) {
+                n.steps = std::move(spareSteps.back());
+                spareSteps.pop_back();
+            } else {
+                n.steps.reserve(kSequenceStepRoom);
+            }
+        }
         n.live = true;
         n.kind = kind;
         n.birth = serial;
@@ -140,23 +174,22 @@ struct Tweens::Impl {
         return index;
     }
 
-    // A node as new, its generation kept; so is the room of its curve's keys and of its steps, so
-    // that a node used again (a sequence made on every card played) takes nothing from the heap.
-    // The curve's old keys stay but are read only once a curve is set.
+    // A node as new, its generation kept. (A curve is shared, not copied: setting one takes
+    // nothing from the heap.)
     static void Renew(Node& n) {
         const uint32_t generation = n.generation;
-        AnimationCurve curve = std::move(n.curve);
-        std::vector<Step> steps = std::move(n.steps);
-        steps.clear();
         n = Node{};
         n.generation = generation;
-        n.curve = std::move(curve);
-        n.steps = std::move(steps);
     }
 
     void Reclaim() {
         for (uint32_t index : dead) {
-            Renew(*nodes[index]);
+            Node& n = *nodes[index];
+            if (n.steps.capacity() > 0 && spareSteps.size() < kMostSpareSteps) {
+                n.steps.clear();   // the steps' callbacks go now, their room stays
+                spareSteps.push_back(std::move(n.steps));
+            }
+            Renew(n);
             free.push_back(index);
         }
         dead.clear();
@@ -491,6 +524,7 @@ Tweens& Tweens::Of(Engine& engine) {
 Tweens::Tweens(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     impl_->pump.owner = this;
     engine.AddPump(FramePhase::Tweens, impl_->pump);
+    impl_->Warm();
 }
 
 Tweens::~Tweens() { impl_->engine.RemovePump(impl_->pump); }
@@ -609,7 +643,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     DROVN_TWEEN_SETTING();
-    node->curve = curve;   // into the room the node's keys already have
+    node->curve = curve;   // shares the curve's keys
     node->useCurve = true;
     return *this;
 }

@@ -49,12 +49,14 @@ struct ParticlePresets {
 inline const ParticlePresets Presets;
 
 // The clip the engine's audio knows by `name`; a placeholder tone of that name and length,
-// registered with it, the first time.
+// registered with it and readied for its output (a window's mixer converts it), the first time:
+// the battle's set-up, not its first sound.
 inline Platform::AudioClipPtr PlaceholderClip(Platform::Engine& engine, const std::string& name, float seconds) {
     Platform::AudioSystem& audio = Platform::AudioSystem::Of(engine);
     if (Platform::AudioClipPtr known = audio.Find(name)) return known;
     Platform::AudioClipPtr tone = Platform::PlaceholderAssets::Of(engine).Tone(name, seconds);
     audio.Register(tone);
+    audio.Prepare(tone);
     return tone;
 }
 

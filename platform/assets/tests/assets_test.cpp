@@ -93,6 +93,27 @@ TEST(PlaceholderAssets, CardFacesShowTheNameAndTheCost) {
     EXPECT_TRUE(assets.Card("Bad \xff\xfe name", 1));
 }
 
+// The text of a card face is decoded into a buffer kept between faces: a face made after one with
+// a longer name, or a shorter one, is the face a fresh set of assets makes.
+TEST(PlaceholderAssets, AFaceMadeAfterLongerAndShorterNamesIsTheFreshFace) {
+    const struct {
+        const char* name;
+        int cost;
+    } faces[] = {{"Knight", 3}, {"Fire Ball", 12}, {"W", 1}};
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.name);
+        PlaceholderAssets fresh;
+        const TexturePtr first = fresh.Card(face.name, face.cost);
+        PlaceholderAssets used;
+        ASSERT_TRUE(used.Card("Artillery Barrage of the Far North", 88));   // longer, two-digit cost
+        ASSERT_TRUE(used.Card("X", 2));                                     // shorter
+        ASSERT_TRUE(used.Icon("goldIcon"));                                 // initials in another size
+        const TexturePtr after = used.Card(face.name, face.cost);
+        EXPECT_EQ(after->pixels, first->pixels);
+        EXPECT_EQ(after->name, first->name);
+    }
+}
+
 TEST(PlaceholderAssets, LoadingByPath) {
     PlaceholderAssets assets;
     const struct {

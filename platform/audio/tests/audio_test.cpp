@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -146,14 +147,59 @@ TEST_F(Sound, PlayOnAwakeAndTheListener) {
 TEST(AudioRecorders, KeepTheLatestRecords) {
     AudioRecorder recorder(3);
     for (int i = 0; i < 5; ++i) {
+        const std::string name = std::to_string(i);
         AudioRecord r;
-        r.clip = std::to_string(i);
+        r.clip = name;
         recorder.Report(r);
     }
     EXPECT_EQ(recorder.Clips(Kind::Play), (std::vector<std::string>{"2", "3", "4"}));
     AudioRecorder none(0);
     none.Report({});
     EXPECT_TRUE(none.Records().empty());
+}
+
+// A record's names are the recorder's own: they outlive the strings they were reported from, each
+// name is kept once however often it is heard, and past the most names kept those no record holds
+// are let go of while those of the records stay right.
+TEST(AudioRecorders, KeepNamesOfTheirOwn) {
+    AudioRecorder recorder(4);
+    {
+        std::string clip = "ExplosionWithAVeryLongName", source = "BombDropperObject";
+        recorder.Report({.kind = Kind::OneShot, .clip = clip, .source = source});
+        clip.assign(clip.size(), 'x');   // the strings change, then go
+        source.clear();
+    }
+    ASSERT_EQ(recorder.Records().size(), 1u);
+    EXPECT_EQ(recorder.Records()[0].clip, "ExplosionWithAVeryLongName");
+    EXPECT_EQ(recorder.Records()[0].source, "BombDropperObject");
+    for (int i = 0; i < 10; ++i) recorder.Report({.kind = Kind::OneShot, .clip = "Hit", .source = "BombDropperObject"});
+    EXPECT_EQ(recorder.NamesKept(), 3u);
+    // A record reported again from the recorder's own list.
+    recorder.Report(recorder.Records().front());
+    EXPECT_EQ(recorder.Records().back().clip, "Hit");
+
+    // Many names: the kept ones stay bounded, the last records keep theirs.
+    for (size_t i = 0; i < AudioRecorder::MostNames + 50; ++i) {
+        const std::string name = "clip " + std::to_string(i);
+        recorder.Report({.kind = Kind::Play, .clip = name, .source = "speaker"});
+    }
+    EXPECT_LE(recorder.NamesKept(), AudioRecorder::MostNames);
+    std::vector<std::string> last;
+    for (size_t i = AudioRecorder::MostNames + 46; i < AudioRecorder::MostNames + 50; ++i) last.push_back("clip " + std::to_string(i));
+    EXPECT_EQ(recorder.Clips(Kind::Play), last);
+    for (const AudioRecord& r : recorder.Records()) EXPECT_EQ(r.source, "speaker");
+}
+
+// Without a mixer, readying a clip leaves its samples uncomputed: a headless run only records.
+TEST(AudioRecorders, ReadyingAClipForTheRecorderComputesNothing) {
+    HeadlessEngine eng;
+    AudioSystem& audio = AudioSystem::Of(eng.engine());
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "Later";
+    clip->samples = AudioSamples(100, [](std::span<int16_t> s) { s[0] = 1; });
+    audio.Register(clip);
+    audio.Prepare(clip);
+    EXPECT_TRUE(clip->samples.Deferred());
 }
 
 // Samples made by a function at their first read: their count is known before, they are made once

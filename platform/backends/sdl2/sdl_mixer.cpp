@@ -130,7 +130,7 @@ Mix_Chunk* SdlMixerOutput::ChunkOf(const AudioClipPtr& clip) {
 }
 
 template <class Each>
-void SdlMixerOutput::ForChannelsOf(const std::string& source, Each&& each) {
+void SdlMixerOutput::ForChannelsOf(std::string_view source, Each&& each) {
     for (int c = 0; c < static_cast<int>(channelUse_.size()); ++c)
         if (channelUse_[static_cast<size_t>(c)].source == source && mix_->Playing(c)) each(c, channelUse_[static_cast<size_t>(c)]);
 }
@@ -146,9 +146,15 @@ void SdlMixerOutput::Play(const AudioRecord& record) {
     if (isClip) ForChannelsOf(record.source, [&mix](int c, const ChannelUse& use) { if (use.clip) mix.HaltChannel(c); });
     const int channel = mix.PlayChannelTimed(-1, chunk, 0, -1);   // no time limit
     if (channel < 0) return;   // every channel busy: the sound is dropped, as a phone's mixer does
-    channelUse_[static_cast<size_t>(channel)] = {record.source, isClip};
+    ChannelUse& use = channelUse_[static_cast<size_t>(channel)];
+    use.source.assign(record.source);   // into the room the channel's name already has
+    use.clip = isClip;
     const float volume = std::clamp(record.volume * audio_.listenerVolume, 0.0f, 1.0f);
     mix.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+}
+
+void SdlMixerOutput::Prepare(const AudioClipPtr& clip) {
+    if (open_ && clip) ChunkOf(clip);
 }
 
 void SdlMixerOutput::Report(const AudioRecord& record) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -33,6 +34,9 @@ public:
 
     bool Open() const noexcept { return open_; }
     void Report(const AudioRecord& record) override;
+    // Converts the clip now (while the mixer is open): its first sound then takes nothing from
+    // the heap.
+    void Prepare(const AudioClipPtr& clip) override;
     int ChannelsPlaying() const;
 
 private:
@@ -44,7 +48,7 @@ private:
     Mix_Chunk* ChunkOf(const AudioClipPtr& clip);
     void Play(const AudioRecord& record);
     template <class Each>
-    void ForChannelsOf(const std::string& source, Each&& each);
+    void ForChannelsOf(std::string_view source, Each&& each);
 
     AudioSystem& audio_;
     Logger& log_;

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "platform/assets/assets.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/lines.h"
@@ -32,7 +33,6 @@ float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.
 
 constexpr const char* DefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* DefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int MaxFontPixels = 512;
 constexpr size_t MaxTextBytes = 16 * 1024;   // longer texts are cut before rendering
 
 SDL_Color ToColor(glm::vec4 c) {
@@ -118,6 +118,14 @@ glm::vec4 Fogged(const FogSettings& fog, const ScreenProjection& camera, glm::ve
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_.Warning(std::string("Fonts are unavailable: ") + TTF_GetError());
+    // The scratch of the world's drawing, with room for what a battle's first effects draw: a
+    // particle system of the default most particles, a unit's flash, a quad per particle, and
+    // the pixels of a grey or silhouette image as large as the placeholder art's largest.
+    particleScratch_.reserve(1000);
+    pixelScratch_.reserve(size_t{PlaceholderAssets::kCardWidth} * PlaceholderAssets::kCardHeight * 4);
+    quadVertices_.reserve(4 * 256);
+    quadIndices_.reserve(6 * 256);
+    flashVertices_.reserve(64);
 }
 
 SdlPainter::~SdlPainter() {
@@ -126,7 +134,8 @@ SdlPainter::~SdlPainter() {
     for (auto& [key, t] : greyTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : silhouetteTextures_) SDL_DestroyTexture(t.texture);
     for (auto& [file, sizes] : fonts_)
-        for (auto& [pixels, f] : sizes) TTF_CloseFont(f);
+        for (TTF_Font* f : *sizes)
+            if (f) TTF_CloseFont(f);
 }
 
 void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
@@ -829,15 +838,19 @@ TTF_Font* SdlPainter::Font(const std::filesystem::path& file, int pixels) {
     const std::string& name = file.native();
     auto byFile = fonts_.find(std::string_view(name));
     if (byFile != fonts_.end())
-        if (auto it = byFile->second.find(pixels); it != byFile->second.end()) return it->second;
+        if (TTF_Font* open = (*byFile->second)[static_cast<size_t>(pixels)]) return open;
     TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(name.c_str(), pixels) : nullptr;
     if (!font && !warnedFont_) {
         warnedFont_ = true;
         log_.Warning("Font " + name + " cannot be opened: " + TTF_GetError());
     }
     if (font) {
-        if (byFile == fonts_.end()) byFile = fonts_.emplace(name, std::map<int, TTF_Font*>{}).first;
-        byFile->second.emplace(pixels, font);
+        if (byFile == fonts_.end()) {
+            auto sizes = std::make_unique<FontSizes>();
+            sizes->fill(nullptr);
+            byFile = fonts_.emplace(name, std::move(sizes)).first;
+        }
+        (*byFile->second)[static_cast<size_t>(pixels)] = font;
     }
     return font;
 }

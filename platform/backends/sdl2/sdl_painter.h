@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -120,7 +121,21 @@ private:
     class SpareNodes {
     public:
         static constexpr size_t Most = 64;
-        SpareNodes() { spares_.reserve(Most); }
+        // Made with `warm` spares (at most Most), so that the first entries a battle adds (a card
+        // shown, a unit's first flash) take nothing from the heap either; `keyRoom` gives a
+        // string key that room, so that a name or a text set into it stays within it.
+        explicit SpareNodes(size_t warm = 0, size_t keyRoom = 0) {
+            spares_.reserve(Most);
+            while (spares_.size() < std::min(warm, Most)) {
+                spares_.push_back(Fresh());
+                if constexpr (requires(typename Map::key_type& k) { k.reserve(keyRoom); })
+                    spares_.back().key().reserve(keyRoom);
+                else if constexpr (requires(typename Map::key_type& k) { k.text.reserve(keyRoom); }) {
+                    spares_.back().key().font.reserve(keyRoom);
+                    spares_.back().key().text.reserve(keyRoom);
+                }
+            }
+        }
         // Erases the entry (its value reset first); the iterator after it.
         typename Map::iterator Erase(Map& map, typename Map::iterator it) {
             if (spares_.size() >= Most) return map.erase(it);
@@ -131,19 +146,24 @@ private:
         }
         // A node for a new entry, its key and value to be set: a spare one where there is one.
         typename Map::node_type Take() {
-            if (spares_.empty()) {
-                Map one;
-                one.try_emplace(typename Map::key_type{});
-                return one.extract(one.begin());
-            }
+            if (spares_.empty()) return Fresh();
             typename Map::node_type node = std::move(spares_.back());
             spares_.pop_back();
             return node;
         }
 
     private:
+        static typename Map::node_type Fresh() {
+            Map one;
+            one.try_emplace(typename Map::key_type{});
+            return one.extract(one.begin());
+        }
         std::vector<typename Map::node_type> spares_;
     };
+    // The spare nodes each cache starts with: more than a battle's events add at once.
+    static constexpr size_t WarmSpares = 64;
+    // The room of a spare text key's strings: a font file's path and a label.
+    static constexpr size_t SpareKeyRoom = 64;
     using TextureCache = std::map<const Texture*, CachedTexture>;
     // The cached entry of a texture, made (empty) when it has none.
     CachedTexture& CacheEntry(TextureCache& cache, const Texture* texture);
@@ -210,15 +230,20 @@ private:
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
     TextureCache textures_, greyTextures_, silhouetteTextures_;
-    SpareNodes<TextureCache> spareTextures_;
+    SpareNodes<TextureCache> spareTextures_{WarmSpares};
     std::vector<uint8_t> pixelScratch_;   // a grey or silhouette texture's pixels as they are made
     std::vector<SDL_Vertex> flashVertices_;
-    std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;   // by file, then size
+    // By file, then size (1..MaxFontPixels): every size of a file has its place from the file's
+    // first use, so a size opened later (a text scaled as it pops) takes nothing from the heap.
+    // A size opened once stays open: at most MaxFontPixels per file, the files the fonts name.
+    static constexpr int MaxFontPixels = 512;
+    using FontSizes = std::array<TTF_Font*, MaxFontPixels + 1>;
+    std::map<std::string, std::unique_ptr<FontSizes>, std::less<>> fonts_;
     std::map<std::string, std::filesystem::path, std::less<>> fontFiles_[2];   // by name, regular and bold
     std::map<std::string, NamedTexture, std::less<>> named_;
     std::map<TextKey, CachedText, TextLess> texts_;
-    SpareNodes<std::map<std::string, NamedTexture, std::less<>>> spareNamed_;
-    SpareNodes<std::map<TextKey, CachedText, TextLess>> spareTexts_;
+    SpareNodes<std::map<std::string, NamedTexture, std::less<>>> spareNamed_{WarmSpares, SpareKeyRoom};
+    SpareNodes<std::map<TextKey, CachedText, TextLess>> spareTexts_{WarmSpares, SpareKeyRoom};
     std::vector<AlertButton> alertButtons_;
     std::vector<RichTextPiece> pieces_;
     std::vector<ParticleSystem::Particle> particleScratch_;

@@ -784,5 +784,83 @@ TEST_F(Tweening, ATweenMadeWhereAKilledOneWasPlaysAsANewOne) {
     EXPECT_NEAR(second, 0.0f, kTolerance);   // the killed sequence's second step never ran
 }
 
+// A sequence takes the step list of a killed one (its room kept), wherever it is made. Either
+// kind made where the other, or a longer sequence, was plays as one made in a fresh place.
+TEST_F(Tweening, ASequenceMadeWhereAKilledLongerOneWasPlaysAsANewOne) {
+    // A long sequence (more steps than a sequence has room for at first) and a plain tween, killed.
+    std::vector<float> olds(12, 0.0f);
+    int oldEnded = 0;
+    Sequence longer = tweens.NewSequence();
+    for (float& v : olds) longer.Append(Move(v, 1, 0.1f));
+    longer.AppendCallback([&oldEnded] { ++oldEnded; });
+    float lone = 0;
+    Tween plain = Move(lone, 5, 1);
+    StepTo(0.25);
+    longer.Kill();
+    plain.Kill();
+    eng.Step();   // what was killed is let go of
+    const std::vector<float> frozen = olds;
+
+    // Then, in those places: a sequence of two steps with a callback between, and a plain tween.
+    const double start = eng.time().UnscaledNow();
+    float a = 0, b = 0, p = 0;
+    std::vector<std::string> heard;
+    Sequence fresh = tweens.NewSequence();
+    fresh.Append(Move(a, 10, 1)).AppendCallback([&heard] { heard.push_back("between"); }).Append(Move(b, 10, 1));
+    fresh.OnComplete([&heard] { heard.push_back("done"); });
+    Tween other = Move(p, 4, 2);
+    EXPECT_NEAR(fresh.Duration(), 2.0f, kTolerance);
+    EXPECT_NEAR(other.Duration(), 2.0f, kTolerance);
+    StepTo(start + 0.5);
+    EXPECT_NEAR(a, 5.0f, kTolerance);
+    EXPECT_NEAR(b, 0.0f, kTolerance);
+    EXPECT_NEAR(p, 1.0f, kTolerance);
+    StepTo(start + 1.5);
+    EXPECT_NEAR(b, 5.0f, kTolerance);
+    EXPECT_EQ(heard, std::vector<std::string>{"between"});
+    StepTo(start + 2.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"between", "done"}));
+    EXPECT_NEAR(p, 4.0f, kTolerance);
+    // Nothing of the killed ones ran again.
+    EXPECT_EQ(olds, frozen);
+    EXPECT_EQ(oldEnded, 0);
+    EXPECT_NEAR(lone, 5.0f * 0.3f, kTolerance);   // where its kill left it, three frames in
+
+    // And many sequences at once, more than were ever live, each keeping its own steps.
+    std::vector<float> values(20, 0.0f);
+    for (size_t i = 0; i < values.size(); ++i)
+        tweens.NewSequence().AppendInterval(0.1f * static_cast<float>(i)).Append(Move(values[i], 1, 0.5f));
+    const double many = eng.time().UnscaledNow();
+    StepTo(many + 0.25);   // three frames: 0.3 s
+    EXPECT_NEAR(values[0], 0.6f, kTolerance);
+    EXPECT_NEAR(values[2], 0.2f, kTolerance);
+    EXPECT_NEAR(values[19], 0.0f, kTolerance);
+}
+
+// Curves are shared between their copies: a tween keeps its curve after the curve it was given
+// is gone, and the standard curves are the same keys every time.
+TEST(Curves, ACopyKeepsTheKeysAfterTheOriginalIsGone) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    float v = 0;
+    {
+        const AnimationCurve hold({{0, 0.5f, 0, 0}, {1, 0.5f, 0, 0}});   // half the change throughout
+        tweens.To([&v] { return v; }, [&v](float x) { v = x; }, 8.0f, 1.0f).SetEase(hold);
+    }
+    eng.Step(4);
+    EXPECT_NEAR(v, 4.0f, kTolerance);
+    EXPECT_EQ(AnimationCurve::Linear().keys().data(), AnimationCurve::Linear().keys().data());
+    EXPECT_EQ(AnimationCurve::EaseInOut().keys().size(), 2u);
+    EXPECT_NEAR(AnimationCurve::Linear().Evaluate(0.3f), 0.3f, kTolerance);
+    EXPECT_NEAR(AnimationCurve::EaseInOut().Evaluate(0.5f), 0.5f, kTolerance);
+    // Keys in any order are sorted; an empty curve gives 0.
+    const AnimationCurve unordered({{1, 2, 0, 0}, {0, 1, 0, 0}});
+    EXPECT_EQ(unordered.keys().front().time, 0.0f);
+    EXPECT_EQ(unordered.Evaluate(-1), 1.0f);
+    EXPECT_EQ(unordered.Evaluate(5), 2.0f);
+    EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0.0f);
+    EXPECT_TRUE(AnimationCurve(std::vector<AnimationCurve::Key>{}).keys().empty());
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

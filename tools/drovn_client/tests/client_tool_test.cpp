@@ -473,7 +473,7 @@ TEST(ClientToolTest, AHeadlessRunRecordsItsSoundsAndComputesNoTone) {
     options.afterHeadlessFrame = [&](Platform::HeadlessEngine& eng) {
         Platform::AudioSystem& audio = Platform::AudioSystem::Of(eng.engine());
         const std::vector<Platform::AudioRecord>& records = audio.recorder().Records();
-        for (size_t i = records.size() > 16 ? records.size() - 16 : 0; i < records.size(); ++i) heard.insert(records[i].clip);
+        for (size_t i = records.size() > 16 ? records.size() - 16 : 0; i < records.size(); ++i) heard.emplace(records[i].clip);
         for (const std::string& name : named) {
             const Platform::AudioClipPtr clip = audio.Find(name);
             if (!clip) continue;

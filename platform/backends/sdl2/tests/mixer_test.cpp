@@ -108,6 +108,25 @@ TEST_F(Mixer, APlaceholderToneIsComputedAsItFirstSounds) {
     EXPECT_EQ(audio.recorder().Clips(), (std::vector<std::string>{"Chime"}));
 }
 
+// A clip readied at the set-up is converted then, not as it first sounds; it sounds as any other,
+// and readying it again, or one the mixer cannot play, changes nothing.
+TEST_F(Mixer, APreparedClipIsConvertedBeforeItSounds) {
+    PlaceholderAssets assets;
+    const AudioClipPtr chime = assets.Tone("Chime", 2.0f);
+    audio.Register(chime);
+    ASSERT_TRUE(chime->samples.Deferred());
+    audio.Prepare(chime);
+    EXPECT_FALSE(chime->samples.Deferred());
+    audio.Prepare(chime);
+    audio.Prepare(audio.Find("silent"));
+    audio.Prepare(nullptr);
+    EXPECT_EQ(window->ChannelsPlaying(), 0);   // readying plays nothing
+    source->PlayOneShot(chime);
+    source->PlayOneShot(chime);
+    EXPECT_EQ(window->ChannelsPlaying(), 2);
+    EXPECT_EQ(audio.recorder().Clips(), (std::vector<std::string>{"Chime", "Chime"}));
+}
+
 // SDL2_mixer is loaded as the sound opens. Without it, or with a library that is not the mixer,
 // the output stays closed with one warning naming what is missing, and sounds are still recorded.
 class MixerLibrary : public WindowTest {};

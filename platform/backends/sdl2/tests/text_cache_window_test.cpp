@@ -63,5 +63,23 @@ TEST_F(TextCache, ATextShownAgainAfterItWasLetGoOfDrawsAsItDidFirst) {
         }
 }
 
+// Each size of a font has its own place, opened at its first text: neighbouring sizes each draw in
+// their own size (none takes another's font), and a size drawn again after the others draws as
+// it did first.
+TEST_F(TextCache, NeighbouringSizesDrawEachInItsOwnSize) {
+    const int sizes[] = {23, 24, 25, 12, 40};
+    std::vector<std::vector<Rgb>> first;
+    std::vector<long> lit;
+    for (int size : sizes) {
+        first.push_back(Shown("Mana 10", size));
+        lit.push_back(std::count_if(first.back().begin(), first.back().end(), [](Rgb c) { return c.r > 128 && c.g > 128 && c.b > 128; }));
+    }
+    for (size_t i = 0; i < first.size(); ++i)
+        for (size_t j = i + 1; j < first.size(); ++j) EXPECT_NE(first[i], first[j]) << sizes[i] << " and " << sizes[j];
+    EXPECT_LT(lit[0], lit[2]);   // 23 lights fewer pixels than 25
+    EXPECT_LT(lit[3], lit[4]);   // 12 than 40
+    for (size_t i = std::size(sizes); i-- > 0;) EXPECT_EQ(Shown("Mana 10", sizes[i]), first[i]) << sizes[i];
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform::Testing

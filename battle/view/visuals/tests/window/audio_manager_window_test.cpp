@@ -89,7 +89,7 @@ TEST_F(AudioWindow, PausedAudioHoldsCardAndInterfaceSoundsNotMusic) {
     manager->PauseAudio(true);
     std::vector<std::string> paused;
     for (const auto& r : recorder().Records())
-        if (r.kind == Kind::Pause) paused.push_back(r.source);
+        if (r.kind == Kind::Pause) paused.emplace_back(r.source);
     std::sort(paused.begin(), paused.end());
     EXPECT_EQ(paused, (std::vector<std::string>{"CardSource", "UISource"}));
     EXPECT_TRUE(manager->musicAudioSource1->IsPlaying());
