@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/assets/assets.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/toolkit/builder.h"
 
@@ -202,6 +203,13 @@ void SpriteManager::SetCardArt(int32_t cardId, Platform::Image* cardArt, Platfor
         if (auto* rect = frame.Find<Platform::RectTransform>())
             rect->SetAnchoredPosition(glm::vec2(frame.transform().localPosition()));
     }
+}
+
+void SpriteManager::PrepareCardArt(int32_t cardId) {
+    const SpriteRules* rules = Rules(engine());
+    if (!rules || !rules->HasBattleRules()) return;
+    const Sprite& art = rules->IsUniversalCard(cardId) ? universalCardBG : SpriteAt(cardSprites, cardId, "cardSprites");
+    if (!art.empty()) Platform::PlaceholderAssets::Of(engine()).Load(art);
 }
 
 void SpriteManager::RemoveCardFrames(Platform::Image& cardArt) {

@@ -139,6 +139,9 @@ public:
     }
     void SetCardArt(int32_t cardId, Platform::Image* cardArt, Platform::Image* border, Platform::Image* ulmogBorder,
                     bool isCardOfTheDay);
+    // Makes the card's art ready before it is first shown (the picture its sprite names is made
+    // now, not in the frame that first draws it): for the cards a battle can show.
+    void PrepareCardArt(int32_t cardId);
     // Takes off the card-of-the-day frames an earlier SetCardArt put around the art (they go at the
     // end of the frame, as every destroy), for a card widget shown again with other art.
     void RemoveCardFrames(Platform::Image& cardArt);
