@@ -15,6 +15,7 @@
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
 #include "lockstep/simulation/lockstep_simulation.h"
+#include "platform/assets/assets.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/headless/headless_templates.h"
 #include "ui/battle/gameplay_hud.h"
@@ -72,6 +73,25 @@ protected:
 
     GameplayHud* hud = nullptr;
 };
+
+// The art of every card the opponent's deck holds is made as the display is set up, so that the
+// frame that first shows one of them makes no picture.
+TEST_F(OpponentCardsTest, TheOpponentsDeckArtIsMadeAsTheDisplayIsSetUp) {
+    ASSERT_TRUE(Start());
+    Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine());
+    const SpriteManager& sprites = *SpriteManager::instance(engine());
+    size_t checked = 0;
+    for (const auto* cards : {&OpponentDeck().TroopCards, &OpponentDeck().SpellCards})
+        for (const SDD::PublicCard& card : **cards) {
+            ASSERT_LT(static_cast<size_t>(card.CardId), sprites.cardSprites.size());
+            const std::string& art = sprites.cardSprites[static_cast<size_t>(card.CardId)];
+            const size_t before = assets.CachedCount();
+            EXPECT_TRUE(assets.Load(art)) << art;
+            EXPECT_EQ(assets.CachedCount(), before) << art << " was made only when asked for";
+            ++checked;
+        }
+    EXPECT_GE(checked, 4u);
+}
 
 TEST_F(OpponentCardsTest, ACardShownAgainShowsAndMovesAsAFreshCopyWhateverItShowedBefore) {
     ASSERT_TRUE(Start());
