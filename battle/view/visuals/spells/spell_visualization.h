@@ -1,8 +1,8 @@
 #pragma once
 // What every spell visualization shares: a scene component that is the spell's ISpellVisualizer,
 // and the rules the visualizations follow alike. A spell's field effects are scene objects of
-// their own, without a parent, each ended by its own timed destruction, so that destroying a
-// visualization never cuts one short. Effects are authored for player 0: player 1's are turned
+// their own, without a parent, each ended by its own timed destruction (or, for a copy kept for
+// reuse, its timed return to its keeper), so that ending a visualization never cuts one short. Effects are authored for player 0: player 1's are turned
 // half round about their vertical axis. Durations that must last as long as a span of simulation
 // time are divided by the match speed.
 
