@@ -128,9 +128,9 @@ private:
             spares_.reserve(Most);
             while (spares_.size() < std::min(warm, Most)) {
                 spares_.push_back(Fresh());
-                if constexpr (requires(typename Map::key_type& k) { k.reserve(keyRoom); })
+                if constexpr (requires(typename Map::key_type& k, size_t n) { k.reserve(n); })
                     spares_.back().key().reserve(keyRoom);
-                else if constexpr (requires(typename Map::key_type& k) { k.text.reserve(keyRoom); }) {
+                else if constexpr (requires(typename Map::key_type& k, size_t n) { k.text.reserve(n); }) {
                     spares_.back().key().font.reserve(keyRoom);
                     spares_.back().key().text.reserve(keyRoom);
                 }
