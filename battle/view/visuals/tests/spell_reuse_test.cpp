@@ -219,7 +219,7 @@ struct ReuseCase {
 const std::vector<ReuseCase>& ReuseCases() {
     static const std::vector<ReuseCase> cases{
         // A bomb; before it one of the same card removed in mid-fall, by the other player.
-        {{82, 0, {3000, -8000}, 2000, 600, 1500, 40}, {82, 1, {-5000, 12000}, 4000, 900, 800, 5}, {101, 0, {0, 0}, 3000, 1000, 20}},
+        {{82, 0, {3000, -8000}, 2000, 600, 1500, 40}, {82, 1, {-5000, 12000}, 4000, 900, 800, 5}, {101, 0, {0, 0}, 3000, 0, 1000, 20}},
         // Turned by the cast point's side, with a random offset.
         {{105, 1, {-4000, 6000}, 3000, 400, 1000, 30}, {105, 0, {6000, -2000}, 1000, 700, 2000, 45}, {82, 1, {1000, 1000}, 2000, 500, 500, 25}},
         // A disc on the ground.
