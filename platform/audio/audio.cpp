@@ -201,6 +201,8 @@ void AudioSource::SetTime(float seconds) noexcept {
 void AudioSource::OnStart() {
     // Its name is kept as it starts (a battle's sources at its set-up), not at its first sound.
     AudioSystem::Of(engine()).recorder().KeepName(object().name());
+    // And room for a few one-shots at once, so that its first sounds take nothing either.
+    oneShots_.reserve(4);
     if (playOnAwake && !played_) Play();
 }
 

@@ -74,23 +74,24 @@ protected:
     GameplayHud* hud = nullptr;
 };
 
-// The art of every card the opponent's deck holds is made as the display is set up, so that the
-// frame that first shows one of them makes no picture.
-TEST_F(OpponentCardsTest, TheOpponentsDeckArtIsMadeAsTheDisplayIsSetUp) {
+// The art of every card either deck holds (the hand's and the opponent's plays) is made as the
+// display is set up, so that the frame that first shows one of them makes no picture.
+TEST_F(OpponentCardsTest, BothDecksArtIsMadeAsTheDisplayIsSetUp) {
     ASSERT_TRUE(Start());
     Platform::PlaceholderAssets& assets = Platform::PlaceholderAssets::Of(engine());
     const SpriteManager& sprites = *SpriteManager::instance(engine());
     size_t checked = 0;
-    for (const auto* cards : {&OpponentDeck().TroopCards, &OpponentDeck().SpellCards})
-        for (const SDD::PublicCard& card : **cards) {
-            ASSERT_LT(static_cast<size_t>(card.CardId), sprites.cardSprites.size());
-            const std::string& art = sprites.cardSprites[static_cast<size_t>(card.CardId)];
-            const size_t before = assets.CachedCount();
-            EXPECT_TRUE(assets.Load(art)) << art;
-            EXPECT_EQ(assets.CachedCount(), before) << art << " was made only when asked for";
-            ++checked;
-        }
-    EXPECT_GE(checked, 4u);
+    for (const auto& profile : context()->playerProfiles)
+        for (const auto* cards : {&profile->ActiveDeck->TroopCards, &profile->ActiveDeck->SpellCards})
+            for (const SDD::PublicCard& card : **cards) {
+                ASSERT_LT(static_cast<size_t>(card.CardId), sprites.cardSprites.size());
+                const std::string& art = sprites.cardSprites[static_cast<size_t>(card.CardId)];
+                const size_t before = assets.CachedCount();
+                EXPECT_TRUE(assets.Load(art)) << art;
+                EXPECT_EQ(assets.CachedCount(), before) << art << " was made only when asked for";
+                ++checked;
+            }
+    EXPECT_GE(checked, 8u);
 }
 
 TEST_F(OpponentCardsTest, ACardShownAgainShowsAndMovesAsAFreshCopyWhateverItShowedBefore) {
