@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -249,15 +250,27 @@ uint32_t PlaceholderAssets::SideColor(int side) noexcept {
     }
 }
 
-TexturePtr PlaceholderAssets::Cached(const std::string& key, const std::function<Texture()>& make) {
+template <class Make>
+TexturePtr PlaceholderAssets::Cached(std::string_view key, Make&& make) {
     if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+    std::string kept(key);
     auto texture = std::make_shared<const Texture>(make());
-    textures_.emplace(key, texture);
+    textures_.emplace(std::move(kept), texture);
     return texture;
 }
 
+const std::string& PlaceholderAssets::KeyOf(std::string_view kind, std::string_view name, std::optional<int> number) {
+    key_.assign(kind).append(name);
+    if (number) {
+        char digits[16];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), *number);
+        key_.append("/").append(digits, written.ptr);
+    }
+    return key_;
+}
+
 TexturePtr PlaceholderAssets::Unit(std::string_view name, int side) {
-    const std::string key = "units/" + std::string(name) + "/" + std::to_string(side);
+    const std::string& key = KeyOf("units/", name, side);
     return Cached(key, [&] {
         Raster c(key, kUnitSize, kUnitSize);
         const Rgba team = Unpack(SideColor(side));
@@ -271,7 +284,7 @@ TexturePtr PlaceholderAssets::Unit(std::string_view name, int side) {
 }
 
 TexturePtr PlaceholderAssets::Building(std::string_view name, int side) {
-    const std::string key = "buildings/" + std::string(name) + "/" + std::to_string(side);
+    const std::string& key = KeyOf("buildings/", name, side);
     return Cached(key, [&] {
         Raster c(key, kUnitSize, kUnitSize);
         const Rgba team = Unpack(SideColor(side));
@@ -285,7 +298,7 @@ TexturePtr PlaceholderAssets::Building(std::string_view name, int side) {
 }
 
 TexturePtr PlaceholderAssets::Projectile(std::string_view name, int side) {
-    const std::string key = "projectiles/" + std::string(name) + "/" + std::to_string(side);
+    const std::string& key = KeyOf("projectiles/", name, side);
     return Cached(key, [&] {
         Raster c(key, kProjectileSize, kProjectileSize);
         const Rgba team = Unpack(SideColor(side));
@@ -296,7 +309,7 @@ TexturePtr PlaceholderAssets::Projectile(std::string_view name, int side) {
 }
 
 TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
-    const std::string key = "cards/" + std::string(name) + "/" + std::to_string(cost);
+    const std::string& key = KeyOf("cards/", name, cost);
     return Cached(key, [&] {
         Raster c(key, kCardWidth, kCardHeight);
         const Rgba own = NameColor(name);
@@ -323,7 +336,7 @@ TexturePtr PlaceholderAssets::Card(std::string_view name, int cost) {
 }
 
 TexturePtr PlaceholderAssets::Icon(std::string_view name) {
-    const std::string key = "icons/" + std::string(name);
+    const std::string& key = KeyOf("icons/", name);
     return Cached(key, [&] {
         Raster c(key, kIconSize, kIconSize);
         const Rgba own = NameColor(name);
@@ -336,7 +349,7 @@ TexturePtr PlaceholderAssets::Icon(std::string_view name) {
 }
 
 TexturePtr PlaceholderAssets::Frame(std::string_view name) {
-    const std::string key = "frames/" + std::string(name);
+    const std::string& key = KeyOf("frames/", name);
     return Cached(key, [&] {
         Raster c(key, kCardWidth, kCardHeight);
         const Rgba own = NameColor(name);

@@ -74,12 +74,18 @@ public:
 private:
     struct Fonts;
     const std::optional<std::filesystem::path>& BoldFont();
-    TexturePtr Cached(const std::string& key, const std::function<Texture()>& make);
+    // The texture under key, made by make() the first time: a texture asked for again costs a
+    // look-up and nothing from the heap.
+    template <class Make>
+    TexturePtr Cached(std::string_view key, Make&& make);
+    // "<kind><name>" and, when number is set, "/<number>", written in a kept buffer.
+    const std::string& KeyOf(std::string_view kind, std::string_view name, std::optional<int> number = std::nullopt);
 
     std::filesystem::path fontDirectory_;
     Logger* log_;
     std::unique_ptr<Fonts> fonts_;
     std::map<std::string, TexturePtr, std::less<>> textures_;
+    std::string key_;   // KeyOf's buffer
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
 };
 
