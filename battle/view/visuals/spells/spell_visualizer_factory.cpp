@@ -292,10 +292,7 @@ ISpellVisualizer* SpellVisualizerFactory::CreateVisualizer(int32_t cardId, Spell
             ready->visualState.Restore();
             ready->visualization->ClearForReuse();
             Platform::GameObject& copy = *ready->visual;
-            engine().Renew(copy);
-            copy.transform().SetParent(nullptr, false);
-            copy.transform().SetPosition(at);
-            copy.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            PutOut(copy, at);
             ready->visualOut = true;
             ready->handle->Open(*ready->visualization);
             ++casts_;
@@ -391,6 +388,13 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::ReadyOf(const SpellVisual
     return nullptr;
 }
 
+void SpellVisualizerFactory::PutOut(Platform::GameObject& copy, glm::vec3 at) {
+    engine().Renew(copy);
+    copy.transform().SetParent(nullptr, false);
+    copy.transform().SetPosition(at);
+    copy.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 void SpellVisualizerFactory::PutBack(Platform::GameObject& copy) {
     if (readyHolder_) copy.transform().SetParent(&readyHolder_->transform(), false);
     else engine().Destroy(copy);
@@ -413,10 +417,7 @@ Platform::GameObject* SpellVisualizerFactory::TakeFieldEffect(SpellVisualization
     if (!ready || !ready->visualOut || ready->visualEnding || ready->effectOut || !ready->effect) return nullptr;
     ready->effectState.Restore();
     Platform::GameObject& effect = *ready->effect;
-    engine().Renew(effect);
-    effect.transform().SetParent(nullptr, false);
-    effect.transform().SetPosition(at);
-    effect.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    PutOut(effect, at);
     ready->effectOut = true;
     ready->effectEnding = false;
     return &effect;

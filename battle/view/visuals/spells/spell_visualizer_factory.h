@@ -124,6 +124,8 @@ private:
     // Field effects whose linger has run out go back (after the flush, before the drawing).
     void ReturnDueEffects();
     void PutBack(Platform::GameObject& object);
+    // A ready copy out into the scene at `at`, unrotated, starting again as a new one.
+    void PutOut(Platform::GameObject& object, glm::vec3 at);
 
     std::vector<std::unique_ptr<Handle>> handles_;
     std::vector<Built> built_;
