@@ -7,8 +7,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 

@@ -30,6 +30,7 @@
 #include "ui/battle/hud_support.h"
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -113,6 +114,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
         HudShow(clanBackground, !clan.empty());
     }
     PrepareOpponentPlays();
+    PrepareCardArt();
     if (coordinator) coordinator->gameUI = this;
 
     const auto deckRune = [&](int32_t side) {
@@ -143,6 +145,18 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     DisableKingdomBenefitsPastStart();
     FinishEmoteSetUp();
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayNewMusic(audio->inGameMusic);
+}
+
+void GameplayHud::PrepareCardArt() {
+    // Both decks' art (the hand's cards and the opponent's plays), made now rather than in the
+    // frame that first shows one of their cards.
+    SpriteManager* sprites = SpriteManager::instance(engine());
+    if (!sprites || !context) return;
+    for (const auto& profile : context->playerProfiles)
+        if (profile && profile->ActiveDeck)
+            for (const auto* cards : {&profile->ActiveDeck->TroopCards, &profile->ActiveDeck->SpellCards})
+                if (*cards)
+                    for (const SDD::PublicCard& card : **cards) sprites->PrepareCardArt(card.CardId);
 }
 
 void GameplayHud::OnContextRemoved() {

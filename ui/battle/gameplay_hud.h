@@ -357,6 +357,8 @@ private:
     void LoadHandCard(int32_t slot, int32_t cardId);
     // The set-up's share of the opponent's plays: the kept spell cards, the level lines, the titles.
     void PrepareOpponentPlays();
+    // The set-up's making of both decks' card art, ahead of the frames that first show them.
+    void PrepareCardArt();
 
     std::vector<Platform::Ref<OpponentCardUI>> opponentCards_;
     std::vector<std::string> opponentLevelLines_;

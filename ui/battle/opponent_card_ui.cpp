@@ -484,14 +484,6 @@ void GameplayHud::PrepareOpponentPlays() {
     std::erase_if(opponentCards_, [&](const Platform::Ref<OpponentCardUI>& card) {
         return !card || !opponentCardContainer || card->transform().parent() != &opponentCardContainer->transform();
     });
-    // Both decks' art (the hand's cards and the opponent's plays), made now rather than in the
-    // frame that first shows a card of them.
-    if (SpriteManager* sprites = SpriteManager::instance(engine()))
-        for (const SDD::PublicDeck* shown : {OpponentDeckOf(context, playerId), deck})
-            if (shown)
-                for (const auto* cards : {&shown->TroopCards, &shown->SpellCards})
-                    if (*cards)
-                        for (const SDD::PublicCard& card : **cards) sprites->PrepareCardArt(card.CardId);
     if (opponentSpawnDisplayUI) {
         std::vector<int32_t> troops;
         if (deck && deck->TroopCards)
