@@ -375,6 +375,9 @@ Platform::Routine BattleRelayGameCoordinator::SetUp(Lockstep::Simulation::INetwo
     currentBattleLog->header.emplace();
     currentBattleLog->header->boostedCard = boostedCard;
     currentBattleLog->lockstepFrameActions.emplace();
+    battleLogTurns_.Prepare(*currentBattleLog);
+    // A time per turn the battle confirms: room for a whole battle's turns from the start.
+    frameCommandTimes.reserve(kTurnTimesPrepared);
     currentBattleLog->gameSeed = seed;
 
     BattleProfileWebRequest::FetchBattlePlayerProfiles(engine(), link_);
@@ -649,12 +652,8 @@ void BattleRelayGameCoordinator::CommandReceived(const std::shared_ptr<ComboComm
     else
         ++battleExperience.tcpCommandsUsed;
     gameSimulationContext->simulationManager->OtherPlayerSentCommand(command, playerIndex, lockStepTurnID);
-    if (currentBattleLog && !command->gameActions.empty()) {
-        SDD::LockstepFrameActions entry;
-        entry.lockstepFrameNumber = lockStepTurnID;
-        entry.frameActions = command->gameActions;
-        currentBattleLog->lockstepFrameActions->push_back(std::move(entry));
-    }
+    if (currentBattleLog && !command->gameActions.empty())
+        battleLogTurns_.Append(*currentBattleLog, lockStepTurnID, command->gameActions);
     ++lastFrameCommandNumber;
     connector_->NotifyPlayersOfConfirmation(lockStepTurnID);
 }

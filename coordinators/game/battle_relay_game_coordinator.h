@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "battle/simulation/command_forwarder.h"
+#include "coordinators/game/battle_log_turns.h"
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/live/battle_relay_connector.h"
 #include "lockstep/simulation/hash_contributor.h"
@@ -222,6 +223,9 @@ protected:
 
 private:
     class RequestLink;
+    // Turns a battle confirms, with its overtime and some to spare.
+    static constexpr size_t kTurnTimesPrepared = 4096;
+    BattleLogTurns battleLogTurns_;
     using Subscribers = std::vector<std::pair<SubscriberId, std::function<void()>>>;
     using SubscriberList = std::shared_ptr<const Subscribers>;
 

@@ -130,6 +130,7 @@ void TrainerGameCoordinator::StartBattle() {
     if (host)
         if (auto rules = host->BattleRules()) battleLog.rulesetId = rules->RulesetVersion;
     battleLog.lockstepFrameActions.emplace();
+    battleLogTurns_.Prepare(battleLog);
 
     InitializeGame(replayNetworkMessenger, gameSeed, boostedCard);
 }
@@ -216,12 +217,7 @@ void TrainerGameCoordinator::OnFrame() {
     if (lastLockstepCommandSent != manager.LockStepTurnID()) return;
     ++lastLockstepCommandSent;
     auto command = std::static_pointer_cast<ComboCommand>(mergedQueue_->GetCommandForFrame(*context->lockstepSimulation));
-    if (!command->gameActions.empty()) {
-        LockstepFrameActions entry;
-        entry.lockstepFrameNumber = manager.LockStepTurnID();
-        entry.frameActions = command->gameActions;
-        battleLog.lockstepFrameActions->push_back(std::move(entry));
-    }
+    if (!command->gameActions.empty()) battleLogTurns_.Append(battleLog, manager.LockStepTurnID(), command->gameActions);
     manager.OtherPlayerSentCommand(std::move(command), 0, 0);
 }
 

@@ -20,6 +20,7 @@
 #include "battle/simulation/bots/bot.h"
 #include "battle/simulation/merged_command_queue.h"
 #include "battle/simulation/side_by_side_network_messenger.h"
+#include "coordinators/game/battle_log_turns.h"
 #include "coordinators/game/game_coordinator.h"
 #include "coordinators/game/local_command_forwarder.h"
 #include "presentation/tutorial.h"
@@ -100,6 +101,7 @@ private:
     Platform::Routine RunGates();
     MergedCommandQueue* mergedQueue_ = nullptr;
     bool started_ = false;
+    BattleLogTurns battleLogTurns_;
 };
 
 }  // namespace Quarrystone::Drovn::Game

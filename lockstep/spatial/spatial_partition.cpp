@@ -27,6 +27,10 @@ constexpr std::size_t kFarBoundFromObjects = 24;
 
 // Room for a battle's usual population, so that filing does not grow the lists.
 constexpr std::size_t kReservedPerBox = 8;
+// Groups of boxes by flag word made with the grid. A battle meets few words at once (sides and
+// kinds of units: four at most in a whole trainer battle), so the grouping takes nothing from the
+// heap in its frames; a grid that meets more grows one group per new word.
+constexpr std::size_t kFlagWordGroupsMade = 8;
 constexpr std::size_t kReservedBigObjects = 64;
 
 // The big objects' grid bounds a gathering only where nothing it measures can wrap: positions,
@@ -139,6 +143,14 @@ void SpatialPartition::InitializePartition(const SpatialPartitionParameters& par
     bigRowMasksUsable_ = false;
     bigRowMasks_.assign(static_cast<std::size_t>(bigCellSide_ > 0 ? bigCellRows_ : 0), 0);
     CreateSearchPatterns();
+    flagWordCount_ = 0;
+    boxesGroupedAt_ = ~uint64_t{0};
+    boxesByFlagWord_.clear();
+    boxesByFlagWord_.resize(kFlagWordGroupsMade);
+    for (BoxesOfFlagWord& group : boxesByFlagWord_) {
+        group.boxes.reserve(cells);
+        if (!closestBySignedOffset_.empty()) group.offsetKeys.reserve(cells);
+    }
     lockstepSimulation.AddFrameHandler(*this);
 }
 

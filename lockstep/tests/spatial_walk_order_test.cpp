@@ -311,6 +311,40 @@ TEST_P(SpatialWalkOrderTest, EveryPointQueryAgreesWithTheBoxByBoxWalk) {
     EXPECT_GT(found, 1000);  // the comparison is not only between empty answers
 }
 
+// The grouping by flag word keeps its groups from crowd to crowd: one with more distinct words
+// than the grid starts with, then one with fewer, then more again, each answers as the plain walk.
+TEST_P(SpatialWalkOrderTest, CrowdsWithMoreThenFewerDistinctWordsAnswerAsTheBoxByBoxWalk) {
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int64_t> x(-GetParam().halfWidth, GetParam().halfWidth);
+    std::uniform_int_distribution<int64_t> y(-GetParam().halfHeight, GetParam().halfHeight);
+    const ObjectTest valid = [](ISpatialObject&) { return true; };
+    int found = 0;
+    for (int words : {20, 3, 13, 1, 22}) {
+        partition.ClearObjects();
+        bodies.clear();
+        for (int i = 0; i < 3 * words; ++i) {
+            // Word i % words: a bit of its own plus kRed or kBlue, so no two words are alike.
+            const int32_t flags = (1 << (8 + i % words)) | (i % 2 == 0 ? kRed : kBlue);
+            bodies.push_back(std::make_unique<WalkBody>(Vector2Fixed{x(random), y(random)}, 300, flags));
+            partition.AddObject(*bodies.back());
+        }
+        for (int q = 0; q < 20; ++q) {
+            const Vector2Fixed point{x(random), y(random)};
+            for (int bit = 0; bit < 31 - 8; ++bit) {
+                const int32_t mask = 1 << (8 + bit);
+                const FlagTest flags = [mask](int32_t f) { return (f & mask) != 0; };
+                ISpatialObject* nearest = partition.GetNearestObjectInRadius(
+                    point, SpatialPartition::kNoRadiusLimit, flags, valid, SpatialPartition::kNoMinimumDistance);
+                ASSERT_EQ(nearest, ReferenceNearest(partition, point, SpatialPartition::kNoRadiusLimit, flags, valid,
+                                                    SpatialPartition::kNoMinimumDistance))
+                    << words << " words, bit " << bit;
+                if (nearest != nullptr) ++found;
+            }
+        }
+    }
+    EXPECT_GT(found, 300);
+}
+
 // Neighbours of every body: big objects with the word they have now, then the nine boxes.
 // The crowd's fixed words are kBlue and kScenery: some flag pairs let one of them qualify,
 // others none (only the live words can), and one lets kBlue pass the target test but not the

@@ -39,6 +39,13 @@ constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kCrossFade = 0.25f;
 constexpr float kFlashSeconds = 0.2f;
+// A hit's flash is a routine of its own. Frames for this many at once (hits within a flash's
+// 0.2 s across the field) are kept from the battle's first unit on, so that hits in mid-battle
+// take nothing from the heap; more at once take a frame each, kept after.
+constexpr size_t kFlashFramesKept = 32;
+struct UnitFlashFrames {
+    bool kept = false;
+};
 constexpr float kDeathFadeSeconds = 0.35f;
 constexpr float kDissolveSeconds = 1.0f;
 constexpr const char* kDeathShader = "Custom/Unlit-Alpha";
@@ -147,6 +154,7 @@ void UnitVisualizer::Init(Unit& u) {
     UnitVisualizerHashes& hashes = UnitVisualizerHashes::Of(engine());
     hashes.SetAnimHashes();
     hashes.SetShaderHashes();
+    KeepFlashFrames();
 
     Component::transform().SetLocalRotation(
         glm::angleAxis(glm::radians(static_cast<float>(u.Rotation) / 1000.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -566,6 +574,16 @@ void UnitVisualizer::SetDamageColor() {
     if (Platform::Material* m = teamRenderer->material())
         m->SetColor(UnitVisualizerHashes::Of(engine()).damageColorHash, damageColor);
     StartRoutine(ResetDamageColor());
+}
+
+void UnitVisualizer::KeepFlashFrames() {
+    UnitFlashFrames& flashes = engine().Statics<UnitFlashFrames>();
+    if (flashes.kept) return;
+    flashes.kept = true;
+    // Made and ended unstarted: their frames stay in the routine frame pool for the hits to come.
+    std::vector<Platform::Routine> made;
+    made.reserve(kFlashFramesKept);
+    for (size_t i = 0; i < kFlashFramesKept; ++i) made.push_back(ResetDamageColor());
 }
 
 Platform::Routine UnitVisualizer::ResetDamageColor() {

@@ -215,6 +215,8 @@ protected:
     bool BattleRunning() const;
 
     Platform::Routine ResetDamageColor();
+    // Once an engine: leaves the frames of a battle's flashes at once in the routine frame pool.
+    void KeepFlashFrames();
     Platform::Routine DeathColorTransition(float transitionDuration);
     Platform::Routine DelayedCameraShake(float delay, float duration, float speed, float mag);
     Platform::Routine SinkUnit();
