@@ -119,6 +119,13 @@ Engine::Engine(EngineConfig config, IEngineBackend& backend)
       scenes_(*this) {
     refs_.SetLog(&log_);
     application_.SetDeviceId(application_.device_.id.empty() ? FreshDeviceId() : application_.device_.id);
+    // The destroy buffers start with room for a busy frame's destroys (a battle's deaths, shots
+    // and effects ending together), so that a game's frames do not grow them; they still grow past it.
+    for (auto* queue : {&destroyQueue_, &flushQueue_}) queue->reserve(kDestroysPrepared);
+    for (auto* graves : {&graveyard_, &burying_}) graves->reserve(kDestroysPrepared);
+    delayed_.reserve(kDestroysPrepared);
+    objectLists_.resize(kObjectListsPrepared);
+    for (std::vector<GameObject*>& list : objectLists_) list.reserve(kObjectListRoom);
 }
 
 Engine::~Engine() { Teardown(); }

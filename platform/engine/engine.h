@@ -287,6 +287,10 @@ private:
     std::vector<Ref<GameObject>> flushQueue_;
     std::vector<std::unique_ptr<GameObject>> burying_;
     std::vector<std::vector<GameObject*>> objectLists_;
+    static constexpr size_t kDestroysPrepared = 64;
+    // Lists lent at once (a flush's due list, a subtree, a hook destroying again) and their room.
+    static constexpr size_t kObjectListsPrepared = 4;
+    static constexpr size_t kObjectListRoom = 256;
     std::vector<GameObject*> BorrowObjectList();
     void ReturnObjectList(std::vector<GameObject*> list);
     std::vector<AppEvent> appEvents_;
