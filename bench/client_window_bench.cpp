@@ -4,6 +4,9 @@
 // scene holds with SDL's software renderer into a 540 × 960 window, and presenting. The computer
 // plays both sides. The run goes to the battle's 30th second on 50 ms frames, settles for a
 // second, then measures 600 frames of 1/60 s (ten seconds of battle) and closes the window.
+// The whole-battle runs measure from the battle's third second to its 173rd (10,200 frames):
+// every event of the battle (the troops' deploys and deaths, each kind of cast, the shots' hits)
+// and not only a stretch of it.
 //
 // Reported: CPU time per frame (the main thread's), the wall time, and the heap allocations per
 // frame in that steady state ("allocationsPerFrame"); the label names the video driver's renderer.
@@ -41,6 +44,8 @@ using namespace Quarrystone::Drovn;
 
 constexpr int64_t kMeasureFromBattleFrame = 600;   // 30 s into the battle
 constexpr int kFrames = 600;
+constexpr int64_t kWholeBattleFromFrame = 60;       // 3 s in: the kingdoms are up
+constexpr int kWholeBattleFrames = 10200;           // to battle frame 3460 of the 3600
 
 // Under callgrind, starts or stops counting; nothing otherwise.
 void ToggleCounting() {
@@ -87,7 +92,7 @@ void RunTrainerBattle(benchmark::State& state, Tools::ClientOptions options, con
     if (!measured) state.SkipWithError(("the battle was not reached: exit " + std::to_string(code) + " " + err.str()).c_str());
 }
 
-void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
+void WindowFramesFrom(benchmark::State& state, int64_t fromBattleFrame) {
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -98,7 +103,7 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
     options.windowFrameSeconds = 0.05f;
     bool measured = false;
     options.afterWindowFrame = [&](Quarrystone::Platform::SdlEngine& window) {
-        if (measured || BattleFrame(window.engine()) < kMeasureFromBattleFrame) return;
+        if (measured || BattleFrame(window.engine()) < fromBattleFrame) return;
         measured = true;
         MeasureSteadyFrames(state, window);
         state.SetLabel(std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
@@ -112,20 +117,30 @@ void BM_WindowFrameInTrainerBattle(benchmark::State& state) {
     };
     RunTrainerBattle(state, std::move(options), measured);
 }
-BENCHMARK(BM_WindowFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
-void BM_HeadlessFrameInTrainerBattle(benchmark::State& state) {
+void HeadlessFramesFrom(benchmark::State& state, int64_t fromBattleFrame) {
     Tools::ClientOptions options;
     bool measured = false;
     options.afterHeadlessFrame = [&](Quarrystone::Platform::HeadlessEngine& eng) {
-        if (measured || BattleFrame(eng.engine()) < kMeasureFromBattleFrame) return;
+        if (measured || BattleFrame(eng.engine()) < fromBattleFrame) return;
         measured = true;
         MeasureSteadyFrames(state, eng);
         eng.application().Quit();
     };
     RunTrainerBattle(state, std::move(options), measured);
 }
+
+void BM_WindowFrameInTrainerBattle(benchmark::State& state) { WindowFramesFrom(state, kMeasureFromBattleFrame); }
+BENCHMARK(BM_WindowFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrameInTrainerBattle(benchmark::State& state) { HeadlessFramesFrom(state, kMeasureFromBattleFrame); }
 BENCHMARK(BM_HeadlessFrameInTrainerBattle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_WindowFramesOfAWholeTrainerBattle(benchmark::State& state) { WindowFramesFrom(state, kWholeBattleFromFrame); }
+BENCHMARK(BM_WindowFramesOfAWholeTrainerBattle)->Iterations(kWholeBattleFrames)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFramesOfAWholeTrainerBattle(benchmark::State& state) { HeadlessFramesFrom(state, kWholeBattleFromFrame); }
+BENCHMARK(BM_HeadlessFramesOfAWholeTrainerBattle)->Iterations(kWholeBattleFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
