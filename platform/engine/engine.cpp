@@ -464,6 +464,11 @@ void Engine::Destroy(GameObject& object, float delay) {
     destroyQueue_.emplace_back(object);
 }
 
+void Engine::PutAway(GameObject& object, float delay) {
+    if (object.destroyQueued_ || object.destroyed_) return;
+    delayed_.push_back({Ref<GameObject>(object), time_.Now() + static_cast<double>(std::max(delay, 0.0f)), true});
+}
+
 void Engine::Destroy(const Ref<GameObject>& object, float delay) {
     if (GameObject* o = object.get()) Destroy(*o, delay);
     else log_.Warning("Destroy of an object that no longer exists");
@@ -487,6 +492,8 @@ bool Engine::Renew(GameObject& object) {
         log_.Warning("Renew of " + object.name() + " refused: only a live object that is not active can start again");
         return false;
     }
+    // Put away early by hand, it starts again: its pending put-away would end the new use.
+    std::erase_if(delayed_, [&](const DelayedDestroy& d) { return d.putAway && d.object.get() == &object; });
     std::vector<GameObject*> tree = BorrowObjectList();
     tree.push_back(&object);
     for (size_t i = 0; i < tree.size(); ++i)
@@ -700,14 +707,18 @@ void Engine::Flush() {
     if (!delayed_.empty()) {
         const double now = time_.Now();
         std::vector<GameObject*> due = BorrowObjectList();
+        std::vector<GameObject*> away = BorrowObjectList();
         std::erase_if(delayed_, [&](const DelayedDestroy& d) {
             GameObject* o = d.object.get();
             if (!o) return true;
             if (d.due > now) return false;
-            due.push_back(o);
+            (d.putAway ? away : due).push_back(o);
             return true;
         });
+        for (GameObject* o : away)
+            if (!o->destroyQueued_ && !o->destroyed_) o->SetActive(false);
         for (GameObject* o : due) Destroy(*o);
+        ReturnObjectList(std::move(away));
         ReturnObjectList(std::move(due));
     }
     for (int round = 0; !destroyQueue_.empty() || scenes_.FlushPending(); ++round) {

@@ -137,6 +137,10 @@ public:
     // have passed (this frame's for 0). Until then the object and its Refs live.
     void Destroy(GameObject& object, float delay = 0.0f);
     void Destroy(const Ref<GameObject>& object, float delay = 0.0f);
+    // Sets the object inactive in the flush of the frame in which `delay` game seconds have
+    // passed, where Destroy(object, delay) would destroy it: the end of a copy kept for reuse
+    // rather than destroyed. A destroy before then wins; Renew of the object calls it off.
+    void PutAway(GameObject& object, float delay);
     // Moves a root object to the persistent scene, which no load replaces.
     void KeepAcrossLoads(GameObject& root);
     // Makes the components of an inactive object and its subtree start again as if they had
@@ -201,6 +205,7 @@ private:
     struct DelayedDestroy {
         Ref<GameObject> object;
         double due;
+        bool putAway = false;   // set inactive rather than destroyed
     };
     struct AppEvent {
         bool focus;   // else pause

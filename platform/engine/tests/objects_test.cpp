@@ -329,6 +329,39 @@ TEST_F(Objects, ADelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// A copy put away after a delay goes inactive in the very frame a delayed destroy of its twin is
+// gone, and hears OnDisabled then; a destroy before then wins, and a renewal calls it off.
+TEST_F(Objects, APutAwayGoesInactiveInTheFrameADelayedDestroyWouldEnd) {
+    Ref<GameObject> kept = eng.engine().CreateObject("kept");
+    kept->Add<Probe>(trace, "kept");
+    Ref<GameObject> twin = eng.engine().CreateObject("twin");
+    eng.engine().PutAway(*kept, 0.5f);
+    eng.engine().Destroy(*twin, 0.5f);
+    for (int frame = 1; twin; ++frame) {
+        trace.clear();
+        eng.Step(1);
+        ASSERT_LT(frame, 100);
+        EXPECT_EQ(kept->ActiveSelf(), static_cast<bool>(twin)) << "frame " << frame;
+        EXPECT_EQ(Only(trace, "OnDisabled"), twin ? Trace{} : Trace{"kept OnDisabled"}) << "frame " << frame;
+    }
+    EXPECT_TRUE(kept) << "put away, not destroyed";
+
+    // Taken again early by hand and renewed: the pending put-away no longer applies.
+    kept->SetActive(true);
+    eng.engine().PutAway(*kept, 0.2f);
+    kept->SetActive(false);
+    ASSERT_TRUE(eng.engine().Renew(*kept));
+    kept->SetActive(true);
+    eng.Step(60);
+    EXPECT_TRUE(kept->ActiveSelf());
+
+    // Destroyed before its put-away is due: it is gone, and the put-away finds nothing.
+    eng.engine().PutAway(*kept, 0.2f);
+    eng.engine().Destroy(*kept);
+    eng.Step(30);
+    EXPECT_FALSE(kept);
+}
+
 TEST_F(Objects, DestroysMadeInTheFlushRunInTheSameFlush) {
     Ref<GameObject> second = eng.engine().CreateObject("second");
     second->Add<Probe>(trace, "second");
