@@ -6,6 +6,7 @@
 #include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
 #include "battle/view/visuals/projectiles/grenade_visualizer.h"
+#include "battle/view/visuals/projectiles/placed_effects.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
 #include "battle/view/visuals/visual_presets.h"
@@ -74,12 +75,14 @@ std::vector<std::string> ProjectileSoundNames() {
 }
 
 Platform::Prefab ProjectileTemplate(const ProjectileLook& look) {
-    return [look](Platform::GameObject& root) {
+    // One set of kept ground smokes for all the template's copies.
+    std::shared_ptr<PlacedEffects> placed = look.placedSmoke ? std::make_shared<PlacedEffects>(PlacedSmoke()) : nullptr;
+    return [look, placed](Platform::GameObject& root) {
         Platform::Engine& engine = root.engine();
         const glm::vec3 above{0.0f, BodyHeight, 0.0f};
         Node shot = std::move(Node("Projectile" + look.name)
             .With<ProjectileVisualizer>()
-            .Configure<ProjectileVisualizer>([look, clip = Visuals::PlaceholderClip(engine, look.explodeSound, SoundSeconds)](ProjectileVisualizer& visual) {
+            .Configure<ProjectileVisualizer>([look, placed, clip = Visuals::PlaceholderClip(engine, look.explodeSound, SoundSeconds)](ProjectileVisualizer& visual) {
                 visual.isParabolic = look.isParabolic;
                 visual.arcHeight = look.arcHeight;
                 visual.ignoreTargetOffsetY = look.ignoreTargetOffsetY;
@@ -87,6 +90,7 @@ Platform::Prefab ProjectileTemplate(const ProjectileLook& look) {
                 visual.camShakeOnExplode = look.camShake;
                 if (look.placedSmoke) {
                     visual.placedParticleSystem = PlacedSmoke();
+                    visual.placedEffects = placed;
                     visual.placedParticleSystemDuration = PlacedSmokeSeconds;
                 }
                 visual.audioClipOnExplode = {clip};

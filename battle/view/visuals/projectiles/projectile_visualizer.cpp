@@ -11,6 +11,7 @@
 #include "battle/units/unit.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/visuals/audio_clean_up.h"
+#include "battle/view/visuals/projectiles/placed_effects.h"
 #include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/effects/effect_math.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
@@ -175,18 +176,19 @@ void ProjectileVisualizer::Fly(Projectile& shot) {
 }
 
 void ProjectileVisualizer::ApplyHitEffect() {
-    if (placedParticleSystem) {
+    if (placedParticleSystem || placedEffects) {
         const glm::vec3 at = transform().Position();
-        Platform::GameObject& placed = engine().Instantiate(placedParticleSystem);
+        Platform::GameObject& placed = placedEffects ? placedEffects->Take(engine()) : engine().Instantiate(placedParticleSystem);
         placed.transform().SetPosition({at.x, 0.33f, at.z});
         const float duration = placedParticleSystemDuration;
+        float lasts = duration;
         if (auto* stop = placed.Find<Visuals::ParticleStopAfterDelay>()) {
             stop->SetStopDelay(duration);
             const Platform::ParticleSystem* main = placed.Find<Platform::ParticleSystem>();
-            engine().Destroy(placed, duration + (main ? main->duration : 0.0f));
-        } else {
-            engine().Destroy(placed, duration);
+            lasts = duration + (main ? main->duration : 0.0f);
         }
+        if (placedEffects) placedEffects->End(engine(), placed, lasts);
+        else engine().Destroy(placed, lasts);
     }
     if (hitEffect) hitEffect->Play();
     if (pierceDuration > 0 && mainEffect) {

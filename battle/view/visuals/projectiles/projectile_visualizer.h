@@ -19,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "battle/units/projectiles/projectile_visualizer.h"
@@ -33,6 +34,7 @@ namespace Quarrystone::Drovn::Game {
 class GameSimulationContext;
 class Projectile;
 class ProjectileVisualizerFactory;
+class PlacedEffects;
 
 class ProjectileVisualizer final : public Platform::Component, public IProjectileVisualizer {
 public:
@@ -50,6 +52,9 @@ public:
     float destroyDelay = 1.0f;
     // Left on the ground at the hit point (copied per hit); none when empty.
     Platform::Prefab placedParticleSystem;
+    // The ground effect's copies kept for reuse, shared by the template's copies; none: a copy is
+    // made and destroyed at each hit.
+    std::shared_ptr<PlacedEffects> placedEffects;
     // How long the ground effect lasts, seconds.
     float placedParticleSystemDuration = 2.0f;
     Platform::Ref<Platform::ParticleSystem> mainEffect;

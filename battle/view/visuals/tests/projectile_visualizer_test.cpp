@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 
 #include "battle/units/damage/damage_stat.h"
+#include "battle/view/visuals/effects/particle_modifiers.h"
+#include "battle/view/visuals/projectiles/placed_effects.h"
 #include "battle/view/visuals/tests/support/shot_scene.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "rules/battle_ruleset.h"
@@ -37,6 +39,14 @@ protected:
         size_t n = 0;
         Platform::Scene& scene = eng.engine().scenes().Active();
         for (size_t i = 0; i < scene.RootCount(); ++i) n += scene.Root(i).name() == name && !scene.Root(i).IsDestroyed();
+        return n;
+    }
+
+    size_t ActiveRootsNamed(std::string_view name) {
+        size_t n = 0;
+        Platform::Scene& scene = eng.engine().scenes().Active();
+        for (size_t i = 0; i < scene.RootCount(); ++i)
+            n += scene.Root(i).name() == name && !scene.Root(i).IsDestroyed() && scene.Root(i).ActiveSelf();
         return n;
     }
 
@@ -152,15 +162,70 @@ TEST_F(ShotTest, AHitLeavesItsGroundEffectPlaysItsEffectsAndTheVisualGoesBackToI
     EXPECT_FALSE(visual.object().ActiveSelf());
     EXPECT_EQ(shots.factory->availablePoolP0.at(52).size(), 32u);
     EXPECT_EQ(visual.transform().Position(), glm::vec3(1.0f, 0.0f, 6.0f));   // where it hit
-    // The smoke lasts its two seconds and its particles' cycle.
+    // The smoke lasts its two seconds and its particles' cycle, then waits to be used again.
     eng.Step(static_cast<int>(3.0f / Frame) + 2);
-    EXPECT_EQ(RootsNamed("PlacedSmoke"), 0u);
+    EXPECT_EQ(ActiveRootsNamed("PlacedSmoke"), 0u);
 
     // Used again, the picture and the glow are back.
     Projectile& again = shots.Fire(tank, target);
     ProjectileVisualizer& reused = ShotScene::VisualOf(again);
     EXPECT_TRUE(reused.deactivateOnExplode[0]->ActiveSelf());
     EXPECT_TRUE(reused.mainEffect->IsEmitting());
+}
+
+// A shell's ground smoke that has ended is the next landing's: from the landing on it lives frame
+// for frame as a copy made new for it beside it (the same placement, particles, play and end),
+// and the kept copies grow only to the most that were out at once.
+TEST_F(ShotTest, AGroundSmokeUsedAgainLivesFrameForFrameAsANewCopy) {
+    ShotUnit& tank = shots.AddUnit(52, 0, {1000, 0});
+    ShotUnit& target = shots.AddUnit(49, 1, {1000, 6000});
+    const auto land = [&](Lockstep::Math::Vector2Fixed at) -> ProjectileVisualizer& {
+        Projectile& shot = shots.Fire(tank, target);
+        ProjectileVisualizer& visual = ShotScene::VisualOf(shot);
+        MoveTo(shot, tank.unit.Position, at, 1.0);
+        eng.Step(1);
+        visual.ApplyHitEffect();
+        visual.DestroyVisualizer();
+        return visual;
+    };
+    ProjectileVisualizer& first = land({1000, 6000});
+    ASSERT_TRUE(first.placedEffects);
+    PlacedEffects& kept = *first.placedEffects;
+    land({2000, 5000});   // two out at once
+    EXPECT_EQ(kept.CopyCount(), 2u);
+    eng.Step(static_cast<int>(3.0f / Frame) + 2);
+    ASSERT_EQ(ActiveRootsNamed("PlacedSmoke"), 0u);
+
+    // The next landing takes a kept copy; a new copy of the template is put out beside it the same way.
+    ProjectileVisualizer& again = land({3000, 4000});
+    EXPECT_EQ(kept.CopyCount(), 2u);
+    Platform::Scene& scene = eng.engine().scenes().Active();
+    Platform::GameObject* reused = nullptr;
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        if (scene.Root(i).name() == "PlacedSmoke" && scene.Root(i).ActiveSelf()) reused = &scene.Root(i);
+    ASSERT_NE(reused, nullptr);
+    Platform::GameObject& fresh = eng.engine().Instantiate(again.placedParticleSystem);
+    fresh.transform().SetPosition(reused->transform().Position());
+    fresh.Find<Visuals::ParticleStopAfterDelay>()->SetStopDelay(again.placedParticleSystemDuration);
+    const Platform::ParticleSystem& freshSmoke = *fresh.Find<Platform::ParticleSystem>();
+    eng.engine().Destroy(fresh, again.placedParticleSystemDuration + freshSmoke.duration);
+    const Platform::Ref<Platform::GameObject> freshRef(fresh);
+    const Platform::ParticleSystem& reusedSmoke = *reused->Find<Platform::ParticleSystem>();
+    EXPECT_EQ(reused->transform().Position(), glm::vec3(3.0f, 0.33f, 4.0f));
+    int frames = 0, most = 0;
+    for (; freshRef && frames < 100; ++frames) {
+        SCOPED_TRACE(frames);
+        ASSERT_TRUE(reused->ActiveSelf());
+        EXPECT_EQ(reusedSmoke.ParticleCount(), freshSmoke.ParticleCount());
+        EXPECT_EQ(reusedSmoke.IsPlaying(), freshSmoke.IsPlaying());
+        EXPECT_EQ(reusedSmoke.IsEmitting(), freshSmoke.IsEmitting());
+        most = std::max(most, reusedSmoke.ParticleCount());
+        eng.Step(1);
+    }
+    EXPECT_FALSE(freshRef);
+    EXPECT_FALSE(reused->ActiveSelf()) << "ends in the frame the new copy is destroyed";
+    EXPECT_GT(most, 0);
+    EXPECT_GT(frames, static_cast<int>(2.0f / Frame));
 }
 
 // A tracking shot the simulation drops (its target gone): no hit effect, no sound, it stays where it
