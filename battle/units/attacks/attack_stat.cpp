@@ -1,6 +1,10 @@
 #include "battle/units/attacks/attack_stat.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "battle/units/stats/stat_reader.h"
 #include "battle/units/stats/unit_stats.h"
@@ -14,7 +18,22 @@ using Lockstep::Math::WrapNeg;
 
 namespace {
 
-std::string AttackStatNumbered(const char* key, int32_t number) { return std::string(key) + std::to_string(number); }
+// A stat's key followed by an attack's number, written into its own buffer: a unit's stats are
+// read when the battle spawns it, and that takes nothing from the heap.
+class AttackStatNumbered {
+public:
+    AttackStatNumbered(std::string_view key, int32_t number) noexcept {
+        const size_t length = std::min(key.size(), sizeof(text_) - kNumberRoom);
+        std::memcpy(text_, key.data(), length);
+        size_ = static_cast<size_t>(std::to_chars(text_ + length, text_ + sizeof(text_), number).ptr - text_);
+    }
+    operator std::string_view() const noexcept { return {text_, size_}; }
+
+private:
+    static constexpr size_t kNumberRoom = 11;   // "-2147483648"
+    char text_[48];
+    size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -42,14 +61,14 @@ MultipleAttackStat::MultipleAttackStat(const UnitRule& rule, const UnitStats& un
     const bool mirrored = unitStats.playerIndex == 1;
     for (int32_t n = 1; n <= numberOfAttacks; ++n) {
         const auto i = static_cast<size_t>(n - 1);
-        const std::string offsetX = AttackStatNumbered("attackPositionOffsetsX", n);
-        const std::string offsetY = AttackStatNumbered("attackPositionOffsetsY", n);
+        const AttackStatNumbered offsetX("attackPositionOffsetsX", n);
+        const AttackStatNumbered offsetY("attackPositionOffsetsY", n);
         if (stats.Contains(offsetX) && stats.Contains(offsetY)) {
             const Vector2Fixed offset(stats.Long(offsetX), stats.Long(offsetY));
             attackPositionOffsets[i] = mirrored ? Vector2Fixed(WrapNeg(offset.X), WrapNeg(offset.Y)) : offset;
         }
-        const std::string duration = AttackStatNumbered("attackDuration", n);
-        const std::string untilDamage = AttackStatNumbered("durationUntilDamage", n);
+        const AttackStatNumbered duration("attackDuration", n);
+        const AttackStatNumbered untilDamage("durationUntilDamage", n);
         if (stats.Contains(duration) && stats.Contains(untilDamage)) {
             attackDurations[i] = stats.Int(duration);
             durationsUntilDamage[i] = stats.Int(untilDamage);
