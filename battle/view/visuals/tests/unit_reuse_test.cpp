@@ -63,7 +63,12 @@ std::string UnitReuseDifference(const std::vector<std::string>& got, const std::
     for (size_t i = 0; i < got.size() || i < fresh.size(); ++i) {
         const std::string a = i < got.size() ? got[i] : "(ended)";
         const std::string b = i < fresh.size() ? fresh[i] : "(ended)";
-        if (a != b) return "frame " + std::to_string(i) + ":\n  reused " + a + "\n  new    " + b;
+        if (a == b) continue;
+        // From a little before the first character that differs.
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        const size_t from = at > 200 ? at - 200 : 0;
+        return "frame " + std::to_string(i) + ":\n  reused ..." + a.substr(from, 400) + "\n  new    ..." + b.substr(from, 400);
     }
     return {};
 }
@@ -171,7 +176,8 @@ protected:
         for (Platform::DrawnComponent* c : Platform::RenderWorld::Of(eng.engine()).Drawn())
             if (c->IsActiveAndEnabled()) ++drawn;
         out += " drawn " + std::to_string(drawn);
-        out += " bars " + std::to_string(Visuals::CameraHealthBars::shared(eng.engine()).healthBarCount);
+        const auto& bars = Visuals::CameraHealthBars::shared(eng.engine());
+        out += " bars " + std::to_string(bars.lastFrameRateCount == eng.engine().time().FrameCount() ? bars.healthBarCount : 0);
         out += " sounds " + std::to_string(Sounds() - soundsBefore);
         out += " tracked " + std::to_string(audio->units.size());
         out += " logged " + std::to_string(eng.logs().Lines().size() - logsBefore);

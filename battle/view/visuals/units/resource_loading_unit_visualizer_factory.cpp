@@ -57,6 +57,10 @@ ResourceLoadingUnitVisualizerFactory::~ResourceLoadingUnitVisualizerFactory() = 
 
 bool ResourceLoadingUnitVisualizerFactory::TakeBack(UnitVisualizer& visualizer) { return pool_.TakeBack(visualizer); }
 
+bool ResourceLoadingUnitVisualizerFactory::PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) {
+    return pool_.PlayEffect(visualizer, prefab, at, rotation);
+}
+
 void ResourceLoadingUnitVisualizerFactory::LoadUnitResources(int32_t unitIdentifier) {
     // The projectile pools first, so that they exist before the first unit does.
     ProjectileVisualizerFactory::InitializePoolsOf(engine());

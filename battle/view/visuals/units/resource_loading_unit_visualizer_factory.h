@@ -63,6 +63,7 @@ public:
     void LoadUnitResources(int32_t unitIdentifier) override;
     // A kept visual at its end (UnitVisualPool::TakeBack).
     bool TakeBack(UnitVisualizer& visualizer) override;
+    bool PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) override;
     const UnitVisualPool& pool() const noexcept { return pool_; }
 
     // ----- set in the scene -----

@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/animator.h"
 #include "platform/render/material.h"
+#include "platform/render/particles.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -72,6 +73,17 @@ struct UnitVisualPool::Entry {
         std::string outputGroup;
     };
 
+    // A burst of the visual's, kept with it.
+    struct Effect {
+        const Platform::Prefab* prefab;
+        Platform::Ref<Platform::GameObject> object;
+        Platform::GameObject* root;
+        Platform::ParticleSystem* particles;   // null: the copy has none (it goes at once)
+        bool out = false;
+        double due = 0;
+        bool Alive() const { return object.get() == root && root != nullptr; }
+    };
+
     int32_t unitId = 0;
     Platform::Ref<Platform::GameObject> visual;   // reissued at each return
     Platform::GameObject* root = nullptr;
@@ -81,6 +93,7 @@ struct UnitVisualPool::Entry {
     std::vector<Switch> switches;
     std::vector<Animation> animations;
     std::vector<Sound> sounds;
+    std::vector<Effect> effects;
     bool out = false;      // taken by a deploy (until it is back)
     bool ending = false;   // ended, back after the flush
 
@@ -195,8 +208,16 @@ UnitVisualPool::Entry* UnitVisualPool::Make(int32_t unitId, const Platform::Pref
     entry->visualizer = visualizer;
     entry->Record();
     visualizer->keeper = Platform::Ref<Platform::Component>(owner_);
+    // Its bursts: both sides' spawn and death, or its own.
+    Entry& made = *entry;
     entries_.push_back(std::move(entry));
-    return entries_.back().get();
+    if (const auto* team = copy.Find<UnitTeamColor>())
+        for (const std::vector<Platform::Prefab>* bySide : {&team->spawnEffect, &team->deathEffect})
+            if (bySide->size() > 1)
+                for (const Platform::Prefab& burst : *bySide) MakeEffect(made, burst);
+    for (const Platform::Prefab* own : {&visualizer->spawnEffect, &visualizer->deathEffect})
+        if (*own) MakeEffect(made, *own);
+    return &made;
 }
 
 void UnitVisualPool::Warm(int32_t unitId, const Platform::Prefab& prefab, int count) {
@@ -205,10 +226,18 @@ void UnitVisualPool::Warm(int32_t unitId, const Platform::Prefab& prefab, int co
         if (!Make(unitId, prefab)) return;
     // Every free copy out in the scene at once and back: the scene's list of roots and the render
     // world's list of what it draws grow now to hold them all, not at a deploy.
-    for (const auto& e : entries_)
-        if (e->Free()) e->root->transform().SetParent(nullptr, false);
-    for (const auto& e : entries_)
-        if (e->Free() && holder_) e->root->transform().SetParent(&holder_->transform(), false);
+    const auto each = [this](auto&& f) {
+        for (const auto& e : entries_)
+            if (e->Free()) {
+                f(*e->root);
+                for (const Entry::Effect& effect : e->effects)
+                    if (!effect.out && effect.Alive()) f(*effect.root);
+            }
+    };
+    each([](Platform::GameObject& o) { o.transform().SetParent(nullptr, false); });
+    each([this](Platform::GameObject& o) {
+        if (holder_) o.transform().SetParent(&holder_->transform(), false);
+    });
 }
 
 UnitVisualizer* UnitVisualPool::Take(int32_t unitId, const Platform::Prefab& prefab, glm::vec3 at) {
@@ -255,6 +284,71 @@ bool UnitVisualPool::TakeBack(UnitVisualizer& visualizer) {
     return false;
 }
 
+bool UnitVisualPool::MakeEffect(Entry& entry, const Platform::Prefab& prefab) {
+    Platform::GameObject* holderObject = Holder();
+    if (!holderObject || !prefab) return false;
+    Platform::Transform& holder = holderObject->transform();
+    Platform::GameObject& copy = engine().Instantiate(prefab, &holder);
+    bool fits = true;
+    UnitPoolForEach(copy, [&](Platform::GameObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) fits = fits && typeid(o.ComponentAt(i)) == typeid(Platform::ParticleSystem);
+    });
+    if (!fits) {
+        engine().Destroy(copy);
+        entry.effects.push_back({&prefab, {}, nullptr, nullptr});   // made anew at each play
+        return false;
+    }
+    // Once active, as a new copy is when it is made (its particle buffers), then put away.
+    copy.transform().SetParent(nullptr, false);
+    copy.transform().SetParent(&holder, false);
+    entry.effects.push_back({&prefab, copy, &copy, copy.FindInChildren<Platform::ParticleSystem>(true)});
+    return true;
+}
+
+bool UnitVisualPool::PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) {
+    if (!holder_) return false;
+    Entry* entry = nullptr;
+    for (const auto& e : entries_)
+        if (e->visualizer == &visualizer && e->out && e->Alive()) entry = e.get();
+    if (!entry) return false;
+    Entry::Effect* effect = nullptr;
+    bool known = false;
+    for (Entry::Effect& e : entry->effects) {
+        if (e.prefab != &prefab) continue;
+        known = true;
+        if (!e.root) return false;   // a kind made anew at each play
+        if (!e.out && e.Alive()) {
+            effect = &e;
+            break;
+        }
+    }
+    if (!effect) {
+        // Still playing out (or never made): one more, which stays.
+        std::erase_if(entry->effects, [&](const Entry::Effect& e) { return e.prefab == &prefab && e.root && !e.Alive(); });
+        if (!MakeEffect(*entry, prefab) && !known) return false;
+        effect = &entry->effects.back();
+        if (!effect->root) return false;
+    }
+    if (effect->particles) effect->particles->Reset(true);
+    Platform::GameObject& copy = *effect->root;
+    engine().Renew(copy);
+    copy.transform().SetParent(nullptr, false);
+    copy.transform().SetPosition(at);
+    copy.transform().SetRotation(rotation);
+    effect->out = true;
+    // Where a new copy would be destroyed: after its particle system's duration.
+    effect->due = engine().time().Now() + static_cast<double>(effect->particles ? std::max(effect->particles->duration, 0.0f) : 0.0f);
+    return true;
+}
+
+size_t UnitVisualPool::EffectCount(int32_t unitId) const noexcept {
+    size_t n = 0;
+    for (const auto& e : entries_)
+        if (e->unitId == unitId && e->Alive())
+            n += static_cast<size_t>(std::count_if(e->effects.begin(), e->effects.end(), [](const Entry::Effect& f) { return f.Alive(); }));
+    return n;
+}
+
 void UnitVisualPool::PutBack(Entry& entry) {
     entry.ending = false;
     entry.out = false;
@@ -266,8 +360,18 @@ void UnitVisualPool::PutBack(Entry& entry) {
 }
 
 void UnitVisualPool::PutBackEnded() {
-    for (const auto& e : entries_)
+    const double now = engine().time().Now();
+    for (const auto& e : entries_) {
         if (e->ending) PutBack(*e);
+        for (Entry::Effect& effect : e->effects)
+            if (effect.out && effect.due <= now) {
+                effect.out = false;
+                if (!effect.Alive() || !holder_) continue;
+                engine().Reissue(*effect.root);
+                effect.object = *effect.root;
+                effect.root->transform().SetParent(&holder_->transform(), false);
+            }
+    }
 }
 
 void UnitVisualPool::Start() {
@@ -284,8 +388,12 @@ void UnitVisualPool::Stop() {
 
 void UnitVisualPool::OwnerGoing() {
     Stop();
-    for (const auto& e : entries_)
+    const double now = engine().time().Now();
+    for (const auto& e : entries_) {
         if (e->ending && e->Alive()) engine().Destroy(*e->root);
+        for (const Entry::Effect& effect : e->effects)
+            if (effect.out && effect.Alive()) engine().Destroy(*effect.root, static_cast<float>(std::max(effect.due - now, 0.0)));
+    }
 }
 
 }  // namespace Quarrystone::Drovn::Game

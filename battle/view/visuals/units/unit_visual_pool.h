@@ -38,6 +38,10 @@ class UnitVisualizer;
 class IUnitVisualKeeper {
 public:
     virtual bool TakeBack(UnitVisualizer& visualizer) = 0;
+    // Plays a copy of a particle template of the visual's (its spawn or death burst) at a world
+    // placement for as long as its particle system's duration, as a new copy destroyed after it
+    // would; false: none is kept for it, make one.
+    virtual bool PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) = 0;
 
 protected:
     ~IUnitVisualKeeper() = default;
@@ -64,6 +68,12 @@ public:
     UnitVisualizer* Take(int32_t unitId, const Platform::Prefab& prefab, glm::vec3 at);
     // At a kept copy's end: true when it goes back.
     bool TakeBack(UnitVisualizer& visualizer);
+    // A kept copy's burst (IUnitVisualKeeper::PlayEffect): each kept visual keeps one copy of each
+    // of its burst templates (both sides' spawn and death bursts, made with it), and one more while
+    // one is still playing out.
+    bool PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation);
+    // The burst copies the id's kept visuals hold, for tests.
+    size_t EffectCount(int32_t unitId) const noexcept;
 
     // Adds and removes the pump that puts ended copies back after the flush.
     void Start();
@@ -87,6 +97,8 @@ private:
     Platform::Engine& engine() const;
     Platform::GameObject* Holder();
     Entry* Make(int32_t unitId, const Platform::Prefab& prefab);
+    // A kept copy of a burst template for the entry, put away; null when its kind is not kept.
+    bool MakeEffect(Entry& entry, const Platform::Prefab& prefab);
     void PutBackEnded();
     void PutBack(Entry& entry);
 

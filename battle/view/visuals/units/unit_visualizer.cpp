@@ -279,6 +279,11 @@ void UnitVisualizer::RestoreForReuse(const UnitVisualizer& p) {
     walk_ = nullptr;
 }
 
+bool UnitVisualizer::PlayKeptEffect(const Platform::Prefab& effect) {
+    auto* k = dynamic_cast<IUnitVisualKeeper*>(keeper.get());
+    return k && k->PlayEffect(*this, effect, Component::transform().Position(), Component::transform().Rotation());
+}
+
 void UnitVisualizer::Finish() {
     if (auto* k = dynamic_cast<IUnitVisualKeeper*>(keeper.get()); k && k->TakeBack(*this)) return;
     engine().Destroy(object());
@@ -762,6 +767,7 @@ void UnitVisualizer::ShowShadows() {
 void UnitVisualizer::PlaySpawnEffect() {
     const Platform::Prefab& effect = sideSpawnEffect ? *sideSpawnEffect : spawnEffect;
     if (!effect || !canPlaySpawnEffect) return;
+    if (PlayKeptEffect(effect)) return;
     Platform::GameObject* copy = nullptr;
     Platform::ParticleSystem* particles = CopyEffect(engine(), effect, Component::transform(), nullptr, &copy);
     engine().Destroy(*copy, particles ? particles->duration : 0.0f);
@@ -791,7 +797,7 @@ void UnitVisualizer::HandleDeath() {
     PlayDeathAudio();
     Untrack();
     if (loopingEffect) loopingEffect->Stop();
-    if (const Platform::Prefab& effect = sideDeathEffect ? *sideDeathEffect : deathEffect) {
+    if (const Platform::Prefab& effect = sideDeathEffect ? *sideDeathEffect : deathEffect; effect && !PlayKeptEffect(effect)) {
         Platform::GameObject* copy = nullptr;
         Platform::ParticleSystem* particles = CopyEffect(engine(), effect, Component::transform(), nullptr, &copy);
         engine().Destroy(*copy, particles ? particles->duration : 0.0f);

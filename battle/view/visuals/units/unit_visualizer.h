@@ -238,6 +238,8 @@ protected:
 
     // At the end of its life: back to its keeper, or destroyed.
     void Finish();
+    // A burst played by the keeper's kept copy; false: none is kept, make one.
+    bool PlayKeptEffect(const Platform::Prefab& effect);
     void PlaySpawnEffect();
     void PlayLoopingEffect();
     void Shake(float delay, float duration, float speed, float mag);

@@ -86,6 +86,10 @@ void UnitVisualizerFactory::LoadUnitResources(int32_t unitIdentifier) {
 
 bool UnitVisualizerFactory::TakeBack(UnitVisualizer& visualizer) { return pool_.TakeBack(visualizer); }
 
+bool UnitVisualizerFactory::PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) {
+    return pool_.PlayEffect(visualizer, prefab, at, rotation);
+}
+
 Platform::GameObject* UnitVisualizerFactory::CreateDummyVisualizer(int32_t unitIdentifier) {
     const Platform::Prefab* prefab = UnitTemplate(unitIdentifier, "CreateDummyVisualizer");
     if (!prefab) return nullptr;
