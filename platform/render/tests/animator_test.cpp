@@ -201,9 +201,10 @@ TEST(AnimatorRewind, ARewoundAnimatorRunsAsOneJustGivenItsController) {
     a.SetInteger("AnimMode", 2);
     eng.Step(10, 0.05f);
     a.SetTrigger("Attack");
-    eng.Step(2, 0.05f);
-    a.SetTrigger("Idle");
+    eng.Step(1, 0.05f);
+    a.SetTrigger("Idle");   // never taken: still set
     ASSERT_TRUE(a.IsInTransition());
+    ASSERT_EQ(a.CurrentState().name, "Attack");
     used.SetActive(false);
     a.Rewind();
     EXPECT_EQ(a.CurrentState().name, "");
