@@ -921,4 +921,59 @@ void Engine::PostFocus(bool focused) { appEvents_.push_back({true, focused}); }
 
 void Engine::PostPause(bool paused) { appEvents_.push_back({false, paused}); }
 
+bool Engine::Reissue(GameObject& object) {
+    if (object.destroyed_ || object.destroyQueued_ || object.building_) {
+        log_.Warning("Reissue of " + object.name() + " refused: only a live object can be reissued");
+        return false;
+    }
+    // Each object and component of the subtree with the generation it gave up, kept between calls.
+    struct Given {
+        EngineObject* object;
+        uint32_t generation;
+    };
+    thread_local std::vector<Given> given;
+    const size_t begin = given.size();
+    struct Unstack {
+        std::vector<Given>& list;
+        size_t begin;
+        ~Unstack() { list.resize(begin); }
+    } unstack{given, begin};
+    auto reissue = [&](auto& self, GameObject& o) -> void {
+        given.push_back({&o, refs_.Reissue(o)});
+        for (auto& c : o.components_)
+            if (!c->dead_) given.push_back({c.get(), refs_.Reissue(*c)});
+        for (auto& child : o.children_)
+            if (!child->destroyed_) self(self, *child);
+    };
+    reissue(reissue, object);
+    const size_t end = given.size();
+    struct Again final : RefVisitor {
+        const RefTable* table = nullptr;
+        const std::vector<Given>* list = nullptr;
+        size_t begin = 0, end = 0;
+        EngineObject* Map(EngineObject*) override { return nullptr; }
+        EngineObject* Reissued(const RefTable* t, uint32_t index, uint32_t generation) override {
+            if (t != table) return nullptr;
+            for (size_t i = begin; i < end; ++i) {
+                const Given& g = (*list)[i];
+                if (g.generation == generation && RefTable::IndexOf(*g.object) == index) return g.object;
+            }
+            return nullptr;
+        }
+    } again;
+    again.table = &refs_;
+    again.list = &given;
+    again.begin = begin;
+    again.end = end;
+    for (size_t i = begin; i < end; ++i)
+        if (auto* c = dynamic_cast<Component*>(given[i].object)) {
+            try {
+                c->VisitRefs(again);
+            } catch (const std::exception& e) {
+                log_.Error("Exception in VisitRefs of " + object.name() + ": " + e.what());
+            }
+        }
+    return true;
+}
+
 }  // namespace Quarrystone::Platform

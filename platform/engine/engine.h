@@ -150,6 +150,12 @@ public:
     // not run again; what a component holds is its own to reset. An object that is active in the
     // hierarchy, destroyed or still being built is refused with a warning (false).
     bool Renew(GameObject& object);
+    // For an object kept for reuse, where it would have been destroyed: every Ref to it and to
+    // its subtree (objects and components) reads null from now on, as after a destruction, while
+    // the subtree's own components' Refs into the subtree (those they report through VisitRefs)
+    // go on reaching their targets. Nothing is taken from the heap once a subtree of this size
+    // has been done. A destroyed object, or one still being built, is refused with a warning.
+    bool Reissue(GameObject& object);
 
     // Pumps run in their phase by their order (PumpOrder), then in the order added; listeners
     // hear pause, focus and quit after the components. Either may be added or removed at any time,

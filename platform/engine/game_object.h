@@ -89,7 +89,12 @@ public:
     template <class T>
     void operator()(Ref<T>& ref) {
         T* target = ref.get();
-        if (!target) return;
+        if (!target) {
+            // A Ref of a generation given up by Engine::Reissue: to the same object again.
+            if (EngineObject* again = Reissued(ref.table_, ref.index_, ref.generation_))
+                if (auto* same = dynamic_cast<std::remove_const_t<T>*>(again)) ref = Ref<T>(*same);
+            return;
+        }
         EngineObject* mapped = Map(static_cast<EngineObject*>(const_cast<std::remove_const_t<T>*>(target)));
         if (mapped && mapped != target)
             if (auto* copy = dynamic_cast<std::remove_const_t<T>*>(mapped)) ref = Ref<T>(*copy);
@@ -103,6 +108,8 @@ protected:
     ~RefVisitor() = default;
     // The copy of an original, or null when it lies outside the copied subtree.
     virtual EngineObject* Map(EngineObject* original) = 0;
+    // The object a dead Ref named before its generation was reissued; null for any other.
+    virtual EngineObject* Reissued(const RefTable* /*table*/, uint32_t /*index*/, uint32_t /*generation*/) { return nullptr; }
 };
 
 // Builds a prefab's copy under the root it is given: names, placement, children and components.

@@ -30,4 +30,14 @@ void RefTable::Release(EngineObject& object) {
     free_.push_back(object.refIndex_);
 }
 
+uint32_t RefTable::Reissue(EngineObject& object) noexcept {
+    if (object.refTable_ != this) return 0;
+    Slot& slot = slots_[object.refIndex_];
+    if (slot.target != &object) return 0;
+    const uint32_t old = slot.generation;
+    if (++slot.generation == 0) slot.generation = 1;
+    object.refGeneration_ = slot.generation;
+    return old;
+}
+
 }  // namespace Quarrystone::Platform

@@ -56,6 +56,11 @@ public:
 
     void Bind(EngineObject& object);     // gives the object a live slot
     void Release(EngineObject& object);  // every Ref to it reads null from now on
+    // The object keeps its slot under a new generation: every Ref made to it so far reads null,
+    // as after a release, and new Refs reach it. Gives the old generation.
+    uint32_t Reissue(EngineObject& object) noexcept;
+    // The slot an object holds.
+    static uint32_t IndexOf(const EngineObject& object) noexcept { return object.refIndex_; }
 
     EngineObject* Lookup(uint32_t index, uint32_t generation) const noexcept {
         if (index >= slots_.size()) return nullptr;
@@ -101,6 +106,7 @@ public:
 
 private:
     template <class U> friend class Ref;
+    friend class RefVisitor;
 
     T* Reach() const noexcept {
         if (T* target = get()) return target;

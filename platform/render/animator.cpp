@@ -29,6 +29,23 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (IsActiveAndEnabled()) OnEnabled();
 }
 
+void Animator::Rewind() noexcept {
+    if (controller_)
+        for (size_t i = 0; i < slots_.size() && i < controller_->parameters.size(); ++i) {
+            const AnimatorParameter& p = controller_->parameters[i];
+            slots_[i].f = p.defaultFloat;
+            slots_[i].i = p.defaultInt;
+            slots_[i].b = p.defaultBool;
+        }
+    state_ = -1;
+    time_ = 0;
+    fromState_ = -1;
+    fromTime_ = 0;
+    fade_ = 0;
+    faded_ = 0;
+    entered_ = false;
+}
+
 const std::vector<AnimatorParameter>& Animator::parameters() const {
     static const std::vector<AnimatorParameter> none;
     return controller_ ? controller_->parameters : none;

@@ -104,6 +104,10 @@ public:
     static constexpr int32_t StringToHash(std::string_view name) noexcept { return PropertyToId(name); }
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
+    // Back to where SetController left it, its controller kept: every parameter at its default,
+    // no state entered (the default one is entered when it is next enabled), no fade, nothing
+    // taken from the heap. For an animator kept for reuse, rewound while it is not enabled.
+    void Rewind() noexcept;
     const AnimatorController* controller() const noexcept { return controller_.get(); }
     const std::vector<AnimatorParameter>& parameters() const;
     bool HasParameter(std::string_view name) const noexcept;

@@ -87,6 +87,15 @@ Material* Renderer::material() {
     return list.empty() ? nullptr : list.front().get();
 }
 
+void Renderer::CopyIntoOwnMaterial(const Material& source) {
+    if (own_.value && shared_.size() == 1 && shared_.front()) {
+        if (shared_.front().get() != &source) *shared_.front() = source;
+        return;
+    }
+    shared_.assign(1, std::make_shared<Material>(source));
+    own_.value = true;
+}
+
 void Renderer::SetMaterials(std::vector<MaterialPtr> materials) {
     shared_ = std::move(materials);
     own_.value = true;

@@ -50,7 +50,9 @@ public:
 
     const std::string& shader() const noexcept { return shader_; }
     // Another shader for the same properties (a dying unit's "Custom/Unlit-Alpha").
-    void SetShader(std::string shader) { shader_ = std::move(shader); }
+    // The name is copied into the one kept, which keeps its room: no allocation once it has held
+    // a name as long.
+    void SetShader(std::string_view shader) { shader_.assign(shader); }
     std::string name;
     int renderQueue = 2000;
 
@@ -112,6 +114,10 @@ public:
     const std::vector<MaterialPtr>& materials();
     // Replaces the materials with this renderer's own (no copy is made of them).
     void SetMaterials(std::vector<MaterialPtr> materials);
+    // Leaves the renderer with one material, its own copy of `source`, as SetSharedMaterial(source)
+    // and then material() would; the own copy it already has (a single one) takes the source's
+    // shader, name, queue and properties instead of a new one being made.
+    void CopyIntoOwnMaterial(const Material& source);
 
     int sortingOrder = 0;
     // The sorting layer the renderer draws in ("Default", or "Effects" for the battle's effects).

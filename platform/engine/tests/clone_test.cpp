@@ -188,5 +188,48 @@ TEST_F(Clones, ADeadRefWarnsOnceAndItsCallsReachAnInertStandIn) {
     EXPECT_FALSE(none);
 }
 
+// Reissue of an object kept for reuse: Refs from outside read null as after a destruction, those
+// of the subtree's own components into it still reach their targets, and new Refs work.
+TEST_F(Clones, AReissuedObjectsOutsideRefsReadNullItsOwnStayAndNewOnesReachIt) {
+    GameObject& outside = eng.engine().CreateObject("Outside");
+    Linker& holder = outside.Add<Linker>();
+    GameObject& kept = eng.engine().CreateObject("Kept");
+    GameObject& part = kept.AddChild("Part");
+    Probe& partProbe = part.Add<Probe>(trace, "part");
+    Linker& inner = kept.Add<Linker>();
+    inner.object = part;
+    inner.probe = partProbe;
+    inner.list = {Ref<Component>(holder), Ref<Component>(partProbe)};
+    holder.object = kept;
+    holder.probe = partProbe;
+    holder.list = {Ref<Component>(inner)};
+    const Ref<GameObject> keptBefore = kept, partBefore = part;
+
+    ASSERT_TRUE(eng.engine().Reissue(kept));
+    // Outside: null, as after a destruction, though the objects live.
+    EXPECT_FALSE(holder.object);
+    EXPECT_FALSE(holder.probe);
+    EXPECT_FALSE(holder.list[0]);
+    EXPECT_FALSE(keptBefore);
+    EXPECT_FALSE(partBefore);
+    // Inside: the same targets.
+    EXPECT_EQ(inner.object.get(), &part);
+    EXPECT_EQ(inner.probe.get(), &partProbe);
+    EXPECT_EQ(inner.list[0].get(), &holder);   // outside the subtree: kept as it was
+    EXPECT_EQ(inner.list[1].get(), &partProbe);
+    // New Refs reach them; a second reissue again leaves only the inside ones.
+    const Ref<GameObject> keptAfter = kept;
+    EXPECT_EQ(keptAfter.get(), &kept);
+    ASSERT_TRUE(eng.engine().Reissue(kept));
+    EXPECT_FALSE(keptAfter);
+    EXPECT_EQ(inner.probe.get(), &partProbe);
+    // Destroyed later, all read null.
+    const Ref<Linker> innerRef = inner;
+    eng.engine().Destroy(kept);
+    EXPECT_FALSE(eng.engine().Reissue(kept));   // going: refused
+    eng.Step();
+    EXPECT_FALSE(innerRef);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

@@ -188,5 +188,45 @@ TEST(ClipAnimations, PlayCrossFadeAndLayers) {
     EXPECT_FALSE(anim.IsPlaying());
 }
 
+// Rewound, an animator kept for reuse starts again as one just given its controller: parameters at
+// their defaults, the default state entered when it is next enabled, no fade.
+TEST(AnimatorRewind, ARewoundAnimatorRunsAsOneJustGivenItsController) {
+    HeadlessEngine eng;
+    GameObject& used = eng.engine().CreateObject("used");
+    GameObject& fresh = eng.engine().CreateObject("fresh");
+    Animator& a = used.Add<Animator>();
+    a.SetController(UnitController());
+    a.SetBool("Moving", true);
+    a.SetFloat("AttackSpeed", 3.0f);
+    a.SetInteger("AnimMode", 2);
+    eng.Step(10, 0.05f);
+    a.SetTrigger("Attack");
+    eng.Step(1, 0.05f);
+    a.SetTrigger("Idle");   // never taken: still set
+    ASSERT_TRUE(a.IsInTransition());
+    ASSERT_EQ(a.CurrentState().name, "Attack");
+    used.SetActive(false);
+    a.Rewind();
+    EXPECT_EQ(a.CurrentState().name, "");
+    EXPECT_FALSE(a.IsInTransition());
+    EXPECT_FALSE(a.GetBool("Moving"));
+    EXPECT_FLOAT_EQ(a.GetFloat("AttackSpeed"), 1.0f);
+    EXPECT_EQ(a.GetInteger("AnimMode"), 0);
+    EXPECT_FALSE(a.IsTriggerSet("Idle"));
+    Animator& b = fresh.Add<Animator>();
+    b.SetController(UnitController());
+    used.SetActive(true);
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame == 4) {
+            a.SetBool("Moving", true);
+            b.SetBool("Moving", true);
+        }
+        eng.Step(1, 0.05f);
+        ASSERT_EQ(a.CurrentState().name, b.CurrentState().name) << frame;
+        ASSERT_FLOAT_EQ(a.CurrentState().normalizedTime, b.CurrentState().normalizedTime) << frame;
+        ASSERT_EQ(a.IsInTransition(), b.IsInTransition()) << frame;
+    }
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

@@ -401,5 +401,45 @@ TEST(Particles, AHugeRateFillsTheSystemAndNoMore) {
     EXPECT_EQ(ps.ParticleCount(), 2);
 }
 
+// A renderer's own copy taken of a source is the source's whole (shader, name, queue, properties),
+// the source untouched; taken again (of another source) it is the same copy, now the other's.
+TEST_F(Rendering, CopyingIntoTheOwnMaterialReusesTheCopyItHas) {
+    auto red = std::make_shared<Material>(
+        "Custom/Unit", std::vector<Material::Property>{{0, "_TeamColor", glm::vec4(1, 0, 0, 1)}, {0, "_Color", glm::vec4(1.0f)}});
+    red->name = "Rifleman red";
+    auto blue = std::make_shared<Material>(
+        "Custom/Unit", std::vector<Material::Property>{{0, "_TeamColor", glm::vec4(0, 0, 1, 1)}, {0, "_Color", glm::vec4(1.0f)}});
+    blue->name = "Rifleman blue";
+    blue->renderQueue = 2100;
+    auto& renderer = eng.engine().CreateObject("unit").Add<MeshRenderer>();
+    renderer.SetSharedMaterial(blue);
+    renderer.CopyIntoOwnMaterial(*red);
+    Material* own = renderer.material();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, red.get());
+    EXPECT_EQ(renderer.sharedMaterials().size(), 1u);
+    EXPECT_EQ(own->name, "Rifleman red");
+    EXPECT_EQ(own->GetColor("_TeamColor"), glm::vec4(1, 0, 0, 1));
+    // Dyed and dying, then the other side's: the same copy, holding the other side's whole.
+    own->SetColor("_Color", {0.2f, 0.2f, 0.2f, 1});
+    own->SetShader("Custom/Unlit-Alpha");
+    own->SetColor("_DamageColor", {1, 0, 0, 1});
+    renderer.CopyIntoOwnMaterial(*blue);
+    EXPECT_EQ(renderer.material(), own);
+    EXPECT_EQ(own->shader(), "Custom/Unit");
+    EXPECT_EQ(own->name, "Rifleman blue");
+    EXPECT_EQ(own->renderQueue, 2100);
+    EXPECT_EQ(own->color(), glm::vec4(1.0f));
+    EXPECT_FALSE(own->HasProperty("_DamageColor"));
+    EXPECT_EQ(own->GetColor("_TeamColor"), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(red->GetColor("_Color"), glm::vec4(1.0f));
+    EXPECT_EQ(red->shader(), "Custom/Unit");
+    // Shared again, the next copy is a new one.
+    renderer.SetSharedMaterial(red);
+    renderer.CopyIntoOwnMaterial(*red);
+    EXPECT_NE(renderer.material(), red.get());
+    EXPECT_EQ(renderer.material()->name, "Rifleman red");
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform

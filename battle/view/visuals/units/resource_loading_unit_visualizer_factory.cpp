@@ -6,6 +6,7 @@
 #include "battle/view/unit_effect_visualizer.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_visualizer.h"
 #include "rules/names.h"
 #include "ui/toolkit/builder.h"
 
@@ -52,6 +53,14 @@ ResourceLoadingUnitVisualizerFactory::ResourceLoadingUnitVisualizerFactory(std::
       unitVisualizers(unitVisualizerTemplatePaths.size()),
       registry_(std::move(registry)) {}
 
+ResourceLoadingUnitVisualizerFactory::~ResourceLoadingUnitVisualizerFactory() = default;
+
+bool ResourceLoadingUnitVisualizerFactory::TakeBack(UnitVisualizer& visualizer) { return pool_.TakeBack(visualizer); }
+
+bool ResourceLoadingUnitVisualizerFactory::PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) {
+    return pool_.PlayEffect(visualizer, prefab, at, rotation);
+}
+
 void ResourceLoadingUnitVisualizerFactory::LoadUnitResources(int32_t unitIdentifier) {
     // The projectile pools first, so that they exist before the first unit does.
     ProjectileVisualizerFactory::InitializePoolsOf(engine());
@@ -63,6 +72,8 @@ void ResourceLoadingUnitVisualizerFactory::LoadUnitResources(int32_t unitIdentif
     if (!loaded)
         engine().log().Error("Tried to load the resource for Unit " + UnitName(unitIdentifier) +
                              ", but got a null resource, the path was \"" + path + "\"");
+    else if (inTable)
+        pool_.Warm(unitIdentifier, unitVisualizers[static_cast<size_t>(unitIdentifier)]);
 }
 
 IUnitVisualizer* ResourceLoadingUnitVisualizerFactory::CreateVisualizer(int32_t unitIdentifier, Unit& unit, int32_t) {
@@ -72,8 +83,12 @@ IUnitVisualizer* ResourceLoadingUnitVisualizerFactory::CreateVisualizer(int32_t 
                              ", but no visualizer was preloaded for that unit");
         return nullptr;
     }
-    Platform::GameObject& copy =
-        CopyAt(engine(), unitVisualizers[static_cast<size_t>(unitIdentifier)], ToVector3(unit.Position));
+    const Platform::Prefab& prefab = unitVisualizers[static_cast<size_t>(unitIdentifier)];
+    if (UnitVisualizer* kept = pool_.Take(unitIdentifier, prefab, ToVector3(unit.Position))) {
+        kept->Init(unit);
+        return kept;
+    }
+    Platform::GameObject& copy = CopyAt(engine(), prefab, ToVector3(unit.Position));
     IUnitVisualizer* visualizer = copy.Find<IUnitVisualizer>();
     if (!visualizer) {
         engine().log().Error("ResourceLoadingUnitVisualizerFactory.CreateVisualizer: the template of unit id " +

@@ -21,6 +21,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
+#include "battle/view/visuals/units/unit_visual_pool.h"
 #include "presentation/battle_presentation.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -38,7 +39,7 @@ private:
     std::map<std::string, Platform::Prefab, std::less<>> templates_;
 };
 
-class ResourceLoadingUnitVisualizerFactory final : public Platform::Component, public IUnitVisualizerFactory {
+class ResourceLoadingUnitVisualizerFactory final : public Platform::Component, public IUnitVisualizerFactory, public IUnitVisualKeeper {
 public:
     // The effect ids from None (0) to DamageIncreaseBuilding (41).
     static constexpr size_t UnitEffectIdCount = 42;
@@ -46,6 +47,8 @@ public:
     // paths: the resource path of each unit id's template ("" where a unit has none); registry:
     // where the paths resolve.
     ResourceLoadingUnitVisualizerFactory(std::vector<std::string> paths, std::shared_ptr<const UnitTemplateRegistry> registry);
+    ResourceLoadingUnitVisualizerFactory(const ResourceLoadingUnitVisualizerFactory&) = delete;
+    ~ResourceLoadingUnitVisualizerFactory() override;
 
     // The preloaded template's copy at the unit's engine position, unrotated and bound; null (and
     // the error "Tried to intantiate a unit of type <id>, but no visualizer was preloaded for that
@@ -56,7 +59,12 @@ public:
     // Prepares the projectile pools (when the battle's projectile factory is ours), then loads the
     // unit's template by its path; the error "Tried to load the resource for Unit <name>, but got a
     // null resource, the path was \"<path>\"" when nothing is there.
+    // The unit's ready copies follow when its kind is kept for reuse (UnitVisualPool).
     void LoadUnitResources(int32_t unitIdentifier) override;
+    // A kept visual at its end (UnitVisualPool::TakeBack).
+    bool TakeBack(UnitVisualizer& visualizer) override;
+    bool PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) override;
+    const UnitVisualPool& pool() const noexcept { return pool_; }
 
     // ----- set in the scene -----
     glm::vec4 deathColor{0.1f, 0.1f, 0.1f, 1.0f};
@@ -72,7 +80,13 @@ public:
     // The loaded templates by unit id, as long as the paths; empty until preloaded.
     std::vector<Platform::Prefab> unitVisualizers;
 
+protected:
+    void OnEnabled() override { pool_.Start(); }
+    void OnDisabled() override { pool_.Stop(); }
+    void OnDestroyed() override { pool_.OwnerGoing(); }
+
 private:
+    UnitVisualPool pool_{*this};
     std::shared_ptr<const UnitTemplateRegistry> registry_;
 };
 

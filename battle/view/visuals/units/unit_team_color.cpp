@@ -10,9 +10,14 @@ Platform::MaterialPtr UnitTeamColor::TeamMaterial(int teamSide) const {
     return teamMaterial[static_cast<size_t>(teamSide)];
 }
 
-void UnitTeamColor::SetTeamColor(UnitVisualizer& unitV, int teamSide) {
+void UnitTeamColor::SetTeamColor(UnitVisualizer& unitV, int teamSide, bool ownCopy) {
     if (unitV.teamRenderer)
-        if (Platform::MaterialPtr material = TeamMaterial(teamSide)) unitV.teamRenderer->SetSharedMaterial(material);
+        if (Platform::MaterialPtr material = TeamMaterial(teamSide)) {
+            // At the visual's binding the renderer takes its own copy of the side's material at once
+            // (reusing the one it has); a change of side mid-battle shares it until a colour is set.
+            if (ownCopy) unitV.teamRenderer->CopyIntoOwnMaterial(*material);
+            else unitV.teamRenderer->SetSharedMaterial(material);
+        }
 
     if (const auto look = UnitVisualizer::BattleFactoryLook(engine())) {
         unitV.damageColor = look->damageColor[teamSide == 0 ? 0 : 1];
@@ -28,14 +33,15 @@ void UnitTeamColor::SetTeamColor(UnitVisualizer& unitV, int teamSide) {
     if (!redAttackEffects.empty() && !blueAttackEffects.empty())
         unitV.attackEffects = teamSide == 1 ? blueAttackEffects : redAttackEffects;
 
-    // One template for both sides (or none) leaves the visualizer's own.
-    const auto pick = [teamSide](const std::vector<Platform::Prefab>& bySide, Platform::Prefab& into) {
+    // One template for both sides (or none) leaves the visualizer's own. The side's is named, not
+    // copied: the lists live as long as the visual.
+    const auto pick = [teamSide](const std::vector<Platform::Prefab>& bySide, const Platform::Prefab*& into) {
         if (bySide.size() > 1 && teamSide >= 0 && static_cast<size_t>(teamSide) < bySide.size())
-            into = bySide[static_cast<size_t>(teamSide)];
+            into = &bySide[static_cast<size_t>(teamSide)];
     };
-    pick(unitEffect, unitV.unitEffect);
-    pick(spawnEffect, unitV.spawnEffect);
-    pick(deathEffect, unitV.deathEffect);
+    pick(unitEffect, unitV.sideUnitEffect);
+    pick(spawnEffect, unitV.sideSpawnEffect);
+    pick(deathEffect, unitV.sideDeathEffect);
 }
 
 }  // namespace Quarrystone::Drovn::Game

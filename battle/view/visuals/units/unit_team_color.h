@@ -23,8 +23,9 @@ public:
 
     // The side's material on the team renderer, the battle's flash and death colours (black and
     // (0.25, 0.25, 0.25, 0.6) outside a battle), the side's effect lists when both sides have one,
-    // and the side's particle templates when there is one per side.
-    void SetTeamColor(UnitVisualizer& unitV, int teamSide);
+    // and the side's particle templates when there is one per side. With ownCopy the renderer is
+    // left with its own copy of the side's material (as reading its material() would make).
+    void SetTeamColor(UnitVisualizer& unitV, int teamSide, bool ownCopy = false);
 
     // The side's material; null when there is none for it.
     Platform::MaterialPtr TeamMaterial(int teamSide) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "app/game_master.h"
 #include "battle/units/components/unit_life.h"
@@ -26,6 +27,7 @@
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
 #include "battle/view/visuals/units/unit_team_color.h"
+#include "battle/view/visuals/units/unit_visual_pool.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "battle/view/visuals/waterline_manager.h"
 #include "coordinators/game/game_coordinator.h"
@@ -178,13 +180,16 @@ void UnitVisualizer::Init(Unit& u) {
 
     const int32_t playerIndex = u.playerIndex();
     TeamSide = UnitTeamSideOf(engine(), playerIndex);
+    Platform::MaterialPtr sideMaterial;
     if (UnitTeamColor* found = object().Find<UnitTeamColor>()) {
         teamColor = *found;
-        found->SetTeamColor(*this, TeamSide);
+        // The unit's own copy of its side's material now, as it is built, rather than at its first
+        // hit's flash in mid-battle: the same colours, and no allocation when the battle is under
+        // way (a visual kept for reuse keeps its copy).
+        found->SetTeamColor(*this, TeamSide, true);
+        sideMaterial = found->TeamMaterial(TeamSide);
     }
-    baseMaterial = teamRenderer ? teamRenderer->sharedMaterial() : nullptr;
-    // The unit's own copy of its material now, as it is built, rather than at its first hit's
-    // flash in mid-battle: the same colours, and no allocation when the battle is under way.
+    baseMaterial = teamRenderer ? (sideMaterial ? sideMaterial : teamRenderer->sharedMaterial()) : nullptr;
     if (teamRenderer) teamRenderer->material();
 
     if (auto* audio = Visuals::AudioManager::instance(engine())) {
@@ -209,6 +214,87 @@ void UnitVisualizer::Init(Unit& u) {
             for (size_t i = 0; i < o.ComponentCount(); ++i)
                 if (auto* mesh = dynamic_cast<Platform::MeshRenderer*>(&o.ComponentAt(i))) shadowMeshes.emplace_back(*mesh);
         });
+}
+
+// ----- reuse -----
+
+bool UnitVisualizer::KeptForReuse() const { return typeid(*this) == typeid(UnitVisualizer); }
+
+void UnitVisualizer::RestoreForReuse(const UnitVisualizer& p) {
+    // The settings a battle may change (vectors of the same length are copied in place).
+    useDamageColorFlash = p.useDamageColorFlash;
+    overrideGlobalAttackSpeedMod = p.overrideGlobalAttackSpeedMod;
+    attackAnimSpeedMod = p.attackAnimSpeedMod;
+    ignoreAnimPausing = p.ignoreAnimPausing;
+    attackCamShakes = p.attackCamShakes;
+    entranceCamShakeDelay = p.entranceCamShakeDelay;
+    entranceCamShakeDuration = p.entranceCamShakeDuration;
+    entranceCamShakeSpeed = p.entranceCamShakeSpeed;
+    entranceCamShakeMag = p.entranceCamShakeMag;
+    deathCamShakeDelay = p.deathCamShakeDelay;
+    deathCamShakeDuration = p.deathCamShakeDuration;
+    deathCamShakeSpeed = p.deathCamShakeSpeed;
+    deathCamShakeMag = p.deathCamShakeMag;
+    hasDeathAnimation = p.hasDeathAnimation;
+    sinkDelay = p.sinkDelay;
+    sinkDuration = p.sinkDuration;
+    sinkSpeed = p.sinkSpeed;
+    onSpawnAudioClips = p.onSpawnAudioClips;
+    onHitAudioClips = p.onHitAudioClips;
+    onAttackAudioClips = p.onAttackAudioClips;
+    onDeathAudioClips = p.onDeathAudioClips;
+    wingFlapAudioClips = p.wingFlapAudioClips;
+    hideHealthBar = p.hideHealthBar;
+    useLargeHealthBar = p.useLargeHealthBar;
+    randomizeAttackAnimation = p.randomizeAttackAnimation;
+    randomizeAttackAudio = p.randomizeAttackAudio;
+    randomizeHitAudio = p.randomizeHitAudio;
+    playFlapAudioInAudioGroup = p.playFlapAudioInAudioGroup;
+    playHitAudioInAudioGroup = p.playHitAudioInAudioGroup;
+    playAttackAudioInAudioGroup = p.playAttackAudioInAudioGroup;
+    canPlaySpawnEffect = p.canPlaySpawnEffect;
+    sideUnitEffect = p.sideUnitEffect;
+    sideSpawnEffect = p.sideSpawnEffect;
+    sideDeathEffect = p.sideDeathEffect;
+    // The state, as before the first Init.
+    unit = nullptr;
+    TeamSide = p.TeamSide;
+    teamColor.reset();
+    baseMaterial = p.baseMaterial;
+    unitEffectVisualizers.clear();
+    loopingEffect.reset();
+    splashEffects.reset();
+    inKnockback = p.inKnockback;
+    shadowMeshes.clear();
+    deathAnimMultiplier = p.deathAnimMultiplier;
+    hasMoveSpeedParameter = p.hasMoveSpeedParameter;
+    playingIdle = p.playingIdle;
+    playingRun = p.playingRun;
+    isAttacking = p.isAttacking;
+    isMoving = p.isMoving;
+    animSpeedMultiplier = p.animSpeedMultiplier;
+    attackSpeedMultiplier = p.attackSpeedMultiplier;
+    moveSpeedMultiplier = p.moveSpeedMultiplier;
+    animPauseStack = p.animPauseStack;
+    damageColor = p.damageColor;
+    deathColor = p.deathColor;
+    isUlmog_ = p.isUlmog_;
+    audioGroup.reset();
+    ended_ = p.ended_;
+    madeRadius_ = p.madeRadius_;
+    context_ = nullptr;
+    movementSeen_ = nullptr;
+    walk_ = nullptr;
+}
+
+bool UnitVisualizer::PlayKeptEffect(const Platform::Prefab& effect) {
+    auto* k = dynamic_cast<IUnitVisualKeeper*>(keeper.get());
+    return k && k->PlayEffect(*this, effect, Component::transform().Position(), Component::transform().Rotation());
+}
+
+void UnitVisualizer::Finish() {
+    if (auto* k = dynamic_cast<IUnitVisualKeeper*>(keeper.get()); k && k->TakeBack(*this)) return;
+    engine().Destroy(object());
 }
 
 void UnitVisualizer::Untrack() {
@@ -697,16 +783,19 @@ void UnitVisualizer::ShowShadows() {
 // ----- particle effects and shakes -----
 
 void UnitVisualizer::PlaySpawnEffect() {
-    if (!spawnEffect || !canPlaySpawnEffect) return;
+    const Platform::Prefab& effect = sideSpawnEffect ? *sideSpawnEffect : spawnEffect;
+    if (!effect || !canPlaySpawnEffect) return;
+    if (PlayKeptEffect(effect)) return;
     Platform::GameObject* copy = nullptr;
-    Platform::ParticleSystem* particles = CopyEffect(engine(), spawnEffect, Component::transform(), nullptr, &copy);
+    Platform::ParticleSystem* particles = CopyEffect(engine(), effect, Component::transform(), nullptr, &copy);
     engine().Destroy(*copy, particles ? particles->duration : 0.0f);
 }
 
 void UnitVisualizer::PlayLoopingEffect() {
-    if (!unitEffect) return;
+    const Platform::Prefab& effect = sideUnitEffect ? *sideUnitEffect : unitEffect;
+    if (!effect) return;
     Platform::Transform& at = unitEffectTransform ? unitEffectTransform->transform() : Component::transform();
-    if (Platform::ParticleSystem* made = CopyEffect(engine(), unitEffect, at, &at)) loopingEffect = *made;
+    if (Platform::ParticleSystem* made = CopyEffect(engine(), effect, at, &at)) loopingEffect = *made;
 }
 
 void UnitVisualizer::Shake(float delay, float duration, float speed, float mag) {
@@ -726,9 +815,9 @@ void UnitVisualizer::HandleDeath() {
     PlayDeathAudio();
     Untrack();
     if (loopingEffect) loopingEffect->Stop();
-    if (deathEffect) {
+    if (const Platform::Prefab& effect = sideDeathEffect ? *sideDeathEffect : deathEffect; effect && !PlayKeptEffect(effect)) {
         Platform::GameObject* copy = nullptr;
-        Platform::ParticleSystem* particles = CopyEffect(engine(), deathEffect, Component::transform(), nullptr, &copy);
+        Platform::ParticleSystem* particles = CopyEffect(engine(), effect, Component::transform(), nullptr, &copy);
         engine().Destroy(*copy, particles ? particles->duration : 0.0f);
     }
     if (deathCamShakeDuration > 0) Shake(deathCamShakeDelay, deathCamShakeDuration, deathCamShakeSpeed, deathCamShakeMag);
@@ -759,7 +848,7 @@ Platform::Routine UnitVisualizer::SinkUnit() {
         engine().Destroy(object(), std::max(onDeathAudioClips.front()->length - sinkDuration, 0.0f));
         co_return;
     }
-    engine().Destroy(object());
+    Finish();
 }
 
 void UnitVisualizer::HandleUnspawn() {
@@ -794,7 +883,7 @@ Platform::Routine UnitVisualizer::UnspawnUnit() {
             co_await Platform::NextFrame();
         }
     }
-    engine().Destroy(object());
+    Finish();
 }
 
 void UnitVisualizer::ApplyVisualizerKnockback(Lockstep::Math::Vector2Fixed direction, int32_t knockbackDuration,

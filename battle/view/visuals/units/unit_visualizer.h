@@ -81,6 +81,10 @@ public:
     // Looping, spawn and death particle templates and the attack effect players; the side-colour
     // component replaces them per side.
     Platform::Prefab unitEffect, spawnEffect, deathEffect;
+    // The side's templates in place of those (UnitTeamColor's, set at Init); none: the visual's own.
+    const Platform::Prefab* sideUnitEffect = nullptr;
+    const Platform::Prefab* sideSpawnEffect = nullptr;
+    const Platform::Prefab* sideDeathEffect = nullptr;
     std::vector<Platform::Ref<Visuals::EffectPlayer>> attackWindupEffects, attackEffects;
 
     // ----- state -----
@@ -182,6 +186,16 @@ public:
     virtual void SplashToggle();
     virtual void RunDeathSequence();
 
+    // ----- kept for reuse -----
+    // Whether the battle's factory may keep this kind of visual for a later unit of its id rather
+    // than destroy it: a kind says so once everything it holds is put back by RestoreForReuse.
+    virtual bool KeptForReuse() const;
+    // Every setting and state back to those of `pristine` (a copy of this visual made before its
+    // first Init): as a new copy of the template holds them before Init. On the inactive visual.
+    virtual void RestoreForReuse(const UnitVisualizer& pristine);
+    // Where the visual goes at its end instead of being destroyed (the factory that keeps it).
+    Platform::Ref<Platform::Component> keeper;
+
     // The walking speed shown: current / full within [0.5, 1]; 0.5 when the full speed is below 1.
     static float MoveSpeedRatio(int32_t currentSpeed, int32_t fullSpeed) noexcept;
     // The bar of a unit: none for the bramble (35) and the landmine (48), the large one for
@@ -224,6 +238,10 @@ protected:
     Platform::Routine DoKnockback(glm::vec3 direction, float duration, float speed);
     Platform::Routine PauseFor(float seconds);
 
+    // At the end of its life: back to its keeper, or destroyed.
+    void Finish();
+    // A burst played by the keeper's kept copy; false: none is kept, make one.
+    bool PlayKeptEffect(const Platform::Prefab& effect);
     void PlaySpawnEffect();
     void PlayLoopingEffect();
     void Shake(float delay, float duration, float speed, float mag);

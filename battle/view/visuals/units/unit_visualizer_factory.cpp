@@ -6,6 +6,7 @@
 #include "battle/view/unit_effect_visualizer.h"
 #include "battle/view/unit_visualizer.h"
 #include "battle/view/visuals/projectiles/projectile_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_visualizer.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -17,6 +18,9 @@ T* FindOnRoot(Platform::GameObject& copy) {
 }
 
 }  // namespace
+
+UnitVisualizerFactory::UnitVisualizerFactory() : unitEffectVisualizers(UnitEffectIdCount) {}
+UnitVisualizerFactory::~UnitVisualizerFactory() = default;
 
 const Platform::Prefab* UnitVisualizerFactory::UnitTemplate(int32_t unitIdentifier, const char* operation) {
     if (unitIdentifier >= 0 && static_cast<size_t>(unitIdentifier) < unitVisualizers.size() &&
@@ -37,7 +41,12 @@ Platform::GameObject& UnitVisualizerFactory::Copy(const Platform::Prefab& prefab
 IUnitVisualizer* UnitVisualizerFactory::CreateVisualizer(int32_t unitIdentifier, Unit& unit, int32_t) {
     const Platform::Prefab* prefab = UnitTemplate(unitIdentifier, "CreateVisualizer");
     if (!prefab) return nullptr;
-    Platform::GameObject& copy = Copy(*prefab, Vector2FixedEngineExtensions::ToVector3(unit.Position));
+    const glm::vec3 at = Vector2FixedEngineExtensions::ToVector3(unit.Position);
+    if (UnitVisualizer* kept = pool_.Take(unitIdentifier, *prefab, at)) {
+        kept->Init(unit);
+        return kept;
+    }
+    Platform::GameObject& copy = Copy(*prefab, at);
     IUnitVisualizer* visualizer = FindOnRoot<IUnitVisualizer>(copy);
     if (!visualizer) {
         engine().log().Error("UnitVisualizerFactory.CreateVisualizer: the template of unit id " +
@@ -69,7 +78,17 @@ IUnitEffectVisualizer* UnitVisualizerFactory::CreateEffectVisualizer(int32_t eff
     return visualizer;
 }
 
-void UnitVisualizerFactory::LoadUnitResources(int32_t) { ProjectileVisualizerFactory::InitializePoolsOf(engine()); }
+void UnitVisualizerFactory::LoadUnitResources(int32_t unitIdentifier) {
+    ProjectileVisualizerFactory::InitializePoolsOf(engine());
+    if (unitIdentifier >= 0 && static_cast<size_t>(unitIdentifier) < unitVisualizers.size())
+        pool_.Warm(unitIdentifier, unitVisualizers[static_cast<size_t>(unitIdentifier)]);
+}
+
+bool UnitVisualizerFactory::TakeBack(UnitVisualizer& visualizer) { return pool_.TakeBack(visualizer); }
+
+bool UnitVisualizerFactory::PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) {
+    return pool_.PlayEffect(visualizer, prefab, at, rotation);
+}
 
 Platform::GameObject* UnitVisualizerFactory::CreateDummyVisualizer(int32_t unitIdentifier) {
     const Platform::Prefab* prefab = UnitTemplate(unitIdentifier, "CreateDummyVisualizer");

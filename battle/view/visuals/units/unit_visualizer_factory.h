@@ -19,22 +19,30 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
+#include "battle/view/visuals/units/unit_visual_pool.h"
 #include "presentation/battle_presentation.h"
 
 namespace Quarrystone::Drovn::Game {
 
-class UnitVisualizerFactory final : public Platform::Component, public IDummyUnitVisualizerFactory {
+class UnitVisualizerFactory final : public Platform::Component, public IDummyUnitVisualizerFactory, public IUnitVisualKeeper {
 public:
     // The effect ids from None (0) to DamageIncreaseBuilding (41).
     static constexpr size_t UnitEffectIdCount = 42;
 
-    UnitVisualizerFactory() : unitEffectVisualizers(UnitEffectIdCount) {}
+    UnitVisualizerFactory();
+    UnitVisualizerFactory(const UnitVisualizerFactory&) = delete;
+    ~UnitVisualizerFactory() override;
 
     IUnitVisualizer* CreateVisualizer(int32_t unitIdentifier, Unit& unit, int32_t playerIndex) override;
     IUnitEffectVisualizer* CreateEffectVisualizer(int32_t effectIdentifier, Unit& unit) override;
-    // The templates are held directly: nothing to load but the projectile pools, made before
-    // the first unit is (see ProjectileVisualizerFactory::InitializePoolsOf).
-    void LoadUnitResources(int32_t) override;
+    // The templates are held directly: the projectile pools are made before the first unit is
+    // (see ProjectileVisualizerFactory::InitializePoolsOf), and the unit's ready copies when its
+    // kind is kept for reuse (UnitVisualPool).
+    void LoadUnitResources(int32_t unitIdentifier) override;
+    // A kept visual at its end (UnitVisualPool::TakeBack).
+    bool TakeBack(UnitVisualizer& visualizer) override;
+    bool PlayEffect(UnitVisualizer& visualizer, const Platform::Prefab& prefab, glm::vec3 at, glm::quat rotation) override;
+    const UnitVisualPool& pool() const noexcept { return pool_; }
     // A copy of the unit id's template at the origin, not bound to any unit; null for a bad id.
     Platform::GameObject* CreateDummyVisualizer(int32_t unitIdentifier) override;
 
@@ -48,7 +56,13 @@ public:
     // By UnitEffectId; an empty template: the effect has no visual.
     std::vector<Platform::Prefab> unitEffectVisualizers;
 
+protected:
+    void OnEnabled() override { pool_.Start(); }
+    void OnDisabled() override { pool_.Stop(); }
+    void OnDestroyed() override { pool_.OwnerGoing(); }
+
 private:
+    UnitVisualPool pool_{*this};
     // The template of unitIdentifier, logged and null when there is none.
     const Platform::Prefab* UnitTemplate(int32_t unitIdentifier, const char* operation);
     // A copy placed at the engine position, unrotated.

@@ -1,10 +1,13 @@
 // A unit visual in the SDL2 window: drawn in its side's colour at the pixel its camera projects
 // it to, flashed for a fifth of a second, faded to the death colour at its death, then sunk and
-// gone.
+// gone; the factory's copy kept from that life draws the next unit of its id pixel for pixel as
+// the first.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/tests/support/camera_scene.h"
@@ -59,6 +62,36 @@ protected:
     std::vector<std::unique_ptr<Testing::LooseUnit>> units;
 };
 
+// The pixels round a unit over its life through the factory: its spawn burst, standing, flashed,
+// fading at its death, sinking; until it is gone.
+std::vector<Rgb> UnitReuseWindowLife(Platform::SdlEngine& window, const std::function<Rgb(glm::vec3)>& shot,
+                                     const std::function<UnitVisualizer&()>& spawn) {
+    std::vector<Rgb> seen;
+    const auto sample = [&] {
+        for (int x = -4; x <= 4; ++x)
+            for (int z = -4; z <= 4; ++z) seen.push_back(shot({1.0f + 0.25f * static_cast<float>(x), 0.05f, -2.0f + 0.25f * static_cast<float>(z)}));
+    };
+    window.engine().random().Seed(777);
+    UnitVisualizer& v = spawn();
+    Platform::Ref<Platform::GameObject> object(v.object());
+    window.Step(3);
+    sample();   // the spawn burst
+    window.Step(40);
+    sample();
+    v.SetDamageColor();
+    window.Step(4);
+    sample();   // flashed
+    v.HandleDeath();
+    for (int i = 0; i < 6; ++i) {
+        window.Step(15);
+        sample();   // fading, then sinking
+    }
+    window.Step(120);
+    EXPECT_FALSE(object);
+    sample();
+    return seen;
+}
+
 TEST_F(UnitVisualizerWindow, AUnitShowsItsSideFlashesForAFifthOfASecondFadesAtDeathAndSinksAway) {
     UnitVisualizer& red = Spawn(0, {2000, -6000});
     UnitVisualizer& blue = Spawn(1, {-3000, 2000});
@@ -86,6 +119,29 @@ TEST_F(UnitVisualizerWindow, AUnitShowsItsSideFlashesForAFifthOfASecondFadesAtDe
     EXPECT_FALSE(object);
     EXPECT_TRUE(Near(Shot(at), UnitsGround)) << Shot(at);
     (void)blue;
+}
+
+TEST_F(UnitVisualizerWindow, AReusedUnitDrawsThePixelsOfTheFirst) {
+    const auto shot = [this](glm::vec3 world) { return Shot(world); };
+    const auto spawn = [this]() -> UnitVisualizer& {
+        units.push_back(std::make_unique<Testing::LooseUnit>(0, Lockstep::Math::Vector2Fixed{1000, -2000}, 1000));
+        Testing::LooseUnit& made = *units.back();
+        made.unit.Alive = true;
+        made.unit.Rotation = 30000;
+        made.unit.unitVisualizer = factory->CreateVisualizer(5, made.unit, 0);
+        return *dynamic_cast<UnitVisualizer*>(made.unit.unitVisualizer);
+    };
+    const std::vector<Rgb> first = UnitReuseWindowLife(*window, shot, spawn);
+    ASSERT_EQ(factory->pool().KeptCount(5), 1u);
+    ASSERT_EQ(factory->pool().FreeCount(5), 1u);
+    // The unit is drawn at all: some of the samples are not the ground.
+    size_t drawn = 0;
+    for (const Rgb& p : first) drawn += !Near(p, UnitsGround);
+    EXPECT_GT(drawn, 40u);
+    const std::vector<Rgb> again = UnitReuseWindowLife(*window, shot, spawn);
+    EXPECT_EQ(factory->pool().KeptCount(5), 1u);   // the same copy
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i], first[i]) << "sample " << i;
 }
 
 }  // namespace
