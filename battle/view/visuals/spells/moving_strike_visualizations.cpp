@@ -168,6 +168,7 @@ void PropagandaVisualization::DressWave(Platform::GameObject& effect) {
 // ----- CarpetBombVisualization -----
 
 void CarpetBombVisualization::VisitRefs(Platform::RefVisitor& visit) {
+    SpellVisualization::VisitRefs(visit);
     visit(fieldEffectAudioSource);
     visit(fieldEffect);
     visit(fieldEffectParticles);
@@ -185,7 +186,7 @@ void CarpetBombVisualization::InitializeFieldEffect(const CardStat& cardStats, V
         engine().log().Error("CarpetBombVisualization.InitializeFieldEffect: no carpet template; nothing is drawn");
         return;
     }
-    Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, ToVector3(origin));
+    Platform::GameObject& effect = CopyFieldEffect(fieldEffectTemplate, ToVector3(origin));
     fieldEffect = effect;
     if (fieldEffectAudioSource) {
         fieldEffectAudioSource->transform().SetParent(&effect.transform(), true);
@@ -224,7 +225,7 @@ void CarpetBombVisualization::RemoveFieldEffectNow() {
         if (fieldEffectParticles) fieldEffectParticles->Stop();
         // Let go of its parent: its clean-up fades the sound out and removes it.
         if (fieldEffectAudioSource) fieldEffectAudioSource->transform().SetParent(nullptr, true);
-        engine().Destroy(fieldEffect, fieldEffectDestroyDelay);
+        EndFieldEffect(*fieldEffect, fieldEffectDestroyDelay);
         fieldEffect = {};
     }
     DestroyIfCarpetGone();
@@ -233,7 +234,23 @@ void CarpetBombVisualization::RemoveFieldEffectNow() {
 void CarpetBombVisualization::RemoveUnitEffectNow(Unit&) { DestroyIfCarpetGone(); }
 
 void CarpetBombVisualization::DestroyIfCarpetGone() {
-    if (!fieldEffect) engine().Destroy(object());
+    if (!fieldEffect) EndVisualization();
+}
+
+void CarpetBombVisualization::ClearForReuse() {
+    fieldEffect = {};
+    carpetBombStats = nullptr;
+    fieldEffectParticles = {};
+    rollingShakeCooldown = 0.0f;
+    velocity_ = glm::vec3(0.0f);
+}
+
+void CarpetBombVisualization::WarmForReuse(Platform::GameObject* effect) {
+    Platform::AudioSource* sound = fieldEffectAudioSource.get();
+    Platform::Transform* home = sound ? sound->transform().parent() : nullptr;
+    if (!effect || !home) return;
+    sound->transform().SetParent(&effect->transform(), false);
+    sound->transform().SetParent(home, false);
 }
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

@@ -114,11 +114,22 @@ public:
     void RemoveUnitEffectNow(Unit&) override;
     void RemoveFieldEffectNow() override;
 
+    // ----- reuse -----
+    void ClearForReuse() override;
+    const Platform::Prefab* ReadyFieldEffectTemplate() const override {
+        return fieldEffectTemplate ? &fieldEffectTemplate : nullptr;
+    }
+    // It ends when the battle's interface is put away, while its spell still runs.
+    bool MayEndBeforeItsSpell() const override { return true; }
+    // Its sound once under the carpet and back.
+    void WarmForReuse(Platform::GameObject* fieldEffect) override;
+
 protected:
     void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:
+    // Ends the visualization (its object goes, or back to its keeper) once its carpet is gone.
     void DestroyIfCarpetGone();
     // The carpet's velocity in engine units a second, from the stats' fixed-point move.
     glm::vec3 velocity_{0.0f};

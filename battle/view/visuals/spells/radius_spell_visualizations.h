@@ -49,6 +49,9 @@ public:
     // Destroys the visualization's object once no field effect and no unit effect remain.
     virtual void DestroyIfNoEffectsRemain();
     void ClearForReuse() override;
+    const Platform::Prefab* ReadyFieldEffectTemplate() const override {
+        return fieldEffectTemplate ? &fieldEffectTemplate : nullptr;
+    }
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override;

@@ -51,6 +51,14 @@ public:
     // Back to the state of a new copy of its template, before its first call (the factory restores
     // the settings it recorded; this clears what the calls leave behind).
     virtual void ClearForReuse() {}
+    // The template of the field effect a kept copy holds ready with it, or null for none.
+    virtual const Platform::Prefab* ReadyFieldEffectTemplate() const { return nullptr; }
+    // True when the visualization may end before its spell's last call (RemoveFieldEffectNow):
+    // a kept copy then waits for that call before it serves another cast.
+    virtual bool MayEndBeforeItsSpell() const { return false; }
+    // On a kept copy under its keeper, inactive, with its ready field effect (or null): moves its
+    // parts once as a cast would and back, so that the lists they join have room before a cast.
+    virtual void WarmForReuse(Platform::GameObject* /*fieldEffect*/) {}
 
 protected:
     SpellVisualization() = default;

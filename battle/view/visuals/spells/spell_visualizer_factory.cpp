@@ -8,6 +8,7 @@
 
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/strafing_run_card.h"
+#include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
@@ -70,7 +71,13 @@ bool SpellReadyKnows(const Platform::Component& c) {
            t == typeid(SpawnMultiUnitsSpellVisualization) || t == typeid(BombDescentEffect) ||
            t == typeid(DecalSpawner) || t == typeid(Platform::ParticleSystem) || t == typeid(Platform::MeshFilter) ||
            t == typeid(Platform::MeshRenderer) || t == typeid(ParticleLifetimeModifier) ||
-           t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier);
+           t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier) ||
+           t == typeid(CarpetBombVisualization) ||
+           // A source that plays by itself on its first frame remembers having played; a clean-up
+           // that adds sources at its start would add more at each.
+           (t == typeid(Platform::AudioSource) && !static_cast<const Platform::AudioSource&>(c).playOnAwake) ||
+           (t == typeid(AudioCleanUp) && !static_cast<const AudioCleanUp&>(c).shouldCrossfade &&
+            !static_cast<const AudioCleanUp&>(c).addLoopingAudioSource);
 }
 
 bool SpellReadyFits(Platform::GameObject& root) {
@@ -108,11 +115,20 @@ struct SpellReadyTree {
         Platform::Ref<BombSpellVisualization> bomb;
         float gameSpeedMultiplier;
     };
+    struct Sound {
+        Platform::Ref<Platform::AudioSource> source;
+        Platform::AudioClipPtr clip;
+        float volume, pitch, spatialBlend, minDistance, maxDistance, spread, dopplerLevel;
+        bool loop, mute;
+        std::string outputGroup;
+    };
     std::vector<Placement> placements;
     std::vector<Switch> switches;
     std::vector<Particles> particles;
     std::vector<Descent> descents;
     std::vector<Bomb> bombs;
+    std::vector<Sound> sounds;
+    std::vector<Platform::Ref<AudioCleanUp>> cleanUps;
 
     void Record(Platform::GameObject& object) {
         Platform::Transform& t = object.transform();
@@ -131,6 +147,11 @@ struct SpellReadyTree {
                                     d->bombStartRot, d->bombEndRot});
             if (auto* b = dynamic_cast<BombSpellVisualization*>(&c))
                 bombs.push_back({Platform::Ref<BombSpellVisualization>(*b), b->gameSpeedMultiplier});
+            if (auto* a = dynamic_cast<Platform::AudioSource*>(&c))
+                sounds.push_back({Platform::Ref<Platform::AudioSource>(*a), a->clip, a->volume, a->pitch, a->spatialBlend,
+                                  a->minDistance, a->maxDistance, a->spread, a->dopplerLevel, a->loop, a->mute,
+                                  a->outputGroup});
+            if (auto* u = dynamic_cast<AudioCleanUp*>(&c)) cleanUps.emplace_back(*u);
         }
         for (size_t i = 0; i < t.ChildCount(); ++i) Record(t.Child(i).object());
     }
@@ -177,6 +198,23 @@ struct SpellReadyTree {
             }
         for (const Bomb& b : bombs)
             if (BombSpellVisualization* v = b.bomb.get()) v->gameSpeedMultiplier = b.gameSpeedMultiplier;
+        for (const Sound& s : sounds)
+            if (Platform::AudioSource* a = s.source.get()) {
+                a->Stop();
+                a->clip = s.clip;
+                a->volume = s.volume;
+                a->pitch = s.pitch;
+                a->spatialBlend = s.spatialBlend;
+                a->minDistance = s.minDistance;
+                a->maxDistance = s.maxDistance;
+                a->spread = s.spread;
+                a->dopplerLevel = s.dopplerLevel;
+                a->loop = s.loop;
+                a->mute = s.mute;
+                a->outputGroup = s.outputGroup;
+            }
+        for (const Platform::Ref<AudioCleanUp>& u : cleanUps)
+            if (AudioCleanUp* cleanUp = u.get()) cleanUp->ClearForReuse();
     }
 };
 
@@ -196,8 +234,20 @@ struct SpellVisualizerFactory::Ready {
     bool effectOut = false;     // on the field
     bool effectEnding = false;  // lingering until effectDue
     double effectDue = 0;
+    // The visualization's own sound object, which its cast may let go into the scene to fade out
+    // (then back under `soundHome` where its clean-up would destroy it).
+    Platform::Ref<AudioCleanUp> sound;
+    Platform::Ref<Platform::GameObject> soundHome;
+    bool hasSound = false;
+    bool soundEnding = false;   // faded, back after the flush
 
-    bool Free() const { return !visualOut && !effectOut && visual && visualization && (!hasEffect || effect); }
+    bool SoundHome() const {
+        if (!hasSound) return true;
+        const AudioCleanUp* s = sound.get();
+        const Platform::Transform* parent = s ? s->transform().parent() : nullptr;
+        return parent && soundHome && parent == &soundHome->transform() && !soundEnding;
+    }
+    bool Free() const;
 };
 
 // What the spell keeps: its calls go to the visualization while it lives and are dropped after.
@@ -211,7 +261,10 @@ public:
         visualization_ = visualization;
         reticle_ = visualization.GetTargetReticleRadius();
         open_ = true;
+        released_ = false;
     }
+    // The spell has made its last call (RemoveFieldEffectNow), or none was given out yet.
+    bool Released() const { return released_; }
     // The visualization has ended: the calls are dropped.
     void Close() { open_ = false; }
 
@@ -222,6 +275,7 @@ public:
         if (SpellVisualization* v = Live()) v->InitializeUnitEffect(unit);
     }
     void RemoveFieldEffectNow() override {
+        released_ = true;
         if (SpellVisualization* v = Live()) v->RemoveFieldEffectNow();
     }
     void RemoveUnitEffectNow(Unit& unit) override {
@@ -243,7 +297,13 @@ private:
     Platform::Ref<SpellVisualization> visualization_;
     int64_t reticle_ = 0;
     bool open_ = false;
+    bool released_ = true;
 };
+
+bool SpellVisualizerFactory::Ready::Free() const {
+    return !visualOut && !effectOut && visual && visualization && (!hasEffect || effect) && SoundHome() &&
+           (!visualization->MayEndBeforeItsSpell() || handle->Released());
+}
 
 void SpellVisualizerFactory::ReadyPump::Pump() {
     if (factory) factory->ReturnDueEffects();
@@ -322,14 +382,18 @@ void SpellVisualizerFactory::PrepareVisualizer(int32_t cardId) {
         if (!MakeReady(cardId, *prefab)) return;
     // Every free copy out in the scene at once and back: the scene's list of roots and the render
     // world's list of what it draws grow now to hold them all, not at a cast.
+    const auto soundOf = [](const Ready& r) { return r.sound ? &r.sound->object() : nullptr; };
+    std::vector<Ready*> free;
     for (const auto& r : ready_)
-        if (r->Free())
-            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
-                if (o) o->transform().SetParent(nullptr, false);
-    for (const auto& r : ready_)
-        if (r->Free())
-            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
-                if (o) PutBack(*o);
+        if (r->Free()) free.push_back(r.get());
+    for (Ready* r : free)
+        for (Platform::GameObject* o : {r->visual.get(), r->effect.get(), soundOf(*r)})
+            if (o) o->transform().SetParent(nullptr, false);
+    for (Ready* r : free) {
+        for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
+            if (o) PutBack(*o);
+        if (Platform::GameObject* sound = soundOf(*r)) PutSoundBack(*r, *sound);
+    }
 }
 
 size_t SpellVisualizerFactory::ReadyCount(int32_t cardId) const noexcept {
@@ -351,9 +415,17 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
     // Built under the inactive holder first: a kind that cannot be reused goes without a hook run.
     Platform::GameObject& visual = engine().Instantiate(prefab, &holder);
     auto* visualization = visual.Find<SpellVisualization>();
-    auto* radius = dynamic_cast<RadiusSpellVisualization*>(visualization);
-    Platform::GameObject* effect = radius && radius->fieldEffectTemplate ? &engine().Instantiate(radius->fieldEffectTemplate, &holder) : nullptr;
-    if (!radius || !SpellReadyFits(visual) || (effect && !SpellReadyFits(*effect))) {
+    const Platform::Prefab* effectTemplate = visualization ? visualization->ReadyFieldEffectTemplate() : nullptr;
+    Platform::GameObject* effect = effectTemplate && *effectTemplate ? &engine().Instantiate(*effectTemplate, &holder) : nullptr;
+    // At most one sound object of its own, below its root.
+    size_t cleanUps = 0;
+    AudioCleanUp* sound = nullptr;
+    ForEachInTree<AudioCleanUp>(visual, [&](AudioCleanUp& u) {
+        ++cleanUps;
+        sound = &u;
+    });
+    const bool soundFits = cleanUps == 0 || (cleanUps == 1 && &sound->object() != &visual);
+    if (!visualization || !soundFits || !SpellReadyFits(visual) || (effect && !SpellReadyFits(*effect))) {
         engine().Destroy(visual);
         if (effect) engine().Destroy(*effect);
         neverReady_.push_back(cardId);
@@ -377,6 +449,13 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
         ready->effectState.Record(*effect);
         visualization->readyFieldEffect = *effect;
     }
+    if (sound) {
+        ready->sound = *sound;
+        ready->soundHome = sound->transform().parent()->object();
+        ready->hasSound = true;
+        sound->keeper = Platform::Ref<Platform::Component>(*this);
+    }
+    visualization->WarmForReuse(effect);
     visualization->keeper = Platform::Ref<Platform::Component>(*this);
     ready_.push_back(std::move(ready));
     return ready_.back().get();
@@ -434,9 +513,30 @@ void SpellVisualizerFactory::FieldEffectEnds(SpellVisualization& visualization, 
     ready->effectDue = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
 }
 
+void SpellVisualizerFactory::SoundFaded(AudioCleanUp& cleanUp) {
+    for (const auto& r : ready_)
+        if (r->sound.get() == &cleanUp) {
+            // It goes back after the flush, when a destroyed one would be gone.
+            r->soundEnding = true;
+            return;
+        }
+    engine().Destroy(cleanUp.object());
+}
+
+void SpellVisualizerFactory::PutSoundBack(Ready& ready, Platform::GameObject& sound) {
+    // Switched off where it is first, as a destruction would (a source still playing stops there).
+    sound.SetActive(false);
+    if (Platform::GameObject* home = ready.soundHome.get()) sound.transform().SetParent(&home->transform(), false);
+    else engine().Destroy(sound);
+}
+
 void SpellVisualizerFactory::ReturnDueEffects() {
     const double now = engine().time().Now();
     for (const auto& r : ready_) {
+        if (r->soundEnding) {
+            r->soundEnding = false;
+            if (AudioCleanUp* sound = r->sound.get()) PutSoundBack(*r, sound->object());
+        }
         if (r->visualEnding) {
             r->visualEnding = false;
             r->visualOut = false;
@@ -472,6 +572,7 @@ void SpellVisualizerFactory::OnDestroyed() {
         if (Platform::GameObject* effect = r->effect.get(); effect && r->effectOut && r->effectEnding)
             engine().Destroy(*effect, static_cast<float>(std::max(r->effectDue - now, 0.0)));
         if (Platform::GameObject* visual = r->visual.get(); visual && r->visualEnding) engine().Destroy(*visual);
+        if (AudioCleanUp* sound = r->sound.get(); sound && r->soundEnding) engine().Destroy(sound->object());
     }
 }
 

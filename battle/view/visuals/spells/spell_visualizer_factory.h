@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/spells/spell_visualization.h"
 #include "platform/engine/engine.h"
 #include "presentation/battle_presentation.h"
@@ -36,7 +37,8 @@ namespace Quarrystone::Drovn::Game::Visuals {
 
 class SpellVisualizerFactory final : public Platform::Component,
                                      public Game::SpellVisualizerFactory,
-                                     public SpellVisualizationKeeper {
+                                     public SpellVisualizationKeeper,
+                                     public AudioCleanUpKeeper {
 public:
     SpellVisualizerFactory();
     SpellVisualizerFactory(const SpellVisualizerFactory&) = delete;
@@ -94,6 +96,9 @@ public:
     Platform::GameObject* TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) override;
     void FieldEffectEnds(SpellVisualization& visualization, float delay) override;
 
+    // ----- AudioCleanUpKeeper: a ready copy's sound object, faded out after its cast -----
+    void SoundFaded(AudioCleanUp& cleanUp) override;
+
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
@@ -124,6 +129,8 @@ private:
     // Field effects whose linger has run out go back (after the flush, before the drawing).
     void ReturnDueEffects();
     void PutBack(Platform::GameObject& object);
+    // A ready copy's sound object back under the part of the copy it came from.
+    void PutSoundBack(Ready& ready, Platform::GameObject& sound);
     // A ready copy out into the scene at `at`, unrotated, starting again as a new one.
     void PutOut(Platform::GameObject& object, glm::vec3 at);
 

@@ -2,7 +2,8 @@
 // card that ended early or late, after a cast of another card, or a copy made ready at the
 // battle's set-up) goes through its whole life frame for frame as a new copy of the card's
 // template does; more casts at once than ready copies all draw, and a card keeps only as many
-// copies as were alive at once.
+// copies as were alive at once. The bombing carpet too, whose sound fades out on its own after the
+// carpet and whose visualization ends early when the battle's interface is put away.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "battle/simulation/spells/carpet_bomb_card.h"
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/card_stat.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/spell_card_stats.h"
+#include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/audio_manager.h"
+#include "battle/view/visuals/spells/moving_strike_visualizations.h"
+#include "presentation/headless/battle_interface.h"
 #include "presentation/battle_presentation.h"
 #include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_parts.h"
@@ -59,11 +66,19 @@ struct ReuseCast {
     int32_t effectDuration;  // ms
     int removeAfter;         // frames after the field effect starts
     bool spawnStats = false; // stats without a spell radius (logged once per visualization)
+    int32_t moveSpeed = 0;   // the carpet's, milli-units a second
+    int linger = 14;         // frames observed after the removal (a bomb's linger is 0.5 s)
+    int putAwayAfter = -1;   // the frame after the field effect's start the battle's interface is put away
 };
 
 std::shared_ptr<CardStat> ReuseStatsOf(const ReuseCast& c) {
     std::shared_ptr<CardStat> stats;
-    if (c.cardId == 82 || c.cardId == 105 || c.cardId == 110 || c.cardId == 121) {
+    if (c.cardId == 106) {
+        auto carpet = std::make_shared<CarpetBombCardStat>();
+        carpet->moveVector = c.player == 0 ? Lockstep::Math::Vector2Fixed::Up : Lockstep::Math::Vector2Fixed::Down;
+        carpet->moveSpeed = c.moveSpeed;
+        stats = carpet;
+    } else if (c.cardId == 82 || c.cardId == 105 || c.cardId == 110 || c.cardId == 121) {
         auto bomb = std::make_shared<BombCardStat>();
         bomb->spellRadius = c.radius;
         bomb->impactDelay = c.impactDelay;
@@ -94,7 +109,13 @@ std::string ReuseDifference(const std::vector<std::string>& got, const std::vect
     for (size_t i = 0; i < got.size() || i < fresh.size(); ++i) {
         const std::string a = i < got.size() ? got[i] : "(ended)";
         const std::string b = i < fresh.size() ? fresh[i] : "(ended)";
-        if (a != b) return "frame " + std::to_string(i) + ":\n  reused " + a + "\n  new    " + b;
+        if (a == b) continue;
+        // From a little before the first character that differs.
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        const size_t from = at > 160 ? at - 160 : 0;
+        return "frame " + std::to_string(i) + ", at " + std::to_string(at) + ":\n  reused " + a.substr(from, 400) +
+               "\n  new    " + b.substr(from, 400);
     }
     return {};
 }
@@ -140,6 +161,18 @@ protected:
                     out += "(" + std::to_string(d->impacted) + " " + ReuseNumber(d->bombFallDuration) + " " +
                            ReuseNumber(d->cameraShakeDuration) + ")";
                 if (auto* b = dynamic_cast<BombSpellVisualization*>(&c)) out += "(" + ReuseNumber(b->gameSpeedMultiplier) + ")";
+                if (auto* a = dynamic_cast<Platform::AudioSource*>(&c))
+                    out += "(" + std::string(a->clip ? a->clip->name : "-") + " " + std::to_string(a->IsPlaying()) + " " +
+                           ReuseNumber(a->Time()) + " " + ReuseNumber(a->volume) + " " + ReuseNumber(a->pitch) + " " +
+                           ReuseNumber(a->spatialBlend) + std::to_string(a->loop) + std::to_string(a->mute) + ")";
+                if (auto* u = dynamic_cast<AudioCleanUp*>(&c))
+                    out += "(" + std::to_string(u->isDead) + std::to_string(u->destroyAudioSource) + " " +
+                           ReuseNumber(u->currentVolume) + " " + ReuseNumber(u->isDead ? static_cast<float>(eng.engine().time().Now() - u->timeOfDeath) : 0.0f) + " " +
+                           std::to_string(static_cast<bool>(u->audioSource1)) + ")";
+                if (auto* carpet = dynamic_cast<CarpetBombVisualization*>(&c))
+                    out += "(" + ReuseNumber(carpet->rollingShakeCooldown) + " " + std::to_string(static_cast<bool>(carpet->fieldEffect)) +
+                           std::to_string(carpet->carpetBombStats != nullptr) +
+                           std::to_string(static_cast<bool>(carpet->fieldEffectParticles)) + ")";
             }
             out += "]";
             for (size_t i = 0; i < t.ChildCount(); ++i) walk(t.Child(i).object());
@@ -149,11 +182,32 @@ protected:
         out += " drawn " + std::to_string(Platform::RenderWorld::Of(eng.engine()).Drawn().size());
         out += " shakes " + std::to_string(camera->shakes - shakesBefore);
         out += " sounds " + std::to_string(Sounds() - soundsBefore);
+        out += " played " + std::to_string(Played() - playedBefore);
         out += " logged " + std::to_string(eng.logs().Lines().size() - logsBefore);
         return out;
     }
     size_t Sounds() {
         return Platform::AudioSystem::Of(eng.engine()).recorder().Clips(Platform::AudioRecord::Kind::OneShot).size();
+    }
+    // The sources' own plays and stops.
+    size_t Played() {
+        const Platform::AudioRecorder& recorder = Platform::AudioSystem::Of(eng.engine()).recorder();
+        return recorder.Clips(Platform::AudioRecord::Kind::Play).size() + recorder.Clips(Platform::AudioRecord::Kind::Stop).size();
+    }
+
+    // The battle's interface, which a carpet watches: shown from now on, put away by PutAway.
+    void ShowInterface() {
+        if (inGame) return;
+        Platform::GameObject& master = eng.engine().CreateObject("GameMaster");
+        PlayerModelCoordinator& pmc = master.Add<PlayerModelCoordinator>();
+        master.Add<GameMaster>(pmc, true);
+        Platform::GameObject& ui = eng.engine().CreateObject("GameplayUI");
+        HeadlessGameplayUI& gameplay = ui.Add<HeadlessGameplayUI>();
+        Platform::GameObject& shown = ui.AddChild("InGame");
+        gameplay.inGameDisabler = shown;
+        pmc.gameplayUI = gameplay;
+        inGame = shown;
+        baseRoots = eng.scenes().Active().RootCount();
     }
 
     // The cast's whole life, observed after each call and each frame until its field effect's
@@ -163,6 +217,7 @@ protected:
         eng.engine().random().Seed(99);   // the same draws for every cast compared
         shakesBefore = camera->shakes;
         soundsBefore = Sounds();
+        playedBefore = Played();
         logsBefore = eng.logs().Lines().size();
         std::vector<std::string> seen;
         Spell spell;
@@ -175,6 +230,7 @@ protected:
             if (c.cardId == 101) prefab = &factory->chargeVisualizer;
             if (c.cardId == 67) prefab = &factory->landminesVisualizer;
             if (c.cardId == 77) prefab = &factory->paratroopersVisualizer;
+            if (c.cardId == 106) prefab = &factory->carpetBombVisualizer;
             EXPECT_NE(prefab, nullptr);
             v = CopyAt(eng.engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(c.at)).Find<SpellVisualization>();
         } else {
@@ -189,15 +245,17 @@ protected:
         v->InitializeFieldEffect(*stats, c.at);
         seen.push_back(Observe());
         for (int frame = 0; frame < c.removeAfter; ++frame) {
+            if (frame == c.putAwayAfter && inGame) inGame->SetActive(false);
             eng.Step(1, ReuseFrame);
             seen.push_back(Observe());
         }
         v->RemoveFieldEffectNow();
         seen.push_back(Observe());
-        for (int frame = 0; frame < 14; ++frame) {   // the linger is 0.5 s
+        for (int frame = 0; frame < c.linger; ++frame) {
             eng.Step(1, ReuseFrame);
             seen.push_back(Observe());
         }
+        if (inGame) inGame->SetActive(true);
         return seen;
     }
 
@@ -207,7 +265,9 @@ protected:
     size_t baseRoots = 0;
     int shakesBefore = 0;
     size_t soundsBefore = 0;   // the shakes, sounds and log lines of the casts before, left out of Observe
+    size_t playedBefore = 0;
     size_t logsBefore = 0;
+    Platform::Ref<Platform::GameObject> inGame;
 };
 
 struct ReuseCase {
@@ -230,6 +290,15 @@ const std::vector<ReuseCase>& ReuseCases() {
         {{101, 0, {1000, 2000}, 0, 0, 0, 6, true}, {101, 1, {0, 0}, 0, 0, 0, 3, true}, {82, 0, {0, 0}, 2000, 300, 300, 12}},
         // No field effect.
         {{77, 0, {500, 500}, 0, 0, 0, 8}, {77, 1, {-500, 800}, 0, 0, 0, 1}, {82, 0, {0, 0}, 2000, 300, 300, 12}},
+        // A carpet that shakes the cameras and sounds; before it one of the other player's that ended
+        // before its sound began (its sound still begins, loose in the scene, and fades out).
+        {{106, 0, {2000, -10000}, 0, 0, 0, 30, false, 4000, 60},
+         {106, 1, {-3000, 12000}, 0, 0, 0, 4, false, 2500, 60},
+         {82, 0, {0, 0}, 2000, 300, 300, 12}},
+        // Player 1's carpet, turned about; before it a disc of another card and a marker.
+        {{106, 1, {0, 20000}, 0, 0, 0, 14, false, 6000, 60},
+         {101, 0, {-7000, 0}, 6000, 0, 3000, 3},
+         {67, 0, {0, 5000}, 0, 0, 0, 12}},
     };
     return cases;
 }
@@ -242,6 +311,7 @@ TEST_F(SpellReuseTest, AReusedCastLivesFrameForFrameAsANewCopyOfItsTemplate) {
         ASSERT_EQ(eng.scenes().Active().RootCount(), baseRoots);   // all gone
         // Its first cast through the factory, a copy made then.
         EXPECT_EQ(ReuseDifference(Life(c.cast), fresh), "");
+        EXPECT_GT(factory->ReadyCount(c.cast.cardId), 0u);   // kept
         // After a cast of the same card that differed in everything and ended early, and one of
         // another card: the same copy again.
         Life(c.before);
