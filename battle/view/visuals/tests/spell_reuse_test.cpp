@@ -120,6 +120,33 @@ std::string ReuseDifference(const std::vector<std::string>& got, const std::vect
     return {};
 }
 
+// What the simulation keeps of a new copy, as the factory gave out before it kept copies: the
+// calls after the visualization's object began to go are dropped.
+class ReuseFreshHandle final : public ISpellVisualizer {
+public:
+    Platform::Ref<SpellVisualization> visualization;
+
+    void InitializeFieldEffect(const CardStat& stats, Lockstep::Math::Vector2Fixed origin) override {
+        if (SpellVisualization* v = Live()) v->InitializeFieldEffect(stats, origin);
+    }
+    void InitializeUnitEffect(Unit& unit) override {
+        if (SpellVisualization* v = Live()) v->InitializeUnitEffect(unit);
+    }
+    void RemoveFieldEffectNow() override {
+        if (SpellVisualization* v = Live()) v->RemoveFieldEffectNow();
+    }
+    void RemoveUnitEffectNow(Unit& unit) override {
+        if (SpellVisualization* v = Live()) v->RemoveUnitEffectNow(unit);
+    }
+    int64_t GetTargetReticleRadius() override { return Live() ? Live()->GetTargetReticleRadius() : 0; }
+
+private:
+    SpellVisualization* Live() const {
+        SpellVisualization* v = visualization.get();
+        return v && !v->object().IsDestroyed() ? v : nullptr;
+    }
+};
+
 class SpellReuseTest : public ::testing::Test {
 protected:
     SpellReuseTest() {
@@ -184,6 +211,7 @@ protected:
         out += " sounds " + std::to_string(Sounds() - soundsBefore);
         out += " played " + std::to_string(Played() - playedBefore);
         out += " logged " + std::to_string(eng.logs().Lines().size() - logsBefore);
+        for (size_t i = logsBefore; i < eng.logs().Lines().size(); ++i) out += " [" + std::string(eng.logs().Lines()[i].text) + "]";
         return out;
     }
     size_t Sounds() {
@@ -207,6 +235,7 @@ protected:
         gameplay.inGameDisabler = shown;
         pmc.gameplayUI = gameplay;
         inGame = shown;
+        eng.Step(1, ReuseFrame);   // their start, and what it logs, before the casts
         baseRoots = eng.scenes().Active().RootCount();
     }
 
@@ -232,7 +261,10 @@ protected:
             if (c.cardId == 77) prefab = &factory->paratroopersVisualizer;
             if (c.cardId == 106) prefab = &factory->carpetBombVisualizer;
             EXPECT_NE(prefab, nullptr);
-            v = CopyAt(eng.engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(c.at)).Find<SpellVisualization>();
+            SpellVisualization* copy =
+                CopyAt(eng.engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(c.at)).Find<SpellVisualization>();
+            freshHandle.visualization = RefTo(copy);
+            v = copy ? &freshHandle : nullptr;
         } else {
             v = factory->CreateVisualizer(c.cardId, spell);
         }
@@ -268,6 +300,7 @@ protected:
     size_t playedBefore = 0;
     size_t logsBefore = 0;
     Platform::Ref<Platform::GameObject> inGame;
+    ReuseFreshHandle freshHandle;
 };
 
 struct ReuseCase {
@@ -417,6 +450,141 @@ TEST_F(SpellReuseTest, AnEndedCastsCallsAreDropped) {
     eng.Step(1, ReuseFrame);
     EXPECT_EQ(Observe(), before);
     EXPECT_EQ(eng.scenes().Active().RootCount(), baseRoots);
+}
+
+// The battle's interface put away while a carpet rolls: its visualization ends then, before its
+// spell's last call, and goes back to the card's copies in that frame (a new one would be destroyed
+// then); its carpet lingers and its sound fades out as a new copy's do, and the reused copy's next
+// cast lives as a new copy's too.
+TEST_F(SpellReuseTest, ACarpetEndedByTheInterfaceLivesAsANewCopyAndItsCopyServesAgain) {
+    ShowInterface();
+    const ReuseCast early{106, 0, {1000, -5000}, 0, 0, 0, 20, false, 3000, 60, 12};
+    const ReuseCast plain{106, 1, {-2000, 9000}, 0, 0, 0, 16, false, 5000, 60};
+    const std::vector<std::string> freshEarly = Life(early, true);
+    const std::vector<std::string> freshPlain = Life(plain, true);
+    ASSERT_EQ(eng.scenes().Active().RootCount(), baseRoots);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(ReuseDifference(Life(early), freshEarly), "");
+        EXPECT_EQ(ReuseDifference(Life(plain), freshPlain), "");
+        EXPECT_EQ(factory->ReadyCount(106), 1u);
+    }
+    // In the frame the interface goes, the visualization is back: nothing of it is in the scene.
+    Spell spell;
+    ISpellVisualizer* v = factory->CreateVisualizer(106, spell);
+    ASSERT_NE(v, nullptr);
+    const std::shared_ptr<CardStat> stats = ReuseStatsOf(early);
+    v->InitializeFieldEffect(*stats, early.at);
+    eng.Step(3, ReuseFrame);
+    inGame->SetActive(false);
+    eng.Step(1, ReuseFrame);
+    Platform::Scene& scene = eng.scenes().Active();
+    for (size_t i = baseRoots; i < scene.RootCount(); ++i) EXPECT_EQ(scene.Root(i).Find<CarpetBombVisualization>(), nullptr);
+    inGame->SetActive(true);
+    v->RemoveFieldEffectNow();
+    eng.Step(60, ReuseFrame);
+    EXPECT_EQ(scene.RootCount(), baseRoots);
+}
+
+// A carpet ended early whose spell still runs keeps its copy: a cast in the meantime gets another,
+// which the first spell's late calls do not reach; once the first spell has made its last call,
+// its copy serves again.
+TEST_F(SpellReuseTest, AnEarlyEndedCarpetsCopyWaitsForItsSpellsLastCall) {
+    ShowInterface();
+    const std::shared_ptr<CardStat> stats = ReuseStatsOf({106, 0, {}, 0, 0, 0, 0, false, 4000});
+    Spell first, second;
+    ISpellVisualizer* a = factory->CreateVisualizer(106, first);
+    ASSERT_NE(a, nullptr);
+    a->InitializeFieldEffect(*stats, {});
+    eng.Step(2, ReuseFrame);
+    inGame->SetActive(false);   // the end screen: the carpet ends while its spell runs on
+    eng.Step(1, ReuseFrame);
+    inGame->SetActive(true);
+    eng.Step(60, ReuseFrame);   // its carpet and its sound are gone too
+    EXPECT_EQ(eng.scenes().Active().RootCount(), baseRoots);
+    EXPECT_EQ(factory->ReadyCount(106), 1u);
+
+    ISpellVisualizer* b = factory->CreateVisualizer(106, second);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(factory->ReadyCount(106), 2u);   // one more: the first is still its spell's
+    b->InitializeFieldEffect(*stats, {0, 3000});
+    eng.Step(2, ReuseFrame);
+    const auto carpetOf = [&]() -> CarpetBombVisualization* {
+        Platform::Scene& scene = eng.scenes().Active();
+        for (size_t i = baseRoots; i < scene.RootCount(); ++i)
+            if (auto* carpet = scene.Root(i).Find<CarpetBombVisualization>()) return carpet;
+        return nullptr;
+    };
+    CarpetBombVisualization* rolling = carpetOf();
+    ASSERT_NE(rolling, nullptr);
+    ASSERT_TRUE(rolling->fieldEffect);
+    // The first spell's late calls go nowhere.
+    a->InitializeFieldEffect(*stats, {5000, 0});
+    a->RemoveFieldEffectNow();
+    eng.Step(1, ReuseFrame);
+    EXPECT_EQ(carpetOf(), rolling);
+    EXPECT_TRUE(rolling->fieldEffect);
+    size_t carpets = 0;
+    Platform::Scene& scene = eng.scenes().Active();
+    for (size_t i = baseRoots; i < scene.RootCount(); ++i)
+        if (scene.Root(i).Find<Platform::ParticleSystem>()) ++carpets;
+    EXPECT_EQ(carpets, 1u);
+    b->RemoveFieldEffectNow();
+    eng.Step(60, ReuseFrame);
+    EXPECT_EQ(scene.RootCount(), baseRoots);
+    // Both copies free now: two more casts take them, none is made.
+    Spell third, fourth;
+    EXPECT_NE(factory->CreateVisualizer(106, third), nullptr);
+    EXPECT_NE(factory->CreateVisualizer(106, fourth), nullptr);
+    EXPECT_EQ(factory->ReadyCount(106), 2u);
+}
+
+TEST_F(SpellReuseTest, MoreCarpetsAtOnceThanReadyCopiesAllRollAndTheCardKeepsAsManyAsWereAlive) {
+    factory->PrepareVisualizer(106);
+    ASSERT_EQ(factory->ReadyCount(106), 2u);
+    const size_t handles = factory->HandleCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Spell> spells(3);
+        std::vector<ISpellVisualizer*> casts;
+        for (size_t i = 0; i < spells.size(); ++i) {
+            spells[i].position = {static_cast<int64_t>(i) * 6000, -4000};
+            casts.push_back(factory->CreateVisualizer(106, spells[i]));
+            ASSERT_NE(casts.back(), nullptr);
+            const std::shared_ptr<CardStat> stats = ReuseStatsOf({106, 0, {}, 0, 0, 0, 0, false, 2000});
+            casts.back()->InitializeFieldEffect(*stats, spells[i].position);
+        }
+        EXPECT_NE(casts[0], casts[1]);
+        EXPECT_NE(casts[1], casts[2]);
+        EXPECT_NE(casts[0], casts[2]);
+        eng.Step(12, ReuseFrame);   // past the sound's delay
+        // Three carpets rolling up the field side by side, each with its fire, its band and its
+        // sound playing under it.
+        std::vector<float> xs;
+        Platform::Scene& scene = eng.scenes().Active();
+        for (size_t i = baseRoots; i < scene.RootCount(); ++i)
+            if (scene.Root(i).Find<Platform::ParticleSystem>()) {
+                Platform::GameObject& carpet = scene.Root(i);
+                xs.push_back(carpet.transform().Position().x);
+                EXPECT_NEAR(carpet.transform().Position().z, -4.0f + 2.0f * 12 * ReuseFrame, 1e-3f);
+                Platform::AudioSource* sound = carpet.FindInChildren<Platform::AudioSource>();
+                ASSERT_NE(sound, nullptr);
+                EXPECT_TRUE(sound->IsPlaying());
+            }
+        EXPECT_EQ(xs, (std::vector<float>{0.0f, 6.0f, 12.0f}));
+        size_t drawn = 0;
+        for (Platform::DrawnComponent* c : Platform::RenderWorld::Of(eng.engine()).Drawn())
+            if (c->object().scene() == &scene) ++drawn;
+        EXPECT_EQ(drawn, 3u * 2u);   // the fire and the band each
+        for (ISpellVisualizer* v : casts) v->RemoveFieldEffectNow();
+        eng.Step(60, ReuseFrame);
+        EXPECT_EQ(scene.RootCount(), baseRoots);
+        // One more was made for the third, and it stays; no more after.
+        EXPECT_EQ(factory->ReadyCount(106), 3u);
+        EXPECT_EQ(factory->HandleCount(), handles + 1);
+    }
+    EXPECT_EQ(factory->CastCount(), 9u);
 }
 
 }  // namespace
