@@ -14,7 +14,7 @@
 // still runs, and the handle then ignores the spell's calls.
 //
 // Visualizations of the kinds laid on a circle (the plain radius one, the falling bomb, the marker
-// of a spell that places units) are kept for reuse: PrepareVisualizer makes two ready copies per
+// of a spell that places units) and the bombing carpet are kept for reuse: PrepareVisualizer makes two ready copies per
 // deck that holds the card at the battle's set-up (a card no deck named gets its first at its
 // first cast), each with its field effect, under the inactive "Ready" child. A cast takes a free one and puts back every setting and state a new
 // copy has (placements, particle systems emptied, the bomb's descent, enabled flags; its
@@ -22,7 +22,13 @@
 // effect after its linger. A cast that finds none free makes one more, which stays: a card keeps
 // as many as were alive at once. Each ready copy has one handle, reopened at each cast; the
 // spell's calls after its visualization ended are dropped (a spell makes none after its last
-// RemoveFieldEffectNow). Other kinds are copied at each cast and destroyed, one handle per cast.
+// RemoveFieldEffectNow). A copy's own sound object (the carpet's), let go into the scene to fade
+// out, comes back under its place in the copy where its clean-up would destroy it, after the flush;
+// the copy is free again once it is back. A kind whose visualization may end before its spell's
+// last call (the carpet, when the battle's interface is put away) keeps its copy for that spell
+// until the call has come, so that a late call never reaches a later cast; a spell taken out of
+// the battle without it leaves its copy unused, and a later cast makes one more. Other kinds are
+// copied at each cast and destroyed, one handle per cast.
 
 #include <cstdint>
 #include <memory>
