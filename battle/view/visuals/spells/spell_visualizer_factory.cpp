@@ -220,20 +220,27 @@ struct SpellReadyTree {
 
 }  // namespace
 
-// One ready copy of a card's visualization and its field effect.
+// One field effect kept with a ready copy.
+struct SpellVisualizerFactory::ReadyEffect {
+    Platform::Ref<Platform::GameObject> object;
+    SpellReadyTree state;
+    bool out = false;      // on the field
+    bool ending = false;   // lingering until due
+    double due = 0;
+};
+
+// One ready copy of a card's visualization and its field effects.
 struct SpellVisualizerFactory::Ready {
     int32_t cardId = 0;
     Platform::Ref<Platform::GameObject> visual;
     Platform::Ref<SpellVisualization> visualization;
-    Platform::Ref<Platform::GameObject> effect;   // none when the kind lays no field effect
-    bool hasEffect = false;
+    const Platform::Prefab* effectTemplate = nullptr;   // none when the kind lays no field effect
+    std::vector<std::unique_ptr<ReadyEffect>> effects;
     std::unique_ptr<Handle> handle;
-    SpellReadyTree visualState, effectState;
+    SpellReadyTree visualState;
     bool visualOut = false;     // taken by a cast (until it is back)
-    bool visualEnding = false;  // ended, back after the flush
-    bool effectOut = false;     // on the field
-    bool effectEnding = false;  // lingering until effectDue
-    double effectDue = 0;
+    bool visualEnding = false;  // ended, back after the flush of the frame of visualDue
+    double visualDue = 0;
     // The visualization's own sound object, which its cast may let go into the scene to fade out
     // (then back under `soundHome` where its clean-up would destroy it).
     Platform::Ref<AudioCleanUp> sound;
@@ -301,7 +308,9 @@ private:
 };
 
 bool SpellVisualizerFactory::Ready::Free() const {
-    return !visualOut && !effectOut && visual && visualization && (!hasEffect || effect) && SoundHome() &&
+    for (const auto& e : effects)
+        if (e->out) return false;
+    return !visualOut && visual && visualization && SoundHome() &&
            (!visualization->MayEndBeforeItsSpell() || handle->Released());
 }
 
@@ -386,12 +395,16 @@ void SpellVisualizerFactory::PrepareVisualizer(int32_t cardId) {
     std::vector<Ready*> free;
     for (const auto& r : ready_)
         if (r->Free()) free.push_back(r.get());
-    for (Ready* r : free)
-        for (Platform::GameObject* o : {r->visual.get(), r->effect.get(), soundOf(*r)})
-            if (o) o->transform().SetParent(nullptr, false);
     for (Ready* r : free) {
-        for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
-            if (o) PutBack(*o);
+        for (Platform::GameObject* o : {r->visual.get(), soundOf(*r)})
+            if (o) o->transform().SetParent(nullptr, false);
+        for (const auto& e : r->effects)
+            if (e->object) e->object->transform().SetParent(nullptr, false);
+    }
+    for (Ready* r : free) {
+        if (r->visual) PutBack(*r->visual);
+        for (const auto& e : r->effects)
+            if (e->object) PutBack(*e->object);
         if (Platform::GameObject* sound = soundOf(*r)) PutSoundBack(*r, *sound);
     }
 }
@@ -432,11 +445,8 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
         return nullptr;
     }
     // Once active, as a new copy is before its first call (OnCreate has run), then put away.
-    for (Platform::GameObject* o : {&visual, effect})
-        if (o) {
-            o->transform().SetParent(nullptr, false);
-            o->transform().SetParent(&holder, false);
-        }
+    visual.transform().SetParent(nullptr, false);
+    visual.transform().SetParent(&holder, false);
     auto ready = std::make_unique<Ready>();
     ready->cardId = cardId;
     ready->visual = visual;
@@ -444,10 +454,10 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
     ready->handle = std::make_unique<Handle>();
     ready->visualState.Record(visual);
     if (effect) {
-        ready->effect = *effect;
-        ready->hasEffect = true;
-        ready->effectState.Record(*effect);
-        visualization->readyFieldEffect = *effect;
+        ready->effectTemplate = effectTemplate;
+        AdoptEffect(*ready, *effect);
+        for (int i = 1; i < visualization->ReadyFieldEffectCount(); ++i)
+            if (!MakeEffect(*ready)) break;
     }
     if (sound) {
         ready->sound = *sound;
@@ -459,6 +469,27 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
     visualization->keeper = Platform::Ref<Platform::Component>(*this);
     ready_.push_back(std::move(ready));
     return ready_.back().get();
+}
+
+SpellVisualizerFactory::ReadyEffect& SpellVisualizerFactory::AdoptEffect(Ready& ready, Platform::GameObject& effect) {
+    // Once active, as a new copy is before its first call (OnCreate has run), then put away.
+    effect.transform().SetParent(nullptr, false);
+    effect.transform().SetParent(&readyHolder_->transform(), false);
+    auto kept = std::make_unique<ReadyEffect>();
+    kept->object = effect;
+    kept->state.Record(effect);
+    ready.effects.push_back(std::move(kept));
+    return *ready.effects.back();
+}
+
+SpellVisualizerFactory::ReadyEffect* SpellVisualizerFactory::MakeEffect(Ready& ready) {
+    if (!readyHolder_ || !ready.effectTemplate || !*ready.effectTemplate) return nullptr;
+    Platform::GameObject& effect = engine().Instantiate(*ready.effectTemplate, &readyHolder_->transform());
+    if (!SpellReadyFits(effect)) {
+        engine().Destroy(effect);
+        return nullptr;
+    }
+    return &AdoptEffect(ready, effect);
 }
 
 SpellVisualizerFactory::Ready* SpellVisualizerFactory::ReadyOf(const SpellVisualization& visualization) {
@@ -479,38 +510,51 @@ void SpellVisualizerFactory::PutBack(Platform::GameObject& copy) {
     else engine().Destroy(copy);
 }
 
-void SpellVisualizerFactory::VisualizationEnded(SpellVisualization& visualization) {
+void SpellVisualizerFactory::VisualizationEnded(SpellVisualization& visualization, float delay) {
     Ready* ready = ReadyOf(visualization);
     if (!ready || !ready->visualOut) {
-        engine().Destroy(visualization.object());
+        engine().Destroy(visualization.object(), delay);
         return;
     }
-    if (ready->visualEnding) return;
-    // It goes back after the flush, when a destroyed one would be gone.
-    ready->handle->Close();
+    if (ready->visualEnding) return;   // a second end keeps the first one's time, as a destruction does
+    // It goes back after the flush of the frame it would be destroyed in, when it would be gone.
     ready->visualEnding = true;
+    ready->visualDue = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+    if (!(delay > 0.0f)) ready->handle->Close();
 }
 
 Platform::GameObject* SpellVisualizerFactory::TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) {
     Ready* ready = ReadyOf(visualization);
-    if (!ready || !ready->visualOut || ready->visualEnding || ready->effectOut || !ready->effect) return nullptr;
-    ready->effectState.Restore();
-    Platform::GameObject& effect = *ready->effect;
+    if (!ready || !ready->visualOut || ready->visualEnding || !ready->effectTemplate) return nullptr;
+    ReadyEffect* kept = nullptr;
+    for (const auto& e : ready->effects)
+        if (!e->out && e->object) {
+            kept = e.get();
+            break;
+        }
+    // More at once than were made ready: one more, which stays.
+    if (!kept) kept = MakeEffect(*ready);
+    if (!kept) return nullptr;
+    kept->state.Restore();
+    Platform::GameObject& effect = *kept->object;
     PutOut(effect, at);
-    ready->effectOut = true;
-    ready->effectEnding = false;
+    kept->out = true;
+    kept->ending = false;
     return &effect;
 }
 
-void SpellVisualizerFactory::FieldEffectEnds(SpellVisualization& visualization, float delay) {
+bool SpellVisualizerFactory::FieldEffectEnds(SpellVisualization& visualization, Platform::GameObject& effect, float delay) {
     Ready* ready = ReadyOf(visualization);
-    if (!ready || !ready->effectOut) {
-        if (visualization.readyFieldEffect) engine().Destroy(visualization.readyFieldEffect, delay);
-        return;
-    }
-    if (ready->effectEnding) return;   // a second end keeps the first one's time, as a destruction does
-    ready->effectEnding = true;
-    ready->effectDue = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+    if (!ready) return false;
+    for (const auto& e : ready->effects)
+        if (e->object.get() == &effect) {
+            // Back already, or a second end: the first one's time holds, as a destruction's does.
+            if (!e->out || e->ending) return true;
+            e->ending = true;
+            e->due = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+            return true;
+        }
+    return false;
 }
 
 void SpellVisualizerFactory::SoundFaded(AudioCleanUp& cleanUp) {
@@ -537,16 +581,19 @@ void SpellVisualizerFactory::ReturnDueEffects() {
             r->soundEnding = false;
             if (AudioCleanUp* sound = r->sound.get()) PutSoundBack(*r, sound->object());
         }
-        if (r->visualEnding) {
+        if (r->visualEnding && r->visualDue <= now) {
+            r->handle->Close();
+            if (SpellVisualization* v = r->visualization.get()) v->BeforeReturn();
             r->visualEnding = false;
             r->visualOut = false;
             if (Platform::GameObject* visual = r->visual.get()) PutBack(*visual);
         }
-        if (r->effectEnding && r->effectDue <= now) {
-            r->effectEnding = false;
-            r->effectOut = false;
-            if (Platform::GameObject* effect = r->effect.get()) PutBack(*effect);
-        }
+        for (const auto& e : r->effects)
+            if (e->ending && e->due <= now) {
+                e->ending = false;
+                e->out = false;
+                if (Platform::GameObject* effect = e->object.get()) PutBack(*effect);
+            }
     }
 }
 
@@ -569,9 +616,11 @@ void SpellVisualizerFactory::OnDestroyed() {
     // in use go when their visualizations end them (without a keeper, they destroy).
     const double now = engine().time().Now();
     for (const auto& r : ready_) {
-        if (Platform::GameObject* effect = r->effect.get(); effect && r->effectOut && r->effectEnding)
-            engine().Destroy(*effect, static_cast<float>(std::max(r->effectDue - now, 0.0)));
-        if (Platform::GameObject* visual = r->visual.get(); visual && r->visualEnding) engine().Destroy(*visual);
+        for (const auto& e : r->effects)
+            if (Platform::GameObject* effect = e->object.get(); effect && e->out && e->ending)
+                engine().Destroy(*effect, static_cast<float>(std::max(e->due - now, 0.0)));
+        if (Platform::GameObject* visual = r->visual.get(); visual && r->visualEnding)
+            engine().Destroy(*visual, static_cast<float>(std::max(r->visualDue - now, 0.0)));
         if (AudioCleanUp* sound = r->sound.get(); sound && r->soundEnding) engine().Destroy(sound->object());
     }
 }

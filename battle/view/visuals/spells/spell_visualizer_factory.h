@@ -98,9 +98,9 @@ public:
     size_t ReadyCount(int32_t cardId) const noexcept;
 
     // ----- SpellVisualizationKeeper -----
-    void VisualizationEnded(SpellVisualization& visualization) override;
+    void VisualizationEnded(SpellVisualization& visualization, float delay) override;
     Platform::GameObject* TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) override;
-    void FieldEffectEnds(SpellVisualization& visualization, float delay) override;
+    bool FieldEffectEnds(SpellVisualization& visualization, Platform::GameObject& effect, float delay) override;
 
     // ----- AudioCleanUpKeeper: a ready copy's sound object, faded out after its cast -----
     void SoundFaded(AudioCleanUp& cleanUp) override;
@@ -131,6 +131,10 @@ private:
     Platform::GameObject* ReadyHolder();
     // A new ready copy of the card's template, or null when its kind is not kept for reuse.
     Ready* MakeReady(int32_t cardId, const Platform::Prefab& prefab);
+    // One more field effect of the ready copy's kind, kept with it; null when it cannot be reused.
+    struct ReadyEffect;
+    ReadyEffect* MakeEffect(Ready& ready);
+    ReadyEffect& AdoptEffect(Ready& ready, Platform::GameObject& effect);
     Ready* ReadyOf(const SpellVisualization& visualization);
     // Field effects whose linger has run out go back (after the flush, before the drawing).
     void ReturnDueEffects();
