@@ -92,6 +92,9 @@ public:
     void InitializeFieldEffect(const CardStat& cardStats, Lockstep::Math::Vector2Fixed origin) override;
     // Every shell lingers fieldEffectDestroyDelay; the looping sound is let go to fade out.
     void RemoveFieldEffectNow() override;
+    void ClearForReuse() override;
+    // A cast fires up to eight shells, all on the field until its end.
+    int ReadyFieldEffectCount() const override { return 8; }
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override;

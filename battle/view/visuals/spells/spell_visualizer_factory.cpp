@@ -72,7 +72,7 @@ bool SpellReadyKnows(const Platform::Component& c) {
            t == typeid(DecalSpawner) || t == typeid(Platform::ParticleSystem) || t == typeid(Platform::MeshFilter) ||
            t == typeid(Platform::MeshRenderer) || t == typeid(ParticleLifetimeModifier) ||
            t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier) ||
-           t == typeid(CarpetBombVisualization) ||
+           t == typeid(CarpetBombVisualization) || t == typeid(ArtilleryBarrageVisualization) ||
            // A source that plays by itself on its first frame remembers having played; a clean-up
            // that adds sources at its start would add more at each.
            (t == typeid(Platform::AudioSource) && !static_cast<const Platform::AudioSource&>(c).playOnAwake) ||

@@ -15,6 +15,7 @@
 
 #include "app/game_master.h"
 #include "app/player_model_coordinator.h"
+#include "battle/simulation/spells/artillery_barrage_card.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/card_stat.h"
@@ -69,11 +70,20 @@ struct ReuseCast {
     int32_t moveSpeed = 0;   // the carpet's, milli-units a second
     int linger = 14;         // frames observed after the removal (a bomb's linger is 0.5 s)
     int putAwayAfter = -1;   // the frame after the field effect's start the battle's interface is put away
+    int shots = 1;           // field effects laid (a barrage's shells), one every shotEvery frames
+    int shotEvery = 2;
 };
 
 std::shared_ptr<CardStat> ReuseStatsOf(const ReuseCast& c) {
     std::shared_ptr<CardStat> stats;
-    if (c.cardId == 106) {
+    if (c.cardId == 75 || c.cardId == 83) {
+        auto barrage = std::make_shared<ArtilleryBarrageCardStat>();
+        barrage->spellRadius = c.radius;
+        barrage->damageRadius = c.radius;
+        barrage->durationUntilDamage = c.impactDelay;
+        barrage->effectDuration = c.effectDuration;
+        stats = barrage;
+    } else if (c.cardId == 106) {
         auto carpet = std::make_shared<CarpetBombCardStat>();
         carpet->moveVector = c.player == 0 ? Lockstep::Math::Vector2Fixed::Up : Lockstep::Math::Vector2Fixed::Down;
         carpet->moveSpeed = c.moveSpeed;
@@ -260,6 +270,8 @@ protected:
             if (c.cardId == 67) prefab = &factory->landminesVisualizer;
             if (c.cardId == 77) prefab = &factory->paratroopersVisualizer;
             if (c.cardId == 106) prefab = &factory->carpetBombVisualizer;
+            if (c.cardId == 75) prefab = &factory->bombingRunVisualizer;
+            if (c.cardId == 83) prefab = &factory->artilleryBarrageVisualizer;
             EXPECT_NE(prefab, nullptr);
             SpellVisualization* copy =
                 CopyAt(eng.engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(c.at)).Find<SpellVisualization>();
@@ -276,10 +288,15 @@ protected:
         const std::shared_ptr<CardStat> stats = ReuseStatsOf(c);
         v->InitializeFieldEffect(*stats, c.at);
         seen.push_back(Observe());
-        for (int frame = 0; frame < c.removeAfter; ++frame) {
+        for (int frame = 0, shot = 1; frame < c.removeAfter; ++frame) {
             if (frame == c.putAwayAfter && inGame) inGame->SetActive(false);
             eng.Step(1, ReuseFrame);
             seen.push_back(Observe());
+            if (shot < c.shots && (frame + 1) % c.shotEvery == 0) {
+                v->InitializeFieldEffect(*stats, c.at + Lockstep::Math::Vector2Fixed{1500, -700} * static_cast<int64_t>(shot));
+                seen.push_back(Observe());
+                ++shot;
+            }
         }
         v->RemoveFieldEffectNow();
         seen.push_back(Observe());
@@ -328,6 +345,15 @@ const std::vector<ReuseCase>& ReuseCases() {
         {{106, 0, {2000, -10000}, 0, 0, 0, 30, false, 4000, 60},
          {106, 1, {-3000, 12000}, 0, 0, 0, 4, false, 2500, 60},
          {82, 0, {0, 0}, 2000, 300, 300, 12}},
+        // A barrage of six shells with its looping sound; before it one of three shells by the other
+        // player, removed while they fell.
+        {{83, 0, {1000, -6000}, 2000, 600, 900, 30, false, 0, 60, -1, 6, 3},
+         {83, 1, {-4000, 7000}, 3000, 800, 400, 5, false, 0, 60, -1, 3, 1},
+         {101, 0, {0, 0}, 3000, 0, 1000, 20}},
+        // A bombing run: its aircraft turned for the other side, its sound once.
+        {{75, 1, {3000, 5000}, 2500, 500, 700, 28, false, 0, 20, -1, 9, 2},
+         {75, 0, {-2000, -3000}, 1500, 900, 1200, 12, false, 0, 20, -1, 4, 2},
+         {106, 0, {0, 0}, 0, 0, 0, 6, false, 3000, 60}},
         // Player 1's carpet, turned about; before it a disc of another card and a marker.
         {{106, 1, {0, 20000}, 0, 0, 0, 14, false, 6000, 60},
          {101, 0, {-7000, 0}, 6000, 0, 3000, 3},
