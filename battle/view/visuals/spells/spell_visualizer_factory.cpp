@@ -14,6 +14,7 @@
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
 #include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_parts.h"
+#include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
@@ -73,6 +74,7 @@ bool SpellReadyKnows(const Platform::Component& c) {
            t == typeid(Platform::MeshRenderer) || t == typeid(ParticleLifetimeModifier) ||
            t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier) ||
            t == typeid(CarpetBombVisualization) || t == typeid(ArtilleryBarrageVisualization) ||
+           t == typeid(StrafingRunVisualization) || t == typeid(Platform::ClipAnimation) ||
            // A source that plays by itself on its first frame remembers having played; a clean-up
            // that adds sources at its start would add more at each.
            (t == typeid(Platform::AudioSource) && !static_cast<const Platform::AudioSource&>(c).playOnAwake) ||
@@ -115,6 +117,10 @@ struct SpellReadyTree {
         Platform::Ref<BombSpellVisualization> bomb;
         float gameSpeedMultiplier;
     };
+    struct Clips {
+        Platform::Ref<Platform::ClipAnimation> animation;
+        std::vector<Platform::ClipAnimation::State> states;
+    };
     struct Sound {
         Platform::Ref<Platform::AudioSource> source;
         Platform::AudioClipPtr clip;
@@ -128,6 +134,7 @@ struct SpellReadyTree {
     std::vector<Descent> descents;
     std::vector<Bomb> bombs;
     std::vector<Sound> sounds;
+    std::vector<Clips> clips;
     std::vector<Platform::Ref<AudioCleanUp>> cleanUps;
 
     void Record(Platform::GameObject& object) {
@@ -152,6 +159,8 @@ struct SpellReadyTree {
                                   a->minDistance, a->maxDistance, a->spread, a->dopplerLevel, a->loop, a->mute,
                                   a->outputGroup});
             if (auto* u = dynamic_cast<AudioCleanUp*>(&c)) cleanUps.emplace_back(*u);
+            if (auto* a = dynamic_cast<Platform::ClipAnimation*>(&c))
+                clips.push_back({Platform::Ref<Platform::ClipAnimation>(*a), a->States()});
         }
         for (size_t i = 0; i < t.ChildCount(); ++i) Record(t.Child(i).object());
     }
@@ -212,6 +221,12 @@ struct SpellReadyTree {
                 a->loop = s.loop;
                 a->mute = s.mute;
                 a->outputGroup = s.outputGroup;
+            }
+        for (const Clips& k : clips)
+            if (Platform::ClipAnimation* a = k.animation.get()) {
+                a->Stop();
+                for (const Platform::ClipAnimation::State& recorded : k.states)
+                    if (Platform::ClipAnimation::State* state = (*a)[recorded.name]) *state = recorded;
             }
         for (const Platform::Ref<AudioCleanUp>& u : cleanUps)
             if (AudioCleanUp* cleanUp = u.get()) cleanUp->ClearForReuse();
@@ -363,6 +378,9 @@ ISpellVisualizer* SpellVisualizerFactory::CreateVisualizer(int32_t cardId, Spell
             Platform::GameObject& copy = *ready->visual;
             PutOut(copy, at);
             ready->visualOut = true;
+            if (cardId == 76)
+                if (auto* strafing = dynamic_cast<StrafingRunVisualization*>(ready->visualization.get()))
+                    strafing->strafingRunCard = dynamic_cast<const StrafingRunCard*>(&spell);
             ready->handle->Open(*ready->visualization);
             ++casts_;
             return ready->handle.get();

@@ -18,6 +18,7 @@
 #include "battle/simulation/spells/artillery_barrage_card.h"
 #include "battle/simulation/spells/carpet_bomb_card.h"
 #include "battle/simulation/spells/spell.h"
+#include "battle/simulation/spells/strafing_run_card.h"
 #include "battle/simulation/card_stat.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/spells/spell_card_stats.h"
@@ -76,7 +77,13 @@ struct ReuseCast {
 
 std::shared_ptr<CardStat> ReuseStatsOf(const ReuseCast& c) {
     std::shared_ptr<CardStat> stats;
-    if (c.cardId == 75 || c.cardId == 83) {
+    if (c.cardId == 76) {
+        auto strafing = std::make_shared<StrafingRunCardStat>();
+        strafing->spellRadius = c.radius;
+        strafing->waveDuration = c.impactDelay;
+        strafing->waveSpeed = c.moveSpeed;
+        stats = strafing;
+    } else if (c.cardId == 75 || c.cardId == 83) {
         auto barrage = std::make_shared<ArtilleryBarrageCardStat>();
         barrage->spellRadius = c.radius;
         barrage->damageRadius = c.radius;
@@ -259,8 +266,10 @@ protected:
         playedBefore = Played();
         logsBefore = eng.logs().Lines().size();
         std::vector<std::string> seen;
-        Spell spell;
+        // A strafing run's visualization reads its wave's direction from its card.
+        StrafingRunCard spell;
         spell.position = c.at;
+        spell.moveVector = c.player == 0 ? Lockstep::Math::Vector2Fixed{600, 800} : Lockstep::Math::Vector2Fixed{-1000, 0};
         ISpellVisualizer* v = nullptr;
         if (fresh) {
             const Platform::Prefab* prefab = nullptr;
@@ -271,11 +280,13 @@ protected:
             if (c.cardId == 77) prefab = &factory->paratroopersVisualizer;
             if (c.cardId == 106) prefab = &factory->carpetBombVisualizer;
             if (c.cardId == 75) prefab = &factory->bombingRunVisualizer;
+            if (c.cardId == 76) prefab = &factory->strafingRunVisualizer;
             if (c.cardId == 83) prefab = &factory->artilleryBarrageVisualizer;
             EXPECT_NE(prefab, nullptr);
             SpellVisualization* copy =
                 CopyAt(eng.engine(), *prefab, Vector2FixedEngineExtensions::ToVector3(c.at)).Find<SpellVisualization>();
             freshHandle.visualization = RefTo(copy);
+            if (auto* strafing = dynamic_cast<StrafingRunVisualization*>(copy)) strafing->strafingRunCard = &spell;
             v = copy ? &freshHandle : nullptr;
         } else {
             v = factory->CreateVisualizer(c.cardId, spell);
@@ -354,6 +365,11 @@ const std::vector<ReuseCase>& ReuseCases() {
         {{75, 1, {3000, 5000}, 2500, 500, 700, 28, false, 0, 20, -1, 9, 2},
          {75, 0, {-2000, -3000}, 1500, 900, 1200, 12, false, 0, 20, -1, 4, 2},
          {106, 0, {0, 0}, 0, 0, 0, 6, false, 3000, 60}},
+        // A strafing run of three waves, the second cutting the first short; before it one of the
+        // other player's ended in its first wave.
+        {{76, 0, {2000, -3000}, 1500, 800, 0, 40, false, 6000, 40, -1, 3, 12},
+         {76, 1, {-1000, 4000}, 1500, 1200, 0, 6, false, 9000, 40, -1, 1, 2},
+         {83, 0, {0, 0}, 2000, 600, 900, 8, false, 0, 60, -1, 2, 3}},
         // Player 1's carpet, turned about; before it a disc of another card and a marker.
         {{106, 1, {0, 20000}, 0, 0, 0, 14, false, 6000, 60},
          {101, 0, {-7000, 0}, 6000, 0, 3000, 3},
