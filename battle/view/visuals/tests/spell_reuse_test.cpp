@@ -33,6 +33,7 @@
 #include "battle/view/visuals/spells/spell_visualizer_factory.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
+#include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_world.h"
@@ -213,6 +214,10 @@ protected:
                     out += "(" + std::to_string(u->isDead) + std::to_string(u->destroyAudioSource) + " " +
                            ReuseNumber(u->currentVolume) + " " + ReuseNumber(u->isDead ? static_cast<float>(eng.engine().time().Now() - u->timeOfDeath) : 0.0f) + " " +
                            std::to_string(static_cast<bool>(u->audioSource1)) + ")";
+                if (auto* clips = dynamic_cast<Platform::ClipAnimation*>(&c))
+                    for (const Platform::ClipAnimation::State& state : clips->States())
+                        out += "(" + state.name + " " + std::to_string(state.enabled) + " " + ReuseNumber(state.weight) + " " +
+                               ReuseNumber(state.time) + ")";
                 if (auto* carpet = dynamic_cast<CarpetBombVisualization*>(&c))
                     out += "(" + ReuseNumber(carpet->rollingShakeCooldown) + " " + std::to_string(static_cast<bool>(carpet->fieldEffect)) +
                            std::to_string(carpet->carpetBombStats != nullptr) +
