@@ -100,7 +100,8 @@ void AudioCleanUp::OnFrame() {
     }
     if (!isDead) one->volume = sfx;
     if (Approximately(one->volume, 0) && destroyAudioSource) {
-        engine().Destroy(object());
+        if (auto* k = dynamic_cast<AudioCleanUpKeeper*>(keeper.get())) k->SoundFaded(*this);
+        else engine().Destroy(object());
         return;
     }
     if (!switchAudioClip) {
@@ -129,6 +130,23 @@ void AudioCleanUp::OnFrame() {
     switchAudioClip = false;
     switchToAudioSource1 = false;
     switchToAudioSource2 = false;
+}
+
+void AudioCleanUp::ClearForReuse() {
+    audioSource1 = {};
+    audioSource2 = {};
+    loopingSource = {};
+    extraSources.clear();
+    activeSource = {};
+    isDead = false;
+    timeOfDeath = 0;
+    currentVolume = 0;
+    destroyAudioSource = false;
+    currentVolume1 = currentVolume2 = 0;
+    timeSinceCrossFadeStart = 0;
+    switchAudioClip = switchToAudioSource1 = switchToAudioSource2 = false;
+    currentSpeed = 1;
+    hasPaused = false;
 }
 
 void AudioCleanUp::Crossfade(const Platform::AudioClipPtr& newAudioClip) { Crossfade(newAudioClip, nullptr); }

@@ -12,6 +12,17 @@
 
 namespace Quarrystone::Drovn::Game::Visuals {
 
+class AudioCleanUp;
+
+// Takes back an object kept for reuse where its clean-up would destroy it (its sound faded out).
+class AudioCleanUpKeeper {
+public:
+    virtual void SoundFaded(AudioCleanUp& cleanUp) = 0;
+
+protected:
+    ~AudioCleanUpKeeper() = default;
+};
+
 class AudioCleanUp final : public Platform::Component {
 public:
     // ----- scene data -----
@@ -39,6 +50,12 @@ public:
     bool switchAudioClip = false, switchToAudioSource1 = false, switchToAudioSource2 = false;
     float currentSpeed = 1;
     bool hasPaused = false;
+
+    // ----- reuse -----
+    // A component that is an AudioCleanUpKeeper; unset, the object is destroyed once faded.
+    Platform::Ref<Platform::Component> keeper;
+    // Back to the state of a new copy, before its first frame (its settings are kept).
+    void ClearForReuse();
 
     // Fades the object's sound over to another clip (and mixer group); nothing without both sources.
     void Crossfade(const Platform::AudioClipPtr& newAudioClip);

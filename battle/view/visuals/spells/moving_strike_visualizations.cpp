@@ -50,13 +50,13 @@ bool SweepVisualization::StartWave(Vector2Fixed origin, glm::vec3 direction, flo
         return false;
     }
     const glm::vec3 at = ToVector3(origin);
-    Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, at);
+    Platform::GameObject& effect = CopyFieldEffect(fieldEffectTemplate, at);
     Platform::ParticleSystem* particles = effect.Find<Platform::ParticleSystem>();
     if (!particles || !SweepAircraftOf(effect)) {
         engine().log().Error(object().name() +
                              ": the wave's effect needs a particle system at its root and an animated aircraft "
                              "below it; the wave is not drawn");
-        engine().Destroy(effect);
+        EndFieldEffect(effect, 0.0f);
         return false;
     }
     fieldEffectPS = *particles;
@@ -72,7 +72,7 @@ bool SweepVisualization::StartWave(Vector2Fixed origin, glm::vec3 direction, flo
         if (fieldEffects.size() >= 2) {
             const Platform::Ref<Platform::GameObject> last = fieldEffects[fieldEffects.size() - 2];
             fieldEffects.erase(fieldEffects.end() - 2);
-            if (last) engine().Destroy(*last, fieldEffectDestroyDelay);
+            if (last) EndFieldEffect(*last, fieldEffectDestroyDelay);
         }
     }
     moveRoutine = StartRoutine(MoveEffect(Platform::Ref<Platform::GameObject>(effect)));
@@ -106,16 +106,31 @@ Platform::Routine SweepVisualization::MoveEffect(Platform::Ref<Platform::GameObj
         PlaySweepClip(*aircraft);
     }
     std::erase_if(fieldEffects, [&](const Platform::Ref<Platform::GameObject>& e) { return e.get() == effect.get(); });
-    engine().Destroy(effect, fieldEffectDestroyDelay);
+    EndFieldEffect(*effect, fieldEffectDestroyDelay);
 }
 
-void SweepVisualization::OnDestroyed() {
+void SweepVisualization::OnDestroyed() { LetWavesGo(); }
+
+void SweepVisualization::LetWavesGo() {
     for (const Platform::Ref<Platform::GameObject>& effect : fieldEffects)
-        if (effect && !effect->IsDestroyed()) engine().Destroy(*effect, fieldEffectDestroyDelay);
+        if (effect && !effect->IsDestroyed()) EndFieldEffect(*effect, fieldEffectDestroyDelay);
     fieldEffects.clear();
 }
 
-void SweepVisualization::RemoveFieldEffectNow() { engine().Destroy(object(), fieldEffectDestroyDelay + 0.5f); }
+void SweepVisualization::RemoveFieldEffectNow() { EndVisualization(fieldEffectDestroyDelay + 0.5f); }
+
+void SweepVisualization::ClearForReuse() {
+    startPos = endPos = glm::vec3(0.0f);
+    fieldEffectPS = {};
+    fieldEffects.clear();
+    moveRoutine = {};
+    waveSeconds_ = 0.0f;
+}
+
+void StrafingRunVisualization::ClearForReuse() {
+    SweepVisualization::ClearForReuse();
+    warned_ = false;
+}
 
 // ----- StrafingRunVisualization -----
 
@@ -168,6 +183,7 @@ void PropagandaVisualization::DressWave(Platform::GameObject& effect) {
 // ----- CarpetBombVisualization -----
 
 void CarpetBombVisualization::VisitRefs(Platform::RefVisitor& visit) {
+    SpellVisualization::VisitRefs(visit);
     visit(fieldEffectAudioSource);
     visit(fieldEffect);
     visit(fieldEffectParticles);
@@ -185,7 +201,7 @@ void CarpetBombVisualization::InitializeFieldEffect(const CardStat& cardStats, V
         engine().log().Error("CarpetBombVisualization.InitializeFieldEffect: no carpet template; nothing is drawn");
         return;
     }
-    Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, ToVector3(origin));
+    Platform::GameObject& effect = CopyFieldEffect(fieldEffectTemplate, ToVector3(origin));
     fieldEffect = effect;
     if (fieldEffectAudioSource) {
         fieldEffectAudioSource->transform().SetParent(&effect.transform(), true);
@@ -224,7 +240,7 @@ void CarpetBombVisualization::RemoveFieldEffectNow() {
         if (fieldEffectParticles) fieldEffectParticles->Stop();
         // Let go of its parent: its clean-up fades the sound out and removes it.
         if (fieldEffectAudioSource) fieldEffectAudioSource->transform().SetParent(nullptr, true);
-        engine().Destroy(fieldEffect, fieldEffectDestroyDelay);
+        EndFieldEffect(*fieldEffect, fieldEffectDestroyDelay);
         fieldEffect = {};
     }
     DestroyIfCarpetGone();
@@ -233,7 +249,23 @@ void CarpetBombVisualization::RemoveFieldEffectNow() {
 void CarpetBombVisualization::RemoveUnitEffectNow(Unit&) { DestroyIfCarpetGone(); }
 
 void CarpetBombVisualization::DestroyIfCarpetGone() {
-    if (!fieldEffect) engine().Destroy(object());
+    if (!fieldEffect) EndVisualization();
+}
+
+void CarpetBombVisualization::ClearForReuse() {
+    fieldEffect = {};
+    carpetBombStats = nullptr;
+    fieldEffectParticles = {};
+    rollingShakeCooldown = 0.0f;
+    velocity_ = glm::vec3(0.0f);
+}
+
+void CarpetBombVisualization::WarmForReuse(Platform::GameObject* effect) {
+    Platform::AudioSource* sound = fieldEffectAudioSource.get();
+    Platform::Transform* home = sound ? sound->transform().parent() : nullptr;
+    if (!effect || !home) return;
+    sound->transform().SetParent(&effect->transform(), false);
+    sound->transform().SetParent(home, false);
 }
 
 }  // namespace Quarrystone::Drovn::Game::Visuals

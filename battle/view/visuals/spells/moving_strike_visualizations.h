@@ -40,6 +40,15 @@ public:
     // The visualization goes fieldEffectDestroyDelay + 0.5 s later; a running wave ends with it.
     void RemoveFieldEffectNow() override;
 
+    // ----- reuse -----
+    void ClearForReuse() override;
+    const Platform::Prefab* ReadyFieldEffectTemplate() const override {
+        return fieldEffectTemplate ? &fieldEffectTemplate : nullptr;
+    }
+    // A wave lingers while the next one flies.
+    int ReadyFieldEffectCount() const override { return 2; }
+    void BeforeReturn() override { LetWavesGo(); }
+
 protected:
     SweepVisualization() = default;
     SweepVisualization(const SweepVisualization&) = default;
@@ -59,6 +68,8 @@ protected:
 
 private:
     Platform::Routine MoveEffect(Platform::Ref<Platform::GameObject> effect);
+    // Every wave still on the field goes after its linger.
+    void LetWavesGo();
 };
 
 class StrafingRunVisualization final : public SweepVisualization {
@@ -70,6 +81,7 @@ public:
 
     // half = ((waveDuration × waveSpeed) / 1000, truncated) / 1000 × 0.5 engine units.
     void InitializeFieldEffect(const CardStat& cardStats, Lockstep::Math::Vector2Fixed origin) override;
+    void ClearForReuse() override;
 
 private:
     bool warned_ = false;
@@ -114,11 +126,22 @@ public:
     void RemoveUnitEffectNow(Unit&) override;
     void RemoveFieldEffectNow() override;
 
+    // ----- reuse -----
+    void ClearForReuse() override;
+    const Platform::Prefab* ReadyFieldEffectTemplate() const override {
+        return fieldEffectTemplate ? &fieldEffectTemplate : nullptr;
+    }
+    // It ends when the battle's interface is put away, while its spell still runs.
+    bool MayEndBeforeItsSpell() const override { return true; }
+    // Its sound once under the carpet and back.
+    void WarmForReuse(Platform::GameObject* fieldEffect) override;
+
 protected:
     void OnFrame() override;
     void VisitRefs(Platform::RefVisitor& visit) override;
 
 private:
+    // Ends the visualization (its object goes, or back to its keeper) once its carpet is gone.
     void DestroyIfCarpetGone();
     // The carpet's velocity in engine units a second, from the stats' fixed-point move.
     glm::vec3 velocity_{0.0f};

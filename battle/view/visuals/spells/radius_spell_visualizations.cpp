@@ -177,7 +177,7 @@ void ArtilleryBarrageVisualization::InitializeFieldEffect(const CardStat& cardSt
     const glm::vec3 at = ToVector3(origin);
     const auto* barrage = dynamic_cast<const ArtilleryBarrageCardStat*>(&cardStats);
     if (fieldEffectTemplate) {
-        Platform::GameObject& effect = CopyAt(engine(), fieldEffectTemplate, at);
+        Platform::GameObject& effect = CopyFieldEffect(fieldEffectTemplate, at);
         float scale = 1.0f;
         if (barrage) {
             scale = SpellEffectScale(static_cast<float>(barrage->damageRadius) / 1000.0f / fieldEffectBaseRadius);
@@ -214,10 +214,17 @@ void ArtilleryBarrageVisualization::InitializeFieldEffect(const CardStat& cardSt
 
 void ArtilleryBarrageVisualization::RemoveFieldEffectNow() {
     for (const Platform::Ref<Platform::GameObject>& effect : fieldEffects)
-        if (effect) engine().Destroy(effect, fieldEffectDestroyDelay);
+        if (effect) EndFieldEffect(*effect, fieldEffectDestroyDelay);
     // Let go of its parent: its clean-up fades the sound out and removes it.
     if (loopingAudioSource) loopingAudioSource->transform().SetParent(nullptr, true);
     DestroyIfNoEffectsRemain();
+}
+
+void ArtilleryBarrageVisualization::ClearForReuse() {
+    RadiusSpellVisualization::ClearForReuse();
+    planeHasFlown = false;
+    loopingAudioPlaying = false;
+    fieldEffects.clear();
 }
 
 // ----- SpawnMultiUnitsSpellVisualization -----

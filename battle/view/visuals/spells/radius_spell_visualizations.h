@@ -49,6 +49,9 @@ public:
     // Destroys the visualization's object once no field effect and no unit effect remain.
     virtual void DestroyIfNoEffectsRemain();
     void ClearForReuse() override;
+    const Platform::Prefab* ReadyFieldEffectTemplate() const override {
+        return fieldEffectTemplate ? &fieldEffectTemplate : nullptr;
+    }
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override;
@@ -89,6 +92,9 @@ public:
     void InitializeFieldEffect(const CardStat& cardStats, Lockstep::Math::Vector2Fixed origin) override;
     // Every shell lingers fieldEffectDestroyDelay; the looping sound is let go to fade out.
     void RemoveFieldEffectNow() override;
+    void ClearForReuse() override;
+    // A cast fires up to eight shells, all on the field until its end.
+    int ReadyFieldEffectCount() const override { return 8; }
 
 protected:
     void VisitRefs(Platform::RefVisitor& visit) override;

@@ -21,7 +21,6 @@ int64_t SpellVisualization::GetTargetReticleRadius() {
 
 void SpellVisualization::VisitRefs(Platform::RefVisitor& visit) {
     visit(keeper);
-    visit(readyFieldEffect);
 }
 
 SpellVisualizationKeeper* SpellVisualization::Keeper() const {
@@ -36,19 +35,16 @@ Platform::GameObject& SpellVisualization::CopyFieldEffect(const Platform::Prefab
 
 void SpellVisualization::EndFieldEffect(Platform::GameObject& effect, float delay) {
     SpellVisualizationKeeper* k = Keeper();
-    if (k && &effect == readyFieldEffect.get()) {
-        k->FieldEffectEnds(*this, delay);
-        return;
-    }
+    if (k && k->FieldEffectEnds(*this, effect, delay)) return;
     engine().Destroy(effect, delay);
 }
 
-void SpellVisualization::EndVisualization() {
+void SpellVisualization::EndVisualization(float delay) {
     if (SpellVisualizationKeeper* k = Keeper()) {
-        k->VisualizationEnded(*this);
+        k->VisualizationEnded(*this, delay);
         return;
     }
-    engine().Destroy(object());
+    engine().Destroy(object(), delay);
 }
 
 namespace {

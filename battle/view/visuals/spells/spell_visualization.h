@@ -23,13 +23,15 @@ class SpellVisualization;
 // destroyed (the spell visualizer factory's ready copies).
 class SpellVisualizationKeeper {
 public:
-    // The visualization has ended: its spell's calls are dropped from here on.
-    virtual void VisualizationEnded(SpellVisualization& visualization) = 0;
-    // The visualization's ready field effect placed as a new copy at `at`, or null when it is not
-    // free (the visualization then copies its template).
+    // The visualization ends `delay` game seconds from now, as a destruction with that delay would
+    // (its spell's calls are dropped from then on).
+    virtual void VisualizationEnded(SpellVisualization& visualization, float delay) = 0;
+    // A free field effect of the visualization's kept copy placed as a new copy at `at`, or null
+    // (the visualization then copies its template).
     virtual Platform::GameObject* TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) = 0;
-    // Its field effect ends `delay` game seconds from now, as a destruction with that delay would.
-    virtual void FieldEffectEnds(SpellVisualization& visualization, float delay) = 0;
+    // The field effect ends `delay` game seconds from now, as a destruction with that delay would;
+    // false when it is not one the keeper gave out (the caller destroys it).
+    virtual bool FieldEffectEnds(SpellVisualization& visualization, Platform::GameObject& effect, float delay) = 0;
 
 protected:
     ~SpellVisualizationKeeper() = default;
@@ -46,11 +48,22 @@ public:
     // A component that is a SpellVisualizationKeeper; unset, the visualization and its effects are
     // destroyed when they end.
     Platform::Ref<Platform::Component> keeper;
-    // The field effect copy kept with this visualization.
-    Platform::Ref<Platform::GameObject> readyFieldEffect;
     // Back to the state of a new copy of its template, before its first call (the factory restores
     // the settings it recorded; this clears what the calls leave behind).
     virtual void ClearForReuse() {}
+    // The template of the field effect a kept copy holds ready with it, or null for none.
+    virtual const Platform::Prefab* ReadyFieldEffectTemplate() const { return nullptr; }
+    // How many of its field effects a cast has on the field at once, made ready with a kept copy.
+    virtual int ReadyFieldEffectCount() const { return 1; }
+    // A kept copy goes back to its keeper where it would be destroyed: what its destruction does
+    // to the effects it leaves, it does now.
+    virtual void BeforeReturn() {}
+    // True when the visualization may end before its spell's last call (RemoveFieldEffectNow):
+    // a kept copy then waits for that call before it serves another cast.
+    virtual bool MayEndBeforeItsSpell() const { return false; }
+    // On a kept copy under its keeper, inactive, with its ready field effect (or null): moves its
+    // parts once as a cast would and back, so that the lists they join have room before a cast.
+    virtual void WarmForReuse(Platform::GameObject* /*fieldEffect*/) {}
 
 protected:
     SpellVisualization() = default;
@@ -61,8 +74,8 @@ protected:
     Platform::GameObject& CopyFieldEffect(const Platform::Prefab& prefab, glm::vec3 at);
     // Ends a field effect `delay` game seconds from now.
     void EndFieldEffect(Platform::GameObject& effect, float delay);
-    // Ends the visualization (its object goes).
-    void EndVisualization();
+    // Ends the visualization (its object goes) `delay` game seconds from now.
+    void EndVisualization(float delay = 0.0f);
 
 private:
     SpellVisualizationKeeper* Keeper() const;

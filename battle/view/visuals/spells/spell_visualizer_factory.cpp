@@ -8,11 +8,13 @@
 
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/strafing_run_card.h"
+#include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
 #include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_parts.h"
+#include "platform/render/animator.h"
 #include "platform/render/material.h"
 #include "platform/render/particles.h"
 
@@ -70,7 +72,14 @@ bool SpellReadyKnows(const Platform::Component& c) {
            t == typeid(SpawnMultiUnitsSpellVisualization) || t == typeid(BombDescentEffect) ||
            t == typeid(DecalSpawner) || t == typeid(Platform::ParticleSystem) || t == typeid(Platform::MeshFilter) ||
            t == typeid(Platform::MeshRenderer) || t == typeid(ParticleLifetimeModifier) ||
-           t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier);
+           t == typeid(ParticleDurationModifier) || t == typeid(ParticleDelayModifier) ||
+           t == typeid(CarpetBombVisualization) || t == typeid(ArtilleryBarrageVisualization) ||
+           t == typeid(StrafingRunVisualization) || t == typeid(Platform::ClipAnimation) ||
+           // A source that plays by itself on its first frame remembers having played; a clean-up
+           // that adds sources at its start would add more at each.
+           (t == typeid(Platform::AudioSource) && !static_cast<const Platform::AudioSource&>(c).playOnAwake) ||
+           (t == typeid(AudioCleanUp) && !static_cast<const AudioCleanUp&>(c).shouldCrossfade &&
+            !static_cast<const AudioCleanUp&>(c).addLoopingAudioSource);
 }
 
 bool SpellReadyFits(Platform::GameObject& root) {
@@ -108,11 +117,25 @@ struct SpellReadyTree {
         Platform::Ref<BombSpellVisualization> bomb;
         float gameSpeedMultiplier;
     };
+    struct Clips {
+        Platform::Ref<Platform::ClipAnimation> animation;
+        std::vector<Platform::ClipAnimation::State> states;
+    };
+    struct Sound {
+        Platform::Ref<Platform::AudioSource> source;
+        Platform::AudioClipPtr clip;
+        float volume, pitch, spatialBlend, minDistance, maxDistance, spread, dopplerLevel;
+        bool loop, mute;
+        std::string outputGroup;
+    };
     std::vector<Placement> placements;
     std::vector<Switch> switches;
     std::vector<Particles> particles;
     std::vector<Descent> descents;
     std::vector<Bomb> bombs;
+    std::vector<Sound> sounds;
+    std::vector<Clips> clips;
+    std::vector<Platform::Ref<AudioCleanUp>> cleanUps;
 
     void Record(Platform::GameObject& object) {
         Platform::Transform& t = object.transform();
@@ -131,6 +154,13 @@ struct SpellReadyTree {
                                     d->bombStartRot, d->bombEndRot});
             if (auto* b = dynamic_cast<BombSpellVisualization*>(&c))
                 bombs.push_back({Platform::Ref<BombSpellVisualization>(*b), b->gameSpeedMultiplier});
+            if (auto* a = dynamic_cast<Platform::AudioSource*>(&c))
+                sounds.push_back({Platform::Ref<Platform::AudioSource>(*a), a->clip, a->volume, a->pitch, a->spatialBlend,
+                                  a->minDistance, a->maxDistance, a->spread, a->dopplerLevel, a->loop, a->mute,
+                                  a->outputGroup});
+            if (auto* u = dynamic_cast<AudioCleanUp*>(&c)) cleanUps.emplace_back(*u);
+            if (auto* a = dynamic_cast<Platform::ClipAnimation*>(&c))
+                clips.push_back({Platform::Ref<Platform::ClipAnimation>(*a), a->States()});
         }
         for (size_t i = 0; i < t.ChildCount(); ++i) Record(t.Child(i).object());
     }
@@ -177,27 +207,69 @@ struct SpellReadyTree {
             }
         for (const Bomb& b : bombs)
             if (BombSpellVisualization* v = b.bomb.get()) v->gameSpeedMultiplier = b.gameSpeedMultiplier;
+        for (const Sound& s : sounds)
+            if (Platform::AudioSource* a = s.source.get()) {
+                a->Stop();
+                a->clip = s.clip;
+                a->volume = s.volume;
+                a->pitch = s.pitch;
+                a->spatialBlend = s.spatialBlend;
+                a->minDistance = s.minDistance;
+                a->maxDistance = s.maxDistance;
+                a->spread = s.spread;
+                a->dopplerLevel = s.dopplerLevel;
+                a->loop = s.loop;
+                a->mute = s.mute;
+                a->outputGroup = s.outputGroup;
+            }
+        for (const Clips& k : clips)
+            if (Platform::ClipAnimation* a = k.animation.get()) {
+                a->Stop();
+                for (const Platform::ClipAnimation::State& recorded : k.states)
+                    if (Platform::ClipAnimation::State* state = (*a)[recorded.name]) *state = recorded;
+            }
+        for (const Platform::Ref<AudioCleanUp>& u : cleanUps)
+            if (AudioCleanUp* cleanUp = u.get()) cleanUp->ClearForReuse();
     }
 };
 
 }  // namespace
 
-// One ready copy of a card's visualization and its field effect.
+// One field effect kept with a ready copy.
+struct SpellVisualizerFactory::ReadyEffect {
+    Platform::Ref<Platform::GameObject> object;
+    SpellReadyTree state;
+    bool out = false;      // on the field
+    bool ending = false;   // lingering until due
+    double due = 0;
+};
+
+// One ready copy of a card's visualization and its field effects.
 struct SpellVisualizerFactory::Ready {
     int32_t cardId = 0;
     Platform::Ref<Platform::GameObject> visual;
     Platform::Ref<SpellVisualization> visualization;
-    Platform::Ref<Platform::GameObject> effect;   // none when the kind lays no field effect
-    bool hasEffect = false;
+    const Platform::Prefab* effectTemplate = nullptr;   // none when the kind lays no field effect
+    std::vector<std::unique_ptr<ReadyEffect>> effects;
     std::unique_ptr<Handle> handle;
-    SpellReadyTree visualState, effectState;
+    SpellReadyTree visualState;
     bool visualOut = false;     // taken by a cast (until it is back)
-    bool visualEnding = false;  // ended, back after the flush
-    bool effectOut = false;     // on the field
-    bool effectEnding = false;  // lingering until effectDue
-    double effectDue = 0;
+    bool visualEnding = false;  // ended, back after the flush of the frame of visualDue
+    double visualDue = 0;
+    // The visualization's own sound object, which its cast may let go into the scene to fade out
+    // (then back under `soundHome` where its clean-up would destroy it).
+    Platform::Ref<AudioCleanUp> sound;
+    Platform::Ref<Platform::GameObject> soundHome;
+    bool hasSound = false;
+    bool soundEnding = false;   // faded, back after the flush
 
-    bool Free() const { return !visualOut && !effectOut && visual && visualization && (!hasEffect || effect); }
+    bool SoundHome() const {
+        if (!hasSound) return true;
+        const AudioCleanUp* s = sound.get();
+        const Platform::Transform* parent = s ? s->transform().parent() : nullptr;
+        return parent && soundHome && parent == &soundHome->transform() && !soundEnding;
+    }
+    bool Free() const;
 };
 
 // What the spell keeps: its calls go to the visualization while it lives and are dropped after.
@@ -211,7 +283,10 @@ public:
         visualization_ = visualization;
         reticle_ = visualization.GetTargetReticleRadius();
         open_ = true;
+        released_ = false;
     }
+    // The spell has made its last call (RemoveFieldEffectNow), or none was given out yet.
+    bool Released() const { return released_; }
     // The visualization has ended: the calls are dropped.
     void Close() { open_ = false; }
 
@@ -222,6 +297,7 @@ public:
         if (SpellVisualization* v = Live()) v->InitializeUnitEffect(unit);
     }
     void RemoveFieldEffectNow() override {
+        released_ = true;
         if (SpellVisualization* v = Live()) v->RemoveFieldEffectNow();
     }
     void RemoveUnitEffectNow(Unit& unit) override {
@@ -243,7 +319,15 @@ private:
     Platform::Ref<SpellVisualization> visualization_;
     int64_t reticle_ = 0;
     bool open_ = false;
+    bool released_ = true;
 };
+
+bool SpellVisualizerFactory::Ready::Free() const {
+    for (const auto& e : effects)
+        if (e->out) return false;
+    return !visualOut && visual && visualization && SoundHome() &&
+           (!visualization->MayEndBeforeItsSpell() || handle->Released());
+}
 
 void SpellVisualizerFactory::ReadyPump::Pump() {
     if (factory) factory->ReturnDueEffects();
@@ -294,6 +378,9 @@ ISpellVisualizer* SpellVisualizerFactory::CreateVisualizer(int32_t cardId, Spell
             Platform::GameObject& copy = *ready->visual;
             PutOut(copy, at);
             ready->visualOut = true;
+            if (cardId == 76)
+                if (auto* strafing = dynamic_cast<StrafingRunVisualization*>(ready->visualization.get()))
+                    strafing->strafingRunCard = dynamic_cast<const StrafingRunCard*>(&spell);
             ready->handle->Open(*ready->visualization);
             ++casts_;
             return ready->handle.get();
@@ -322,14 +409,22 @@ void SpellVisualizerFactory::PrepareVisualizer(int32_t cardId) {
         if (!MakeReady(cardId, *prefab)) return;
     // Every free copy out in the scene at once and back: the scene's list of roots and the render
     // world's list of what it draws grow now to hold them all, not at a cast.
+    const auto soundOf = [](const Ready& r) { return r.sound ? &r.sound->object() : nullptr; };
+    std::vector<Ready*> free;
     for (const auto& r : ready_)
-        if (r->Free())
-            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
-                if (o) o->transform().SetParent(nullptr, false);
-    for (const auto& r : ready_)
-        if (r->Free())
-            for (Platform::GameObject* o : {r->visual.get(), r->effect.get()})
-                if (o) PutBack(*o);
+        if (r->Free()) free.push_back(r.get());
+    for (Ready* r : free) {
+        for (Platform::GameObject* o : {r->visual.get(), soundOf(*r)})
+            if (o) o->transform().SetParent(nullptr, false);
+        for (const auto& e : r->effects)
+            if (e->object) e->object->transform().SetParent(nullptr, false);
+    }
+    for (Ready* r : free) {
+        if (r->visual) PutBack(*r->visual);
+        for (const auto& e : r->effects)
+            if (e->object) PutBack(*e->object);
+        if (Platform::GameObject* sound = soundOf(*r)) PutSoundBack(*r, *sound);
+    }
 }
 
 size_t SpellVisualizerFactory::ReadyCount(int32_t cardId) const noexcept {
@@ -351,20 +446,25 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
     // Built under the inactive holder first: a kind that cannot be reused goes without a hook run.
     Platform::GameObject& visual = engine().Instantiate(prefab, &holder);
     auto* visualization = visual.Find<SpellVisualization>();
-    auto* radius = dynamic_cast<RadiusSpellVisualization*>(visualization);
-    Platform::GameObject* effect = radius && radius->fieldEffectTemplate ? &engine().Instantiate(radius->fieldEffectTemplate, &holder) : nullptr;
-    if (!radius || !SpellReadyFits(visual) || (effect && !SpellReadyFits(*effect))) {
+    const Platform::Prefab* effectTemplate = visualization ? visualization->ReadyFieldEffectTemplate() : nullptr;
+    Platform::GameObject* effect = effectTemplate && *effectTemplate ? &engine().Instantiate(*effectTemplate, &holder) : nullptr;
+    // At most one sound object of its own, below its root.
+    size_t cleanUps = 0;
+    AudioCleanUp* sound = nullptr;
+    ForEachInTree<AudioCleanUp>(visual, [&](AudioCleanUp& u) {
+        ++cleanUps;
+        sound = &u;
+    });
+    const bool soundFits = cleanUps == 0 || (cleanUps == 1 && &sound->object() != &visual);
+    if (!visualization || !soundFits || !SpellReadyFits(visual) || (effect && !SpellReadyFits(*effect))) {
         engine().Destroy(visual);
         if (effect) engine().Destroy(*effect);
         neverReady_.push_back(cardId);
         return nullptr;
     }
     // Once active, as a new copy is before its first call (OnCreate has run), then put away.
-    for (Platform::GameObject* o : {&visual, effect})
-        if (o) {
-            o->transform().SetParent(nullptr, false);
-            o->transform().SetParent(&holder, false);
-        }
+    visual.transform().SetParent(nullptr, false);
+    visual.transform().SetParent(&holder, false);
     auto ready = std::make_unique<Ready>();
     ready->cardId = cardId;
     ready->visual = visual;
@@ -372,14 +472,42 @@ SpellVisualizerFactory::Ready* SpellVisualizerFactory::MakeReady(int32_t cardId,
     ready->handle = std::make_unique<Handle>();
     ready->visualState.Record(visual);
     if (effect) {
-        ready->effect = *effect;
-        ready->hasEffect = true;
-        ready->effectState.Record(*effect);
-        visualization->readyFieldEffect = *effect;
+        ready->effectTemplate = effectTemplate;
+        AdoptEffect(*ready, *effect);
+        for (int i = 1; i < visualization->ReadyFieldEffectCount(); ++i)
+            if (!MakeEffect(*ready)) break;
     }
+    if (sound) {
+        ready->sound = *sound;
+        ready->soundHome = sound->transform().parent()->object();
+        ready->hasSound = true;
+        sound->keeper = Platform::Ref<Platform::Component>(*this);
+    }
+    visualization->WarmForReuse(effect);
     visualization->keeper = Platform::Ref<Platform::Component>(*this);
     ready_.push_back(std::move(ready));
     return ready_.back().get();
+}
+
+SpellVisualizerFactory::ReadyEffect& SpellVisualizerFactory::AdoptEffect(Ready& ready, Platform::GameObject& effect) {
+    // Once active, as a new copy is before its first call (OnCreate has run), then put away.
+    effect.transform().SetParent(nullptr, false);
+    effect.transform().SetParent(&readyHolder_->transform(), false);
+    auto kept = std::make_unique<ReadyEffect>();
+    kept->object = effect;
+    kept->state.Record(effect);
+    ready.effects.push_back(std::move(kept));
+    return *ready.effects.back();
+}
+
+SpellVisualizerFactory::ReadyEffect* SpellVisualizerFactory::MakeEffect(Ready& ready) {
+    if (!readyHolder_ || !ready.effectTemplate || !*ready.effectTemplate) return nullptr;
+    Platform::GameObject& effect = engine().Instantiate(*ready.effectTemplate, &readyHolder_->transform());
+    if (!SpellReadyFits(effect)) {
+        engine().Destroy(effect);
+        return nullptr;
+    }
+    return &AdoptEffect(ready, effect);
 }
 
 SpellVisualizerFactory::Ready* SpellVisualizerFactory::ReadyOf(const SpellVisualization& visualization) {
@@ -400,53 +528,90 @@ void SpellVisualizerFactory::PutBack(Platform::GameObject& copy) {
     else engine().Destroy(copy);
 }
 
-void SpellVisualizerFactory::VisualizationEnded(SpellVisualization& visualization) {
+void SpellVisualizerFactory::VisualizationEnded(SpellVisualization& visualization, float delay) {
     Ready* ready = ReadyOf(visualization);
     if (!ready || !ready->visualOut) {
-        engine().Destroy(visualization.object());
+        engine().Destroy(visualization.object(), delay);
         return;
     }
-    if (ready->visualEnding) return;
-    // It goes back after the flush, when a destroyed one would be gone.
-    ready->handle->Close();
+    if (ready->visualEnding) return;   // a second end keeps the first one's time, as a destruction does
+    // It goes back after the flush of the frame it would be destroyed in, when it would be gone.
     ready->visualEnding = true;
+    ready->visualDue = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+    if (!(delay > 0.0f)) ready->handle->Close();
 }
 
 Platform::GameObject* SpellVisualizerFactory::TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) {
     Ready* ready = ReadyOf(visualization);
-    if (!ready || !ready->visualOut || ready->visualEnding || ready->effectOut || !ready->effect) return nullptr;
-    ready->effectState.Restore();
-    Platform::GameObject& effect = *ready->effect;
+    if (!ready || !ready->visualOut || ready->visualEnding || !ready->effectTemplate) return nullptr;
+    ReadyEffect* kept = nullptr;
+    for (const auto& e : ready->effects)
+        if (!e->out && e->object) {
+            kept = e.get();
+            break;
+        }
+    // More at once than were made ready: one more, which stays.
+    if (!kept) kept = MakeEffect(*ready);
+    if (!kept) return nullptr;
+    kept->state.Restore();
+    Platform::GameObject& effect = *kept->object;
     PutOut(effect, at);
-    ready->effectOut = true;
-    ready->effectEnding = false;
+    kept->out = true;
+    kept->ending = false;
     return &effect;
 }
 
-void SpellVisualizerFactory::FieldEffectEnds(SpellVisualization& visualization, float delay) {
+bool SpellVisualizerFactory::FieldEffectEnds(SpellVisualization& visualization, Platform::GameObject& effect, float delay) {
     Ready* ready = ReadyOf(visualization);
-    if (!ready || !ready->effectOut) {
-        if (visualization.readyFieldEffect) engine().Destroy(visualization.readyFieldEffect, delay);
-        return;
-    }
-    if (ready->effectEnding) return;   // a second end keeps the first one's time, as a destruction does
-    ready->effectEnding = true;
-    ready->effectDue = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+    if (!ready) return false;
+    for (const auto& e : ready->effects)
+        if (e->object.get() == &effect) {
+            // Back already, or a second end: the first one's time holds, as a destruction's does.
+            if (!e->out || e->ending) return true;
+            e->ending = true;
+            e->due = engine().time().Now() + (delay > 0.0f ? static_cast<double>(delay) : 0.0);
+            return true;
+        }
+    return false;
+}
+
+void SpellVisualizerFactory::SoundFaded(AudioCleanUp& cleanUp) {
+    for (const auto& r : ready_)
+        if (r->sound.get() == &cleanUp) {
+            // It goes back after the flush, when a destroyed one would be gone.
+            r->soundEnding = true;
+            return;
+        }
+    engine().Destroy(cleanUp.object());
+}
+
+void SpellVisualizerFactory::PutSoundBack(Ready& ready, Platform::GameObject& sound) {
+    // Switched off where it is first, as a destruction would (a source still playing stops there).
+    sound.SetActive(false);
+    if (Platform::GameObject* home = ready.soundHome.get()) sound.transform().SetParent(&home->transform(), false);
+    else engine().Destroy(sound);
 }
 
 void SpellVisualizerFactory::ReturnDueEffects() {
     const double now = engine().time().Now();
     for (const auto& r : ready_) {
-        if (r->visualEnding) {
+        if (r->soundEnding) {
+            r->soundEnding = false;
+            if (AudioCleanUp* sound = r->sound.get()) PutSoundBack(*r, sound->object());
+        }
+        if (r->visualEnding && r->visualDue <= now) {
+            r->handle->Close();
+            if (SpellVisualization* v = r->visualization.get()) v->BeforeReturn();
             r->visualEnding = false;
             r->visualOut = false;
             if (Platform::GameObject* visual = r->visual.get()) PutBack(*visual);
         }
-        if (r->effectEnding && r->effectDue <= now) {
-            r->effectEnding = false;
-            r->effectOut = false;
-            if (Platform::GameObject* effect = r->effect.get()) PutBack(*effect);
-        }
+        for (const auto& e : r->effects)
+            if (e->ending && e->due <= now) {
+                e->ending = false;
+                e->out = false;
+                if (Platform::GameObject* effect = e->object.get()) PutBack(*effect);
+            }
     }
 }
 
@@ -469,9 +634,12 @@ void SpellVisualizerFactory::OnDestroyed() {
     // in use go when their visualizations end them (without a keeper, they destroy).
     const double now = engine().time().Now();
     for (const auto& r : ready_) {
-        if (Platform::GameObject* effect = r->effect.get(); effect && r->effectOut && r->effectEnding)
-            engine().Destroy(*effect, static_cast<float>(std::max(r->effectDue - now, 0.0)));
-        if (Platform::GameObject* visual = r->visual.get(); visual && r->visualEnding) engine().Destroy(*visual);
+        for (const auto& e : r->effects)
+            if (Platform::GameObject* effect = e->object.get(); effect && e->out && e->ending)
+                engine().Destroy(*effect, static_cast<float>(std::max(e->due - now, 0.0)));
+        if (Platform::GameObject* visual = r->visual.get(); visual && r->visualEnding)
+            engine().Destroy(*visual, static_cast<float>(std::max(r->visualDue - now, 0.0)));
+        if (AudioCleanUp* sound = r->sound.get(); sound && r->soundEnding) engine().Destroy(sound->object());
     }
 }
 

@@ -14,20 +14,31 @@
 // still runs, and the handle then ignores the spell's calls.
 //
 // Visualizations of the kinds laid on a circle (the plain radius one, the falling bomb, the marker
-// of a spell that places units) are kept for reuse: PrepareVisualizer makes two ready copies per
-// deck that holds the card at the battle's set-up (a card no deck named gets its first at its
-// first cast), each with its field effect, under the inactive "Ready" child. A cast takes a free one and puts back every setting and state a new
-// copy has (placements, particle systems emptied, the bomb's descent, enabled flags; its
-// components start again as new ones); where it would be destroyed it goes back, and its field
-// effect after its linger. A cast that finds none free makes one more, which stays: a card keeps
-// as many as were alive at once. Each ready copy has one handle, reopened at each cast; the
-// spell's calls after its visualization ended are dropped (a spell makes none after its last
-// RemoveFieldEffectNow). Other kinds are copied at each cast and destroyed, one handle per cast.
+// of a spell that places units), the artillery barrage and bombing run, the strafing run and the
+// bombing carpet are kept for reuse: PrepareVisualizer makes two ready copies per deck that holds
+// the card at the battle's set-up (a card no deck named gets its first at its first cast), each
+// with as many field effects as its cast lays at once (one; a barrage's eight shells; a strafing
+// run's two waves), under the inactive "Ready" child. A cast takes a free one and puts back every
+// setting and state a new copy has (placements, particle systems emptied, the bomb's descent,
+// sources and clips stopped with their settings, enabled flags; its components start again as new
+// ones); where it would be destroyed it goes back (after a timed end, in the frame the destruction
+// would come), and each field effect after its linger. A cast that finds no copy free, or a copy
+// that needs one more field effect at once, makes one more, which stays: a card keeps as many as
+// were alive at once. Each ready copy has one handle, reopened at each cast; the spell's calls
+// after its visualization ended are dropped (a spell makes none after its last
+// RemoveFieldEffectNow). A copy's own sound object (the carpet's, the barrage's loop), let go into
+// the scene to fade out, comes back under its place in the copy where its clean-up would destroy
+// it, after the flush; the copy is free again once it is back. A kind whose visualization may end
+// before its spell's last call (the carpet, when the battle's interface is put away) keeps its
+// copy for that spell until the call has come, so that a late call never reaches a later cast; a
+// spell taken out of the battle without it leaves its copy unused, and a later cast makes one
+// more. Other kinds are copied at each cast and destroyed, one handle per cast.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/spells/spell_visualization.h"
 #include "platform/engine/engine.h"
 #include "presentation/battle_presentation.h"
@@ -36,7 +47,8 @@ namespace Quarrystone::Drovn::Game::Visuals {
 
 class SpellVisualizerFactory final : public Platform::Component,
                                      public Game::SpellVisualizerFactory,
-                                     public SpellVisualizationKeeper {
+                                     public SpellVisualizationKeeper,
+                                     public AudioCleanUpKeeper {
 public:
     SpellVisualizerFactory();
     SpellVisualizerFactory(const SpellVisualizerFactory&) = delete;
@@ -90,9 +102,12 @@ public:
     size_t ReadyCount(int32_t cardId) const noexcept;
 
     // ----- SpellVisualizationKeeper -----
-    void VisualizationEnded(SpellVisualization& visualization) override;
+    void VisualizationEnded(SpellVisualization& visualization, float delay) override;
     Platform::GameObject* TakeFieldEffect(SpellVisualization& visualization, glm::vec3 at) override;
-    void FieldEffectEnds(SpellVisualization& visualization, float delay) override;
+    bool FieldEffectEnds(SpellVisualization& visualization, Platform::GameObject& effect, float delay) override;
+
+    // ----- AudioCleanUpKeeper: a ready copy's sound object, faded out after its cast -----
+    void SoundFaded(AudioCleanUp& cleanUp) override;
 
 protected:
     void OnEnabled() override;
@@ -120,10 +135,16 @@ private:
     Platform::GameObject* ReadyHolder();
     // A new ready copy of the card's template, or null when its kind is not kept for reuse.
     Ready* MakeReady(int32_t cardId, const Platform::Prefab& prefab);
+    // One more field effect of the ready copy's kind, kept with it; null when it cannot be reused.
+    struct ReadyEffect;
+    ReadyEffect* MakeEffect(Ready& ready);
+    ReadyEffect& AdoptEffect(Ready& ready, Platform::GameObject& effect);
     Ready* ReadyOf(const SpellVisualization& visualization);
     // Field effects whose linger has run out go back (after the flush, before the drawing).
     void ReturnDueEffects();
     void PutBack(Platform::GameObject& object);
+    // A ready copy's sound object back under the part of the copy it came from.
+    void PutSoundBack(Ready& ready, Platform::GameObject& sound);
     // A ready copy out into the scene at `at`, unrotated, starting again as a new one.
     void PutOut(Platform::GameObject& object, glm::vec3 at);
 

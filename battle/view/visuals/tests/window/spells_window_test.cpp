@@ -13,6 +13,7 @@
 #include "battle/simulation/spells/carpet_bomb_card.h"
 #include "battle/simulation/spells/spell.h"
 #include "battle/simulation/spells/spell_card_stats.h"
+#include "battle/view/visuals/audio_manager.h"
 #include "battle/view/visuals/battle_visuals.h"
 #include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
@@ -203,6 +204,63 @@ TEST_F(SpellsWindow, AReusedBombDrawsFrameForFrameAsTheFirstCast) {
     cast(101, disc);
     same(cast(82, stats));
     EXPECT_EQ(factory->ReadyCount(82), 1u);
+}
+
+// A carpet cast through the factory, its copy reused after one of the other player's and after a
+// bomb of another card, draws the same pictures at the same frames as a new copy of its template.
+TEST_F(SpellsWindow, AReusedCarpetDrawsFrameForFrameAsTheFirstCast) {
+    // The sound's clean-up follows the audio manager: without one, a sound let go never fades out.
+    Platform::GameObject& audio = window->engine().CreateObject("AudioManager");
+    Platform::AudioSource& card = audio.AddChild("CardSource").Add<Platform::AudioSource>();
+    audio.Add<AudioManager>().cardAudioSource = card;
+    Step();
+    CarpetBombCardStat mine, theirs;
+    mine.moveVector = {0, -1000};
+    mine.moveSpeed = 4000;
+    theirs.playerIndex = 1;
+    theirs.moveVector = {0, 1000};
+    theirs.moveSpeed = 2500;
+    BombCardStat bomb;
+    bomb.spellRadius = 2000;
+    bomb.impactDelay = 400;
+    bomb.effectDuration = 600;
+    // Through the factory, or on a new copy of the template as the factory made one for each cast.
+    const auto cast = [&](int32_t cardId, const CardStat& cardStats, bool fresh = false) {
+        window->engine().random().Seed(7);
+        Spell spell;
+        spell.position = {1000, 3000};
+        ISpellVisualizer* v = fresh ? &Make<CarpetBombVisualization>(factory->carpetBombVisualizer, {1, 0, 3})
+                                    : factory->CreateVisualizer(cardId, spell);
+        EXPECT_NE(v, nullptr);
+        std::vector<Platform::Texture> shots;
+        if (!v) return shots;
+        Step();
+        v->InitializeFieldEffect(cardStats, spell.position);
+        for (int frame = 0; frame < 24; ++frame) {
+            Step();
+            if (frame % 3 == 1) shots.push_back(window->Screenshot());
+        }
+        v->RemoveFieldEffectNow();
+        for (int frame = 0; frame < 50; ++frame) {   // the carpet's linger and its sound's fade
+            Step();
+            if (frame % 5 == 0) shots.push_back(window->Screenshot());
+        }
+        return shots;
+    };
+    const std::vector<Platform::Texture> first = cast(106, mine, true);
+    ASSERT_EQ(first.size(), 18u);
+    EXPECT_NE(first[0].pixels, first[6].pixels);      // it rolls
+    EXPECT_NE(first[1].pixels, first.back().pixels);  // and goes
+    const auto same = [&](const std::vector<Platform::Texture>& shots) {
+        ASSERT_EQ(shots.size(), first.size());
+        for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(shots[i].pixels == first[i].pixels) << "shot " << i;
+    };
+    same(cast(106, mine));   // the factory's first: a copy made now
+    cast(106, theirs);
+    same(cast(106, mine));   // that copy again
+    cast(82, bomb);
+    same(cast(106, mine));
+    EXPECT_EQ(factory->ReadyCount(106), 1u);
 }
 
 TEST_F(SpellsWindow, ACarpetRollsAcrossTheField) {
