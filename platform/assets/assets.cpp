@@ -391,7 +391,11 @@ TexturePtr PlaceholderAssets::Load(std::string_view path) {
 
 AudioClipPtr PlaceholderAssets::Tone(std::string_view name, float seconds) {
     const float length = std::clamp(seconds, 0.01f, 10.0f);
-    const std::string key = std::string(name) + "#" + std::to_string(std::lround(length * 1000));
+    // "<name>#<milliseconds>", written in the kept key buffer: a tone asked for again (each unit
+    // visual's copy asks for its sounds) costs a look-up and nothing from the heap.
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), std::lround(length * 1000));
+    const std::string& key = key_.assign(name).append("#").append(digits, written.ptr);
     if (auto found = clips_.find(key); found != clips_.end()) return found->second;
     // A note of the pentatonic scale over two octaves from A3, chosen by the name.
     constexpr std::array<int, 10> steps = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory_resource>
 #include <mutex>
 
 namespace Quarrystone::Platform {
@@ -54,6 +55,23 @@ std::vector<int16_t>& AudioSamples::Writable() {
     return values_;
 }
 
+struct AudioRecorder::NameStore {
+    // Room for some 1,500 names of a usual length; past it the store takes more from the heap.
+    static constexpr size_t kRoom = 128 * 1024;
+    NameStore() : room(std::make_unique<std::byte[]>(kRoom)), arena(room.get(), kRoom), names(&arena) {}
+    std::unique_ptr<std::byte[]> room;
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::set<std::pmr::string, std::less<>> names;   // last: it goes before its room
+};
+
+AudioRecorder::AudioRecorder(size_t capacity) : capacity_(capacity), names_(std::make_unique<NameStore>()) {
+    records_.reserve(std::min(capacity_, ReservedRecords));
+}
+
+AudioRecorder::~AudioRecorder() = default;
+
+size_t AudioRecorder::NamesKept() const noexcept { return names_->names.size(); }
+
 void AudioRecorder::Report(const AudioRecord& record) {
     if (capacity_ == 0) return;
     AudioRecord kept = record;   // first: `record` may be one of the records moved below
@@ -66,21 +84,23 @@ void AudioRecorder::Report(const AudioRecord& record) {
 
 std::string_view AudioRecorder::Kept(std::string_view name) {
     if (name.empty()) return {};
-    if (auto found = names_.find(name); found != names_.end()) return *found;
-    if (names_.size() >= MostNames) {
+    auto& names = names_->names;
+    if (auto found = names.find(name); found != names.end()) return *found;
+    if (names.size() >= MostNames) {
         const std::string copy(name);   // the name may be one of those let go of
         ForgetUnheardNames();
-        return *names_.insert(copy).first;
+        return *names_->names.emplace(copy).first;
     }
-    return *names_.emplace(name).first;
+    return *names.emplace(name).first;
 }
 
 void AudioRecorder::ForgetUnheardNames() {
-    std::set<std::string, std::less<>> held;
+    // Into a fresh store: the old one's room is given back whole as it goes.
+    auto held = std::make_unique<NameStore>();
     for (AudioRecord& r : records_)
         for (std::string_view* name : {&r.clip, &r.source})
-            if (!name->empty()) *name = *held.emplace(*name).first;
-    names_.swap(held);
+            if (!name->empty()) *name = *held->names.emplace(*name).first;
+    names_ = std::move(held);
 }
 
 std::vector<std::string> AudioRecorder::Clips(AudioRecord::Kind kind) const {
@@ -165,7 +185,7 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
     if (!shot) return;
     played_ = true;
-    oneShots_.push_back({shot, shot->length});
+    AddShot({shot, shot->length});
     Report(AudioRecord::Kind::OneShot, shot.get(), std::max(volumeScale, 0.0f));
 }
 
@@ -175,7 +195,7 @@ void AudioSource::Stop() {
     paused_ = false;
     delay_ = -1;
     time_ = 0;
-    oneShots_.clear();
+    ClearShots();
     if (was) Report(AudioRecord::Kind::Stop, clip.get(), 1.0f);
 }
 
@@ -191,7 +211,27 @@ void AudioSource::UnPause() {
     Report(AudioRecord::Kind::UnPause, clip.get(), 1.0f);
 }
 
-bool AudioSource::IsPlaying() const noexcept { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::IsPlaying() const noexcept { return !paused_ && (playing_ || shotCount_ > 0); }
+
+void AudioSource::AddShot(OneShot shot) {
+    if (shotCount_ < kShotsHeld) heldShots_[shotCount_] = std::move(shot);
+    else moreShots_.push_back(std::move(shot));
+    ++shotCount_;
+}
+
+void AudioSource::RemoveShot(size_t i) {
+    const size_t last = shotCount_ - 1;
+    if (i != last) Shot(i) = std::move(Shot(last));
+    if (last >= kShotsHeld) moreShots_.pop_back();
+    else heldShots_[last] = {};   // its clip let go of
+    --shotCount_;
+}
+
+void AudioSource::ClearShots() noexcept {
+    for (size_t i = 0; i < std::min(shotCount_, kShotsHeld); ++i) heldShots_[i] = {};
+    moreShots_.clear();
+    shotCount_ = 0;
+}
 
 void AudioSource::SetTime(float seconds) noexcept {
     const float length = clip ? clip->length : 0.0f;
@@ -201,8 +241,6 @@ void AudioSource::SetTime(float seconds) noexcept {
 void AudioSource::OnStart() {
     // Its name is kept as it starts (a battle's sources at its set-up), not at its first sound.
     AudioSystem::Of(engine()).recorder().KeepName(object().name());
-    // And room for a few one-shots at once, so that its first sounds take nothing either.
-    oneShots_.reserve(4);
     if (playOnAwake && !played_) Play();
 }
 
@@ -230,14 +268,10 @@ void AudioSource::OnFrame() {
             }
         }
     }
-    for (size_t i = 0; i < oneShots_.size();) {
-        oneShots_[i].left -= dt;
-        if (oneShots_[i].left <= 0) {
-            oneShots_[i] = std::move(oneShots_.back());
-            oneShots_.pop_back();
-        } else {
-            ++i;
-        }
+    for (size_t i = 0; i < shotCount_;) {
+        Shot(i).left -= dt;
+        if (Shot(i).left <= 0) RemoveShot(i);
+        else ++i;
     }
 }
 

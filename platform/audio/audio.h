@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,14 +109,17 @@ public:
 };
 
 // Keeps the last `capacity` records. Their names are the recorder's own, each name kept once: a
-// sound whose names were heard before is recorded without taking anything from the heap (the
-// list grows by doubling up to its capacity). At most MostNames names are kept; past that, those
+// sound whose names were heard before is recorded without taking anything from the heap. At most MostNames names are kept; past that, those
 // no record holds are let go of.
 class AudioRecorder final : public IAudioOutput {
 public:
     static constexpr size_t MostNames = 4096;
 
-    explicit AudioRecorder(size_t capacity = 4096) : capacity_(capacity) {}
+    // The list has room for its capacity from the start (up to ReservedRecords records), so that
+    // recording takes nothing from the heap as sounds come; a larger capacity grows past that.
+    static constexpr size_t ReservedRecords = 4096;
+    explicit AudioRecorder(size_t capacity = 4096);
+    ~AudioRecorder();
     AudioRecorder(const AudioRecorder&) = delete;   // the records view the recorder's names
     AudioRecorder& operator=(const AudioRecorder&) = delete;
     void Report(const AudioRecord& record) override;
@@ -124,7 +129,7 @@ public:
     void Clear() noexcept { records_.clear(); }
     // Keeps a name ahead of its first sound (a clip as it is registered).
     void KeepName(std::string_view name) { Kept(name); }
-    size_t NamesKept() const noexcept { return names_.size(); }
+    size_t NamesKept() const noexcept;
 
 private:
     std::string_view Kept(std::string_view name);
@@ -132,7 +137,10 @@ private:
 
     size_t capacity_;
     std::vector<AudioRecord> records_;
-    std::set<std::string, std::less<>> names_;
+    // The names, in a store whose room is made at once: a name first heard in a battle (a sound
+    // of a unit first deployed) takes nothing from the heap until the store's room is spent.
+    struct NameStore;
+    std::unique_ptr<NameStore> names_;
 };
 
 class AudioSystem {
@@ -207,7 +215,7 @@ public:
     bool IsPaused() const noexcept { return paused_; }
     float Time() const noexcept { return time_; }    // into the clip, seconds
     void SetTime(float seconds) noexcept;
-    size_t OneShotsPlaying() const noexcept { return oneShots_.size(); }
+    size_t OneShotsPlaying() const noexcept { return shotCount_; }
 
 protected:
     void OnStart() override;
@@ -218,9 +226,18 @@ private:
     void Report(AudioRecord::Kind kind, const AudioClip* clip, float scale);
     struct OneShot {
         AudioClipPtr clip;
-        float left;
+        float left = 0;
     };
-    std::vector<OneShot> oneShots_;
+    // The one-shots sounding: the first few held in the source itself, so that a source's start
+    // and its first sounds take nothing from the heap, the rest beyond them in a list.
+    static constexpr size_t kShotsHeld = 4;
+    OneShot& Shot(size_t i) noexcept { return i < kShotsHeld ? heldShots_[i] : moreShots_[i - kShotsHeld]; }
+    void AddShot(OneShot shot);
+    void RemoveShot(size_t i);   // the last takes its place
+    void ClearShots() noexcept;
+    std::array<OneShot, kShotsHeld> heldShots_{};
+    std::vector<OneShot> moreShots_;
+    size_t shotCount_ = 0;
     float time_ = 0;
     float delay_ = -1;      // real seconds until a delayed play starts; < 0 none
     bool playing_ = false;  // the clip

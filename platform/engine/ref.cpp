@@ -25,8 +25,10 @@ void RefTable::Release(EngineObject& object) {
     Slot& slot = slots_[object.refIndex_];
     if (slot.target != &object) return;
     slot.target = nullptr;
-    // Generation 0 is never live, so a default Ref can never match a slot.
-    if (++slot.generation == 0) slot.generation = 1;
+    // Generation 0 is never live, so a default Ref can never match a slot; generations keep to
+    // GenerationMask (a Ref keeps a flag of its own in the top bit).
+    slot.generation = (slot.generation + 1) & GenerationMask;
+    if (slot.generation == 0) slot.generation = 1;
     free_.push_back(object.refIndex_);
 }
 

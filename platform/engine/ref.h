@@ -50,6 +50,9 @@ private:
 
 class RefTable {
 public:
+    // The bits a slot's generation uses.
+    static constexpr uint32_t GenerationMask = 0x7fff'ffffu;
+
     // Where the warnings about dead Refs go.
     void SetLog(Logger* log) noexcept { log_ = log; }
     Logger* log() const noexcept { return log_; }
@@ -88,11 +91,11 @@ public:
     template <class U>
         requires(std::is_convertible_v<U*, T*>)
     Ref(const Ref<U>& other) noexcept  // NOLINT
-        : table_(other.table_), index_(other.index_), generation_(other.generation_) {}
+        : table_(other.table_), index_(other.index_), generation_(other.generation_ & RefTable::GenerationMask) {}
 
     // The target, or null once it has been destroyed.
     T* get() const noexcept {
-        return table_ ? static_cast<T*>(table_->Lookup(index_, generation_)) : nullptr;
+        return table_ ? static_cast<T*>(table_->Lookup(index_, generation_ & RefTable::GenerationMask)) : nullptr;
     }
     explicit operator bool() const noexcept { return get() != nullptr; }
     // The target; through a dead Ref, the type's inert stand-in (one warning per Ref).
@@ -101,7 +104,8 @@ public:
 
     void reset() noexcept { *this = Ref(); }
     friend bool operator==(const Ref& a, const Ref& b) noexcept {
-        return a.table_ == b.table_ && a.index_ == b.index_ && a.generation_ == b.generation_;
+        return a.table_ == b.table_ && a.index_ == b.index_ &&
+               ((a.generation_ ^ b.generation_) & RefTable::GenerationMask) == 0;
     }
 
 private:
@@ -110,17 +114,21 @@ private:
 
     T* Reach() const noexcept {
         if (T* target = get()) return target;
-        if (!warned_) {
-            warned_ = true;
+        if (!(generation_ & WarnedBit)) {
+            generation_ |= WarnedBit;
             detail::WarnDeadRef(table_, typeid(T).name());
         }
         return detail::InertOf<std::remove_const_t<T>>();
     }
 
+    // The top bit of the generation says the Ref has warned of its dead target: a Ref is two
+    // words, so that a function object holding no more than one is kept inside a tween (the
+    // tween's function objects hold two words in place).
+    static constexpr uint32_t WarnedBit = ~RefTable::GenerationMask;
     const RefTable* table_ = nullptr;
     uint32_t index_ = 0;
-    uint32_t generation_ = 0;
-    mutable bool warned_ = false;
+    mutable uint32_t generation_ = 0;
 };
+static_assert(sizeof(void*) != 8 || sizeof(Ref<EngineObject>) == 16);
 
 }  // namespace Quarrystone::Platform

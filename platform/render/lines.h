@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/render/kept_vector.h"
 #include "platform/render/material.h"
 
 namespace Quarrystone::Platform {
@@ -43,7 +44,11 @@ private:
 // than `time` seconds of game time fall away.
 class TrailRenderer final : public Renderer {
 public:
-    TrailRenderer() noexcept : Renderer(DrawnKind::Trail) {}
+    // Room for kMarksAhead marks from the start (kept by a copy), so that a trail built or copied
+    // at set-up takes nothing from the heap as its first shots move: a mark a frame covers more
+    // than a second of a moving shot at 45 frames a second, and a longer trail still grows.
+    static constexpr size_t kMarksAhead = 64;
+    TrailRenderer() : Renderer(DrawnKind::Trail) { points_.reserve(kMarksAhead); }
     float time = 5.0f;
     float minVertexDistance = 0.1f;
     bool emitting = true;
@@ -69,7 +74,7 @@ private:
         glm::vec3 position;
         double born;
     };
-    std::vector<Point> points_;
+    KeptVector<Point> points_;
 };
 
 }  // namespace Quarrystone::Platform

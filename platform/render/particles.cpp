@@ -19,6 +19,11 @@ glm::vec3 RandomDirection(Random& random) {
 }
 }  // namespace
 
+ParticleSystem::ParticleSystem() : DrawnComponent(DrawnKind::Particles) {
+    ages_.reserve(static_cast<size_t>(maxParticles_));
+    data_.reserve(static_cast<size_t>(maxParticles_));
+}
+
 void ParticleSystem::SetMaxParticles(int count) {
     maxParticles_ = std::clamp(count, 0, kParticleLimit);
     if (static_cast<int>(ages_.size()) > maxParticles_) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/kept_vector.h"
 #include "platform/render/render_world.h"
 
 namespace Quarrystone::Platform {
@@ -24,7 +25,9 @@ class Renderer;
 
 class ParticleSystem final : public DrawnComponent {
 public:
-    ParticleSystem() noexcept : DrawnComponent(DrawnKind::Particles) {}
+    // Its buffers get the room of its maximum as it is built (and a copy that of its original), so
+    // that a system built or copied at set-up and first played later takes nothing from the heap.
+    ParticleSystem();
     struct Burst {
         float time = 0;
         int count = 0;
@@ -162,13 +165,13 @@ private:
     void RemoveParticle(size_t index);
     void TellCollisions();
 
-    std::vector<float> ages_;   // remaining lifetimes
-    std::vector<Particle> data_;   // the rest of each particle, beside its age (its lifetime unused)
+    KeptVector<float> ages_;   // remaining lifetimes
+    KeptVector<Particle> data_;   // the rest of each particle, beside its age (its lifetime unused)
     struct Hit {
         GameObject* plane;
         CollisionEvent event;
     };
-    std::vector<Hit> hits_;        // of the last step
+    KeptVector<Hit> hits_;        // of the last step
     int maxParticles_ = 1000;
     float time_ = 0;
     float delayLeft_ = 0;

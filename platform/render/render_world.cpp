@@ -46,7 +46,11 @@ DrawCommand& ImmediateDraw::Next() {
 }
 
 void ImmediateDraw::Begin(DrawCommand::Kind kind) {
-    Next().kind = kind;
+    DrawCommand& c = Next();
+    c.kind = kind;
+    // Room for a battle's vertices in one command, made once for each kept command (a texture's
+    // command takes none).
+    if (c.vertices.capacity() < kCommandVerticesAhead) c.vertices.reserve(kCommandVerticesAhead);
     open_ = true;
 }
 
@@ -85,7 +89,7 @@ RenderWorld& RenderWorld::Of(Engine& engine) {
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
     // Room for the drawn things of a busy battle from the start: the list then grows (doubling)
     // only past that, not as the first effects of a battle come.
-    drawn_.reserve(1024);
+    drawn_.reserve(kDrawnAhead);
     pump_.owner = this;
     engine_.AddPump(FramePhase::Render, pump_);
 }

@@ -74,6 +74,11 @@ struct DrawCommand {
 
 class ImmediateDraw {
 public:
+    // The room of a command's vertices as it first takes vertices: one command holds a battle's
+    // health bars (twelve to eighteen vertices each), some 60 bars; the trainer battle peaks at
+    // 512 vertices. The commands are kept from frame to frame; a larger one still grows.
+    static constexpr size_t kCommandVerticesAhead = 1024;
+
     // The projection of the commands that follow, until PopMatrix.
     void PushMatrix();
     void PopMatrix();
@@ -138,6 +143,8 @@ private:
 class RenderWorld {
 public:
     static RenderWorld& Of(Engine& engine);
+    // The drawn things a busy battle lists at once, room made for them from the start.
+    static constexpr size_t kDrawnAhead = 1024;
     explicit RenderWorld(Engine& engine);
     ~RenderWorld();
     RenderWorld(const RenderWorld&) = delete;

@@ -56,116 +56,143 @@ Platform::Tween TweenMember(const Platform::Ref<T>& target, V (G::*get)() const,
 
 // ----- the kin: parts that are not one member -----
 // Each takes the component it writes to (or, for a transform, its object) as its target, so the
-// engine kills the tween once that is destroyed; the accessors are used only while it lives, so
-// that a caller may give the tween another target (the screen that owns it) and stay safe.
+// engine kills the tween once that is destroyed; the accessors reach it through a Ref of their own
+// at each step, so that a caller may give the tween another target (the screen that owns it) and
+// stay safe. They hold that Ref only (the part is a type, not a function object held): small
+// enough to be kept inside the tween, so that starting one takes nothing from the heap.
 
 namespace detail {
-template <class V, class C, class Get, class Set>
-Platform::Tween TweenPart(Platform::Tweens& tweens, C& component, Get get, Set set, V end, float duration,
-                          Platform::EngineObject& target) {
-    C* c = &component;
-    const Platform::Ref<Platform::EngineObject> alive(target);
-    return tweens
-        .To<V>([c, alive, get] { return alive ? get(*c) : V{}; },
-               [c, alive, set](V v) {
-                   if (alive) set(*c, v);
-               },
-               end, duration)
-        .SetTarget(target);
+// Part: a type with `static V Get(C&)` and `static void Set(C&, V)`; C the target.
+template <class Part, class V, class C>
+Platform::Tween TweenPart(Platform::Tweens& tweens, C& target, V end, float duration) {
+    const Platform::Ref<C> alive(target);
+    auto get = [alive] {
+        C* c = alive.get();
+        return c ? Part::Get(*c) : V{};
+    };
+    auto set = [alive](V v) {
+        if (C* c = alive.get()) Part::Set(*c, v);
+    };
+    static_assert(sizeof(get) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(get)> &&
+                      sizeof(set) <= 2 * sizeof(void*) && std::is_trivially_copyable_v<decltype(set)>,
+                  "the accessors must fit inside the tween's function objects");
+    return tweens.To<V>(get, set, end, duration).SetTarget(target);
 }
+
+struct AnchoredPositionPart {
+    static glm::vec2 Get(Platform::RectTransform& r) { return r.anchoredPosition(); }
+    static void Set(Platform::RectTransform& r, glm::vec2 p) { r.SetAnchoredPosition(p); }
+};
+struct AnchoredXPart {
+    static float Get(Platform::RectTransform& r) { return r.anchoredPosition().x; }
+    static void Set(Platform::RectTransform& r, float x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }
+};
+struct AnchoredYPart {
+    static float Get(Platform::RectTransform& r) { return r.anchoredPosition().y; }
+    static void Set(Platform::RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }
+};
+struct SizeDeltaPart {
+    static glm::vec2 Get(Platform::RectTransform& r) { return r.sizeDelta(); }
+    static void Set(Platform::RectTransform& r, glm::vec2 s) { r.SetSizeDelta(s); }
+};
+struct GraphicColorPart {
+    static glm::vec4 Get(Platform::Graphic& g) { return g.color; }
+    static void Set(Platform::Graphic& g, glm::vec4 c) { g.SetColor(c); }
+};
+struct GraphicAlphaPart {
+    static float Get(Platform::Graphic& g) { return g.color.a; }
+    static void Set(Platform::Graphic& g, float a) { g.SetAlpha(a); }
+};
+struct GroupAlphaPart {
+    static float Get(Platform::CanvasGroup& g) { return g.alpha; }
+    static void Set(Platform::CanvasGroup& g, float a) { g.SetAlpha(a); }
+};
+// The transform's parts, its object the target.
+template <int Axis>
+struct ScaleAxisPart {
+    static float Get(Platform::GameObject& o) { return o.transform().localScale()[Axis]; }
+    static void Set(Platform::GameObject& o, float v) {
+        glm::vec3 s = o.transform().localScale();
+        s[Axis] = v;
+        o.transform().SetLocalScale(s);
+    }
+};
+template <int Axis>
+struct PositionAxisPart {
+    static float Get(Platform::GameObject& o) { return o.transform().Position()[Axis]; }
+    static void Set(Platform::GameObject& o, float v) {
+        glm::vec3 p = o.transform().Position();
+        p[Axis] = v;
+        o.transform().SetPosition(p);
+    }
+};
+struct PositionPart {
+    static glm::vec3 Get(Platform::GameObject& o) { return o.transform().Position(); }
+    static void Set(Platform::GameObject& o, glm::vec3 p) { o.transform().SetPosition(p); }
+};
+struct ScalePart {
+    static glm::vec3 Get(Platform::GameObject& o) { return o.transform().localScale(); }
+    static void Set(Platform::GameObject& o, glm::vec3 s) { o.transform().SetLocalScale(s); }
+};
+struct RotationZPart {
+    static float Get(Platform::GameObject& o) { return glm::degrees(glm::roll(o.transform().localRotation())); }
+    static void Set(Platform::GameObject& o, float degrees) {
+        o.transform().SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
+    }
+};
 }  // namespace detail
 
 inline Platform::Tween TweenAnchoredPosition(Platform::Tweens& tweens, Platform::RectTransform& rect, glm::vec2 end,
                                              float duration) {
-    return detail::TweenPart<glm::vec2>(
-        tweens, rect, [](Platform::RectTransform& r) { return r.anchoredPosition(); },
-        [](Platform::RectTransform& r, glm::vec2 p) { r.SetAnchoredPosition(p); }, end, duration, rect);
+    return detail::TweenPart<detail::AnchoredPositionPart>(tweens, rect, end, duration);
 }
 // One coordinate of the anchored position; the other is left as it stands each frame.
 inline Platform::Tween TweenAnchoredX(Platform::Tweens& tweens, Platform::RectTransform& rect, float end, float duration) {
-    return detail::TweenPart<float>(
-        tweens, rect, [](Platform::RectTransform& r) { return r.anchoredPosition().x; },
-        [](Platform::RectTransform& r, float x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }, end, duration, rect);
+    return detail::TweenPart<detail::AnchoredXPart>(tweens, rect, end, duration);
 }
 inline Platform::Tween TweenAnchoredY(Platform::Tweens& tweens, Platform::RectTransform& rect, float end, float duration) {
-    return detail::TweenPart<float>(
-        tweens, rect, [](Platform::RectTransform& r) { return r.anchoredPosition().y; },
-        [](Platform::RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }, end, duration, rect);
+    return detail::TweenPart<detail::AnchoredYPart>(tweens, rect, end, duration);
 }
 inline Platform::Tween TweenSizeDelta(Platform::Tweens& tweens, Platform::RectTransform& rect, glm::vec2 end, float duration) {
-    return detail::TweenPart<glm::vec2>(
-        tweens, rect, [](Platform::RectTransform& r) { return r.sizeDelta(); },
-        [](Platform::RectTransform& r, glm::vec2 s) { r.SetSizeDelta(s); }, end, duration, rect);
+    return detail::TweenPart<detail::SizeDeltaPart>(tweens, rect, end, duration);
 }
 inline Platform::Tween TweenColor(Platform::Tweens& tweens, Platform::Graphic& graphic, Platform::Color end, float duration) {
-    return detail::TweenPart<glm::vec4>(
-        tweens, graphic, [](Platform::Graphic& g) { return g.color; }, [](Platform::Graphic& g, glm::vec4 c) { g.SetColor(c); },
-        end, duration, graphic);
+    return detail::TweenPart<detail::GraphicColorPart>(tweens, graphic, glm::vec4(end), duration);
 }
 // The colour's alpha, its other channels kept. The stored alpha is written as the tween computes
 // it, also past 1 (what is drawn saturates at 1).
 inline Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::Graphic& graphic, float end, float duration) {
-    return detail::TweenPart<float>(
-        tweens, graphic, [](Platform::Graphic& g) { return g.color.a; }, [](Platform::Graphic& g, float a) { g.SetAlpha(a); },
-        end, duration, graphic);
+    return detail::TweenPart<detail::GraphicAlphaPart>(tweens, graphic, end, duration);
 }
 inline Platform::Tween TweenAlpha(Platform::Tweens& tweens, Platform::CanvasGroup& group, float end, float duration) {
-    return detail::TweenPart<float>(
-        tweens, group, [](Platform::CanvasGroup& g) { return g.alpha; }, [](Platform::CanvasGroup& g, float a) { g.SetAlpha(a); },
-        end, duration, group);
+    return detail::TweenPart<detail::GroupAlphaPart>(tweens, group, end, duration);
 }
-namespace detail {
 // One axis of the local scale; the others are left as they stand each frame.
-inline Platform::Tween TweenScaleAlong(Platform::Tweens& tweens, Platform::Transform& transform, int axis, float end,
-                                       float duration) {
-    return TweenPart<float>(
-        tweens, transform, [axis](Platform::Transform& t) { return t.localScale()[axis]; },
-        [axis](Platform::Transform& t, float v) {
-            glm::vec3 s = t.localScale();
-            s[axis] = v;
-            t.SetLocalScale(s);
-        },
-        end, duration, transform.object());
-}
-}  // namespace detail
 inline Platform::Tween TweenScaleX(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
-    return detail::TweenScaleAlong(tweens, transform, 0, end, duration);
+    return detail::TweenPart<detail::ScaleAxisPart<0>>(tweens, transform.object(), end, duration);
 }
 inline Platform::Tween TweenScaleY(Platform::Tweens& tweens, Platform::Transform& transform, float end, float duration) {
-    return detail::TweenScaleAlong(tweens, transform, 1, end, duration);
+    return detail::TweenPart<detail::ScaleAxisPart<1>>(tweens, transform.object(), end, duration);
 }
 // One axis of the world position (0 x, 1 y, 2 z); the others are left as they stand each frame.
 inline Platform::Tween TweenPositionAlong(Platform::Tweens& tweens, Platform::Transform& transform, int axis, float end,
                                           float duration) {
-    return detail::TweenPart<float>(
-        tweens, transform, [axis](Platform::Transform& t) { return t.Position()[axis]; },
-        [axis](Platform::Transform& t, float v) {
-            glm::vec3 p = t.Position();
-            p[axis] = v;
-            t.SetPosition(p);
-        },
-        end, duration, transform.object());
+    Platform::GameObject& o = transform.object();
+    if (axis == 0) return detail::TweenPart<detail::PositionAxisPart<0>>(tweens, o, end, duration);
+    if (axis == 1) return detail::TweenPart<detail::PositionAxisPart<1>>(tweens, o, end, duration);
+    return detail::TweenPart<detail::PositionAxisPart<2>>(tweens, o, end, duration);
 }
 // The transform's world position and its local scale.
 inline Platform::Tween TweenPosition(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
-    return detail::TweenPart<glm::vec3>(
-        tweens, transform, [](Platform::Transform& t) { return t.Position(); },
-        [](Platform::Transform& t, glm::vec3 p) { t.SetPosition(p); }, end, duration, transform.object());
+    return detail::TweenPart<detail::PositionPart>(tweens, transform.object(), end, duration);
 }
 inline Platform::Tween TweenScale(Platform::Tweens& tweens, Platform::Transform& transform, glm::vec3 end, float duration) {
-    return detail::TweenPart<glm::vec3>(
-        tweens, transform, [](Platform::Transform& t) { return t.localScale(); },
-        [](Platform::Transform& t, glm::vec3 s) { t.SetLocalScale(s); }, end, duration, transform.object());
+    return detail::TweenPart<detail::ScalePart>(tweens, transform.object(), end, duration);
 }
 // Degrees about the z axis, from the turn the transform has when the tween starts.
 inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transform& transform, float endDegrees,
                                       float duration) {
-    return detail::TweenPart<float>(
-        tweens, transform, [](Platform::Transform& t) { return glm::degrees(glm::roll(t.localRotation())); },
-        [](Platform::Transform& t, float degrees) {
-            t.SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)));
-        },
-        endDegrees, duration, transform.object());
+    return detail::TweenPart<detail::RotationZPart>(tweens, transform.object(), endDegrees, duration);
 }
 
 // ----- a part reached through its owner -----
@@ -173,7 +200,7 @@ inline Platform::Tween TweenRotationZ(Platform::Tweens& tweens, Platform::Transf
 // kills the tween, and the part is reached through the owner's Ref at each step, so that a part
 // destroyed before its owner is no longer read or written. The accessors hold only the owner's
 // address and the member's: small enough to be kept inside the tween, so that making one takes
-// nothing from the heap (the kin above hold a Ref of their own besides the part, which is not).
+// nothing from the heap.
 
 namespace detail {
 // Part: a type with `static V Get(C&)` and `static void Set(C&, V)`.
@@ -192,11 +219,6 @@ Platform::Tween TweenOwnedPart(Owner& owner, Platform::Ref<C> Owner::*part, V en
                   "the accessors must fit inside the tween's function objects");
     return Platform::Tweens::Of(owner.engine()).template To<V>(get, set, end, duration).SetTarget(owner);
 }
-
-struct GraphicColorPart {
-    static glm::vec4 Get(Platform::Graphic& g) { return g.color; }
-    static void Set(Platform::Graphic& g, glm::vec4 c) { g.SetColor(c); }
-};
 }  // namespace detail
 
 // The colour of the graphic that `owner` holds in `graphic`, the owner the tween's target:

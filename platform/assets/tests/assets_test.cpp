@@ -197,6 +197,26 @@ TEST(PlaceholderAssets, TonesByName) {
     EXPECT_EQ(audio.Find("Victory")->name, "Victory");
 }
 
+// A tone asked for again is the one made first, whatever was asked for in between (the textures
+// write their keys in the same buffer), and its samples are those of a tone made afresh.
+TEST(PlaceholderAssets, ATonesAskedForAgainIsTheOneMadeFirst) {
+    PlaceholderAssets assets;
+    const std::string_view longName = "AVeryLongUnitSoundNameAsTheTemplatesGiveIt";
+    const AudioClipPtr first = assets.Tone(longName, 0.3f);
+    const AudioClipPtr shortOne = assets.Tone("Hit");
+    ASSERT_TRUE(assets.Unit(longName, 0));
+    ASSERT_TRUE(assets.Icon("Hit#250"));
+    EXPECT_EQ(assets.Tone(longName, 0.3f), first);
+    EXPECT_EQ(assets.Tone("Hit"), shortOne);
+    EXPECT_NE(assets.Tone(longName, 0.25f), first);
+    // A name that looks like another's key is a tone of its own.
+    EXPECT_NE(assets.Tone("Hit#250"), shortOne);
+    EXPECT_EQ(assets.Tone("Hit#250")->name, "Hit#250");
+    EXPECT_EQ(first->name, longName);
+    EXPECT_EQ(first->samples, PlaceholderAssets().Tone(longName, 0.3f)->samples);
+    EXPECT_EQ(assets.Tone("Hit")->samples, PlaceholderAssets().Tone("Hit")->samples);
+}
+
 // A tone is asked for as the templates are made, and played (if ever) much later: its samples are
 // computed at their first read, and they are those of a tone computed at once.
 TEST(PlaceholderAssets, ATonesSamplesAreComputedWhenFirstRead) {

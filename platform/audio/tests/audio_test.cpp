@@ -144,6 +144,48 @@ TEST_F(Sound, PlayOnAwakeAndTheListener) {
     EXPECT_TRUE(ambience.IsPlaying());
 }
 
+// More one-shots at once than a source holds in itself: each ends after its own length, in any
+// order, the source plays while any sounds, its clips are let go of as they end, and a source
+// stopped and played again sounds as a fresh one.
+TEST_F(Sound, ManyOneShotsAtOnceEndEachAfterItsLength) {
+    // Lengths in frames of 0.1 s (a shot ends in the step its time runs out).
+    const std::vector<int> lengths = {3, 1, 6, 2, 5, 1, 4, 7, 2};
+    std::vector<AudioClipPtr> clips;
+    for (size_t i = 0; i < lengths.size(); ++i) clips.push_back(Clip("shot" + std::to_string(i), 0.1f * lengths[i] - 0.01f));
+    AudioSource& fresh = eng.engine().CreateObject("fresh").Add<AudioSource>();
+    const auto playAll = [&](AudioSource& s) {
+        for (const AudioClipPtr& c : clips) s.PlayOneShot(c);
+    };
+    playAll(source);
+    EXPECT_EQ(source.OneShotsPlaying(), lengths.size());
+    for (int frame = 1; frame <= 7; ++frame) {
+        eng.Step();
+        size_t left = 0;
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            const bool sounding = lengths[i] > frame;
+            left += sounding;
+            // The clip is held by the test, and by the source while it sounds.
+            EXPECT_EQ(clips[i].use_count(), sounding ? 2 : 1) << "shot " << i << ", frame " << frame;
+        }
+        EXPECT_EQ(source.OneShotsPlaying(), left) << "frame " << frame;
+        EXPECT_EQ(source.IsPlaying(), left > 0) << "frame " << frame;
+    }
+    // Stopped with every one sounding, then played again beside a source that never played.
+    playAll(source);
+    eng.Step(2);
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    for (const AudioClipPtr& c : clips) EXPECT_EQ(c.use_count(), 1);
+    playAll(source);
+    playAll(fresh);
+    for (int frame = 1; frame <= 7; ++frame) {
+        eng.Step();
+        EXPECT_EQ(source.OneShotsPlaying(), fresh.OneShotsPlaying()) << "frame " << frame;
+        EXPECT_EQ(source.IsPlaying(), fresh.IsPlaying()) << "frame " << frame;
+    }
+    EXPECT_FALSE(fresh.IsPlaying());
+}
+
 TEST(AudioRecorders, KeepTheLatestRecords) {
     AudioRecorder recorder(3);
     for (int i = 0; i < 5; ++i) {
@@ -188,6 +230,39 @@ TEST(AudioRecorders, KeepNamesOfTheirOwn) {
     for (size_t i = AudioRecorder::MostNames + 46; i < AudioRecorder::MostNames + 50; ++i) last.push_back("clip " + std::to_string(i));
     EXPECT_EQ(recorder.Clips(Kind::Play), last);
     for (const AudioRecord& r : recorder.Records()) EXPECT_EQ(r.source, "speaker");
+}
+
+// Names longer and more than the recorder's store makes room for at its start, and a capacity
+// past the records it makes room for: every record keeps its own names, and past the most names
+// those no record holds are let go of as before.
+TEST(AudioRecorders, KeepNamesAndRecordsPastTheRoomMadeAtTheStart) {
+    const size_t capacity = AudioRecorder::ReservedRecords + 500;
+    AudioRecorder recorder(capacity);
+    const auto nameOf = [](size_t i) { return "a rather long name of a sound heard only once, number " + std::to_string(i); };
+    const size_t heard = 2500;   // some 300 kB of names, none let go of
+    for (size_t i = 0; i < heard; ++i) {
+        const std::string clip = nameOf(i);
+        recorder.Report({.kind = Kind::Play, .clip = clip, .source = "speaker"});
+    }
+    EXPECT_EQ(recorder.NamesKept(), heard + 1);
+    ASSERT_EQ(recorder.Records().size(), heard);
+    for (size_t i = 0; i < heard; ++i) ASSERT_EQ(recorder.Records()[i].clip, nameOf(i)) << i;
+    // Past the capacity with names heard before: the oldest records go, the rest keep their names.
+    const size_t more = capacity - heard + 20;
+    for (size_t i = 0; i < more; ++i) {
+        const std::string clip = nameOf(i % 7);
+        recorder.Report({.kind = Kind::OneShot, .clip = clip, .source = "other speaker"});
+    }
+    ASSERT_EQ(recorder.Records().size(), capacity);
+    EXPECT_EQ(recorder.NamesKept(), heard + 2);
+    for (size_t i = 0; i < heard - 20; ++i) {
+        ASSERT_EQ(recorder.Records()[i].clip, nameOf(i + 20)) << i;
+        ASSERT_EQ(recorder.Records()[i].source, "speaker") << i;
+    }
+    for (size_t i = 0; i < more; ++i) {
+        ASSERT_EQ(recorder.Records()[heard - 20 + i].clip, nameOf(i % 7)) << i;
+        ASSERT_EQ(recorder.Records()[heard - 20 + i].source, "other speaker") << i;
+    }
 }
 
 // Without a mixer, readying a clip leaves its samples uncomputed: a headless run only records.

@@ -126,6 +126,11 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
     quadVertices_.reserve(4 * 256);
     quadIndices_.reserve(6 * 256);
     flashVertices_.reserve(64);
+    // And for the drawing after a camera renders (as much as one command's room, that of a
+    // battle's health bars) and a ribbon of a line or trail of 256 points.
+    commandVertices_.reserve(ImmediateDraw::kCommandVerticesAhead);
+    commandIndices_.reserve(ImmediateDraw::kCommandVerticesAhead * 3 / 2);
+    ribbonPoints_.reserve(256);
 }
 
 SdlPainter::~SdlPainter() {
@@ -159,7 +164,13 @@ void SdlPainter::DrawWorld(Engine& engine) {
     RenderWorld& world = RenderWorld::Of(engine);
     world.Cameras(cameras_);
     const std::vector<Camera*>& cameras = cameras_;
-    if (cameraItems_.size() < cameras.size()) cameraItems_.resize(cameras.size());
+    if (cameraItems_.size() < cameras.size()) {
+        const size_t had = cameraItems_.size();
+        cameraItems_.resize(cameras.size());
+        // A camera's list with room for as many things as the render world lists from the start,
+        // so that a busy moment of a battle does not grow it.
+        for (size_t i = had; i < cameraItems_.size(); ++i) cameraItems_[i].reserve(RenderWorld::kDrawnAhead);
+    }
     for (size_t i = 0; i < cameras.size(); ++i) {
         DrawCamera(world, *cameras[i], i == 0, cameraItems_[i]);
         // The drawing made after this camera rendered; that of no camera after the last.

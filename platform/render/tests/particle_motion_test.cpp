@@ -226,6 +226,58 @@ TEST_F(ParticleMotion, AResetSystemPlaysAsANewOne) {
     }
 }
 
+// A pool's copy is built inactive at set-up and first played much later; a copy of it (and of one
+// holding particles) is made as a clone. Each plays as a system built active and played at once.
+TEST_F(ParticleMotion, ASystemKeptInactiveOrClonedPlaysAsOneBuiltActive) {
+    const auto setUp = [](ParticleSystem& ps) {
+        ps.playOnAwake = false;
+        ps.rateOverTime = 40.0f;
+        ps.duration = 0.5f;
+        ps.loop = false;
+        ps.startLifetime = 0.25f;
+        ps.bursts = {{0.0f, 6}, {0.3f, 2}};
+    };
+    const auto make = [&](const char* name, bool active) -> ParticleSystem& {
+        GameObject& o = eng.engine().CreateObject(name);
+        o.transform().SetPosition({0.0f, 2.0f, 0.0f});
+        if (!active) o.SetActive(false);
+        ParticleSystem& ps = o.Add<ParticleSystem>();
+        setUp(ps);
+        return ps;
+    };
+    ParticleSystem& kept = make("kept", false);
+    ParticleSystem& live = make("live", true);
+    live.Play();
+    eng.Step(4);   // the live one holds particles as it is cloned
+    ASSERT_GT(live.ParticleCount(), 0);
+    ParticleSystem& clonedLive = *eng.engine().Clone(live.object()).Find<ParticleSystem>();
+    ParticleSystem& clonedKept = *eng.engine().Clone(kept.object()).Find<ParticleSystem>();
+    EXPECT_EQ(clonedLive.ParticleCount(), live.ParticleCount());
+    std::vector<Particle> a(64), b(64);
+    ASSERT_EQ(clonedLive.GetParticles(b), live.GetParticles(a));
+    for (int i = 0; i < live.ParticleCount(); ++i) {
+        EXPECT_EQ(a[static_cast<size_t>(i)].position, b[static_cast<size_t>(i)].position);
+        EXPECT_EQ(a[static_cast<size_t>(i)].remainingLifetime, b[static_cast<size_t>(i)].remainingLifetime);
+    }
+    eng.Step(3);
+    kept.object().SetActive(true);
+    clonedKept.object().SetActive(true);
+    ParticleSystem& fresh = make("fresh", true);
+    eng.Step();
+    for (ParticleSystem* ps : {&kept, &clonedKept, &fresh}) ps->Play();
+    for (int frame = 0; frame < 16; ++frame) {
+        eng.Step();
+        for (ParticleSystem* ps : {&kept, &clonedKept}) {
+            ASSERT_EQ(ps->ParticleCount(), fresh.ParticleCount()) << ps->object().name() << ", frame " << frame;
+            ASSERT_EQ(ps->Emitted(), fresh.Emitted()) << ps->object().name() << ", frame " << frame;
+            ASSERT_EQ(ps->Time(), fresh.Time()) << ps->object().name() << ", frame " << frame;
+            ASSERT_EQ(ps->IsPlaying(), fresh.IsPlaying()) << ps->object().name() << ", frame " << frame;
+        }
+    }
+    EXPECT_NEAR(fresh.Emitted(), 8 + 20, 1);   // the bursts and the rate over a cycle (float steps)
+    EXPECT_FALSE(fresh.IsPlaying());
+}
+
 TEST(ScreenTexture, IsRecordedWithItsTintAndItsSignedRectangle) {
     HeadlessEngine eng{{}};
     ImmediateDraw& gl = RenderWorld::Of(eng.engine()).draw();

@@ -1,5 +1,11 @@
 // A colour tween of a graphic reached through its owner: it moves the colour as the graphic's own
 // colour tween does, ends with its owner, and leaves a graphic destroyed before its owner alone.
+// The kin (a rectangle's anchored x or y, an alpha, a transform's axis …): each moves its own part
+// and leaves the others, and each stops once its target is destroyed, also when the tween was
+// given another target.
+
+#include <functional>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "ui/toolkit/member_tween.h"
@@ -75,6 +81,100 @@ TEST_F(OwnedColourTween, AGraphicDestroyedBeforeItsOwnerIsNoLongerWritten) {
     EXPECT_FALSE(owner.picture);
     StepTo(1.5);   // the sanitizers catch a write through the dead graphic
     EXPECT_FALSE(t.IsActive()) << "it ran out its time writing nothing";
+}
+
+// One of the kin, started on a fresh element: what it moves, read back, and where it ends.
+struct KinCase {
+    const char* name;
+    std::function<Tween(Tweens&, GameObject&)> start;
+    std::function<glm::vec4(GameObject&)> read;   // the element's parts the kin may touch, as numbers
+    glm::vec4 end;                                // what `read` gives once it has ended
+};
+
+std::vector<KinCase> KinCases() {
+    const auto rect = [](GameObject& o) -> RectTransform& { return RectOf(o); };
+    const auto anchored = [rect](GameObject& o) { return glm::vec4(rect(o).anchoredPosition(), rect(o).sizeDelta()); };
+    const auto scale = [](GameObject& o) { return glm::vec4(o.transform().localScale(), 0); };
+    const auto position = [](GameObject& o) { return glm::vec4(o.transform().Position(), 0); };
+    // Starts from an anchored position (10, 20), a size (100, 100), a white image on a group at
+    // alpha 1, a unit scale and the element's own place.
+    return {
+        {"AnchoredPosition", [rect](Tweens& t, GameObject& o) { return TweenAnchoredPosition(t, rect(o), {50, 60}, 1); },
+         anchored, {50, 60, 100, 100}},
+        {"AnchoredX", [rect](Tweens& t, GameObject& o) { return TweenAnchoredX(t, rect(o), 50, 1); }, anchored,
+         {50, 20, 100, 100}},
+        {"AnchoredY", [rect](Tweens& t, GameObject& o) { return TweenAnchoredY(t, rect(o), 60, 1); }, anchored,
+         {10, 60, 100, 100}},
+        {"SizeDelta", [rect](Tweens& t, GameObject& o) { return TweenSizeDelta(t, rect(o), {30, 40}, 1); }, anchored,
+         {10, 20, 30, 40}},
+        {"Color", [](Tweens& t, GameObject& o) { return TweenColor(t, *o.Find<Image>(), Color{0.5f, 0.25f, 0, 0.5f}, 1); },
+         [](GameObject& o) { return glm::vec4(o.Find<Image>()->color); }, {0.5f, 0.25f, 0, 0.5f}},
+        {"ImageAlpha", [](Tweens& t, GameObject& o) { return TweenAlpha(t, *o.Find<Image>(), 0.25f, 1); },
+         [](GameObject& o) { return glm::vec4(o.Find<Image>()->color); }, {1, 1, 1, 0.25f}},
+        {"GroupAlpha", [](Tweens& t, GameObject& o) { return TweenAlpha(t, *o.Find<CanvasGroup>(), 0.25f, 1); },
+         [](GameObject& o) { return glm::vec4(o.Find<CanvasGroup>()->alpha, o.Find<Image>()->color.a, 0, 0); },
+         {0.25f, 1, 0, 0}},
+        {"ScaleX", [](Tweens& t, GameObject& o) { return TweenScaleX(t, o.transform(), 3, 1); }, scale, {3, 1, 1, 0}},
+        {"ScaleY", [](Tweens& t, GameObject& o) { return TweenScaleY(t, o.transform(), 3, 1); }, scale, {1, 3, 1, 0}},
+        {"Scale", [](Tweens& t, GameObject& o) { return TweenScale(t, o.transform(), {2, 3, 4}, 1); }, scale, {2, 3, 4, 0}},
+        {"PositionAlongZ", [](Tweens& t, GameObject& o) { return TweenPositionAlong(t, o.transform(), 2, 7, 1); }, position,
+         {}},
+        {"Position", [](Tweens& t, GameObject& o) { return TweenPosition(t, o.transform(), {1, 2, 3}, 1); }, position,
+         {1, 2, 3, 0}},
+        {"RotationZ", [](Tweens& t, GameObject& o) { return TweenRotationZ(t, o.transform(), 90, 1); },
+         [](GameObject& o) { return glm::vec4(glm::degrees(glm::roll(o.transform().localRotation())), 0, 0, 0); },
+         {90, 0, 0, 0}},
+    };
+}
+
+class KinTween : public ToolkitTest {
+protected:
+    GameObject& Target(const char* name) {
+        GameObject& o = Element(name, {10, 20});
+        o.Add<Image>().color = {1, 1, 1, 1};
+        o.Add<CanvasGroup>().alpha = 1;
+        return o;
+    }
+};
+
+TEST_F(KinTween, EachMovesItsOwnPartToItsEnd) {
+    for (const KinCase& kin : KinCases()) {
+        GameObject& o = Target(kin.name);
+        const glm::vec4 before = kin.read(o);
+        glm::vec4 end = kin.end;
+        if (std::string_view(kin.name) == "PositionAlongZ") end = glm::vec4(glm::vec2(before), 7, 0);
+        const Tween t = kin.start(tweens(), o).SetEase(Ease::Linear);
+        ASSERT_TRUE(t.IsActive()) << kin.name;
+        eng.Step(4);   // half way
+        const glm::vec4 half = kin.read(o);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(half[i], (before[i] + end[i]) / 2, 1e-3f) << kin.name << " [" << i << "]";
+        eng.Step(5);
+        const glm::vec4 after = kin.read(o);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(after[i], end[i], 1e-3f) << kin.name << " [" << i << "]";
+        EXPECT_FALSE(t.IsActive()) << kin.name;
+        eng.engine().Destroy(o);
+        eng.Step();
+    }
+}
+
+// Its target destroyed half way: the tween is killed, or, given another target that lives on (the
+// screen that owns it), runs out its time writing nothing (the sanitizers catch a write through
+// the dead part).
+TEST_F(KinTween, EachStopsTouchingItsTargetOnceItIsDestroyed) {
+    GameObject& screen = Element("Screen");
+    for (const KinCase& kin : KinCases()) {
+        for (const bool retargeted : {false, true}) {
+            GameObject& o = Target(kin.name);
+            Tween t = kin.start(tweens(), o);
+            if (retargeted) t.SetTarget(screen);
+            eng.Step(3);
+            eng.engine().Destroy(o);
+            eng.Step(2);
+            EXPECT_EQ(t.IsActive(), retargeted) << kin.name;
+            eng.Step(8);
+            EXPECT_FALSE(t.IsActive()) << kin.name << (retargeted ? ", retargeted" : "");
+        }
+    }
 }
 
 }  // namespace
