@@ -31,7 +31,14 @@ void CardUI::LoadCardUI(int32_t card, const SDD::CardRule* rule, GameSimulationC
         if (SpriteManager* sprites = SpriteManager::instance(engine()))
             sprites->SetCardArt(card, cardArt.get(), context && context->IsCardBoosted(playerId, card));
         if (manaCostText) manaCostText->SetText(std::to_string(GetManaCost()));
-        if (titleText) titleText->SetText(rule ? HudSupport::CardTitle(engine(), card) : std::string());
+        if (titleText) {
+            // The title from the table made at the set-up (a card of another deck looks it up),
+            // written only when it changes.
+            const std::string* kept = rule && gameUI ? gameUI->HandCardTitle(card) : nullptr;
+            const std::string title = kept || !rule ? std::string() : HudSupport::CardTitle(engine(), card);
+            const std::string_view shown = kept ? std::string_view(*kept) : std::string_view(title);
+            if (titleText->text() != shown) titleText->SetText(shown);
+        }
         SetTitleVisible(false);
     }
     if (cardEffectIcon) {

@@ -115,6 +115,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     }
     PrepareOpponentPlays();
     PrepareCardArt();
+    PrepareHandTitles();
     if (coordinator) coordinator->gameUI = this;
 
     const auto deckRune = [&](int32_t side) {

@@ -192,6 +192,8 @@ public:
     // The title of an opponent's spell (its localized name), made at the set-up; null for a card
     // not in the opponent's deck.
     const std::string* OpponentSpellTitle(int32_t cardId) const;
+    // The title of a card of the player's own deck, made at the set-up; null for another card.
+    const std::string* HandCardTitle(int32_t cardId) const;
 
     // ----- the battle binding -----
     GameSimulationContext* context = nullptr;
@@ -359,10 +361,13 @@ private:
     void PrepareOpponentPlays();
     // The set-up's making of both decks' card art, ahead of the frames that first show them.
     void PrepareCardArt();
+    // The set-up's looking up of the titles of the player's own cards, which the hand shows.
+    void PrepareHandTitles();
 
     std::vector<Platform::Ref<OpponentCardUI>> opponentCards_;
     std::vector<std::string> opponentLevelLines_;
     std::vector<std::pair<int32_t, std::string>> opponentSpellTitles_;
+    std::vector<std::pair<int32_t, std::string>> handCardTitles_;
 
     std::array<Lockstep::Event<>::Token, 4> dealerTokens_{};
     Lockstep::Event<>::Token runeToken_ = 0;

@@ -456,6 +456,26 @@ const std::string* GameplayHud::OpponentSpellTitle(int32_t cardId) const {
     return nullptr;
 }
 
+const std::string* GameplayHud::HandCardTitle(int32_t cardId) const {
+    for (const auto& [id, title] : handCardTitles_)
+        if (id == cardId) return &title;
+    return nullptr;
+}
+
+void GameplayHud::PrepareHandTitles() {
+    handCardTitles_.clear();
+    const SDD::PublicDeck* deck = OpponentDeckOf(context, playerId);
+    if (!deck) return;
+    for (const auto* cards : {&deck->TroopCards, &deck->SpellCards}) {
+        if (!*cards) continue;
+        for (const SDD::PublicCard& card : **cards) {
+            if (HandCardTitle(card.CardId)) continue;
+            const SDD::CardRule* rule = context && context->ruleset ? context->ruleset->GetCardRule(card.CardId) : nullptr;
+            handCardTitles_.emplace_back(card.CardId, HudSupport::CardTitle(engine(), rule ? rule->CardId : card.CardId));
+        }
+    }
+}
+
 void GameplayHud::PrepareOpponentPlays() {
     const int32_t opponent = 1 - playerId;
     const SDD::PublicDeck* deck = OpponentDeckOf(context, opponent);

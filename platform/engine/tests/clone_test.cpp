@@ -162,7 +162,7 @@ TEST_F(Clones, ACopyKeepsEachObjectsLayerAndALayerOutsideTheMaskIsRefused) {
 TEST_F(Clones, ADeadRefWarnsOnceAndItsCallsReachAnInertStandIn) {
     GameObject& o = eng.engine().CreateObject("Gone");
     Linker& link = o.Add<Linker>();
-    Ref<Linker> first = link, second = link;
+    Ref<Linker> first = link, second = link, quiet = link;
     Ref<GameObject> object = o;
     eng.engine().Destroy(o);
     eng.Step();
@@ -182,6 +182,10 @@ TEST_F(Clones, ADeadRefWarnsOnceAndItsCallsReachAnInertStandIn) {
     for (const auto& line : eng.logs().Lines())
         warnings += line.text.find("that no longer exists was used: the call does nothing") != std::string::npos;
     EXPECT_EQ(warnings, 3u);   // once for each of the three Refs
+    // Having warned changes nothing of what a Ref names: it equals one that never warned.
+    EXPECT_TRUE(first == quiet);
+    EXPECT_TRUE(Ref<Linker>(first) == quiet);
+    EXPECT_FALSE(quiet);
     // A never-set Ref has a stand-in too.
     Ref<Linker> none;
     none->value = 2;

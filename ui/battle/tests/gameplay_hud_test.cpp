@@ -23,6 +23,7 @@
 #include "ui/battle/card_ui.h"
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_template.h"
+#include "ui/battle/hud_support.h"
 #include "ui/battle/spawn_unit_button.h"
 
 namespace Quarrystone::Drovn::Game::Testing {
@@ -113,6 +114,37 @@ TEST_F(HudBattleTest, TheHandAndTheTroopButtonsShowTheDealtDeck) {
     EXPECT_EQ(hud->opponentLevelLabel->text(), std::to_string(context()->playerProfiles[1]->Level + 1));
     EXPECT_TRUE(CallLog::Of(engine()).Contains("AudioManager.PlayNewMusic(\"InGameMusic\")") ||
                 !AudioManager::instance(engine()));
+}
+
+// The hand's titles come from the table of the player's deck made at the set-up; a card of no
+// deck of the player's is looked up as it comes, and a card loaded again shows its own title.
+TEST_F(HudBattleTest, TheHandShowsTheTitlesOfItsCardsFromTheDeckLookedUpAtTheSetUp) {
+    ASSERT_TRUE(Start());
+    const SDD::PublicDeck& deck = *context()->playerProfiles[0]->ActiveDeck;
+    std::vector<int32_t> ids;
+    for (const auto* cards : {&deck.TroopCards, &deck.SpellCards})
+        if (*cards)
+            for (const SDD::PublicCard& card : **cards) ids.push_back(card.CardId);
+    ASSERT_FALSE(ids.empty());
+    for (int32_t id : ids) {
+        ASSERT_TRUE(hud->HandCardTitle(id)) << id;
+        EXPECT_EQ(*hud->HandCardTitle(id), HudSupport::CardTitle(engine(), id)) << id;
+    }
+    CardUI& card = *hud->cardDisplays[0];
+    ASSERT_TRUE(card.titleText);
+    EXPECT_EQ(card.titleText->text(), HudSupport::CardTitle(engine(), card.cardId));
+    // A card of no deck of the player's, then a card of the deck, then the same again (loaded
+    // outside the battle: the player's cards know no cost of another deck's card).
+    int32_t other = -1;
+    for (int32_t id = 1; id < 124 && other < 0; ++id)
+        if (!hud->HandCardTitle(id) && context()->ruleset->GetCardRule(id)) other = id;
+    ASSERT_GE(other, 0);
+    for (int32_t id : {other, ids.back(), ids.back(), other}) {
+        card.LoadCardUI(id, context()->ruleset->GetCardRule(id), nullptr, 0);
+        EXPECT_EQ(card.titleText->text(), HudSupport::CardTitle(engine(), id)) << id;
+    }
+    card.LoadCardUI(ids.front(), nullptr, nullptr, 0);
+    EXPECT_EQ(card.titleText->text(), "") << "a card without a rule shows no title";
 }
 
 TEST_F(HudBattleTest, AClickOnASpawnButtonDeploysThatSlotsTroop) {
