@@ -330,12 +330,13 @@ TEST_F(UnitReuseTest, CopiesMadeReadyWhenTheBattleLoadsItsUnitsLiveAsNewCopies) 
 
 TEST_F(UnitReuseTest, MoreDeployedAtOnceThanKeptAllDrawAndTheIdKeepsAsManyAsWereAlive) {
     factory->LoadUnitResources(5);
-    ASSERT_EQ(factory->pool().KeptCount(5), 3u);
+    const size_t ready = static_cast<size_t>(UnitVisualPool::kReadyPerUnitId);
+    ASSERT_EQ(factory->pool().KeptCount(5), ready);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::vector<std::unique_ptr<LooseUnit>> units;
         std::vector<UnitVisualizer*> visuals;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < static_cast<int>(ready) + 2; ++i) {
             units.push_back(std::make_unique<LooseUnit>(i % 2, Lockstep::Math::Vector2Fixed{i * 3000, 1000}));
             units.back()->unit.Alive = true;
             visuals.push_back(dynamic_cast<UnitVisualizer*>(factory->CreateVisualizer(5, units.back()->unit, i % 2)));
@@ -352,9 +353,10 @@ TEST_F(UnitReuseTest, MoreDeployedAtOnceThanKeptAllDrawAndTheIdKeepsAsManyAsWere
         for (UnitVisualizer* v : visuals) v->HandleDeath();
         eng.Step(150, UnitReuseFrame);
         EXPECT_EQ(eng.scenes().Active().RootCount(), baseRoots);
-        // Two more were made for the fourth and the fifth, and they stay; no more after.
-        EXPECT_EQ(factory->pool().KeptCount(5), 5u);
-        EXPECT_EQ(factory->pool().FreeCount(5), 5u);
+        // Two more were made for the last two, and they stay; no more after.
+        EXPECT_EQ(factory->pool().KeptCount(5), ready + 2);
+        EXPECT_EQ(factory->pool().FreeCount(5), ready + 2);
+        EXPECT_EQ(factory->pool().EffectCount(5), (ready + 2) * 4);   // both sides' spawn and death bursts each
     }
 }
 

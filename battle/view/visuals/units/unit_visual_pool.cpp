@@ -207,6 +207,10 @@ UnitVisualPool::Entry* UnitVisualPool::Make(int32_t unitId, const Platform::Pref
     entry->root = &copy;
     entry->visualizer = visualizer;
     entry->Record();
+    visualizer->WarmForReuse();
+    // Reissued once now, as at each return: the engine's list for it has its room.
+    engine().Reissue(copy);
+    entry->visual = copy;
     visualizer->keeper = Platform::Ref<Platform::Component>(owner_);
     // Its bursts: both sides' spawn and death, or its own.
     Entry& made = *entry;

@@ -49,10 +49,10 @@ protected:
 
 class UnitVisualPool {
 public:
-    // Ready copies a unit id gets when the battle loads it: a card places at most a few of its
-    // units at once and a dead one is back after its sinking, so more at once are rare (one more
-    // is made then, and kept).
-    static constexpr int kReadyPerUnitId = 3;
+    // Ready copies a unit id gets when the battle loads it: a card places at most five of its
+    // units at once (the largest squads) and a dead one is back after its sinking, so more at once
+    // are rare (one more is made then, and kept).
+    static constexpr int kReadyPerUnitId = 5;
 
     // owner: the factory component, whose object holds the ready copies and to which the copies'
     // ends go.

@@ -292,6 +292,23 @@ bool UnitVisualizer::PlayKeptEffect(const Platform::Prefab& effect) {
     return k && k->PlayEffect(*this, effect, Component::transform().Position(), Component::transform().Rotation());
 }
 
+void UnitVisualizer::WarmForReuse() {
+    if (teamRenderer)
+        if (const auto* team = object().Find<UnitTeamColor>())
+            if (const Platform::MaterialPtr side = team->TeamMaterial(1)) {
+                teamRenderer->CopyIntoOwnMaterial(*side);
+                if (Platform::Material* own = teamRenderer->material()) {
+                    own->SetShader(kDeathShader);   // the room for it, kept through later copies
+                    own->SetShader(side->shader());
+                }
+            }
+    size_t meshes = 0;
+    ForEachInTree(object(), [&](Platform::GameObject& o) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) meshes += dynamic_cast<Platform::MeshRenderer*>(&o.ComponentAt(i)) != nullptr;
+    });
+    shadowMeshes.reserve(meshes);
+}
+
 void UnitVisualizer::Finish() {
     if (auto* k = dynamic_cast<IUnitVisualKeeper*>(keeper.get()); k && k->TakeBack(*this)) return;
     engine().Destroy(object());

@@ -193,6 +193,10 @@ public:
     // Every setting and state back to those of `pristine` (a copy of this visual made before its
     // first Init): as a new copy of the template holds them before Init. On the inactive visual.
     virtual void RestoreForReuse(const UnitVisualizer& pristine);
+    // On a copy kept for reuse, before its first Init: the room its lives need made now (its own
+    // copy of a side's material, with room for the death shader's name; its list of shadows), so
+    // that its first Init and death take nothing from the heap. Changes nothing Init does not set.
+    void WarmForReuse();
     // Where the visual goes at its end instead of being destroyed (the factory that keeps it).
     Platform::Ref<Platform::Component> keeper;
 
