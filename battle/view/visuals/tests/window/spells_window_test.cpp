@@ -80,6 +80,30 @@ protected:
     void StepUntilImpact(const BombDescentEffect& descent) {
         for (int i = 0; i < 40 && !descent.impacted; ++i) Step();
     }
+    // The pictures of a cast's life: its field effect laid a frame after the cast, every third of
+    // its 24 frames, then every `lingerEvery`th of the `lingerFrames` after the spell's end.
+    std::vector<Platform::Texture> CastPictures(ISpellVisualizer* v, const CardStat& cardStats, Lockstep::Math::Vector2Fixed at,
+                                                int lingerFrames, int lingerEvery) {
+        EXPECT_NE(v, nullptr);
+        std::vector<Platform::Texture> shots;
+        if (!v) return shots;
+        Step();
+        v->InitializeFieldEffect(cardStats, at);
+        for (int frame = 0; frame < 24; ++frame) {
+            Step();
+            if (frame % 3 == 1) shots.push_back(window->Screenshot());
+        }
+        v->RemoveFieldEffectNow();
+        for (int frame = 0; frame < lingerFrames; ++frame) {
+            Step();
+            if (frame % lingerEvery == 0) shots.push_back(window->Screenshot());
+        }
+        return shots;
+    }
+    static void ExpectSamePictures(const std::vector<Platform::Texture>& shots, const std::vector<Platform::Texture>& first) {
+        ASSERT_EQ(shots.size(), first.size());
+        for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(shots[i].pixels == first[i].pixels) << "shot " << i;
+    }
 
     SpellVisualsLook look;
     Platform::Ref<Platform::Camera> camera;
@@ -176,29 +200,12 @@ TEST_F(SpellsWindow, AReusedBombDrawsFrameForFrameAsTheFirstCast) {
         spell.position = {1000, -500};
         ISpellVisualizer* v = fresh ? &Make<BombSpellVisualization>(factory->fireBombVisualizer, {1, 0, -0.5f})
                                     : factory->CreateVisualizer(cardId, spell);
-        EXPECT_NE(v, nullptr);
-        std::vector<Platform::Texture> shots;
-        if (!v) return shots;
-        Step();
-        v->InitializeFieldEffect(cardStats, spell.position);
-        for (int frame = 0; frame < 24; ++frame) {
-            Step();
-            if (frame % 3 == 1) shots.push_back(window->Screenshot());
-        }
-        v->RemoveFieldEffectNow();
-        for (int frame = 0; frame < 14; ++frame) {
-            Step();
-            if (frame % 4 == 0) shots.push_back(window->Screenshot());
-        }
-        return shots;
+        return CastPictures(v, cardStats, spell.position, 14, 4);
     };
     const std::vector<Platform::Texture> first = cast(82, stats, true);
     ASSERT_EQ(first.size(), 12u);
     EXPECT_NE(first[1].pixels, first.back().pixels);   // the bomb showed, then went
-    const auto same = [&](const std::vector<Platform::Texture>& shots) {
-        ASSERT_EQ(shots.size(), first.size());
-        for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(shots[i].pixels == first[i].pixels) << "shot " << i;
-    };
+    const auto same = [&](const std::vector<Platform::Texture>& shots) { ExpectSamePictures(shots, first); };
     same(cast(82, stats));   // the factory's first: a copy made now
     same(cast(82, stats));   // that copy again
     cast(101, disc);
@@ -231,30 +238,13 @@ TEST_F(SpellsWindow, AReusedCarpetDrawsFrameForFrameAsTheFirstCast) {
         spell.position = {1000, 3000};
         ISpellVisualizer* v = fresh ? &Make<CarpetBombVisualization>(factory->carpetBombVisualizer, {1, 0, 3})
                                     : factory->CreateVisualizer(cardId, spell);
-        EXPECT_NE(v, nullptr);
-        std::vector<Platform::Texture> shots;
-        if (!v) return shots;
-        Step();
-        v->InitializeFieldEffect(cardStats, spell.position);
-        for (int frame = 0; frame < 24; ++frame) {
-            Step();
-            if (frame % 3 == 1) shots.push_back(window->Screenshot());
-        }
-        v->RemoveFieldEffectNow();
-        for (int frame = 0; frame < 50; ++frame) {   // the carpet's linger and its sound's fade
-            Step();
-            if (frame % 5 == 0) shots.push_back(window->Screenshot());
-        }
-        return shots;
+        return CastPictures(v, cardStats, spell.position, 50, 5);   // the carpet's linger and its sound's fade
     };
     const std::vector<Platform::Texture> first = cast(106, mine, true);
     ASSERT_EQ(first.size(), 18u);
     EXPECT_NE(first[0].pixels, first[6].pixels);      // it rolls
     EXPECT_NE(first[1].pixels, first.back().pixels);  // and goes
-    const auto same = [&](const std::vector<Platform::Texture>& shots) {
-        ASSERT_EQ(shots.size(), first.size());
-        for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(shots[i].pixels == first[i].pixels) << "shot " << i;
-    };
+    const auto same = [&](const std::vector<Platform::Texture>& shots) { ExpectSamePictures(shots, first); };
     same(cast(106, mine));   // the factory's first: a copy made now
     cast(106, theirs);
     same(cast(106, mine));   // that copy again
