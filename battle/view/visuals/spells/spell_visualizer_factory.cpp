@@ -11,6 +11,7 @@
 #include "battle/view/visuals/audio_clean_up.h"
 #include "battle/view/visuals/destruction/destruction_manager.h"
 #include "battle/view/visuals/effects/particle_modifiers.h"
+#include "battle/view/visuals/object_walk.h"
 #include "battle/view/visuals/spells/moving_strike_visualizations.h"
 #include "battle/view/visuals/spells/radius_spell_visualizations.h"
 #include "battle/view/visuals/spells/spell_parts.h"
@@ -123,10 +124,7 @@ struct SpellReadyTree {
     };
     struct Sound {
         Platform::Ref<Platform::AudioSource> source;
-        Platform::AudioClipPtr clip;
-        float volume, pitch, spatialBlend, minDistance, maxDistance, spread, dopplerLevel;
-        bool loop, mute;
-        std::string outputGroup;
+        SoundSettings settings;
     };
     std::vector<Placement> placements;
     std::vector<Switch> switches;
@@ -155,9 +153,7 @@ struct SpellReadyTree {
             if (auto* b = dynamic_cast<BombSpellVisualization*>(&c))
                 bombs.push_back({Platform::Ref<BombSpellVisualization>(*b), b->gameSpeedMultiplier});
             if (auto* a = dynamic_cast<Platform::AudioSource*>(&c))
-                sounds.push_back({Platform::Ref<Platform::AudioSource>(*a), a->clip, a->volume, a->pitch, a->spatialBlend,
-                                  a->minDistance, a->maxDistance, a->spread, a->dopplerLevel, a->loop, a->mute,
-                                  a->outputGroup});
+                sounds.push_back({Platform::Ref<Platform::AudioSource>(*a), SoundSettings::Of(*a)});
             if (auto* u = dynamic_cast<AudioCleanUp*>(&c)) cleanUps.emplace_back(*u);
             if (auto* a = dynamic_cast<Platform::ClipAnimation*>(&c))
                 clips.push_back({Platform::Ref<Platform::ClipAnimation>(*a), a->States()});
@@ -208,20 +204,7 @@ struct SpellReadyTree {
         for (const Bomb& b : bombs)
             if (BombSpellVisualization* v = b.bomb.get()) v->gameSpeedMultiplier = b.gameSpeedMultiplier;
         for (const Sound& s : sounds)
-            if (Platform::AudioSource* a = s.source.get()) {
-                a->Stop();
-                a->clip = s.clip;
-                a->volume = s.volume;
-                a->pitch = s.pitch;
-                a->spatialBlend = s.spatialBlend;
-                a->minDistance = s.minDistance;
-                a->maxDistance = s.maxDistance;
-                a->spread = s.spread;
-                a->dopplerLevel = s.dopplerLevel;
-                a->loop = s.loop;
-                a->mute = s.mute;
-                a->outputGroup = s.outputGroup;
-            }
+            if (Platform::AudioSource* a = s.source.get()) s.settings.PutBack(*a);
         for (const Clips& k : clips)
             if (Platform::ClipAnimation* a = k.animation.get()) {
                 a->Stop();

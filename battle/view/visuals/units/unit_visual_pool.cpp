@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeindex>
 
+#include "battle/view/visuals/object_walk.h"
 #include "battle/view/visuals/units/animation_hashes.h"
 #include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/unit_team_color.h"
@@ -30,16 +31,9 @@ bool UnitPoolKnows(const Platform::Component& c) {
            t == typeid(Platform::MeshRenderer) || t == typeid(BlobShadow);
 }
 
-template <class F>
-void UnitPoolForEach(Platform::GameObject& root, F&& f) {
-    f(root);
-    Platform::Transform& t = root.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) UnitPoolForEach(t.Child(i).object(), f);
-}
-
 bool UnitPoolFits(Platform::GameObject& root, const UnitVisualizer& visual) {
     bool fits = visual.teamRenderer.get() != nullptr;
-    UnitPoolForEach(root, [&](Platform::GameObject& o) {
+    Visuals::ForEachObjectInTree(root, [&](Platform::GameObject& o) {
         for (size_t i = 0; i < o.ComponentCount(); ++i) fits = fits && UnitPoolKnows(o.ComponentAt(i));
     });
     // The visual's own copy of its material is taken from its side's at each binding.
@@ -67,10 +61,7 @@ struct UnitVisualPool::Entry {
     };
     struct Sound {
         Platform::AudioSource* source;
-        Platform::AudioClipPtr clip;
-        float volume, pitch, spatialBlend, minDistance, maxDistance, spread, dopplerLevel;
-        bool loop, mute, playOnAwake;
-        std::string outputGroup;
+        Visuals::SoundSettings settings;
     };
 
     // A burst of the visual's, kept with it.
@@ -104,16 +95,14 @@ struct UnitVisualPool::Entry {
     }
 
     void Record() {
-        UnitPoolForEach(*root, [this](Platform::GameObject& o) {
+        Visuals::ForEachObjectInTree(*root, [this](Platform::GameObject& o) {
             const Platform::Transform& t = o.transform();
             placements.push_back({&o, t.localPosition(), t.localScale(), t.localRotation(), o.ActiveSelf()});
             for (size_t i = 0; i < o.ComponentCount(); ++i) {
                 Platform::Component& c = o.ComponentAt(i);
                 switches.push_back({&c, c.Enabled()});
                 if (auto* a = dynamic_cast<Platform::Animator*>(&c)) animations.push_back({a, a->speed});
-                if (auto* s = dynamic_cast<Platform::AudioSource*>(&c))
-                    sounds.push_back({s, s->clip, s->volume, s->pitch, s->spatialBlend, s->minDistance, s->maxDistance, s->spread,
-                                      s->dopplerLevel, s->loop, s->mute, s->playOnAwake, s->outputGroup});
+                if (auto* s = dynamic_cast<Platform::AudioSource*>(&c)) sounds.push_back({s, Visuals::SoundSettings::Of(*s)});
             }
         });
         pristine = std::make_unique<UnitVisualizer>(*visualizer);
@@ -133,22 +122,7 @@ struct UnitVisualPool::Entry {
             a.animator->Rewind();
             a.animator->speed = a.speed;
         }
-        for (const Sound& s : sounds) {
-            Platform::AudioSource& source = *s.source;
-            source.Stop();
-            source.clip = s.clip;
-            source.volume = s.volume;
-            source.pitch = s.pitch;
-            source.spatialBlend = s.spatialBlend;
-            source.minDistance = s.minDistance;
-            source.maxDistance = s.maxDistance;
-            source.spread = s.spread;
-            source.dopplerLevel = s.dopplerLevel;
-            source.loop = s.loop;
-            source.mute = s.mute;
-            source.playOnAwake = s.playOnAwake;
-            source.outputGroup = s.outputGroup;
-        }
+        for (const Sound& s : sounds) s.settings.PutBack(*s.source);
         visualizer->RestoreForReuse(*pristine);
     }
 };
@@ -276,7 +250,7 @@ bool UnitVisualPool::TakeBack(UnitVisualizer& visualizer) {
         if (e->ending) return true;
         // What its life added to it goes in this flush, as it would have gone with it.
         Entry& entry = *e;
-        UnitPoolForEach(*entry.root, [&](Platform::GameObject& o) {
+        Visuals::ForEachObjectInTree(*entry.root, [&](Platform::GameObject& o) {
             if (!entry.Recorded(&o)) return;
             Platform::Transform& t = o.transform();
             for (size_t i = 0; i < t.ChildCount(); ++i)
@@ -294,7 +268,7 @@ bool UnitVisualPool::MakeEffect(Entry& entry, const Platform::Prefab& prefab) {
     Platform::Transform& holder = holderObject->transform();
     Platform::GameObject& copy = engine().Instantiate(prefab, &holder);
     bool fits = true;
-    UnitPoolForEach(copy, [&](Platform::GameObject& o) {
+    Visuals::ForEachObjectInTree(copy, [&](Platform::GameObject& o) {
         for (size_t i = 0; i < o.ComponentCount(); ++i) fits = fits && typeid(o.ComponentAt(i)) == typeid(Platform::ParticleSystem);
     });
     if (!fits) {
