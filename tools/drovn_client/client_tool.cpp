@@ -574,8 +574,6 @@ public:
         services.prefs = prefs_.get();
         services.secrets = secrets_.get();
         services.alerts = &front_->alerts();
-        // The controller's own texts (alerts, notices) come from the same table as the screens'.
-        services.localize = [&engine](std::string_view key) { return Platform::Localization::Of(engine).Get(key); };
         Game::ClientSceneOptions scenes{.offline = offline};
         if (offline) {
             const fs::path data = options_.bundledData.empty() ? BundledDataDirectory() : options_.bundledData;
