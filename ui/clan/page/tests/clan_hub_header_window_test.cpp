@@ -126,6 +126,25 @@ TEST_P(ClanHubHeaderWindow, TheChestBannerOpensAndClosesByItsToggle) {
     EXPECT_NEAR(BannerHeight(), 174 * unit, 1);
 }
 
+TEST_P(ClanHubHeaderWindow, TheClanRecordsChestShowsTheBannerWithoutChestLevelsInTheRules) {
+    // The rules as the bundled ones the server hands out: no clan rules, so no chest levels. The
+    // banner follows the clan record all the same, with its shields alone; with no level to reach
+    // the chest reads as ready, and the banner's press claims it from the server.
+    JoinClan();
+    GameMaster::instance(screen.engine())->MetaRuleset->clanRuleset.reset();
+    server.Standing("player/session-1/openclanchest", Answer::Json({{"Succeeded", false}}));
+    OpenPage();
+    ASSERT_TRUE(StepUntil([&] { return hub().clanChestBanner->ActiveInHierarchy(); }));
+    EXPECT_TRUE(screen.Find(HubPath("HeaderArea/Header/ChestToggle")).ActiveInHierarchy());
+    EXPECT_EQ(screen.ReadText(HubPath("ChestBanner/Button/Shields/Text")), "60");
+    EXPECT_EQ(screen.ReadText(HubPath("ChestBanner/Button/Level")), "0/0");
+    Step(10);
+    SaveCheckedFrame(screen, "clan-hub-chest-banner-no-levels");
+    const Platform::Rect banner = screen.ScreenRect(HubPath("ChestBanner/Button"));
+    screen.ClickAt(banner.min() + banner.size() * glm::vec2(0.85f, 0.15f));
+    EXPECT_TRUE(StepUntil([&] { return server.RequestsTo("player/session-1/openclanchest").size() == 1; }));
+}
+
 TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUntilCancelled) {
     JoinClan();
     OpenPage();
