@@ -126,3 +126,70 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Tools::VictoryWindow
+
+namespace Quarrystone::Drovn::Tools::VictoryWindow {
+namespace {
+
+// Back on the menu after a won battle, the battle page takes the rewards over from the overlay:
+// its victory points first read the count before the battle, then count up to the new one.
+TEST(VictoryRewardWindowTest, BackOnTheMenuTheBattlePageCountsTheVictoryPointsUpFromBeforeTheBattle) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    TestRelay relay(Testing::ScriptedOpponentRelay());
+    const Testing::OnlineRules rules;
+    Testing::AnswerScriptedMatch(server, relay, rules);
+    const json meta = json::parse(rules.metaText);
+    json before = Testing::PlayerRecord("p1", meta), after = Testing::PlayerRecord("p1", meta);
+    before["PlayerProgress"]["VictoryPoints"] = 100;
+    after["PlayerProgress"]["VictoryPoints"] = 130;
+    server.Standing("authenticate", Answer::Json({{"Player", before}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+    server.Standing("player/S1/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 30}, {"DestructionPoints", 2}, {"Player", after}}));
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
+    Testing::BattleByHand byHand;
+    bool surrendered = false, battled = false;
+    std::vector<std::string> shown;   // the page's victory points, each change once, after the battle
+    const auto pageOf = [](Testing::ClientFrame& f) {
+        return f.menu() ? dynamic_cast<Game::BattlePage*>(f.menu()->battleScreen.get()) : nullptr;
+    };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            relay.Poll();
+            Game::BattlePage* page = pageOf(f);
+            if (!battled || !page || !page->victoryPointAmtLabel || &f.engine().scenes().Active() != f.master()->menuScene) return;
+            const std::string& text = page->victoryPointAmtLabel->text();
+            if (shown.empty() || shown.back() != text) shown.push_back(text);
+        })
+        .HurriedEndScreen(
+            "the relay battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) {
+                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
+                if (!relayBattle) {
+                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
+                    return false;
+                }
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+                return true;
+            },
+            [&](Testing::ClientFrame& f) {
+                battled = true;
+                f.QuickClick(f.endScreen()->closeButtonGroup->object());
+            })
+        .When("the menu", [&](Testing::ClientFrame& f) { return &f.engine().scenes().Active() == f.master()->menuScene; })
+        .Then("the count to the new points",
+              {.until = [&](Testing::ClientFrame& f) { return pageOf(f)->victoryPointAmtLabel->text() == "130"; }, .atMost = 600,
+               .orGoOn = true})
+        .CloseWindow();
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "100") << "the points before the battle first";
+    EXPECT_EQ(shown.back(), "130") << "counted up to the new points";
+    EXPECT_GE(shown.size(), 3u) << "through the numbers between";
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::VictoryWindow
