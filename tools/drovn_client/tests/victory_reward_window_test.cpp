@@ -18,6 +18,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/victory_reward_ui.h"
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/card_of_the_day/card_of_day_voting_ui.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -189,6 +190,93 @@ TEST(VictoryRewardWindowTest, BackOnTheMenuTheBattlePageCountsTheVictoryPointsUp
     EXPECT_EQ(shown.front(), "100") << "the points before the battle first";
     EXPECT_EQ(shown.back(), "130") << "counted up to the new points";
     EXPECT_GE(shown.size(), 3u) << "through the numbers between";
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::VictoryWindow
+
+namespace Quarrystone::Drovn::Tools::VictoryWindow {
+namespace {
+
+// A player of the card of the day's level, back on the menu after a battle, meets the vote for
+// tomorrow's card (never at the start of a run): the three candidates turn up, a vote button's
+// press reaches the server once and the vote fades away, not to return that day.
+TEST(VictoryRewardWindowTest, BackOnTheMenuAfterABattleThePlayerVotesForTomorrowsCard) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    TestRelay relay(Testing::ScriptedOpponentRelay());
+    // The vote from the first display level on, so that the player (below the rune level) goes
+    // straight from the battle page into the battle.
+    Testing::OnlineRules rules;
+    json battleRules = json::parse(rules.battleText);
+    battleRules["MatchRuleset"]["CardOfTheDayMinPlayerDisplayLevel"] = 1;
+    rules.battleText = battleRules.dump();
+    Testing::AnswerScriptedMatch(server, relay, rules);
+    const json meta = json::parse(rules.metaText);
+    json record = Testing::PlayerRecord("p1", meta);
+    server.Standing("authenticate", Answer::Json({{"Player", record}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+    server.Standing("player/S1/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 10}, {"DestructionPoints", 2}, {"Player", record}}));
+    server.Standing("getcardoftheday", Answer::Json({{"CardOfTheDay", 82}, {"CardsToVoteForTomorrow", {67, 75, 77}},
+                                                     {"TimeStamp", "2030-06-01T12:00:00Z"}}));
+    std::vector<std::string> votePaths;
+    for (int i = 0; i < 3; ++i) {
+        votePaths.push_back("cardoftheday/S1/" + std::to_string(i));
+        server.Standing(votePaths.back(), Answer::Json({{"Succeeded", true}}));
+    }
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
+    Testing::BattleByHand byHand;
+    bool surrendered = false, battled = false, voteBeforeBattle = false, faded = false;
+    std::vector<int32_t> candidates;
+    const auto voteOf = [](Testing::ClientFrame& f) {
+        return f.menu() ? dynamic_cast<Game::CardOfDayVotingScreen*>(f.menu()->cardOfDayVotingUI.get()) : nullptr;
+    };
+    const auto voteShown = [&](Testing::ClientFrame& f) { return voteOf(f) && voteOf(f)->disabler->IsDisplayed(); };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            relay.Poll();
+            if (!battled && voteShown(f)) voteBeforeBattle = true;
+        })
+        .HurriedEndScreen(
+            "the relay battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) {
+                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
+                if (!relayBattle) {
+                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
+                    return false;
+                }
+                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+                return true;
+            },
+            [&](Testing::ClientFrame& f) {
+                battled = true;
+                f.QuickClick(f.endScreen()->closeButtonGroup->object());
+            })
+        .Then("the vote with its buttons",
+              {.until = [&](Testing::ClientFrame& f) {
+                   return voteShown(f) && voteOf(f)->votingOptions[1].voteButton->object().ActiveInHierarchy();
+               },
+               .atMost = 1200},
+              [&](Testing::ClientFrame& f) {
+                  f.Click(voteOf(f)->votingOptions[1].voteButton->object());
+              })
+        .Then("the vote's fade", {.until = [&](Testing::ClientFrame& f) { return !voteShown(f); }, .atMost = 300},
+              [&](Testing::ClientFrame& f) {
+                  faded = true;
+                  candidates = f.pmc()->cardOfTheDayInfo->CardsToVoteForTomorrow.value_or(std::vector<int32_t>{});
+              })
+        .CloseWindow();
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
+    EXPECT_FALSE(voteBeforeBattle) << "no vote at the start of the run";
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(candidates, (std::vector<int32_t>{67, 75, 77}));
+    size_t votes = 0;
+    for (const std::string& path : votePaths) votes += server.RequestsTo(path).size();
+    EXPECT_EQ(votes, 1u) << "one press, one vote";
 }
 
 }  // namespace
