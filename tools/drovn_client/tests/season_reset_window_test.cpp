@@ -62,14 +62,17 @@ TEST(SeasonResetWindowTest, ThePlayerReadsTheTierPointsAndPrestigeTheResetLeft) 
         const char* what;
         Platform::Ref<Platform::Text> Game::SeasonResetScreen::*label;
         std::string expected;
+    };
+    struct Read {
         std::string text;
         bool visible = false;
     };
-    std::vector<Line> lines = {{"the tier", &Game::SeasonResetScreen::newTierText, "Prestige II"},
+    const std::vector<Line> lines = {{"the tier", &Game::SeasonResetScreen::newTierText, "Prestige II"},
                                {"the victory points", &Game::SeasonResetScreen::newVictoryPoints, "3,200"},
                                {"the prestige points", &Game::SeasonResetScreen::newPrestigePoints, "40"},
                                {"the prestige gained", &Game::SeasonResetScreen::prestigeDiff, "30"},
                                {"the starting rune points", &Game::SeasonResetScreen::startingRunePointsText, ""}};
+    std::vector<Read> read(lines.size());
     bool closed = false, named = false;
     // The tier's name is this test's own text, so that the page reads without a text table.
     client.EachFrame([&](Testing::ClientFrame& f) {
@@ -83,10 +86,9 @@ TEST(SeasonResetWindowTest, ThePlayerReadsTheTierPointsAndPrestigeTheResetLeft) 
         .Then("the new season's page", {.atLeast = 40}, [&](Testing::ClientFrame& f) {
             Game::SeasonResetScreen* reset = resetOf(f);
             Platform::RectTransform& view = Platform::RectOf(reset->newSeasonScroll->object());
-            for (Line& line : lines) {
-                Platform::Text& label = *(reset->*line.label);
-                line.text = label.text();
-                line.visible = Visible(f, label, view);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                Platform::Text& label = *(reset->*lines[i].label);
+                read[i] = {label.text(), Visible(f, label, view)};
             }
             f.Click(reset->nextButtonText->object());
         })
@@ -95,10 +97,12 @@ TEST(SeasonResetWindowTest, ThePlayerReadsTheTierPointsAndPrestigeTheResetLeft) 
     const int code = client.Run();
     ASSERT_EQ(code, kClientExitRun) << client.err();
     ASSERT_TRUE(client.Finished()) << client.Report();
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.what);
-        EXPECT_TRUE(line.visible) << "\"" << line.text << "\" shown on the page";
-        if (!line.expected.empty()) EXPECT_EQ(line.text, line.expected);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].what);
+        EXPECT_TRUE(read[i].visible) << "\"" << read[i].text << "\" shown on the page";
+        if (!lines[i].expected.empty()) {
+            EXPECT_EQ(read[i].text, lines[i].expected);
+        }
     }
     EXPECT_TRUE(closed) << "the second press closes the screen";
 }

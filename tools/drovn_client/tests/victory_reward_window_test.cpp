@@ -38,6 +38,18 @@ Rgb PixelOf(const Platform::Texture& shot, glm::vec2 at) {
     return ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
+// A step's frame on the way into the relay battle by hand, which the opponent gives up once it
+// runs: whether the battle is under way.
+bool IntoTheBattleUntilGivenUp(Testing::ClientFrame& f, TestRelay& relay, Testing::BattleByHand& byHand, bool& surrendered) {
+    auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
+    if (!relayBattle) {
+        if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
+        return false;
+    }
+    if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+    return true;
+}
+
 TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScreenAndTheMenuComesBack) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
@@ -66,15 +78,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
         .HurriedEndScreen(
             "the relay battle given up by the opponent, its end screen",
-            [&](Testing::ClientFrame& f) {
-                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
-                if (!relayBattle) {
-                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
-                    return false;
-                }
-                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                return true;
-            },
+            [&](Testing::ClientFrame& f) { return IntoTheBattleUntilGivenUp(f, relay, byHand, surrendered); },
             [&](Testing::ClientFrame& f) {
                 ASSERT_NE(overlayOf(f), nullptr);
                 EXPECT_FALSE(overlayOf(f)->visible);
@@ -165,15 +169,7 @@ TEST(VictoryRewardWindowTest, BackOnTheMenuTheBattlePageCountsTheVictoryPointsUp
         })
         .HurriedEndScreen(
             "the relay battle given up by the opponent, its end screen",
-            [&](Testing::ClientFrame& f) {
-                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
-                if (!relayBattle) {
-                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
-                    return false;
-                }
-                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                return true;
-            },
+            [&](Testing::ClientFrame& f) { return IntoTheBattleUntilGivenUp(f, relay, byHand, surrendered); },
             [&](Testing::ClientFrame& f) {
                 battled = true;
                 f.QuickClick(f.endScreen()->closeButtonGroup->object());
@@ -241,15 +237,7 @@ TEST(VictoryRewardWindowTest, BackOnTheMenuAfterABattleThePlayerVotesForTomorrow
         })
         .HurriedEndScreen(
             "the relay battle given up by the opponent, its end screen",
-            [&](Testing::ClientFrame& f) {
-                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
-                if (!relayBattle) {
-                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
-                    return false;
-                }
-                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                return true;
-            },
+            [&](Testing::ClientFrame& f) { return IntoTheBattleUntilGivenUp(f, relay, byHand, surrendered); },
             [&](Testing::ClientFrame& f) {
                 battled = true;
                 f.QuickClick(f.endScreen()->closeButtonGroup->object());
