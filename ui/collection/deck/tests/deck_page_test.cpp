@@ -95,10 +95,10 @@ TEST_P(DeckPage, ThePageStandsInItsPageMadeFromTheRulesAndTheRecord) {
     // The demonstration record owns its starting hand, all of it in the deck.
     EXPECT_EQ(spells().deckCards.size(), 8u);
     EXPECT_EQ(troops().deckCards.size(), 4u);
-    EXPECT_EQ(spells().totalCards, 22);
-    EXPECT_EQ(troops().totalCards, 29);
-    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "8 / 22");
-    EXPECT_EQ(spells().notFoundCards.size(), 14u);
+    EXPECT_EQ(spells().totalCards, 23);
+    EXPECT_EQ(troops().totalCards, 28);
+    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "8 / 23");
+    EXPECT_EQ(spells().notFoundCards.size(), 15u);
     EXPECT_TRUE(Shown().empty()) << "every owned spell is in the deck";
     // The starting hand's first spell is the first tutorial battle's.
     EXPECT_EQ(spells().deckCards[0]->cardId, 82);
@@ -150,7 +150,7 @@ TEST_P(DeckPage, AReceivedCardMovesToTheLibraryAndTheCountRises) {
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->object().ActiveSelf());
     EXPECT_EQ(tile->object().parent(), &spells().LibraryContainer->object());
-    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "9 / 22");
+    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "9 / 23");
     EXPECT_TRUE(tile->icon->material.empty()) << "a found card leaves the grey material";
     // Released and leaving: the not-found list keeps its heading while it has cards.
     EXPECT_TRUE(spells().notFoundLabel->ActiveSelf());
