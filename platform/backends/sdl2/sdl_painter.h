@@ -26,6 +26,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/backends/sdl2/sdl_frame_record.h"
 #include "platform/backends/sdl2/unit_material.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particles.h"
@@ -60,10 +61,16 @@ public:
     // The font assets a rich text's font may name (their faces and fallbacks); null: none.
     const FontAssets* fontAssets = nullptr;
 
-    // Everything but the debug panel; the renderer's target is left drawn, not presented. A
+    // Records everything but the debug panel; nothing reaches the renderer before Replay. A
     // steady frame (the same things drawn again) takes nothing from the heap: textures, fonts
     // and rendered texts are found by name without making a key.
     void Draw(Engine& engine, const NativeAlerts* alerts);
+    // Whether the frame Draw recorded differs from the one last replayed (the screen's).
+    bool Changed() const { return record_.Changed(); }
+    // Draws the recorded frame into the renderer's target (left drawn, not presented).
+    void Replay() { record_.Replay(); }
+    // The screen lost what was last replayed (exposed, resized, drawn over): the next frame differs.
+    void ForgetShown() noexcept { record_.Forget(); }
     // After the sources change: names are looked up anew (a name that once gave a texture keeps
     // it while it is drawn in every frame).
     void SourcesChanged();
@@ -226,6 +233,7 @@ private:
 
     SDL_Renderer* renderer_;
     Logger& log_;
+    SdlFrameRecord record_;
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
