@@ -122,6 +122,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer
     // particle system of the default most particles, a unit's flash, a quad per particle, and
     // the pixels of a grey or silhouette image as large as the placeholder art's largest.
     particleScratch_.reserve(1000);
+    maskRects_.reserve(64);
     pixelScratch_.reserve(size_t{PlaceholderAssets::kCardWidth} * PlaceholderAssets::kCardHeight * 4);
     quadVertices_.reserve(4 * 256);
     quadIndices_.reserve(6 * 256);
@@ -501,22 +502,33 @@ void SdlPainter::DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex
 
 // ---- the interface ---------------------------------------------------------------------------
 
+const SDL_Rect* SdlPainter::MaskRect(const RectTransform& mask) {
+    for (const auto& [known, rect] : maskRects_)
+        if (known == &mask) return &rect;
+    const Canvas* canvas = mask.canvas();
+    if (!canvas) return nullptr;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const glm::vec3& corner : mask.WorldCorners()) {
+        const SDL_FPoint p = ToSdl(canvas->WorldToScreen(corner));
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const SDL_Rect m{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                     static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    return &maskRects_.emplace_back(&mask, m).second;
+}
+
 void SdlPainter::DrawInterface(Engine& engine) {
+    // Items share their masks: each mask's rectangle is found once a frame.
+    maskRects_.clear();
     for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
         if (item.alpha <= 0.0f) continue;
         // The masks' screen rectangles, intersected.
         SDL_Rect clip{0, 0, width_, height_};
         bool clipped = false;
         for (const RectTransform* mask : item.masks) {
-            const Canvas* canvas = mask->canvas();
-            if (!canvas) continue;
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            for (const glm::vec3& corner : mask->WorldCorners()) {
-                const SDL_FPoint p = ToSdl(canvas->WorldToScreen(corner));
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-            }
-            const SDL_Rect m{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                             static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+            const SDL_Rect* found = MaskRect(*mask);
+            if (!found) continue;
+            const SDL_Rect m = *found;
             SDL_Rect both;
             if (!SDL_IntersectRect(&clip, &m, &both)) both = {0, 0, 0, 0};
             clip = both;
@@ -809,6 +821,7 @@ void SdlPainter::SourcesChanged() {
     for (auto it = named_.begin(); it != named_.end();) it = spareNamed_.Erase(named_, it);
     fontFiles_[0].clear();
     fontFiles_[1].clear();
+    lineWidths_.Clear();
 }
 
 SDL_Texture* SdlPainter::TextureNamed(std::string_view name, bool grey) {
@@ -932,11 +945,13 @@ float SdlPainter::LineWidth(std::string_view font, int pixels, bool bold, std::s
         });
         return width;
     }
+    if (const float* kept = lineWidths_.Find(font, pixels, bold, line)) return *kept;
     TTF_Font* f = Font(FontFile(font, bold), pixels);
     if (!f) return fixed_.LineWidth(font, pixels, bold, line);
     measured_.assign(line.substr(0, std::min(line.size(), MaxTextBytes)));
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, measured_.c_str(), &w, &h) != 0) return fixed_.LineWidth(font, pixels, bold, line);
+    lineWidths_.Keep(font, pixels, bold, line, static_cast<float>(w));
     return static_cast<float>(w);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -42,6 +43,7 @@ class DrawnComponent;
 class FontAssets;
 class RenderWorld;
 class Material;
+class RectTransform;
 class Text;
 struct DrawCommand;
 struct FontAsset;
@@ -196,6 +198,8 @@ private:
     void DrawScreenTexture(const DrawCommand& command);
     void DrawParticleQuads(const ParticleSystem& particles, const Camera& camera);
     void DrawInterface(Engine& engine);
+    // A mask's rectangle on the screen (SDL pixels) this frame; null when it is on no canvas.
+    const SDL_Rect* MaskRect(const RectTransform& mask);
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
 
@@ -253,6 +257,7 @@ private:
     SpareNodes<std::map<std::string, NamedTexture, std::less<>>> spareNamed_{WarmSpares, SpareKeyRoom};
     SpareNodes<std::map<TextKey, CachedText, TextLess>> spareTexts_{WarmSpares, SpareKeyRoom};
     std::vector<AlertButton> alertButtons_;
+    std::vector<std::pair<const RectTransform*, SDL_Rect>> maskRects_;   // this frame's, found so far
     std::vector<RichTextPiece> pieces_;
     std::vector<ParticleSystem::Particle> particleScratch_;
     std::vector<SDL_Vertex> quadVertices_;
@@ -271,6 +276,8 @@ private:
     std::vector<SDL_Vertex> scrolledVertices_;   // a scrolled mesh's pieces, kept between frames
     std::vector<int> scrolledIndices_;
     FixedTextMetrics fixed_;
+    // Lines in a plain face (no font asset's chain), as measured.
+    LineWidthCache lineWidths_;
 };
 
 }  // namespace Quarrystone::Platform
