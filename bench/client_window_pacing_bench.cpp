@@ -1,7 +1,7 @@
 // drovn-client's window at its real pacing, as a player leaves it: the process's CPU a second,
-// the frames a second and the longest frame (from one frame's start to the next) in three states
-// — the main menu at rest (nothing touched), the deck page while a finger scrolls its cards, and
-// the offline trainer battle the computer plays — each beside, measured just before it in the same
+// the frames a second and the longest frame (from one frame's start to the next) in five states
+// — the main menu at rest (nothing touched), swiping between its pages, the deck page at rest and
+// while a finger scrolls its cards, and the offline trainer battle the computer plays — each beside, measured just before it in the same
 // run, a trivial SDL2 window of the same size that clears and presents at the same rate. The
 // window runs on the real clock (RunFrame) at the application's frame rate (45 a second), on
 // the renderer SDL picks as the client does; run under a virtual display, pinned to one core
@@ -11,7 +11,7 @@
 //
 // (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
 // longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
-// deck case adds longestOpeningFrameMs, the longest frame of the second after the page first opens.
+// deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -114,7 +114,7 @@ void UseDrivers() {
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);   // counted: the window's own start adds to it
 }
 
 Game::MainMenu* MenuOf(Quarrystone::Platform::Engine& engine) {
@@ -179,27 +179,63 @@ bool RunWindow(bool autoplay, const std::function<void(Quarrystone::Platform::Sd
     return code == Tools::kClientExitRun;
 }
 
-void BM_MenuAtRest(benchmark::State& state) {
+// What a finger does while a menu state is measured.
+enum class Gesture { None, ScrollCards, SwipePages };
+
+// The finger's point at a frame of its strokes: a stroke of 40 frames one way, the next back, each
+// pressed at its start and let go at its end; null at the frames it is up.
+void Stroke(Quarrystone::Platform::SdlEngine& window, Gesture gesture, int frame) {
+    if (gesture == Gesture::None) return;
+    const glm::vec2 size = window.PixelSize();
+    const int step = frame % 82;
+    const float along = step <= 40 ? static_cast<float>(step) / 40 : static_cast<float>(81 - step) / 40;
+    // Scrolling: up and down the cards' list in the lower half; swiping: across the middle, a
+    // page's width and more, so that each stroke turns the page.
+    const glm::vec2 at = gesture == Gesture::ScrollCards ? glm::vec2{size.x / 2, size.y * (0.25f + 0.3f * along)}
+                                                         : glm::vec2{size.x * (0.1f + 0.8f * along), size.y * 0.5f};
+    if (step == 0 || step == 41) {
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+    } else if (step == 40 || step == 81) {
+        Game::ScreenTesting::PushMouse(window, false, at);
+    } else {
+        Game::ScreenTesting::PushMouseMove(window, at, true);
+    }
+}
+
+// The menu once it stands, on a page (the footer's button pressed when it is not the first
+// shown), settled for two seconds, then measured while the gesture goes on. With a page, the
+// longest frame of the two seconds after its button adds longestOpeningFrameMs.
+void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
     UseDrivers();
     for (auto _ : state) {
         const double trivial = TrivialWindowCpuMsPerSecond();
-        Stretch stretch;
-        int frame = 0;
+        Stretch stretch, opening;
+        int frame = 0, stroke = 0;
         enum { Waiting, Settling, Measuring, Done } phase = Waiting;
         std::string error;
         RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
             ++frame;
             switch (phase) {
                 case Waiting:
-                    if (MenuReady(window, frame)) phase = Settling, stretch.Start();
+                    if (!MenuReady(window, frame)) break;
+                    if (page >= 0)
+                        Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    phase = Settling;
+                    opening.Start();
                     break;
                 case Settling:
-                    if (stretch.Seconds() >= kSettleSeconds) phase = Measuring, stretch.Start();
+                    opening.Frame();
+                    if (opening.Seconds() < kSettleSeconds) break;
+                    phase = Measuring;
+                    stretch.Start();
                     break;
                 case Measuring:
                     stretch.Frame();
+                    Stroke(window, gesture, stroke++);
                     if (stretch.Seconds() < kMeasureSeconds) break;
                     Report(state, stretch, trivial);
+                    if (page >= 0) state.counters["longestOpeningFrameMs"] = opening.LongestMs();
                     phase = Done;
                     CloseWindow(window);
                     break;
@@ -209,63 +245,17 @@ void BM_MenuAtRest(benchmark::State& state) {
         if (phase != Done) state.SkipWithError(("the menu was not measured: " + error).c_str());
     }
 }
+
+void BM_MenuAtRest(benchmark::State& state) { MeasureMenu(state, -1, Gesture::None); }
 BENCHMARK(BM_MenuAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The deck page opened by its footer button, then a finger dragging its cards up and down, a
-// stroke of 40 frames each way, for the measured seconds.
-void BM_DeckPageScrolling(benchmark::State& state) {
-    UseDrivers();
-    for (auto _ : state) {
-        const double trivial = TrivialWindowCpuMsPerSecond();
-        Stretch stretch, opening;
-        int frame = 0, stroke = 0;
-        enum { Waiting, Opening, Measuring, Done } phase = Waiting;
-        std::string error;
-        RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
-            ++frame;
-            switch (phase) {
-                case Waiting:
-                    if (!MenuReady(window, frame)) break;
-                    Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[1]->object()));
-                    phase = Opening;
-                    opening.Start();
-                    break;
-                case Opening:
-                    opening.Frame();
-                    if (opening.Seconds() < kSettleSeconds) break;
-                    phase = Measuring;
-                    stretch.Start();
-                    break;
-                case Measuring: {
-                    stretch.Frame();
-                    const glm::ivec2 size = window.PixelSize();
-                    const float x = static_cast<float>(size.x) / 2, low = static_cast<float>(size.y) * 0.25f;
-                    const float span = static_cast<float>(size.y) * 0.3f;
-                    const int step = stroke % 82;
-                    const float along = step <= 40 ? static_cast<float>(step) / 40 : static_cast<float>(81 - step) / 40;
-                    const glm::vec2 at{x, low + span * along};
-                    if (step == 0 || step == 41) {
-                        Game::ScreenTesting::PushMouseMove(window, at);
-                        Game::ScreenTesting::PushMouse(window, true, at);
-                    } else if (step == 40 || step == 81) {
-                        Game::ScreenTesting::PushMouse(window, false, at);
-                    } else {
-                        Game::ScreenTesting::PushMouseMove(window, at, true);
-                    }
-                    ++stroke;
-                    if (stretch.Seconds() < kMeasureSeconds) break;
-                    Report(state, stretch, trivial);
-                    state.counters["longestOpeningFrameMs"] = opening.LongestMs();
-                    phase = Done;
-                    CloseWindow(window);
-                    break;
-                }
-                case Done: break;
-            }
-        }, error);
-        if (phase != Done) state.SkipWithError(("the deck page was not measured: " + error).c_str());
-    }
-}
+void BM_SwipingPages(benchmark::State& state) { MeasureMenu(state, -1, Gesture::SwipePages); }
+BENCHMARK(BM_SwipingPages)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_DeckPageAtRest(benchmark::State& state) { MeasureMenu(state, 1, Gesture::None); }
+BENCHMARK(BM_DeckPageAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_DeckPageScrolling(benchmark::State& state) { MeasureMenu(state, 1, Gesture::ScrollCards); }
 BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {

@@ -7,6 +7,16 @@ namespace Quarrystone::Platform {
 // Vertices are compared as bytes: the structure has no padding.
 static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
 
+SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
+    // Room for a busy battle's frame from the start, so that its first crowded moments do not
+    // grow the buffers mid-battle.
+    for (Frame* f : {&now_, &shown_}) {
+        f->calls.reserve(2048);
+        f->vertices.reserve(8192);
+        f->indices.reserve(12288);
+    }
+}
+
 void SdlFrameRecord::Begin() { now_.Clear(); }
 
 SdlFrameRecord::Call& SdlFrameRecord::Add(Kind kind, SDL_Texture* texture) {

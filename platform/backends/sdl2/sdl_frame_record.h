@@ -16,7 +16,7 @@ namespace Quarrystone::Platform {
 
 class SdlFrameRecord {
 public:
-    explicit SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlFrameRecord(SDL_Renderer* renderer);
 
     // A new frame: the calls recorded since the last replay are dropped.
     void Begin();
