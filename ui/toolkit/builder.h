@@ -268,14 +268,14 @@ public:
     }
 
     // A popup the player can close: a PopupHandler on the node (Bind hands it on) that shows the
-    // child bound to PopupHandler::disabler by activating it, or the node's canvas bound to
-    // PopupHandler::canvasDisabler (CanvasDisable); with its back button, which stands on the back
-    // stack while the popup shows, so that the back key runs `close` (the method of the component
-    // S at or above the node, what the popup's own close control does) before anything else.
+    // child bound to PopupHandler::disabler by activating it, with its back button, which stands on
+    // the back stack while the popup shows, so that the back key runs `close` (the method of the
+    // component S at or above the node, what the popup's own close control does) before anything
+    // else. A popup the player cannot close takes a plain PopupHandler.
     //   Node("").With<NewsScreen>().Popup(&NewsScreen::Hide).Bind(&NewsScreen::disabler)
     template <class S>
-    Node& Popup(void (S::*close)(), UIDisableType shownBy = UIDisableType::GameObjectDeactivate) {
-        With<PopupHandler>().Configure<PopupHandler>([shownBy](PopupHandler& h) { h.disableType = shownBy; });
+    Node& Popup(void (S::*close)()) {
+        With<PopupHandler>().Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; });
         // Registered while shown, by the handler, not whenever the node is enabled.
         With<BackButtonComponent>().Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; });
         return On(&BackButtonComponent::OnBackButton, close).Bind(&PopupHandler::backButtonHandler);

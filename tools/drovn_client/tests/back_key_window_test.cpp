@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/client_kit.h"
@@ -17,6 +20,7 @@
 #include "tools/drovn_client/tests/support/second_tour_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
+#include "platform/engine/scenes.h"
 #include "platform/text/localization.h"
 #include "platform/ui/input.h"
 #include "tools/drovn_client/client_tool.h"
@@ -142,6 +146,28 @@ TEST_P(BackKey, ClosesEveryPopupTheMenuOpensTopFirstAndLeavesTheMenuAsItWas) {
         EXPECT_EQ(Menu().scrollLocks, locks) << "no page lock left";
         EXPECT_EQ(Menu().currentPage, opening.page);
         if (QuestionShown()) Question().Close();
+    }
+}
+
+// The popups a player cannot close: the menu's blocker while it waits for a reply, and the vote
+// for tomorrow's card, left only by voting.
+constexpr const char* kUnclosable[] = {"GenericBlocker", "CardOfDayVotingUI"};
+
+void CollectPopups(Platform::GameObject& object, const std::string& path, std::vector<std::pair<std::string, Game::PopupHandler*>>& out) {
+    const std::string at = path + "/" + object.name();
+    if (auto* handler = object.Find<Game::PopupHandler>()) out.emplace_back(at, handler);
+    for (size_t i = 0; i < object.transform().ChildCount(); ++i) CollectPopups(object.transform().Child(i).object(), at, out);
+}
+
+TEST_P(BackKey, EveryPopupOfTheMenuButTheUnclosableHasItsBackButton) {
+    std::vector<std::pair<std::string, Game::PopupHandler*>> popups;
+    Platform::Scenes& scenes = screen.engine().scenes();
+    for (int i = 0; i < scenes.Count(); ++i)
+        for (size_t r = 0; r < scenes.At(i).RootCount(); ++r) CollectPopups(scenes.At(i).Root(r), "", popups);
+    EXPECT_GE(popups.size(), 30u) << "the client's menu with its popups";
+    for (const auto& [path, handler] : popups) {
+        const bool unclosable = std::find(std::begin(kUnclosable), std::end(kUnclosable), handler->object().name()) != std::end(kUnclosable);
+        EXPECT_NE(static_cast<bool>(handler->backButtonHandler), unclosable) << path;
     }
 }
 
