@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "app/client_kit.h"
+#include "platform/engine/scenes.h"
+#include "platform/text/localization.h"
+#include "platform/ui/input.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
+#include "tools/drovn_client/client_tool.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
 #include "tools/drovn_client/tests/support/second_tour_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
-#include "platform/engine/scenes.h"
-#include "platform/text/localization.h"
-#include "platform/ui/input.h"
-#include "tools/drovn_client/client_tool.h"
 #include "ui/menu/main_menu_ui.h"
 #include "ui/testing/menu/menu_scene.h"
 #include "ui/toolkit/info_popup.h"
@@ -33,11 +33,10 @@ namespace Quarrystone::Drovn::Tools::BackKeyWindow {
 namespace {
 
 using Game::BackButtonComponent;
-using Game::Testing::Answer;
-using Game::Testing::FakeGameServer;
-using Game::Testing::TempFolder;
 using Game::InfoPopupUI;
 using Game::MainMenu;
+using Game::Testing::FakeGameServer;
+using Game::Testing::TempFolder;
 using Platform::KeyCode;
 using Tutorial = SharedDataDefinitions::Tutorial;
 
@@ -117,7 +116,7 @@ protected:
     void ToPage(int page) {
         if (Menu().currentPage == page) return;
         screen.Click(kFooter[page]);
-        screen.Step(30, 0.05f);
+        Settle();
     }
 };
 
@@ -192,14 +191,7 @@ TEST(BackKeyTutorial, DuringATutorialStepDoesNothing) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
     Testing::OnlineRules rules;
-    Testing::WithSecondTourRules(rules);
-    const Testing::SecondTourRecords records = Testing::SecondTourRecordsFor(rules);
-    Testing::AnswerStartUp(server);
-    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
-    server.Standing("authenticate", Answer::Json({{"Player", Testing::SecondTourRecords::At(records.swapped, Tutorial::TutorialSecondMetagame, 64)},
-                                                  {"sessionToken", "S1"},
-                                                  {"LoginResult", "Normal"}}));
-    Testing::AnswerSecondTour(server, records);
+    Testing::AnswerAtTheNameStep(server, rules);
 
     TempFolder data;
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 9));

@@ -51,14 +51,7 @@ TEST(SecondTourWindowTest, AtTheNameStepTheScreenIsDarkTheNamePanelShowsAndTheBa
     Testing::UseWindowDrivers();
     FakeGameServer server;
     Testing::OnlineRules rules;
-    Testing::WithSecondTourRules(rules);
-    const Testing::SecondTourRecords records = Testing::SecondTourRecordsFor(rules);
-    Testing::AnswerStartUp(server);
-    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
-    server.Standing("authenticate", Answer::Json({{"Player", Testing::SecondTourRecords::At(records.swapped, Tutorial::TutorialSecondMetagame, 64)},
-                                                  {"sessionToken", "S1"},
-                                                  {"LoginResult", "Normal"}}));
-    Testing::AnswerSecondTour(server, records);
+    Testing::AnswerAtTheNameStep(server, rules);
     server.Standing("player/S1/joinbattle/0", Answer::Json(json::object()).After(std::chrono::seconds(30)));
 
     TempFolder data;
