@@ -111,6 +111,8 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+}  // namespace
+
 // The client's kit: the stand-in screens until the real ones replace them, the main menu and the
 // screens built so far (each slot set below), the interface toolkit's popups and sprite manager
 // (the menu reads the back key itself), the victory reward overlay beside the menu, the way into a
@@ -198,6 +200,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
 #endif
     return kit;
 }
+
+namespace {
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
