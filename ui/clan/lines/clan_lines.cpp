@@ -1,6 +1,7 @@
 #include "ui/clan/lines/clan_lines.h"
 
 #include "ui/clan/lines/clan_replay_popup.h"
+#include "ui/menu/replays/replay_ui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -353,7 +354,7 @@ void ClanReplayMessageUI::OnWatchPress() {
         LinesFloatingText(eng, ClanText(eng, "FriendlyBattleWaitingError"));
         return;
     }
-    ViewedBattles::Of(eng).battles.try_emplace(matchGUID, master->ClientTimeUTC());
+    ReplayScreen::MarkViewed(eng, matchGUID);
     master->PlayReplay(matchGUID, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "rules/client_time.h"
 #include "rules/json/record.h"
 #include "ui/clan/lines/clan_lines.h"
+#include "ui/menu/replays/replay_ui.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -60,7 +61,7 @@ void ClanReplayPopup::Show(const SDD::BattleHeader& shown) {
     const std::string playerId = player && player->PublicProfileID ? *player->PublicProfileID : std::string();
     const std::string id = header.matchGUID.value_or(std::string());
     const SpriteManager* sprites = SpriteManager::instance(eng);
-    const ReplayPopupView view = ReplayPopupViewOf(header, playerId, ViewedBattles::Of(eng).battles.contains(id),
+    const ReplayPopupView view = ReplayPopupViewOf(header, playerId, ReplayScreen::viewed(eng).battles.contains(id),
                                                    sprites ? sprites->tierIcons.size() : 0);
     PopupLabel(resultText, "");
     if (vpArea) vpArea->SetActive(false);
@@ -93,7 +94,7 @@ void ClanReplayPopup::OnWatchPress() {
         return;
     }
     const std::string id = header.matchGUID.value_or(std::string());
-    ViewedBattles::Of(eng).battles.try_emplace(id, master->ClientTimeUTC());
+    ReplayScreen::MarkViewed(eng, id);
     MainMenuUI::shared(eng).startingPage = 4;
     master->PlayReplay(id, 0);
 }

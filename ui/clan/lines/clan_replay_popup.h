@@ -6,9 +6,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
-#include "platform/client_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
 #include "presentation/clan_social.h"
@@ -28,12 +26,6 @@ struct ReplayPopupView {
 };
 ReplayPopupView ReplayPopupViewOf(const SharedDataDefinitions::BattleHeader& header, const std::string& playerId,
                                   bool watched, size_t tierIconCount);
-
-// The battles the player has watched, by id (kept for the session).
-struct ViewedBattles {
-    std::unordered_map<std::string, Platform::UtcTime> battles;
-    static ViewedBattles& Of(Platform::Engine& engine) { return engine.Statics<ViewedBattles>(); }
-};
 
 class ClanReplayPopup final : public ClanReplayPopupUI {
 public:

@@ -113,6 +113,9 @@ public:
     static Viewed& viewed(Platform::Engine& engine) { return engine.Statics<Viewed>(); }
     // Prunes the markers and stores them in "viewedBattles".
     static void SaveViewedBattles(Platform::Engine& engine);
+    // Marks a battle watched now (the client clock) and stores the markers, unless it is marked
+    // already; the list's and the clan chat's watch buttons.
+    static void MarkViewed(Platform::Engine& engine, const std::string& matchId);
 
     // ----- ReplayUI -----
     void Show() override;
