@@ -56,10 +56,6 @@ public:
 
     // Tops the manager's queue of turn commands up to kQueuedTurnsAhead.
     void Supply(GameSimulationManager& manager);
-    // Turn commands handed to the manager so far (the next one is for this turn).
-    int32_t turnsHandedOver() const noexcept { return turnsHandedOver_; }
-    // True once every recorded turn has been handed over.
-    bool TurnsDone() const noexcept { return turns_.Done(); }
 
     // Hands out the events of every turn from the last one handed out through `turn`: for each
     // turn its connection events, then its emotes. Each list is taken strictly in its order: an
@@ -76,8 +72,6 @@ public:
             if (eventTurn_ == std::numeric_limits<int32_t>::max()) return;
         }
     }
-    size_t connectionEventsHandedOut() const noexcept { return connection_; }
-    size_t emoteEventsHandedOut() const noexcept { return emote_; }
 
     // True once the simulation has run past the frame at which the logged battle ended. A log
     // that names no last frame (0 or less) ends only as its battle does.
@@ -87,7 +81,7 @@ public:
 
 private:
     ReplayTurnFeed turns_;
-    int32_t turnsHandedOver_ = 0;
+    int32_t turnsHandedOver_ = 0;   // the turn of the next command
     std::vector<SharedDataDefinitions::PlayerConnectionEvent> connectionEvents_;
     std::vector<SharedDataDefinitions::PlayerEmoteEvent> emoteEvents_;
     size_t connection_ = 0;

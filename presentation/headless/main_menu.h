@@ -31,6 +31,7 @@ public:
         Record(engine(), "OnReplaysLoaded", headers);
     }
     void LoadReplayHeaders() override { Record(engine(), "LoadReplayHeaders"); }
+    void MarkViewed(const std::string& matchId) override { Record(engine(), "MarkViewed", matchId); }
 };
 
 // Records the fade; the last copy made is the instance.

@@ -45,6 +45,55 @@ constexpr int32_t kMenuScene = 1;
 
 using Testing::FindNamed;
 
+Game::MainMenuUI* MenuOf(Testing::ClientFrame& f) { return f.pmc() ? f.pmc()->mainMenu.get() : nullptr; }
+Game::OptionsDropdownScreen* DropdownOf(Testing::ClientFrame& f) {
+    return dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(f.engine()));
+}
+Game::ReplayScreen* ListOf(Testing::ClientFrame& f) {
+    return dynamic_cast<Game::ReplayScreen*>(MenuOf(f)->battleScreen->replayPopup.get());
+}
+
+// A click made again every 20 frames until `done` (the window system may drop the first).
+bool ClickUntil(Testing::ClientFrame& f, int& settle, Platform::GameObject* target, bool done) {
+    if (done) return true;
+    if (target && settle++ % 20 == 0) f.QuickClick(*target);
+    return false;
+}
+
+// The player's way to their own battles: the battle page's options dropdown, its Replays entry,
+// then the list's own tab once the list holds a battle (the featured tab shows first); `atOwnTab`
+// acts there.
+void ToTheOwnTab(Testing::ClientWindow& client, int& settle, Testing::ClientWindow::Action atOwnTab) {
+    const auto restart = [&settle](Testing::ClientFrame&) { settle = 0; };
+    client
+        .When("the options button's dropdown",
+              [&settle](Testing::ClientFrame& f) {
+                  Game::MainMenuUI* menu = MenuOf(f);
+                  if (!menu || !menu->battleScreen || !menu->socialAuthDone || !menu->battleScreen->object().ActiveInHierarchy() ||
+                      ++settle < 20)
+                      return false;
+                  Game::OptionsDropdownScreen* dropdown = DropdownOf(f);
+                  return ClickUntil(f, settle, FindNamed(menu->battleScreen->object(), "OptionsButton"),
+                                    dropdown && dropdown->disabler->IsDisplayed());
+              },
+              restart)
+        .When("the replay list",
+              [&settle](Testing::ClientFrame& f) {
+                  Game::OptionsDropdownScreen* dropdown = DropdownOf(f);
+                  Game::ReplayScreen* list = ListOf(f);
+                  if (!dropdown || !list || ++settle < 10) return false;
+                  return ClickUntil(f, settle, FindNamed(dropdown->dropdownContainer->object(), "Replays"), list->disabler->IsDisplayed());
+              },
+              restart)
+        .When("the own tab's battle",
+              [&settle](Testing::ClientFrame& f) {
+                  Game::ReplayScreen* list = ListOf(f);
+                  if (list->replayDisplayItems.empty()) return false;
+                  return ClickUntil(f, settle, &list->replaysButton->object(), list->replayDisplay->ActiveSelf());
+              },
+              std::move(atOwnTab));
+}
+
 TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheMenu) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
@@ -66,58 +115,17 @@ TEST(ReplaysWindowTest, ThePlayerWatchesTheirBattleFromTheListAndComesBackToTheM
     int settle = 0;
     bool ownTabListed = false, replaySceneLoaded = false, replayCoordinator = false;
     const auto restart = [&](Testing::ClientFrame&) { settle = 0; };
-    // A click made again every 20 frames until `done` (the window system may drop the first).
-    const auto clickUntil = [&](Testing::ClientFrame& f, Platform::GameObject* target, bool done) {
-        if (done) return true;
-        if (target && settle++ % 20 == 0) f.QuickClick(*target);
-        return false;
-    };
-    const auto menuOf = [](Testing::ClientFrame& f) -> Game::MainMenuUI* {
-        Game::PlayerModelCoordinator* pmc = f.pmc();
-        return pmc ? pmc->mainMenu.get() : nullptr;
-    };
-    const auto dropdownOf = [](Testing::ClientFrame& f) {
-        return dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(f.engine()));
-    };
-    const auto listOf = [&](Testing::ClientFrame& f) { return dynamic_cast<Game::ReplayScreen*>(menuOf(f)->battleScreen->replayPopup.get()); };
     const auto scene = [](Testing::ClientFrame& f) { return f.engine().scenes().Active().BuildIndex(); };
+    ToTheOwnTab(client, settle, [&](Testing::ClientFrame& f) {
+        ownTabListed = !ListOf(f)->replayDisplayItems[0]->featured;
+        settle = 0;
+    });
     client
-        .When("the options button's dropdown",
-              [&](Testing::ClientFrame& f) {
-                  Game::MainMenuUI* menu = menuOf(f);
-                  if (!menu || !menu->battleScreen || !menu->socialAuthDone || !menu->battleScreen->object().ActiveInHierarchy() ||
-                      ++settle < 20)
-                      return false;
-                  Game::OptionsDropdownScreen* dropdown = dropdownOf(f);
-                  return clickUntil(f, FindNamed(menu->battleScreen->object(), "OptionsButton"), dropdown && dropdown->disabler->IsDisplayed());
-              },
-              restart)
-        .When("the replay list",
-              [&](Testing::ClientFrame& f) {
-                  Game::OptionsDropdownScreen* dropdown = dropdownOf(f);
-                  Game::ReplayScreen* list = listOf(f);
-                  if (!dropdown || !list || ++settle < 10) return false;
-                  return clickUntil(f, FindNamed(dropdown->dropdownContainer->object(), "Replays"), list->disabler->IsDisplayed());
-              },
-              restart)
-        .When("the own tab's battle",
-              [&](Testing::ClientFrame& f) {
-                  Game::ReplayScreen* list = listOf(f);
-                  if (list->replayDisplayItems.empty()) return false;
-                  // The featured tab shows first; the player's battle is under the own tab.
-                  if (!list->replayDisplay->ActiveSelf()) return clickUntil(f, &list->replaysButton->object(), false);
-                  return true;
-              },
-              [&](Testing::ClientFrame& f) {
-                  ownTabListed = !listOf(f)->replayDisplayItems[0]->featured;
-                  settle = 0;
-              })
-
         .When("the replay scene",
               [&](Testing::ClientFrame& f) {
                   if (scene(f) == kReplayScene) return true;
-                  if (scene(f) != kMenuScene || !menuOf(f)) return false;
-                  Game::ReplayScreen* list = listOf(f);
+                  if (scene(f) != kMenuScene || !MenuOf(f)) return false;
+                  Game::ReplayScreen* list = ListOf(f);
                   if (list && !list->replayDisplayItems.empty() && settle++ % 40 == 0)
                       f.QuickClick(*FindNamed(list->replayDisplayItems[0]->object(), "Watch"));
                   return false;
@@ -323,49 +331,14 @@ TEST_P(StoredBattleFromTheList, PlaysToItsEndWithTheCheckersFramesAndLeavesToThe
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 8));
     int settle = 0;
     std::string expectedOutcome;
-    const auto restart = [&](Testing::ClientFrame&) { settle = 0; };
-    const auto clickUntil = [&](Testing::ClientFrame& f, Platform::GameObject* target, bool done) {
-        if (done) return true;
-        if (target && settle++ % 20 == 0) f.QuickClick(*target);
-        return false;
-    };
-    const auto menuOf = [](Testing::ClientFrame& f) -> Game::MainMenuUI* { return f.pmc() ? f.pmc()->mainMenu.get() : nullptr; };
-    const auto dropdownOf = [](Testing::ClientFrame& f) {
-        return dynamic_cast<Game::OptionsDropdownScreen*>(Game::OptionsDropdownUI::instance(f.engine()));
-    };
-    const auto listOf = [&](Testing::ClientFrame& f) { return dynamic_cast<Game::ReplayScreen*>(menuOf(f)->battleScreen->replayPopup.get()); };
+    ToTheOwnTab(client, settle, [&](Testing::ClientFrame& f) {
+        expectedOutcome = ExpectedOutcome(f.engine(), battle.outcome.winner);
+        settle = 0;
+    });
     client
-        .When("the options button's dropdown",
-              [&](Testing::ClientFrame& f) {
-                  Game::MainMenuUI* menu = menuOf(f);
-                  if (!menu || !menu->battleScreen || !menu->socialAuthDone || !menu->battleScreen->object().ActiveInHierarchy() ||
-                      ++settle < 20)
-                      return false;
-                  Game::OptionsDropdownScreen* dropdown = dropdownOf(f);
-                  return clickUntil(f, FindNamed(menu->battleScreen->object(), "OptionsButton"), dropdown && dropdown->disabler->IsDisplayed());
-              },
-              restart)
-        .When("the replay list",
-              [&](Testing::ClientFrame& f) {
-                  Game::OptionsDropdownScreen* dropdown = dropdownOf(f);
-                  Game::ReplayScreen* list = listOf(f);
-                  if (!dropdown || !list || ++settle < 10) return false;
-                  return clickUntil(f, FindNamed(dropdown->dropdownContainer->object(), "Replays"), list->disabler->IsDisplayed());
-              },
-              restart)
-        .When("the own tab's battle",
-              [&](Testing::ClientFrame& f) {
-                  Game::ReplayScreen* list = listOf(f);
-                  if (list->replayDisplayItems.empty()) return false;
-                  return clickUntil(f, &list->replaysButton->object(), list->replayDisplay->ActiveSelf());
-              },
-              [&](Testing::ClientFrame& f) {
-                  expectedOutcome = ExpectedOutcome(f.engine(), battle.outcome.winner);
-                  settle = 0;
-              })
         .When("the replay scene", [&](Testing::ClientFrame& f) {
             if (f.engine().scenes().Active().BuildIndex() == kReplayScene) return true;
-            Game::ReplayScreen* list = f.engine().scenes().Active().BuildIndex() == kMenuScene && menuOf(f) ? listOf(f) : nullptr;
+            Game::ReplayScreen* list = f.engine().scenes().Active().BuildIndex() == kMenuScene && MenuOf(f) ? ListOf(f) : nullptr;
             if (list && !list->replayDisplayItems.empty() && settle++ % 40 == 0)
                 f.QuickClick(*FindNamed(list->replayDisplayItems[0]->object(), "Watch"));
             return false;

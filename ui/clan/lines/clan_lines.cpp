@@ -1,7 +1,6 @@
 #include "ui/clan/lines/clan_lines.h"
 
 #include "ui/clan/lines/clan_replay_popup.h"
-#include "ui/menu/replays/replay_ui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -354,7 +353,7 @@ void ClanReplayMessageUI::OnWatchPress() {
         LinesFloatingText(eng, ClanText(eng, "FriendlyBattleWaitingError"));
         return;
     }
-    ReplayScreen::MarkViewed(eng, matchGUID);
+    if (ReplayUI* list = ReplayList(eng)) list->MarkViewed(matchGUID);
     master->PlayReplay(matchGUID, 0);
 }
 

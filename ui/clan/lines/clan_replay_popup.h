@@ -14,6 +14,8 @@
 
 namespace Quarrystone::Drovn::Game {
 
+class ReplayUI;
+
 // What the popup shows of a header.
 struct ReplayPopupView {
     size_t viewpoint = 0;        // the player index shown first
@@ -26,6 +28,10 @@ struct ReplayPopupView {
 };
 ReplayPopupView ReplayPopupViewOf(const SharedDataDefinitions::BattleHeader& header, const std::string& playerId,
                                   bool watched, size_t tierIconCount);
+
+// The battle page's replay list, which keeps the viewed markers of the list and of the shared
+// replays alike; null without a menu.
+ReplayUI* ReplayList(Platform::Engine& engine);
 
 class ClanReplayPopup final : public ClanReplayPopupUI {
 public:

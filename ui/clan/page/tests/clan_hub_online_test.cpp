@@ -20,7 +20,6 @@
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
 #include "ui/clan/lines/clan_replay_popup.h"
-#include "ui/menu/replays/replay_ui.h"
 #include "ui/clan/page/tests/clan_online_fixture.h"
 #include "rules/json/record.h"
 
@@ -326,10 +325,8 @@ TEST_F(ClanHubOnline, TheReplayPopupHidesAResultOfOthersUntilThePlayerHasWatched
     EXPECT_EQ(popup.kingdomText->text(), "Germany_Name");
     // Watched from the popup: recorded, and the menu comes back on the replays page.
     popup.OnWatchPress();
-    // One set of markers with the replay list's, kept in its preference.
-    EXPECT_TRUE(ReplayScreen::viewed(client.engine()).battles.contains("battle-9"));
-    ASSERT_NE(GameMaster::Services(client.engine()).prefs, nullptr);
-    EXPECT_NE(GameMaster::Services(client.engine()).prefs->GetString("viewedBattles").find("\"battle-9\""), std::string::npos);
+    // In the replay list's markers, which the list keeps.
+    EXPECT_TRUE(CallLog::Of(client.engine()).Contains("ReplayUI.MarkViewed(\"battle-9\")"));
     EXPECT_EQ(MainMenuUI::shared(client.engine()).startingPage, 4);
     popup.Hide();
     row->OnInfoPress();
