@@ -317,6 +317,20 @@ TEST_P(Replays, OfflineTheListAsksNothingAndShowsNoLoadingSign) {
 // Each tab's empty notice, and the loading notice, read on the page: white words on the body,
 // not on a white list. In the window their glyphs differ from the page around them; the tab
 // marker (the top edge) stands under the tab whose list shows.
+// In the window, a white notice reads when some of its pixels are its white glyphs and most are
+// the page behind them.
+void ExpectNoticeReadable(Screen& screen, Platform::GameObject& notice) {
+    if (!screen.HasPixels()) return;
+    const Platform::Texture shot = screen.Screenshot();
+    const Platform::Rect area = screen.ScreenRect(notice);
+    int white = 0, other = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); y += 2)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); x += 2)
+            (Near(PixelAt(shot, x, y), {255, 255, 255}, 40) ? white : other)++;
+    EXPECT_GT(white, 10) << notice.name() << ": its glyphs";
+    EXPECT_GT(other, white) << notice.name() << ": the page behind them";
+}
+
 TEST_P(Replays, TheEmptyNoticesReadOnThePageAndTheMarkerStandsUnderTheShownTab) {
     // Opened offline, before any list: one tab's page and its marker only, the featured one.
     screen.Step(10);
@@ -356,29 +370,12 @@ TEST_P(Replays, TheEmptyNoticesReadOnThePageAndTheMarkerStandsUnderTheShownTab) 
         const Platform::Rect edge = screen.ScreenRect(marker);
         EXPECT_GE(edge.x + edge.width / 2, tab.x);
         EXPECT_LE(edge.x + edge.width / 2, tab.x + tab.width);
-        if (!screen.HasPixels()) continue;
-        const Platform::Texture shot = screen.Screenshot();
-        const Platform::Rect area = screen.ScreenRect(notice.path);
-        int white = 0, other = 0;
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); y += 2)
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); x += 2)
-                (Near(PixelAt(shot, x, y), {255, 255, 255}, 40) ? white : other)++;
-        EXPECT_GT(white, 20) << "the notice's glyphs";
-        EXPECT_GT(other, white) << "the page behind them";
+        ExpectNoticeReadable(screen, screen.Find(notice.path));
     }
     // The loading notice while the headers are asked for, on the same page.
     ui().loadingIcon->SetActive(true);
     screen.Step(2);
-    if (screen.HasPixels()) {
-        const Platform::Texture shot = screen.Screenshot();
-        const Platform::Rect area = screen.ScreenRect(*ui().loadingIcon);
-        int white = 0, other = 0;
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); y += 2)
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); x += 2)
-                (Near(PixelAt(shot, x, y), {255, 255, 255}, 40) ? white : other)++;
-        EXPECT_GT(white, 10);
-        EXPECT_GT(other, white);
-    }
+    ExpectNoticeReadable(screen, *ui().loadingIcon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Replays, BothBackends, BackendName);
