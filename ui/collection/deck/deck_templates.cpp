@@ -64,11 +64,12 @@ Node Heading(std::string name, std::string_view text, Platform::Ref<Platform::Ga
 
 template <class Tab>
 Node SelectionPopup(const DeckPageLayout& l) {
-    const float y0 = l.popupSize.y / 2 - l.popupButtonSize.y / 2 - 16;
+    // Two buttons 16 apart, centred in the popup.
+    const float y0 = (l.popupButtonSize.y + 16) / 2;
     return std::move(
         Node("SelectionPopup")
             .Anchors({0, 1}, {0, 1})
-            .Pivot({0.5f, 0.5f})
+            .Pivot(l.popupPivot)
             .Size(l.popupSize)
             .Image(l.popup)
             .Group(1)

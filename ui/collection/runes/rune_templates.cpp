@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/collection/runes/rune_progress_entry.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/toolkit/popup_handler.h"
@@ -161,22 +162,11 @@ Node Help(const RuneScreenLayout& l) {
 }
 
 Node RuneInfoPopup(Platform::Prefab popup) {
-    if (popup) return std::move(Node("RuneInfoUI").Stretch().Template(std::move(popup)).Bind(&RuneSelectionUI::runeInfoPopup));
-    return std::move(Node("RuneInfoUI").Stretch().With<RuneInfoStandIn>().Active(false).Bind(&RuneSelectionUI::runeInfoPopup));
+    if (!popup) popup = RuneInfoPopupTemplate();
+    return std::move(Node("RuneInfoUI").Stretch().Template(std::move(popup)).Bind(&RuneSelectionUI::runeInfoPopup));
 }
 
 }  // namespace
-
-void RuneInfoStandIn::OpenFromTile(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, RuneSelectionUI& runeUI,
-                                   Platform::RectTransform* /*from*/) {
-    ++opened;
-    Initialize(runeInfo, &runeUI);
-    object().SetActive(true);
-}
-
-void RuneInfoStandIn::Initialize(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, RuneSelectionUI* /*runeUI*/) {
-    runeId = runeInfo.RuneId;
-}
 
 Node RuneTileDescription(const RuneScreenLayout& l) {
     Node blips("Blips");

@@ -65,6 +65,7 @@ Node List(const char* name, Platform::Ref<Platform::GameObject> NewsScreen::*scr
     Node list = std::move(Node("Content")
                               .Anchors({0, 1}, {1, 1})
                               .Pivot({0.5f, 1})
+                              .Size({0, 0})   // as wide as the view: the rows' text starts inside it
                               .Column(N.rowSpacing, {N.rowPadding, N.rowPadding, N.rowPadding, N.rowPadding})
                               .ControlChildSize(true, true)
                               .ExpandChildren(true, false)
