@@ -67,6 +67,10 @@ public:
     // Closes the list (its close control); ResetUI closes it when shown.
     virtual void Hide() {}
     virtual void ResetUI() {}
+    // The viewed markers, one set for the list and the clan chat's shared replays: whether the
+    // player has watched a battle, and a battle marked watched now (and stored) unless it is.
+    virtual bool HasViewed(const std::string& /*matchId*/) { return false; }
+    virtual void MarkViewed(const std::string& /*matchId*/) {}
 };
 
 // The battle transition: the emblem's flight into the loading screen and the full-screen black

@@ -27,6 +27,7 @@
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
+#include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/backends/sdl2/sdl_engine.h"
@@ -235,7 +236,8 @@ std::string WithSlash(std::string url) {
 
 struct Summary {
     std::string winner;       // empty for a battle left before its end
-    std::string localPlayer;  // the side this client played, named as the winner is
+    std::string localPlayer;  // the side this client played (or watched first, in a replay), named as the winner is
+    std::string replay;       // the match GUID of a replayed battle; empty for one played
     std::string reason;
     int64_t frames = 0;
     std::array<int32_t, 2> destructionPoints{};
@@ -319,8 +321,9 @@ std::string DeviceIdOf(const fs::path& dataDir, std::ostream& err) {
     return id;
 }
 
-Summary Summarize(const GameSimulationContext& context) {
+Summary Summarize(const GameCoordinator& coordinator, const GameSimulationContext& context) {
     Summary summary;
+    if (const auto* replay = dynamic_cast<const Game::ReplayGameCoordinator*>(&coordinator)) summary.replay = replay->MatchGUID();
     summary.winner = std::string(Json::EnumName(context.score.winner).value_or("?"));
     if (context.networkMessenger) {
         const int32_t local = context.networkMessenger->localPlayerIndex();
@@ -637,6 +640,7 @@ public:
         const auto wall = std::chrono::steady_clock::now() - wallStart;
         nlohmann::ordered_json json;
         if (summary) {
+            if (!summary->replay.empty()) json["replay"] = summary->replay;
             if (!summary->winner.empty()) json["winner"] = summary->winner;
             json["localPlayer"] = summary->localPlayer;
             json["reason"] = summary->reason;
@@ -647,6 +651,7 @@ public:
             // Closed before the battle ended: what the run has, the battle so far if one ran.
             json["reason"] = front_->closedReason();
             if (battleSoFar_) {
+                if (!battleSoFar_->replay.empty()) json["replay"] = battleSoFar_->replay;
                 json["frames"] = battleSoFar_->frames;
                 json["destructionPoints"] = battleSoFar_->destructionPoints;
                 json["finalHash"] = battleSoFar_->finalHash;
@@ -738,11 +743,11 @@ private:
                         bots_ = context;
                     }
                 if (!context->score.gameComplete) {
-                    battleSoFar_ = Summarize(*context);
+                    battleSoFar_ = Summarize(*coordinator, *context);
                     if (options_.realtime) ShowProgress(*context);
                     return false;
                 }
-                if (!summary) summary = Summarize(*context);
+                if (!summary) summary = Summarize(*coordinator, *context);
                 // A person in the window reads the end screen and leaves through its close button.
                 if (PlayerPlays()) return false;
                 // The end screen comes at once in a local battle, with the match reward from the
