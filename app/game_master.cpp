@@ -313,7 +313,7 @@ void GameMaster::GotBattleRules(SDD::BattleRuleset rules) {
         rules.FillOutRuleStats();
     } catch (const std::exception& error) {
         engine().log().Error(std::string("The battle rules could not be expanded: ") + error.what());
-        WebAPIRequest::ShowServerErrorAlert(engine(), true);
+        WebAPIRequest::ShowServerErrorAlert(engine(), true, true);
         return;
     }
     BattleRuleset = std::move(rules);

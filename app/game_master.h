@@ -167,6 +167,7 @@ public:
     void StartQueuedRequest() override;
     void EndQueuedRequest() override;
     std::string LanguageCode() const override { return Services(engine()).languageCode; }
+    bool IsOffline() const override { return offlineMode; }
 
     // ----- what the login chain reports (IStartupHost) -----
     void ShowInitialLoad(float fraction, std::string_view eventName) override;

@@ -314,6 +314,18 @@ std::string DeviceIdOf(const fs::path& dataDir, std::ostream& err) {
     return id;
 }
 
+// The closing line's record of a battle.
+nlohmann::ordered_json SummaryJson(const Summary& summary) {
+    nlohmann::ordered_json json;
+    if (!summary.winner.empty()) json["winner"] = summary.winner;
+    json["localPlayer"] = summary.localPlayer;
+    json["reason"] = summary.reason;
+    json["frames"] = summary.frames;
+    json["destructionPoints"] = summary.destructionPoints;
+    json["finalHash"] = summary.finalHash;
+    return json;
+}
+
 Summary Summarize(const GameSimulationContext& context) {
     Summary summary;
     summary.winner = std::string(Json::EnumName(context.score.winner).value_or("?"));
@@ -589,6 +601,13 @@ public:
             if (headless && headless->shownAlert()) {
                 const Platform::NativeAlert& alert = *headless->shownAlert();
                 err_ << "drovn-client: " << alert.title << ": " << alert.text << '\n';
+                // A battle that ended before the alert (a match reward that failed) is still
+                // reported, with what failed after it.
+                if (summary) {
+                    nlohmann::ordered_json json = SummaryJson(*summary);
+                    json["failure"] = alert.title + ": " + alert.text;
+                    out << json.dump() << '\n';
+                }
                 return kClientExitAlert;
             }
             if (window) {
@@ -626,12 +645,7 @@ public:
         const auto wall = std::chrono::steady_clock::now() - wallStart;
         nlohmann::ordered_json json;
         if (summary) {
-            if (!summary->winner.empty()) json["winner"] = summary->winner;
-            json["localPlayer"] = summary->localPlayer;
-            json["reason"] = summary->reason;
-            json["frames"] = summary->frames;
-            json["destructionPoints"] = summary->destructionPoints;
-            json["finalHash"] = summary->finalHash;
+            json = SummaryJson(*summary);
         } else {
             // Closed before the battle ended: what the run has, the battle so far if one ran.
             json["reason"] = front_->closedReason();
@@ -858,9 +872,15 @@ int ExitCodeOf(std::ostream& err, Body body) {
 
 int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
     return ExitCodeOf(err, [&] {
-        std::error_code error;
-        fs::create_directories(options.dataDir, error);
-        if (!fs::is_directory(options.dataDir, error)) throw BadArguments("cannot use the data folder " + options.dataDir.string());
+        // The reason goes with the refusal: what the system said when the folder was made, or
+        // that the path names something other than a folder.
+        std::error_code made;
+        fs::create_directories(options.dataDir, made);
+        std::error_code looked;
+        if (!fs::is_directory(options.dataDir, looked)) {
+            const std::string reason = made ? made.message() : looked ? looked.message() : "it is not a folder";
+            throw BadArguments("cannot use the data folder " + options.dataDir.string() + ": " + reason);
+        }
         ClientRun run(options, err);
         return run.Run(out);
     });
