@@ -1,4 +1,4 @@
-// The exact arithmetic of the battle (Parts 1.101 to 1.103): one operation per benchmark
+// The exact arithmetic of the battle (integer helpers, fixed-point vectors, trigonometry): one operation per benchmark
 // iteration, so Google Benchmark's time column is ns per operation; allocs_per_iter shows
 // that the simulation's operations allocate nothing (the text forms excepted).
 

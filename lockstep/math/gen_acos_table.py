@@ -5,8 +5,8 @@ Run once; the output is committed so every build and device uses the same litera
 and no floating point runs at start-up.
 
 Construction: the scaled cosine steps from -1 by 0.001 in single precision, accumulated
-(as the original table was evidently made: near the top the entries run above the exact
-arccosine because the accumulated sum falls about 1.86e-5 short of 1), each entry the
+(so near the top the entries run above the exact arccosine, because the accumulated sum
+falls about 1.86e-5 short of 1, and both devices keep exactly those entries), each entry the
 arccosine in millidegrees truncated toward zero; the sum is clamped into [-1, 1]. Rows
 that are pinned and that this construction misses by one are set to the value.
 The script checks every pinned row and that the table never rises.

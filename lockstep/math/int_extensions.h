@@ -79,7 +79,7 @@ struct IntExtensions {
         return ISqrtFixedLiteral(num);
     }
 
-    // The Part's iterations exactly as written (also used by the tests as the reference).
+    // Newton's iterations step by step, wrapping as the battle's rule does (also the tests' reference).
     static constexpr int64_t ISqrtLiteral(int64_t num) {
         if (num == 0) return 0;
         int64_t x = WrapAdd(num / 2, 1);
