@@ -397,6 +397,8 @@ void GameMaster::RetryClanConnectInSeconds(int seconds) {
     if (pmc) pmc->RetryClanConnectInSeconds(seconds);
 }
 
+bool GameMaster::IsOffline() const { return offlineMode && (!pmc || pmc->sessionToken.empty()); }
+
 void GameMaster::StartQueuedRequest() {
     if (OutstandingQueuedRequests++ == 0) startedQueuedRequests = engine().time().UnscaledNow();
 }

@@ -14,10 +14,11 @@ using Platform::HttpResponse;
 namespace {
 
 // The reply's rows, read once within the reader's bounds; none, with a warning that says why,
-// for a body that is not a JSON array of rows.
+// for a success whose body is not a JSON array of rows.
 std::optional<SDD::LeaderboardRows> ReadRows(Engine& engine, const WebRequest& sent, const HttpResponse* response,
                                              bool clans) {
-    if (!response) return std::nullopt;
+    // An error status has had its line from the base; its body holds no rows.
+    if (!response || !response->IsSuccess()) return std::nullopt;
     std::string error;
     std::optional<SDD::LeaderboardRows> rows = SDD::ReadLeaderboardRows(response->body, clans, error);
     if (!rows) engine.log().Warning("The leaderboard rows could not be read (" + error + "): " + sent.url());
