@@ -5,6 +5,7 @@
 #include "app/splash.h"
 #include "app/toolkit_hosts.h"
 #include "app/ui_factory.h"
+#include "platform/text/localization.h"
 #include "presentation/interface_toolkit.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/button_limiter.h"
@@ -384,8 +385,9 @@ void GameMaster::ShowNativeAlert(std::string_view title, std::string_view text, 
 }
 
 std::string GameMaster::LocalizedText(std::string_view key) const {
+    // The localization table unless the services name another source.
     const auto& localize = Services(engine()).localize;
-    return localize ? localize(key) : std::string();
+    return localize ? localize(key) : Platform::Localization::Of(engine()).Get(key);
 }
 
 std::string GameMaster::Text(std::string_view key, std::string_view english) const {

@@ -51,7 +51,7 @@ struct ClientServices {
     Platform::SecretStore* secrets = nullptr;
     Platform::INativeAlerts* alerts = nullptr;
     Platform::IAttribution* attribution = nullptr;
-    // The localized text of a key, empty when the table has none.
+    // The localized text of a key, empty when there is none; unset: the localization table's.
     std::function<std::string(std::string_view key)> localize;
     std::string languageCode = "en";
     // The version check's passcode when the status document names no key.

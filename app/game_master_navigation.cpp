@@ -6,6 +6,7 @@
 
 #include "app/game_master.h"
 #include "platform/net/web_download.h"
+#include "platform/text/localization.h"
 #include "server/server_paths.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -122,7 +123,7 @@ std::vector<std::pair<std::string, std::string>> GameMaster::GetLocationCodeStri
     std::vector<std::pair<std::string, std::string>> names;
     names.reserve(RegionKeys.size() + CountryCodes.size() / 2);
     const auto add = [&](std::string key) {
-        std::string text = localize ? localize(key) : std::string();
+        std::string text = localize ? localize(key) : Platform::Localization::Of(engine).Get(key);
         names.emplace_back(std::move(key), std::move(text));
     };
     for (const std::string_view key : RegionKeys) add(std::string(key));

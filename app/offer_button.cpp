@@ -1,6 +1,5 @@
 #include "app/offer_button.h"
 
-#include <charconv>
 #include <memory>
 #include <vector>
 
@@ -85,13 +84,11 @@ bool SendOfferClaim(GameMaster& master, const SharedDataDefinitions::CurrentOffe
                     IOfferSource* source, bool spendGems) {
     Platform::Engine& engine = master.engine();
     const std::string id = offer.Offer.value_or("");
-    int32_t number = 0;
-    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
-    if (id.empty() || error != std::errc() || end != id.data() + id.size()) {
-        engine.log().Error("Offer " + id + " of track " + track + " has no number to claim it by");
+    if (id.empty()) {
+        engine.log().Error("Offer of track " + track + " has no id to claim it by");
         return false;
     }
-    std::make_shared<PurchaseOfferWebRequest>(engine)->Send(track, number, "", source, spendGems);
+    std::make_shared<PurchaseOfferWebRequest>(engine)->Send(track, id, "", source, spendGems);
     return true;
 }
 

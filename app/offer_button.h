@@ -45,7 +45,7 @@ OfferPress PressOfferLink(GameMaster& master, std::string_view link, std::string
 void ClaimOffer(GameMaster& master, const SharedDataDefinitions::CurrentOffer& offer, std::function<void(bool spendGems)> send);
 
 // Sends the claim of the offer on `track` (PurchaseOfferWebRequest, empty verification data).
-// False, with an error logged and nothing sent, when the offer's id is not a number.
+// False, with an error logged and nothing sent, when the offer has no id.
 bool SendOfferClaim(GameMaster& master, const SharedDataDefinitions::CurrentOffer& offer, const std::string& track,
                     IOfferSource* source, bool spendGems);
 

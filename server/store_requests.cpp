@@ -146,12 +146,12 @@ void PurchaseGoldWebRequest::onRequestFinished(const WebRequest&, const HttpResp
     Install(eng, std::move(payload->Player));
 }
 
-void PurchaseOfferWebRequest::Send(std::string theTrack, int32_t offer, std::string_view verificationData,
+void PurchaseOfferWebRequest::Send(std::string theTrack, std::string_view offer, std::string_view verificationData,
                                    IOfferSource* source, bool spendGems) {
     track = std::move(theTrack);
     offerSource = source;
     errorBehavior = WebRequestErrorHandling::ErrorRestart;
-    request = CreateNewRequest(ApiUrl(engine(), "purchaseoffer/{0}/{1}/{2}/{3}", {track, StoreNum(offer), BoolText(spendGems)}),
+    request = CreateNewRequest(ApiUrl(engine(), "purchaseoffer/{0}/{1}/{2}/{3}", {track, offer, BoolText(spendGems)}),
                                "POST", BindCallback(&PurchaseOfferWebRequest::onRequestFinished), ConnectTimeoutSeconds,
                                TimeoutSeconds);
     AddPostData(request, "verificationData", verificationData);

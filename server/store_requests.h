@@ -79,12 +79,13 @@ private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
 };
 
-// POST "purchaseoffer/{0}/{1}/{2}/{3}" with "verificationData" as given, sent even when empty
-// (the panels give an empty text). The offer source (may be absent) must outlive the call.
+// POST "purchaseoffer/{0}/{1}/{2}/{3}" with the offer's own id as the server named it ("101",
+// "L1"), and "verificationData" as given, sent even when empty (the panels give an empty text).
+// The offer source (may be absent) must outlive the call.
 class PurchaseOfferWebRequest final : public QueuedWebAPIRequest {
 public:
     using QueuedWebAPIRequest::QueuedWebAPIRequest;
-    void Send(std::string theTrack, int32_t offer, std::string_view verificationData, IOfferSource* offerSource,
+    void Send(std::string theTrack, std::string_view offer, std::string_view verificationData, IOfferSource* offerSource,
               bool spendGems);
 
     std::string track;

@@ -68,7 +68,9 @@ struct TutorialLayout {
     // The hand pointer: placeholder hands, glow, ring and swipe arrows.
     glm::vec2 pointerSize{160, 160};
     glm::vec2 handSize{90, 130};
-    glm::vec2 handUpPos{45, -85}, handDownPos{35, -70};
+    // Above and right of the point shown: the targets (the troop buttons, the hand cards, the
+    // menu's footer) sit on the screen's bottom edge, with their pivot at their bottom.
+    glm::vec2 handUpPos{45, 85}, handDownPos{35, 70};
     Platform::Color handUpColor{1, 0.86f, 0.7f, 1}, handDownColor{0.95f, 0.78f, 0.6f, 1};
     Platform::Color glowColor{1, 1, 0.7f, 1};
     glm::vec2 ringSize{90, 90};

@@ -95,6 +95,7 @@ std::unique_ptr<GameSimulationContext> SetUpBattle(BattleSetup setup) {
     context.services.capturePointVisuals = setup.capturePointVisuals;
     context.ruleset = std::move(setup.ruleset);
     context.boostedCard = setup.boostedCard;
+    context.decks = setup.decks;
     context.playerProfiles = std::move(setup.playerProfiles);
 
     context.InitializeSimulationContext(setup.networkMessenger, setup.playerCount, setup.playerIndex, setup.randomSeed,

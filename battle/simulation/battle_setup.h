@@ -56,6 +56,16 @@ enum class BattleScope {
     Units,
 };
 
+// Which decks a battle is dealt from.
+enum class BattleDecks {
+    // Battle decks: each player's holds exactly 4 troop and 8 spell cards.
+    Battle,
+    // The tutorial's: its scripted opponent deals both players' hands itself once the battle is
+    // set up, from decks that may still have empty spell places (which a profile leaves out). The
+    // set-up's own deal needs the 4 troop cards and a hand of 3 spells, and takes up to 8.
+    Tutorial,
+};
+
 struct BattleSetup {
     std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleset;
     // Card id of the card of the day.
@@ -90,6 +100,7 @@ struct BattleSetup {
     // only).
     bool createBattlefield = true;
     BattleScope scope = BattleScope::Battle;
+    BattleDecks decks = BattleDecks::Battle;
 };
 
 // Builds the battle the description names: the services in their fixed order, the match

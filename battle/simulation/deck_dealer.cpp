@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/base/game_constants.h"
+#include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "lockstep/errors.h"
 #include "lockstep/math/fnv_incremental_hash.h"
@@ -31,24 +32,32 @@ std::size_t CardCount(const std::optional<std::vector<SharedDataDefinitions::Pub
 
 }  // namespace
 
-void DeckDealer::CheckDeck(int32_t playerIndex, const SharedDataDefinitions::PublicDeck* deck) {
+void DeckDealer::CheckDeck(int32_t playerIndex, const SharedDataDefinitions::PublicDeck* deck, BattleDecks decks) {
     const std::string player = "Player " + std::to_string(playerIndex);
     if (deck == nullptr) throw ArgumentException(player + " has no active deck.");
     const std::size_t troops = CardCount(deck->TroopCards);
     const std::size_t spells = CardCount(deck->SpellCards);
-    if (troops != static_cast<std::size_t>(GameConstants::unitsInDeck) ||
-        spells != static_cast<std::size_t>(GameConstants::spellsInDeck))
-        throw ArgumentException(player + "'s deck holds " + std::to_string(troops) + " troop and " +
-                                std::to_string(spells) + " spell cards; a battle deck holds " +
-                                std::to_string(GameConstants::unitsInDeck) + " troop and " +
-                                std::to_string(GameConstants::spellsInDeck) + " spell cards.");
+    constexpr auto kTroops = static_cast<std::size_t>(GameConstants::unitsInDeck);
+    constexpr auto kSpells = static_cast<std::size_t>(GameConstants::spellsInDeck);
+    const std::string holds = player + "'s deck holds " + std::to_string(troops) + " troop and " + std::to_string(spells) +
+                              " spell cards; ";
+    if (decks == BattleDecks::Tutorial) {
+        constexpr std::size_t kHand = PlayerHand{}.currentCardIdentifiers.size();
+        if (troops != kTroops || spells < kHand || spells > kSpells)
+            throw ArgumentException(holds + "a tutorial deck holds " + std::to_string(kTroops) + " troop and " +
+                                    std::to_string(kHand) + " to " + std::to_string(kSpells) + " spell cards.");
+        return;
+    }
+    if (troops != kTroops || spells != kSpells)
+        throw ArgumentException(holds + "a battle deck holds " + std::to_string(kTroops) + " troop and " +
+                                std::to_string(kSpells) + " spell cards.");
 }
 
 void DeckDealer::Initialize(GameSimulationContext& context) {
     for (int32_t player = 0; player < 2; ++player) {
         const auto& profile = context.playerProfiles[static_cast<std::size_t>(player)];
         if (!profile) throw ArgumentException("Player " + std::to_string(player) + " has no profile.");
-        CheckDeck(player, profile->ActiveDeck ? &*profile->ActiveDeck : nullptr);
+        CheckDeck(player, profile->ActiveDeck ? &*profile->ActiveDeck : nullptr, context.decks);
     }
     if (!context.services.randomSystem) throw InvalidOperationException("The battle context has no random generator.");
 

@@ -29,6 +29,7 @@ struct PublicDeck;
 namespace Quarrystone::Drovn::Game {
 
 class GameSimulationContext;
+enum class BattleDecks;
 
 struct PlayerHand {
     // Troop card ids by unit slot.
@@ -51,7 +52,8 @@ public:
     // Deals player 0 and then player 1 from their profiles' active decks, drawing from the
     // context's random generator, then raises DeckInitialized. Both decks are checked
     // before anything is dealt or drawn: ArgumentException unless each player has a profile
-    // whose active deck holds exactly 4 troop and 8 spell cards; InvalidOperationException
+    // whose active deck holds exactly 4 troop and 8 spell cards (3 to 8 spells for the
+    // context's tutorial decks, which its scripted opponent deals anew); InvalidOperationException
     // when the context has no random generator.
     void Initialize(GameSimulationContext& gameSimulationContext);
 
@@ -87,8 +89,9 @@ public:
     // deck from front to back, each as a 32-bit integer.
     uint64_t ContributeToHash(uint64_t hashValue) override;
 
-    // Throws ArgumentException unless the deck holds exactly 4 troop and 8 spell cards.
-    static void CheckDeck(int32_t playerIndex, const SharedDataDefinitions::PublicDeck* deck);
+    // Throws ArgumentException unless the deck holds exactly 4 troop and 8 spell cards, or, for
+    // the tutorial's decks, 4 troop and 3 to 8 spell cards.
+    static void CheckDeck(int32_t playerIndex, const SharedDataDefinitions::PublicDeck* deck, BattleDecks decks);
 
     std::array<PlayerHand, 2> playerHands;
     // Index 0 is the front: the next card to enter the hand.

@@ -101,8 +101,8 @@ public:
     // given, are subscribed to OnBattleCompleted and OnShowPlayerEmote. With trackTiming the
     // tracking timer goes in front of the loop and the messenger first. Fails with the error of
     // the service that cannot be set up (no match rules, a deck that is not 4 troops and 8
-    // spells, a card without a rule, ...). BattleScope::Units creates only the units' share of
-    // these, in the same order (battle_setup.h).
+    // spells, or 3 to 8 for the tutorial's decks, a card without a rule, ...). BattleScope::Units
+    // creates only the units' share of these, in the same order (battle_setup.h).
     void InitializeSimulationContext(Lockstep::Simulation::INetworkMessenger* networkMessenger, int32_t playerCount,
                                      int32_t playerIndex, uint32_t randomSeed,
                                      std::function<void()> battleCompletedAction,
@@ -235,6 +235,8 @@ public:
 
     // Card id of the card of the day.
     int32_t boostedCard = 0;
+    // The decks the dealer accepts (battle_setup.h); set before InitializeSimulationContext.
+    BattleDecks decks = BattleDecks::Battle;
     // Frames between sending a game action and its execution.
     int64_t gameActionFrameOffset = 0;
 

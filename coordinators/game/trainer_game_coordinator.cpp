@@ -158,6 +158,9 @@ void TrainerGameCoordinator::InitializeGame(Lockstep::Simulation::INetworkMessen
     setup.playerIndex = 0;
     setup.randomSeed = randomSeed;
     setup.matchHashContribution = this;
+    // The tutorial's opponent deals both hands from the decks a tutorial player holds, which may
+    // still have empty spell places.
+    if (state.botAI != TrainerBotAI::DefaultAI) setup.decks = BattleDecks::Tutorial;
     try {
         if (!setup.ruleset) throw InvalidOperationException("There is no battle ruleset to set up the battle from.");
         gameSimulationContext = SetUpBattle(std::move(setup));

@@ -37,16 +37,21 @@ std::string Localization::Load(std::string_view json) {
     return {};
 }
 
-const std::string& Localization::Get(std::string_view key) const {
-    const auto lang = table_.find(language_);
-    if (lang == table_.end()) return Empty();
+const std::string* Localization::Find(std::string_view language, std::string_view key) const {
+    const auto lang = table_.find(language);
+    if (lang == table_.end()) return nullptr;
     const auto text = lang->second.find(key);
-    return text == lang->second.end() ? Empty() : text->second;
+    return text == lang->second.end() ? nullptr : &text->second;
+}
+
+const std::string& Localization::Get(std::string_view key) const {
+    if (const std::string* text = Find(language_, key)) return *text;
+    if (const std::string* english = Find(DefaultLanguage, key)) return *english;
+    return Empty();
 }
 
 bool Localization::Has(std::string_view key) const {
-    const auto lang = table_.find(language_);
-    return lang != table_.end() && lang->second.contains(key);
+    return Find(language_, key) || Find(DefaultLanguage, key);
 }
 
 std::string Localization::Format(std::string_view key, std::initializer_list<FormatArg> args) const {
@@ -56,6 +61,7 @@ std::string Localization::Format(std::string_view key, std::initializer_list<For
 void Localization::SetLanguage(std::string_view code) {
     if (code == language_) return;
     language_ = std::string(code);
+    if (reader_) reader_(*this, language_);
     if (prefs_) {
         prefs_->SetString(LanguagePreference, language_);
         prefs_->Save();
@@ -68,6 +74,11 @@ std::vector<std::string> Localization::Languages() const {
     std::vector<std::string> out;
     for (const auto& [language, texts] : table_) out.push_back(language);
     return out;
+}
+
+void Localization::ReadWith(Reader reader) {
+    reader_ = std::move(reader);
+    if (reader_) reader_(*this, language_);
 }
 
 void Localization::Remember(Preferences* prefs) {

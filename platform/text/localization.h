@@ -6,12 +6,16 @@
 //   table.Get("Ok");                                     // the current language's text, "" if none
 //   table.Format("TierNumber", {tier + 1});              // looked up, then {0}, {1} filled
 //   table.SetLanguage("fr");                             // raises `changed` with the new code
+//   table.ReadWith(reader);                              // texts read now and at every switch
 //
 // Language codes compare exactly (case-sensitive). A key that the current language lacks reads as
-// the empty text: callers that have a built-in fallback test for it. With Remember(prefs) the
+// its English text, and as the empty text when English lacks it too: callers that have a built-in
+// fallback test for it. With a reader, the texts of a language are read when it becomes current,
+// before `changed` is raised, so that whoever hears of the switch finds them. With Remember(prefs) the
 // current language is read from the preferences once and written (and saved) on every change, so
 // that it survives the application's restarts.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,7 +43,9 @@ public:
     std::string Load(std::string_view json);
     void Clear() noexcept { table_.clear(); }
 
+    // The current language's text, else the English one, else the empty text.
     const std::string& Get(std::string_view key) const;
+    // Whether Get finds a text (in the current language or in English).
     bool Has(std::string_view key) const;
     // Get, then FormatText (which throws FormatError on a broken text).
     std::string Format(std::string_view key, std::initializer_list<FormatArg> args) const;
@@ -50,6 +56,12 @@ public:
     // The languages that have texts, in code order.
     std::vector<std::string> Languages() const;
 
+    // Reads the texts of a language into the table (English as well, for the keys a language lacks).
+    using Reader = std::function<void(Localization& table, const std::string& language)>;
+    // Calls `reader` now for the current language and again each time another becomes current, before
+    // `changed` is raised; an empty reader stops it.
+    void ReadWith(Reader reader);
+
     // Keeps the current language in `prefs` (which must outlive this table or be forgotten with
     // Remember(nullptr)): takes the stored one now when there is one.
     void Remember(Preferences* prefs);
@@ -58,9 +70,12 @@ public:
 
 private:
     using Texts = std::map<std::string, std::string, std::less<>>;
+    const std::string* Find(std::string_view language, std::string_view key) const;
+
     std::map<std::string, Texts, std::less<>> table_;
     std::string language_{DefaultLanguage};
     Preferences* prefs_ = nullptr;
+    Reader reader_;
 };
 
 }  // namespace Quarrystone::Platform

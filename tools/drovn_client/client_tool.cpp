@@ -18,6 +18,7 @@
 #include "app/client_scenes.h"
 #include "app/game_master.h"
 #include "app/headless/headless_client_kit.h"
+#include "app/text_table.h"
 #include "battle/simulation/bots/bot_smarty_pants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/view/visuals/audio_template.h"
@@ -110,6 +111,8 @@ struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+}  // namespace
+
 // The client's kit: the stand-in screens until the real ones replace them, the main menu and the
 // screens built so far (each slot set below), the interface toolkit's popups and sprite manager
 // (the menu reads the back key itself), the victory reward overlay beside the menu, the way into a
@@ -197,6 +200,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
 #endif
     return kit;
 }
+
+namespace {
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -547,8 +552,13 @@ public:
           prefsLifecycle_(*prefs_),
           http_(std::make_unique<ProgramHttp>(front_->engine())) {
         front_->engine().AddLifecycleListener(prefsLifecycle_);
+        // The words of the screens: English and the current language now, a new one at its switch.
+        Platform::Localization& texts = Platform::Localization::Of(front_->engine());
+        const fs::path data = options.bundledData.empty() ? BundledDataDirectory() : options.bundledData;
+        if (data.empty()) err_ << "drovn-client: the bundled data folder (data/text) is missing: the screens have no words\n";
+        else Game::ServeTexts(texts, data, [this](const std::string& error) { err_ << "drovn-client: " << error << '\n'; });
         // The language the player chose in the options stays theirs at the next start.
-        Platform::Localization::Of(front_->engine()).Remember(prefs_.get());
+        texts.Remember(prefs_.get());
     }
 
     ~ClientRun() {
@@ -558,6 +568,7 @@ public:
         Game::BattleEntryPoints::Of(engine) = {};
         engine.RemoveLifecycleListener(prefsLifecycle_);
         Platform::Localization::Of(engine).Remember(nullptr);
+        Platform::Localization::Of(engine).ReadWith({});
         http_.reset();
     }
 

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/headless/headless_templates.h"
 #include "presentation/main_menu.h"
 #include "tutorial/tutorial_driver.h"
 #include "tutorial/tutorial_template.h"
+#include "ui/battle/gameplay_hud.h"
+#include "ui/battle/gameplay_template.h"
+#include "ui/battle/spawn_unit_button.h"
 #include "ui/toolkit/builder.h"
 #include "ui/testing/screen.h"
 
@@ -332,6 +336,39 @@ TEST_P(TutorialOverlay, ATapPointerPressesSpreadsItsRingRisesAndLoops) {
         EXPECT_FALSE(ring.ActiveSelf());
         EXPECT_NEAR(ring.transform().localScale().x, 1.0f, 1e-4f);
     }
+}
+
+TEST_P(TutorialOverlay, OnEachTroopButtonTheRaisedHandIsDrawnOnTheScreenOverTheButton) {
+    // The battle display's troop buttons sit on the screen's bottom edge: the hand is drawn above
+    // the point it is given, on the button, not below it.
+    GameplayHud& hud = *screen.engine().Instantiate(GameplayTemplate()).Find<GameplayHud>();
+    hud.object().Find<Platform::Canvas>()->SetEnabled(true);   // as a battle binds it
+    screen.Step();
+    ASSERT_EQ(hud.spawnButtons.size(), 4u);
+    screen.engine().time().SetScale(0.0f);   // as at the paused steps
+    for (size_t slot = 0; slot < hud.spawnButtons.size(); ++slot) {
+        SCOPED_TRACE("troop button " + std::to_string(slot));
+        Platform::GameObject& button = hud.spawnButtons[slot]->object();
+        const glm::vec3 at = button.transform().Position();
+        driver->CreatePointer({at.x, at.y}, UIPointer::UIPointerAction::Tap);
+        screen.Step(12, 0.05f);   // faded in and grown, still raised
+        const Platform::Rect hand = screen.ScreenRect("TutorialUI/Pointer/Root/HandUp");
+        const Platform::Rect target = screen.ScreenRect(button);
+        const glm::vec2 size = screen.Size();
+        EXPECT_GE(hand.y, 0) << "the hand's bottom on the screen";
+        EXPECT_LE(hand.y + hand.height, size.y);
+        EXPECT_GE(hand.x, 0);
+        EXPECT_LE(hand.x + hand.width, size.x);
+        // Over the button: the hand's rectangle overlaps the button's by most of its area.
+        const float w = std::min(hand.x + hand.width, target.x + target.width) - std::max(hand.x, target.x);
+        const float h = std::min(hand.y + hand.height, target.y + target.height) - std::max(hand.y, target.y);
+        EXPECT_GT(std::max(w, 0.0f) * std::max(h, 0.0f), 0.5f * hand.width * hand.height);
+        if (screen.HasPixels()) {
+            const Rgb drawn = screen.Pixel({static_cast<int>(hand.x + hand.width * 0.5f), static_cast<int>(hand.y + hand.height * 0.3f)});
+            EXPECT_TRUE(ScreenTesting::Near(drawn, {255, 219, 178}, 30)) << drawn << ": the raised hand drawn";
+        }
+    }
+    screen.engine().time().SetScale(1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TutorialOverlay, ScreenTesting::BothBackends, ScreenTesting::BackendName);

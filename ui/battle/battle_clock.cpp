@@ -365,6 +365,9 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
     // The castle's damage flash goes fully transparent.
     if (display.castleDamageFrame) display.castleDamageFrame->color.a = 0.0f;
     ClockShow(display.inGameDisabler, false);
+    // The trainer's exit menu goes with the rest of the battle's controls: the end screen covers
+    // the display, and its own close button leaves the battle.
+    if (TrainerControlUI* controls = TrainerControlUI::instance(engine())) controls->DisableTrainerControls();
     display.DisplayedCardIndex = -1;
     if (AudioManager* audio = AudioManager::instance(engine())) audio->PlayVictoryCheer();
     EndGameUI::WinState outcome = won ? EndGameUI::WinState::Win : EndGameUI::WinState::Loss;

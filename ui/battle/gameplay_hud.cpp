@@ -30,6 +30,7 @@
 #include "ui/battle/hud_support.h"
 #include "ui/battle/rune_activation_ui.h"
 #include "ui/battle/spawn_unit_button.h"
+#include "ui/toolkit/placed_copy.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -82,7 +83,9 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     if (endGameUI) engine().Destroy(endGameUI);
     endGameUI = {};
     if (endGameUITemplate && mainRect) {
-        Platform::GameObject& screen = engine().Instantiate(endGameUITemplate, &mainRect->transform(), false);
+        // Made in place: its elements anchored to the root's edges (the close button at the
+        // bottom, the rows below the middle) land where the template puts them.
+        Platform::GameObject& screen = Toolkit::InstantiateUnder(engine(), endGameUITemplate, mainRect->transform());
         screen.transform().SetLocalScale({1, 1, 1});
         screen.transform().SetSiblingIndex(2);
         endGameUI = screen;
@@ -225,13 +228,12 @@ void GameplayHud::ResetBattleControls() {
     if (PlayerConnectNotificationUI* banner = PlayerConnectNotificationUI::instance(eng)) banner->ClearText();
 }
 
-void GameplayHud::EnableSurrenderButton() {
-    if (surrenderButton)
-        if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = true;
-}
-void GameplayHud::DisableSurrenderButton() {
-    if (surrenderButton)
-        if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = false;
+void GameplayHud::EnableSurrenderButton() { SetSurrenderInteractable(true); }
+void GameplayHud::DisableSurrenderButton() { SetSurrenderInteractable(false); }
+void GameplayHud::SetSurrenderInteractable(bool interactable) {
+    if (!surrenderButton) return;
+    if (auto* button = surrenderButton->Find<Platform::Button>()) button->interactable = interactable;
+    if (auto* group = surrenderButton->Find<Platform::CanvasGroup>()) group->alpha = interactable ? 1.0f : surrenderDisabledAlpha;
 }
 float GameplayHud::StartGameGates() { return battleClock ? battleClock->StartGameGates() : 0.0f; }
 void GameplayHud::RemoveGameGates() {

@@ -254,6 +254,8 @@ public:
     Platform::Prefab endGameUITemplate;
     Platform::Ref<Platform::GameObject> endGameUI;
     Platform::Ref<Platform::GameObject> surrenderButton;
+    // The surrender button's group alpha while it takes no press: a disabled button looks disabled.
+    float surrenderDisabledAlpha = 0.4f;
     Platform::Ref<Platform::GameObject> inputIcon;   // an Image: which input plays a two-player game on one device
     std::string keyboardMouseInputSprite = "icons/keyboard_mouse";
     std::string controllerInputSprite = "icons/controller";
@@ -341,6 +343,7 @@ protected:
     void OnFrame() override;
 
 private:
+    void SetSurrenderInteractable(bool interactable);
     void DeckInitialized();
     void CardEnteredHand(int32_t playerIndex, int32_t cardId, int32_t index);
     void CardPlayed(int32_t playerIndex, int32_t cardId, int32_t index);

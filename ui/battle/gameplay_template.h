@@ -39,7 +39,9 @@ struct GameplayLayout {
     // A card of the hand.
     Platform::Color cardColor{0.9f, 0.75f, 0.2f, 1};
     HudParts::LabelSpot cardCost{{0, 1}, {30, -30}, {60, 60}};
-    HudParts::LabelSpot cardTitle{{0.5f, 0}, {0, 30}, {200, 50}, 28};
+    // The title, shown while the card is staged, stands above the card: the face's own art carries
+    // the name in its lower band.
+    HudParts::LabelSpot cardTitle{{0.5f, 1}, {0, 35}, {260, 50}, 28};
     float cardGlowHeight = 12;
     Platform::Color manaGlowColor{0.3f, 0.5f, 1, 1};
 

@@ -36,6 +36,7 @@ Node SurrenderMenu(const SurrenderMenuLayout& l) {
                     .Size({l.buttonSize, l.buttonSize})
                     .Image(l.buttonColor)
                     .Button()
+                    .Group()   // dimmed while the button is disabled
                     .With<ExpandingMenuUI>()
                     .Configure<ExpandingMenuUI>([open](ExpandingMenuUI& m) { m.openDistance = open; })
                     .OnClick(&ExpandingMenuUI::ToggleDisplay)

@@ -33,6 +33,13 @@ Platform::GameObject* FindNamed(Platform::Engine& engine, std::string_view name)
     return nullptr;
 }
 
+// The text of an error's key; the key itself when the table has none, so that a refusal always
+// says why (the server's codes are keys the table may not know yet).
+std::string ErrorText(Platform::Engine& engine, std::string_view key) {
+    const Platform::Localization& table = Platform::Localization::Of(engine);
+    return table.Has(key) ? table.Get(key) : std::string(key);
+}
+
 std::string WithoutLineBreaks(std::string text) {
     std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
     return text;
@@ -78,7 +85,7 @@ void LoginScreen::OnLoginButtonClick() {
     const std::string name = usernameField ? usernameField->text() : std::string();
     const size_t units = Platform::Utf16Length(name);
     if (units < kMinName || units > kMaxName) {
-        SetError(Platform::Localization::Of(engine()).Get("NameLengthIssue"));
+        SetError(ErrorText(engine(), "NameLengthIssue"));
         return;
     }
     SetError("");
@@ -94,7 +101,7 @@ void LoginScreen::PlayerNameAccepted() {
 }
 
 void LoginScreen::PlayerNameRejected(std::string_view errorCode) {
-    SetError(Platform::Localization::Of(engine()).Get(errorCode));
+    SetError(ErrorText(engine(), errorCode));
 }
 
 void LoginScreen::SetError(std::string_view text) {

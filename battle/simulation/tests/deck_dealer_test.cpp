@@ -273,6 +273,7 @@ struct BadDeckCase {
     // Which player's deck is wrong.
     int player;
     const char* message;
+    BattleDecks rule = BattleDecks::Battle;
 };
 
 void PrintTo(const BadDeckCase& c, std::ostream* os) { *os << c.name; }
@@ -289,6 +290,7 @@ TEST_P(DeckDealerBadDeckTest, FailsTheSetUpBeforeAnythingIsDealt) {
 
     TestBattle battle;
     GiveDecks(battle, decks);
+    battle.context.decks = c.rule;
     DeckDealer dealer;
     int initialised = 0;
     dealer.DeckInitialized.Subscribe([&] { ++initialised; });
@@ -310,8 +312,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeckCase{"FiveTroops", 5, 8, 1, "Player 1's deck holds 5 troop and 8 spell cards"},
         BadDeckCase{"SevenSpells", 4, 7, 0, "4 troop and 7 spell cards"},
         BadDeckCase{"NineSpells", 4, 9, 1, "4 troop and 9 spell cards"},
-        BadDeckCase{"Empty", 0, 0, 1, "0 troop and 0 spell cards"}),
+        BadDeckCase{"Empty", 0, 0, 1, "0 troop and 0 spell cards"},
+        // The tutorial's decks may lack spells, but not the hand's three, nor a troop.
+        BadDeckCase{"TutorialTwoSpells", 4, 2, 0,
+                    "Player 0's deck holds 4 troop and 2 spell cards; a tutorial deck holds 4 troop and 3 to 8 spell cards.",
+                    BattleDecks::Tutorial},
+        BadDeckCase{"TutorialNineSpells", 4, 9, 1, "4 troop and 9 spell cards", BattleDecks::Tutorial},
+        BadDeckCase{"TutorialThreeTroops", 3, 6, 0, "3 troop and 6 spell cards", BattleDecks::Tutorial}),
     [](const ::testing::TestParamInfo<BadDeckCase>& info) { return info.param.name; });
+
+TEST(DeckDealerTest, TheTutorialsDecksWithEmptySpellPlacesAreDealtAsTheyStand) {
+    // A profile leaves a deck's empty places out: a tutorial player's deck may hold 3 to 8 spells.
+    for (const int spells : {3, 6, 8}) {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < spells; ++i) ids.push_back(11 + i);
+        std::array<PublicDeck, 2> decks = DefaultDecks();
+        decks[0] = MakeDeck({1, 2, 3, 4}, ids);
+        TestBattle battle({.randomSeed = 12345});
+        GiveDecks(battle, decks);
+        battle.context.decks = BattleDecks::Tutorial;
+        DeckDealer dealer;
+        dealer.Initialize(battle.context);
+        EXPECT_THAT(dealer.GetHand(0).unitIdentifiers, ElementsAre(1, 2, 3, 4)) << spells;
+        EXPECT_EQ(dealer.GetDeck(0).size(), static_cast<std::size_t>(spells - 3)) << spells;
+        // One draw for each spell but the last, for each player.
+        EXPECT_EQ(battle.context.services.randomSystem->peek_state(), static_cast<uint32_t>(spells - 1 + 7)) << spells;
+    }
+    // The battle's own rule refuses the same deck.
+    std::array<PublicDeck, 2> decks = DefaultDecks();
+    decks[0] = MakeDeck({1, 2, 3, 4}, {11, 12, 13, 14, 15, 16});
+    TestBattle battle;
+    GiveDecks(battle, decks);
+    DeckDealer dealer;
+    EXPECT_THROW(dealer.Initialize(battle.context), ArgumentException);
+}
 
 TEST(DeckDealerTest, MissingProfilesAndDecksFailTheSetUp) {
     {

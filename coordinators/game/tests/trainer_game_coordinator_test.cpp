@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/simulation/bots/tutorial_bot.h"
+#include "battle/simulation/deck_dealer.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
@@ -292,6 +293,34 @@ TEST_P(TutorialBattleTest, TheEndSendsAndSetsTheTutorialsProgress) {
     for (const std::string& line : Calls("TutorialUI.Reset")) resets.push_back(line);
     EXPECT_EQ(resets, c.tutorialCalls);
 }
+
+// A tutorial player's deck still has empty spell places (which the profile leaves out): both
+// tutorial battles start from it, the tutorial's opponent dealing the lesson's spell where the
+// script expects it.
+struct EmptyPlacesCase {
+    int32_t tutorialIndex;
+    std::vector<int32_t> spells;
+    std::vector<int32_t> hand;
+};
+
+class TutorialDeckTest : public LocalBattleTest, public ::testing::WithParamInterface<EmptyPlacesCase> {};
+
+TEST_P(TutorialDeckTest, TheTutorialBattleStartsFromADeckWithEmptySpellPlaces) {
+    const EmptyPlacesCase& c = GetParam();
+    PlayerProfile player = BundledProfiles()[0];
+    player.ActiveDeck->SpellCards.emplace();
+    for (const int32_t id : c.spells) player.ActiveDeck->SpellCards->push_back({id, 6});
+    TrainerGameCoordinator::SetupTutorialFight(engine(), player, c.tutorialIndex);
+    eng.Boot(TrainerScene);
+    ASSERT_TRUE(eng.StepUntil([&] { return trainer->gameSimulationContext && trainer->gameSimulationContext->score.gameRunning; }, 6))
+        << "the tutorial battle does not start";
+    const PlayerHand& hand = trainer->gameSimulationContext->battleServices.deckDealer->GetHand(0);
+    EXPECT_EQ(std::vector<int32_t>(hand.currentCardIdentifiers.begin(), hand.currentCardIdentifiers.end()), c.hand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, TutorialDeckTest,
+                         ::testing::Values(EmptyPlacesCase{0, {75, 77, 105, 110, 82, 101}, {82, 75, 77}},
+                                           EmptyPlacesCase{1, {75, 77, 105, 110, 117, 83, 101}, {75, 77, 83}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Results, TutorialBattleTest,

@@ -110,16 +110,37 @@ TEST_F(Localized, LookupFormatAndLanguageChange) {
     table.SetLanguage("fr");   // no change, no event
     table.SetLanguage("FR");   // codes are case-sensitive
     EXPECT_EQ(heard, (std::vector<std::string>{"fr", "FR"}));
-    EXPECT_EQ(table.Get("TierNumber"), "");   // "FR" has no texts
+    EXPECT_EQ(table.Get("TierNumber"), "Tier {0}");   // "FR" has no texts: the English ones stand in
     table.SetLanguage("fr");
     EXPECT_EQ(table.Format("TierNumber", {1}), "Niveau 1");
-    EXPECT_EQ(table.Get("Ok"), "");   // no fall-back to another language
+    EXPECT_EQ(table.Get("Ok"), "OK");   // a key French lacks reads in English
+    EXPECT_TRUE(table.Has("Ok"));
+    EXPECT_EQ(table.Get("Missing"), "");   // and one English lacks too, as nothing
     EXPECT_EQ(table.Languages(), (std::vector<std::string>{"en", "fr"}));
 
     // A restart keeps the table and its language.
     eng.scenes().Load(0, LoadMode::Single);
     eng.Step(2);
     EXPECT_EQ(Localization::Of(eng.engine()).Language(), "fr");
+}
+
+TEST_F(Localized, AReaderFillsTheNewLanguageBeforeTheSwitchIsHeard) {
+    Localization& table = Localization::Of(eng.engine());
+    std::vector<std::string> read;
+    table.ReadWith([&](Localization& t, const std::string& language) {
+        read.push_back(language);
+        t.Set(language, "Hello", "hello in " + language);
+    });
+    EXPECT_EQ(read, (std::vector<std::string>{"en"}));   // the current language at once
+    std::vector<std::string> heard;
+    table.changed.Subscribe([&](const std::string&) { heard.push_back(table.Get("Hello")); });
+    table.SetLanguage("es");
+    table.SetLanguage("es");
+    EXPECT_EQ(read, (std::vector<std::string>{"en", "es"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"hello in es"}));
+    table.ReadWith({});
+    table.SetLanguage("ru");
+    EXPECT_EQ(read.size(), 2u);
 }
 
 TEST_F(Localized, MalformedTablesAddNothing) {

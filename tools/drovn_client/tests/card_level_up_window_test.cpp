@@ -19,6 +19,7 @@
 #include "ui/collection/cardinfo/info_panel_ui.h"
 #include "ui/collection/deck/deck_building_page.h"
 #include "ui/menu/header/header_stats.h"
+#include "ui/menu/levelup/level_up_ui.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Tools::CardLevelUpWindow {
@@ -119,6 +120,75 @@ TEST(CardLevelUpWindowTest, UpgradeFromTheInfoPanelPlaysTheLevelUpAndTheExperien
     EXPECT_EQ(xpAfter, xpAtStart + 5) << "the earned experience in the header after the close";
     EXPECT_TRUE(reopened);
     EXPECT_EQ(levelAfter, "Level 2");
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::CardLevelUpWindow
+
+namespace Quarrystone::Drovn::Tools::CardLevelUpWindow {
+namespace {
+
+// The card's upgrade that also raises the player's level: after the card level-up is closed the
+// header's experience fills, and the player level-up screen follows with the new level and the
+// castle's stats of that level; a tap once its show has ended closes it.
+TEST(CardLevelUpWindowTest, AnUpgradeThatRaisesThePlayersLevelShowsThePlayerLevelUpAfterTheCard) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    const Testing::OnlineRules rules;
+    Testing::AnswerStartUp(server);
+    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
+    server.Standing("authenticate", Answer::Json({{"Player", Record(rules, 0, 10, 1000, 15)}, {"sessionToken", "S1"},
+                                                  {"LoginResult", "Normal"}}));
+    json raised = Record(rules, 1, 0, 980, 0);
+    raised["PlayerProgress"]["Level"] = 1;
+    const std::string levelUp = "player/S1/levelupcard/76/False";
+    server.Standing(levelUp, Answer::Json({{"Succeeded", true}, {"PlayerLeveledUp", true}, {"Player", raised},
+                                           {"achievementPayloads", json::array()}}));
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 7));
+    std::string shownLevel, castleHealth;
+    bool closed = false;
+    const auto deckOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::DeckBuildingPage*>(f.menu()->deckBuilder.get()); };
+    const auto panelOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::InfoPanelScreen*>(f.menu()->infoPanel.get()); };
+    const auto cardScreenOf = [&](Testing::ClientFrame& f) { return panelOf(f)->cardLevelUpUI.get(); };
+    const auto levelUpOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::LevelUpScreen*>(f.menu()->levelUpUI.get()); };
+    const auto levelUpShown = [&](Testing::ClientFrame& f) { return levelUpOf(f) && levelUpOf(f)->disabler->IsDisplayed(); };
+    client
+        .When("the main menu standing with the deck page, the info panel and the level-up screen",
+              [&](Testing::ClientFrame& f) {
+                  return f.MenuStands() && deckOf(f) && panelOf(f) && cardScreenOf(f) && levelUpOf(f) &&
+                         !deckOf(f)->spellTab()->deckCards.empty();
+              },
+              [&](Testing::ClientFrame& f) { f.Click(f.menu()->pageButtons[1]->object()); })
+        .Then("the deck page", {.atLeast = 40},
+              [&](Testing::ClientFrame& f) { f.Click(deckOf(f)->spellTab()->deckCards[1]->object()); })
+        .Then("the tile's info panel", {.atLeast = 30, .until = [&](Testing::ClientFrame& f) { return panelOf(f)->disabler->IsDisplayed(); }},
+              [&](Testing::ClientFrame& f) { f.Click(panelOf(f)->upgradeButton->object()); })
+        .Then("the card level-up screen",
+              {.until = [&](Testing::ClientFrame& f) { return cardScreenOf(f)->disabler->IsDisplayed(); }, .atMost = 200})
+        .Then("a moment on the card level-up", {.atLeast = 5}, [&](Testing::ClientFrame& f) { f.Click(*cardScreenOf(f)->disabler->disabler); })
+        .Then("the skip", {.atLeast = 5}, [&](Testing::ClientFrame& f) { f.Click(*cardScreenOf(f)->disabler->disabler); })
+        .Then("the player level-up screen", {.until = levelUpShown, .atMost = 400})
+        .Then("its show to the end", {.until = [&](Testing::ClientFrame& f) { return levelUpOf(f)->sequenceComplete; }, .atMost = 600},
+              [&](Testing::ClientFrame& f) {
+                  Game::LevelUpScreen* screen = levelUpOf(f);
+                  shownLevel = screen->playerLevelLabel->text();
+                  castleHealth = screen->castleHealthLabel->text();
+                  f.Click(*screen->disabler->disabler);
+              })
+        .Then("the tap's close", {.atLeast = 20}, [&](Testing::ClientFrame& f) {
+            closed = !levelUpShown(f);
+            f.CloseWindow();
+        });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
+    EXPECT_EQ(server.RequestsTo(levelUp).size(), 1u);
+    EXPECT_EQ(shownLevel, "2") << "the new display level";
+    EXPECT_FALSE(castleHealth.empty());
+    EXPECT_NE(castleHealth, "0");
+    EXPECT_TRUE(closed) << "a tap after the show closes the screen";
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -38,15 +36,9 @@ using Game::Testing::TempFolder;
 using nlohmann::json;
 using Tutorial = SharedDataDefinitions::Tutorial;
 
-// The wall clock in `seconds` from now, as the server writes times.
-std::string UtcIn(int seconds) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + std::chrono::seconds(seconds));
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
+using Testing::Upgraded;
+using Testing::UtcIn;
+using Testing::WithChest;
 
 // The tour's player: the starting cards with copies to spare, an empty spell slot, gold enough
 // for both upgrades, at (tutorial, step).
@@ -61,11 +53,6 @@ json TourPlayer(const json& meta, Tutorial tutorial, int32_t step) {
     return player;
 }
 
-json WithChest(json player, const json& chest) {
-    player["PlayerProgress"]["CurrentChests"][0] = chest;
-    return player;
-}
-
 json WithNewSpell(json player) {
     player["PlayerProgress"]["Cards"].push_back({{"CardId", 77}, {"Level", 0}, {"Quantity", 1}});
     return player;
@@ -73,12 +60,6 @@ json WithNewSpell(json player) {
 
 json Swapped(json player) {
     for (json& deck : player["Decks"]) deck["SpellCards"][7] = 77;
-    return player;
-}
-
-json Upgraded(json player, int cardId) {
-    for (json& card : player["PlayerProgress"]["Cards"])
-        if (card["CardId"] == cardId) card["Level"] = card["Level"].get<int>() + 1;
     return player;
 }
 

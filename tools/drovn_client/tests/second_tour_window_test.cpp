@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/ui_system.h"
 #include "server/tests/support/fake_game_server.h"
@@ -17,6 +18,7 @@
 #include "tools/drovn_client/tests/support/second_tour_answers.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "tutorial/tutorial_driver.h"
+#include "tutorial/tutorial_tour_targets.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/menu/login_ui.h"
 
@@ -47,18 +49,20 @@ bool AllDark(const Platform::Texture& shot, glm::vec2 screen, ScreenTesting::Rgb
     return true;
 }
 
+// The start-up and the logged-in player's answers on the tour's rules; the tour's records.
+Testing::SecondTourRecords ServeSecondTourPlayer(FakeGameServer& server) {
+    Testing::OnlineRules rules;
+    Testing::WithSecondTourRules(rules);
+    Testing::AnswerStartUp(server);
+    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
+    return Testing::SecondTourRecordsFor(rules);
+}
+
 TEST(SecondTourWindowTest, AtTheNameStepTheScreenIsDarkTheNamePanelShowsAndTheBattleButtonEndsTheTutorial) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
     Testing::OnlineRules rules;
-    Testing::WithSecondTourRules(rules);
-    const Testing::SecondTourRecords records = Testing::SecondTourRecordsFor(rules);
-    Testing::AnswerStartUp(server);
-    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
-    server.Standing("authenticate", Answer::Json({{"Player", Testing::SecondTourRecords::At(records.swapped, Tutorial::TutorialSecondMetagame, 64)},
-                                                  {"sessionToken", "S1"},
-                                                  {"LoginResult", "Normal"}}));
-    Testing::AnswerSecondTour(server, records);
+    Testing::AnswerAtTheNameStep(server, rules);
     server.Standing("player/S1/joinbattle/0", Answer::Json(json::object()).After(std::chrono::seconds(30)));
 
     TempFolder data;
@@ -144,6 +148,80 @@ TEST(SecondTourWindowTest, AtTheNameStepTheScreenIsDarkTheNamePanelShowsAndTheBa
     EXPECT_EQ(server.RequestsTo("player/S1/settutorial/0/200").size(), 1u);
     EXPECT_TRUE(ended) << "the tutorial is over when the battle is asked for";
 }
+
+// From the tour's start (step 42), and resumed after the gems (step 50, which goes to the battle
+// page by itself): taps at each frame's middle lead through the chest's award and unlocking and
+// the free gems to the chest slot and the open-now button of its unlocking popup, whose tap opens
+// the chest with gems; the reveal takes the whole screen.
+struct OpenNowCase {
+    const char* name;
+    int32_t from;
+    std::vector<int32_t> tapped;
+    // The saves answered as the server does, with the player's record.
+    bool savesWithRecord = false;
+    // The store is gem-free: the gems come without the shop.
+    bool gemFree = false;
+};
+
+class SecondTourOpenNowTest : public ::testing::TestWithParam<OpenNowCase> {};
+
+TEST_P(SecondTourOpenNowTest, TapsAtTheFramesOpenTheUnlockingChestWithGems) {
+    const OpenNowCase& c = GetParam();
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    const Testing::SecondTourRecords records = ServeSecondTourPlayer(server);
+    const json player = c.from == 42 ? records.start : Testing::SecondTourRecords::At(records.gems, Tutorial::TutorialSecondMetagame, c.from);
+    server.Standing("authenticate", Answer::Json({{"Player", player}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+    Testing::AnswerSecondTour(server, records, {.gemFree = c.gemFree, .savesWithRecord = c.savesWithRecord});
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 9));
+    client.options().frameLimit = 4000;
+    const auto driverOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::TutorialDriver*>(Game::TutorialUI::instance(f.engine())); };
+    int settle = 0, untilTap = 0;
+    bool fauxCoversButton = false;
+    std::vector<int32_t> tapped;
+    client.Then("the chest opened, its reveal over the whole screen",
+                {.until =
+                     [&](Testing::ClientFrame& f) {
+                         Game::TutorialDriver* d = driverOf(f);
+                         if (!d || !f.MenuStands()) return false;
+                         if (d->completedTutorialActions == 54) return true;
+                         // A frame shown a moment (its pointer's wait, 0.75 s, at most): a tap at its middle.
+                         if (--untilTap > 0 || !d->darkenFrameContainer || !d->darkenFrameContainer->ActiveInHierarchy() ||
+                             ++settle < 20)
+                             return false;
+                         settle = 0;
+                         untilTap = 3;
+                         tapped.push_back(d->completedTutorialActions);
+                         if (d->completedTutorialActions == 52) {
+                             // Where the popup's button stands once it has grown: a person taps there.
+                             const Game::TourRect button = Game::TourScreenRect(*Game::TourTargets::OpenNowButton().Find(*d));
+                             const auto faux = Platform::RectOf(d->fauxButton->object()).WorldCorners();
+                             fauxCoversButton = faux[0].x <= button.left + 2 && faux[2].x >= button.right - 2 &&
+                                                faux[0].y <= button.bottom + 2 && faux[2].y >= button.top - 2;
+                             f.ClickAt(button.Centre() + glm::vec2((button.right - button.left) * 0.4f, 0));
+                             return false;
+                         }
+                         f.ClickAt(Testing::MiddleOf(d->fauxButton->object()));
+                         return false;
+                     },
+                 .atMost = 3900},
+                [](Testing::ClientFrame& f) { f.Quit(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
+    EXPECT_EQ(tapped, c.tapped);
+    EXPECT_TRUE(fauxCoversButton) << "the frame's cut-out covers the open-now button";
+    EXPECT_EQ(server.RequestsTo("player/S1/openchest/0/True").size(), 1u) << "the tap on the open-now button opens the chest";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SecondTourOpenNowTest,
+                         ::testing::Values(OpenNowCase{"FromTheStart", 42, {44, 45, 47, 48, 50, 51, 52}},
+                                           OpenNowCase{"FromTheStartSavesWithRecord", 42, {44, 45, 47, 48, 50, 51, 52}, true},
+                                           OpenNowCase{"GemFree", 42, {44, 45, 51, 52}, true, true},
+                                           OpenNowCase{"AfterTheGems", 50, {51, 52}}),
+                         [](const ::testing::TestParamInfo<OpenNowCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Quarrystone::Drovn::Tools::SecondTourWindow

@@ -18,6 +18,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/victory_reward_ui.h"
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/card_of_the_day/card_of_day_voting_ui.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -35,6 +36,18 @@ using Testing::MiddleOf;
 using ScreenTesting::Rgb;
 Rgb PixelOf(const Platform::Texture& shot, glm::vec2 at) {
     return ScreenTesting::PixelAt(shot, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+// A step's frame on the way into the relay battle by hand, which the opponent gives up once it
+// runs: whether the battle is under way.
+bool IntoTheBattleUntilGivenUp(Testing::ClientFrame& f, TestRelay& relay, Testing::BattleByHand& byHand, bool& surrendered) {
+    auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
+    if (!relayBattle) {
+        if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
+        return false;
+    }
+    if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
+    return true;
 }
 
 TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScreenAndTheMenuComesBack) {
@@ -65,15 +78,7 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
         .HurriedEndScreen(
             "the relay battle given up by the opponent, its end screen",
-            [&](Testing::ClientFrame& f) {
-                auto* relayBattle = dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()));
-                if (!relayBattle) {
-                    if (f.pmc() && f.pmc()->mainMenu) byHand.Step(f);
-                    return false;
-                }
-                if (!surrendered) surrendered = Testing::SurrenderOnceRunning(relay, relayBattle->gameSimulationContext.get());
-                return true;
-            },
+            [&](Testing::ClientFrame& f) { return IntoTheBattleUntilGivenUp(f, relay, byHand, surrendered); },
             [&](Testing::ClientFrame& f) {
                 ASSERT_NE(overlayOf(f), nullptr);
                 EXPECT_FALSE(overlayOf(f)->visible);
@@ -122,6 +127,144 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     EXPECT_TRUE(blueShield);
     EXPECT_TRUE(darkened);
     EXPECT_EQ(json::parse(client.out())["winner"], "Player0");
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::VictoryWindow
+
+namespace Quarrystone::Drovn::Tools::VictoryWindow {
+namespace {
+
+// Back on the menu after a won battle, the battle page takes the rewards over from the overlay:
+// its victory points first read the count before the battle, then count up to the new one.
+TEST(VictoryRewardWindowTest, BackOnTheMenuTheBattlePageCountsTheVictoryPointsUpFromBeforeTheBattle) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    TestRelay relay(Testing::ScriptedOpponentRelay());
+    const Testing::OnlineRules rules;
+    Testing::AnswerScriptedMatch(server, relay, rules);
+    const json meta = json::parse(rules.metaText);
+    json before = Testing::PlayerRecord("p1", meta), after = Testing::PlayerRecord("p1", meta);
+    before["PlayerProgress"]["VictoryPoints"] = 100;
+    after["PlayerProgress"]["VictoryPoints"] = 130;
+    server.Standing("authenticate", Answer::Json({{"Player", before}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+    server.Standing("player/S1/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 30}, {"DestructionPoints", 2}, {"Player", after}}));
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
+    Testing::BattleByHand byHand;
+    bool surrendered = false, battled = false;
+    std::vector<std::string> shown;   // the page's victory points, each change once, after the battle
+    const auto pageOf = [](Testing::ClientFrame& f) {
+        return f.menu() ? dynamic_cast<Game::BattlePage*>(f.menu()->battleScreen.get()) : nullptr;
+    };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            relay.Poll();
+            Game::BattlePage* page = pageOf(f);
+            if (!battled || !page || !page->victoryPointAmtLabel || &f.engine().scenes().Active() != f.master()->menuScene) return;
+            const std::string& text = page->victoryPointAmtLabel->text();
+            if (shown.empty() || shown.back() != text) shown.push_back(text);
+        })
+        .HurriedEndScreen(
+            "the relay battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) { return IntoTheBattleUntilGivenUp(f, relay, byHand, surrendered); },
+            [&](Testing::ClientFrame& f) {
+                battled = true;
+                f.QuickClick(f.endScreen()->closeButtonGroup->object());
+            })
+        .When("the menu", [&](Testing::ClientFrame& f) { return &f.engine().scenes().Active() == f.master()->menuScene; })
+        .Then("the count to the new points",
+              {.until = [&](Testing::ClientFrame& f) { return pageOf(f)->victoryPointAmtLabel->text() == "130"; }, .atMost = 600,
+               .orGoOn = true})
+        .CloseWindow();
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "100") << "the points before the battle first";
+    EXPECT_EQ(shown.back(), "130") << "counted up to the new points";
+    EXPECT_GE(shown.size(), 3u) << "through the numbers between";
+}
+
+}  // namespace
+}  // namespace Quarrystone::Drovn::Tools::VictoryWindow
+
+namespace Quarrystone::Drovn::Tools::VictoryWindow {
+namespace {
+
+// A player of the card of the day's level, back on the menu after a battle, meets the vote for
+// tomorrow's card (never at the start of a run): the three candidates turn up, a vote button's
+// press reaches the server once and the vote fades away, not to return that day.
+TEST(VictoryRewardWindowTest, BackOnTheMenuAfterABattleThePlayerVotesForTomorrowsCard) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    TestRelay relay(Testing::ScriptedOpponentRelay());
+    // The vote from the first display level on, so that the player (below the rune level) goes
+    // straight from the battle page into the battle.
+    Testing::OnlineRules rules;
+    json battleRules = json::parse(rules.battleText);
+    battleRules["MatchRuleset"]["CardOfTheDayMinPlayerDisplayLevel"] = 1;
+    rules.battleText = battleRules.dump();
+    Testing::AnswerScriptedMatch(server, relay, rules);
+    const json meta = json::parse(rules.metaText);
+    json record = Testing::PlayerRecord("p1", meta);
+    server.Standing("authenticate", Answer::Json({{"Player", record}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+    server.Standing("player/S1/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 10}, {"DestructionPoints", 2}, {"Player", record}}));
+    server.Standing("getcardoftheday", Answer::Json({{"CardOfTheDay", 82}, {"CardsToVoteForTomorrow", {67, 75, 77}},
+                                                     {"TimeStamp", "2030-06-01T12:00:00Z"}}));
+    std::vector<std::string> votePaths;
+    for (int i = 0; i < 3; ++i) {
+        votePaths.push_back("cardoftheday/S1/" + std::to_string(i));
+        server.Standing(votePaths.back(), Answer::Json({{"Succeeded", true}}));
+    }
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
+    Testing::BattleByHand byHand;
+    bool surrendered = false, battled = false, voteBeforeBattle = false, faded = false;
+    std::vector<int32_t> candidates;
+    const auto voteOf = [](Testing::ClientFrame& f) {
+        return f.menu() ? dynamic_cast<Game::CardOfDayVotingScreen*>(f.menu()->cardOfDayVotingUI.get()) : nullptr;
+    };
+    const auto voteShown = [&](Testing::ClientFrame& f) { return voteOf(f) && voteOf(f)->disabler->IsDisplayed(); };
+    client
+        .EachFrame([&](Testing::ClientFrame& f) {
+            relay.Poll();
+            if (!battled && voteShown(f)) voteBeforeBattle = true;
+        })
+        .HurriedEndScreen(
+            "the relay battle given up by the opponent, its end screen",
+            [&](Testing::ClientFrame& f) { return IntoTheBattleUntilGivenUp(f, relay, byHand, surrendered); },
+            [&](Testing::ClientFrame& f) {
+                battled = true;
+                f.QuickClick(f.endScreen()->closeButtonGroup->object());
+            })
+        .Then("the vote with its buttons",
+              {.until = [&](Testing::ClientFrame& f) {
+                   return voteShown(f) && voteOf(f)->votingOptions[1].voteButton->object().ActiveInHierarchy();
+               },
+               .atMost = 1200},
+              [&](Testing::ClientFrame& f) {
+                  f.Click(voteOf(f)->votingOptions[1].voteButton->object());
+              })
+        .Then("the vote's fade", {.until = [&](Testing::ClientFrame& f) { return !voteShown(f); }, .atMost = 300},
+              [&](Testing::ClientFrame& f) {
+                  faded = true;
+                  candidates = f.pmc()->cardOfTheDayInfo->CardsToVoteForTomorrow.value_or(std::vector<int32_t>{});
+              })
+        .CloseWindow();
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
+    EXPECT_FALSE(voteBeforeBattle) << "no vote at the start of the run";
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(candidates, (std::vector<int32_t>{67, 75, 77}));
+    size_t votes = 0;
+    for (const std::string& path : votePaths) votes += server.RequestsTo(path).size();
+    EXPECT_EQ(votes, 1u) << "one press, one vote";
 }
 
 }  // namespace

@@ -28,9 +28,12 @@ void ChestWrite(const Platform::Ref<Platform::Text>& label, std::string_view tex
     if (label && label->text() != text) label->SetText(text);
 }
 
+// Meta rules without clan rules read as rules without chest levels, as on the hub's banner.
 const SDD::ClanRuleset* ChestRules(Platform::Engine& engine) {
+    static const SDD::ClanRuleset none;
     const GameMaster* master = GameMaster::instance(engine);
-    return master && master->MetaRuleset && master->MetaRuleset->clanRuleset ? &*master->MetaRuleset->clanRuleset : nullptr;
+    if (!master || !master->MetaRuleset) return nullptr;
+    return master->MetaRuleset->clanRuleset ? &*master->MetaRuleset->clanRuleset : &none;
 }
 
 DateTime ChestNow(Platform::Engine& engine) {

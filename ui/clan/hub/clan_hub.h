@@ -66,8 +66,8 @@ struct ClanChestBannerView {
     std::string level;   // "{display level}/{levels}"
     int32_t infoTier = 0;   // the next level's tier for the contents popup, at least 0
 };
-// None when the rules list no levels (the banner shows nothing of a chest then).
-std::optional<ClanChestBannerView> ClanChestProgressFor(const SharedDataDefinitions::ClanRuleset& rules, int32_t totalShields);
+// Rules without levels give the shields alone, an empty slider and "0/0" levels.
+ClanChestBannerView ClanChestProgressFor(const SharedDataDefinitions::ClanRuleset& rules, int32_t totalShields);
 
 // Class-wide: the clan's leaderboard rank has changed since the application started.
 struct ClanHubRankSession {

@@ -53,8 +53,11 @@ void ClanHub::DonationSentMessageReceived(const Message& message) {
     if (!pmc) return;
     const std::string& id = DonationsId(message);
     const ClanReceivedIds& received = recievedMessageIds(engine());
-    // Ids are compared as plain text, byte by byte.
-    if (!message.isHistoricalMessage && !received.ids.empty() && id.compare(received.ids.front()) > 0) return;
+    // A live request whose id sorts above the topmost one held is a stale copy and is dropped;
+    // the player's own request is theirs by its requester, not by its id, which the chat server
+    // gives in its own form: it always comes in.
+    if (!message.isHistoricalMessage && !IsOwn(message) && !received.ids.empty() && id.compare(received.ids.front()) > 0)
+        return;
     const float height = message.TotalAllowed == 0 ? emptyDonationRequestHeight : donationRequestEntryHeight;
     auto entry = std::make_shared<DonationRequestEntryData>(message, ClanRow::DonationRequest, height);
     entry->Clan = pmc->playerClan;

@@ -60,9 +60,9 @@ bool ClanTakesPartInChestPeriod(const SDD::Clan& clan, const SDD::Player& player
     return player.ClanID && clan.id && *player.ClanID == *clan.id && clan.CreationDate < clan.CurrentChestPeriodStartTime();
 }
 
-std::optional<ClanChestBannerView> ClanChestProgressFor(const SDD::ClanRuleset& rules, int32_t total) {
-    if (!rules.clanChestProgress || rules.clanChestProgress->empty()) return std::nullopt;
+ClanChestBannerView ClanChestProgressFor(const SDD::ClanRuleset& rules, int32_t total) {
     ClanChestProgressView screen = ClanChestProgressOf(rules, total);
+    if (!rules.clanChestProgress || rules.clanChestProgress->empty()) screen.progress = HeaderN0(total);
     return ClanChestBannerView{std::move(screen.progress), screen.slider, std::move(screen.level),
                                ClanChestInfoTier(rules, total)};
 }
@@ -138,8 +138,11 @@ void ClanHub::UpdateOnlineLabel(const SDD::ClanInfoPayload& clanInfo) {
 // The clan chest banner
 
 const SDD::ClanRuleset* ClanHub::ClanRules() const {
+    // Meta rules without clan rules read as rules without chest levels.
+    static const SDD::ClanRuleset none;
     const GameMaster* master = GameMaster::instance(engine());
-    return master && master->MetaRuleset && master->MetaRuleset->clanRuleset ? &*master->MetaRuleset->clanRuleset : nullptr;
+    if (!master || !master->MetaRuleset) return nullptr;
+    return master->MetaRuleset->clanRuleset ? &*master->MetaRuleset->clanRuleset : &none;
 }
 
 bool ClanHub::PlayerCanCollect() const {
@@ -156,9 +159,8 @@ void ClanHub::RefreshClanBanner() {
     const SDD::ClanRuleset* rules = ClanRules();
     const SDD::Clan* clan = pmc && pmc->playerClan ? &*pmc->playerClan : nullptr;
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
-    // Rules without levels: no chest to show, nor a toggle for it.
-    const bool levels = rules && rules->clanChestProgress && !rules->clanChestProgress->empty();
-    const bool takesPart = levels && clan && player && ClanTakesPartInChestPeriod(*clan, *player);
+    // The clan record decides; rules without levels show the shields against none.
+    const bool takesPart = rules && clan && player && ClanTakesPartInChestPeriod(*clan, *player);
     bool show = false;
     if (takesPart && clan->ClanChestProgress && master) {
         const DateTime now = ToDateTime(master->ClientTimeUTC());
@@ -178,17 +180,16 @@ void ClanHub::ShowClanBanner() {
     const PlayerModelCoordinator* pmc = Pmc();
     const SDD::ClanRuleset* rules = ClanRules();
     if (!pmc || !pmc->playerClan || !rules) return;
-    const std::optional<ClanChestBannerView> view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
-    if (!view) return;
+    const ClanChestBannerView view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
     const bool collect = PlayerCanCollect();
-    HeaderSetText(currentShieldProgress, view->shields);
-    if (currentShieldSlider) currentShieldSlider->SetValue(view->slider);
+    HeaderSetText(currentShieldProgress, view.shields);
+    if (currentShieldSlider) currentShieldSlider->SetValue(view.slider);
     HeaderSetActive(clanChestInfoIcon, !collect);
     HeaderSetActive(clanChestInfoIcon2, !collect);
     if (currentShieldSlider) HeaderSetActive(Platform::Ref<Platform::GameObject>(currentShieldSlider->object()), !collect);
     if (buttonBackground) buttonBackground->sprite = collect ? collectSprite : inProgressSprite;
     if (sliderBackground) sliderBackground->color = collect ? collectColor : inProgressColor;
-    HeaderSetText(currentChestLevel, view->level);
+    HeaderSetText(currentChestLevel, view.level);
     for (LoopingTweenBehaviour* loop : {static_cast<LoopingTweenBehaviour*>(chestScaler.get()),
                                         static_cast<LoopingTweenBehaviour*>(chestBouncer.get())}) {
         if (!loop) continue;
@@ -283,10 +284,10 @@ void ClanHub::OnClanChestInfoPress() {
     const GameMaster* master = GameMaster::instance(engine());
     const SDD::ClanRuleset* rules = ClanRules();
     if (!pmc || !pmc->playerClan || !rules || !master || !master->MetaRuleset) return;
-    const std::optional<ClanChestBannerView> view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
+    const ClanChestBannerView view = ClanChestProgressFor(*rules, pmc->playerClan->TotalShields());
     UnlockChestPopup* popup = pmc->mainMenu ? pmc->mainMenu->unlockChestPopup.get() : nullptr;
-    if (!view || !popup) return;
-    popup->Show(pmc, ClanText(engine(), "ClanChest"), master->MetaRuleset->GetChestIDByName("Clan"), view->infoTier,
+    if (!popup) return;
+    popup->Show(pmc, ClanText(engine(), "ClanChest"), master->MetaRuleset->GetChestIDByName("Clan"), view.infoTier,
                 kLargestGemPrice, false, false, nullptr, nullptr, nullptr);
 }
 

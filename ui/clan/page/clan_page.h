@@ -22,19 +22,6 @@ namespace Quarrystone::Drovn::Game {
 
 class ClanHub;
 
-// A panel that opens and closes (the forms and pickers until their screens exist).
-class ClanPanelStandIn final : public Platform::Component {
-public:
-    void Show() { object().SetActive(true); }
-    void Hide() { object().SetActive(false); }
-};
-
-class ClanBrowserStandIn final : public BrowseClansUI {
-public:
-    void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>&) override {}
-    void RunDefaultSearch(std::string_view) override { initialSearchMade = true; }
-};
-
 class ClanPage final : public ClanUI {
 public:
     // ----- ClanUI -----

@@ -30,13 +30,6 @@ Node PanelText(std::string_view text) {
                          .Hits(false));
 }
 
-// A stand-in panel between the header and the footer.
-template <class T>
-Platform::Prefab StandInPanel(std::string name, std::string_view text) {
-    return Toolkit::PrefabOf(Node(std::move(name)).Stretch({0, 0, G.headerHeight, G.footerHeight}).Image(G.panel)
-                                 .With<T>().Children(PanelText(text)));
-}
-
 Platform::Prefab LockedLabel() {
     return Toolkit::PrefabOf(Node("LockedClanLabel").Stretch({0, 0, G.headerHeight, G.footerHeight}).With<LockedClanLabel>()
                                  .Children(std::move(PanelText("").Bind(&LockedClanLabel::label))));

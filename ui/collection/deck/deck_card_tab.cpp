@@ -94,6 +94,9 @@ typename DeckCardTab<Seam>::TileRef DeckCardTab<Seam>::MakeTile(Platform::RectTr
     made.transform().SetLocalScale(glm::vec3(1));
     Tile* tile = made.Find<Tile>();
     if (!tile) throw std::logic_error("the deck tab's card template has no card tile at its root");
+    // The troop tab is built inactive, so the engine would set the tile up only when it is first
+    // shown: set up now, its greying has its images and texts.
+    tile->SetUp();
     return TileRef(*tile);
 }
 

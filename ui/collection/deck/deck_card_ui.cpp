@@ -47,9 +47,11 @@ Platform::UtcTicks Until(const DateTime& release, const DateTime& now) { return 
 }  // namespace
 
 void DeckBuildingCardUI::SetUp() {
-    slotIndex = -1;
     if (auto* group = object().Find<Platform::CanvasGroup>()) canvasHider = *group;
     if (!setUp_) {
+        // A tile made under an inactive page is set up by its owner and again when first shown:
+        // the second run keeps the slot it was given meanwhile.
+        slotIndex = -1;
         // The images and texts of the tile as the template made it; a second run keeps them (the
         // grey ones would otherwise count as their own colours).
         cardImages.clear();

@@ -58,7 +58,11 @@ struct DeckPageLayout {
     float listPadding = 20, headingHeight = 70;
     glm::vec2 counterSize{150, 110};
     float selectionPositionY = 0;   // the use state shows the deck row at the top
-    glm::vec2 popupSize{300, 240}, popupButtonSize{240, 64};
+    // The selection popup hangs from its bottom edge, which the tab puts 200 below its card's
+    // bottom edge: it stays within the 250 the library keeps free under its last row while it is
+    // open, clear of the heading below.
+    glm::vec2 popupSize{300, 190}, popupButtonSize{240, 64};
+    glm::vec2 popupPivot{0.5f, 0};
     Platform::Color popup{0.18f, 0.2f, 0.3f, 1}, use{0.3f, 0.7f, 0.35f, 1}, info{0.3f, 0.5f, 0.8f, 1},
         upgrade{0.95f, 0.7f, 0.15f, 1};
 

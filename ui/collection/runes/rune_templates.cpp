@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/collection/runes/info/rune_info_templates.h"
 #include "ui/collection/runes/rune_progress_entry.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/toolkit/popup_handler.h"
@@ -42,9 +43,6 @@ Node RunesButton(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 siz
     return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Button().Children(
         std::move(RunesLabel("Label", caption, fontSize, text).Stretch())));
 }
-
-// A popup whose panel it shows by activating it.
-void RunesPanelPopup(Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; }
 
 Node Blip(int i, const RuneScreenLayout& l) {
     return std::move(Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size({0, 0}).Bind(&T::blips).Children(
@@ -137,7 +135,7 @@ Node RankInfo(const RuneScreenLayout& l) {
     rows.Anchor(Anchor::Top).At({0, -130}).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
         .Column(l.rowSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false);
     for (size_t i = 0; i < S::Requirements; ++i) rows.Children(RequirementRow(i, l));
-    return std::move(Node("RankInfo").Stretch().Active(false).Bind(&S::rankInfoPopup).Children(
+    return std::move(Node("RankInfo").Stretch().Active(false).ClosesOnBack(&S::OnCloseRankInfoPress).Bind(&S::rankInfoPopup).Children(
         Node("Dimmer").Stretch().Image(Color{0, 0, 0, 0}).Bind(&S::rankUnlockDimmer),
         Node("Window").Anchor(Anchor::Center).Size(l.rankInfoSize).Image(l.rankInfoPanel).Bind(&S::rankUnlockRect).Children(
             std::move(RunesLabel("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, -60}).Size({l.rankInfoSize.x - 40, 90})
@@ -148,7 +146,7 @@ Node RankInfo(const RuneScreenLayout& l) {
 }
 
 Node Help(const RuneScreenLayout& l) {
-    return std::move(Node("Help").Stretch().Template(RunesPanelPopup).Bind(&S::helpDisabler).Children(
+    return std::move(Node("Help").Stretch().Popup(&S::OnCloseHelpPress).Bind(&S::helpDisabler).Children(
         Node("HelpPanel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Anchor::Center).Size(l.helpSize).Image(l.panel).Children(
                 std::move(RunesLabel("Text",
@@ -161,22 +159,11 @@ Node Help(const RuneScreenLayout& l) {
 }
 
 Node RuneInfoPopup(Platform::Prefab popup) {
-    if (popup) return std::move(Node("RuneInfoUI").Stretch().Template(std::move(popup)).Bind(&RuneSelectionUI::runeInfoPopup));
-    return std::move(Node("RuneInfoUI").Stretch().With<RuneInfoStandIn>().Active(false).Bind(&RuneSelectionUI::runeInfoPopup));
+    if (!popup) popup = RuneInfoPopupTemplate();
+    return std::move(Node("RuneInfoUI").Stretch().Template(std::move(popup)).Bind(&RuneSelectionUI::runeInfoPopup));
 }
 
 }  // namespace
-
-void RuneInfoStandIn::OpenFromTile(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, RuneSelectionUI& runeUI,
-                                   Platform::RectTransform* /*from*/) {
-    ++opened;
-    Initialize(runeInfo, &runeUI);
-    object().SetActive(true);
-}
-
-void RuneInfoStandIn::Initialize(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, RuneSelectionUI* /*runeUI*/) {
-    runeId = runeInfo.RuneId;
-}
 
 Node RuneTileDescription(const RuneScreenLayout& l) {
     Node blips("Blips");
@@ -240,7 +227,7 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
                 s.unlockRankCheckSound = "RuneRankCheck";
                 s.unlockRankSound = "RuneRankUnlock";
             })
-            .Template(RunesPanelPopup)
+            .Popup(&S::OnBackPress)
             .Bind(&RuneSelectionUI::popupHandler)
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Content").Anchor(Anchor::Center).Size(l.contentSize).Image(l.panel).Group(1)

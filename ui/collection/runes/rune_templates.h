@@ -71,22 +71,8 @@ struct RuneScreenLayout {
 // The rune tile: a RuneProgressEntry at its root.
 Toolkit::Node RuneTileDescription(const RuneScreenLayout& layout = {});
 // The screen; `runeInfoPopup` is the rune info popup's template (a RuneInfoUI at its root), none:
-// a stand-in that keeps the rune it was opened on.
+// the rune info popup's own (RuneInfoPopupTemplate).
 Toolkit::Node RuneSelectionDescription(const RuneScreenLayout& layout = {}, Platform::Prefab runeInfoPopup = {});
 ScreenTemplate RuneSelectionScreenTemplate(const RuneScreenLayout& layout = {}, Platform::Prefab runeInfoPopup = {});
-
-// The rune info popup until its own screen takes the slot: it keeps the rune it was opened on,
-// shows itself and hides.
-class RuneInfoStandIn final : public RuneInfoUI {
-public:
-    void ShowUpgradeRunePoints() override {}
-    void ShowDonateRunePoints() override {}
-    void OnClanInfoUpdated(const SharedDataDefinitions::ClanInfoPayload&) override {}
-    void OpenFromTile(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, RuneSelectionUI& runeUI,
-                      Platform::RectTransform* from) override;
-    void Initialize(const SharedDataDefinitions::SeasonRuneInfo& runeInfo, RuneSelectionUI* runeUI) override;
-    void Hide() override { object().SetActive(false); }
-    int opened = 0;   // how often a tile opened it
-};
 
 }  // namespace Quarrystone::Drovn::Game

@@ -65,6 +65,7 @@ Node List(const char* name, Platform::Ref<Platform::GameObject> NewsScreen::*scr
     Node list = std::move(Node("Content")
                               .Anchors({0, 1}, {1, 1})
                               .Pivot({0.5f, 1})
+                              .Size({0, 0})   // as wide as the view: the rows' text starts inside it
                               .Column(N.rowSpacing, {N.rowPadding, N.rowPadding, N.rowPadding, N.rowPadding})
                               .ControlChildSize(true, true)
                               .ExpandChildren(true, false)
@@ -167,7 +168,7 @@ Node NewsDescription(News::Addresses addresses) {
                 s.InboxItemPrefab = Toolkit::PrefabOf(NewsRowDescription(true));
                 s.addresses = addresses;
             })
-            .Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
+            .Popup(&NewsScreen::Hide)
             .Bind(&NewsScreen::disabler)
             .Children(Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Page").Anchor(Anchor::Center).At(N.pageAt).Size(N.pageSize).Bind(&NewsScreen::pageContainer).Children(

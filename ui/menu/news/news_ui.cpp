@@ -556,7 +556,7 @@ void NewsScreen::DisplayPrestigeAwardMessage(const SDD::PlayerInboxEntry& m, New
     NewsItem::Content content{.date = m.Created,
                               .headline = Localized(eng, "PrestigeRewardTitle"),
                               .news = LocalizedFormat(eng, "PrestigeRewardDescription",
-                                                      {LocalizedFormat(eng, "PrestigeTier_{0}", {t})}),
+                                                      {Localized(eng, "PrestigeTier_" + std::to_string(t))}),
                               .buttonText = Localized(eng, "Accept")};
     if (chest && tier) {
         content.buttonDo = [&eng, remove = RemovalAction(id, row), chestId = *chest, t] {

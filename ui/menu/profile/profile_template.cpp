@@ -40,6 +40,7 @@ constexpr struct {
     glm::vec2 resultsAt{0, 180}, resultsSize{960, 90};
     float resultStep = 190;
     glm::vec2 kingdomAt{-250, 70}, kingdomSize{420, 120}, weeklyAt{250, 70}, weeklySize{420, 120};
+    glm::vec2 bannerAt{-130, 0}, bannerSize{160, 120}, kingdomNameAt{85, 0}, kingdomNameSize{250, 120};
     glm::vec2 lastOnlineAt{0, -20}, lastOnlineSize{900, 50};
     glm::vec2 historyAt{0, -80}, historySize{900, 60};
     float historyStep = 300;
@@ -123,8 +124,10 @@ Node Results() {
 Node Activity() {
     const glm::vec2 line{N.weeklySize.x, N.weeklySize.y / 3};
     return std::move(Node("Activity").Stretch().Children(
-        std::move(Box("Kingdom", N.kingdomAt, N.kingdomSize, N.art).Bind(&Screen::kingdomImage).Children(
-            Line("Name", {0, 0}, N.kingdomSize, &Screen::kingdomText, N.font))),
+        // The banner beside its name: the banner's art carries writing of its own.
+        std::move(Node("Kingdom").Anchor(Anchor::Center).At(N.kingdomAt).Size(N.kingdomSize).Children(
+            Box("Banner", N.bannerAt, N.bannerSize, N.art).Bind(&Screen::kingdomImage),
+            Line("Name", N.kingdomNameAt, N.kingdomNameSize, &Screen::kingdomText, N.font))),
         std::move(Node("Weekly").Anchor(Anchor::Center).At(N.weeklyAt).Size(N.weeklySize).Image(N.box).Hits(false).Children(
             Line("Wins", {0, line.y}, line, &Screen::weeklyWins), Line("Donations", {0, 0}, line, &Screen::weeklyDonations),
             Line("AllDonations", {0, -line.y}, line, &Screen::donations))),
@@ -166,7 +169,7 @@ Node DeckCopyChoice() {
                                    .Button().OnClick(&Screen::OnDeckCopyPress, i)
                                    .Children(Label("Label", {0, 0}, N.deckButtonSize, N.font, N.text, std::to_string(i + 1)))));
     return std::move(Node("DeckCopyPopup").Stretch().Active(false).Image(Color{0, 0, 0, 0.5f}).Button()
-                         .OnClick(&Screen::OnBackgroundPress).Bind(&Screen::DeckCopyPopup).Children(std::move(box)));
+                         .OnClick(&Screen::OnBackgroundPress).ClosesOnBack(&Screen::OnBackgroundPress).Bind(&Screen::DeckCopyPopup).Children(std::move(box)));
 }
 
 }  // namespace
@@ -174,7 +177,7 @@ Node DeckCopyChoice() {
 Node PlayerProfileDescription() {
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-            .With<PlayerProfileScreen>().Template(MenuParts::PanelPopup).Bind(&PlayerProfileScreen::disabler).Children(
+            .With<PlayerProfileScreen>().Popup(&PlayerProfileScreen::Hide).Bind(&PlayerProfileScreen::disabler).Children(
                 Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
                     Node("Background").Stretch().Image(N.dim).Bind(&Screen::backgroundFade),
                     Node("Foreground").Anchor(Anchor::Center).Size(N.bodySize).Image(N.page).Bind(&Screen::foregroundContainer).Children(

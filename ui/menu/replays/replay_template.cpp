@@ -111,7 +111,8 @@ Node TabPage(const char* name, Platform::Ref<Platform::GameObject> ReplayScreen:
 
 Node SharePopup() {
     const float w = R.shareBodySize.x, h = R.shareBodySize.y;
-    return std::move(Node("SharePopup").Stretch().Image(R.shade).Active(false).Bind(&ReplayScreen::shareReplayPopup)
+    return std::move(Node("SharePopup").Stretch().Image(R.shade).Active(false).ClosesOnBack(&ReplayScreen::HideSharePopup)
+                         .Bind(&ReplayScreen::shareReplayPopup)
                          .Bind(&ReplayScreen::shareReplayShade).Children(
         Node("Body").Anchor(Anchor::Center).Size(R.shareBodySize).Image(R.dark).Bind(&ReplayScreen::shareReplayBody).Children(
             MenuParts::Label("Title", {0, h / 2 - 60}, {w - 80, 70}, R.titleFont, R.text, "Share with your clan"),

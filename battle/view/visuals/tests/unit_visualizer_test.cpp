@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
 #include "battle/base/game_constants.h"
 #include "battle/simulation/game_simulation_context.h"
 #include "battle/units/effects/death_immune_unit_effect.h"
@@ -23,11 +25,13 @@
 #include "battle/view/visuals/tests/support/loose_unit.h"
 #include "battle/view/visuals/units/blob_shadow.h"
 #include "battle/view/visuals/units/resource_loading_unit_visualizer_factory.h"
+#include "battle/view/visuals/units/unit_audio.h"
 #include "battle/view/visuals/units/unit_effect_visualizer.h"
 #include "battle/view/visuals/units/unit_team_color.h"
 #include "battle/view/visuals/units/unit_visualizer.h"
 #include "battle/view/visuals/units/unit_visualizer_factory.h"
 #include "battle/view/visuals/units/unit_visualizer_templates.h"
+#include "battle/view/visuals/waterline_manager.h"
 #include "coordinators/game/game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "rules/battle_ruleset.h"
@@ -539,6 +543,112 @@ TEST_F(UnitVisualizerTest, OneSpawnSoundPerClipAndPlayerAtATime) {
     EXPECT_TRUE(audio->p1ActiveSpawnSounds.empty());
     EXPECT_TRUE(audio->p2ActiveSpawnSounds.empty());
     (void)d;
+}
+
+// ----- the application's switches, audio groups and water -----
+
+// The application controller, whose existence the damage flash and the audio groups ask for.
+GameMaster& StartController(Platform::HeadlessEngine& eng) {
+    Platform::GameObject& master = eng.engine().CreateObject("GameMaster");
+    return master.Add<GameMaster>(master.Add<PlayerModelCoordinator>(), true);
+}
+
+TEST_F(UnitVisualizerTest, AHitFlashesOnlyWhileTheBattleInterfaceShows) {
+    LooseUnit loose;
+    UnitVisualizer& v = Make(loose);
+    v.damageColor = glm::vec4(1, 0, 0, 1);
+    v.useDamageColorFlash = true;
+    GameMaster& master = StartController(eng);
+    const struct {
+        bool hideGameUI, useFlash;
+        glm::vec4 shown;
+    } cases[] = {{false, true, v.damageColor}, {true, true, Black}, {false, false, Black}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hideGameUI) + " " + std::to_string(c.useFlash));
+        master.hideGameUI = c.hideGameUI;
+        v.useDamageColorFlash = c.useFlash;
+        v.HandleDamage();
+        EXPECT_EQ(Flash(v), c.shown);
+        eng.Step(15, 1.0f / 60);   // past any flash
+        EXPECT_EQ(Flash(v), Black);
+    }
+}
+
+TEST_F(UnitVisualizerTest, EveryAudioGroupHoldsOneUnitWhichAloneSoundsItsClips) {
+    auto clip = std::make_shared<Platform::AudioClip>();
+    clip->name = "Hit";
+    clip->length = 1;
+    const std::vector<Platform::AudioClipPtr> clips{clip};
+    LooseUnit a(0), b(0), c(1), d(2);
+    UnitVisualizer& first = Make(a);
+    UnitVisualizer& second = Make(b);
+    UnitVisualizer& other = Make(c);
+    UnitVisualizer& third = Make(d);
+    // No group without the application controller.
+    EXPECT_FALSE(audio->AddToAudioGroup(first, 0, clips));
+    StartController(eng);
+    const std::shared_ptr<AudioSourceGroup> one = audio->AddToAudioGroup(first, 0, clips);
+    const std::shared_ptr<AudioSourceGroup> two = audio->AddToAudioGroup(second, 0, clips);
+    const std::shared_ptr<AudioSourceGroup> three = audio->AddToAudioGroup(other, 1, clips);
+    ASSERT_TRUE(one && two && three);
+    EXPECT_NE(one, two) << "the same unit id of one player: a group each, the capacity is one";
+    for (const auto& group : {one, two, three}) {
+        EXPECT_TRUE(group->groupFull);
+        EXPECT_EQ(group->sources.size(), 1u);
+    }
+    EXPECT_EQ(audio->filledAudioGroups.size(), 3u);
+    EXPECT_TRUE(audio->p1UnfilledAudioGroups.empty());
+    EXPECT_TRUE(audio->p2UnfilledAudioGroups.empty());
+    EXPECT_FALSE(audio->AddToAudioGroup(third, 2, clips)) << "no third player";
+    // Only the group's first member sounds its clip; an index outside the clips plays nothing.
+    ASSERT_TRUE(first.audioSource && second.audioSource);
+    const size_t before = second.audioSource->OneShotsPlaying();
+    one->PlaySound(second, 0);
+    one->PlaySound(first, 1);
+    EXPECT_EQ(first.audioSource->OneShotsPlaying(), 0u);
+    EXPECT_EQ(second.audioSource->OneShotsPlaying(), before);
+    one->PlaySound(first, 0);
+    EXPECT_EQ(first.audioSource->OneShotsPlaying(), 1u);
+    // Leaving its group empties it: the group is dropped.
+    first.audioGroup = one;
+    audio->RemoveUnitFromAudioGroup(first);
+    EXPECT_TRUE(one->sources.empty());
+    EXPECT_EQ(audio->filledAudioGroups.size(), 2u);
+}
+
+TEST_F(UnitVisualizerTest, AUnitInTheWaterSplashesWhileItRunsAndStopsOutOfIt) {
+    LooseUnit loose;
+    UnitVisualizer& v = Make(loose);
+    v.SplashToggle();   // no water on the field: nothing
+    EXPECT_FALSE(v.splashEffects);
+    Visuals::WaterlineManager& water = eng.engine().CreateObject("Waterline").Add<Visuals::WaterlineManager>();
+    water.splashWaterline = 10;
+    water.soldierSplashEffect = [](Platform::GameObject& root) { root.Add<Platform::ParticleSystem>(); };
+    Platform::Transform& at = v.transform();
+    at.SetPosition({0, 0, 5});
+    v.playingRun = true;
+    v.SplashToggle();
+    EXPECT_FALSE(v.splashEffects) << "short of the waterline: made only on first need";
+    // At the waterline and beyond: made once, under the visual, playing while the unit runs.
+    at.SetPosition({1, 0, 10});
+    v.SplashToggle();
+    ASSERT_TRUE(v.splashEffects);
+    Platform::ParticleSystem* splash = v.splashEffects.get();
+    EXPECT_EQ(splash->object().parent(), &v.object());
+    EXPECT_EQ(splash->transform().Position(), glm::vec3(1, 0, 10));
+    EXPECT_TRUE(splash->IsPlaying());
+    v.playingRun = false;
+    v.SplashToggle();
+    EXPECT_FALSE(splash->IsPlaying());
+    v.playingRun = true;
+    at.SetPosition({1, 0, 14});
+    v.SplashToggle();
+    EXPECT_EQ(v.splashEffects.get(), splash) << "one splash per unit";
+    EXPECT_TRUE(splash->IsPlaying());
+    // Back on land: stopped, though the unit runs on.
+    at.SetPosition({1, 0, 9});
+    v.SplashToggle();
+    EXPECT_FALSE(splash->IsPlaying());
 }
 
 // ----- template parts -----

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -21,6 +22,17 @@
 #include "server/tests/support/fake_game_server.h"
 
 namespace Quarrystone::Drovn::Tools::Testing {
+
+// A time as the server writes it; the wall clock `seconds` from now.
+inline std::string ServerTimeText(std::chrono::system_clock::time_point at) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+inline std::string UtcIn(int seconds) { return ServerTimeText(std::chrono::system_clock::now() + std::chrono::seconds(seconds)); }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -240,6 +252,19 @@ inline nlohmann::json FirstTourRecord(const std::string& profileId, const nlohma
     player["PlayerProgress"]["Gold"] = 1000;
     const json chest = {{"Rarity", 9}, {"Tier", 0}, {"IsUnlocking", false}};
     player["PlayerProgress"]["CurrentChests"] = {withChest ? chest : json(nullptr), nullptr, nullptr, nullptr};
+    return player;
+}
+
+// The record with `chest` in chest slot 0.
+inline nlohmann::json WithChest(nlohmann::json player, const nlohmann::json& chest) {
+    player["PlayerProgress"]["CurrentChests"][0] = chest;
+    return player;
+}
+
+// The record with card `cardId` a level up.
+inline nlohmann::json Upgraded(nlohmann::json player, int cardId) {
+    for (nlohmann::json& card : player["PlayerProgress"]["Cards"])
+        if (card["CardId"] == cardId) card["Level"] = card["Level"].get<int>() + 1;
     return player;
 }
 

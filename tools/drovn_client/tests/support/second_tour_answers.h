@@ -5,12 +5,13 @@
 // swapped into the deck, the name chosen) and the answers that hand each stage out. Saves of the
 // tutorial's progress are answered without a record, so that they change nothing the tour reads.
 //
-// The rules the server hands out are the bundled ones with what the tour relies on: the tutorial
-// chests' rules and card 79, the daily deal of slot 2, as a spell.
+// The rules the server hands out are the bundled ones with the tutorial chests' rules, which the
+// tour relies on (card 79, the daily deal of slot 2, is a spell in the bundled rules).
 
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 
 #include "rules/shared_constants.h"
 #include "rules/shared_enums.h"
@@ -40,8 +41,7 @@ struct SecondTourRecords {
     }
 };
 
-// The bundled rules with the tutorial chests (9 and 10) and card 79 as a spell (in the meta and the
-// battle rules, which the deck page sorts its tabs by).
+// The bundled rules with the tutorial chests (9 and 10).
 inline void WithSecondTourRules(OnlineRules& rules) {
     using nlohmann::json;
     json meta = json::parse(rules.metaText);
@@ -55,28 +55,17 @@ inline void WithSecondTourRules(OnlineRules& rules) {
                                                                 {"GoldMinPerTier", 5},
                                                                 {"GoldMaxBase", 20},
                                                                 {"GoldMaxPerTier", 8}});
-    json battle = json::parse(rules.battleText);
-    for (json* cards : {&meta["Cards"], &battle["Cards"]})
-        for (json& card : *cards)
-            if (card["CardId"] == SecondTourRecords::BoughtCard) card["CardType"] = static_cast<int>(SharedDataDefinitions::CardType::Spell);
     rules.metaText = meta.dump();
-    rules.battleText = battle.dump();
 }
 
-// The records of the tour, from a player who has just won the second tutorial battle.
-inline SecondTourRecords SecondTourRecordsFor(const OnlineRules& rules) {
+// The records of the tour from `player`, the record of a player who has just won the second
+// tutorial battle, its spell deck's place 6 empty (its chests, gold, gems and store are the tour's).
+// The chest unlocks at `unlockedAt` on the server's clock.
+inline SecondTourRecords SecondTourRecordsFrom(nlohmann::json player, const std::string& unlockedAt = "2030-06-01T13:00:00Z") {
     using nlohmann::json;
     using Tutorial = SharedDataDefinitions::Tutorial;
-    const json meta = json::parse(rules.metaText);
     SecondTourRecords r;
-    json player = PlayerRecord("p1", meta);
-    // The first tour put card 77 into the deck; one spell place is still empty.
-    json spells = {82, 83, 77, 76, 106, 121, 0, 113};
-    json deck = {{"SpellCards", spells}, {"TroopCards", meta["StartingHand"]["TroopCards"]}};
-    player["Decks"] = json::array({deck, deck, deck});
-    player["CurrentDeck"] = 0;
     json& progress = player["PlayerProgress"];
-    progress["Cards"].push_back({{"CardId", 77}, {"Level", 0}});
     progress["Gold"] = SecondTourRecords::StartGold;
     progress["Gems"] = 0;
     progress["CurrentChests"] = {nullptr, nullptr, nullptr, nullptr};
@@ -104,7 +93,7 @@ inline SecondTourRecords SecondTourRecordsFor(const OnlineRules& rules) {
         {"OpenTargetTime", "0001-01-01T00:00:00"}};
     r.unlocking = r.awarded;
     r.unlocking["PlayerProgress"]["CurrentChests"][0]["IsUnlocking"] = true;
-    r.unlocking["PlayerProgress"]["CurrentChests"][0]["OpenTargetTime"] = "2030-06-01T13:00:00Z";
+    r.unlocking["PlayerProgress"]["CurrentChests"][0]["OpenTargetTime"] = unlockedAt;
     r.gems = r.unlocking;
     r.gems["PlayerProgress"]["Gems"] = SecondTourRecords::TutorialGems;
     r.opened = r.gems;
@@ -122,11 +111,26 @@ inline SecondTourRecords SecondTourRecordsFor(const OnlineRules& rules) {
     return r;
 }
 
+// The records of the tour, from a player who has just won the second tutorial battle.
+inline SecondTourRecords SecondTourRecordsFor(const OnlineRules& rules) {
+    using nlohmann::json;
+    const json meta = json::parse(rules.metaText);
+    json player = PlayerRecord("p1", meta);
+    // The first tour put card 77 into the deck; one spell place is still empty.
+    json spells = {82, 83, 77, 76, 106, 121, 0, 113};
+    json deck = {{"SpellCards", spells}, {"TroopCards", meta["StartingHand"]["TroopCards"]}};
+    player["Decks"] = json::array({deck, deck, deck});
+    player["CurrentDeck"] = 0;
+    player["PlayerProgress"]["Cards"].push_back({{"CardId", 77}, {"Level", 0}});
+    return SecondTourRecordsFrom(std::move(player));
+}
+
 // How the server answers the tour's own calls.
 struct SecondTourServerOptions {
     bool gemFree = false;         // the store is gem-free (Morvesk): the gems come without the shop
     bool gemsRefused = false;     // the tutorial gems are not given (no success, no gems)
     bool purchaseRefused = false; // the daily deal is not sold
+    bool savesWithRecord = false; // the saves of the progress hand back the player's record, as the server's do
 };
 
 // The tour's calls of session S1 against `r`: the chest award, the unlocking, the gems, the open
@@ -168,11 +172,31 @@ inline void AnswerSecondTour(Game::Testing::FakeGameServer& server, const Second
                         std::to_string(SecondTourRecords::BoughtCard) + "/" + std::to_string(SecondTourRecords::EmptyPlace),
                     Answer::Json(withStore(r.swapped)));
     server.Standing("player/S1/setnamev2", Answer::Json({{"Succeeded", true}, {"Player", withStore(r.named)}}));
-    for (const int step : {43, 50, 59, 64})
-        server.Standing("player/S1/settutorial/" + std::to_string(static_cast<int>(SharedDataDefinitions::Tutorial::TutorialSecondMetagame)) +
-                            "/" + std::to_string(step),
-                        Answer::Json(json::object()));
-    server.Standing("player/S1/settutorial/0/200", Answer::Json(json::object()));
+    using Tutorial = SharedDataDefinitions::Tutorial;
+    const std::pair<int32_t, const json*> saves[] = {{43, &r.awarded}, {50, &r.gems}, {59, &r.bought}, {64, &r.swapped}};
+    for (const auto& [step, record] : saves)
+        server.Standing("player/S1/settutorial/" + std::to_string(static_cast<int>(Tutorial::TutorialSecondMetagame)) + "/" +
+                            std::to_string(step),
+                        Answer::Json(o.savesWithRecord ? json{{"Player", withStore(SecondTourRecords::At(*record, Tutorial::TutorialSecondMetagame, step))}}
+                                                       : json::object()));
+    server.Standing("player/S1/settutorial/0/200",
+                    Answer::Json(o.savesWithRecord ? json{{"Player", withStore(SecondTourRecords::At(r.named, Tutorial::None, 200))}}
+                                                   : json::object()));
+}
+
+// A server at whose login the player stands at the tour's name step (step 64: the bought card
+// swapped in and saved), the start-up, the rules and the tour's calls answered.
+inline void AnswerAtTheNameStep(Game::Testing::FakeGameServer& server, OnlineRules& rules) {
+    using Game::Testing::Answer;
+    WithSecondTourRules(rules);
+    const SecondTourRecords records = SecondTourRecordsFor(rules);
+    AnswerStartUp(server);
+    AnswerPlayer(server, rules, "S1", "p1", 10);
+    server.Standing("authenticate",
+                    Answer::Json({{"Player", SecondTourRecords::At(records.swapped, SharedDataDefinitions::Tutorial::TutorialSecondMetagame, 64)},
+                                  {"sessionToken", "S1"},
+                                  {"LoginResult", "Normal"}}));
+    AnswerSecondTour(server, records);
 }
 
 }  // namespace Quarrystone::Drovn::Tools::Testing

@@ -78,6 +78,15 @@ TEST_F(EndGameWindowTest, TheGatesOpenAndTheEndScreenLeavesForTheMenu) {
     EXPECT_EQ(screen.outcomeLabel->text(), "Defeat");
     EXPECT_EQ(hud->battleClock->gameTime->text().size(), 5u);   // the battle's length, "mm:ss"
 
+    // The close button at the bottom, clear of both players' names and of the outcome.
+    const Platform::Rect ok = this->screen.ScreenRect(screen.closeButtonGroup->object());
+    EXPECT_LT(ok.y + ok.height, H / 3.0f) << "in the lower third";
+    for (Platform::GameObject* covered : {&screen.playerNamePlate->object(), &screen.opponentNamePlate->object(),
+                                          &screen.outcomeLabel->object()}) {
+        const Platform::Rect r = this->screen.ScreenRect(*covered);
+        const bool apart = r.x >= ok.x + ok.width || ok.x >= r.x + r.width || r.y >= ok.y + ok.height || ok.y >= r.y + r.height;
+        EXPECT_TRUE(apart) << covered->name() << " under the close button";
+    }
     const glm::ivec2 close = Centre(*screen.closeButtonGroup->object().Find<Platform::RectTransform>());
     const Rgb button = Pixel(close.x, close.y + 25);   // below the label's text
     EXPECT_GT(button.g, button.r + 60) << button;

@@ -94,6 +94,12 @@ TEST_F(HudWindowTest, AFingersTapOnACardThenOnTheFieldPlaysItThere) {
     EXPECT_EQ(hud->DisplayedCardIndex, 2);
     window->Step(10, 0.05f);   // the staging animation
     ASSERT_TRUE(card.isStaged);
+    // The staged card's title shows once, above the card, clear of the name its face carries.
+    EXPECT_EQ(card.titleText->color.a, 1.0f);
+    const Platform::Rect title = screen.ScreenRect(card.titleText->object());
+    const Platform::Rect face = screen.ScreenRect(card.uiTrans->object());
+    EXPECT_GE(title.y, face.y + face.height - 1) << "above the card's top edge";
+    EXPECT_LE(title.y + title.height, static_cast<float>(H));
     const glm::vec3 field = camera->WorldToScreenPoint({-4.0f, 0.0f, -55.0f});
     screen.TouchDown(77, {static_cast<int>(field.x), static_cast<int>(field.y)});
     screen.TouchUp(77);
@@ -102,7 +108,8 @@ TEST_F(HudWindowTest, AFingersTapOnACardThenOnTheFieldPlaysItThere) {
 }
 
 // The surrender menu on the right: shown, since the bundled rules offer surrender; not
-// interactable in a trainer battle, whose coordinator disables it; where it is enabled, its button
+// interactable in a trainer battle, whose coordinator disables it, and dimmed then; where it is
+// enabled, its button
 // opens the menu and the menu's Surrender button gives the battle up.
 TEST_F(HudWindowTest, TheSurrenderButtonOpensItsMenuWhoseButtonGivesTheBattleUp) {
     ASSERT_TRUE(Start());
@@ -113,14 +120,18 @@ TEST_F(HudWindowTest, TheSurrenderButtonOpensItsMenuWhoseButtonGivesTheBattleUp)
     EXPECT_LE(button.x + button.width, static_cast<float>(W));
     EXPECT_LE(button.y + button.height, static_cast<float>(H));
     EXPECT_GE(button.y, H * 0.55f) << "on the right, above the middle";
-    const Rgb grey = screen.PixelIn("InGame/Surrender", {0.1f, 0.1f});
-    EXPECT_TRUE(Platform::Testing::Near(grey, {89, 89, 107}, 12)) << grey;
+    // Disabled, it looks disabled: dimmed over the field, its grey only once enabled.
+    const Rgb dimmed = screen.PixelIn("InGame/Surrender", {0.1f, 0.1f});
+    EXPECT_FALSE(Platform::Testing::Near(dimmed, {89, 89, 107}, 12)) << dimmed;
     ExpandingMenuUI& menu = *hud->surrenderButton->Find<ExpandingMenuUI>();
     screen.Click("InGame/Surrender");
     window->Step(5, 0.05f);
     EXPECT_EQ(menu.retractState(), ExpandingMenuUI::AnimState::Begin) << "the trainer disabled it";
 
     hud->EnableSurrenderButton();
+    window->Step(1, 0.05f);
+    const Rgb grey = screen.PixelIn("InGame/Surrender", {0.1f, 0.1f});
+    EXPECT_TRUE(Platform::Testing::Near(grey, {89, 89, 107}, 12)) << grey;
     screen.Click("InGame/Surrender");
     ASSERT_TRUE(StepUntil([&] { return menu.retractState() == ExpandingMenuUI::AnimState::Delaying; }, 60));
     window->Step(1, 0.05f);

@@ -55,5 +55,20 @@ TEST_F(TrainerControlsWindowTest, TheMenuLiesInsideTheWindowAndTheBackKeyOpensIt
     ASSERT_TRUE(StepUntil([&] { return context() == nullptr; }, 100)) << "the second tap leaves the battle";
 }
 
+TEST_F(TrainerControlsWindowTest, TheMenuIsNotDrawnOverTheEndScreen) {
+    ASSERT_TRUE(Start());
+    TrainerControls& controls = Controls();
+    ASSERT_TRUE(StepUntil([&] { return controls.uiDisabler->ActiveInHierarchy(); }, 100));
+    window->Step(1, 0.05f);
+    const Platform::Rect toggle = screen.ScreenRect("TrainerControls/Controls/Menu");
+    const glm::ivec2 at{static_cast<int>(toggle.x + toggle.width * 0.15f), static_cast<int>(toggle.y + toggle.height * 0.15f)};
+    hud->ActivateSurrender();
+    ASSERT_TRUE(StepUntil([&] { return hud->endGameUI && hud->endGameUI->ActiveSelf(); }, 200));
+    window->Step(40, 0.05f);
+    EXPECT_FALSE(controls.uiDisabler->ActiveInHierarchy());
+    const Platform::Testing::Rgb there = Platform::Testing::PixelAt(window->Screenshot(), at.x, at.y);
+    EXPECT_FALSE(Platform::Testing::Near(there, {64, 77, 102}, 12)) << there << ": the toggle's colour over the end screen";
+}
+
 }  // namespace
 }  // namespace Quarrystone::Drovn::Game::Testing

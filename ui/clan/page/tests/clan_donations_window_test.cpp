@@ -187,6 +187,38 @@ TEST_P(ClanDonationsWindow, ARequestRowTakesAHeldDonationAndThePickerSendsAReque
     EXPECT_FALSE(picker.object().ActiveInHierarchy());
 }
 
+TEST_P(ClanDonationsWindow, ThePlayersOwnRequestComesBackAsTheirsWhateverItsId) {
+    JoinClanWithARequest();
+    OpenPage();
+    // The picker's request, sent over the chat ...
+    screen.Click(std::string(kDonHub) + "/Bar/Request");
+    Step(12);
+    screen.Click(std::string(kDonPicker) + "/Main/Scroll/Viewport/Cards/" + std::to_string(cardId));
+    Step(10);
+    screen.Click(std::string(kDonPicker) + "/Main/Scroll/Viewport/Cards/SelectionPanel/Request");
+    ASSERT_TRUE(StepUntil([&] { return !Sent(Type::DonationRequest).empty(); }));
+    // ... comes back with the chat server's id, which sorts above every id the hub holds.
+    SDD::ClanMessage own = Sent(Type::DonationRequest)[0];
+    own.id = "zz-server-7";
+    own.PlayerName = "Me";
+    own.Date = ToDateTime(GameMaster::instance(screen.engine())->ClientTimeUTC());
+    chat.Push(own);
+    const auto ownRow = [&]() -> DonationRequestMessageUI* {
+        for (const Platform::Ref<VirtualListEntry>& row : hub().list->entryUIs)
+            if (auto* r = dynamic_cast<DonationRequestMessageUI*>(row.get());
+                r && r->object().ActiveInHierarchy() && r->initiatingPlayer == "pp-1")
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return ownRow() != nullptr; }));
+    Step(10);
+    DonationRequestMessageUI& row = *ownRow();
+    EXPECT_EQ(row.donationsReceivedText->text(), "0/6");
+    EXPECT_FALSE(row.donateButton->ActiveInHierarchy()) << "no donate button on the player's own request";
+    EXPECT_FALSE(row.cardsRemainingContainer->ActiveInHierarchy());
+    SaveCheckedFrame(screen, "clan-donation-own-request");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ClanDonationsWindow, BothBackends, BackendName);
 
 }  // namespace

@@ -66,16 +66,20 @@ TEST(ClanChestProgress, EachLevelShowsItsShieldsItsLevelAndTheNextTier) {
         {{0, 100}, -5, "-5/0", 0, "0/2", 0},
     };
     for (const auto& c : cases) {
-        const std::optional<ClanChestBannerView> view = ClanChestProgressFor(HdrChestRules(c.steps), c.total);
-        ASSERT_TRUE(view) << c.total;
-        EXPECT_EQ(view->shields, c.shields) << c.total;
-        EXPECT_FLOAT_EQ(view->slider, c.slider) << c.total;
-        EXPECT_EQ(view->level, c.level) << c.total;
-        EXPECT_EQ(view->infoTier, c.tier) << c.total;
+        const ClanChestBannerView view = ClanChestProgressFor(HdrChestRules(c.steps), c.total);
+        EXPECT_EQ(view.shields, c.shields) << c.total;
+        EXPECT_FLOAT_EQ(view.slider, c.slider) << c.total;
+        EXPECT_EQ(view.level, c.level) << c.total;
+        EXPECT_EQ(view.infoTier, c.tier) << c.total;
     }
-    // Rules without levels show no chest at all.
-    EXPECT_FALSE(ClanChestProgressFor(HdrChestRules({}), 10));
-    EXPECT_FALSE(ClanChestProgressFor(SDD::ClanRuleset{}, 10));
+    // Rules without levels: the shields alone, against no level.
+    for (const SDD::ClanRuleset& rules : {HdrChestRules({}), SDD::ClanRuleset{}}) {
+        const ClanChestBannerView view = ClanChestProgressFor(rules, 1200);
+        EXPECT_EQ(view.shields, "1,200");
+        EXPECT_FLOAT_EQ(view.slider, 0);
+        EXPECT_EQ(view.level, "0/0");
+        EXPECT_EQ(view.infoTier, 0);
+    }
 }
 
 SDD::ClanMessage HdrMsg(Type type, std::string id, std::string from = "pp-2") {

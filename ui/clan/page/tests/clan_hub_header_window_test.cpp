@@ -17,6 +17,7 @@
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
+#include "ui/clan/friendly/friendly_battle.h"
 #include "ui/clan/hub/clan_hub.h"
 #include "ui/clan/page/clan_page.h"
 #include "ui/clan/page/clan_page_template.h"
@@ -126,6 +127,25 @@ TEST_P(ClanHubHeaderWindow, TheChestBannerOpensAndClosesByItsToggle) {
     EXPECT_NEAR(BannerHeight(), 174 * unit, 1);
 }
 
+TEST_P(ClanHubHeaderWindow, TheClanRecordsChestShowsTheBannerWithoutChestLevelsInTheRules) {
+    // The rules as the bundled ones the server hands out: no clan rules, so no chest levels. The
+    // banner follows the clan record all the same, with its shields alone; with no level to reach
+    // the chest reads as ready, and the banner's press claims it from the server.
+    JoinClan();
+    GameMaster::instance(screen.engine())->MetaRuleset->clanRuleset.reset();
+    server.Standing("player/session-1/openclanchest", Answer::Json({{"Succeeded", false}}));
+    OpenPage();
+    ASSERT_TRUE(StepUntil([&] { return hub().clanChestBanner->ActiveInHierarchy(); }));
+    EXPECT_TRUE(screen.Find(HubPath("HeaderArea/Header/ChestToggle")).ActiveInHierarchy());
+    EXPECT_EQ(screen.ReadText(HubPath("ChestBanner/Button/Shields/Text")), "60");
+    EXPECT_EQ(screen.ReadText(HubPath("ChestBanner/Button/Level")), "0/0");
+    Step(10);
+    SaveCheckedFrame(screen, "clan-hub-chest-banner-no-levels");
+    const Platform::Rect banner = screen.ScreenRect(HubPath("ChestBanner/Button"));
+    screen.ClickAt(banner.min() + banner.size() * glm::vec2(0.85f, 0.15f));
+    EXPECT_TRUE(StepUntil([&] { return server.RequestsTo("player/session-1/openclanchest").size() == 1; }));
+}
+
 TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUntilCancelled) {
     JoinClan();
     OpenPage();
@@ -171,6 +191,44 @@ TEST_P(ClanHubHeaderWindow, AChallengeSentFromThePopupWaitsWithTheMenuLockedUnti
     screen.DragAt(middle + glm::vec2(150, 0), middle - glm::vec2(150, 0), 10);
     Step(20);
     EXPECT_EQ(menu().currentPage, 4);
+}
+
+TEST_P(ClanHubHeaderWindow, AMatesChallengeIsARowWhoseButtonJoinsItOverTheChat) {
+    JoinClan();
+    OpenPage();
+    // A clan mate's challenge, as the chat server sends it.
+    SDD::FriendlyBattleMessagePayload details;
+    details.ChallengeText = "Come at me";
+    details.InitiatorVictoryPoints = 900;
+    SDD::ClanMessage challenge;
+    challenge.messageType = Type::JoinFriendlyBattle;
+    challenge.MessageHeader = "create";
+    challenge.id = "fb1";
+    challenge.targetClanMessageId = "t-mate";
+    challenge.InitiatingPlayer = "pp-2";
+    challenge.PlayerName = "Bo";
+    challenge.InitiatingPlayerRank = SDD::ClanRank::Veteran;
+    challenge.Date = At(std::chrono::hours(0));
+    challenge.MessageText = Json::WriteJson(details);
+    chat.Push(challenge);
+    const auto row = [&]() -> FriendlyBattleMessageUI* {
+        for (const Platform::Ref<VirtualListEntry>& entry : hub().list->entryUIs)
+            if (auto* r = dynamic_cast<FriendlyBattleMessageUI*>(entry.get()); r && r->object().ActiveInHierarchy()) return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return row() != nullptr; }));
+    Step(10);
+    FriendlyBattleMessageUI& shown = *row();
+    EXPECT_EQ(shown.nameText->text(), "Bo");
+    EXPECT_EQ(shown.challengeText->text(), "Come at me");
+    ASSERT_TRUE(shown.battleButton->ActiveInHierarchy()) << "another member's challenge takes an answer";
+    SaveCheckedFrame(screen, "clan-hub-mates-challenge");
+    // Below the rune level the button joins at once: "join" with the challenge's id.
+    const Platform::Rect button = screen.ScreenRect(*shown.battleButton);
+    screen.ClickAt(button.center());
+    ASSERT_TRUE(StepUntil([&] { return !Sent(Type::JoinFriendlyBattle).empty(); }));
+    EXPECT_EQ(Sent(Type::JoinFriendlyBattle)[0].MessageHeader, "join");
+    EXPECT_EQ(Sent(Type::JoinFriendlyBattle)[0].targetClanMessageId, "t-mate");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClanHubHeaderWindow, BothBackends, BackendName);

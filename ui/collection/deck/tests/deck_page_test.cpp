@@ -95,10 +95,10 @@ TEST_P(DeckPage, ThePageStandsInItsPageMadeFromTheRulesAndTheRecord) {
     // The demonstration record owns its starting hand, all of it in the deck.
     EXPECT_EQ(spells().deckCards.size(), 8u);
     EXPECT_EQ(troops().deckCards.size(), 4u);
-    EXPECT_EQ(spells().totalCards, 22);
-    EXPECT_EQ(troops().totalCards, 29);
-    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "8 / 22");
-    EXPECT_EQ(spells().notFoundCards.size(), 14u);
+    EXPECT_EQ(spells().totalCards, 23);
+    EXPECT_EQ(troops().totalCards, 28);
+    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "8 / 23");
+    EXPECT_EQ(spells().notFoundCards.size(), 15u);
     EXPECT_TRUE(Shown().empty()) << "every owned spell is in the deck";
     // The starting hand's first spell is the first tutorial battle's.
     EXPECT_EQ(spells().deckCards[0]->cardId, 82);
@@ -150,7 +150,7 @@ TEST_P(DeckPage, AReceivedCardMovesToTheLibraryAndTheCountRises) {
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->object().ActiveSelf());
     EXPECT_EQ(tile->object().parent(), &spells().LibraryContainer->object());
-    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "9 / 22");
+    EXPECT_EQ(screen.ReadText(std::string(kSpells) + "/Count"), "9 / 23");
     EXPECT_TRUE(tile->icon->material.empty()) << "a found card leaves the grey material";
     // Released and leaving: the not-found list keeps its heading while it has cards.
     EXPECT_TRUE(spells().notFoundLabel->ActiveSelf());
@@ -363,6 +363,59 @@ TEST_P(DeckPage, ADragUpTheListScrollsItAndATileStillTakesItsPress) {
     ASSERT_EQ(panel().opened.size(), 1u) << "a not-found tile opens the card information at level 0";
     EXPECT_EQ(panel().opened[0].first.CardId, tile.cardId);
     EXPECT_EQ(panel().opened[0].first.Level, 0);
+}
+
+// The selection popup of a card in the library's last row lies under its card and above the
+// "Not Found Yet" heading, clear of both, its buttons inside it.
+TEST_P(DeckPage, TheSelectionPopupOfTheLastRowStaysClearOfTheHeadingBelow) {
+    Give({67, 75, 77, 89});
+    Open();
+    ScrollTo(500);
+    DeckBuildingCardUI& card = *Shown().back();
+    ClickTile(card);
+    screen.Step(40);
+    ASSERT_TRUE(spells().cardSelectionUI->object().ActiveSelf());
+    const Platform::Rect popup = screen.ScreenRect(spells().cardSelectionUI->object());
+    const Platform::Rect tile = screen.ScreenRect(card.object());
+    const Platform::Rect heading = screen.ScreenRect(*spells().notFoundLabel);
+    // Screen rectangles run from the bottom left: y grows upwards.
+    EXPECT_LE(popup.y + popup.height, tile.y) << "below its card";
+    EXPECT_GE(popup.y, heading.y + heading.height) << "above the heading";
+    for (Platform::GameObject* button : {spells().cardSelectionUIInfo.get(), spells().cardSelectionUIUse.get()}) {
+        const Platform::Rect r = screen.ScreenRect(*button);
+        EXPECT_TRUE(r.y >= popup.y && r.y + r.height <= popup.y + popup.height) << button->name() << " inside the popup";
+    }
+    if (screen.HasPixels()) {
+        // The heading's line under the popup's middle shows the page's background.
+        const Rgb background = screen.PixelIn("DeckBuildingUI/Background", {0.02f, 0.5f});
+        const Rgb under = screen.Pixel(glm::ivec2(popup.center().x, heading.center().y));
+        EXPECT_TRUE(Near(under, background)) << under;
+    }
+}
+
+// The troop tab is built hidden: its unfound and coming-soon tiles are greyed all the same when
+// a player opens it, images and texts, and draw grey.
+TEST_P(DeckPage, TheTroopTabsUnfoundTilesAreGreyWhenItIsFirstOpened) {
+    Open();
+    screen.Click("DeckBuildingUI/Tabs/UnitTab");
+    screen.Step(10);
+    ASSERT_TRUE(page().unitPage->object().ActiveInHierarchy());
+    ASSERT_FALSE(troops().notFoundCards.empty());
+    DeckBuildingCardUI& tile = *troops().notFoundCards.front();
+    EXPECT_EQ(tile.icon->material, std::string(Platform::UiMaterials::Grayscale));
+    EXPECT_EQ(tile.border->material, std::string(Platform::UiMaterials::Grayscale));
+    EXPECT_EQ(tile.displayNameText->color, DeckBuildingCardUI::GreyText);
+    for (const auto& deckTile : troops().deckCards) EXPECT_TRUE(deckTile->icon->material.empty()) << "owned tiles keep their colours";
+    EXPECT_EQ(troops().deckCards.back()->slotIndex, 3) << "a deck tile shown late keeps its slot";
+    if (screen.HasPixels()) {
+        const auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 6 && std::abs(c.g - c.b) < 6; };
+        const Rgb art = screen.Pixel(glm::ivec2(screen.ScreenRect(tile.icon->object()).center()));
+        const Rgb frame = screen.Pixel(glm::ivec2(screen.ScreenRect(tile.border->object()).center()));
+        EXPECT_TRUE(grey(art)) << art;
+        EXPECT_TRUE(grey(frame)) << frame;
+        const Rgb owned = screen.Pixel(glm::ivec2(screen.ScreenRect(troops().deckCards.front()->icon->object()).center()));
+        EXPECT_FALSE(grey(owned)) << "an owned troop's art in its colours: " << owned;
+    }
 }
 
 // The tab buttons, the two information popups and a universal counter, clicked.

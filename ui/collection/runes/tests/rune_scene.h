@@ -69,7 +69,8 @@ protected:
         Platform::Localization& texts = Platform::Localization::Of(screen.engine());
         for (const auto& [key, text] : {std::pair{"CountdownDays", "{0}d"}, {"CountdownDaysHours", "{0}d {1}h"}, {"CountdownHours", "{0}h"},
                                         {"CountdownHoursMinutes", "{0}h {1}m"}, {"countdownMinutes", "{0}m"},
-                                        {"CountdownMinutesSeconds", "{0}m {1}s"}, {"CountdownSeconds", "{0}s"}})
+                                        {"CountdownMinutesSeconds", "{0}m {1}s"}, {"CountdownSeconds", "{0}s"},
+                                        {"SeasonRuneCountdown", "Season ends in {0}"}, {"Season", "Season {0}"}, {"Delayed", "Delayed"}})
             texts.Set("en", key, text);
         // No rune of the season unlocked yet, unless a test gives it.
         player().Season->Runes->clear();

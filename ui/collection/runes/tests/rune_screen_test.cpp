@@ -4,6 +4,7 @@
 // the season countdown, the season end warning and the help page once. In the window the columns
 // are drawn in placeholder art and read back at chosen pixels.
 
+#include "ui/collection/runes/info/rune_info_ui.h"
 #include "ui/collection/runes/tests/rune_scene.h"
 
 namespace Quarrystone::Drovn::Game::ScreenTesting {
@@ -42,8 +43,10 @@ TEST_P(RuneScreen, TheBattlePagesRuneButtonOpensTheScreenInMenuModeWithItsFourCo
               std::string::npos);
     // A tile's press opens the rune info popup on its rune.
     screen.Click(Tile("RankOne", 6));
-    auto& popup = dynamic_cast<RuneInfoStandIn&>(*runes().runeInfoPopup);
-    EXPECT_EQ(popup.opened, 1);
+    screen.Step(20, 0.05f);
+    RuneInfoUI& popup = *runes().runeInfoPopup;
+    EXPECT_NE(dynamic_cast<RuneInfoScreen*>(&popup), nullptr) << "the screen's own rune info popup";
+    EXPECT_TRUE(popup.object().ActiveInHierarchy());
     EXPECT_EQ(popup.runeId, 6);
     // The close button ends menu mode without a battle; its fade ends in Hide.
     runes().runeInfoPopup->Hide();

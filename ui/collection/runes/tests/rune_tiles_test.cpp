@@ -194,7 +194,8 @@ TEST_P(RuneTiles, ATileWithoutAScreenIgnoresItsPress) {
     ASSERT_NE(loose, nullptr);
     loose->Initialize(Info(5), player(), nullptr, true, false);
     screen.ClickAt(screen.ScreenRect(made).center());
-    EXPECT_EQ(dynamic_cast<RuneInfoStandIn&>(*runes().runeInfoPopup).opened, 0);
+    screen.Step(5);
+    EXPECT_FALSE(runes().runeInfoPopup->object().ActiveInHierarchy()) << "no popup opened";
     EXPECT_FALSE(loose->runeSelectedGlow->ActiveSelf());
 }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/text_table.h"
+#include "platform/text/localization.h"
 #include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 #include "server/tests/support/fake_game_server.h"
@@ -269,6 +271,32 @@ TEST_P(ChallengeJoinRefusals, NotEnoughGemsOpensItsPopupUnlessGemsAreFreeAndOthe
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, ChallengeJoinRefusals, ::testing::Values(Backend::Headless), BackendName);
+
+// In the client's own English texts (data/text/en.json): the server's error key reads as words
+// under the problem box's title, and its button as OK.
+class ChallengeJoinRefusalWords : public ChallengesPage {
+protected:
+    ChallengeJoinRefusalWords() { EXPECT_EQ(ReadTextFile(Platform::Localization::Of(screen.engine()), "data", "en"), ""); }
+};
+
+TEST_P(ChallengeJoinRefusalWords, TheProblemBoxSaysTheServersErrorInWords) {
+    SDD::ChallengeRule paid = Rule("PAID", true);
+    paid.GemEntryFee = 100;
+    Refresh({paid});
+    progress().Gems = 500;
+    AnswerJoins(Answer::Json({{"Succeeded", false}, {"ErrorMessage", "ChallengeInProgressErr"}}));
+    popup().Show(paid);
+    popup().OnJoinPress();
+    InfoPopupUI& box = *InfoPopupUI::instance(screen.engine());
+    ASSERT_TRUE(StepUntil([&] { return box.disabler->IsDisplayed(); }));
+    screen.Step(2);
+    EXPECT_EQ(box.infoText->text(), "Finish your challenge first");
+    EXPECT_EQ(box.titleText->text(), "Something went wrong");
+    for (const auto& [button, label] : {std::pair{box.primaryButton, box.primaryButtonText}, std::pair{box.secondaryButton, box.secondaryButtonText}})
+        if (button && button->ActiveInHierarchy()) EXPECT_FALSE(label->text().empty()) << button->name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ChallengeJoinRefusalWords, BothBackends, BackendName);
 
 // The track's battle button enters a challenge battle (offline: the trainer's); once the run is
 // over, the end chest's button asks the server to open it.

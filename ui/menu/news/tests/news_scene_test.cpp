@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/game_master.h"
@@ -207,6 +208,30 @@ TEST_P(NewsPopup, AFailedFetchEndsTheWaitAndKeepsTheFlags) {
     EXPECT_FALSE(news().theNewsJson.has_value());
     EXPECT_TRUE(news().hasNews);
     EXPECT_GE(RequestsTo(kNewsDocPath), 1u);
+}
+
+// The rows of both tabs lie inside their list's view, so their text begins inside it, past the
+// row's padding, rather than under the view's left edge.
+TEST_P(NewsPopup, TheRowsOfBothTabsLieInsideTheirViewWithTheirTextInside) {
+    player().Inbox->entries->push_back(Entry(SDD::InboxEntryType::ClanMessage, "m1", DateTime::FromParts(2026, 1, 3)));
+    ASSERT_TRUE(RunUntil([&] { return news().theNewsJson.has_value(); }));
+    OpenFromTheBattlePage();
+    screen.Step(5);
+    for (const auto& [tab, list, row] : {std::tuple{"Page/NewsTab", "NewsScroll", "NewsItem"}, std::tuple{"Page/InboxTab", "InboxScroll", "NewsItem"}}) {
+        SCOPED_TRACE(list);
+        screen.Click(tab);
+        screen.Step(5);
+        const Platform::Rect view = screen.ScreenRect(std::string(list) + "/Viewport");
+        const auto rows = Rows(list, row);
+        ASSERT_FALSE(rows.empty());
+        for (Platform::GameObject* shown : rows) {
+            const Platform::Rect r = screen.ScreenRect(*shown);
+            EXPECT_GE(r.x, view.x) << "the row's left edge inside the view";
+            EXPECT_LE(r.x + r.width, view.x + view.width) << "the row's right edge inside the view";
+            const Platform::Rect headline = screen.ScreenRect(shown->Find<NewsItem>()->HeadLine->object());
+            EXPECT_GT(headline.x, view.x) << "the headline starts inside the view";
+        }
+    }
 }
 
 TEST_P(NewsPopup, TheInboxTabRecoloursThePopup) {

@@ -144,6 +144,24 @@ TEST_P(Profile, TheBattlePagesProfileButtonOpensTheOwnProfileWithTwelveCardFaces
     EXPECT_FALSE(Shown("PlayerProfileUI/Panel"));
 }
 
+// The kingdom's banner and its name lie side by side: the banner's art carries writing of its
+// own, which the name drawn over it would garble.
+TEST_P(Profile, TheKingdomsNameStandsBesideItsBanner) {
+    SpriteManager& sprites = *SpriteManager::instance(screen.engine());
+    Platform::Localization& table = Platform::Localization::Of(screen.engine());
+    table.Set(table.Language(), "France_Name", "France");
+    SDD::PlayerProfile p = Own();
+    p.CurrentKingdom = 3;
+    profile().Show(p);
+    screen.Step(5);
+    EXPECT_EQ(profile().kingdomImage->sprite, sprites.kingdomBanners.at(3));
+    EXPECT_EQ(Read("Activity/Kingdom/Name"), "France");
+    const Platform::Rect banner = screen.ScreenRect("Activity/Kingdom/Banner");
+    const Platform::Rect name = screen.ScreenRect("Activity/Kingdom/Name");
+    EXPECT_GT(banner.width, 0);
+    EXPECT_GE(name.x, banner.x + banner.width) << "the name starts right of the banner";
+}
+
 TEST_P(Profile, CastleAndTowerStrengthAtTheProfilesLevel) {
     SDD::BattleRuleset& rules = *master().BattleRuleset;
     const auto stats = [&](int32_t unit) -> SDD::RuleStats& {

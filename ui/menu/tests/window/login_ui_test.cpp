@@ -26,7 +26,10 @@ protected:
                   kit.loginUI = LoginScreenTemplate();
                   kit.menuScreens.login = {};
               },
-              {.width = 360, .height = 640}) {}
+              {.width = 360, .height = 640}) {
+        Platform::Localization& table = Platform::Localization::Of(screen.engine());
+        table.Set(table.Language(), "NameLengthIssue", "Three to sixteen letters");
+    }
 
     LoginScreen& login() {
         auto* l = dynamic_cast<LoginScreen*>(LoginUI::instance(screen.engine()));
@@ -143,13 +146,14 @@ TEST(NameEntryOnline, TheServerRefusesWithItsReasonThenTakesTheNameAsTyped) {
     auto* login = dynamic_cast<LoginScreen*>(LoginUI::instance(client.engine()));
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(client.RunUntil([&] { return login->disabler->ActiveSelf(); }));
-    const Platform::Localization& table = Platform::Localization::Of(client.engine());
+    Platform::Localization& table = Platform::Localization::Of(client.engine());
+    table.Set(table.Language(), "NameTaken", "Taken already");
 
     const std::string path = "player/session-1/setnamev2";
     server.Standing(path, Answer::Json({{"Succeeded", false}, {"errorCode", "NameTaken"}}));
     login->usernameField->SetText("Bob ");
     login->OnLoginButtonClick();
-    ASSERT_TRUE(client.RunUntil([&] { return !server.RequestsTo(path).empty() && login->errorText->text() == table.Get("NameTaken"); }));
+    ASSERT_TRUE(client.RunUntil([&] { return !server.RequestsTo(path).empty() && login->errorText->text() == "Taken already"; }));
     EXPECT_TRUE(login->disabler->ActiveSelf());
     EXPECT_EQ(login->usernameField->text(), "Bob ") << "the field keeps the text";
     EXPECT_EQ(server.RequestsTo(path).back().fields, (std::vector<std::pair<std::string, std::string>>{{"newName", "Bob "}}));

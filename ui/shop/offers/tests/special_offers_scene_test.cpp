@@ -55,7 +55,8 @@ protected:
               {.width = 540, .height = 960, .audio = false, .steppedClock = true}) {
         server.Standing("/offers/a.png", Answer::Text(std::string(std::begin(kScenePng), std::end(kScenePng))));
         server.Standing("/offers/b.png", Answer::Text(std::string(std::begin(kScenePng), std::end(kScenePng))));
-        for (const char* claim : {"purchaseoffer/tok/shopb1/31/False", "purchaseoffer/tok/launch/7/False"})
+        for (const char* claim :
+             {"purchaseoffer/tok/shopb1/31/False", "purchaseoffer/tok/launch/7/False", "purchaseoffer/tok/shopb1/L1/False"})
             server.Standing(claim, Answer::Json({{"Succeeded", false}}));
         Platform::Engine& eng = screen.engine();
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
@@ -193,6 +194,16 @@ TEST_P(OfferScene, TheLaunchCarouselOpensOverTheMenuAndItsLinkWithoutATargetClos
     // Shown once this run: it does not open again.
     launch().ShowSpecialOffer();
     EXPECT_FALSE(launch().specialOfferAnimating);
+}
+
+TEST_P(OfferScene, AnOfferNamedByTextIsClaimedByThatText) {
+    ToTheShop();
+    Offer("shopb1", "L1", "a", "Later");
+    shopA().UpdateSpecialOffers();
+    ASSERT_TRUE(StepUntil([&] { return shopA().specialOfferShowing && !shopA().specialOfferAnimating; }));
+    screen.Click(kShopCarousel + "/" + kRow + "Offer0/ButtonPlace/Buy");
+    ASSERT_TRUE(StepUntil([&] { return Requests("purchaseoffer/tok/shopb1/L1/False") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return !shopA().specialOfferPurchasePending; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OfferScene, BothBackends, BackendName);
