@@ -228,11 +228,11 @@ public:
         Record(engine(), "Hide");
         if (disabler) disabler->Hide();
     }
-    void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) override {
-        Record(engine(), "GotLeaderboardData", lbDataToDisplay, dataView);
+    void GotLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View dataView) override {
+        Record(engine(), "GotLeaderboardData", SharedDataDefinitions::WriteLeaderboardRows(rows, dataView == View::Clans), dataView);
     }
-    void GotFriendLeaderboardData(std::string_view lbDataToDisplay, View lbView) override {
-        Record(engine(), "GotFriendLeaderboardData", lbDataToDisplay, lbView);
+    void GotFriendLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View lbView) override {
+        Record(engine(), "GotFriendLeaderboardData", SharedDataDefinitions::WriteLeaderboardRows(rows, false), lbView);
     }
     void ShowTopLastSeason() override { Record(engine(), "ShowTopLastSeason"); }
 

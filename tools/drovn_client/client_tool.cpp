@@ -321,6 +321,19 @@ std::string DeviceIdOf(const fs::path& dataDir, std::ostream& err) {
     return id;
 }
 
+// The closing line's record of a battle or a replay.
+nlohmann::ordered_json SummaryJson(const Summary& summary) {
+    nlohmann::ordered_json json;
+    if (!summary.replay.empty()) json["replay"] = summary.replay;
+    if (!summary.winner.empty()) json["winner"] = summary.winner;
+    json["localPlayer"] = summary.localPlayer;
+    json["reason"] = summary.reason;
+    json["frames"] = summary.frames;
+    json["destructionPoints"] = summary.destructionPoints;
+    json["finalHash"] = summary.finalHash;
+    return json;
+}
+
 Summary Summarize(const GameCoordinator& coordinator, const GameSimulationContext& context) {
     Summary summary;
     if (const auto* replay = dynamic_cast<const Game::ReplayGameCoordinator*>(&coordinator)) summary.replay = replay->MatchGUID();
@@ -603,6 +616,13 @@ public:
             if (headless && headless->shownAlert()) {
                 const Platform::NativeAlert& alert = *headless->shownAlert();
                 err_ << "drovn-client: " << alert.title << ": " << alert.text << '\n';
+                // A battle that ended before the alert (a match reward that failed) is still
+                // reported, with what failed after it.
+                if (summary) {
+                    nlohmann::ordered_json json = SummaryJson(*summary);
+                    json["failure"] = alert.title + ": " + alert.text;
+                    out << json.dump() << '\n';
+                }
                 return kClientExitAlert;
             }
             if (window) {
@@ -640,13 +660,7 @@ public:
         const auto wall = std::chrono::steady_clock::now() - wallStart;
         nlohmann::ordered_json json;
         if (summary) {
-            if (!summary->replay.empty()) json["replay"] = summary->replay;
-            if (!summary->winner.empty()) json["winner"] = summary->winner;
-            json["localPlayer"] = summary->localPlayer;
-            json["reason"] = summary->reason;
-            json["frames"] = summary->frames;
-            json["destructionPoints"] = summary->destructionPoints;
-            json["finalHash"] = summary->finalHash;
+            json = SummaryJson(*summary);
         } else {
             // Closed before the battle ended: what the run has, the battle so far if one ran.
             json["reason"] = front_->closedReason();
@@ -874,9 +888,15 @@ int ExitCodeOf(std::ostream& err, Body body) {
 
 int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
     return ExitCodeOf(err, [&] {
-        std::error_code error;
-        fs::create_directories(options.dataDir, error);
-        if (!fs::is_directory(options.dataDir, error)) throw BadArguments("cannot use the data folder " + options.dataDir.string());
+        // The reason goes with the refusal: what the system said when the folder was made, or
+        // that the path names something other than a folder.
+        std::error_code made;
+        fs::create_directories(options.dataDir, made);
+        std::error_code looked;
+        if (!fs::is_directory(options.dataDir, looked)) {
+            const std::string reason = made ? made.message() : looked ? looked.message() : "it is not a folder";
+            throw BadArguments("cannot use the data folder " + options.dataDir.string() + ": " + reason);
+        }
         ClientRun run(options, err);
         return run.Run(out);
     });
