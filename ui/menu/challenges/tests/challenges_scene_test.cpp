@@ -293,7 +293,9 @@ TEST_P(ChallengeJoinRefusalWords, TheProblemBoxSaysTheServersErrorInWords) {
     EXPECT_EQ(box.infoText->text(), "Finish your challenge first");
     EXPECT_EQ(box.titleText->text(), "Something went wrong");
     for (const auto& [button, label] : {std::pair{box.primaryButton, box.primaryButtonText}, std::pair{box.secondaryButton, box.secondaryButtonText}})
-        if (button && button->ActiveInHierarchy()) EXPECT_FALSE(label->text().empty()) << button->name();
+        if (button && button->ActiveInHierarchy()) {
+            EXPECT_FALSE(label->text().empty()) << button->name();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChallengeJoinRefusalWords, BothBackends, BackendName);
