@@ -29,12 +29,7 @@ TEST(NameEntryWindowTest, ANewPlayerTypesANameClicksAndTheMenuFollows) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
     const Testing::OnlineRules rules;
-    Testing::AnswerStartUp(server);
-    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);   // the rules, ping and release of session S1
-    json newPlayer = {{"Player", Testing::PlayerRecord("p1", json::parse(rules.metaText))}, {"sessionToken", "S1"},
-                      {"LoginResult", "Normal"}};
-    newPlayer["Player"]["DisplayName"] = "NewPlayer";
-    server.Standing("authenticate", Answer::Json(newPlayer));
+    Testing::AnswerUnnamedPlayer(server, rules);
     json renamed = Testing::PlayerRecord("p1", json::parse(rules.metaText));
     renamed["DisplayName"] = "Rook";
     const std::string setName = "player/S1/setnamev2";
@@ -94,12 +89,7 @@ TEST(NameEntryWindowTest, ARefusedNameShowsItsErrorOnThePanel) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
     const Testing::OnlineRules rules;
-    Testing::AnswerStartUp(server);
-    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
-    json newPlayer = {{"Player", Testing::PlayerRecord("p1", json::parse(rules.metaText))}, {"sessionToken", "S1"},
-                      {"LoginResult", "Normal"}};
-    newPlayer["Player"]["DisplayName"] = "NewPlayer";
-    server.Standing("authenticate", Answer::Json(newPlayer));
+    Testing::AnswerUnnamedPlayer(server, rules);
     const std::string setName = "player/S1/setnamev2";
 
     struct Case {

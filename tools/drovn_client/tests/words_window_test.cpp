@@ -122,12 +122,7 @@ TEST_F(WordsWindow, TheQuitQuestionTheDeckPageAndTheShopSpeakWords) {
 
 TEST_F(WordsWindow, TheNameEntrySaysWhyANameIsRefused) {
     const Testing::OnlineRules rules;
-    Testing::AnswerStartUp(server);
-    Testing::AnswerPlayer(server, rules, "S1", "p1", 10);
-    json newPlayer = {{"Player", Testing::PlayerRecord("p1", json::parse(rules.metaText))}, {"sessionToken", "S1"},
-                      {"LoginResult", "Normal"}};
-    newPlayer["Player"]["DisplayName"] = "NewPlayer";
-    server.Standing("authenticate", Answer::Json(newPlayer));
+    Testing::AnswerUnnamedPlayer(server, rules);
     const std::string setName = "player/S1/setnamev2";
     server.Standing(setName, Answer::Json({{"Succeeded", false}, {"errorCode", "NameLengthIssue"}}));
 

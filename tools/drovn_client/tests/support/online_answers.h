@@ -108,6 +108,17 @@ inline Game::Testing::Answer AnswerPlayer(Game::Testing::FakeGameServer& server,
     return Answer::Json({{"Player", PlayerRecord(profileId, meta)}, {"sessionToken", session}, {"LoginResult", "Normal"}});
 }
 
+// The start of a player the server still names "NewPlayer" (session S1, profile p1): the name entry
+// awaits them on the menu.
+inline void AnswerUnnamedPlayer(Game::Testing::FakeGameServer& server, const OnlineRules& rules) {
+    using nlohmann::json;
+    AnswerStartUp(server);
+    AnswerPlayer(server, rules, "S1", "p1", 10);
+    json player = PlayerRecord("p1", json::parse(rules.metaText));
+    player["DisplayName"] = "NewPlayer";
+    server.Standing("authenticate", Game::Testing::Answer::Json({{"Player", player}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+}
+
 // A ranked join of the session answered with the relay's token for match "G", after the answers
 // `before`.
 inline void AnswerJoin(Game::Testing::FakeGameServer& server, Game::Testing::TestRelay& relay, const OnlineRules& rules,
