@@ -358,6 +358,9 @@ struct Tweens::Impl {
             const uint32_t childIndex = step.node;
             Node& child = (*nodes[childIndex]);
             if (!child.live) continue;
+            // A step whose target is gone is as if killed: it neither starts (reading its start
+            // through a getter into the freed object) nor runs its callbacks.
+            if (child.hasTarget && !child.target) continue;
             const double inChild = to - step.at - child.delay;
             if (inChild < 0 && !child.started) continue;   // not reached yet
             const double childEnd = double(child.duration) * std::max(child.loops, 1);

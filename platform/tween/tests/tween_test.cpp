@@ -721,6 +721,26 @@ TEST(TransformTweens, MoveScaleAndPunchAndDieWithTheirObject) {
     EXPECT_EQ(tweens.ActiveCount(), 1u);   // only the other object's move is left
 }
 
+// A step of a sequence is driven by the sequence, not by the frame's sweep of top-level tweens:
+// once its object is gone the sequence reaches it without reading or writing the freed transform,
+// and the steps after it still play.
+TEST(TransformTweens, ASequenceStepWhoseObjectIsGoneIsSkippedWhenReached) {
+    HeadlessEngine eng{{.frameSeconds = 0.1f}};
+    Tweens& tweens = Tweens::Of(eng.engine());
+    GameObject& tile = eng.engine().CreateObject("tile");
+    float after = 0;
+    bool started = false;
+    Sequence s = tweens.NewSequence();
+    s.Insert(0.5f, PunchLocalScale(tweens, tile.transform(), glm::vec3(0.1f), 0.3f).OnStart([&] { started = true; }));
+    s.Insert(0.5f, tweens.To([&] { return after; }, [&](float v) { after = v; }, 1.0f, 0.3f));
+    eng.Step(2);
+    eng.engine().Destroy(tile);   // the tiles rebuilt while the sequence waits
+    eng.Step(10);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(after, 1.0f);
+}
+
 }  // namespace
 }  // namespace Quarrystone::Platform
 

@@ -13,6 +13,7 @@
 #include "ui/collection/runes/rune_progress_entry.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/collection/runes/rune_templates.h"
+#include "coordinators/game/game_coordinator.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/toolkit/popup_handler.h"
 
@@ -81,6 +82,44 @@ TEST_F(RuneScreenWindow, TheBattlePagesRunesButtonOpensTheScreenWhoseHelpTilesAn
     EXPECT_TRUE(drawn) << "the screen drawn in its columns, the help page closed";
     EXPECT_NE(openedRune, 0) << "the tile's press opened the rune info popup on its rune";
     EXPECT_TRUE(closed) << "the close button left the screen";
+}
+
+// Before a battle: the battle page's button opens the screen in battle mode, its help page at the
+// first opening; the help page's close closes it, and the screen's battle button starts the battle.
+TEST_F(RuneScreenWindow, BeforeABattleTheHelpPageClosesAndTheBattleButtonStartsTheBattle) {
+    TempFolder data;
+    Testing::ClientWindow client(Testing::OfflineWindowOptions(data.path(), server, 5));
+    bool helpShown = false, helpClosed = false, battleMode = false, started = false;
+    const auto runesOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::RuneSelectionScreen*>(f.menu()->runeSelectionUI.get()); };
+    client
+        .ToMenu([&](Testing::ClientFrame& f) { return Testing::PageReadyForBattle(f) && runesOf(f); },
+                [&](Testing::ClientFrame& f) {
+                    f.pmc()->player->PlayerProgress->Level = f.master()->MetaRuleset->RuneUnlockLevel + 1;
+                    f.Click(Testing::PageReadyForBattle(f)->battleButton->object());
+                })
+        .Then("the rune screen before the battle", {.atLeast = 30}, [&](Testing::ClientFrame& f) {
+            Game::RuneSelectionScreen* runes = runesOf(f);
+            battleMode = runes->popupHandler->IsDisplayed() && runes->battlePending;
+            helpShown = runes->helpDisabler->IsDisplayed();
+            if (Platform::Button* helpClose = runes->helpDisabler->disabler->FindInChildren<Platform::Button>())
+                f.Click(helpClose->object());
+        })
+        .Then("the help page's close", {.atLeast = 10}, [&](Testing::ClientFrame& f) {
+            Game::RuneSelectionScreen* runes = runesOf(f);
+            helpClosed = !runes->helpDisabler->IsDisplayed();
+            f.Click(runes->battleButtonComponent->object());
+        })
+        .Then("the battle loading", {.until = [](Testing::ClientFrame& f) { return Game::GameCoordinator::instance(f.engine()) != nullptr; },
+                                     .atMost = Testing::kBattleFrames},
+              [&](Testing::ClientFrame&) { started = true; })
+        .Then("a moment of the battle", {.atLeast = 30}, [](Testing::ClientFrame& f) { f.CloseWindow(); });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
+    EXPECT_TRUE(battleMode) << "the screen in battle mode";
+    EXPECT_TRUE(helpShown) << "the help page at the first opening";
+    EXPECT_TRUE(helpClosed) << "the help page's close closed it";
+    EXPECT_TRUE(started) << "the battle button started the battle";
 }
 
 }  // namespace

@@ -229,6 +229,25 @@ TEST_P(RuneScreen, TheHelpPageOpensAtTheFirstOpeningOnly) {
     EXPECT_TRUE(runes().helpDisabler->IsDisplayed());
 }
 
+// The menu rebuilds the tiles when its player is loaded again, which may come while the open
+// sequence still waits to fade and punch the old ones: the sequence goes on without them and the
+// new tiles stand whole.
+TEST_P(RuneScreen, TilesRebuiltWhileTheScreenOpensLeaveTheOpeningUnharmed) {
+    runes().Show(true, {});
+    screen.Step(2, 0.05f);
+    const Platform::Ref<RuneProgressEntry> old = runes().runeEntryUIs.at(5);
+    runes().RefreshRunes(true);
+    screen.Step(40, 0.05f);
+    EXPECT_FALSE(old) << "the old tile is gone";
+    EXPECT_FALSE(runes().openSequence.IsActive());
+    EXPECT_EQ(runes().mainCanvasGroup->alpha, 1.0f);
+    for (int32_t id : {1, 5, 8}) {
+        EXPECT_TRUE(Shown(Tile(id < 5 ? "Clan" : "RankOne", id))) << id;
+        EXPECT_EQ(tile(id).mainCanvasGroup->alpha, 1.0f) << id;
+        EXPECT_EQ(tile(id).contentParent->transform().localScale(), glm::vec3(1)) << id;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RuneScreen, ScreenTesting::BothBackends, ScreenTesting::BackendName);
 
 }  // namespace
