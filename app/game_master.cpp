@@ -314,7 +314,7 @@ void GameMaster::GotBattleRules(SDD::BattleRuleset rules) {
         rules.FillOutRuleStats();
     } catch (const std::exception& error) {
         engine().log().Error(std::string("The battle rules could not be expanded: ") + error.what());
-        WebAPIRequest::ShowServerErrorAlert(engine(), true);
+        WebAPIRequest::ShowServerErrorAlert(engine(), true, true);
         return;
     }
     BattleRuleset = std::move(rules);
@@ -398,6 +398,8 @@ std::string GameMaster::Text(std::string_view key, std::string_view english) con
 void GameMaster::RetryClanConnectInSeconds(int seconds) {
     if (pmc) pmc->RetryClanConnectInSeconds(seconds);
 }
+
+bool GameMaster::IsOffline() const { return offlineMode && (!pmc || pmc->sessionToken.empty()); }
 
 void GameMaster::StartQueuedRequest() {
     if (OutstandingQueuedRequests++ == 0) startedQueuedRequests = engine().time().UnscaledNow();

@@ -167,6 +167,8 @@ public:
     void StartQueuedRequest() override;
     void EndQueuedRequest() override;
     std::string LanguageCode() const override { return Services(engine()).languageCode; }
+    // Offline play without a session: no server call has anywhere to go.
+    bool IsOffline() const override;
 
     // ----- what the login chain reports (IStartupHost) -----
     void ShowInitialLoad(float fraction, std::string_view eventName) override;

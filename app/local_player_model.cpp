@@ -5,6 +5,7 @@
 #include "app/game_master.h"
 #include "app/ui_factory.h"
 #include "rules/json/record.h"
+#include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -243,6 +244,9 @@ void LocalPlayerModelCoordinator::LevelUpCard(int32_t cardId, bool useGems) {
         player->LevelUpCard(*rules, cardId, useGems);
     } catch (const std::exception& error) {
         engine().log().Error(std::string("The level-up was refused: ") + error.what());
+        // The player sees why on screen, not only the log.
+        if (InfoPopupUI* popup = InfoPopupUI::instance(engine()))
+            popup->ShowInfo(std::string("The card could not be levelled up: ") + error.what(), "Level Up", false);
         return;
     }
     Save();

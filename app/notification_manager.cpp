@@ -1,12 +1,14 @@
 #include "app/notification_manager.h"
 
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game_master.h"
 #include "platform/engine/instance.h"
 #include "rules/client_time.h"
+#include "rules/json/read_document.h"
 #include "server/social_requests.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -41,14 +43,23 @@ void NotificationManager::OnCreate() {
     Platform::Preferences* prefs = GameMaster::Services(engine()).prefs;
     const std::string stored = prefs ? prefs->GetString(IdsKey, "") : std::string();
     if (stored.empty()) return;
-    const nlohmann::json ids = nlohmann::json::parse(stored, nullptr, false);
-    if (!ids.is_array()) {
+    // Read within the records' reader's bounds, as any text from outside the program is.
+    std::optional<Json::Document> document;
+    try {
+        document = Json::ReadDocument(stored, "Stored notification ids");
+    } catch (const std::exception&) {
+    }
+    if (!document || !document->Root().is_array()) {
         engine().log().Warning("The stored notification ids could not be read");
         return;
     }
     androidNotificationIDs.clear();
-    for (const nlohmann::json& id : ids)
-        if (id.is_number_integer()) androidNotificationIDs.push_back(id.get<int>());
+    for (const Json::Value id : document->Root())
+        if (id.is_integer() && !id.is_unsigned() && id.integer() >= std::numeric_limits<int>::min() &&
+            id.integer() <= std::numeric_limits<int>::max())
+            androidNotificationIDs.push_back(static_cast<int>(id.integer()));
+        else if (id.is_unsigned() && id.unsigned_integer() <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            androidNotificationIDs.push_back(static_cast<int>(id.unsigned_integer()));
 }
 
 void NotificationManager::OnDestroyed() {

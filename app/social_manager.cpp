@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game_master.h"
 #include "platform/image/texture.h"
 #include "presentation/main_menu.h"
 #include "rules/client_time.h"
+#include "rules/json/read_document.h"
 #include "server/leaderboard_requests.h"
 #include "server/social_requests.h"
 #include "ui/toolkit/info_popup.h"
@@ -37,12 +36,23 @@ SDD::SocialSource SourceOf(std::string_view platform) {
 }
 
 // A user of the social network's answers: {"name", "id"}; none unless "id" is a text.
-std::optional<std::pair<std::string, std::string>> ReadUser(const nlohmann::json& user) {
+std::optional<std::pair<std::string, std::string>> ReadUser(Json::Value user) {
     if (!user.is_object()) return std::nullopt;
-    const auto id = user.find("id");
-    if (id == user.end() || !id->is_string()) return std::nullopt;
-    const auto name = user.find("name");
-    return std::make_pair(id->get<std::string>(), name != user.end() && name->is_string() ? name->get<std::string>() : "");
+    const std::optional<Json::Value> id = Json::FindMember(user, "id");
+    if (!id || !id->is_string()) return std::nullopt;
+    const std::optional<Json::Value> name = Json::FindMember(user, "name");
+    return std::make_pair(std::string(id->string()), name && name->is_string() ? std::string(name->string()) : std::string());
+}
+
+// A social network's answer read once, within the records' reader's bounds; none for text that
+// is empty or not JSON.
+std::optional<Json::Document> ReadAnswer(Platform::Engine& engine, std::string_view text) {
+    try {
+        return Json::ReadDocument(text, "Social network answer");
+    } catch (const std::exception& error) {
+        engine.log().Warning(std::string("The social network's answer could not be read: ") + error.what());
+        return std::nullopt;
+    }
 }
 
 SocialUserProfile Profile(SDD::SocialSource source, std::string id, std::string name) {
@@ -145,7 +155,8 @@ void SocialManager::QueryProfile() {
     sdk->GraphGet(ProfileQuery, [self](const Platform::SocialGraphResult& answer) {
         SocialManager* m = self.get();
         if (!m) return;
-        const auto user = ReadUser(nlohmann::json::parse(answer.text, nullptr, false));
+        const std::optional<Json::Document> document = ReadAnswer(m->engine(), answer.text);
+        const auto user = document ? ReadUser(document->Root()) : std::nullopt;
         if (!user) return;
         m->myFBProfile = Profile(SDD::SocialSource::Facebook, user->first, user->second);
         m->myFriends.try_emplace(user->first, *m->myFBProfile);
@@ -171,10 +182,10 @@ void SocialManager::QueryFriends(int retriesLeft) {
             else m->engine().log().Warning("The friends query failed; no more retries");
             return;
         }
-        const nlohmann::json list = nlohmann::json::parse(answer.text, nullptr, false);
-        const auto data = list.is_object() ? list.find("data") : list.end();
-        if (list.is_object() && data != list.end() && data->is_array()) {
-            for (const nlohmann::json& entry : *data)
+        const std::optional<Json::Document> document = ReadAnswer(m->engine(), answer.text);
+        const std::optional<Json::Value> data = document ? Json::FindMember(document->Root(), "data") : std::nullopt;
+        if (data && data->is_array()) {
+            for (const Json::Value entry : *data)
                 if (const auto user = ReadUser(entry))
                     m->myFriends.try_emplace(user->first, Profile(SDD::SocialSource::Facebook, user->first, user->second));
         } else {
@@ -227,7 +238,7 @@ Platform::Routine SocialManager::WaitForPicturesThenLeaderboard() {
     // The friends board drops the callback: the rows reach the screen's friends board directly.
     std::make_shared<LeaderboadWebRequest>(eng)->Send(
         SDD::LeaderboardView::Friends, SDD::LeaderboardFilter::Country, *CurrentPlayer(eng),
-        [&eng](std::string_view rows, SDD::LeaderboardView view) {
+        [&eng](const SDD::LeaderboardRows& rows, SDD::LeaderboardView view) {
             if (LeaderboardUI* screen = LeaderboardUI::instance(eng)) screen->GotFriendLeaderboardData(rows, view);
         });
 }

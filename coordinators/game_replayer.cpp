@@ -32,9 +32,6 @@ namespace {
 
 // One pass of the run loop: a single 50 ms frame of simulated time.
 constexpr int64_t kPassMilliseconds = 50;
-// Recorded turns kept queued ahead of the manager, so that it never waits for one while the
-// log has any left and never drops time it would not have dropped with the whole log queued.
-constexpr int32_t kQueuedTurnsAhead = 2;
 
 template <class T>
 T& Require(const std::unique_ptr<T>& service, const char* name) {
@@ -145,10 +142,10 @@ bool GameReplayer::ReplayGame(BattleLog battleLog, std::shared_ptr<BattleRuleset
     SetUpContext(ruleSet);
     // The recorded turns are handed to the manager as it gets to them rather than all queued
     // up front: the same turns in the same order, but a log naming a turn far ahead costs no
-    // memory for the empty turns before it.
-    ReplayTurnFeed recordedTurns(log);
+    // memory for the empty turns before it. The replay scene plays its log the same way.
+    ReplayPlayback playback(log);
     CommandGenerator emptyTurns;
-    RunGame(Manager(), emptyTurns, &recordedTurns);
+    RunGame(Manager(), emptyTurns, &playback);
     RecordOutcome();
 
     if (writeHashLogFile) WriteHashLogFile(hashLogDirectory);
@@ -174,6 +171,18 @@ void GameReplayer::PlayBotVsBotGame(BattleLog battleLog, std::shared_ptr<BattleR
     }
     RunGame(Manager(), *commandGenerator_, nullptr);
     RecordOutcome();
+    StoreOutcomeInLog();
+}
+
+void GameReplayer::StoreOutcomeInLog() {
+    // As a device stores the log of a battle it played, so that a replay of the recording ends
+    // where and as the battle did.
+    log.lastSimulationFrame = gameSimulationContext->lockstepSimulation->SimulationFrame();
+    SharedDataDefinitions::BattleHeader& header = *log.header;
+    header.completionReason = completionInfo.completedReason;
+    header.winningPlayer = completionInfo.winner;
+    header.playerDestructionPoints = completionInfo.playerDestructionPoints;
+    header.playerUsedRune = completionInfo.playerUsedRune;
 }
 
 void GameReplayer::SetUpContext(const std::shared_ptr<BattleRuleset>& ruleSet) {
@@ -208,17 +217,14 @@ void GameReplayer::SetUpContext(const std::shared_ptr<BattleRuleset>& ruleSet) {
 }
 
 void GameReplayer::RunGame(GameSimulationManager& simulationManager, CommandGenerator& commandGenerator,
-                           ReplayTurnFeed* recordedTurns) {
+                           ReplayPlayback* recordedTurns) {
     GameSimulationContext& context = *gameSimulationContext;
     context.StartGame();
     battleComplete = false;
     const auto started = std::chrono::steady_clock::now();
 
     while (context.score.gameRunning) {
-        if (recordedTurns != nullptr) {
-            while (!recordedTurns->Done() && simulationManager.CommandQueueLength() < kQueuedTurnsAhead)
-                simulationManager.OtherPlayerSentCommand(recordedTurns->Next(), 0, 0);
-        }
+        if (recordedTurns != nullptr) recordedTurns->Supply(simulationManager);
 
         try {
             simulationManager.ProcessElapsedTime(kPassMilliseconds);

@@ -162,7 +162,9 @@ public:
                     std::shared_ptr<SharedDataDefinitions::BattleRuleset> ruleSet, bool writeHashLogFile,
                     ErrorAction LogErrorAction);
     // Plays a new battle between two computer opponents and records it in `log`, whose
-    // rulesetId becomes ruleSet's version. It writes no hash log; WriteHashLogFile does.
+    // rulesetId becomes ruleSet's version; the log then also holds the battle's last frame and,
+    // in its header, how it ended (reason, winner, destruction points, runes used), as a stored
+    // log does. It writes no hash log; WriteHashLogFile does.
     // botSeeds drive the opponents' choices (player 0's, then player 1's); without them they
     // are seeded from the clock, as in the game.
     void PlayBotVsBotGame(SharedDataDefinitions::BattleLog battleLog,
@@ -222,12 +224,13 @@ public:
 
 private:
     void SetUpContext(const std::shared_ptr<SharedDataDefinitions::BattleRuleset>& ruleSet);
-    // recordedTurns, when given, keeps the manager supplied with the log's turns while any are
-    // left; after them (or without them) the generator's commands fill every turn the manager
-    // waits for.
+    // recordedTurns, when given, keeps the manager supplied with the log's turns and then with
+    // empty ones; without it the generator's commands fill every turn the manager waits for.
     void RunGame(GameSimulationManager& simulationManager, CommandGenerator& commandGenerator,
-                 ReplayTurnFeed* recordedTurns);
+                 ReplayPlayback* recordedTurns);
     void RecordOutcome();
+    // The recording's last frame and outcome, in the log and its header.
+    void StoreOutcomeInLog();
     GameSimulationManager& Manager() const;
 
     // The bot-versus-bot game's generator; the forwarders in the context refer to it.

@@ -1,5 +1,6 @@
 #include "coordinators/replay_turns.h"
 
+#include "battle/simulation/game_simulation_manager.h"
 #include "lockstep/math/fnv_incremental_hash.h"
 #include "rules/guid.h"
 
@@ -22,6 +23,19 @@ std::shared_ptr<ComboCommand> ReplayTurnFeed::Next() {
     }
     ++turn_;
     return command;
+}
+
+ReplayPlayback::ReplayPlayback(const BattleLog& log)
+    : turns_(log),
+      connectionEvents_(log.playerConnectionEvents.value_or(std::vector<SharedDataDefinitions::PlayerConnectionEvent>{})),
+      emoteEvents_(log.playerEmoteEvents.value_or(std::vector<SharedDataDefinitions::PlayerEmoteEvent>{})),
+      lastSimulationFrame_(log.lastSimulationFrame) {}
+
+void ReplayPlayback::Supply(GameSimulationManager& manager) {
+    while (manager.CommandQueueLength() < kQueuedTurnsAhead) {
+        manager.OtherPlayerSentCommand(turns_.Next(), 0, turnsHandedOver_);
+        turnsHandedOver_ = Lockstep::Math::WrapAdd32(turnsHandedOver_, 1);
+    }
 }
 
 namespace {

@@ -31,6 +31,9 @@ public:
     virtual void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) = 0;
     // The browser's first search: the clans matching the text (empty: the suggested ones).
     virtual void RunDefaultSearch(std::string_view matchString) = 0;
+    // A search ended without a list it could read: the waiting ends, and the player may search
+    // again.
+    virtual void SearchFailed() {}
     // Opens and closes the browser (over the hub for a clan member).
     virtual void Show() { object().SetActive(true); }
     virtual void Hide() { object().SetActive(false); }

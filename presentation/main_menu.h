@@ -25,6 +25,7 @@
 #include "presentation/shop.h"
 #include "rules/battle_log.h"
 #include "rules/challenges.h"
+#include "rules/leaderboard_rows.h"
 #include "rules/player_inbox.h"
 #include "rules/player_profile.h"
 #include "rules/session_payloads.h"
@@ -67,6 +68,10 @@ public:
     // Closes the list (its close control); ResetUI closes it when shown.
     virtual void Hide() {}
     virtual void ResetUI() {}
+    // The viewed markers, one set for the list and the clan chat's shared replays: whether the
+    // player has watched a battle, and a battle marked watched now (and stored) unless it is.
+    virtual bool HasViewed(const std::string& /*matchId*/) { return false; }
+    virtual void MarkViewed(const std::string& /*matchId*/) {}
 };
 
 // The battle transition: the emblem's flight into the loading screen and the full-screen black
@@ -326,15 +331,15 @@ public:
     virtual void Show(PlayerModelCoordinator* coordinator) = 0;
     virtual void Hide() = 0;
 
-    // The rows of a JSON array; only shown when displayed, not empty and for the view shown.
-    virtual void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) = 0;
+    // A board's rows; only shown when displayed, not empty and for the view shown.
+    virtual void GotLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View dataView) = 0;
     // The friends board (the view is not read).
-    virtual void GotFriendLeaderboardData(std::string_view lbDataToDisplay, View lbView) = 0;
+    virtual void GotFriendLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View lbView) = 0;
     // The top of the last season from lastSeasonResults.
     virtual void ShowTopLastSeason() = 0;
 
     Platform::Ref<PopupHandler> disabler;
-    std::string lastSeasonResults;   // a JSON array
+    SharedDataDefinitions::LeaderboardRows lastSeasonResults;   // the last season's world board
 };
 
 // The pre-battle loading screen.

@@ -79,9 +79,19 @@ std::strong_ordering CompareNames(const std::optional<std::string>& a, const std
 
 int32_t MemberCountOf(const SDD::Clan& clan) { return clan.Members ? static_cast<int32_t>(clan.Members->size()) : 0; }
 
+// The clan browser, while the clan screen and its host are there.
+BrowseClansUI* ClanBrowser(Engine& engine) {
+    ClanUI* screen = ClanScreen(engine);
+    return ClanHost(engine) && screen ? screen->clanBrowser.get() : nullptr;
+}
+
 void HandleSearchReply(Engine& engine, const HttpResponse* response, SDD::ClanSearchSortOrder sorting) {
     std::optional<SDD::SearchClanPayload> payload = ReadReply<SDD::SearchClanPayload>(engine, response, "Clan search reply");
-    if (!payload) return;
+    if (!payload) {
+        // An error status or a reply that could not be read: the browser stops waiting.
+        if (BrowseClansUI* browser = ClanBrowser(engine)) browser->SearchFailed();
+        return;
+    }
     ClanUI* screen = ClanScreen(engine);
     if (!ClanHost(engine) || !screen) return;
     if (payload->Clans) SortClans(*payload->Clans, sorting);
@@ -255,6 +265,10 @@ void SearchClansDefaultWebRequest::Send(SDD::ClanLocationType locType, std::stri
 
 void SearchClansDefaultWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
     HandleSearchReply(engine(), response, sorting);
+}
+
+void SearchClansDefaultWebRequest::OnEndedWithoutReply() {
+    if (BrowseClansUI* browser = ClanBrowser(engine())) browser->SearchFailed();
 }
 
 void SearchClansWebRequest::Send(const ClanSearchOptions& o) {

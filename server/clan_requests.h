@@ -132,6 +132,10 @@ public:
 
     SharedDataDefinitions::ClanSearchSortOrder sorting = SharedDataDefinitions::ClanSearchSortOrder::NameAZ;
 
+protected:
+    // No answer, or a policy that ended the call: the browser stops waiting.
+    void OnEndedWithoutReply() override;
+
 private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
 };

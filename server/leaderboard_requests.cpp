@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "presentation/main_menu.h"
-#include "rules/json/read_document.h"
 #include "server/player_requests.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -14,17 +13,16 @@ using Platform::HttpResponse;
 
 namespace {
 
-// The reply's body when it is a non-empty JSON array, read by the records' reader within its
-// bounds; a body that is not JSON is logged and dropped.
-bool IsRowArray(Engine& engine, const HttpResponse* response) {
-    if (!response || response->body.empty()) return false;
-    try {
-        const std::optional<Json::Document> document = Json::ReadDocument(response->body, "Leaderboard rows");
-        return document && document->Root().is_array();
-    } catch (const std::exception& error) {
-        engine.log().Warning(std::string("The leaderboard rows could not be read: ") + error.what());
-        return false;
-    }
+// The reply's rows, read once within the reader's bounds; none, with a warning that says why,
+// for a success whose body is not a JSON array of rows.
+std::optional<SDD::LeaderboardRows> ReadRows(Engine& engine, const WebRequest& sent, const HttpResponse* response,
+                                             bool clans) {
+    // An error status has had its line from the base; its body holds no rows.
+    if (!response || !response->IsSuccess()) return std::nullopt;
+    std::string error;
+    std::optional<SDD::LeaderboardRows> rows = SDD::ReadLeaderboardRows(response->body, clans, error);
+    if (!rows) engine.log().Warning("The leaderboard rows could not be read (" + error + "): " + sent.url());
+    return rows;
 }
 
 std::string FriendsField(Engine& engine) {
@@ -80,16 +78,16 @@ void LeaderboadWebRequest::SendFriendLB(LeaderboardCallback got) {
     SendRequest();
 }
 
-void LeaderboadWebRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (!IsRowArray(engine(), response)) return;
-    const std::string rows = response->body;
-    if (callback) callback(rows, lbView);
+void LeaderboadWebRequest::onRequestFinished(const WebRequest& sent, const HttpResponse* response) {
+    const std::optional<SDD::LeaderboardRows> rows = ReadRows(engine(), sent, response, lbView == SDD::LeaderboardView::Clans);
+    if (!rows) return;
+    if (callback) callback(*rows, lbView);
     LeaderboardUI* screen = LeaderboardUI::instance(engine());
     if (!screen) return;
     if (lbView == SDD::LeaderboardView::Friends) {
-        screen->GotFriendLeaderboardData(rows, lbView);
+        screen->GotFriendLeaderboardData(*rows, lbView);
     } else {
-        screen->GotLeaderboardData(rows, lbView);
+        screen->GotLeaderboardData(*rows, lbView);
     }
 }
 
@@ -97,34 +95,35 @@ void LeaderboadWebRequest::onRequestFinished(const WebRequest&, const HttpRespon
 // The last season's boards
 
 void LastSeasonBoardRequest::SendBoard(std::string url, std::string_view method, LeaderboardCallback got,
-                                       bool withFriends) {
+                                       bool withFriends, bool clans) {
     callback = std::move(got);
+    clans_ = clans;
     request = CreateNewRequest(std::move(url), std::string(method), BindCallback(&LastSeasonBoardRequest::onRequestFinished),
                                ConnectTimeoutSeconds, TimeoutSeconds);
     if (withFriends) AddPostData(request, "friends", FriendsField(engine()));
     SendRequest();
 }
 
-void LastSeasonBoardRequest::onRequestFinished(const WebRequest&, const HttpResponse* response) {
-    if (!IsRowArray(engine(), response)) return;
-    const std::string rows = response->body;
-    if (callback) callback(rows, SDD::LeaderboardView::LastSeason);
-    GotRows(rows);
+void LastSeasonBoardRequest::onRequestFinished(const WebRequest& sent, const HttpResponse* response) {
+    const std::optional<SDD::LeaderboardRows> rows = ReadRows(engine(), sent, response, clans_);
+    if (!rows) return;
+    if (callback) callback(*rows, SDD::LeaderboardView::LastSeason);
+    GotRows(*rows);
 }
 
 void LastSeasonLeaderboadWebRequest::Send(LeaderboardCallback got) {
     SendBoard(BoardUrl(engine(), "leaderboards/lastseason", {}), "GET", std::move(got));
 }
 
-void LastSeasonLeaderboadWebRequest::GotRows(std::string_view rows) {
+void LastSeasonLeaderboadWebRequest::GotRows(const SDD::LeaderboardRows& rows) {
     LeaderboardUI* screen = LeaderboardUI::instance(engine());
     if (!screen) return;
-    screen->lastSeasonResults = std::string(rows);
+    screen->lastSeasonResults = rows;
     screen->ShowTopLastSeason();
 }
 
 void LastSeasonClanLeaderboadWebRequest::Send(LeaderboardCallback got) {
-    SendBoard(BoardUrl(engine(), "leaderboards/lastseasonclan", {}), "GET", std::move(got));
+    SendBoard(BoardUrl(engine(), "leaderboards/lastseasonclan", {}), "GET", std::move(got), false, true);
 }
 
 void LastSeasonRegionLeaderboadWebRequest::Send(LeaderboardCallback got) {

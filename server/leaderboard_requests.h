@@ -1,9 +1,11 @@
 #pragma once
 // The leaderboard requests: the current boards of players and clans (worldwide, by continent, by
 // country) and of the player's social friends, and the boards of the last season. None is
-// queued; all keep FireAndForget. Each reply is a JSON array of rows handed on unread to the
-// caller's callback with a view; the current-board request also feeds the leaderboard screen,
-// and the worldwide last-season request its last-season list.
+// queued; all keep FireAndForget. Each reply, a JSON array of rows, is read once into the board's
+// rows (by the clan keys for the clan boards, by the player keys else) and handed to the caller's
+// callback with a view; the current-board request also feeds the leaderboard screen, and the
+// worldwide last-season request its last-season list. A reply that is not such an array reaches
+// no one, with a warning that says why.
 //
 // A location code goes into the path as one encoded segment; an empty or absent code goes as
 // "null". The friends list goes as the compact JSON array of the social friends' ids, which the
@@ -13,14 +15,16 @@
 #include <string>
 #include <string_view>
 
+#include "rules/leaderboard_rows.h"
 #include "rules/player.h"
 #include "rules/shared_enums.h"
 #include "server/web_api_request.h"
 
 namespace Quarrystone::Drovn::Game {
 
-// A callback of a leaderboard request: the reply's JSON array as text and the board's view.
-using LeaderboardCallback = std::function<void(std::string_view array, SharedDataDefinitions::LeaderboardView view)>;
+// A callback of a leaderboard request: the reply's rows and the board's view.
+using LeaderboardCallback =
+    std::function<void(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view)>;
 
 // "null" for an empty or absent location code, the code otherwise.
 std::string LeaderboardLocationCode(const std::optional<std::string>& code);
@@ -56,12 +60,14 @@ public:
     LeaderboardCallback callback;
 
 protected:
-    void SendBoard(std::string url, std::string_view method, LeaderboardCallback got, bool withFriends = false);
-    // The array's text, when the reply body is a JSON array, after the callback has had it.
-    virtual void GotRows(std::string_view /*rows*/) {}
+    void SendBoard(std::string url, std::string_view method, LeaderboardCallback got, bool withFriends = false,
+                   bool clans = false);
+    // The reply's rows, after the callback has had them.
+    virtual void GotRows(const SharedDataDefinitions::LeaderboardRows& /*rows*/) {}
 
 private:
     void onRequestFinished(const WebRequest& sent, const Platform::HttpResponse* response);
+    bool clans_ = false;
 };
 
 // GET "leaderboards/lastseason"; the rows also become the leaderboard screen's
@@ -72,7 +78,7 @@ public:
     void Send(LeaderboardCallback got);
 
 private:
-    void GotRows(std::string_view rows) override;
+    void GotRows(const SharedDataDefinitions::LeaderboardRows& rows) override;
 };
 
 // GET "leaderboards/lastseasonclan".

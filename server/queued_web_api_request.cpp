@@ -21,6 +21,8 @@ WebRequest QueuedWebAPIRequest::CreateNewRequest(std::string url, std::string me
 }
 
 void QueuedWebAPIRequest::SendRequest() {
+    // Offline it never joins the queue.
+    if (RefusedOffline()) return;
     // Refused before it joins the queue, which would otherwise stay busy for good.
     if (!Services(engine()).http) throw std::logic_error("server call sent without an HTTP client");
     Queue(engine()).queuedRequests.push_back(std::static_pointer_cast<QueuedWebAPIRequest>(shared_from_this()));

@@ -58,10 +58,11 @@ void StoreCached(Engine& engine, std::string_view key, const T& payload) {
     prefs->Save();
 }
 
-// A reply the chain cannot go on with: the server error alert, whose button restarts.
+// A reply the chain cannot go on with: the server answered, so the alert says that its reply
+// could not be read; its button restarts.
 void ChainFailed(Engine& engine, std::string_view why) {
     engine.log().Error(std::string(why));
-    WebAPIRequest::ShowServerErrorAlert(engine, true);
+    WebAPIRequest::ShowServerErrorAlert(engine, true, true);
 }
 
 std::string HashOrNoCache(const std::optional<std::string>& hash) {
@@ -153,7 +154,7 @@ void ServerStatusWebRequest::onRequestFinished(const WebRequest& sent, const Htt
     }
     if (handler_)
         handler_(false, {},
-                 StartupLocalized(engine(), "DefaultServerUnavailable", "Cannot reach server.  Please try again later."));
+                 StartupLocalized(engine(), "ServerReplyUnreadable", "The server's reply could not be read.  Please try again later."));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -158,12 +158,15 @@ const std::optional<std::string>& WebAPIRequest::dynamicOverrideServerAPIPath(En
     return Paths(engine).dynamicOverride;
 }
 
-void WebAPIRequest::ShowServerErrorAlert(Engine& engine, bool shouldRetry) {
+void WebAPIRequest::ShowServerErrorAlert(Engine& engine, bool shouldRetry, bool replyUnreadable) {
     IServerCallHost* host = Services(engine).host;
     if (!host) return;
     const std::string title = OrDefault(host->LocalizedText("ServerStatus"), "Server Status");
     const std::string text =
-        OrDefault(host->LocalizedText("DefaultServerUnavailable"), "Cannot reach server.  Please try again later.");
+        replyUnreadable
+            ? OrDefault(host->LocalizedText("ServerReplyUnreadable"),
+                        "The server's reply could not be read.  Please try again later.")
+            : OrDefault(host->LocalizedText("DefaultServerUnavailable"), "Cannot reach server.  Please try again later.");
     const std::string button = OrDefault(host->LocalizedText("ServerStatusButton"), "Try Again");
     std::function<void()> onButton;
     if (shouldRetry) {
@@ -172,6 +175,24 @@ void WebAPIRequest::ShowServerErrorAlert(Engine& engine, bool shouldRetry) {
         };
     }
     host->ShowNativeAlert(title, text, button, std::move(onButton));
+}
+
+void WebAPIRequest::ShowOfflineAlert(Engine& engine) {
+    IServerCallHost* host = Services(engine).host;
+    if (!host) return;
+    host->ShowNativeAlert(OrDefault(host->LocalizedText("OfflineTitle"), "Offline"),
+                          OrDefault(host->LocalizedText("OfflineNeedsServer"),
+                                    "This needs the game server, and you are playing offline."),
+                          OrDefault(host->LocalizedText("OK"), "OK"), nullptr);
+}
+
+bool WebAPIRequest::RefusedOffline() {
+    IServerCallHost* host = Services(engine_).host;
+    if (!host || !host->IsOffline()) return false;
+    engine_.log().Warning("Not sent, playing offline: " + request.url());
+    ShowOfflineAlert(engine_);
+    OnEndedWithoutReply();
+    return true;
 }
 
 void WebAPIRequest::RegisterSessionToken(Engine& engine, std::string_view token) {
@@ -202,6 +223,7 @@ WebRequest WebAPIRequest::CreateNewRequest(std::string url, std::string method, 
 }
 
 void WebAPIRequest::SendRequest() {
+    if (RefusedOffline()) return;
     requestLogGuid = fileLog(engine_).LogStart(request.url());
     StartSendTime = engine_.time().RealSinceStart();
     Platform::IHttpClient* http = Services(engine_).http;
@@ -292,7 +314,7 @@ bool WebAPIRequest::HandleResponse(const WebRequest& failedOrDone, const HttpRes
     return false;
 }
 
-bool WebAPIRequest::NotRetried(const HttpResponse& response) {
+bool WebAPIRequest::NotRetried(const HttpResponse& response, bool replyUnreadable) {
     IServerCallHost* host = Services(engine_).host;
     if (!host) return false;
     if (host->IsInABattle()) return true;
@@ -300,7 +322,7 @@ bool WebAPIRequest::NotRetried(const HttpResponse& response) {
         if (response.status == 503) {
             host->TryARestart();
         } else {
-            ShowServerErrorAlert(engine_, true);
+            ShowServerErrorAlert(engine_, true, replyUnreadable);
         }
         return false;
     }
@@ -311,7 +333,7 @@ bool WebAPIRequest::ReplyUnreadable(const WebRequest& failed, const HttpResponse
     const std::string line = "(" + std::to_string(response.status) + ") reply could not be read : " + failed.url();
     engine_.log().Error(line);
     fileLog(engine_).LogEnd(requestLogGuid, line);
-    return NotRetried(response);
+    return NotRetried(response, true);
 }
 
 void WebAPIRequest::Retry(const WebRequest& failed) {

@@ -93,6 +93,8 @@ public:
     virtual void EndQueuedRequest() = 0;
     // The current language code of the localization table, lower case ("en").
     virtual std::string LanguageCode() const { return "en"; }
+    // Playing without the game server: no call is sent.
+    virtual bool IsOffline() const { return false; }
 };
 
 // The interface's limiter of the buttons that start server calls.
@@ -166,8 +168,11 @@ public:
 
     // "Server Status" / "Cannot reach server.  Please try again later." / "Try Again" (or their
     // localized texts); with shouldRetry the button restarts the application. Shown only while
-    // an application controller exists.
-    static void ShowServerErrorAlert(Platform::Engine& engine, bool shouldRetry);
+    // an application controller exists. With `replyUnreadable` the server did answer and the text
+    // says that its reply could not be read.
+    static void ShowServerErrorAlert(Platform::Engine& engine, bool shouldRetry, bool replyUnreadable = false);
+    // Offline: "Offline" / "This needs the game server, and you are playing offline." / "OK".
+    static void ShowOfflineAlert(Platform::Engine& engine);
 
     // From now on no log line shows the token, plain or percent-encoded.
     static void RegisterSessionToken(Platform::Engine& engine, std::string_view token);
@@ -248,6 +253,9 @@ public:
     Platform::Engine& engine() const noexcept { return engine_; }
 
 protected:
+    // Offline nothing is sent: the player is told at once, the call ends without a reply, and
+    // true is returned. False while there is a server to send to.
+    bool RefusedOffline();
     // Sends the failed attempt again under the network-issue overlay, using up one retry.
     void Retry(const WebRequest& failed);
     // The call has ended without its callback running and without another attempt on the way:
@@ -267,7 +275,7 @@ public:
 private:
     void Complete(const WebRequest& sent, const Platform::HttpResponse* response);
     // An error that is not retried, after its console line: true lets the callback run.
-    bool NotRetried(const Platform::HttpResponse& response);
+    bool NotRetried(const Platform::HttpResponse& response, bool replyUnreadable = false);
 
     Platform::Engine& engine_;
     bool retried_ = false;   // HandleResponse sent another attempt

@@ -60,7 +60,7 @@ list(FILTER DROVN_CLIENT_TESTS EXCLUDE REGEX "_window_test\\.cpp$")
 if(DROVN_CLIENT_WINDOW_TESTS)
   # Trainer battles drawn whole, a minute or more each under the sanitizers.
   drovn_test(drovn_client_window_tests SOURCES ${DROVN_CLIENT_WINDOW_TESTS}
-             DEPS drovn_client_tool server_test_support coordinators_test_relay coordinators_test_support ui_testing LABELS window COST 60)
+             DEPS drovn_client_tool server_test_support coordinators_test_relay coordinators_test_support ui_testing ui_testing_menu LABELS window COST 60)
 endif()
 if(DROVN_CLIENT_TESTS)
   # Whole client runs, online and offline: up to half a minute each.

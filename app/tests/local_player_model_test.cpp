@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -15,6 +16,9 @@
 #include "platform/backends/headless/headless_engine.h"
 #include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
+#include "platform/net/http_client.h"
+#include "server/challenge_requests.h"
+#include "server/leaderboard_requests.h"
 #include "server/tests/support/fake_game_server.h"
 #include "server/web_api_request.h"
 #include <thread>
@@ -280,6 +284,72 @@ TEST(LocalPlayerModelTest, OfflineOperationsChangeTheRecordAndSaveItWithoutAServ
         client.eng.Step();
     }
     EXPECT_TRUE(server.Requests().empty());
+    WebAPIRequest::Services(client.engine()) = {};
+}
+
+TEST(LocalPlayerModelTest, OfflineACardLevelsUpOnTheBundledRules) {
+    DataFolder data;
+    OfflineClient client(data.path);
+    ASSERT_TRUE(client.Start());
+    LocalPlayerModelCoordinator& pmc = client.pmc();
+    const int32_t cardId = BundledMeta().StartingHand->Cards->front();
+    // Enough copies and gold for the first level-up; the upgrade achievements' rules come with
+    // the bundled rules, which once lacked them and refused every level-up.
+    SDD::Card* card = pmc.player->GetCardById(cardId, false);
+    ASSERT_NE(card, nullptr);
+    card->Quantity = 1000;
+    pmc.player->PlayerProgress->Gold = 1000000;
+    const int32_t level = card->Level;
+    pmc.LevelUpCard(cardId, false);
+    EXPECT_EQ(client.LogCount("The level-up was refused"), 0u);
+    EXPECT_EQ(pmc.player->GetCardById(cardId)->Level, level + 1);
+    EXPECT_EQ(client.Stored().GetCardById(cardId)->Level, level + 1);
+    const SDD::Player stored = client.Stored();
+    const SDD::Achievement* upgrade = nullptr;
+    for (const SDD::Achievement& a : *stored.PlayerProgress->Achievements)
+        if (a.AchievementId == SDD::AchievementId::UpgradeA) upgrade = &a;
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(upgrade->Progress, 1);
+}
+
+TEST(LocalPlayerModelTest, OfflineServerOnlyActionsSaySoAtOnceAndSendNothing) {
+    DataFolder data;
+    Testing::FakeGameServer server;
+    OfflineClient client(data.path);
+    Platform::HttpClient http(client.eng.log());
+    ASSERT_TRUE(WebAPIRequest::ConfigureServer(client.engine(), server.Settings()));
+    ASSERT_TRUE(client.Start());
+    WebAPIRequest::Services(client.engine()).http = &http;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"joining the local challenge", [&] { std::make_shared<JoinChallengeWebRequest>(client.engine())->Send("LOCAL_DRILL"); }},
+        {"the leaderboard", [&] {
+             std::make_shared<LeaderboadWebRequest>(client.engine())->Send(SDD::LeaderboardView::Player, SDD::LeaderboardFilter::Global,
+                                                                           *client.pmc().player, nullptr);
+         }},
+        {"last season's board", [&] { std::make_shared<LastSeasonLeaderboadWebRequest>(client.engine())->Send(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t refused = client.LogCount("Not sent, playing offline: ");
+        c.act();
+        // At once: the alert is up before another frame, and nothing is on its way.
+        ASSERT_TRUE(client.alerts.Current().has_value());
+        EXPECT_EQ(client.alerts.Current()->title, "Offline");
+        EXPECT_EQ(client.alerts.Current()->text, "This needs the game server, and you are playing offline.");
+        EXPECT_EQ(http.Pending(), 0u);
+        EXPECT_EQ(client.LogCount("Not sent, playing offline: ") - refused, 1u);
+        EXPECT_TRUE(client.alerts.Click("OK"));
+    }
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        http.Pump();
+        client.eng.Step();
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(client.LogCount("Cannot reach server"), 0u);
     WebAPIRequest::Services(client.engine()) = {};
 }
 

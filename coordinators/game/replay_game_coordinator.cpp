@@ -6,13 +6,13 @@
 
 #include "battle/simulation/battle_setup.h"
 #include "battle/simulation/game_simulation_context.h"
+#include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/merged_command_queue.h"
 #include "battle/simulation/turn_commands.h"
 #include "coordinators/game/local_battle_host.h"
 #include "coordinators/game/local_battles.h"
 #include "coordinators/replay_turns.h"
 #include "lockstep/errors.h"
-#include "lockstep/math/wrapping.h"
 #include "platform/ui/ui_types.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -122,7 +122,7 @@ void ReplayGameCoordinator::InitializeGame() {
     teamMaterialIndex[static_cast<size_t>(viewpoint)] = 1;
 
     try {
-        // Out-of-order turns are allowed: the feed stops at them.
+        // Any turn numbers: the playback places them as the replay checker does.
         SharedDataDefinitions::ValidateBattleLog(battle, SharedDataDefinitions::BattleLogTurnOrder::AsListed);
         BattleSetup setup = LocalBattles::SceneSetup(*this);
         setup.ruleset = replayRuleset;
@@ -134,6 +134,8 @@ void ReplayGameCoordinator::InitializeGame() {
         setup.randomSeed = battle.gameSeed;
         setup.matchHashContribution = this;
         gameSimulationContext = SetUpBattle(std::move(setup));
+        playback.emplace(battle);
+        gameSimulationContext->lockstepSimulation->AddPostFrameObserver(*this);
     } catch (const std::exception& error) {
         gameSimulationContext.reset();
         return Unavailable(std::string("The battle log cannot be replayed: ") + error.what());
@@ -192,52 +194,43 @@ Platform::Routine ReplayGameCoordinator::RunGates() {
 // ----- the turns -----
 
 void ReplayGameCoordinator::OnFrame() {
+    // The turns come first: the manager then runs all the frames the time allows.
+    if (GameSimulationContext* context = gameSimulationContext.get(); context && context->score.gameRunning) FeedTurns(*context);
     try {
         GameCoordinator::OnFrame();
     } catch (const std::exception& error) {
         LocalBattles::FrameFailed(*this, error);
     }
-    GameSimulationContext* context = gameSimulationContext.get();
-    if (context == nullptr || !context->score.gameRunning || context->simulationManager == nullptr) return;
-    if (currentCommandLockstepTurnId == context->simulationManager->LockStepTurnID()) FeedTurn(*context);
-
-    const BattleLog* battle = storedLog();
-    if (battle != nullptr && context->score.gameRunning && context->lockstepSimulation->SimulationFrame() > battle->lastSimulationFrame)
-        context->EndGameSimulation(battle->header ? battle->header->completionReason
-                                                  : SharedDataDefinitions::BattleCompletedReason::GameComplete);
+    if (GameSimulationContext* context = gameSimulationContext.get(); context && context->score.gameRunning) FeedTurns(*context);
 }
 
-void ReplayGameCoordinator::FeedTurn(GameSimulationContext& context) {
-    const BattleLog& battle = *storedLog();
-    const int32_t turn = currentCommandLockstepTurnId;
-    auto command = std::make_shared<ComboCommand>();
-    if (battle.lockstepFrameActions && lockstepFrameActionIndex < battle.lockstepFrameActions->size()) {
-        const auto& entry = (*battle.lockstepFrameActions)[lockstepFrameActionIndex];
-        if (entry.lockstepFrameNumber == turn) {
-            if (entry.frameActions) command->gameActions = *entry.frameActions;
-            ++lockstepFrameActionIndex;
-        }
-    }
-    context.simulationManager->OtherPlayerSentCommand(std::move(command), 0, turn);
+void ReplayGameCoordinator::FrameSimulated() {
+    // Right after the frame past the log's last: at any speed the battle ends in the frame the
+    // stored battle did, with the reason its header names. The frame's hash is taken already.
+    GameSimulationContext* context = gameSimulationContext.get();
+    const BattleLog* battle = storedLog();
+    if (context == nullptr || !context->score.gameRunning || !playback || battle == nullptr ||
+        !playback->PastLastFrame(context->lockstepSimulation->SimulationFrame()))
+        return;
+    context->EndGameSimulation(battle->header ? battle->header->completionReason
+                                              : SharedDataDefinitions::BattleCompletedReason::GameComplete);
+}
 
-    if (battle.playerConnectionEvents) {
-        const auto& events = *battle.playerConnectionEvents;
-        while (playerEventFrameActionIndex < events.size() && events[playerEventFrameActionIndex].lockstepFrameNumber == turn) {
-            HandleConnectionEvent(events[playerEventFrameActionIndex]);
-            ++playerEventFrameActionIndex;
-        }
-    }
-    if (battle.playerEmoteEvents) {
-        const auto& events = *battle.playerEmoteEvents;
-        while (playerEmoteIndex < events.size() && events[playerEmoteIndex].lockstepFrameNumber == turn) {
-            const auto& emote = events[playerEmoteIndex];
-            ++playerEmoteIndex;
+void ReplayGameCoordinator::FeedTurns(GameSimulationContext& context) {
+    auto* manager = dynamic_cast<GameSimulationManager*>(context.simulationManager);
+    if (manager == nullptr || !playback) return;
+    playback->Supply(*manager);
+    playback->HandEventsThrough(
+        manager->LockStepTurnID(),
+        [this](const PlayerConnectionEvent& event) {
+            HandleConnectionEvent(event);
+            return true;
+        },
+        [this, &context](const SharedDataDefinitions::PlayerEmoteEvent& emote) {
             context.ShowPlayerEmote(emote.playerIndex, emote.emoteIndex);
             // Showing it may have left the replay.
-            if (!gameSimulationContext) return;
-        }
-    }
-    currentCommandLockstepTurnId = Lockstep::Math::WrapAdd32(currentCommandLockstepTurnId, 1);
+            return gameSimulationContext != nullptr;
+        });
 }
 
 void ReplayGameCoordinator::HandleConnectionEvent(const PlayerConnectionEvent& event) {

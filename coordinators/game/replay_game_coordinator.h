@@ -1,13 +1,12 @@
 #pragma once
 // The coordinator that plays a stored battle back: the battle runs from the log's seed,
-// profiles and ruleset on the two-player manager, and each rendered frame in which the manager
-// has reached the next turn hands it that turn's command: the log's next entry when its turn
-// number is this turn, else an empty command. Entries, connection events and emote events are
-// taken strictly in list order; one whose number never matches the turn being fed (out of
-// order, repeated) is not played, and neither is anything after it in its list. The log's
-// disconnects and reconnects show on the opponent-connection banner, its emotes on the battle
-// interface; the viewer may swap the watched side; the battle ends once the simulation has
-// passed the log's last frame, with the reason the header names.
+// profiles and ruleset on the two-player manager, which gets the log's turn commands as the
+// replay checker gives them (ReplayPlayback: entries in list order, each in the turn it names or
+// the next free one, the turns between empty), so that the scene computes the checker's frames
+// at any speed and from either side. The log's disconnects and reconnects show on the
+// opponent-connection banner and its emotes on the battle interface as the battle reaches their
+// turns; the viewer may swap the watched side; the battle ends by its own rules or once the
+// simulation has passed the log's last frame, with the reason the header names.
 //
 // The controller fetches the log, stores it with the starting side through SetupReplay and
 // loads the replay scene, which holds this coordinator. A log the battle cannot be built from
@@ -23,7 +22,9 @@
 
 #include "battle/simulation/command_forwarder.h"
 #include "coordinators/game/game_coordinator.h"
+#include "coordinators/replay_turns.h"
 #include "lockstep/simulation/hash_contributor.h"
+#include "lockstep/simulation/lockstep_frame_observer.h"
 #include "lockstep/simulation/network_messenger.h"
 #include "rules/battle_log.h"
 #include "rules/battle_ruleset.h"
@@ -32,7 +33,8 @@ namespace Quarrystone::Drovn::Game {
 
 class ReplayGameCoordinator final : public GameCoordinator,
                                     public Lockstep::Simulation::INetworkMessenger,
-                                    public Lockstep::Simulation::IHashContributor {
+                                    public Lockstep::Simulation::IHashContributor,
+                                    public Lockstep::Simulation::ILockstepFrameObserver {
 public:
     static constexpr float GateSeconds = 4.8f;
 
@@ -52,10 +54,8 @@ public:
     std::vector<Platform::Ref<DrovnCameraControl>> sceneCameraControls;
 
     // ----- the replay -----
-    int32_t currentCommandLockstepTurnId = 0;
-    size_t lockstepFrameActionIndex = 0;
-    size_t playerEventFrameActionIndex = 0;
-    size_t playerEmoteIndex = 0;
+    // The log's turns and events on their way into the battle, once the battle is built.
+    std::optional<ReplayPlayback> playback;
     NullCommandForwarder* playerCommandForwarder = nullptr;
     std::shared_ptr<SharedDataDefinitions::BattleRuleset> replayRuleset;
     int32_t currentViewpointPlayerIndex = 0;
@@ -90,6 +90,8 @@ public:
 
     // The UTF-8 bytes of the log header's bracket, then of its GUID.
     uint64_t ContributeToHash(uint64_t hashValue) override;
+    // After every frame: the end once the simulation has passed the log's last frame.
+    void FrameSimulated() override;
 
 protected:
     void OnStart() override;
@@ -98,8 +100,9 @@ protected:
 private:
     Platform::Routine StartAfterAFrame();
     Platform::Routine RunGates();
-    // Hands over the command of the turn the manager has reached, with that turn's events.
-    void FeedTurn(GameSimulationContext& context);
+    // Keeps the manager supplied with the log's turns and shows the events of the turns it has
+    // reached.
+    void FeedTurns(GameSimulationContext& context);
     void HandleConnectionEvent(const SharedDataDefinitions::PlayerConnectionEvent& event);
     // Binds the player model coordinator's battle interface for every active camera control.
     void BindInterfaces(bool detachFirst);

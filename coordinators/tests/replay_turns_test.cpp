@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "lockstep/math/fnv_incremental_hash.h"
 
 using namespace Quarrystone::Drovn::Game;
@@ -63,6 +66,45 @@ TEST(ReplayTurnFeed, KeepsHandingOutEmptyTurnsAndCostsNothingForFarTurns) {
     ReplayTurnFeed empty(noTurns);
     EXPECT_TRUE(empty.Done());
     EXPECT_TRUE(empty.Next()->gameActions.empty());
+}
+
+// The events of the turns a battle has reached, however many turns one call covers (a fast replay
+// runs several per rendered frame): each turn's connection events, then its emotes, in list order;
+// one listed after a later turn's never comes, and holds back the rest of its list.
+TEST(ReplayPlayback, HandsOutTheEventsOfEveryTurnReachedInTurnAndListOrder) {
+    BattleLog log;
+    log.playerConnectionEvents = std::vector<PlayerConnectionEvent>{{1, 1, true}, {3, 1, false}, {2, 0, true}, {6, 0, true}};
+    log.playerEmoteEvents = std::vector<PlayerEmoteEvent>{{1, 0, 4}, {3, 1, 5}, {3, 0, 6}, {7, 1, 7}};
+    ReplayPlayback playback(log);
+    std::vector<std::string> seen;
+    const auto through = [&](int32_t turn) {
+        playback.HandEventsThrough(
+            turn,
+            [&](const PlayerConnectionEvent& e) {
+                seen.push_back("connection " + std::to_string(e.lockstepFrameNumber) + (e.disconnect ? " off" : " on"));
+                return true;
+            },
+            [&](const PlayerEmoteEvent& e) {
+                seen.push_back("emote " + std::to_string(e.emoteIndex));
+                return true;
+            });
+    };
+    through(0);
+    EXPECT_TRUE(seen.empty());
+    through(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"connection 1 off", "emote 4", "connection 3 on", "emote 5", "emote 6"}));
+    seen.clear();
+    through(5);
+    through(9);
+    EXPECT_EQ(seen, (std::vector<std::string>{"emote 7"}));
+}
+
+TEST(ReplayPlayback, ALogWithoutALastFrameEndsOnlyAsItsBattleDoes) {
+    BattleLog log;
+    EXPECT_FALSE(ReplayPlayback(log).PastLastFrame(1));
+    log.lastSimulationFrame = 1200;
+    EXPECT_FALSE(ReplayPlayback(log).PastLastFrame(1200));
+    EXPECT_TRUE(ReplayPlayback(log).PastLastFrame(1201));
 }
 
 TEST(ReplayHashLog, FileNameUsesTheHyphenatedLowerCaseGuid) {

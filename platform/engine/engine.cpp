@@ -3,11 +3,12 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <map>
 #include <random>
+
+#include "platform/engine/structure_version.h"
 
 namespace Quarrystone::Platform {
 namespace {
@@ -242,6 +243,7 @@ std::unique_ptr<GameObject> Engine::NewObject(std::string name) {
 }
 
 void Engine::Attach(GameObject& object, std::unique_ptr<Component> component) {
+    StructureChanged();
     Component& c = *component;
     c.object_ = &object;
     refs_.Bind(c);
@@ -259,6 +261,7 @@ void Engine::Attach(GameObject& object, std::unique_ptr<Component> component) {
 }
 
 void Engine::AttachTo(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene) {
+    StructureChanged();
     GameObject& o = *object;
     o.parent_ = parent;
     o.scene_ = parent ? nullptr : scene;
@@ -268,6 +271,7 @@ void Engine::AttachTo(std::unique_ptr<GameObject> object, GameObject* parent, Sc
 }
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
+    StructureChanged();
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -291,6 +295,7 @@ void Engine::Propagate(GameObject& root) {
         const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : o.scene_ != nullptr;
         const bool want = !o.building_ && !o.destroyed_ && o.activeSelf_ && parentActive;
         if (want == o.activeInHierarchy_) return;
+        StructureChanged();
         o.activeInHierarchy_ = want;
         if (!want)
             for (auto& c : o.components_) StopRoutines(*c);
@@ -349,6 +354,7 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent, bool ke
             refs_.Release(*t);
         }
         anyDead_ = true;
+        StructureChanged();
         graveyard_.push_back(std::move(object));
         throw;
     }
@@ -537,6 +543,7 @@ void Engine::ReturnObjectList(std::vector<GameObject*> list) {
 
 void Engine::DestroyNow(GameObject& object) {
     if (object.destroyed_) return;
+    StructureChanged();
     std::vector<GameObject*> tree = BorrowObjectList();
     tree.push_back(&object);
     for (size_t i = 0; i < tree.size(); ++i)

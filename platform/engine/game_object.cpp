@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/structure_version.h"
 
 namespace Quarrystone::Platform {
 
@@ -123,6 +124,7 @@ void Transform::SetSiblingIndex(size_t index) {
     const size_t from = SiblingIndex();
     const size_t to = std::min(index, list->size() - 1);
     if (from == to) return;
+    StructureChanged();
     auto moving = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
@@ -180,6 +182,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) { engine_->Attach(
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || dead_) return;
     enabled_ = enabled;
+    StructureChanged();
     if (!object_ || !created_) return;   // a constructor may set it: it counts from OnCreate
     Engine& engine = object_->engine();
     if (enabled && object_->ActiveInHierarchy()) engine.Activate(*this);

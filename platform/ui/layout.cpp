@@ -1,10 +1,12 @@
 #include "platform/ui/layout.h"
 
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/structure_version.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
@@ -329,15 +331,36 @@ void GridLayoutGroup::SetChildrenAlong(int axis) {
 }
 
 void RunLayouts(GameObject& root) {
-    // One list kept for every pass (main thread only): a steady frame allocates nothing. A layout
-    // run from inside one (a group's change hook) takes a list of its own.
-    static std::vector<LayoutGroup*> kept;
-    static std::vector<ContentSizeFitter*> keptFitters;
+    // The groups and fitters found under a root are kept with the engine's structure version they
+    // were found at (main thread only): while no object or component came, went or was switched,
+    // the walk is not made again, and a steady frame allocates nothing. A layout run from inside
+    // one (a group's change hook) walks into lists of its own.
+    struct Walk {
+        const GameObject* root = nullptr;
+        uint64_t version = 0;
+        std::vector<LayoutGroup*> groups;
+        std::vector<ContentSizeFitter*> fitters;
+    };
+    static constexpr size_t KeptWalks = 16;
+    static std::vector<Walk> kept(KeptWalks);
+    static size_t nextKept = 0;
     static bool running = false;
     std::vector<LayoutGroup*> own;
     std::vector<ContentSizeFitter*> ownFitters;
-    std::vector<LayoutGroup*>& groups = running ? own : kept;
-    std::vector<ContentSizeFitter*>& fitters = running ? ownFitters : keptFitters;
+    const uint64_t version = StructureVersion();
+    Walk* walk = nullptr;
+    if (!running) {
+        for (Walk& w : kept)
+            if (w.root == &root) walk = &w;
+        if (!walk) {
+            walk = &kept[nextKept];
+            nextKept = (nextKept + 1) % KeptWalks;
+            walk->root = &root;
+            walk->version = 0;   // none: counts start at 1
+        }
+    }
+    std::vector<LayoutGroup*>& groups = walk ? walk->groups : own;
+    std::vector<ContentSizeFitter*>& fitters = walk ? walk->fitters : ownFitters;
     const bool outer = !running;
     running = true;
     struct End {
@@ -346,9 +369,12 @@ void RunLayouts(GameObject& root) {
             if (outer) running = false;
         }
     } end{outer};
-    groups.clear();
-    fitters.clear();
-    Collect(root, groups, fitters);
+    if (!walk || walk->version != version) {
+        groups.clear();
+        fitters.clear();
+        Collect(root, groups, fitters);
+        if (walk) walk->version = version;
+    }
     if (groups.empty() && fitters.empty()) return;
     for (int axis = 0; axis < 2; ++axis) {
         for (ContentSizeFitter* f : fitters) Fit(*f, axis);

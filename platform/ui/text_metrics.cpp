@@ -103,4 +103,48 @@ void LayoutRichText(RichText& text, ITextMetrics& metrics, float scale, std::vec
     }
 }
 
+LineWidthCache::LineWidthCache() : slots_(Slots) {}
+
+uint64_t LineWidthCache::Hash(std::string_view font, int pixels, bool bold, std::string_view line) noexcept {
+    // FNV-1a over the font, a separator, the line, then the size and weight.
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+    for (const char c : font) mix(static_cast<unsigned char>(c));
+    mix(0);
+    for (const char c : line) mix(static_cast<unsigned char>(c));
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(static_cast<uint32_t>(pixels) >> (8 * i)));
+    mix(bold ? 1 : 0);
+    return h;
+}
+
+const float* LineWidthCache::Find(std::string_view font, int pixels, bool bold, std::string_view line) const noexcept {
+    if (font.size() + line.size() > Room) return nullptr;
+    const uint64_t h = Hash(font, pixels, bold, line);
+    const Slot& s = slots_[h % Slots];
+    if (!s.used || s.hash != h || s.pixels != pixels || s.bold != bold || s.fontBytes != font.size() ||
+        s.lineBytes != line.size() || font.compare(0, font.size(), s.bytes, s.fontBytes) != 0 ||
+        line.compare(0, line.size(), s.bytes + s.fontBytes, s.lineBytes) != 0)
+        return nullptr;
+    return &s.width;
+}
+
+void LineWidthCache::Keep(std::string_view font, int pixels, bool bold, std::string_view line, float width) noexcept {
+    if (font.size() + line.size() > Room) return;
+    const uint64_t h = Hash(font, pixels, bold, line);
+    Slot& s = slots_[h % Slots];
+    s.hash = h;
+    s.width = width;
+    s.pixels = pixels;
+    s.bold = bold;
+    s.fontBytes = static_cast<uint8_t>(font.size());
+    s.lineBytes = static_cast<uint8_t>(line.size());
+    font.copy(s.bytes, font.size());
+    line.copy(s.bytes + font.size(), line.size());
+    s.used = true;
+}
+
+void LineWidthCache::Clear() noexcept {
+    for (Slot& s : slots_) s.used = false;
+}
+
 }  // namespace Quarrystone::Platform

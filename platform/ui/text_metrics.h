@@ -45,6 +45,34 @@ public:
     float LineHeight(std::string_view font, int pixels, bool bold) override;
 };
 
+// Widths of lines already measured, for metrics whose measure is dear (a font's shaping): layouts
+// ask the same lines every frame. A fixed table of slots, each chosen by a hash of the font, size,
+// weight and line and holding them whole, so that a hit is exact and nothing ever comes from the
+// heap after it is made; a line whose font and text exceed a slot's room is not kept.
+class LineWidthCache {
+public:
+    static constexpr size_t Slots = 2048;
+    static constexpr size_t Room = 120;   // bytes of font name and line a slot holds
+
+    LineWidthCache();
+    // The width kept for the line, or null.
+    const float* Find(std::string_view font, int pixels, bool bold, std::string_view line) const noexcept;
+    void Keep(std::string_view font, int pixels, bool bold, std::string_view line, float width) noexcept;
+    void Clear() noexcept;
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        float width = 0;
+        int pixels = 0;
+        uint8_t fontBytes = 0, lineBytes = 0;
+        bool bold = false, used = false;
+        char bytes[Room];
+    };
+    static uint64_t Hash(std::string_view font, int pixels, bool bold, std::string_view line) noexcept;
+    std::vector<Slot> slots_;
+};
+
 // The number of code points in a UTF-8 text (stray continuation bytes count as none).
 size_t CodePointCount(std::string_view text) noexcept;
 

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/structure_version.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -115,6 +116,53 @@ const std::vector<UiDrawItem>& UiSystem::FrameDrawList() {
     return drawList_;
 }
 
+const UiSystem::DrawWalk& UiSystem::WalkOf(Canvas& root) {
+    const uint64_t version = StructureVersion();
+    DrawWalk* walk = nullptr;
+    for (DrawWalk& w : walks_)
+        if (w.root == &root) walk = &w;
+    if (!walk) {
+        if (walks_.size() < KeptWalks) walk = &walks_.emplace_back();
+        else walk = &walks_[nextWalk_++ % KeptWalks];
+        walk->root = &root;
+        walk->version = 0;   // none: counts start at 1
+    }
+    if (walk->version == version) return *walk;
+    walk->version = version;
+    walk->nodes.clear();
+    walk->groups.clear();
+    walk->graphics.clear();
+    // What the draw list reads of the tree that only its structure changes: the active objects
+    // below enabled canvases, their enabled groups, rectangles, masks and drawn graphics.
+    auto record = [&](auto& self, GameObject& o) -> void {
+        if (!o.ActiveInHierarchy()) return;
+        WalkNode node;
+        if (auto* own = o.Find<Canvas>(); own && own != &root) {
+            if (!own->Enabled()) return;
+            node.canvas = own;
+        }
+        node.groupsBegin = static_cast<uint32_t>(walk->groups.size());
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(&o.ComponentAt(i)); g && g->Enabled()) walk->groups.push_back(g);
+        node.groupsEnd = static_cast<uint32_t>(walk->groups.size());
+        node.rect = o.Find<RectTransform>();
+        const auto* mask = o.Find<RectMask>();
+        node.masking = mask && mask->Enabled() && node.rect;
+        node.graphicsBegin = static_cast<uint32_t>(walk->graphics.size());
+        if (node.rect)
+            for (size_t i = 0; i < o.ComponentCount(); ++i)
+                if (auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i)); g && g->IsActiveAndEnabled()) walk->graphics.push_back(g);
+        node.graphicsEnd = static_cast<uint32_t>(walk->graphics.size());
+        const size_t at = walk->nodes.size();
+        walk->nodes.push_back(node);
+        Transform& t = o.transform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object());
+        walk->nodes[at].end = static_cast<uint32_t>(walk->nodes.size());
+    };
+    record(record, root.object());
+    return *walk;
+}
+
 void UiSystem::BuildDrawList() {
     std::vector<UiDrawItem>& items = drawList_;
     items.clear();
@@ -127,18 +175,17 @@ void UiSystem::BuildDrawList() {
         const IUiCamera* camera = root->worldCamera();
         if (!overlay && root->renderMode == RenderMode::WorldSpace && !camera) continue;
         const float cameraDepth = overlay || !camera ? 0.0f : camera->Depth();
+        const DrawWalk& walk = WalkOf(*root);
         int counter = 0;
         std::vector<const RectTransform*>& masks = maskStack_;
         masks.clear();
-        auto visit = [&](auto& self, GameObject& o, Canvas* canvas, float alpha, bool blocks) -> void {
-            if (!o.ActiveInHierarchy()) return;
-            if (auto* own = o.Find<Canvas>(); own && own != root) {
-                if (!own->Enabled()) return;
-                canvas = own;
-            }
-            for (size_t i = 0; i < o.ComponentCount(); ++i) {
-                const auto* g = dynamic_cast<const CanvasGroup*>(&o.ComponentAt(i));
-                if (!g || !g->Enabled()) continue;
+        // The walk's objects in its order, each followed by those below it: the groups' alpha and
+        // the masks go down the tree as the walk goes.
+        auto visit = [&](auto& self, uint32_t at, Canvas* canvas, float alpha, bool blocks) -> void {
+            const WalkNode& node = walk.nodes[at];
+            if (node.canvas) canvas = node.canvas;
+            for (uint32_t i = node.groupsBegin; i < node.groupsEnd; ++i) {
+                const CanvasGroup* g = walk.groups[i];
                 if (g->ignoreParentGroups) {
                     alpha = 1.0f;
                     blocks = true;
@@ -146,30 +193,23 @@ void UiSystem::BuildDrawList() {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
             }
-            RectTransform* rect = o.Find<RectTransform>();
-            const auto* mask = o.Find<RectMask>();
-            const bool masking = mask && mask->Enabled() && rect;
             const int depth = counter++;
-            if (rect) {
-                for (size_t i = 0; i < o.ComponentCount(); ++i) {
-                    auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
-                    if (!g || !g->IsActiveAndEnabled()) continue;
-                    UiDrawItem item{g, rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingLayer(),
-                                    canvas->EffectiveSortingOrder(), depth,
-                                    std::clamp(g->color.a, 0.0f, 1.0f) * alpha * g->rendererAlpha, blocks, {}};
-                    item.maskBegin = static_cast<uint32_t>(drawMasks_.size());
-                    item.order = static_cast<uint32_t>(items.size());
-                    item.masks = std::span<const RectTransform* const>(static_cast<const RectTransform* const*>(nullptr), masks.size());
-                    drawMasks_.insert(drawMasks_.end(), masks.begin(), masks.end());
-                    items.push_back(item);
-                }
+            for (uint32_t i = node.graphicsBegin; i < node.graphicsEnd; ++i) {
+                Graphic* g = walk.graphics[i];
+                UiDrawItem item{g, node.rect, canvas, overlay, cameraDepth, canvas->EffectiveSortingLayer(),
+                                canvas->EffectiveSortingOrder(), depth,
+                                std::clamp(g->color.a, 0.0f, 1.0f) * alpha * g->rendererAlpha, blocks, {}};
+                item.maskBegin = static_cast<uint32_t>(drawMasks_.size());
+                item.order = static_cast<uint32_t>(items.size());
+                item.masks = std::span<const RectTransform* const>(static_cast<const RectTransform* const*>(nullptr), masks.size());
+                drawMasks_.insert(drawMasks_.end(), masks.begin(), masks.end());
+                items.push_back(item);
             }
-            if (masking) masks.push_back(rect);
-            Transform& t = o.transform();
-            for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).object(), canvas, alpha, blocks);
-            if (masking) masks.pop_back();
+            if (node.masking) masks.push_back(node.rect);
+            for (uint32_t child = at + 1; child < node.end; child = walk.nodes[child].end) self(self, child, canvas, alpha, blocks);
+            if (node.masking) masks.pop_back();
         };
-        visit(visit, root->object(), root, 1.0f, true);
+        if (!walk.nodes.empty()) visit(visit, 0, root, 1.0f, true);
     }
     // The walk's place breaks ties, so the plain sort keeps the order of equals (and, unlike a
     // stable sort, needs no buffer).

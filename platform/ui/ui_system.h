@@ -31,6 +31,7 @@
 namespace Quarrystone::Platform {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 
@@ -117,6 +118,26 @@ private:
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
     void UpdateCanvases();
+    // One object of a root canvas's walk: what the draw list reads of it, and the end of the
+    // objects below it (the walk's next sibling).
+    struct WalkNode {
+        Canvas* canvas = nullptr;   // its own canvas, below the root
+        RectTransform* rect = nullptr;
+        bool masking = false;
+        uint32_t groupsBegin = 0, groupsEnd = 0, graphicsBegin = 0, graphicsEnd = 0;
+        uint32_t end = 0;
+    };
+    // A root canvas's objects as the draw list walks them, kept while the objects' structure
+    // stands (StructureVersion): a steady frame makes no walk of components and no cast.
+    struct DrawWalk {
+        const Canvas* root = nullptr;
+        uint64_t version = 0;
+        std::vector<WalkNode> nodes;
+        std::vector<const CanvasGroup*> groups;
+        std::vector<Graphic*> graphics;
+    };
+    static constexpr size_t KeptWalks = 16;
+    const DrawWalk& WalkOf(Canvas& root);
     void BuildDrawList();
     void LayOutRichTexts();   // the link boxes of every drawn rich text
     void UpdateRootCanvas(Canvas& canvas);
@@ -132,6 +153,8 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Canvas>> canvasScratch_;
     std::vector<UiDrawItem> drawList_;
+    std::vector<DrawWalk> walks_;
+    size_t nextWalk_ = 0;
     std::vector<const RectTransform*> drawMasks_;   // every item's masks, one after another
     std::vector<const RectTransform*> maskStack_;
     int64_t drawListFrame_ = -1;                    // the frame whose render phase built it

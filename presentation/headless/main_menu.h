@@ -2,6 +2,9 @@
 // The headless stand-ins of presentation/main_menu.h: each records its calls in the application's
 // call log (presentation/headless/call_log.h), for the tests and the headless client.
 
+#include <set>
+#include <string>
+
 #include "presentation/main_menu.h"
 #include "presentation/headless/call_log.h"
 #include "ui/toolkit/popup_handler.h"
@@ -31,6 +34,15 @@ public:
         Record(engine(), "OnReplaysLoaded", headers);
     }
     void LoadReplayHeaders() override { Record(engine(), "LoadReplayHeaders"); }
+    // Keeps the markers for the run, as the list does.
+    bool HasViewed(const std::string& matchId) override { return viewed_.contains(matchId); }
+    void MarkViewed(const std::string& matchId) override {
+        Record(engine(), "MarkViewed", matchId);
+        viewed_.insert(matchId);
+    }
+
+private:
+    std::set<std::string> viewed_;
 };
 
 // Records the fade; the last copy made is the instance.
@@ -216,11 +228,11 @@ public:
         Record(engine(), "Hide");
         if (disabler) disabler->Hide();
     }
-    void GotLeaderboardData(std::string_view lbDataToDisplay, View dataView) override {
-        Record(engine(), "GotLeaderboardData", lbDataToDisplay, dataView);
+    void GotLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View dataView) override {
+        Record(engine(), "GotLeaderboardData", SharedDataDefinitions::WriteLeaderboardRows(rows, dataView == View::Clans), dataView);
     }
-    void GotFriendLeaderboardData(std::string_view lbDataToDisplay, View lbView) override {
-        Record(engine(), "GotFriendLeaderboardData", lbDataToDisplay, lbView);
+    void GotFriendLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View lbView) override {
+        Record(engine(), "GotFriendLeaderboardData", SharedDataDefinitions::WriteLeaderboardRows(rows, false), lbView);
     }
     void ShowTopLastSeason() override { Record(engine(), "ShowTopLastSeason"); }
 

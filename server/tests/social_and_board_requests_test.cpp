@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "presentation/headless/call_log.h"
 #include "rules/client_time.h"
 #include "server/card_of_the_day_requests.h"
@@ -115,12 +117,15 @@ TEST_F(SocialAndBoardRequestsTest, CurrentBoardsGoByViewFilterAndLocationCode) {
         server.Standing(c.path, Answer::Text(R"([{"DisplayName":"Bo"}])"));
         const SDD::Player p = *Json::ReadJson<SDD::Player>(json{{"Info", c.info}}.dump());
         Lines got;
-        std::make_shared<LeaderboadWebRequest>(engine())->Send(c.view, c.filter, p, [&](std::string_view rows, View v) {
-            got.push_back(std::string(rows) + " " + std::to_string(static_cast<int>(v)));
+        std::make_shared<LeaderboadWebRequest>(engine())->Send(c.view, c.filter, p, [&](const SDD::LeaderboardRows& rows, View v) {
+            got.push_back(SDD::WriteLeaderboardRows(rows, v == View::Clans) + " " + std::to_string(static_cast<int>(v)));
         });
         ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
         EXPECT_EQ(server.RequestsTo(c.path).back().method, "GET");
-        EXPECT_EQ(got, Lines{R"([{"DisplayName":"Bo"}] )" + std::to_string(static_cast<int>(c.view))});
+        // Read by the board's own keys: a clan board has no "DisplayName".
+        const std::string read = c.view == View::Clans ? R"([{"Name":"","Score":"0","id":""}])"
+                                                       : R"([{"DisplayName":"Bo","PublicProfileID":"","VictoryPoints":"0"}])";
+        EXPECT_EQ(got, Lines{read + " " + std::to_string(static_cast<int>(c.view))});
     }
 }
 
@@ -129,7 +134,7 @@ TEST_F(SocialAndBoardRequestsTest, TheFriendsBoardPostsTheIdsAndNeverCallsItsCal
     server.Standing("leaderboards/friends/tok-1", Answer::Text(R"([{"DisplayName":"Cy"}])"));
     bool called = false;
     std::make_shared<LeaderboadWebRequest>(engine())->Send(View::Friends, Filter::Country, *playerHost.player,
-                                                           [&](std::string_view, View) { called = true; });
+                                                           [&](const SDD::LeaderboardRows&, View) { called = true; });
     ASSERT_TRUE(RunUntil([&] { return BoardCalls().size() == 1; }));
     EXPECT_EQ(BoardCalls()[0].rfind("LeaderboardUI.GotFriendLeaderboardData(", 0), 0u);
     EXPECT_EQ(BoardCalls()[0].substr(BoardCalls()[0].size() - 4), ", 2)");
@@ -142,7 +147,7 @@ TEST_F(SocialAndBoardRequestsTest, TheFriendsBoardPostsTheIdsAndNeverCallsItsCal
     CallLog::Of(engine()).Clear();
     Lines got;
     std::make_shared<LeaderboadWebRequest>(engine())->SendFriendLB(
-        [&](std::string_view, View v) { got.push_back(std::to_string(static_cast<int>(v))); });
+        [&](const SDD::LeaderboardRows&, View v) { got.push_back(std::to_string(static_cast<int>(v))); });
     ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got, Lines{"0"});
     ASSERT_EQ(BoardCalls().size(), 1u);
@@ -156,30 +161,48 @@ TEST_F(SocialAndBoardRequestsTest, LastSeasonBoardsReportLastSeasonAndTheWorldBo
                              "leaderboards/lastseasoncountry/null", "leaderboards/lastseasonfriend/tok-1"})
         server.Standing(path, Answer::Text(rows));
     Lines got;
-    auto cb = [&](std::string_view r, View v) { got.push_back(std::string(r) + " " + std::to_string(static_cast<int>(v))); };
+    auto cb = [&](const SDD::LeaderboardRows& r, View v) {
+        got.push_back((r.size() == 1 ? r[0].name + "|" + r[0].id : "?") + " " + std::to_string(static_cast<int>(v)));
+    };
     std::make_shared<LastSeasonLeaderboadWebRequest>(engine())->Send(cb);
     std::make_shared<LastSeasonClanLeaderboadWebRequest>(engine())->Send(cb);
     std::make_shared<LastSeasonRegionLeaderboadWebRequest>(engine())->Send(cb);
     std::make_shared<LastSeasonCountryLeaderboadWebRequest>(engine())->Send(cb);
     std::make_shared<LastSeasonFriendLeaderboadWebRequest>(engine())->Send(cb);
     ASSERT_TRUE(RunUntil([&] { return got.size() == 5; }));
-    EXPECT_EQ(got, Lines(5, rows + " 3"));
-    EXPECT_EQ(LeaderboardUI::instance(engine())->lastSeasonResults, rows);
+    // The clan board reads its rows by the clan keys, the others by the player keys.
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Lines{"Di| 3", "Di| 3", "Di| 3", "Di| 3", "| 3"}));
+    ASSERT_EQ(LeaderboardUI::instance(engine())->lastSeasonResults.size(), 1u);
+    EXPECT_EQ(LeaderboardUI::instance(engine())->lastSeasonResults[0].name, "Di");
     EXPECT_EQ(BoardCalls(), Lines{"LeaderboardUI.ShowTopLastSeason()"});
     EXPECT_EQ(server.RequestsTo("leaderboards/lastseasonfriend/tok-1").back().fields,
               (std::vector<std::pair<std::string, std::string>>{{"friends", "[]"}}));
 }
 
-TEST_F(SocialAndBoardRequestsTest, AnEmptyOrNonArrayBodyCallsNothing) {
-    for (Answer answer : {Answer::Text(""), Answer::Text(R"({"a":1})"), Answer::BadJson()}) {
-        server.Standing("leaderboards/0/0/null", std::move(answer));
+TEST_F(SocialAndBoardRequestsTest, AnEmptyOrNonArrayBodyCallsNothingAndSaysWhy) {
+    const struct {
+        const char* name;
+        Answer answer;
+        std::string warning;
+    } cases[] = {
+        {"empty", Answer::Text(""), "The leaderboard rows could not be read (the reply is empty): "},
+        {"an object", Answer::Text(R"({"a":1})"), "The leaderboard rows could not be read (the reply is no list of rows): "},
+        {"a number", Answer::Text("12"), "The leaderboard rows could not be read (the reply is no list of rows): "},
+        {"not JSON", Answer::BadJson(), "The leaderboard rows could not be read (Leaderboard rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Standing("leaderboards/0/0/null", c.answer);
         bool called = false;
         const size_t before = server.RequestsTo("leaderboards/0/0/null").size();
+        const size_t warned = LogLines(c.warning).size();
         std::make_shared<LeaderboadWebRequest>(engine())->Send(View::Player, Filter::Global, *playerHost.player,
-                                                               [&](std::string_view, View) { called = true; });
+                                                               [&](const SDD::LeaderboardRows&, View) { called = true; });
         ASSERT_TRUE(RunUntilRequests("leaderboards/0/0/null", before + 1));
         RunFor(std::chrono::milliseconds(30));
         EXPECT_FALSE(called);
+        EXPECT_EQ(LogLines(c.warning).size(), warned + 1);
     }
     EXPECT_TRUE(BoardCalls().empty());
 }

@@ -186,6 +186,7 @@ TEST_F(StartupRequestsTest, AnUnreadableStatusIsAskedAgainUntilTheRetriesRunOut)
     GermanHost german(host);
     WebAPIRequest::Services(engine()).host = &german;
     host.localized["DefaultServerUnavailable"] = "Server away";
+    host.localized["ServerReplyUnreadable"] = "Reply unreadable";
 
     // Unreadable twice, then readable: reported once, from the third answer.
     server.Sequence(FakeGameServer::StatusPath, {Answer::BadJson(), Answer::Text(R"({"status")")});
@@ -199,14 +200,15 @@ TEST_F(StartupRequestsTest, AnUnreadableStatusIsAskedAgainUntilTheRetriesRunOut)
     EXPECT_EQ(reports, (std::vector<std::tuple<bool, std::string, std::string>>{{false, "", "Wartung"}}));
     EXPECT_EQ(server.RequestsTo(FakeGameServer::StatusPath).size(), 3u);
 
-    // Always unreadable: 1 + 15 attempts, then down with the localized default.
+    // Always unreadable: 1 + 15 attempts, then down with the localized text that says the server
+    // answered but its reply could not be read (not that it could not be reached).
     reports.clear();
     server.Standing(std::string(FakeGameServer::StatusPath), Answer::BadJson());
     const size_t before = server.RequestsTo(FakeGameServer::StatusPath).size();
     std::make_shared<ServerStatusWebRequest>(engine())->Send(
         [&](bool up, const std::string& key, const std::string& message) { reports.emplace_back(up, key, message); });
     ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
-    EXPECT_EQ(reports, (std::vector<std::tuple<bool, std::string, std::string>>{{false, "", "Server away"}}));
+    EXPECT_EQ(reports, (std::vector<std::tuple<bool, std::string, std::string>>{{false, "", "Reply unreadable"}}));
     EXPECT_EQ(server.RequestsTo(FakeGameServer::StatusPath).size() - before, 16u);
     WebAPIRequest::Services(engine()).host = &host;
 }
@@ -383,6 +385,35 @@ TEST_F(StartupRequestsTest, EmptyRulesWithoutACachedCopyStopTheChainAtTheServerE
     RunFor(std::chrono::milliseconds(30));
     EXPECT_TRUE(server.RequestsTo("currentchallengerules/nocache").empty());
     EXPECT_FALSE(prefs->Has(PrefKeys::CachedMetaRules));
+}
+
+// The server answered but its reply could not be read: the alert says so, and "Cannot reach
+// server" stays for a server that did not answer.
+TEST_F(StartupRequestsTest, TheAlertSaysWhetherTheServerAnsweredUnreadablyOrNotAtAll) {
+    const struct {
+        const char* name;
+        Answer login;
+        Answer meta;
+        std::string text;
+    } cases[] = {
+        {"a login reply that is not JSON", Answer::BadJson(), Answer::Status(404),
+         "The server's reply could not be read.  Please try again later."},
+        {"a login reply nested past the reader", Answer::Text(std::string(200000, '[') + std::string(200000, ']')),
+         Answer::Status(404), "The server's reply could not be read.  Please try again later."},
+        {"meta rules that are not JSON", Answer::Json(LoginAnswer("Normal")), Answer::BadJson(),
+         "The server's reply could not be read.  Please try again later."},
+        {"no answer to the login", Answer::Unanswered(), Answer::Status(404), "Cannot reach server.  Please try again later."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (alerts.Current()) alerts.Click(alerts.Current()->button1);   // the last case's alert
+        server.Standing("authenticate", c.login);
+        server.Standing("currentmetarules/tok en/nocache", c.meta);
+        Login();
+        ASSERT_TRUE(RunUntil([&] { return alerts.Current().has_value(); }));
+        EXPECT_EQ(alerts.Current()->title, "Server Status");
+        EXPECT_EQ(alerts.Current()->text, c.text);
+    }
 }
 
 TEST_F(StartupRequestsTest, ThePingsChallengeRefreshMovesNoSplashAndEndsThere) {

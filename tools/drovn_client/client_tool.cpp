@@ -27,6 +27,7 @@
 #include "battle/view/visuals/kingdom/kingdom_scenes.h"
 #include "battle/view/visuals/spells/spell_templates.h"
 #include "coordinators/game/battle_relay_game_coordinator.h"
+#include "coordinators/game/replay_game_coordinator.h"
 #include "coordinators/game/trainer_game_coordinator.h"
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/backends/sdl2/sdl_engine.h"
@@ -110,6 +111,8 @@ constexpr int32_t kMockCardIds = 10000;
 struct BadArguments : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+}  // namespace
 
 // The client's kit: the stand-in screens until the real ones replace them, the main menu and the
 // screens built so far (each slot set below), the interface toolkit's popups and sprite manager
@@ -199,6 +202,8 @@ Game::ClientKit ClientKitWithVisuals(const ClientOptions& options) {
     return kit;
 }
 
+namespace {
+
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw BadArguments("cannot read " + path.string());
@@ -231,7 +236,8 @@ std::string WithSlash(std::string url) {
 
 struct Summary {
     std::string winner;       // empty for a battle left before its end
-    std::string localPlayer;  // the side this client played, named as the winner is
+    std::string localPlayer;  // the side this client played (or watched first, in a replay), named as the winner is
+    std::string replay;       // the match GUID of a replayed battle; empty for one played
     std::string reason;
     int64_t frames = 0;
     std::array<int32_t, 2> destructionPoints{};
@@ -315,8 +321,22 @@ std::string DeviceIdOf(const fs::path& dataDir, std::ostream& err) {
     return id;
 }
 
-Summary Summarize(const GameSimulationContext& context) {
+// The closing line's record of a battle or a replay.
+nlohmann::ordered_json SummaryJson(const Summary& summary) {
+    nlohmann::ordered_json json;
+    if (!summary.replay.empty()) json["replay"] = summary.replay;
+    if (!summary.winner.empty()) json["winner"] = summary.winner;
+    json["localPlayer"] = summary.localPlayer;
+    json["reason"] = summary.reason;
+    json["frames"] = summary.frames;
+    json["destructionPoints"] = summary.destructionPoints;
+    json["finalHash"] = summary.finalHash;
+    return json;
+}
+
+Summary Summarize(const GameCoordinator& coordinator, const GameSimulationContext& context) {
     Summary summary;
+    if (const auto* replay = dynamic_cast<const Game::ReplayGameCoordinator*>(&coordinator)) summary.replay = replay->MatchGUID();
     summary.winner = std::string(Json::EnumName(context.score.winner).value_or("?"));
     if (context.networkMessenger) {
         const int32_t local = context.networkMessenger->localPlayerIndex();
@@ -596,6 +616,13 @@ public:
             if (headless && headless->shownAlert()) {
                 const Platform::NativeAlert& alert = *headless->shownAlert();
                 err_ << "drovn-client: " << alert.title << ": " << alert.text << '\n';
+                // A battle that ended before the alert (a match reward that failed) is still
+                // reported, with what failed after it.
+                if (summary) {
+                    nlohmann::ordered_json json = SummaryJson(*summary);
+                    json["failure"] = alert.title + ": " + alert.text;
+                    out << json.dump() << '\n';
+                }
                 return kClientExitAlert;
             }
             if (window) {
@@ -633,16 +660,12 @@ public:
         const auto wall = std::chrono::steady_clock::now() - wallStart;
         nlohmann::ordered_json json;
         if (summary) {
-            if (!summary->winner.empty()) json["winner"] = summary->winner;
-            json["localPlayer"] = summary->localPlayer;
-            json["reason"] = summary->reason;
-            json["frames"] = summary->frames;
-            json["destructionPoints"] = summary->destructionPoints;
-            json["finalHash"] = summary->finalHash;
+            json = SummaryJson(*summary);
         } else {
             // Closed before the battle ended: what the run has, the battle so far if one ran.
             json["reason"] = front_->closedReason();
             if (battleSoFar_) {
+                if (!battleSoFar_->replay.empty()) json["replay"] = battleSoFar_->replay;
                 json["frames"] = battleSoFar_->frames;
                 json["destructionPoints"] = battleSoFar_->destructionPoints;
                 json["finalHash"] = battleSoFar_->finalHash;
@@ -734,11 +757,11 @@ private:
                         bots_ = context;
                     }
                 if (!context->score.gameComplete) {
-                    battleSoFar_ = Summarize(*context);
+                    battleSoFar_ = Summarize(*coordinator, *context);
                     if (options_.realtime) ShowProgress(*context);
                     return false;
                 }
-                if (!summary) summary = Summarize(*context);
+                if (!summary) summary = Summarize(*coordinator, *context);
                 // A person in the window reads the end screen and leaves through its close button.
                 if (PlayerPlays()) return false;
                 // The end screen comes at once in a local battle, with the match reward from the
@@ -865,9 +888,15 @@ int ExitCodeOf(std::ostream& err, Body body) {
 
 int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
     return ExitCodeOf(err, [&] {
-        std::error_code error;
-        fs::create_directories(options.dataDir, error);
-        if (!fs::is_directory(options.dataDir, error)) throw BadArguments("cannot use the data folder " + options.dataDir.string());
+        // The reason goes with the refusal: what the system said when the folder was made, or
+        // that the path names something other than a folder.
+        std::error_code made;
+        fs::create_directories(options.dataDir, made);
+        std::error_code looked;
+        if (!fs::is_directory(options.dataDir, looked)) {
+            const std::string reason = made ? made.message() : looked ? looked.message() : "it is not a folder";
+            throw BadArguments("cannot use the data folder " + options.dataDir.string() + ": " + reason);
+        }
         ClientRun run(options, err);
         return run.Run(out);
     });

@@ -49,6 +49,10 @@ class SdlEngine;
 class HeadlessEngine;
 }
 
+namespace Quarrystone::Drovn::Game {
+struct ClientKit;   // app/client_kit.h
+}
+
 namespace Quarrystone::Drovn::Tools {
 
 inline constexpr int kClientExitRun = 0;
@@ -96,6 +100,10 @@ struct ClientOptions {
 int RunClientTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // One run with parsed options.
 int RunClient(const ClientOptions& options, std::ostream& out, std::ostream& err);
+
+// The kit a run builds its scenes from: its screens, the battle display and the battle's visuals
+// (tests build the client's menu scene from it on either backend).
+Game::ClientKit ClientKitWithVisuals(const ClientOptions& options);
 
 // The default data folder: $XDG_DATA_HOME/drovn, else ~/.local/share/drovn; empty when neither
 // variable is set.

@@ -20,7 +20,6 @@ namespace Anchor = Toolkit::Anchor;
 using Platform::Color;
 using MenuParts::Box;
 using MenuParts::Label;
-using MenuParts::PanelPopup;
 
 // A chest's placeholder art (the sprite manager's template) in a holder of its own.
 Node ChestArt(const char* name, glm::vec2 at, glm::vec2 size) {
@@ -226,7 +225,7 @@ Node ChestSlotsFullWarning(const BattlePageLayout& l) {
     return std::move(
         Node("ChestSlotsFullWarning")
             .Stretch()
-            .Template(PanelPopup)
+            .Popup(&BattlePage::HideChestSlotsFullWarning)
             .Bind(&BattlePage::chestSlotsFullWarning)
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Dialogue")
@@ -290,7 +289,7 @@ ScreenTemplate UnlockChestPlaceholderScreen(UnlockChestLayout l) {
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder)
             .Scaler({1080, 1920}, 1)
             .With<UnlockChestPlaceholder>()
-            .Template(PanelPopup)
+            .Popup(&UnlockChestPlaceholder::Hide)
             .Bind(&UnlockChestPlaceholder::disabler)
             .Children(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
                 Node("Window").Anchor(Anchor::Center).Size(l.panelSize).Image(l.panel).Children(

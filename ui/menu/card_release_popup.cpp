@@ -237,8 +237,7 @@ Node CardReleaseTree() {
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, R.sortingOrder).Scaler(R.reference, 1)
             .With<CardReleaseScreen>()
-            .With<PopupHandler>()
-            .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
+            .Popup(&CardReleaseScreen::Hide)
             .Bind(&CardReleaseScreen::disabler)
             // A tap anywhere on the popup skips the arrival.
             .Children(Node("Panel").Stretch().Image(R.dimmer).Button().OnClick(&CardReleaseScreen::SkipOpenSequence)

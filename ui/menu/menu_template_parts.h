@@ -35,21 +35,16 @@ inline Toolkit::Node OneShotEffect(std::string name) {
     return node;
 }
 
-// A popup whose panel (the child bound to its disabler) it shows by activating it.
+// A popup whose panel (the child bound to its disabler) it shows by activating it, for one the
+// player cannot close (one they can is a Toolkit::Node::Popup, with its back button).
 inline void PanelPopup(Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; }
-
-inline void ShowsItsPanel(PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; }
-inline void RegisteredByItsHandler(BackButtonComponent& b) { b.registerOnEnable = false; }
 
 // The same as a description: a popup handler on the screen's root node (the screen S on it already)
 // that shows the panel bound to PopupHandler::disabler, handed to the screen's `handler`; while it
 // shows, the back key runs the screen's `back`.
 template <class S, class I>
 Toolkit::Node PanelPopupRoot(Toolkit::Node root, Platform::Ref<PopupHandler> I::*handler, void (S::*back)()) {
-    root.With<PopupHandler>().Configure<PopupHandler>(ShowsItsPanel);
-    // Registered while shown, by the handler.
-    root.With<BackButtonComponent>().Configure<BackButtonComponent>(RegisteredByItsHandler);
-    root.On(&BackButtonComponent::OnBackButton, back).Bind(&PopupHandler::backButtonHandler).Bind(handler);
+    root.Popup(back).Bind(handler);
     return root;
 }
 

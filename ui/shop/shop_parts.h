@@ -27,9 +27,6 @@ Node CaptionButton(const char* name, glm::vec2 at, glm::vec2 size, Platform::Col
     return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(colour).Button().OnClick(press));
 }
 
-inline void ShowsItsPanel(PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; }
-inline void RegisteredByItsHandler(BackButtonComponent& b) { b.registerOnEnable = false; }
-
 inline void SortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }
 
 // The root of a popup on its own canvas, the screen S on it; `handler` receives the popup handler.
@@ -39,9 +36,7 @@ Node PopupRoot(int sortingOrder, Platform::Ref<PopupHandler> I::*handler, void (
     Node root("");
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, sortingOrder).Scaler({1080, 1920}, 1).With<S>();
     root.Configure<Platform::Canvas>(SortsByItsOwnOrder);
-    root.With<PopupHandler>().Configure<PopupHandler>(ShowsItsPanel);
-    root.With<BackButtonComponent>().Configure<BackButtonComponent>(RegisteredByItsHandler);
-    root.On(&BackButtonComponent::OnBackButton, back).Bind(&PopupHandler::backButtonHandler).Bind(handler);
+    root.Popup(back).Bind(handler);
     return root;
 }
 

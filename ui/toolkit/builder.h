@@ -62,6 +62,7 @@
 #include "platform/ui/widgets.h"
 #include "ui/toolkit/bound_events.h"
 #include "ui/toolkit/builder_world.h"
+#include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game::Toolkit {
 
@@ -264,6 +265,27 @@ public:
     template <class S, class... P, class... A>
     Node& OnEndEdit(void (S::*method)(P...), A... bound) {
         return On(&Platform::InputField::onEndEdit, method, std::move(bound)...);
+    }
+
+    // A popup the player can close: a PopupHandler on the node (Bind hands it on) that shows the
+    // child bound to PopupHandler::disabler by activating it, with its back button, which stands on
+    // the back stack while the popup shows, so that the back key runs `close` (the method of the
+    // component S at or above the node, what the popup's own close control does) before anything
+    // else. A popup the player cannot close takes a plain PopupHandler.
+    //   Node("").With<NewsScreen>().Popup(&NewsScreen::Hide).Bind(&NewsScreen::disabler)
+    template <class S>
+    Node& Popup(void (S::*close)()) {
+        With<PopupHandler>().Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; });
+        // Registered while shown, by the handler, not whenever the node is enabled.
+        With<BackButtonComponent>().Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; });
+        return On(&BackButtonComponent::OnBackButton, close).Bind(&PopupHandler::backButtonHandler);
+    }
+
+    // A panel shown by activating its own node (a chooser inside a popup, say): its back button
+    // stands on the back stack while the node is active, so that the back key runs `close` first.
+    template <class S>
+    Node& ClosesOnBack(void (S::*close)()) {
+        return With<BackButtonComponent>().On(&BackButtonComponent::OnBackButton, close);
     }
 
     // A child per item, in order: row(item) or row(item, index) describes it.

@@ -127,13 +127,7 @@ Node InfoPopupTree(const InfoPopupLayout& l) {
                          })
                          .With<Platform::GraphicRaycaster>()
                          .With<InfoPopupUI>()
-                         .With<PopupHandler>()
-                         .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
-                         // Registered while shown, by the handler.
-                         .With<BackButtonComponent>()
-                         .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-                         .On(&BackButtonComponent::OnBackButton, &InfoPopupUI::Close)
-                         .Bind(&PopupHandler::backButtonHandler)
+                         .Popup(&InfoPopupUI::Close)
                          .Bind(&InfoPopupUI::disabler)
                          .Children(Stretched("Panel", {0, 0}, {1, 1}).Image(l.backdrop).Bind(&PopupHandler::disabler)
                                        .Children(std::move(box))));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "battle/simulation/game_simulation_manager.h"
 #include "battle/simulation/tests/support/battle_setup_support.h"
 #include "coordinators/game/tests/support/local_battle_fixture.h"
+#include "coordinators/game_replayer.h"
 #include "presentation/headless/call_log.h"
 #include "rules/json/record.h"
 
@@ -43,42 +45,90 @@ protected:
         return eng.StepUntil([this] { return replay && replay->gameSimulationContext && replay->gameSimulationContext->score.gameRunning; },
                              120);
     }
-    // Steps until the replay has fed turn `turn`; the entry index after each fed turn.
-    std::vector<size_t> EntryIndexByTurn(int32_t turns) {
-        std::vector<size_t> indexes;
-        while (static_cast<int32_t>(indexes.size()) < turns) {
-            const int32_t fed = replay->currentCommandLockstepTurnId;
-            eng.Step();
-            if (replay->currentCommandLockstepTurnId != fed) indexes.push_back(replay->lockstepFrameActionIndex);
-            if (eng.FrameCount() > 2000) break;
-        }
-        return indexes;
-    }
+    // The turn the battle has reached: the events of this turn have been shown.
+    int32_t Turn() const { return replay->gameSimulationContext->simulationManager->LockStepTurnID(); }
 };
 
-TEST_F(ReplayTest, EntriesArePlayedOnlyInTheTurnTheyNameAndStrictlyInListOrder) {
+// A battle between the two bundled commanders' bots, recorded as the replay checker records it:
+// every entry numbered 0, the outcome in the log.
+SDD::BattleLog BotRecording(uint32_t seed) {
+    GameReplayer recorder;
+    SDD::BattleLog log = LogWithTurns({}, seed);
+    recorder.PlayBotVsBotGame(log, BundledRuleset(), [](const std::string&) {}, std::array<uint32_t, 2>{seed, seed + 1});
+    return recorder.log;
+}
+
+// The same battle as a device logs it: only the turns with actions, each under its own number.
+SDD::BattleLog Renumbered(SDD::BattleLog log) {
+    std::vector<SDD::LockstepFrameActions> kept;
+    for (size_t turn = 0; turn < log.lockstepFrameActions->size(); ++turn) {
+        SDD::LockstepFrameActions entry = (*log.lockstepFrameActions)[turn];
+        if (!entry.frameActions || entry.frameActions->empty()) continue;
+        entry.lockstepFrameNumber = static_cast<int32_t>(turn);
+        kept.push_back(std::move(entry));
+    }
+    log.lockstepFrameActions = std::move(kept);
+    return log;
+}
+
+// The scene plays a log's turns as the replay checker does (entries in list order, each in the
+// turn it names or the next free one, the turns between empty), so that both compute the same
+// frames to the same end, at any speed and whichever side is watched.
+TEST_F(ReplayTest, ALogReplaysToTheCheckersFramesAtAnySpeedAndFromEitherSide) {
+    const SDD::BattleLog recorded = BotRecording(5);
+    ASSERT_GT(recorded.lastSimulationFrame, 1000);
+    ASSERT_EQ(recorded.header->winningPlayer, SDD::WinningPlayer::Player0) << "the seed's battle, a win for player 0";
     struct Case {
-        std::vector<int32_t> entryTurns;
-        std::vector<size_t> indexAfterTurn;   // entries played after turns 0, 1, 2, ...
+        const char* name;
+        SDD::BattleLog log;
+        float speed;
+        bool swapSides;
     };
     const std::vector<Case> cases = {
-        {{0, 3, 4}, {1, 1, 1, 2, 3, 3, 3}},
-        // A checker's bot log numbers every entry 0: only the first is played.
-        {{0, 0, 0}, {1, 1, 1, 1}},
-        // An entry out of order holds back every entry after it.
-        {{3, 1, 5}, {0, 0, 0, 1, 1, 1, 1}},
-        {{2, 2}, {0, 0, 1, 1, 1}},
-        {{}, {0, 0, 0}},
+        {"as recorded, normal speed", recorded, 1.0f, false},
+        {"as recorded, fast", recorded, 3.0f, false},
+        {"numbered as a device does, fast, sides swapped", Renumbered(recorded), 3.0f, true},
     };
+    GameReplayer checker;
+    ASSERT_TRUE(checker.ReplayGame(recorded, BundledRuleset(), false, [](const std::string& e) { ADD_FAILURE() << e; }));
+    const std::vector<uint64_t> reference = checker.simulationFrameHashes();
+    ASSERT_EQ(static_cast<int64_t>(reference.size()), recorded.lastSimulationFrame);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.entryTurns));
-        std::vector<std::pair<int32_t, std::vector<SDD::GameAction>>> turns;
-        for (int32_t turn : c.entryTurns) turns.push_back({turn, {}});
-        StartReplay(LogWithTurns(turns), 0);
+        SCOPED_TRACE(c.name);
+        StartReplay(c.log, 0);
         ASSERT_TRUE(UntilRunning());
-        EXPECT_EQ(EntryIndexByTurn(static_cast<int32_t>(c.indexAfterTurn.size())), c.indexAfterTurn);
-        // One command per turn, handed over in the frame the manager reaches the turn.
-        EXPECT_EQ(replay->currentCommandLockstepTurnId, replay->gameSimulationContext->simulationManager->LockStepTurnID() + 1);
+        eng.time().SetScale(c.speed);
+        int frames = 0;
+        ASSERT_TRUE(RunToEnd(*replay, 20000, [&](int64_t) {
+            if (c.swapSides && ++frames % 150 == 0) replay->ChangeViewpointPlayer();
+        }));
+        const GameSimulationContext& context = *replay->gameSimulationContext;
+        EXPECT_EQ(context.score.winner, checker.completionInfo.winner);
+        EXPECT_EQ(context.score.gameCompletedReason, checker.completionInfo.completedReason);
+        EXPECT_EQ(context.lockstepSimulation->SimulationFrame(), checker.lastSimulationFrame);
+        EXPECT_EQ(FrameHashes(*replay), reference);
+        replay->LeaveBattle();
+        eng.Step(3);
+    }
+}
+
+// Entries in the turns the checker gives them, whatever their numbers: repeated, out of order,
+// all 0. Player 1's surrender, the last entry, ends both runs in the same frame.
+TEST_F(ReplayTest, EntriesArePlacedAsTheCheckerPlacesThem) {
+    for (const std::vector<int32_t>& entryTurns : std::vector<std::vector<int32_t>>{{0, 3, 4}, {0, 0, 0}, {3, 1, 5}, {2, 2}}) {
+        SCOPED_TRACE(::testing::PrintToString(entryTurns));
+        std::vector<std::pair<int32_t, std::vector<SDD::GameAction>>> turns;
+        for (int32_t turn : entryTurns) turns.push_back({turn, {}});
+        turns.back().second = {SurrenderOf(1)};
+        const SDD::BattleLog log = LogWithTurns(turns);
+        GameReplayer checker;
+        ASSERT_TRUE(checker.ReplayGame(log, BundledRuleset(), false, {}));
+        StartReplay(log, 0);
+        ASSERT_TRUE(UntilRunning());
+        ASSERT_TRUE(RunToEnd(*replay, 400));
+        EXPECT_EQ(replay->gameSimulationContext->lockstepSimulation->SimulationFrame(), checker.lastSimulationFrame);
+        EXPECT_EQ(replay->gameSimulationContext->score.winner, SDD::WinningPlayer::Player0);
+        EXPECT_EQ(FrameHashes(*replay), checker.simulationFrameHashes());
     }
 }
 
@@ -133,7 +183,7 @@ TEST_F(ReplayTest, BannersFollowTheConnectionEventsAndTheWatchedSide) {
         if (steps[i].untilTurn < 0) {
             replay->ChangeViewpointPlayer();
         } else {
-            ASSERT_TRUE(eng.StepUntil([&] { return replay->currentCommandLockstepTurnId > steps[i].untilTurn; }, 400));
+            ASSERT_TRUE(eng.StepUntil([&] { return Turn() >= steps[i].untilTurn; }, 400));
         }
         const auto calls = Calls("PlayerConnectNotificationUI.");
         EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(seen), calls.end()), steps[i].banner);
@@ -155,7 +205,7 @@ TEST_F(ReplayTest, EmotesShowOnTheWatchedSideInTheirTurn) {
     log.playerEmoteEvents = std::vector<SDD::PlayerEmoteEvent>{{1, 0, 7}, {2, 1, 3}};
     StartReplay(log, 1);
     ASSERT_TRUE(UntilRunning());
-    ASSERT_TRUE(eng.StepUntil([&] { return replay->currentCommandLockstepTurnId > 2; }, 100));
+    ASSERT_TRUE(eng.StepUntil([&] { return Turn() >= 2; }, 100));
     EXPECT_EQ(Calls("GameplayUI.ShowEmote("),
               (std::vector<std::string>{"GameplayUI.ShowEmote(false, 7)", "GameplayUI.ShowEmote(true, 3)"}));
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/assets/assets.h"
@@ -91,7 +92,9 @@ struct SdlEngine::Impl {
     bool AlertTakes(const SDL_Event& e);
     void Resize();
     void FrameOf(float seconds);
-    void DrawAll();
+    // Records the frame; draws it into the renderer unless it would draw what the screen shows
+    // (a capture, the debug panel or `always` draw it regardless). Whether it drew.
+    bool DrawAll(bool always);
     // The captures asked for this frame, from what it drew: each pixel repeated superSize times
     // each way, written as PNG files.
     void WriteCaptures();
@@ -111,6 +114,8 @@ struct SdlEngine::Impl {
     bool minimized = false;
     bool focused = true;
     bool screenSleep = true;
+    uint64_t framesDrawn = 0;
+    bool panelDrawn = false;   // the debug panel was drawn in the last drawn frame
     uint64_t appliedResolution = 0;   // the last resolution request the window took (RenderWorld)
     uint64_t lastCounter = 0;
     double nextDeadline = 0;   // in performance-counter seconds
@@ -212,6 +217,7 @@ void SdlEngine::Impl::Release() {
 }
 
 void SdlEngine::Impl::Resize() {
+    painter->ForgetShown();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w <= 0 || h <= 0) return;
@@ -240,6 +246,8 @@ void SdlEngine::Impl::HandleWindowEvent(const SDL_WindowEvent& e) {
             Resize();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: Resize(); break;
+        // The window system lost (part of) what the window showed: it is drawn again.
+        case SDL_WINDOWEVENT_EXPOSED: painter->ForgetShown(); break;
         default: break;
     }
 }
@@ -305,9 +313,17 @@ void SdlEngine::Impl::PollEvents() {
     }
 }
 
-void SdlEngine::Impl::DrawAll() {
+bool SdlEngine::Impl::DrawAll(bool always) {
     painter->Draw(*engine, alerts);
-    panel->Draw(DebugPanel::Of(*engine));
+    DebugPanel& debug = DebugPanel::Of(*engine);
+    // The panel is drawn by ImGui straight into the renderer: while it shows, and once after it
+    // hides, every frame is drawn.
+    const bool panelShows = debug.visible;
+    if (!always && !panelShows && !panelDrawn && backend.captures.empty() && !painter->Changed()) return false;
+    painter->Replay();
+    panel->Draw(debug);
+    panelDrawn = panelShows;
+    return true;
 }
 
 void SdlEngine::Impl::WriteCaptures() {
@@ -367,9 +383,11 @@ void SdlEngine::Impl::FrameOf(float seconds) {
         SDL_SetWindowSize(window, wanted.size.x, wanted.size.y);
         Resize();
     }
-    DrawAll();
+    // A frame that draws what the screen already shows is left out: nothing rasterised, nothing presented.
+    if (!DrawAll(false)) return;
     WriteCaptures();
     SDL_RenderPresent(renderer);
+    ++framesDrawn;
 }
 
 SdlEngine::SdlEngine(SdlConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -396,11 +414,10 @@ bool SdlEngine::RunFrame() {
         // Late by little (a wake-up's lateness): keep the beat; by more: a new beat from here.
         const double tolerance = std::min(period / 4, 0.004);
         s.nextDeadline = start - s.nextDeadline < tolerance ? s.nextDeadline + period : start + period;
-        for (;;) {
-            const double left = s.nextDeadline - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-            if (left <= 0) break;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-        }
+        // Slept through, never spun: the system's sleep wakes within a fraction of a millisecond
+        // of the beat, which the tolerance above absorbs.
+        const double left = s.nextDeadline - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
     return !s.engine->application().HasQuit();
 }
@@ -421,7 +438,7 @@ void SdlEngine::Step(int frames, float seconds) {
 
 Texture SdlEngine::Screenshot() {
     Impl& s = *impl_;
-    s.DrawAll();
+    s.DrawAll(true);
     Texture shot;
     shot.name = "screenshot";
     SDL_GetRendererOutputSize(s.renderer, &shot.width, &shot.height);
@@ -433,6 +450,8 @@ Texture SdlEngine::Screenshot() {
     SDL_RenderPresent(s.renderer);
     return shot;
 }
+
+uint64_t SdlEngine::FramesDrawn() const noexcept { return impl_->framesDrawn; }
 
 glm::ivec2 SdlEngine::PixelSize() const noexcept {
     int w = 0, h = 0;

@@ -80,6 +80,10 @@ public:
 
     // What the current state draws, read back: RGBA rows from the top, the window's pixel size.
     Texture Screenshot();
+    // The frames Step and RunFrame drew and presented. A frame that would draw exactly what the
+    // window shows is neither drawn nor presented; the window's system losing what it showed (an
+    // expose, a resize), a screen capture and the debug panel make a frame draw.
+    uint64_t FramesDrawn() const noexcept;
     glm::ivec2 PixelSize() const noexcept;
     // The window's id among the process's windows (for tests that push window events).
     uint32_t WindowId() const noexcept;

@@ -116,12 +116,13 @@ glm::vec4 Fogged(const FogSettings& fog, const ScreenProjection& camera, glm::ve
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log), record_(renderer) {
     if (!TTF_WasInit() && TTF_Init() != 0) log_.Warning(std::string("Fonts are unavailable: ") + TTF_GetError());
     // The scratch of the world's drawing, with room for what a battle's first effects draw: a
     // particle system of the default most particles, a unit's flash, a quad per particle, and
     // the pixels of a grey or silhouette image as large as the placeholder art's largest.
     particleScratch_.reserve(1000);
+    maskRects_.reserve(64);
     pixelScratch_.reserve(size_t{PlaceholderAssets::kCardWidth} * PlaceholderAssets::kCardHeight * 4);
     quadVertices_.reserve(4 * 256);
     quadIndices_.reserve(6 * 256);
@@ -145,16 +146,17 @@ SdlPainter::~SdlPainter() {
 
 void SdlPainter::Draw(Engine& engine, const NativeAlerts* alerts) {
     ++frame_;
+    record_.Begin();
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    record_.Clip(nullptr);
+    record_.DrawBlend(SDL_BLENDMODE_BLEND);
+    record_.DrawColor(0, 0, 0, 255);
+    record_.Clear();
     DrawWorld(engine);
     DrawInterface(engine);
     alertButtons_.clear();
     if (alerts && alerts->Current()) DrawAlert(*alerts->Current());
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    record_.Clip(nullptr);
     Evict();
 }
 
@@ -195,9 +197,9 @@ void SdlPainter::DrawDebugLines(Engine& engine, const RenderWorld& world) {
         // A line with an end behind the camera is left out, as the world's drawing leaves such points out.
         if (a.z < camera->nearClip || b.z < camera->nearClip) continue;
         const SDL_Color c = ToColor(line.color);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        record_.DrawColor(c.r, c.g, c.b, c.a);
         const SDL_FPoint sa = ToSdl({a.x, a.y}), sb = ToSdl({b.x, b.y});
-        SDL_RenderDrawLineF(renderer_, sa.x, sa.y, sb.x, sb.y);
+        record_.Line(sa.x, sa.y, sb.x, sb.y);
     }
 }
 
@@ -244,8 +246,8 @@ void SdlPainter::DrawCommandOf(const DrawCommand& command, const Camera* camera)
         case DrawCommand::Kind::Lines:
             for (int i = 0; i + 1 < n; i += 2) {
                 const SDL_Color c = v[static_cast<size_t>(i)].color;
-                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-                SDL_RenderDrawLineF(renderer_, v[static_cast<size_t>(i)].position.x, v[static_cast<size_t>(i)].position.y,
+                record_.DrawColor(c.r, c.g, c.b, c.a);
+                record_.Line(v[static_cast<size_t>(i)].position.x, v[static_cast<size_t>(i)].position.y,
                                     v[static_cast<size_t>(i) + 1].position.x, v[static_cast<size_t>(i) + 1].position.y);
             }
             return;
@@ -258,15 +260,15 @@ void SdlPainter::DrawCamera(RenderWorld& renderWorld, const Camera& camera, bool
     const glm::vec4 view = camera.PixelRect();
     const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(static_cast<float>(height_) - view.y - view.w),
                         static_cast<int>(view.z), static_cast<int>(view.w)};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    record_.Clip(&clip);
     if (clear) {
         // The first camera clears its part of the screen; later ones draw over it.
         const SDL_Color c = ToColor(camera.clearColor);
         // Opaque, so written without blending: the same pixels, without a blend per pixel.
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        record_.DrawColor(c.r, c.g, c.b, 255);
+        record_.DrawBlend(SDL_BLENDMODE_NONE);
+        record_.Fill(clip);
+        record_.DrawBlend(SDL_BLENDMODE_BLEND);
     }
     const ScreenProjection projection = camera.Projection();
 
@@ -414,7 +416,7 @@ void SdlPainter::DrawCamera(RenderWorld& renderWorld, const Camera& camera, bool
             FillRect({s.x - half, static_cast<float>(height_) - s.y - half, 2 * half, 2 * half}, particles->startColor);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    record_.Clip(nullptr);
 }
 
 // The texture's top row at the rectangle's y edge, its bottom row at y + height (either size may
@@ -494,38 +496,49 @@ void SdlPainter::DrawScrolled(SDL_Texture* texture, const std::vector<SDL_Vertex
     scrolledIndices_.clear();
     ScrollTrianglesAlongU(vertices, triangles, offset, scrolledVertices_, scrolledIndices_);
     if (!scrolledIndices_.empty())
-        SDL_RenderGeometry(renderer_, texture, scrolledVertices_.data(), static_cast<int>(scrolledVertices_.size()),
+        record_.Geometry(texture, scrolledVertices_.data(), static_cast<int>(scrolledVertices_.size()),
                            scrolledIndices_.data(), static_cast<int>(scrolledIndices_.size()));
 }
 
 // ---- the interface ---------------------------------------------------------------------------
 
+const SDL_Rect* SdlPainter::MaskRect(const RectTransform& mask) {
+    for (const auto& [known, rect] : maskRects_)
+        if (known == &mask) return &rect;
+    const Canvas* canvas = mask.canvas();
+    if (!canvas) return nullptr;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const glm::vec3& corner : mask.WorldCorners()) {
+        const SDL_FPoint p = ToSdl(canvas->WorldToScreen(corner));
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const SDL_Rect m{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                     static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    return &maskRects_.emplace_back(&mask, m).second;
+}
+
 void SdlPainter::DrawInterface(Engine& engine) {
+    // Items share their masks: each mask's rectangle is found once a frame.
+    maskRects_.clear();
     for (const UiDrawItem& item : UiSystem::Of(engine).FrameDrawList()) {
         if (item.alpha <= 0.0f) continue;
         // The masks' screen rectangles, intersected.
         SDL_Rect clip{0, 0, width_, height_};
         bool clipped = false;
         for (const RectTransform* mask : item.masks) {
-            const Canvas* canvas = mask->canvas();
-            if (!canvas) continue;
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            for (const glm::vec3& corner : mask->WorldCorners()) {
-                const SDL_FPoint p = ToSdl(canvas->WorldToScreen(corner));
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-            }
-            const SDL_Rect m{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                             static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+            const SDL_Rect* found = MaskRect(*mask);
+            if (!found) continue;
+            const SDL_Rect m = *found;
             SDL_Rect both;
             if (!SDL_IntersectRect(&clip, &m, &both)) both = {0, 0, 0, 0};
             clip = both;
             clipped = true;
         }
         if (clipped && (clip.w <= 0 || clip.h <= 0)) continue;
-        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        record_.Clip(clipped ? &clip : nullptr);
         DrawItem(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    record_.Clip(nullptr);
 }
 
 void SdlPainter::DrawItem(const UiDrawItem& item) {
@@ -636,7 +649,7 @@ void SdlPainter::DrawItem(const UiDrawItem& item) {
                     idx[indices++] = i;
                     idx[indices++] = i + 1;
                 }
-                if (indices > 0) SDL_RenderGeometry(renderer_, texture, v.data(), fan.count, idx.data(), indices);
+                if (indices > 0) record_.Geometry(texture, v.data(), fan.count, idx.data(), indices);
                 return;
             }
             s = cs;
@@ -713,8 +726,8 @@ void SdlPainter::Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, 
         const SDL_FPoint top = ToSdl(corners[1]);
         const SDL_FRect dst{top.x, top.y, corners[3].x - corners[0].x, corners[1].y - corners[0].y};
         if (!texture) {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            record_.DrawColor(c.r, c.g, c.b, c.a);
+            record_.Fill(dst);
             return;
         }
         int tw = 0, th = 0;
@@ -725,11 +738,9 @@ void SdlPainter::Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, 
         if (u0 >= 0 && v0 >= 0 && u1 <= static_cast<float>(tw) && v1 <= static_cast<float>(th) && u0 == std::floor(u0) &&
             v0 == std::floor(v0) && u1 == std::floor(u1) && v1 == std::floor(v1) && u1 > u0 && v1 > v0) {
             const SDL_Rect src{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1 - u0), static_cast<int>(v1 - v0)};
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyF(renderer_, texture, &src, &dst);
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(texture, 255);
+            record_.TextureColor(texture, c);
+            record_.Copy(texture, &src, dst);
+            record_.TextureColor(texture, {255, 255, 255, 255});
             return;
         }
     }
@@ -745,15 +756,15 @@ void SdlPainter::Quad(const std::array<glm::vec2, 4>& corners, glm::vec4 color, 
 void SdlPainter::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                           int indexCount) {
     const bool opaque = !texture && std::all_of(vertices, vertices + count, [](const SDL_Vertex& v) { return v.color.a == 255; });
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (opaque) record_.DrawBlend(SDL_BLENDMODE_NONE);
+    record_.Geometry(texture, vertices, count, indices, indexCount);
+    if (opaque) record_.DrawBlend(SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::FillRect(SDL_FRect r, glm::vec4 color) {
     const SDL_Color c = ToColor(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &r);
+    record_.DrawColor(c.r, c.g, c.b, c.a);
+    record_.Fill(r);
 }
 
 SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
@@ -769,6 +780,7 @@ SDL_Texture* SdlPainter::TextureOf(const TexturePtr& texture, bool grey) {
     if (!cached.texture) {
         cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                            texture->width, texture->height);
+        record_.TextureWritten();
         if (!cached.texture) {
             log_.Warning("Texture " + texture->name + " cannot be made: " + SDL_GetError());
             cache.erase(texture.get());
@@ -809,6 +821,7 @@ void SdlPainter::SourcesChanged() {
     for (auto it = named_.begin(); it != named_.end();) it = spareNamed_.Erase(named_, it);
     fontFiles_[0].clear();
     fontFiles_[1].clear();
+    lineWidths_.Clear();
 }
 
 SDL_Texture* SdlPainter::TextureNamed(std::string_view name, bool grey) {
@@ -894,6 +907,7 @@ const SdlPainter::CachedText* SdlPainter::TextTexture(const std::filesystem::pat
     if (!surface) return nullptr;
     CachedText t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    record_.TextureWritten();
     t.width = surface->w;
     t.height = surface->h;
     t.usedFrame = frame_;
@@ -913,9 +927,8 @@ glm::vec2 SdlPainter::DrawText(std::string_view text, const std::filesystem::pat
     const SDL_FRect dst{box.x + (box.w - static_cast<float>(t->width)) * fx, box.y + (box.h - static_cast<float>(t->height)) * fy,
                         static_cast<float>(t->width), static_cast<float>(t->height)};
     const SDL_Color c = ToColor(color);
-    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->texture, c.a);
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    record_.TextureColor(t->texture, c);
+    record_.Copy(t->texture, nullptr, dst);
     return {dst.w, dst.h};
 }
 
@@ -932,11 +945,13 @@ float SdlPainter::LineWidth(std::string_view font, int pixels, bool bold, std::s
         });
         return width;
     }
+    if (const float* kept = lineWidths_.Find(font, pixels, bold, line)) return *kept;
     TTF_Font* f = Font(FontFile(font, bold), pixels);
     if (!f) return fixed_.LineWidth(font, pixels, bold, line);
     measured_.assign(line.substr(0, std::min(line.size(), MaxTextBytes)));
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, measured_.c_str(), &w, &h) != 0) return fixed_.LineWidth(font, pixels, bold, line);
+    lineWidths_.Keep(font, pixels, bold, line, static_cast<float>(w));
     return static_cast<float>(w);
 }
 
@@ -1020,9 +1035,8 @@ void SdlPainter::DrawTextMesh(Text& text, const UiDrawItem& item, const std::arr
         meshVertices_.push_back({ToSdl(screen), {v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(a))},
                                  {v.uv0.x, 1.0f - v.uv0.y}});
     }
-    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t->texture, 255);
-    SDL_RenderGeometry(renderer_, t->texture, meshVertices_.data(), static_cast<int>(meshVertices_.size() / 3 * 3), nullptr, 0);
+    record_.TextureColor(t->texture, {255, 255, 255, 255});
+    record_.Geometry(t->texture, meshVertices_.data(), static_cast<int>(meshVertices_.size() / 3 * 3), nullptr, 0);
 }
 
 void SdlPainter::Evict() {

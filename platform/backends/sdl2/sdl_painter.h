@@ -20,12 +20,14 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/backends/sdl2/sdl_frame_record.h"
 #include "platform/backends/sdl2/unit_material.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particles.h"
@@ -41,6 +43,7 @@ class DrawnComponent;
 class FontAssets;
 class RenderWorld;
 class Material;
+class RectTransform;
 class Text;
 struct DrawCommand;
 struct FontAsset;
@@ -60,10 +63,16 @@ public:
     // The font assets a rich text's font may name (their faces and fallbacks); null: none.
     const FontAssets* fontAssets = nullptr;
 
-    // Everything but the debug panel; the renderer's target is left drawn, not presented. A
+    // Records everything but the debug panel; nothing reaches the renderer before Replay. A
     // steady frame (the same things drawn again) takes nothing from the heap: textures, fonts
     // and rendered texts are found by name without making a key.
     void Draw(Engine& engine, const NativeAlerts* alerts);
+    // Whether the frame Draw recorded differs from the one last replayed (the screen's).
+    bool Changed() const { return record_.Changed(); }
+    // Draws the recorded frame into the renderer's target (left drawn, not presented).
+    void Replay() { record_.Replay(); }
+    // The screen lost what was last replayed (exposed, resized, drawn over): the next frame differs.
+    void ForgetShown() noexcept { record_.Forget(); }
     // After the sources change: names are looked up anew (a name that once gave a texture keeps
     // it while it is drawn in every frame).
     void SourcesChanged();
@@ -189,6 +198,8 @@ private:
     void DrawScreenTexture(const DrawCommand& command);
     void DrawParticleQuads(const ParticleSystem& particles, const Camera& camera);
     void DrawInterface(Engine& engine);
+    // A mask's rectangle on the screen (SDL pixels) this frame; null when it is on no canvas.
+    const SDL_Rect* MaskRect(const RectTransform& mask);
     void DrawItem(const UiDrawItem& item);
     void DrawAlert(const NativeAlert& alert);
 
@@ -226,6 +237,7 @@ private:
 
     SDL_Renderer* renderer_;
     Logger& log_;
+    SdlFrameRecord record_;
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     bool warnedFont_ = false;
@@ -245,6 +257,7 @@ private:
     SpareNodes<std::map<std::string, NamedTexture, std::less<>>> spareNamed_{WarmSpares, SpareKeyRoom};
     SpareNodes<std::map<TextKey, CachedText, TextLess>> spareTexts_{WarmSpares, SpareKeyRoom};
     std::vector<AlertButton> alertButtons_;
+    std::vector<std::pair<const RectTransform*, SDL_Rect>> maskRects_;   // this frame's, found so far
     std::vector<RichTextPiece> pieces_;
     std::vector<ParticleSystem::Particle> particleScratch_;
     std::vector<SDL_Vertex> quadVertices_;
@@ -263,6 +276,8 @@ private:
     std::vector<SDL_Vertex> scrolledVertices_;   // a scrolled mesh's pieces, kept between frames
     std::vector<int> scrolledIndices_;
     FixedTextMetrics fixed_;
+    // Lines in a plain face (no font asset's chain), as measured.
+    LineWidthCache lineWidths_;
 };
 
 }  // namespace Quarrystone::Platform

@@ -48,6 +48,7 @@ SDL_Texture* SdlPainter::SilhouetteOf(const TexturePtr& texture) {
     if (!cached.texture) {
         cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, texture->width,
                                            texture->height);
+        record_.TextureWritten();
         if (!cached.texture) {
             silhouetteTextures_.erase(texture.get());
             return nullptr;
@@ -76,7 +77,7 @@ void SdlPainter::DrawFlash(const TexturePtr& texture, const std::vector<SDL_Vert
         v.color = {static_cast<Uint8>(std::lround(look.flash.r * 255.0f)), static_cast<Uint8>(std::lround(look.flash.g * 255.0f)),
                    static_cast<Uint8>(std::lround(look.flash.b * 255.0f)), static_cast<Uint8>(std::lround(a * 255.0f))};
     }
-    SDL_RenderGeometry(renderer_, silhouette, flashVertices_.data(), static_cast<int>(flashVertices_.size()), triangles.data(),
+    record_.Geometry(silhouette, flashVertices_.data(), static_cast<int>(flashVertices_.size()), triangles.data(),
                        static_cast<int>(triangles.size()));
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/ui/tests/support/ui_fixture.h"
 
+#include <cmath>
+#include <functional>
+
 namespace Quarrystone::Platform {
 namespace {
 
@@ -137,6 +140,58 @@ protected:
     std::vector<RectTransform*> kids;
     std::vector<LayoutElement*> elements;
 };
+
+// The frame's layout pass and draw list keep their walk of the tree between frames: each change of
+// the tree's structure shows in the next frame as it would in a fresh walk.
+TEST_F(Groups, TheFramesSeeEveryChangeOfTheTreeTheyWalk) {
+    auto& g = Make<HorizontalLayoutGroup>({500, 100}, 3);
+    g.childControlWidth = g.childControlHeight = true;
+    g.childForceExpandWidth = false;
+    for (LayoutElement* e : elements) e->preferredWidth = 100;
+    GameObject& group = g.object();
+    const auto drawn = [&](const GameObject& o) {
+        for (const UiDrawItem& item : ui.FrameDrawList())
+            if (&item.graphic->object() == &o) return true;
+        return false;
+    };
+    const auto left = [&](size_t kid) { return LayoutBoxOf(*kids[kid]).left; };
+    eng.Step(2);
+    EXPECT_NEAR(left(2), 200, 1e-3);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> seen;
+    };
+    GameObject* added = nullptr;
+    const Case cases[] = {
+        {"a child switched off leaves the row", [&] { kids[1]->object().SetActive(false); }, [&] { return std::abs(left(2) - 100) < 1e-3f; }},
+        {"switched on again it comes back", [&] { kids[1]->object().SetActive(true); }, [&] { return std::abs(left(2) - 200) < 1e-3f; }},
+        {"a child moved first takes the first place", [&] { kids[2]->transform().SetSiblingIndex(0); },
+         [&] { return std::abs(left(2)) < 1e-3f && std::abs(left(0) - 100) < 1e-3f; }},
+        {"the group disabled lays out nothing more",
+         [&] {
+             g.SetEnabled(false);
+             kids[0]->SetSizeDelta({7, 7});
+         },
+         [&] { return std::abs(kids[0]->rect().width - 7) < 1e-3f; }},
+        {"enabled again it lays out", [&] { g.SetEnabled(true); }, [&] { return std::abs(kids[0]->rect().width - 100) < 1e-3f; }},
+        {"a child added is drawn and laid out",
+         [&] {
+             added = &Element(group, "Added", {0, 0}, {50, 50});
+             added->Add<LayoutElement>().preferredWidth = 100;
+         },
+         [&] { return drawn(*added) && std::abs(LayoutBoxOf(RectOf(*added)).left - 300) < 1e-3f; }},
+        {"its image disabled is no longer drawn", [&] { added->Find<Image>()->SetEnabled(false); }, [&] { return !drawn(*added); }},
+        {"its image enabled again is drawn", [&] { added->Find<Image>()->SetEnabled(true); }, [&] { return drawn(*added); }},
+        {"destroyed it is drawn no more", [&] { eng.engine().Destroy(*added); }, [&] { return ui.FrameDrawList().empty(); }},
+    };
+    // Two frames each: a destruction is carried out at the end of the frame that asks for it.
+    for (const Case& c : cases) {
+        c.change();
+        eng.Step(2);
+        EXPECT_TRUE(c.seen()) << c.what;
+    }
+}
 
 TEST_F(Groups, HorizontalRowsAgainstHandComputedBoxes) {
     auto& g = Make<HorizontalLayoutGroup>({500, 100}, 3);

@@ -130,7 +130,10 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
                   return track->challengeCompleteShowing;
               })
         // The chest opens once the display has settled.
-        .When("the end chest's button", [&](Testing::ClientFrame& f) { return trackOf(f)->challengeChestButton->interactable; },
+        // A new card's release popup the menu shows meanwhile (its time may come during a long
+        // battle) is closed first, as a person does.
+        .When("the end chest's button",
+              [&](Testing::ClientFrame& f) { return !f.ClosingCardRelease() && trackOf(f)->challengeChestButton->interactable; },
               [&](Testing::ClientFrame& f) {
                   Game::ChallengeProgressTrack* track = trackOf(f);
                   goldAfter = track->currentGoldLabel->text();

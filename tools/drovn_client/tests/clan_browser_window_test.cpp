@@ -39,6 +39,8 @@ Game::BrowseClansScreen* BrowserOf(Testing::ClientFrame& f) {
 
 // The player made clanless at level 3, the clan page shown anew.
 void MakeClanless(Testing::ClientFrame& f) {
+    // The clan screens ask the fake game server: online, as offline the client sends nothing.
+    f.master()->offlineMode = false;
     Game::PlayerModelCoordinator* pmc = f.pmc();
     pmc->player->ClanID.reset();
     pmc->player->ClanName.reset();
@@ -178,6 +180,7 @@ TEST(ClanBrowserClientWindow, AClanMembersHubLeadsToTheBrowserAndItsClanTabBack)
     client
         .ToMenu([&](Testing::ClientFrame& f) { return BrowserOf(f) && hubOf(f); },
                 [](Testing::ClientFrame& f) {
+                    f.master()->offlineMode = false;   // online, as in MakeClanless
                     Game::PlayerModelCoordinator* pmc = f.pmc();
                     pmc->player->ClanID = "clan-1";
                     pmc->player->ClanName = "Wolves";

@@ -95,6 +95,7 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
         .ToMenu([&](Testing::ClientFrame& f) { return infoOf(f) && chestOf(f) && hubsOwn(f, "More") && hubsOwn(f, "ChestBanner"); },
                 [&](Testing::ClientFrame& f) {
                     Game::GameMaster* master = f.master();
+                    master->offlineMode = false;   // the clan's requests go to the fake game server
                     Game::PlayerModelCoordinator* pmc = f.pmc();
                     pmc->player->ClanID = "clan-1";
                     pmc->player->PublicProfileID = "pp-1";

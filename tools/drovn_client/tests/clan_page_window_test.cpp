@@ -42,6 +42,7 @@ TEST_F(ClanClientWindow, TheFootersClanButtonOpensTheHubWhoseChatReachesTheChatS
     client.EachFrame([&](Testing::ClientFrame&) { chat.Pump(); })
         .ToMenu(hubOf, [&](Testing::ClientFrame& f) {
             // The player joins a clan at level 3; the game server would hand out this token.
+            f.master()->offlineMode = false;   // the clan's requests go to the fake game server
             Game::PlayerModelCoordinator* pmc = f.pmc();
             pmc->player->ClanID = "clan-1";
             pmc->player->PublicProfileID = "pp-1";

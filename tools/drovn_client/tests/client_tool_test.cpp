@@ -288,6 +288,11 @@ TEST(ClientToolTest, OddCommandLinesAndAStoredRecordThatIsNotJson) {
         {"an exponent", "--seed 1e23", nullptr, kClientExitBadArguments, "--seed 1e23 is not a number"},
         {"a sign", "--seed +5", nullptr, kClientExitBadArguments, "--seed +5 is not a number"},
         {"an empty data folder", "--data ''", nullptr, kClientExitBadArguments, "--data names no folder"},
+        // A folder that cannot be made, or a file in its place: the refusal names the reason.
+        {"a data folder in /proc", "--data /proc/nope", nullptr, kClientExitBadArguments,
+         "cannot use the data folder /proc/nope: No such file or directory"},
+        {"a file as the data folder", "--data /dev/null", nullptr, kClientExitBadArguments,
+         "cannot use the data folder /dev/null: "},
         // The battle is played on a new demo record; the old text is kept beside the preferences.
         {"a stored record that is not JSON", "--seed 18446744073709551615 --autoplay",
          [](const fs::path& data) {

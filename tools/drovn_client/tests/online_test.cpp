@@ -284,7 +284,7 @@ TEST_F(RealPaceRelayTest, ABattleAtTheRealPaceEndsWithItsSummary) {
     NoSanitizerReport(bob);
 }
 
-TEST_F(OnlineClientTest, AMatchRewardThatCannotBeReadEndsInTheServerAlertAfterTheBattle) {
+TEST_F(OnlineClientTest, AMatchRewardThatCannotBeReadEndsInTheServerAlertAfterTheBattleItSummarizes) {
     TwoPlayersJoin();
     // Not JSON for one, JSON nested past the reader for the other.
     server.Standing("player/S1/getmatchreward/B/G", Answer::BadJson());
@@ -300,11 +300,22 @@ TEST_F(OnlineClientTest, AMatchRewardThatCannotBeReadEndsInTheServerAlertAfterTh
         // The alert a refused reward brings, with what could not be read named before it.
         EXPECT_EQ(client->code(), kClientExitAlert) << client->err();
         EXPECT_NE(client->err().find("reply could not be read : "), std::string::npos) << client->err();
-        EXPECT_NE(client->err().find("drovn-client: Server Status: Cannot reach server.  Please try again later."),
-                  std::string::npos)
-            << client->err();
+        // The server answered: the alert says its reply could not be read, not that it was out of reach.
+        const std::string alert = "Server Status: The server's reply could not be read.  Please try again later.";
+        EXPECT_NE(client->err().find("drovn-client: " + alert), std::string::npos) << client->err();
+        EXPECT_EQ(client->err().find("Cannot reach server"), std::string::npos) << client->err();
         NoSanitizerReport(*client);
     }
+    // The battle ended with matching hashes before the reward failed: both summaries say so, and
+    // name the failure.
+    const json a = json::parse(alice.out());
+    const json b = json::parse(bob.out());
+    for (const json* summary : {&a, &b}) {
+        EXPECT_EQ((*summary)["reason"], "GameComplete") << *summary;
+        EXPECT_EQ((*summary)["failure"], "Server Status: The server's reply could not be read.  Please try again later.");
+    }
+    EXPECT_EQ(a["finalHash"], b["finalHash"]);
+    EXPECT_EQ(a["frames"], b["frames"]);
     // Asked once each: an unreadable answer is not asked again.
     EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
     EXPECT_EQ(server.RequestsTo("player/S2/getmatchreward/B/G").size(), 1u);

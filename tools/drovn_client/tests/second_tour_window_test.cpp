@@ -61,11 +61,8 @@ Testing::SecondTourRecords ServeSecondTourPlayer(FakeGameServer& server) {
 TEST(SecondTourWindowTest, AtTheNameStepTheScreenIsDarkTheNamePanelShowsAndTheBattleButtonEndsTheTutorial) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
-    const Testing::SecondTourRecords records = ServeSecondTourPlayer(server);
-    server.Standing("authenticate", Answer::Json({{"Player", Testing::SecondTourRecords::At(records.swapped, Tutorial::TutorialSecondMetagame, 64)},
-                                                  {"sessionToken", "S1"},
-                                                  {"LoginResult", "Normal"}}));
-    Testing::AnswerSecondTour(server, records);
+    Testing::OnlineRules rules;
+    Testing::AnswerAtTheNameStep(server, rules);
     server.Standing("player/S1/joinbattle/0", Answer::Json(json::object()).After(std::chrono::seconds(30)));
 
     TempFolder data;

@@ -200,7 +200,7 @@ TEST_F(BattleControlsTest, TheSwitchWatchesTheOtherSideAndTheBannerFollowsTheLog
     StartReplay(log, 0);
     ASSERT_TRUE(UntilReplayRuns());
     ASSERT_EQ(PlayerConnectNotificationUI::instance(engine()), banner);
-    ASSERT_TRUE(eng.StepUntil([&] { return replay->currentCommandLockstepTurnId > 5; }, 400));
+    ASSERT_TRUE(eng.StepUntil([&] { return replay->gameSimulationContext->simulationManager->LockStepTurnID() >= 5; }, 400));
     EXPECT_TRUE(banner->Showing());
     EXPECT_EQ(banner->opponentConnectionDisplay->text(), "OpponentDisconnected");
 
@@ -211,7 +211,7 @@ TEST_F(BattleControlsTest, TheSwitchWatchesTheOtherSideAndTheBannerFollowsTheLog
     EXPECT_EQ(replay->currentViewpointPlayerIndex, 0);
     EXPECT_TRUE(banner->Showing());
 
-    ASSERT_TRUE(eng.StepUntil([&] { return replay->currentCommandLockstepTurnId > 10; }, 400));
+    ASSERT_TRUE(eng.StepUntil([&] { return replay->gameSimulationContext->simulationManager->LockStepTurnID() >= 10; }, 400));
     EXPECT_EQ(banner->opponentConnectionDisplay->text(), "OpponentReconnected");
     ASSERT_TRUE(eng.StepUntil([&] { return !banner->Showing(); }, 30)) << "cleared after a second";
 }

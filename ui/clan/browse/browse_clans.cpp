@@ -49,7 +49,8 @@ const std::map<std::string, std::string, std::less<>>& BrowsePlaceholderTexts() 
         {"RecruitmentSearch3", "Invitation only"}, {"Recruitment0", "Open"}, {"Recruitment1", "Invitation only"},
         {"Recruitment2", "Closed"}, {"ClanRecruitment0", "Open"}, {"ClanRecruitment1", "Invitation only"},
         {"ClanRecruitment2", "Closed"}, {"ClanCreation", "Create a clan"}, {"ClanOptions", "Clan settings"},
-        {"EmptyClanNameWarning", "Your clan needs a name"},
+        {"EmptyClanNameWarning", "Your clan needs a name"}, {"NoClansFound", "No clans found"},
+        {"ClanSearchFailed", "The search failed. Press Search to try again."},
     };
     return texts;
 }
@@ -417,8 +418,23 @@ void BrowseClansScreen::OnSearchPress() {
     std::make_shared<SearchClansWebRequest>(engine())->Send(options);
 }
 
+void BrowseClansScreen::SearchFailed() {
+    BrowseSetActive(loadingImage, false);
+    SetNoResultsText("ClanSearchFailed");
+    BrowseSetActive(noResultsContainer, true);
+    // The page's next showing searches again, as the first one did.
+    initialSearchMade = false;
+}
+
+void BrowseClansScreen::SetNoResultsText(std::string_view key) {
+    Platform::GameObject* container = noResultsContainer.get();
+    if (Platform::Text* label = container ? container->FindInChildren<Platform::Text>(true) : nullptr)
+        label->SetText(BrowsePlainText(engine(), key));
+}
+
 void BrowseClansScreen::GotClans(const std::optional<std::vector<SDD::Clan>>& clans) {
     BrowseSetActive(loadingImage, false);
+    SetNoResultsText("NoClansFound");
     if (!clans || clans->empty()) BrowseSetActive(noResultsContainer, true);
     if (!list) return;
     list->ClearContents(&kBrowseKeptChildren);

@@ -112,6 +112,9 @@ public:
     // ----- BrowseClansUI -----
     void GotClans(const std::optional<std::vector<SharedDataDefinitions::Clan>>& clans) override;
     void RunDefaultSearch(std::string_view matchString) override;
+    // The "Searching..." display gives way to the no-results entry saying that the search failed;
+    // the search button (or the page's next showing) searches again.
+    void SearchFailed() override;
     void Show() override;
     void Hide() override;
 
@@ -186,6 +189,8 @@ private:
     bool HasClan() const;
     void ClearList();
     void SetBackgrounds(bool green);
+    // The no-results entry's text: the key's text of the table, else placeholder English.
+    void SetNoResultsText(std::string_view key);
     void MoveFirst(Platform::GameObject* tab);
     void RefreshOptions();
     bool CreationShowing() const;

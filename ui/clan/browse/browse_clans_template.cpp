@@ -305,7 +305,8 @@ Node EditorButton(std::string name, float x, Color colour, std::string_view labe
 // The badge editor over the form: the preview of the whole badge, a selector per part with its
 // steps, the tiles and the random, done and close buttons.
 Node BadgeEditor(const BrowseClansLayout& l) {
-    return std::move(Node("IconSelection").Stretch({0, 0, l.headerHeight, l.footerHeight}).Active(false).Bind(&F::iconSelectionUI).Children(
+    return std::move(Node("IconSelection").Stretch({0, 0, l.headerHeight, l.footerHeight}).Active(false)
+                         .ClosesOnBack(&F::DisableIconSelection).Bind(&F::iconSelectionUI).Children(
         Node("Dim").Stretch().Image(W.editorDim).Bind(&F::iconSelectionFade),
         Node("Container").Anchor(Anchor::Center).Size(W.editorSize).Image(W.editor).Bind(&F::iconSelectionContainer).Children(
             Node("Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, W.editorTitle}).Text("Badge").FontSize(W.tabFont)

@@ -185,7 +185,7 @@ Node DonationSelectionDescription(const DonationCardViewDescription& cardView, c
     const Platform::Prefab cell = Toolkit::PrefabOf(Cell(cardView));
     const float listTop = Q.titleHeight + Q.countsHeight;
     return std::move(
-        Node("DonationSelectionUI").Stretch().With<P>()
+        Node("DonationSelectionUI").Stretch().With<P>().ClosesOnBack(&P::Disable)
             .Configure<P>([cell](P& picker) {
                 picker.spellCardUITemplate = cell;
                 picker.warriorCardUITemplate = cell;

@@ -202,7 +202,7 @@ Node MemberList() {
 
 Node MessageForm() {
     return std::move(
-        Node("MessageUI").Stretch().Image(Color{0, 0, 0, 0.6f}).Active(false).Bind(&I::messageUI).Children(
+        Node("MessageUI").Stretch().Image(Color{0, 0, 0, 0.6f}).Active(false).ClosesOnBack(&I::HideMessageUI).Bind(&I::messageUI).Children(
             std::move(Node("Form").Anchor(Anchor::Center).Size(CI.formSize).Image(CI.form).Bind(&I::messageScaleRect)
                           .Children(
                               Node("Input").Anchor(Anchor::Center).At(CI.inputAt).Size(CI.inputSize).Image(CI.input)

@@ -353,7 +353,7 @@ void ClanReplayMessageUI::OnWatchPress() {
         LinesFloatingText(eng, ClanText(eng, "FriendlyBattleWaitingError"));
         return;
     }
-    ViewedBattles::Of(eng).battles.try_emplace(matchGUID, master->ClientTimeUTC());
+    if (ReplayUI* list = ReplayList(eng)) list->MarkViewed(matchGUID);
     master->PlayReplay(matchGUID, 0);
 }
 

@@ -145,7 +145,7 @@ Node PopupLine(std::string name, float y, Platform::Ref<Platform::Text> ClanRepl
 Node ClanReplayPopupDescription() {
     using P = ClanReplayPopup;
     return std::move(
-        Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().Children(
+        Node("ClanReplayPopupUI").Stretch().Image(R.dimmer).Active(false).With<P>().ClosesOnBack(&P::Hide).Children(
             Node("Panel").Anchor(Anchor::Center).Size(R.popupSize).Image(R.popup).Children(
                 PopupLine("Player1", -40, &P::p1Name), PopupLine("Player2", -110, &P::p2Name),
                 Node("Tier").Anchor(Anchor::Top).At({0, -190}).Size({96, 96}).Image().Hits(false).Bind(&P::tierIcon),

@@ -30,6 +30,12 @@ void PopupLabel(const Platform::Ref<Platform::Text>& label, const std::string& t
 
 }  // namespace
 
+ReplayUI* ReplayList(Platform::Engine& engine) {
+    GameMaster* master = GameMaster::instance(engine);
+    MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
+    return menu && menu->battleScreen ? menu->battleScreen->replayPopup.get() : nullptr;
+}
+
 ReplayPopupView ReplayPopupViewOf(const SDD::BattleHeader& header, const std::string& playerId, bool watched,
                                   size_t tierIconCount) {
     ReplayPopupView view;
@@ -60,7 +66,8 @@ void ClanReplayPopup::Show(const SDD::BattleHeader& shown) {
     const std::string playerId = player && player->PublicProfileID ? *player->PublicProfileID : std::string();
     const std::string id = header.matchGUID.value_or(std::string());
     const SpriteManager* sprites = SpriteManager::instance(eng);
-    const ReplayPopupView view = ReplayPopupViewOf(header, playerId, ViewedBattles::Of(eng).battles.contains(id),
+    ReplayUI* list = ReplayList(eng);
+    const ReplayPopupView view = ReplayPopupViewOf(header, playerId, list && list->HasViewed(id),
                                                    sprites ? sprites->tierIcons.size() : 0);
     PopupLabel(resultText, "");
     if (vpArea) vpArea->SetActive(false);
@@ -93,7 +100,7 @@ void ClanReplayPopup::OnWatchPress() {
         return;
     }
     const std::string id = header.matchGUID.value_or(std::string());
-    ViewedBattles::Of(eng).battles.try_emplace(id, master->ClientTimeUTC());
+    if (ReplayUI* list = ReplayList(eng)) list->MarkViewed(id);
     MainMenuUI::shared(eng).startingPage = 4;
     master->PlayReplay(id, 0);
 }

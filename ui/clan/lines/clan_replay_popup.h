@@ -6,15 +6,15 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
-#include "platform/client_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/graphic.h"
 #include "presentation/clan_social.h"
 #include "rules/battle_log.h"
 
 namespace Quarrystone::Drovn::Game {
+
+class ReplayUI;
 
 // What the popup shows of a header.
 struct ReplayPopupView {
@@ -29,11 +29,9 @@ struct ReplayPopupView {
 ReplayPopupView ReplayPopupViewOf(const SharedDataDefinitions::BattleHeader& header, const std::string& playerId,
                                   bool watched, size_t tierIconCount);
 
-// The battles the player has watched, by id (kept for the session).
-struct ViewedBattles {
-    std::unordered_map<std::string, Platform::UtcTime> battles;
-    static ViewedBattles& Of(Platform::Engine& engine) { return engine.Statics<ViewedBattles>(); }
-};
+// The battle page's replay list, which keeps the viewed markers of the list and of the shared
+// replays alike; null without a menu.
+ReplayUI* ReplayList(Platform::Engine& engine);
 
 class ClanReplayPopup final : public ClanReplayPopupUI {
 public:

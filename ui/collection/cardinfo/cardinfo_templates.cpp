@@ -38,12 +38,7 @@ Node CardInfoButton(std::string name, glm::vec2 at, glm::vec2 size, Color color,
 // A popup shown by activating its body, closed by the back key through `back`.
 template <class C, class B>
 Node& PopupOf(Node& node, Platform::Ref<PopupHandler> C::*handler, void (B::*back)()) {
-    return node.Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
-        .Bind(handler)
-        .template With<BackButtonComponent>()
-        .template Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-        .Bind(&PopupHandler::backButtonHandler)
-        .On(&BackButtonComponent::OnBackButton, back);
+    return node.Popup(back).Bind(handler);
 }
 
 Node Card(const CardInfoLayout& l) {
@@ -106,7 +101,7 @@ Node WarriorStats(const CardInfoLayout& l) {
     for (int i = 0; i < l.warriorSlots; ++i)
         left.Children(std::move(InfoStatRowDescription(l).Anchor(Anchor::Top).At({0, -130 - static_cast<float>(i) * (l.rowSize.y / 1.5f + 8)})
                                     .Size({l.warriorSize.x - 30, l.rowSize.y / 1.5f}).Active(false).Bind(&P::warriorStatUis)));
-    return std::move(Node("WarriorStats").Stretch().Active(false).Bind(&P::warriorStatsPopup).Children(
+    return std::move(Node("WarriorStats").Stretch().Active(false).ClosesOnBack(&P::CloseWarriorStatsPopup).Bind(&P::warriorStatsPopup).Children(
         Node("Shade").Stretch().Image(Color{0, 0, 0, 0.01f}).Button().OnClick(&P::CloseWarriorStatsPopup),
         Node("Container").Anchor(Anchor::Center).At({l.warriorX, 0}).Size(l.warriorSize).Bind(&P::warriorStatsContainer).Children(
             std::move(left), Node("Right").Anchor(Anchor::Center).Size({0, 0}).Bind(&P::warriorRightPivotRect))));

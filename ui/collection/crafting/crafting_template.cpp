@@ -139,12 +139,8 @@ Node Effects(const CraftingLayout& l) {
 Toolkit::Node CraftingDescription(const CraftingLayout& l) {
     Node root("");
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, l.sortingOrder).Scaler(l.reference, 1).With<S>()
-        .Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
-        .Bind(&S::disabler)
-        .With<BackButtonComponent>()
-        .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-        .Bind(&PopupHandler::backButtonHandler)
-        .On(&BackButtonComponent::OnBackButton, &S::DisableUI);
+        .Popup(&S::DisableUI)
+        .Bind(&S::disabler);
     return std::move(root.Children(
         std::move(Node("Panel").Stretch().Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Fade").Stretch().Image(l.dim).Group(0.75f).Button().OnClick(&S::DisableUI).Bind(&S::backgroundFade),

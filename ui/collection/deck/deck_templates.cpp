@@ -34,12 +34,9 @@ Node Button(std::string name, glm::vec2 at, glm::vec2 size, Color color, std::st
         std::move(Label("Label", caption, fontSize, text).Stretch())));
 }
 
-// A popup whose panel it shows by activating it.
-void PanelPopup(Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; }
-
 Node InfoPopup(std::string name, Platform::Ref<PopupHandler> P::*handler, Platform::Ref<Platform::Text> P::*unlock,
                void (P::*close)(), std::string_view body, const DeckPageLayout& l) {
-    return std::move(Node(std::move(name)).Stretch().Template(PanelPopup).Bind(handler).Children(
+    return std::move(Node(std::move(name)).Stretch().Popup(close).Bind(handler).Children(
         Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
             Node("Dialogue").Anchor(Anchor::Center).Size({800, 560}).Image(l.panel).Children(
                 std::move(Label("Text", body, l.fontSize, l.text).Anchor(Anchor::Center).At({0, 120}).Size({720, 200})),

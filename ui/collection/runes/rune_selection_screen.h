@@ -44,6 +44,8 @@ public:
     void HideWithFadeOut();
     void HideWithCallback();
     void HideWithLoadingExit();
+    // The back key: the way out that shows, the close button's or (battle mode) the return button's.
+    void OnBackPress() { battlePending ? HideWithLoadingExit() : HideWithFadeOut(); }
     void PlayOpenSequence();
     void PlayCloseSequence(bool fadeToBlack);
     void OnHelpPress();

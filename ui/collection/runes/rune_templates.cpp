@@ -44,9 +44,6 @@ Node RunesButton(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 siz
         std::move(RunesLabel("Label", caption, fontSize, text).Stretch())));
 }
 
-// A popup whose panel it shows by activating it.
-void RunesPanelPopup(Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; }
-
 Node Blip(int i, const RuneScreenLayout& l) {
     return std::move(Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size({0, 0}).Bind(&T::blips).Children(
         std::move(RunesBox("Dot", Anchor::Center, {0, l.blipRadius}, l.blipSize, l.blip).Children(
@@ -138,7 +135,7 @@ Node RankInfo(const RuneScreenLayout& l) {
     rows.Anchor(Anchor::Top).At({0, -130}).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
         .Column(l.rowSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false);
     for (size_t i = 0; i < S::Requirements; ++i) rows.Children(RequirementRow(i, l));
-    return std::move(Node("RankInfo").Stretch().Active(false).Bind(&S::rankInfoPopup).Children(
+    return std::move(Node("RankInfo").Stretch().Active(false).ClosesOnBack(&S::OnCloseRankInfoPress).Bind(&S::rankInfoPopup).Children(
         Node("Dimmer").Stretch().Image(Color{0, 0, 0, 0}).Bind(&S::rankUnlockDimmer),
         Node("Window").Anchor(Anchor::Center).Size(l.rankInfoSize).Image(l.rankInfoPanel).Bind(&S::rankUnlockRect).Children(
             std::move(RunesLabel("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, -60}).Size({l.rankInfoSize.x - 40, 90})
@@ -149,7 +146,7 @@ Node RankInfo(const RuneScreenLayout& l) {
 }
 
 Node Help(const RuneScreenLayout& l) {
-    return std::move(Node("Help").Stretch().Template(RunesPanelPopup).Bind(&S::helpDisabler).Children(
+    return std::move(Node("Help").Stretch().Popup(&S::OnCloseHelpPress).Bind(&S::helpDisabler).Children(
         Node("HelpPanel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Anchor::Center).Size(l.helpSize).Image(l.panel).Children(
                 std::move(RunesLabel("Text",
@@ -230,7 +227,7 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
                 s.unlockRankCheckSound = "RuneRankCheck";
                 s.unlockRankSound = "RuneRankUnlock";
             })
-            .Template(RunesPanelPopup)
+            .Popup(&S::OnBackPress)
             .Bind(&RuneSelectionUI::popupHandler)
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Content").Anchor(Anchor::Center).Size(l.contentSize).Image(l.panel).Group(1)

@@ -112,8 +112,7 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
         stripes.Children(std::move(Node("Stripe" + std::to_string(i)).Rect().Preferred(-1, l.stripeHeight).Image(i % 2 ? l.stripe : l.background)
                                        .Hits(false)));
     Node info("PrestigeInfo");
-    info.Stretch().Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
-        .Bind(&L::prestigeBattleChestInfo)
+    info.Stretch().Popup(&L::HidePrestigeBattleChestInfo).Bind(&L::prestigeBattleChestInfo)
         .Children(std::move(Node("Panel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Dialogue").Anchor(Anchor::Center).Size({820, 520}).Image(l.panel).Children(
                 TierLabel("Text", Anchor::Center, {0, 90}, {740, 240}, l.fontSize, l.text,
@@ -127,12 +126,8 @@ Toolkit::Node TierListDescription(const TierListLayout& l) {
             list.entryTemplate = entry;
             list.scrollPositionOffset = offset;
         })
-        .Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
-        .Bind(&TierUI::disabler)
-        .With<BackButtonComponent>()
-        .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-        .Bind(&PopupHandler::backButtonHandler)
-        .On(&BackButtonComponent::OnBackButton, &L::Hide);
+        .Popup(&L::Hide)
+        .Bind(&TierUI::disabler);
     return std::move(root.Children(std::move(
         Node("Panel").Stretch().Image(l.background).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("BackgroundScroll").Stretch().Image(l.clear).Hits(false)

@@ -66,7 +66,7 @@ Node CardOfTheDayTree() {
     using S = CardOfTheDayScreen;
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, C.sortingOrder).Scaler(C.reference, 1)
-            .With<S>().Template(PanelPopup).Bind(&CardOfTheDayUI::disabler)
+            .With<S>().Popup(&S::Hide).Bind(&CardOfTheDayUI::disabler)
             .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
                 Node("Background").Stretch().Image(C.dimmer).Bind(&S::background),
                 Node("Window").Anchor(Anchor::Center).Size(C.windowSize).Image(C.window).Children(

@@ -252,9 +252,7 @@ Node ChallengeEntryDescription() {
 
 Node ChallengeInfoPopupDescription() {
     return std::move(
-        Node("ChallengeInfoPopup").Stretch().With<P>().With<PopupHandler>()
-            .Configure<PopupHandler>([](PopupHandler& h) { h.disableType = UIDisableType::GameObjectDeactivate; })
-            .Bind(&P::popupHandler)
+        Node("ChallengeInfoPopup").Stretch().With<P>().Popup(&P::OnInfoPopupClosePress).Bind(&P::popupHandler)
             .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
                 Node("Fade").Stretch().Image(C.fade).Button().OnClick(&P::OnInfoPopupClosePress).Bind(&P::backgroundFade),
                 Node("Content").Anchor(Anchor::Center).Size(C.contentSize).Image(C.content).Bind(&P::mainContentContainer).Children(

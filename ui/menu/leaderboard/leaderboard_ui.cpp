@@ -1,7 +1,5 @@
 #include "ui/menu/leaderboard/leaderboard_ui.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -29,22 +27,6 @@ namespace {
 constexpr float kShineEnd = 1015, kShineSeconds = 0.5f, kShineWait = 2;
 constexpr float kOpenScale = 0.85f, kOpenSeconds = 0.25f;
 
-std::string Field(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// A decimal integer within 32 bits (as text or as a number), else 0.
-int64_t Score(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    if (it == row.end()) return 0;
-    std::optional<int64_t> value;
-    if (it->is_number_integer()) value = it->get<int64_t>();
-    else if (it->is_string()) value = Json::detail::TryParseDecimal(it->get_ref<const std::string&>());
-    if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) return 0;
-    return *value;
-}
-
 void SetActive(const Platform::Ref<Platform::GameObject>& o, bool active) {
     if (Platform::GameObject* g = o.get()) g->SetActive(active);
 }
@@ -60,19 +42,15 @@ T* At(const std::vector<Platform::Ref<T>>& list, size_t i) {
 
 }  // namespace
 
-std::vector<LeaderboardEntryData> LeaderboardRecords(std::string_view rows, bool clans, SDD::LeaderboardView view) {
+std::vector<LeaderboardEntryData> LeaderboardRecords(const SDD::LeaderboardRows& rows, SDD::LeaderboardView view) {
     std::vector<LeaderboardEntryData> records;
-    const nlohmann::json list = nlohmann::json::parse(rows, nullptr, false);
-    if (!list.is_array()) return records;
-    records.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        const nlohmann::json& row = list[i];
-        if (!row.is_object()) continue;
+    records.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
         LeaderboardEntryData r;
-        r.name = Field(row, clans ? "Name" : "DisplayName");
-        r.score = Score(row, clans ? "Score" : "VictoryPoints");
-        r.rank = static_cast<int32_t>(i) + 1;
-        r.Id = Field(row, clans ? "id" : "PublicProfileID");
+        r.name = rows[i].name;
+        r.score = rows[i].points;
+        r.rank = rows[i].place;
+        r.Id = rows[i].id;
         r.lbViewType = view;
         records.push_back(std::move(r));
     }
@@ -265,8 +243,8 @@ void LeaderboardScreen::QueryLB() {
     const PlayerModelCoordinator* pmc = Coordinator();
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
     const Platform::Ref<LeaderboardScreen> self(*this);
-    const auto reply = [self](void (LeaderboardScreen::*handler)(std::string_view, View)) {
-        return [self, handler](std::string_view rows, View view) {
+    const auto reply = [self](void (LeaderboardScreen::*handler)(const SDD::LeaderboardRows&, View)) {
+        return [self, handler](const SDD::LeaderboardRows& rows, View view) {
             if (LeaderboardScreen* screen = self.get()) (screen->*handler)(rows, view);
         };
     };
@@ -305,9 +283,9 @@ void LeaderboardScreen::ShowRows(std::vector<LeaderboardEntryData> records, View
     }
 }
 
-void LeaderboardScreen::GotLeaderboardData(std::string_view rows, View dataView) {
+void LeaderboardScreen::GotLeaderboardData(const SDD::LeaderboardRows& rows, View dataView) {
     const bool clans = dataView == View::Clans;
-    std::vector<LeaderboardEntryData> records = LeaderboardRecords(rows, clans, dataView);
+    std::vector<LeaderboardEntryData> records = LeaderboardRecords(rows, dataView);
     // The clan hub's place, from any clans reply, shown or not.
     const PlayerModelCoordinator* pmc = Coordinator();
     const SDD::Player* player = pmc ? pmc->player.get() : nullptr;
@@ -328,33 +306,29 @@ void LeaderboardScreen::GotLeaderboardData(std::string_view rows, View dataView)
     ShowRows(std::move(records), view_);
 }
 
-void LeaderboardScreen::GotFriendLeaderboardData(std::string_view rows, View) {
+void LeaderboardScreen::GotFriendLeaderboardData(const SDD::LeaderboardRows& rows, View) {
     if (view_ != View::Friends) return;
-    std::vector<LeaderboardEntryData> records = LeaderboardRecords(rows, false, View::Friends);
+    std::vector<LeaderboardEntryData> records = LeaderboardRecords(rows, View::Friends);
     if (records.empty()) return;
-    const nlohmann::json list = nlohmann::json::parse(rows, nullptr, false);
     if (const SocialManager* social = SocialManager::instance(engine())) {
-        size_t k = 0;
-        for (const nlohmann::json& row : list) {
-            if (!row.is_object()) continue;
-            const std::string facebook = Field(row, "FacebookID");
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const std::string& facebook = rows[k].facebookId;
             if (!facebook.empty())
                 if (const auto friendIt = social->myFriends.find(facebook); friendIt != social->myFriends.end() && friendIt->second.profilePic)
                     records[k].image = *friendIt->second.profilePic;
-            ++k;
         }
     }
     WriteText(title, Localization::Of(engine()).Get("LeaderboardTitle"));
     ShowRows(std::move(records), View::Friends);
 }
 
-void LeaderboardScreen::GotLastSeasonData(std::string_view rows) {
-    lastSeasonResults = std::string(rows);
+void LeaderboardScreen::GotLastSeasonData(const SDD::LeaderboardRows& rows) {
+    lastSeasonResults = rows;
     ShowTopLastSeason();
 }
 
 void LeaderboardScreen::ShowTopLastSeason() {
-    const std::vector<LeaderboardEntryData> records = LeaderboardRecords(lastSeasonResults, false, View::Player);
+    const std::vector<LeaderboardEntryData> records = LeaderboardRecords(lastSeasonResults, View::Player);
     if (records.empty() || view_ != View::Player) return;
     SetHideIfEmpty(true);
     for (size_t k = 0; k < static_cast<size_t>(lastSeasonPreviewCount); ++k) {
@@ -371,7 +345,7 @@ void LeaderboardScreen::ShowTopLastSeason() {
 
 void LeaderboardScreen::ShowLastSeason() {
     if (!disabler || !disabler->IsDisplayed()) return;
-    std::vector<LeaderboardEntryData> records = LeaderboardRecords(lastSeasonResults, false, View::LastSeason);
+    std::vector<LeaderboardEntryData> records = LeaderboardRecords(lastSeasonResults, View::LastSeason);
     if (records.empty()) return;
     WriteText(title, Localization::Of(engine()).Get("LastSeason"));
     ShowRows(std::move(records), View::LastSeason);

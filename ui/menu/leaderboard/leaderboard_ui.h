@@ -24,10 +24,9 @@
 
 namespace Quarrystone::Drovn::Game {
 
-// The records of a board reply: the player keys ("PublicProfileID", "DisplayName",
-// "VictoryPoints") or, for clans, "id", "Name", "Score"; a number that is no integer within 32
-// bits counts 0, a row that is no object is left out. Not an array: none.
-std::vector<LeaderboardEntryData> LeaderboardRecords(std::string_view rows, bool clans, SharedDataDefinitions::LeaderboardView view);
+// The row records of a board's rows, each ranked by its place in the reply, for the view given.
+std::vector<LeaderboardEntryData> LeaderboardRecords(const SharedDataDefinitions::LeaderboardRows& rows,
+                                                     SharedDataDefinitions::LeaderboardView view);
 
 class LeaderboardScreen final : public LeaderboardUI {
 public:
@@ -37,8 +36,8 @@ public:
     // LeaderboardUI
     void Show(PlayerModelCoordinator* coordinator) override;
     void Hide() override;
-    void GotLeaderboardData(std::string_view rows, View dataView) override;
-    void GotFriendLeaderboardData(std::string_view rows, View view) override;
+    void GotLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View dataView) override;
+    void GotFriendLeaderboardData(const SharedDataDefinitions::LeaderboardRows& rows, View view) override;
     void ShowTopLastSeason() override;
 
     View currentView() const noexcept { return view_; }
@@ -49,7 +48,7 @@ public:
     void SetNowViewing(int32_t view) { SetCurrentView(static_cast<View>(view)); }
     void SetFilter(int32_t filter) { SetCurrentFilter(static_cast<SharedDataDefinitions::LeaderboardFilter>(filter)); }
     void QueryLB();
-    void GotLastSeasonData(std::string_view rows);
+    void GotLastSeasonData(const SharedDataDefinitions::LeaderboardRows& rows);
     void ShowLastSeason();
     void ShowFirstPlaceInfo();
     void GotoSeasonUI();

@@ -58,12 +58,8 @@ Node LevelUpDescription() {
     using S = LevelUpScreen;
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler({1080, 1920}, 1).With<S>()
-            .Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
+            .Popup(&S::OnBackButtonPress)
             .Bind(&S::disabler)
-            .With<BackButtonComponent>()
-            .Configure<BackButtonComponent>([](BackButtonComponent& b) { b.registerOnEnable = false; })
-            .Bind(&PopupHandler::backButtonHandler)
-            .On(&BackButtonComponent::OnBackButton, &S::OnBackButtonPress)
             .Children(Node("Panel").Stretch().Image(kLook.dim).Active(false).Button().OnClick(&S::Disable).Bind(&PopupHandler::disabler).Children(
                 Node("Header").Anchor(Toolkit::Anchor::Center).At({0, 420}).Size(kLook.headerSize).Bind(&S::playerLevelContainer).Children(
                     std::move(Text("Caption", {0, 0}, kLook.captionSize, kLook.captionFont, kLook.icon, "Level up!").Bind(&S::levelUpRect)),

@@ -168,7 +168,7 @@ Node NewsDescription(News::Addresses addresses) {
                 s.InboxItemPrefab = Toolkit::PrefabOf(NewsRowDescription(true));
                 s.addresses = addresses;
             })
-            .Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
+            .Popup(&NewsScreen::Hide)
             .Bind(&NewsScreen::disabler)
             .Children(Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Page").Anchor(Anchor::Center).At(N.pageAt).Size(N.pageSize).Bind(&NewsScreen::pageContainer).Children(

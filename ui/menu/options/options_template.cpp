@@ -119,7 +119,8 @@ Node Section(const char* name, Platform::Ref<Platform::GameObject> OptionsScreen
 Node DeviceLinkPanel() {
     const glm::vec2 text = N.linkTextSize;
     return std::move(
-        Node("DeviceLinkPopup").Stretch().Image(N.dim).Active(false).Bind(&OptionsScreen::deviceLinkPopup).Children(
+        Node("DeviceLinkPopup").Stretch().Image(N.dim).Active(false).ClosesOnBack(&OptionsScreen::HideDeviceLinkOptions)
+            .Bind(&OptionsScreen::deviceLinkPopup).Children(
             Node("Box").Anchor(Anchor::Center).Size(N.linkBoxSize).Image(N.page).Children(
                 std::move(Section("Initial", &OptionsScreen::initialOptions).Children(
                     Label("Text", N.linkTextAt, text, N.font, N.text, "Move this account to another device?"),
@@ -151,7 +152,7 @@ const std::vector<std::string>& OptionsLanguages() {
 
 Node OptionsDescription() {
     return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-                         .With<OptionsScreen>().Template(MenuParts::PanelPopup).Bind(&OptionsScreen::disabler).Children(
+                         .With<OptionsScreen>().Popup(&OptionsScreen::Hide).Bind(&OptionsScreen::disabler).Children(
                              Node("Panel").Stretch().Image(N.dim).Bind(&PopupHandler::disabler).Children(
                                  Page(), DeviceLinkPanel())));
 }

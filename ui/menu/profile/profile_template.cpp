@@ -169,7 +169,7 @@ Node DeckCopyChoice() {
                                    .Button().OnClick(&Screen::OnDeckCopyPress, i)
                                    .Children(Label("Label", {0, 0}, N.deckButtonSize, N.font, N.text, std::to_string(i + 1)))));
     return std::move(Node("DeckCopyPopup").Stretch().Active(false).Image(Color{0, 0, 0, 0.5f}).Button()
-                         .OnClick(&Screen::OnBackgroundPress).Bind(&Screen::DeckCopyPopup).Children(std::move(box)));
+                         .OnClick(&Screen::OnBackgroundPress).ClosesOnBack(&Screen::OnBackgroundPress).Bind(&Screen::DeckCopyPopup).Children(std::move(box)));
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ Node DeckCopyChoice() {
 Node PlayerProfileDescription() {
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order).Scaler(N.reference, 1)
-            .With<PlayerProfileScreen>().Template(MenuParts::PanelPopup).Bind(&PlayerProfileScreen::disabler).Children(
+            .With<PlayerProfileScreen>().Popup(&PlayerProfileScreen::Hide).Bind(&PlayerProfileScreen::disabler).Children(
                 Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
                     Node("Background").Stretch().Image(N.dim).Bind(&Screen::backgroundFade),
                     Node("Foreground").Anchor(Anchor::Center).Size(N.bodySize).Image(N.page).Bind(&Screen::foregroundContainer).Children(

@@ -102,7 +102,8 @@ Node TabPage(const char* name, Platform::Ref<Platform::GameObject> ReplayScreen:
              const char* emptyText) {
     return std::move(Node(name).Stretch({R.listInset, R.listInset, R.listTop, R.listInset}).Bind(page).Children(
         Node("List").Stretch().Image(R.clear).ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped).Children(
-            Node("Viewport").Stretch().Image(Color{1, 1, 1, 1}).Mask().Part(Role::Viewport).Children(
+            // Clear: the clip is the rectangle's, and the page's notices are white on the body's colour.
+            Node("Viewport").Stretch().Image(R.clear).Mask().Part(Role::Viewport).Children(
                 Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Column(R.rowSpacing, {0, 0, 0, 0})
                     .ControlChildSize(true, true).ExpandChildren(true, false).FitContent(Fit::Unconstrained, Fit::PreferredSize)
                     .Part(Role::Content).Bind(container))),
@@ -111,7 +112,8 @@ Node TabPage(const char* name, Platform::Ref<Platform::GameObject> ReplayScreen:
 
 Node SharePopup() {
     const float w = R.shareBodySize.x, h = R.shareBodySize.y;
-    return std::move(Node("SharePopup").Stretch().Image(R.shade).Active(false).Bind(&ReplayScreen::shareReplayPopup)
+    return std::move(Node("SharePopup").Stretch().Image(R.shade).Active(false).ClosesOnBack(&ReplayScreen::HideSharePopup)
+                         .Bind(&ReplayScreen::shareReplayPopup)
                          .Bind(&ReplayScreen::shareReplayShade).Children(
         Node("Body").Anchor(Anchor::Center).Size(R.shareBodySize).Image(R.dark).Bind(&ReplayScreen::shareReplayBody).Children(
             MenuParts::Label("Title", {0, h / 2 - 60}, {w - 80, 70}, R.titleFont, R.text, "Share with your clan"),

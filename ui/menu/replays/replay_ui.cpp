@@ -255,11 +255,7 @@ void ReplayDisplayItem::RefreshShareButton() {
 
 void ReplayDisplayItem::OnPressWatch() {
     Platform::Engine& eng = engine();
-    ViewedBattles& viewed = ReplayScreen::viewed(eng).battles;
-    if (!viewed.contains(MatchId())) {
-        viewed.emplace(MatchId(), Now(eng));
-        ReplayScreen::SaveViewedBattles(eng);
-    }
+    ReplayScreen::MarkViewed(eng, MatchId());
     MainMenuUI::shared(eng).startingPage = ReplayScreen::kWatchStartingPage;
     if (GameMaster* master = Master(eng)) master->PlayReplay(MatchId(), playerHeaderIndex);
 }
@@ -291,6 +287,13 @@ void ReplayDisplayItem::itemAnimateIn() {
 
 // ----- the list -----
 
+void ReplayScreen::MarkViewed(Platform::Engine& engine, const std::string& matchId) {
+    ViewedBattles& battles = viewed(engine).battles;
+    if (battles.contains(matchId)) return;
+    battles.emplace(matchId, Now(engine));
+    SaveViewedBattles(engine);
+}
+
 void ReplayScreen::SaveViewedBattles(Platform::Engine& engine) {
     ViewedBattles& battles = viewed(engine).battles;
     PruneViewedBattles(battles, Now(engine));
@@ -300,6 +303,9 @@ void ReplayScreen::SaveViewedBattles(Platform::Engine& engine) {
 }
 
 void ReplayScreen::OnCreate() {
+    // The featured tab, as every list starts: one page, its marker and its colours from the
+    // first opening on, offline too (where no list is ever made).
+    SelectTab(true, false);
     Viewed& markers = viewed(engine());
     if (markers.loaded) return;
     markers.loaded = true;

@@ -113,6 +113,9 @@ public:
     static Viewed& viewed(Platform::Engine& engine) { return engine.Statics<Viewed>(); }
     // Prunes the markers and stores them in "viewedBattles".
     static void SaveViewedBattles(Platform::Engine& engine);
+    // Marks a battle watched now (the client clock) and stores the markers, unless it is marked
+    // already.
+    static void MarkViewed(Platform::Engine& engine, const std::string& matchId);
 
     // ----- ReplayUI -----
     void Show() override;
@@ -123,6 +126,8 @@ public:
     void RefreshShareButtons() override;
     void OnReplaysLoaded(const std::vector<SharedDataDefinitions::BattleHeader>& headers) override;
     void LoadReplayHeaders() override;
+    bool HasViewed(const std::string& matchId) override { return viewed(engine()).battles.contains(matchId); }
+    void MarkViewed(const std::string& matchId) override { MarkViewed(engine(), matchId); }
 
     void Initialize(PlayerModelCoordinator* coordinator);
     void RefreshUI();

@@ -335,8 +335,8 @@ void SeasonResetScreen::FirstOpening(bool seasonChanged) {
 
     // 11. The five requests, at once; each reply comes back only while this screen lives.
     const Platform::Ref<SeasonResetScreen> self(*this);
-    const auto board = [self](void (SeasonResetScreen::*handler)(std::string_view, SDD::LeaderboardView)) {
-        return [self, handler](std::string_view rows, SDD::LeaderboardView view) {
+    const auto board = [self](void (SeasonResetScreen::*handler)(const SDD::LeaderboardRows&, SDD::LeaderboardView)) {
+        return [self, handler](const SDD::LeaderboardRows& rows, SDD::LeaderboardView view) {
             if (SeasonResetScreen* screen = self.get()) (screen->*handler)(rows, view);
         };
     };
@@ -390,24 +390,24 @@ void SeasonResetScreen::PlayOpenTween() {
 
 // ----- the last season's replies -----
 
-void SeasonResetScreen::GlobalLeaderboardReceived(std::string_view rows, SDD::LeaderboardView) {
+void SeasonResetScreen::GlobalLeaderboardReceived(const SDD::LeaderboardRows& rows, SDD::LeaderboardView) {
     globalLBReceived = true;
     BoardReceived(Slot::Global, rows);
 }
-void SeasonResetScreen::RegionalLeaderboardReceived(std::string_view rows, SDD::LeaderboardView) {
+void SeasonResetScreen::RegionalLeaderboardReceived(const SDD::LeaderboardRows& rows, SDD::LeaderboardView) {
     regionalLBReceived = true;
     BoardReceived(Slot::Regional, rows);
 }
-void SeasonResetScreen::FriendLeaderboardReceived(std::string_view rows, SDD::LeaderboardView) {
+void SeasonResetScreen::FriendLeaderboardReceived(const SDD::LeaderboardRows& rows, SDD::LeaderboardView) {
     friendLBReceived = true;
     BoardReceived(Slot::Country, rows);
 }
-void SeasonResetScreen::ClanLeaderboardReceived(std::string_view rows, SDD::LeaderboardView) {
+void SeasonResetScreen::ClanLeaderboardReceived(const SDD::LeaderboardRows& rows, SDD::LeaderboardView) {
     clanLBReceived = true;
     BoardReceived(Slot::Clan, rows);
 }
 
-void SeasonResetScreen::BoardReceived(Slot slot, std::string_view rows) {
+void SeasonResetScreen::BoardReceived(Slot slot, const SDD::LeaderboardRows& rows) {
     Platform::Engine& eng = engine();
     const SDD::Player* player = Player();
     const bool clan = slot == Slot::Clan;
@@ -422,9 +422,8 @@ void SeasonResetScreen::BoardReceived(Slot slot, std::string_view rows) {
     MainMenuUI* menu = master && master->pmc ? master->pmc->mainMenu.get() : nullptr;
     const Platform::Ref<BattleScreenUI> battleScreen = menu ? menu->battleScreen : Platform::Ref<BattleScreenUI>();
 
-    // A reply that is no array counts as an empty list.
     const std::vector<LeaderboardEntryData> records =
-        LeaderboardRecords(rows, clan, clan ? SDD::LeaderboardView::Clans : SDD::LeaderboardView::Player);
+        LeaderboardRecords(rows, clan ? SDD::LeaderboardView::Clans : SDD::LeaderboardView::Player);
     bool found = false;
     for (const LeaderboardEntryData& data : records) {
         const int32_t position = data.rank - 1;

@@ -73,10 +73,10 @@ public:
     int32_t ChestId() const;
 
     // The replies of the opening (rows: a JSON array; the view is not read).
-    void GlobalLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
-    void RegionalLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
-    void FriendLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
-    void ClanLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
+    void GlobalLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
+    void RegionalLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
+    void FriendLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
+    void ClanLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
     void SetStatLabels(const std::vector<SharedDataDefinitions::ServerStatTranslation>& stats);
     void TryShowLastSeasonContents();
     void PlayOpenTween();
@@ -129,7 +129,7 @@ protected:
 private:
     void FirstOpening(bool seasonChanged);
     enum class Slot { Global, Regional, Country, Clan };
-    void BoardReceived(Slot slot, std::string_view rows);
+    void BoardReceived(Slot slot, const SharedDataDefinitions::LeaderboardRows& rows);
     void SetChestButton(bool claimable);
     void PlaySound(const std::string& name);
     const SharedDataDefinitions::Player* Player() const;

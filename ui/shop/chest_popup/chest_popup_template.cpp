@@ -223,7 +223,7 @@ Node DraftChoiceDescription() {
 Node ChestPopupDescription() {
     return std::move(
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, kLook.order).Scaler(kLook.referenceSize, 1).With<S>()
-            .Template([](Platform::GameObject& o) { o.Add<PopupHandler>().disableType = UIDisableType::GameObjectDeactivate; })
+            .Popup(&S::CloseIfNotDrafting)
             .Bind(&S::disabler)
             .Configure<S>([](S& s) {
                 s.faceDownCardTemplate = Toolkit::PrefabOf(std::move(

@@ -1,7 +1,5 @@
 #include "ui/shop/daily/daily_reward_screen.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -50,16 +48,6 @@ void DailyWrite(const Platform::Ref<Platform::Text>& label, std::string_view tex
 std::string TimesAmount(int64_t quantity) { return "x" + Platform::FormatNumber(quantity, "N0"); }
 
 size_t RowIndex(RewardRow row) { return static_cast<size_t>(row); }
-
-// The rows of a board as the ranking rows read and store them: only the rows the popup counts.
-std::string NormalisedBoard(const std::vector<BoardRow>& rows, bool clans) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const BoardRow& row : rows) {
-        if (clans) out.push_back({{"id", row.id}, {"Name", row.name}, {"Score", std::to_string(row.points)}});
-        else out.push_back({{"PublicProfileID", row.id}, {"DisplayName", row.name}, {"VictoryPoints", std::to_string(row.points)}});
-    }
-    return out.dump();
-}
 
 float PreferredHeightOf(const Platform::RectTransform& rect) {
     const auto* element = rect.object().Find<Platform::LayoutElement>();
@@ -411,8 +399,8 @@ void DailyRewardScreen::DisplayDailyLoginBonusMessage(const SDD::PlayerInboxEntr
     Platform::Preferences* prefs = GameMaster::Services(eng).prefs;
     seasonChanged = prefs && prefs->GetInt(kLastLoginSeason, seasonId) != seasonId;
     const Platform::Ref<DailyRewardScreen> self(*this);
-    const auto board = [self](void (DailyRewardScreen::*handler)(std::string_view, SDD::LeaderboardView)) {
-        return [self, handler](std::string_view rows, SDD::LeaderboardView view) {
+    const auto board = [self](void (DailyRewardScreen::*handler)(const SDD::LeaderboardRows&, SDD::LeaderboardView)) {
+        return [self, handler](const SDD::LeaderboardRows& rows, SDD::LeaderboardView view) {
             if (DailyRewardScreen* screen = self.get()) (screen->*handler)(rows, view);
         };
     };
@@ -426,22 +414,21 @@ void DailyRewardScreen::DisplayDailyLoginBonusMessage(const SDD::PlayerInboxEntr
 
 // ----- the boards -----
 
-void DailyRewardScreen::GlobalLeaderboardReceived(std::string_view data, SDD::LeaderboardView) {
+void DailyRewardScreen::GlobalLeaderboardReceived(const SDD::LeaderboardRows& data, SDD::LeaderboardView) {
     globalLBReceived = true;
     const GameMaster* master = GameMaster::instance(engine());
     const SDD::Player* player = master && master->pmc ? master->pmc->player.get() : nullptr;
-    const std::vector<BoardRow> rows = ReadBoardRows(data, false);
+    const std::vector<BoardRow> rows = ReadBoardRows(data);
     if (!rows.empty()) {
-        const std::string text = NormalisedBoard(rows, false);
-        firstPlaceId = rows.front().id;
-        if (topPlayer) topPlayer->Init(rows.front().name, 0, rows.front().points, RankingProgressUI::TopRankingKey, seasonChanged, text);
+                firstPlaceId = rows.front().id;
+        if (topPlayer) topPlayer->Init(rows.front().name, 0, rows.front().points, RankingProgressUI::TopRankingKey, seasonChanged, rows);
         DailySetActiveOf(topPlayerContainer, true);
         const std::string own = player ? player->PublicProfileID.value_or("") : "";
         for (size_t i = 0; i < rows.size() && !own.empty(); ++i)
             if (rows[i].id == own) {
                 if (globalRanking)
                     globalRanking->Init(player->DisplayName.value_or(""), static_cast<int32_t>(i), rows[i].points, "PreviousGlobalRank",
-                                        seasonChanged, text);
+                                        seasonChanged, rows);
                 DailySetActiveOf(globalRankingContainer, true);
                 break;
             }
@@ -449,19 +436,18 @@ void DailyRewardScreen::GlobalLeaderboardReceived(std::string_view data, SDD::Le
     MaybeShowCallout();
 }
 
-void DailyRewardScreen::FriendLeaderboardReceived(std::string_view data, SDD::LeaderboardView) {
+void DailyRewardScreen::FriendLeaderboardReceived(const SDD::LeaderboardRows& data, SDD::LeaderboardView) {
     friendLBReceived = true;
     const GameMaster* master = GameMaster::instance(engine());
     const SDD::Player* player = master && master->pmc ? master->pmc->player.get() : nullptr;
-    const std::vector<BoardRow> rows = ReadBoardRows(data, false);
+    const std::vector<BoardRow> rows = ReadBoardRows(data);
     const std::string own = player ? player->PublicProfileID.value_or("") : "";
     if (rows.size() > 1 && !own.empty()) {
-        const std::string text = NormalisedBoard(rows, false);
-        for (size_t i = 0; i < rows.size(); ++i)
+                for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].id == own) {
                 if (friendRanking)
                     friendRanking->Init(player->DisplayName.value_or(""), static_cast<int32_t>(i), rows[i].points, "PreviousFriendRank",
-                                        seasonChanged, text);
+                                        seasonChanged, rows);
                 DailySetActiveOf(friendRankingContainer, true);
                 break;
             }
@@ -469,22 +455,21 @@ void DailyRewardScreen::FriendLeaderboardReceived(std::string_view data, SDD::Le
     MaybeShowCallout();
 }
 
-void DailyRewardScreen::ClanLeaderboardReceived(std::string_view data, SDD::LeaderboardView) {
+void DailyRewardScreen::ClanLeaderboardReceived(const SDD::LeaderboardRows& data, SDD::LeaderboardView) {
     clanLBReceived = true;
     const GameMaster* master = GameMaster::instance(engine());
     const SDD::Player* player = master && master->pmc ? master->pmc->player.get() : nullptr;
-    const std::vector<BoardRow> rows = ReadBoardRows(data, true);
+    const std::vector<BoardRow> rows = ReadBoardRows(data);
     if (!rows.empty()) {
-        const std::string text = NormalisedBoard(rows, true);
-        firstPlaceClanId = rows.front().id;
-        if (topClan) topClan->Init(rows.front().name, 0, rows.front().points, RankingProgressUI::TopClanKey, seasonChanged, text);
+                firstPlaceClanId = rows.front().id;
+        if (topClan) topClan->Init(rows.front().name, 0, rows.front().points, RankingProgressUI::TopClanKey, seasonChanged, rows);
         DailySetActiveOf(topClanContainer, true);
         const std::string own = player ? player->ClanID.value_or("") : "";
         for (size_t i = 0; i < rows.size() && !own.empty(); ++i)
             if (rows[i].id == own) {
                 if (clanRanking)
                     clanRanking->Init(player->ClanName.value_or(""), static_cast<int32_t>(i), rows[i].points, "PreviousClanRank",
-                                      seasonChanged, text);
+                                      seasonChanged, rows);
                 DailySetActiveOf(clanRankingContainer, true);
                 break;
             }

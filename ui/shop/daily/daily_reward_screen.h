@@ -115,9 +115,9 @@ public:
     void OnMyClanPress();
 
     // The three board replies (rows: a JSON array; the view is not read).
-    void GlobalLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
-    void FriendLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
-    void ClanLeaderboardReceived(std::string_view rows, SharedDataDefinitions::LeaderboardView view);
+    void GlobalLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
+    void FriendLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
+    void ClanLeaderboardReceived(const SharedDataDefinitions::LeaderboardRows& rows, SharedDataDefinitions::LeaderboardView view);
     void ShowLeaderboardCallout();
     void OnRewardCollectComplete();
     Platform::Routine TimerRefresh();

@@ -1,7 +1,5 @@
 #include "ui/shop/daily/ranking_progress_ui.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -30,28 +28,12 @@ void RankWrite(const Platform::Ref<Platform::Text>& label, std::string_view text
     if (Platform::Text* t = label.get()) t->SetText(text);
 }
 
-std::string RankField(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// Points as text or as a number; anything outside 32 bits, or no integer, counts 0.
-int32_t RankPoints(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    if (it == row.end()) return 0;
-    std::optional<int64_t> value;
-    if (it->is_number_integer()) value = it->get<int64_t>();
-    else if (it->is_string()) value = Json::detail::TryParseDecimal(it->get_ref<const std::string&>());
-    if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) return 0;
-    return static_cast<int32_t>(*value);
-}
-
 bool IsTopBoardKey(std::string_view key) {
     return key == RankingProgressUI::TopRankingKey || key == RankingProgressUI::TopClanKey;
 }
 
-// The id key of a board's rows: the player board's for the top ranking, the clan board's else.
-const char* IdKeyFor(std::string_view key) { return key == RankingProgressUI::TopRankingKey ? "PublicProfileID" : "id"; }
+// A board's rows carry the player keys for the top ranking, the clan keys else.
+bool ClanKeysFor(std::string_view key) { return key != RankingProgressUI::TopRankingKey; }
 
 // A stored board's key names a file of the folder: no separators, no "." or "..".
 bool IsPlainFileName(std::string_view key) {
@@ -73,19 +55,12 @@ RankChange RankChangeOf(int32_t previous, int32_t rank, bool seasonChanged) {
     return change;
 }
 
-std::vector<BoardRow> ReadBoardRows(std::string_view json, bool clans) {
-    std::vector<BoardRow> rows;
-    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    if (!parsed.is_array()) return rows;
-    const char* idKey = clans ? "id" : "PublicProfileID";
-    const char* nameKey = clans ? "Name" : "DisplayName";
-    const char* pointsKey = clans ? "Score" : "VictoryPoints";
-    rows.reserve(parsed.size());
-    for (const nlohmann::json& row : parsed) {
-        if (!row.is_object() || !row.contains(idKey) || !row.contains(nameKey)) continue;
-        rows.push_back({RankField(row, idKey), RankField(row, nameKey), RankPoints(row, pointsKey)});
-    }
-    return rows;
+std::vector<BoardRow> ReadBoardRows(const SharedDataDefinitions::LeaderboardRows& rows) {
+    std::vector<BoardRow> named;
+    named.reserve(rows.size());
+    for (const BoardRow& row : rows)
+        if (row.named) named.push_back(row);
+    return named;
 }
 
 std::string ReadStoredBoard(const fs::path& folder, std::string_view key) {
@@ -142,7 +117,7 @@ fs::path RankingProgressUI::Folder() const {
 }
 
 void RankingProgressUI::Init(std::string_view name, int32_t rank, int32_t vp, std::string_view previousKey,
-                             bool seasonChanged, std::string_view lbData) {
+                             bool seasonChanged, const SharedDataDefinitions::LeaderboardRows& lbData) {
     Platform::Engine& eng = engine();
     const bool first = rank == 0;
     RankSetActive(firstPlaceIcon, first);
@@ -160,9 +135,7 @@ void RankingProgressUI::Init(std::string_view name, int32_t rank, int32_t vp, st
     if (diffContainer) {
         // The id of the row at `rank` of the board sent, when it has that row.
         std::string id;
-        const nlohmann::json rows = nlohmann::json::parse(lbData, nullptr, false);
-        if (rows.is_array() && rank >= 0 && static_cast<size_t>(rank) < rows.size() && rows[static_cast<size_t>(rank)].is_object())
-            id = RankField(rows[static_cast<size_t>(rank)], IdKeyFor(previousKey));
+        if (rank >= 0 && static_cast<size_t>(rank) < lbData.size()) id = lbData[static_cast<size_t>(rank)].id;
         const int32_t previous = GetPreviousRank(previousKey, name, id);
         const RankChange change = RankChangeOf(previous, rank, seasonChanged);
         RankSetActive(upArrow, false);
@@ -180,9 +153,9 @@ void RankingProgressUI::Init(std::string_view name, int32_t rank, int32_t vp, st
         // The rank as it is now, for the next showing.
         if (!IsTopBoardKey(previousKey)) {
             if (Platform::Preferences* prefs = GameMaster::Services(eng).prefs) prefs->SetInt(previousKey, rank);
-        } else if (rows.is_array() && !rows.empty()) {
+        } else if (!lbData.empty()) {
             eng.log().Info("Storing the board shown");
-            const std::string text = rows.dump();
+            const std::string text = SharedDataDefinitions::WriteLeaderboardRows(lbData, ClanKeysFor(previousKey));
             eng.log().Info("Board stored as text");
             eng.log().Info(std::string(previousKey) + " : " + text + " ");
             if (!text.empty()) SaveLeaderboard(previousKey, text);
@@ -199,12 +172,14 @@ int32_t RankingProgressUI::GetPreviousRank(std::string_view key, std::string_vie
     if (IsTopBoardKey(key)) {
         const std::string stored = GetPreviousLeaderboard(key);
         if (stored.empty()) return -1;
-        // A stored board that is no JSON array reads as none.
-        const nlohmann::json rows = nlohmann::json::parse(stored, nullptr, false);
-        if (!rows.is_array()) return -1;
-        const char* idKey = IdKeyFor(key);
-        for (size_t i = 0; i < rows.size() && i <= static_cast<size_t>(std::numeric_limits<int32_t>::max()); ++i)
-            if (rows[i].is_object() && RankField(rows[i], idKey) == id) return static_cast<int32_t>(i);
+        // Read as a reply is, within the reader's bounds; a stored board that is no JSON array
+        // of rows reads as none.
+        std::string error;
+        const std::optional<SharedDataDefinitions::LeaderboardRows> rows =
+            SharedDataDefinitions::ReadLeaderboardRows(stored, ClanKeysFor(key), error);
+        if (!rows) return -1;
+        for (size_t i = 0; i < rows->size() && i <= static_cast<size_t>(std::numeric_limits<int32_t>::max()); ++i)
+            if ((*rows)[i].id == id) return static_cast<int32_t>(i);
         return -1;
     }
     Platform::Preferences* prefs = GameMaster::Services(const_cast<RankingProgressUI*>(this)->engine()).prefs;

@@ -17,6 +17,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "rules/leaderboard_rows.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -29,15 +30,9 @@ struct RankChange {
 RankChange RankChangeOf(int32_t previous, int32_t rank, bool seasonChanged);
 
 // A board row as the callout reads it: its id, its name and its points.
-struct BoardRow {
-    std::string id, name;
-    int32_t points = 0;
-};
-// The rows of a board reply (a JSON array; player rows "PublicProfileID", "DisplayName",
-// "VictoryPoints", clan rows "id", "Name", "Score"), in one pass. Rows that are no object or lack
-// the id or the name are skipped; points that do not read as a 32-bit integer count 0. Text that is
-// no JSON array gives no rows.
-std::vector<BoardRow> ReadBoardRows(std::string_view json, bool clans);
+using BoardRow = SharedDataDefinitions::LeaderboardRow;
+// The rows of a board the callout counts: those that carry their id and their name.
+std::vector<BoardRow> ReadBoardRows(const SharedDataDefinitions::LeaderboardRows& rows);
 
 // The stored boards, each a file named after its key in `folder`. Reading gives the empty text for
 // an empty key, a missing folder or file. Saving writes a temporary file beside it and renames it
@@ -50,10 +45,10 @@ public:
     static constexpr std::string_view TopRankingKey = "PreviousTopRanking";
     static constexpr std::string_view TopClanKey = "PreviousTopClan";
 
-    // Fills the row: `rank` is the 0-based row index on the board, `lbData` the board's rows as
-    // the reply sent them (a JSON array; may be empty).
+    // Fills the row: `rank` is the 0-based row index on the board, `lbData` the board's rows
+    // (may be empty).
     void Init(std::string_view name, int32_t rank, int32_t vp, std::string_view previousKey, bool seasonChanged,
-              std::string_view lbData);
+              const SharedDataDefinitions::LeaderboardRows& lbData);
     // The callout's page scroller centred this row.
     void OnScrollCentered();
     // The stored rank of the key: for the two top boards the index of `id` in the stored board,

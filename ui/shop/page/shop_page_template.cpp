@@ -230,9 +230,7 @@ template <class C>
 Node PopupOn(Node root, int order, void (C::*back)()) {
     root.Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, order);
     root.Configure<Platform::Canvas>(ShopParts::SortsByItsOwnOrder);
-    root.With<PopupHandler>().Configure<PopupHandler>(ShopParts::ShowsItsPanel);
-    root.With<BackButtonComponent>().Configure<BackButtonComponent>(ShopParts::RegisteredByItsHandler);
-    root.On(&BackButtonComponent::OnBackButton, back).Bind(&PopupHandler::backButtonHandler);
+    root.Popup(back);
     return root;
 }
 

@@ -1,5 +1,6 @@
 // Popups and the back key: showing and hiding by canvas or object, the class-wide back stack, the
-// back key acting once per press, and the main menu's scroll lock keyed by handler id.
+// back key acting once per press, the main menu's scroll lock keyed by handler id, and popups and
+// their inner panels described with the builder.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/backends/headless/headless_engine.h"
 #include "platform/ui/headless_input.h"
 #include "platform/ui/ui_system.h"
+#include "ui/toolkit/builder.h"
 #include "ui/toolkit/popup_handler.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -229,6 +231,57 @@ TEST_F(Popups, TheStackSkipsNullEntriesAndNamesItsComponent) {
     EXPECT_EQ(backs, std::vector<std::string>{"Settings"});
     EXPECT_EQ(StackSize(), 2u);   // only the popup's own entry went, by its hide
     EXPECT_EQ(p.back->ToString(), "BackButtonComponent: Settings");
+}
+
+// A screen with a popup and, inside it, a chooser shown by activating its own node: what each
+// close does, in order.
+class ClosingScreen final : public Platform::Component {
+public:
+    void Close() {
+        closes.push_back("popup");
+        if (handler) handler->Hide();
+    }
+    void CloseChooser() {
+        closes.push_back("chooser");
+        if (chooser) chooser->SetActive(false);
+    }
+    Platform::Ref<PopupHandler> handler;
+    Platform::Ref<GameObject> chooser;
+    std::vector<std::string> closes;
+};
+
+TEST_F(Popups, ADescribedPopupAndItsChooserStandOnTheBackStackOnlyWhileShownTopFirst) {
+    using Toolkit::Node;
+    GameObject& root = Toolkit::BuildRoot(
+        engine(), Node("Profile").With<ClosingScreen>().Popup(&ClosingScreen::Close).Bind(&ClosingScreen::handler).Children(
+                      Node("Panel").Bind(&PopupHandler::disabler).Children(
+                          Node("Chooser").Active(false).ClosesOnBack(&ClosingScreen::CloseChooser).Bind(&ClosingScreen::chooser))));
+    ClosingScreen& screen = *root.Find<ClosingScreen>();
+    ASSERT_TRUE(screen.handler);
+    EXPECT_FALSE(screen.handler->IsDisplayed()) << "a popup starts hidden";
+    EXPECT_EQ(StackSize(), 0u);
+    PressBack();
+    EXPECT_TRUE(screen.closes.empty()) << "a hidden popup is not closed by the key";
+
+    screen.handler->Show();
+    screen.chooser->SetActive(true);
+    EXPECT_EQ(StackSize(), 2u);
+    PressBack();
+    EXPECT_EQ(screen.closes, std::vector<std::string>{"chooser"});
+    EXPECT_TRUE(screen.handler->IsDisplayed());
+    EXPECT_EQ(StackSize(), 1u);
+    PressBack();
+    EXPECT_EQ(screen.closes, (std::vector<std::string>{"chooser", "popup"}));
+    EXPECT_FALSE(screen.handler->IsDisplayed());
+    EXPECT_EQ(StackSize(), 0u);
+
+    // A chooser left open goes off the stack with the popup that hides it, and comes back with it.
+    screen.handler->Show();
+    screen.chooser->SetActive(true);
+    screen.handler->Hide();
+    EXPECT_EQ(StackSize(), 0u);
+    screen.handler->Show();
+    EXPECT_EQ(StackSize(), 2u);
 }
 
 }  // namespace

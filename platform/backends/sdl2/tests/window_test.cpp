@@ -14,6 +14,7 @@
 
 #include "platform/debugpanel/debug_panel.h"
 #include "platform/image/texture.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_world.h"
 #include "platform/services/native_alerts.h"
 #include "platform/ui/canvas.h"
@@ -65,6 +66,40 @@ TEST_F(DemoWindow, ScreenshotShowsTheWorldTheCanvasAndTheFinishedTween) {
         {"swatch, after its tween", 265, 40, WindowBlue},
     };
     for (const Probe& p : probes) EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.expected)) << p.what << ": " << PixelAt(shot, p.x, p.y);
+}
+
+TEST_F(DemoWindow, AFrameDrawsOnlyWhenWhatItDrawsChangedOrTheWindowLostIt) {
+    window->Step(30);   // the tween has ended: nothing moves
+    uint64_t drawn = window->FramesDrawn();
+    const auto drawsOnce = [&](const char* what) {
+        window->Step(4);
+        EXPECT_EQ(window->FramesDrawn(), drawn + 1) << what;
+        drawn = window->FramesDrawn();
+    };
+    window->Step(10);
+    EXPECT_EQ(window->FramesDrawn(), drawn) << "nothing changed: nothing drawn";
+    scene->swatch->color = {1, 0, 0, 1};
+    drawsOnce("a colour changed");
+    scene->text->SetText("OTHER");
+    drawsOnce("a text changed");
+    scene->button->transform().SetLocalPosition(scene->button->transform().localPosition() + glm::vec3(3, 0, 0));
+    drawsOnce("an element moved");
+    scene->swatch->object().SetActive(false);
+    drawsOnce("an element was hidden");
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    drawsOnce("the window was exposed");
+    Camera* camera = RenderWorld::Of(window->engine()).MainCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->clearColor = {0, 0, 1, 1};
+    drawsOnce("the world changed");
+    DebugPanel::Of(window->engine()).visible = true;
+    window->Step(3);
+    EXPECT_EQ(window->FramesDrawn(), drawn + 3) << "the debug panel shows: every frame draws";
+    DebugPanel::Of(window->engine()).visible = false;
+    window->Step(3);
+    EXPECT_EQ(window->FramesDrawn(), drawn + 4) << "the panel hidden: one frame draws without it";
+    // What the frames drew is what the state draws.
+    EXPECT_TRUE(Near(PixelAt(window->Screenshot(), 300, 150), WindowBlue));
 }
 
 TEST_F(DemoWindow, AScreenCaptureIsAPngOfTheFrameAtItsSuperSize) {

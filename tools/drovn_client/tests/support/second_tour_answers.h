@@ -184,4 +184,19 @@ inline void AnswerSecondTour(Game::Testing::FakeGameServer& server, const Second
                                                    : json::object()));
 }
 
+// A server at whose login the player stands at the tour's name step (step 64: the bought card
+// swapped in and saved), the start-up, the rules and the tour's calls answered.
+inline void AnswerAtTheNameStep(Game::Testing::FakeGameServer& server, OnlineRules& rules) {
+    using Game::Testing::Answer;
+    WithSecondTourRules(rules);
+    const SecondTourRecords records = SecondTourRecordsFor(rules);
+    AnswerStartUp(server);
+    AnswerPlayer(server, rules, "S1", "p1", 10);
+    server.Standing("authenticate",
+                    Answer::Json({{"Player", SecondTourRecords::At(records.swapped, SharedDataDefinitions::Tutorial::TutorialSecondMetagame, 64)},
+                                  {"sessionToken", "S1"},
+                                  {"LoginResult", "Normal"}}));
+    AnswerSecondTour(server, records);
+}
+
 }  // namespace Quarrystone::Drovn::Tools::Testing

@@ -170,6 +170,41 @@ TEST_F(BrowseClansOnline, OfflineNothingIsSentAndTheSearchStillCountsAsMade) {
     EXPECT_FALSE(browser().optionsCollapsed) << "an offline show leaves the options alone";
 }
 
+TEST_F(BrowseClansOnline, AFailedDefaultSearchStopsSearchingAndTheSearchButtonTriesAgain) {
+    const struct {
+        const char* name;
+        Answer answer;
+    } cases[] = {
+        {"an error status", Answer::Status(500)},
+        {"a reply that is not JSON", Answer::BadJson()},
+        {"the wrong shape", Answer::Json({{"Clans", "many"}})},
+        {"no answer", Answer::Unanswered()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.reset();
+        Start({{"CountryCode", "DE"}});
+        server.Standing(kDefaultSearch, c.answer);
+        ShowOnClanPage();
+        EXPECT_TRUE(browser().loadingImage->ActiveSelf());
+        ASSERT_TRUE(client->RunUntil([&] { return !browser().loadingImage->ActiveSelf(); })) << "\"Searching...\" for good";
+        EXPECT_TRUE(browser().noResultsContainer->ActiveSelf());
+        EXPECT_EQ(browser().noResultsContainer->FindInChildren<Platform::Text>(true)->text(),
+                  "The search failed. Press Search to try again.");
+        EXPECT_FALSE(browser().initialSearchMade) << "the page's next showing searches again";
+        // The retry the message offers: the search button with the box empty, answered this time.
+        server.Standing(kDefaultSearch, Answer::Json({{"Clans", {ClanJson("c1", "Owls", 100, 3)}}}));
+        const size_t sent = server.RequestsTo(kDefaultSearch).size();
+        browser().OnSearchPress();
+        EXPECT_TRUE(browser().loadingImage->ActiveSelf());
+        ASSERT_TRUE(client->RunUntil([&] { return browser().list->entryData->size() == 2; }));
+        EXPECT_EQ(server.RequestsTo(kDefaultSearch).size(), sent + 1);
+        EXPECT_FALSE(browser().loadingImage->ActiveSelf());
+        EXPECT_FALSE(browser().noResultsContainer->ActiveSelf());
+        EXPECT_EQ(browser().noResultsContainer->FindInChildren<Platform::Text>(true)->text(), "No clans found");
+    }
+}
+
 TEST_F(BrowseClansOnline, TheReplyListsTheClansByScoreUnderTheOptionsRow) {
     Start({{"CountryCode", "DE"}});
     server.Standing(kDefaultSearch, Answer::Json({{"Clans", {ClanJson("c1", "Low", 100, 3, 2), ClanJson("c2", "High", 5000, 12, 1)}}}));

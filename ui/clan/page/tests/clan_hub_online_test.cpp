@@ -325,7 +325,8 @@ TEST_F(ClanHubOnline, TheReplayPopupHidesAResultOfOthersUntilThePlayerHasWatched
     EXPECT_EQ(popup.kingdomText->text(), "Germany_Name");
     // Watched from the popup: recorded, and the menu comes back on the replays page.
     popup.OnWatchPress();
-    EXPECT_TRUE(ViewedBattles::Of(client.engine()).battles.contains("battle-9"));
+    // In the replay list's markers, which the list keeps.
+    EXPECT_TRUE(CallLog::Of(client.engine()).Contains("ReplayUI.MarkViewed(\"battle-9\")"));
     EXPECT_EQ(MainMenuUI::shared(client.engine()).startingPage, 4);
     popup.Hide();
     row->OnInfoPress();

@@ -60,6 +60,8 @@ protected:
         Platform::Engine& eng = screen.engine();
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
         WebAPIRequest::SetUpHttpClient(eng);
+        // Online: offline the client sends nothing.
+        if (GameMaster* master = GameMaster::instance(eng)) master->offlineMode = false;
         master().pmc->sessionToken = "tok";
         // Uncommon: 40 dust and 80 gold a copy, 3 to 8 dust from each salvaged one.
         rule() = {3, 8, 40, 80};

@@ -171,7 +171,7 @@ Toolkit::Node RuneInfoPopupDescription(const RuneInfoLayout& l) {
     stat.rowSize = {l.statPopupSize.x - 40, l.statRowHeight};
     const Platform::Prefab statRow = Toolkit::PrefabOf(InfoStatRowDescription(stat));
     const Platform::Prefab point = Toolkit::PrefabOf(std::move(Node("RunePoint").Anchor(Anchor::Center).Size(l.pointSize).Image(l.runePoint).Hits(false)));
-    return std::move(Node("RuneInfoUI").Stretch().Active(false).With<R>()
+    return std::move(Node("RuneInfoUI").Stretch().Active(false).With<R>().ClosesOnBack(&R::PlayCloseSequence)
         .Configure<R>([l, row, statRow, point](R& popup) {
             popup.listPrefab = row;
             popup.infoStatUiPrefab = statRow;

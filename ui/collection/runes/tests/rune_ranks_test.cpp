@@ -5,6 +5,7 @@
 // popups (the opening tap leaves one, the next closes it) and collect buttons, and rules that
 // change while the screen is open.
 
+#include "app/game_master.h"
 #include "ui/collection/runes/tests/rune_scene.h"
 
 #include <map>
@@ -230,6 +231,8 @@ TEST_P(RuneRanks, ACompleteRanksAwardPulsesWithItsCollectButtonAndOnlyAnAvailabl
     EXPECT_TRUE(Shown(Column("RankOne") + "/Award/Glow"));
     EXPECT_TRUE(runes().rankAwardScalers[1]->playing());
     EXPECT_FALSE(Shown(Column("RankTwo") + "/Award/Collect"));
+    // Online: offline the client sends nothing.
+    GameMaster::instance(screen.engine())->offlineMode = false;
     const size_t queued = QueuedWebAPIRequest::QueuedCount(screen.engine());
     const bool enroute = QueuedWebAPIRequest::requestEnroute(screen.engine());
     runes().OnRankAwardCollectPress(2);   // collected already

@@ -48,6 +48,8 @@ protected:
         Platform::Engine& eng = screen.engine();
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
         WebAPIRequest::SetUpHttpClient(eng);
+        // Online: offline the client sends nothing.
+        if (GameMaster* master = GameMaster::instance(eng)) master->offlineMode = false;
         pmc().sessionToken = "tok";
         Platform::Localization::Of(eng).Set("en", "CardOfTheDayDesc", "Fights {0} levels up");
         const SDD::MetaRuleset& meta = *master().MetaRuleset;

@@ -44,7 +44,11 @@ struct ChallengeServer {
 
 class ChallengesPage : protected ChallengeServer, public ChallengesScene {
 protected:
-    ChallengesPage() : ChallengesScene(true) { EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings())); }
+    ChallengesPage() : ChallengesScene(true) {
+        EXPECT_TRUE(WebAPIRequest::ConfigureServer(screen.engine(), server.Settings()));
+        // Online: offline the client sends nothing.
+        if (GameMaster* master = GameMaster::instance(screen.engine())) master->offlineMode = false;
+    }
 
     ChallengeProgressTrack& track() { return dynamic_cast<ChallengeProgressTrack&>(*page().challengeProgressUI); }
     std::string P(const std::string& path) { return root() + "/" + path; }

@@ -32,17 +32,22 @@ using nlohmann::json;
 
 const std::string kPage = "MainMenuUI/LeaderboardUI/Panel/Page";
 
-std::string PlayerRows(int n) {
+// A board's rows as the request hands them on: read from the reply's text by the board's keys.
+SDD::LeaderboardRows Read(const json& rows, bool clans) {
+    std::string error;
+    return SDD::ReadLeaderboardRows(rows.dump(), clans, error).value();
+}
+SDD::LeaderboardRows PlayerRows(int n) {
     json rows = json::array();
     for (int i = 0; i < n; ++i)
         rows.push_back({{"PublicProfileID", "p" + std::to_string(i)}, {"DisplayName", "Player " + std::to_string(i)},
                         {"VictoryPoints", std::to_string(9000 - i * 10)}});
-    return rows.dump();
+    return Read(rows, false);
 }
-std::string ClanRows(const std::vector<std::string>& ids) {
+SDD::LeaderboardRows ClanRows(const std::vector<std::string>& ids) {
     json rows = json::array();
     for (const std::string& id : ids) rows.push_back({{"id", id}, {"Name", "Clan " + id}, {"Score", "100"}});
-    return rows.dump();
+    return Read(rows, true);
 }
 
 class Leaderboards : public MenuSceneTest {
@@ -116,7 +121,7 @@ TEST_P(Leaderboards, SettersRefreshOnlyOnAChangeAndAOneRowReplyFillsOnlyTheBanne
     EXPECT_EQ(ui().filterButtonImages[1]->sprite, SpriteManager::instance(screen.engine())->GetButtonSprite(ui().selectedFilterSprite));
     EXPECT_EQ(ui().filterButtonImages[0]->sprite, SpriteManager::instance(screen.engine())->GetButtonSprite(ui().deselectedFilterSprite));
     // Hidden, a reply changes nothing on screen; nor does an empty one.
-    ui().GotLeaderboardData("[]", View::Player);
+    ui().GotLeaderboardData(SDD::LeaderboardRows{}, View::Player);
     EXPECT_EQ(ui().FirstPublicProfileID, "");
     ui().Hide();
     ui().GotLeaderboardData(PlayerRows(3), View::Player);

@@ -358,6 +358,13 @@ TEST(SeasonStrip, DaysAndTargetsByCalendarDate) {
 namespace Quarrystone::Drovn::Game {
 namespace {
 
+// A board reply's text as the request reads it, then its records.
+std::vector<LeaderboardEntryData> LeaderboardRecords(std::string_view text, bool clans, SharedDataDefinitions::LeaderboardView view) {
+    std::string error;
+    const auto rows = SharedDataDefinitions::ReadLeaderboardRows(text, clans, error);
+    return rows ? Game::LeaderboardRecords(*rows, view) : std::vector<LeaderboardEntryData>{};
+}
+
 // The records of a board reply: numbers that are no integers within 32 bits count 0 and the row
 // stays; a row that is no object is left out and the others keep their places.
 TEST(LeaderboardRecords, ReadLenientlyAndBounded) {

@@ -314,6 +314,70 @@ TEST_P(Replays, OfflineTheListAsksNothingAndShowsNoLoadingSign) {
     EXPECT_FALSE(ui().disabler->IsDisplayed());
 }
 
+// Each tab's empty notice, and the loading notice, read on the page: white words on the body,
+// not on a white list. In the window their glyphs differ from the page around them; the tab
+// marker (the top edge) stands under the tab whose list shows.
+// In the window, a white notice reads when some of its pixels are its white glyphs and most are
+// the page behind them.
+void ExpectNoticeReadable(Screen& screen, Platform::GameObject& notice) {
+    if (!screen.HasPixels()) return;
+    const Platform::Texture shot = screen.Screenshot();
+    const Platform::Rect area = screen.ScreenRect(notice);
+    int white = 0, other = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); y += 2)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); x += 2)
+            (Near(PixelAt(shot, x, y), {255, 255, 255}, 40) ? white : other)++;
+    EXPECT_GT(white, 10) << notice.name() << ": its glyphs";
+    EXPECT_GT(other, white) << notice.name() << ": the page behind them";
+}
+
+TEST_P(Replays, TheEmptyNoticesReadOnThePageAndTheMarkerStandsUnderTheShownTab) {
+    // Opened offline, before any list: one tab's page and its marker only, the featured one.
+    screen.Step(10);
+    ui().Show();
+    screen.Step(20, 0.05f);
+    EXPECT_TRUE(ui().featuredDisplay->ActiveInHierarchy());
+    EXPECT_FALSE(ui().replayDisplay->ActiveInHierarchy());
+    EXPECT_TRUE(ui().rightTopEdge->ActiveInHierarchy());
+    EXPECT_FALSE(ui().leftTopEdge->ActiveInHierarchy());
+    EXPECT_TRUE(ui().replaysButton->interactable);
+    EXPECT_FALSE(ui().featuredButton->interactable);
+    ui().OnReplaysLoaded({});
+    screen.Step(20, 0.05f);
+    struct Notice {
+        const char* tab;   // the tab button to press first, or none
+        std::string path;
+        const char* text;
+    };
+    const std::vector<Notice> notices = {
+        {nullptr, kBody + "/Featured/Empty", "No featured battles"},
+        {"ReplaysTab", kBody + "/Replays/Empty", "No battles yet"},
+    };
+    for (const Notice& notice : notices) {
+        SCOPED_TRACE(notice.text);
+        if (notice.tab) {
+            screen.Click(kBody + "/Tabs/" + notice.tab + "/Button");
+            screen.Step(30, 0.05f);
+        }
+        ASSERT_TRUE(screen.Find(notice.path).ActiveInHierarchy());
+        EXPECT_EQ(screen.ReadText(notice.path), notice.text);
+        const bool featured = ui().featuredDisplay->ActiveSelf();
+        // The marker under the shown tab: its middle within that tab's width, the other hidden.
+        Platform::GameObject& marker = screen.Find(kBody + (featured ? "/RightTopEdge" : "/LeftTopEdge"));
+        EXPECT_TRUE(marker.ActiveInHierarchy());
+        EXPECT_FALSE(screen.Find(kBody + (featured ? "/LeftTopEdge" : "/RightTopEdge")).ActiveInHierarchy());
+        const Platform::Rect tab = screen.ScreenRect(kBody + (featured ? "/Tabs/FeaturedTab" : "/Tabs/ReplaysTab"));
+        const Platform::Rect edge = screen.ScreenRect(marker);
+        EXPECT_GE(edge.x + edge.width / 2, tab.x);
+        EXPECT_LE(edge.x + edge.width / 2, tab.x + tab.width);
+        ExpectNoticeReadable(screen, screen.Find(notice.path));
+    }
+    // The loading notice while the headers are asked for, on the same page.
+    ui().loadingIcon->SetActive(true);
+    screen.Step(2);
+    ExpectNoticeReadable(screen, *ui().loadingIcon);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Replays, BothBackends, BackendName);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,8 @@ TEST_F(SeasonResetOnline, TheFiveRepliesFillTheLastSeasonPageAndTheThumbnailCome
     EXPECT_TRUE(ui.clanRanking->object().transform().parent()->parent()->object().ActiveSelf());
     EXPECT_EQ(ui.statsLoaded, true);
     EXPECT_EQ(server.RequestsTo("leaderboards/lastseason").size(), 1u);
-    EXPECT_EQ(LeaderboardUI::instance(client.engine())->lastSeasonResults.find("Xu") != std::string::npos, true)
+    const SDD::LeaderboardRows& lastSeason = LeaderboardUI::instance(client.engine())->lastSeasonResults;
+    EXPECT_TRUE(std::any_of(lastSeason.begin(), lastSeason.end(), [](const SDD::LeaderboardRow& row) { return row.name == "Xu"; }))
         << "the global board also goes to the leaderboards";
     ASSERT_TRUE(client.RunUntil([&] { return ui.videoContainer->ActiveSelf(); }))
         << server.RequestsTo("/vi/season8/maxresdefault.jpg").size();

@@ -35,18 +35,25 @@ const std::string kBox = kPanel + "/Box";
 const std::string kLast = kBox + "/Pages/Viewport/Content/LastSeason/Viewport/Content";
 const std::string kNew = kBox + "/Pages/Viewport/Content/NewSeason/Viewport/Content";
 
-std::string Players(const std::vector<std::string>& ids) {
+std::string PlayersJson(const std::vector<std::string>& ids) {
     nlohmann::json rows = nlohmann::json::array();
     int vp = 5000;
     for (const std::string& id : ids) rows.push_back({{"PublicProfileID", id}, {"DisplayName", "Name " + id}, {"VictoryPoints", std::to_string(vp -= 100)}});
     return rows.dump();
 }
-std::string Clans(const std::vector<std::string>& ids) {
+std::string ClansJson(const std::vector<std::string>& ids) {
     nlohmann::json rows = nlohmann::json::array();
     int score = 900;
     for (const std::string& id : ids) rows.push_back({{"id", id}, {"Name", "Clan " + id}, {"Score", score -= 10}});
     return rows.dump();
 }
+// The rows as the request hands them on: read from the reply's text by the board's keys.
+SharedDataDefinitions::LeaderboardRows ReadRows(const std::string& text, bool clans) {
+    std::string error;
+    return SharedDataDefinitions::ReadLeaderboardRows(text, clans, error).value();
+}
+SharedDataDefinitions::LeaderboardRows Players(const std::vector<std::string>& ids) { return ReadRows(PlayersJson(ids), false); }
+SharedDataDefinitions::LeaderboardRows Clans(const std::vector<std::string>& ids) { return ReadRows(ClansJson(ids), true); }
 
 class SeasonReset : public MenuSceneTest {
 protected:
@@ -228,7 +235,7 @@ TEST_P(SeasonReset, OwnPlacesShowTheirChangesAndTheSubstituteRow) {
     ui().initialized = false;
     ui().Initialize(false);
     player().Stats->LastSeasonVP = 0;
-    ui().RegionalLeaderboardReceived("[]", View::LastSeason);
+    ui().RegionalLeaderboardReceived(SharedDataDefinitions::LeaderboardRows{}, View::LastSeason);
     const std::string regional = kLast + "/SelfContent/PlayerRankings/Regional";
     EXPECT_EQ(Text(regional + "/Rank"), ">200");
     EXPECT_EQ(Text(regional + "/Score"), "-");
@@ -237,7 +244,7 @@ TEST_P(SeasonReset, OwnPlacesShowTheirChangesAndTheSubstituteRow) {
     player().Stats->LastSeasonVP = 1234;
     ui().initialized = false;
     ui().Initialize(false);
-    ui().FriendLeaderboardReceived("[]", View::LastSeason);
+    ui().FriendLeaderboardReceived(SharedDataDefinitions::LeaderboardRows{}, View::LastSeason);
     EXPECT_EQ(Text(kLast + "/SelfContent/PlayerRankings/Country/Score"), "1,234");
 }
 

@@ -62,6 +62,8 @@ protected:
         Platform::Engine& eng = screen.engine();
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
         WebAPIRequest::SetUpHttpClient(eng);
+        // Online: offline the client sends nothing.
+        if (GameMaster* master = GameMaster::instance(eng)) master->offlineMode = false;
         for (int i = 0; i < 400 && !page().pmc; ++i) screen.Step(1, 0.05f);
         master().pmc->sessionToken = "tok";
         SDD::ChestRewardRuleset& chests = rules().ChestRewardRuleset ? *rules().ChestRewardRuleset : rules().ChestRewardRuleset.emplace();

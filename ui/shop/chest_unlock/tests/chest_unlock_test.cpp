@@ -57,6 +57,8 @@ protected:
         Platform::Engine& eng = screen.engine();
         EXPECT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
         WebAPIRequest::SetUpHttpClient(eng);
+        // Online: offline the client sends nothing.
+        if (GameMaster* master = GameMaster::instance(eng)) master->offlineMode = false;
         Platform::Localization& texts = Platform::Localization::Of(eng);
         for (const auto& [key, text] : {std::pair{"CountdownDays", "{0}d"}, {"CountdownDaysHours", "{0}d {1}h"}, {"CountdownHours", "{0}h"},
                                         {"CountdownHoursMinutes", "{0}h {1}m"}, {"countdownMinutes", "{0}m"},

@@ -161,8 +161,15 @@ TEST(DailyRewardPlan, ARankChangeShowsUpOrDownAndNothingWhenUnknownOrInANewSeaso
     }
 }
 
+// A reply's text read once into its rows, then the rows the callout counts.
+std::vector<BoardRow> ReadReply(std::string_view text, bool clans) {
+    std::string error;
+    const std::optional<SharedDataDefinitions::LeaderboardRows> rows = SharedDataDefinitions::ReadLeaderboardRows(text, clans, error);
+    return rows ? ReadBoardRows(*rows) : std::vector<BoardRow>{};
+}
+
 TEST(DailyRewardPlan, ABoardReplyIsReadInOnePassSkippingRowsWithoutTheirKeys) {
-    const std::vector<BoardRow> players = ReadBoardRows(
+    const std::vector<BoardRow> players = ReadReply(
         R"([{"PublicProfileID":"a","DisplayName":"Ann","VictoryPoints":"abc"},
             {"DisplayName":"no id"},
             7,
@@ -174,11 +181,11 @@ TEST(DailyRewardPlan, ABoardReplyIsReadInOnePassSkippingRowsWithoutTheirKeys) {
     EXPECT_EQ(players[1].id, "b");
     EXPECT_EQ(players[1].points, 0) << "beyond 32 bits";
     EXPECT_EQ(players[2].points, 1200);
-    const std::vector<BoardRow> clans = ReadBoardRows(R"([{"id":"k","Name":"Owls","Score":"310"}])", true);
+    const std::vector<BoardRow> clans = ReadReply(R"([{"id":"k","Name":"Owls","Score":"310"}])", true);
     ASSERT_EQ(clans.size(), 1u);
     EXPECT_EQ(clans[0].points, 310);
-    EXPECT_TRUE(ReadBoardRows("not json", false).empty());
-    EXPECT_TRUE(ReadBoardRows(R"({"rows":[]})", false).empty());
+    EXPECT_TRUE(ReadReply("not json", false).empty());
+    EXPECT_TRUE(ReadReply(R"({"rows":[]})", false).empty());
 }
 
 TEST(DailyRewardPlan, StoredBoardsReadBackAndRefuseNamesOutsideTheFolder) {

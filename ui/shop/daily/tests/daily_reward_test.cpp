@@ -55,18 +55,25 @@ SDD::LoginDayReward Day(int32_t gold, int32_t chest = 0) {
     return day;
 }
 
-std::string Players(const std::vector<std::string>& ids) {
+std::string PlayersJson(const std::vector<std::string>& ids) {
     nlohmann::json rows = nlohmann::json::array();
     int vp = 5000;
     for (const std::string& id : ids) rows.push_back({{"PublicProfileID", id}, {"DisplayName", "Name " + id}, {"VictoryPoints", std::to_string(vp -= 100)}});
     return rows.dump();
 }
-std::string Clans(const std::vector<std::string>& ids) {
+std::string ClansJson(const std::vector<std::string>& ids) {
     nlohmann::json rows = nlohmann::json::array();
     int score = 900;
     for (const std::string& id : ids) rows.push_back({{"id", id}, {"Name", "Clan " + id}, {"Score", score -= 10}});
     return rows.dump();
 }
+// The rows as the request hands them on: read from the reply's text by the board's keys.
+SharedDataDefinitions::LeaderboardRows ReadRows(const std::string& text, bool clans) {
+    std::string error;
+    return SharedDataDefinitions::ReadLeaderboardRows(text, clans, error).value();
+}
+SharedDataDefinitions::LeaderboardRows Players(const std::vector<std::string>& ids) { return ReadRows(PlayersJson(ids), false); }
+SharedDataDefinitions::LeaderboardRows Clans(const std::vector<std::string>& ids) { return ReadRows(ClansJson(ids), true); }
 
 // The chest information popup's slot, keeping what it was asked to show.
 class RecordedChestInfo final : public UnlockChestPopup {
@@ -151,6 +158,8 @@ protected:
         Platform::Engine& eng = screen.engine();
         ASSERT_TRUE(WebAPIRequest::ConfigureServer(eng, server.Settings()));
         WebAPIRequest::SetUpHttpClient(eng);
+        // Online: offline the client sends nothing.
+        if (GameMaster* master = GameMaster::instance(eng)) master->offlineMode = false;
         master().pmc->sessionToken = "tok";
     }
     template <class F>
@@ -307,7 +316,7 @@ TEST_P(DailyReward, TheCalloutOpensOnceAllThreeBoardsAreInAndPagesEvery5Seconds)
 TEST_P(DailyReward, RankChangesComeFromTheStoredRanksAndANewSeasonHidesThem) {
     prefs().SetInt("PreviousFriendRank", 4);    // 5th then, 3rd now
     prefs().SetInt("PreviousGlobalRank", 2);    // 3rd then, 5th now
-    ASSERT_TRUE(SaveStoredBoard(boards.path(), "PreviousTopRanking", Players({"a", "b", "c", "lead"})));
+    ASSERT_TRUE(SaveStoredBoard(boards.path(), "PreviousTopRanking", PlayersJson({"a", "b", "c", "lead"})));
     Open(Entry(0, 10));
     ui().GlobalLeaderboardReceived(Players({"lead", "a", "b", "c", "me"}), View::Player);
     ui().FriendLeaderboardReceived(Players({"x", "y", "me"}), View::Player);

@@ -1,0 +1,296 @@
+// drovn-client's window at its real pacing, as a player leaves it: the process's CPU a second,
+// the frames a second and the longest frame (from one frame's start to the next) in five states
+// — the main menu at rest (nothing touched), swiping between its pages, the deck page at rest and
+// while a finger scrolls its cards, and the offline trainer battle the computer plays — each beside, measured just before it in the same
+// run, a trivial SDL2 window of the same size that clears and presents at the same rate. The
+// window runs on the real clock (RunFrame) at the application's frame rate (45 a second), on
+// the renderer SDL picks as the client does; run under a virtual display, pinned to one core
+// with the display server:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 3 build/release/bench/bench_client_window_pacing
+//
+// (xvfb-run starts the server inside the pinned set.) Counters: cpuMsPerSecond, framesPerSecond,
+// longestFrameMs, trivialCpuMsPerSecond and ratio (the state's CPU over the trivial window's); the
+// deck cases add longestOpeningFrameMs, the longest frame of the two seconds after the page first opens.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/game_master.h"
+#include "app/player_model_coordinator.h"
+#include "battle/simulation/game_simulation_context.h"
+#include "coordinators/game/game_coordinator.h"
+#include "platform/backends/sdl2/sdl_engine.h"
+#include "platform/ui/rect_transform.h"
+#include "tools/drovn_client/client_tool.h"
+#include "ui/menu/card_release_popup.h"
+#include "ui/menu/main_menu_ui.h"
+#include "ui/testing/sdl_events.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Quarrystone::Drovn;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMeasureSeconds = 6.0;
+constexpr double kSettleSeconds = 2.0;
+constexpr int kRate = 45;
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double Since(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// A stretch of frames: the process's CPU and the wall clock from its start, its frames and the
+// longest gap between two of them.
+class Stretch {
+public:
+    void Start() {
+        start_ = last_ = Clock::now();
+        cpu_ = ProcessCpuSeconds();
+        frames_ = 0;
+        longest_ = 0;
+    }
+    void Frame() {
+        const Clock::time_point now = Clock::now();
+        longest_ = std::max(longest_, Since(last_, now));
+        last_ = now;
+        ++frames_;
+    }
+    double Seconds() const { return Since(start_, Clock::now()); }
+    double CpuMsPerSecond() const { return (ProcessCpuSeconds() - cpu_) * 1000.0 / std::max(Seconds(), 1e-9); }
+    double FramesPerSecond() const { return frames_ / std::max(Seconds(), 1e-9); }
+    double LongestMs() const { return longest_ * 1000.0; }
+
+private:
+    Clock::time_point start_, last_;
+    double cpu_ = 0, longest_ = 0;
+    int frames_ = 0;
+};
+
+// A window of the client's size that clears and presents at the rate, sleeping between frames:
+// the floor a window costs at this rate on this machine. Its CPU a second.
+double TrivialWindowCpuMsPerSecond() {
+    SDL_Window* window = SDL_CreateWindow("Trivial", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+    if (!window) return 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    Stretch stretch;
+    stretch.Start();
+    Clock::time_point next = Clock::now();
+    while (stretch.Seconds() < kMeasureSeconds) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 20, 30, 40, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        next += std::chrono::microseconds(1000000 / kRate);
+        std::this_thread::sleep_until(next);
+    }
+    const double cpu = stretch.CpuMsPerSecond();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return cpu;
+}
+
+void UseDrivers() {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);   // counted: the window's own start adds to it
+}
+
+Game::MainMenu* MenuOf(Quarrystone::Platform::Engine& engine) {
+    Game::GameMaster* master = Game::GameMaster::instance(engine);
+    Game::PlayerModelCoordinator* pmc = master ? master->pmc.get() : nullptr;
+    return pmc ? dynamic_cast<Game::MainMenu*>(pmc->mainMenu.get()) : nullptr;
+}
+
+glm::vec2 MiddleOf(Quarrystone::Platform::GameObject& object) {
+    const auto c = Quarrystone::Platform::RectOf(object).WorldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The menu standing and taking presses, its new card's release popup (when it shows) closed by
+// its button; called every frame until it answers true.
+bool MenuReady(Quarrystone::Platform::SdlEngine& window, int frame) {
+    Game::MainMenu* menu = MenuOf(window.engine());
+    if (!menu || window.engine().time().UnscaledNow() < menu->startTime + menu->startDelay + 1) return false;
+    auto* release = dynamic_cast<Game::CardReleaseScreen*>(Game::CardReleasePopup::instance(window.engine()));
+    if (!release || !release->pendingNewCardReleasePopup) return true;
+    if (frame % 6 == 0 && release->button) {
+        const glm::vec2 at = release->button->interactable ? MiddleOf(release->button->object()) : glm::vec2{8, 480};
+        Game::ScreenTesting::PushClick(window, at);
+    }
+    return false;
+}
+
+void Report(benchmark::State& state, const Stretch& stretch, double trivial) {
+    const double cpu = stretch.CpuMsPerSecond();
+    state.counters["cpuMsPerSecond"] = cpu;
+    state.counters["framesPerSecond"] = stretch.FramesPerSecond();
+    state.counters["longestFrameMs"] = stretch.LongestMs();
+    state.counters["trivialCpuMsPerSecond"] = trivial;
+    state.counters["ratio"] = trivial > 0 ? cpu / trivial : 0;
+}
+
+void CloseWindow(Quarrystone::Platform::SdlEngine& window) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = window.WindowId();
+    SDL_PushEvent(&close);
+}
+
+// One run of the client's window on the real clock, in a data folder of its own, `each` called
+// after every frame until it closes the window. Whether it reached its end.
+bool RunWindow(bool autoplay, const std::function<void(Quarrystone::Platform::SdlEngine&)>& each, std::string& error) {
+    std::random_device entropy;
+    const fs::path data = fs::temp_directory_path() / ("drovn-bench-pacing-" + std::to_string(entropy()));
+    Tools::ClientOptions options;
+    options.dataDir = data;
+    options.bundledData = fs::path(DROVN_SOURCE_DIR) / "data";
+    options.seed = 7;
+    options.autoplay = autoplay;
+    options.window = true;
+    options.afterWindowFrame = each;
+    std::ostringstream out, err;
+    const int code = Tools::RunClient(options, out, err);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    error = "exit " + std::to_string(code) + " " + err.str();
+    return code == Tools::kClientExitRun;
+}
+
+// What a finger does while a menu state is measured.
+enum class Gesture { None, ScrollCards, SwipePages };
+
+// The finger's point at a frame of its strokes: a stroke of 40 frames one way, the next back, each
+// pressed at its start and let go at its end; null at the frames it is up.
+void Stroke(Quarrystone::Platform::SdlEngine& window, Gesture gesture, int frame) {
+    if (gesture == Gesture::None) return;
+    const glm::vec2 size = window.PixelSize();
+    const int step = frame % 82;
+    const float along = step <= 40 ? static_cast<float>(step) / 40 : static_cast<float>(81 - step) / 40;
+    // Scrolling: up and down the cards' list in the lower half; swiping: across the middle, a
+    // page's width and more, so that each stroke turns the page.
+    const glm::vec2 at = gesture == Gesture::ScrollCards ? glm::vec2{size.x / 2, size.y * (0.25f + 0.3f * along)}
+                                                         : glm::vec2{size.x * (0.1f + 0.8f * along), size.y * 0.5f};
+    if (step == 0 || step == 41) {
+        Game::ScreenTesting::PushMouseMove(window, at);
+        Game::ScreenTesting::PushMouse(window, true, at);
+    } else if (step == 40 || step == 81) {
+        Game::ScreenTesting::PushMouse(window, false, at);
+    } else {
+        Game::ScreenTesting::PushMouseMove(window, at, true);
+    }
+}
+
+// The menu once it stands, on a page (the footer's button pressed when it is not the first
+// shown), settled for two seconds, then measured while the gesture goes on. With a page, the
+// longest frame of the two seconds after its button adds longestOpeningFrameMs.
+void MeasureMenu(benchmark::State& state, int page, Gesture gesture) {
+    UseDrivers();
+    for (auto _ : state) {
+        const double trivial = TrivialWindowCpuMsPerSecond();
+        Stretch stretch, opening;
+        int frame = 0, stroke = 0;
+        enum { Waiting, Settling, Measuring, Done } phase = Waiting;
+        std::string error;
+        RunWindow(false, [&](Quarrystone::Platform::SdlEngine& window) {
+            ++frame;
+            switch (phase) {
+                case Waiting:
+                    if (!MenuReady(window, frame)) break;
+                    if (page >= 0)
+                        Game::ScreenTesting::PushClick(window, MiddleOf(MenuOf(window.engine())->pageButtons[static_cast<size_t>(page)]->object()));
+                    phase = Settling;
+                    opening.Start();
+                    break;
+                case Settling:
+                    opening.Frame();
+                    if (opening.Seconds() < kSettleSeconds) break;
+                    phase = Measuring;
+                    stretch.Start();
+                    break;
+                case Measuring:
+                    stretch.Frame();
+                    Stroke(window, gesture, stroke++);
+                    if (stretch.Seconds() < kMeasureSeconds) break;
+                    Report(state, stretch, trivial);
+                    if (page >= 0) state.counters["longestOpeningFrameMs"] = opening.LongestMs();
+                    phase = Done;
+                    CloseWindow(window);
+                    break;
+                case Done: break;
+            }
+        }, error);
+        if (phase != Done) state.SkipWithError(("the menu was not measured: " + error).c_str());
+    }
+}
+
+void BM_MenuAtRest(benchmark::State& state) { MeasureMenu(state, -1, Gesture::None); }
+BENCHMARK(BM_MenuAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_SwipingPages(benchmark::State& state) { MeasureMenu(state, -1, Gesture::SwipePages); }
+BENCHMARK(BM_SwipingPages)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_DeckPageAtRest(benchmark::State& state) { MeasureMenu(state, 1, Gesture::None); }
+BENCHMARK(BM_DeckPageAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_DeckPageScrolling(benchmark::State& state) { MeasureMenu(state, 1, Gesture::ScrollCards); }
+BENCHMARK(BM_DeckPageScrolling)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int64_t BattleFrame(Quarrystone::Platform::Engine& engine) {
+    Game::GameCoordinator* coordinator = Game::GameCoordinator::instance(engine);
+    Game::GameSimulationContext* context = coordinator ? coordinator->gameSimulationContext.get() : nullptr;
+    return context && context->lockstepSimulation ? context->lockstepSimulation->SimulationFrame() : -1;
+}
+
+// The trainer battle from its fifth second, the computer playing both sides.
+void BM_TrainerBattle(benchmark::State& state) {
+    UseDrivers();
+    for (auto _ : state) {
+        const double trivial = TrivialWindowCpuMsPerSecond();
+        Stretch stretch;
+        bool measuring = false, done = false;
+        std::string error;
+        RunWindow(true, [&](Quarrystone::Platform::SdlEngine& window) {
+            if (done) return;
+            if (!measuring) {
+                if (BattleFrame(window.engine()) < 100) return;
+                measuring = true;
+                stretch.Start();
+                return;
+            }
+            stretch.Frame();
+            if (stretch.Seconds() < kMeasureSeconds) return;
+            Report(state, stretch, trivial);
+            done = true;
+            CloseWindow(window);
+        }, error);
+        if (!done) state.SkipWithError(("the battle was not measured: " + error).c_str());
+    }
+}
+BENCHMARK(BM_TrainerBattle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

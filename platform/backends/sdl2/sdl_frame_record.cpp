@@ -1,0 +1,145 @@
+#include "platform/backends/sdl2/sdl_frame_record.h"
+
+#include <cstring>
+
+namespace Quarrystone::Platform {
+
+// Vertices are compared as bytes: the structure has no padding.
+static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
+
+SdlFrameRecord::SdlFrameRecord(SDL_Renderer* renderer) : renderer_(renderer) {
+    // Room for a busy battle's frame from the start, so that its first crowded moments do not
+    // grow the buffers mid-battle.
+    for (Frame* f : {&now_, &shown_}) {
+        f->calls.reserve(2048);
+        f->vertices.reserve(8192);
+        f->indices.reserve(12288);
+    }
+}
+
+void SdlFrameRecord::Begin() { now_.Clear(); }
+
+SdlFrameRecord::Call& SdlFrameRecord::Add(Kind kind, SDL_Texture* texture) {
+    Call& call = now_.calls.emplace_back();
+    call.kind = kind;
+    call.texture = texture;
+    return call;
+}
+
+void SdlFrameRecord::Clip(const SDL_Rect* rect) {
+    if (!rect) {
+        Add(Kind::NoClip);
+        return;
+    }
+    Call& call = Add(Kind::Clip);
+    call.i[0] = rect->x, call.i[1] = rect->y, call.i[2] = rect->w, call.i[3] = rect->h;
+}
+
+void SdlFrameRecord::DrawColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    Call& call = Add(Kind::DrawColor);
+    call.i[0] = r, call.i[1] = g, call.i[2] = b, call.i[3] = a;
+}
+
+void SdlFrameRecord::DrawBlend(SDL_BlendMode mode) { Add(Kind::DrawBlend).i[0] = static_cast<int>(mode); }
+
+void SdlFrameRecord::Clear() { Add(Kind::Clear); }
+
+void SdlFrameRecord::Line(float x1, float y1, float x2, float y2) {
+    Call& call = Add(Kind::Line);
+    call.f[0] = x1, call.f[1] = y1, call.f[2] = x2, call.f[3] = y2;
+}
+
+void SdlFrameRecord::Fill(const SDL_Rect& rect) {
+    Call& call = Add(Kind::FillRect);
+    call.i[0] = rect.x, call.i[1] = rect.y, call.i[2] = rect.w, call.i[3] = rect.h;
+}
+
+void SdlFrameRecord::Fill(const SDL_FRect& rect) {
+    Call& call = Add(Kind::FillFRect);
+    call.f[0] = rect.x, call.f[1] = rect.y, call.f[2] = rect.w, call.f[3] = rect.h;
+}
+
+void SdlFrameRecord::TextureColor(SDL_Texture* texture, SDL_Color color) {
+    Call& call = Add(Kind::TextureColor, texture);
+    call.i[0] = color.r, call.i[1] = color.g, call.i[2] = color.b, call.i[3] = color.a;
+}
+
+void SdlFrameRecord::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination) {
+    Call& call = Add(source ? Kind::Copy : Kind::CopyWhole, texture);
+    if (source) call.i[0] = source->x, call.i[1] = source->y, call.i[2] = source->w, call.i[3] = source->h;
+    call.f[0] = destination.x, call.f[1] = destination.y, call.f[2] = destination.w, call.f[3] = destination.h;
+}
+
+void SdlFrameRecord::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                              int indexCount) {
+    if (count <= 0) return;
+    Call& call = Add(Kind::Geometry, texture);
+    call.vertexBegin = static_cast<uint32_t>(now_.vertices.size());
+    call.vertexCount = static_cast<uint32_t>(count);
+    now_.vertices.insert(now_.vertices.end(), vertices, vertices + count);
+    call.indexBegin = static_cast<uint32_t>(now_.indices.size());
+    if (indices && indexCount > 0) {
+        call.indexCount = static_cast<uint32_t>(indexCount);
+        now_.indices.insert(now_.indices.end(), indices, indices + indexCount);
+    }
+}
+
+bool SdlFrameRecord::Changed() const {
+    if (!shownValid_ || texturesWritten_) return true;
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return now_.calls != shown_.calls || !same(now_.vertices, shown_.vertices) || !same(now_.indices, shown_.indices);
+}
+
+void SdlFrameRecord::Replay() {
+    std::swap(now_, shown_);
+    shownValid_ = true;
+    texturesWritten_ = false;
+    for (const Call& c : shown_.calls) {
+        switch (c.kind) {
+            case Kind::Clip: {
+                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+                SDL_RenderSetClipRect(renderer_, &r);
+                break;
+            }
+            case Kind::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+            case Kind::DrawColor:
+                SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]),
+                                       static_cast<Uint8>(c.i[2]), static_cast<Uint8>(c.i[3]));
+                break;
+            case Kind::DrawBlend: SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.i[0])); break;
+            case Kind::Clear: SDL_RenderClear(renderer_); break;
+            case Kind::Line: SDL_RenderDrawLineF(renderer_, c.f[0], c.f[1], c.f[2], c.f[3]); break;
+            case Kind::FillRect: {
+                const SDL_Rect r{c.i[0], c.i[1], c.i[2], c.i[3]};
+                SDL_RenderFillRect(renderer_, &r);
+                break;
+            }
+            case Kind::FillFRect: {
+                const SDL_FRect r{c.f[0], c.f[1], c.f[2], c.f[3]};
+                SDL_RenderFillRectF(renderer_, &r);
+                break;
+            }
+            case Kind::TextureColor:
+                SDL_SetTextureColorMod(c.texture, static_cast<Uint8>(c.i[0]), static_cast<Uint8>(c.i[1]),
+                                       static_cast<Uint8>(c.i[2]));
+                SDL_SetTextureAlphaMod(c.texture, static_cast<Uint8>(c.i[3]));
+                break;
+            case Kind::Copy:
+            case Kind::CopyWhole: {
+                const SDL_Rect source{c.i[0], c.i[1], c.i[2], c.i[3]};
+                const SDL_FRect destination{c.f[0], c.f[1], c.f[2], c.f[3]};
+                SDL_RenderCopyF(renderer_, c.texture, c.kind == Kind::Copy ? &source : nullptr, &destination);
+                break;
+            }
+            case Kind::Geometry:
+                SDL_RenderGeometry(renderer_, c.texture, shown_.vertices.data() + c.vertexBegin, static_cast<int>(c.vertexCount),
+                                   c.indexCount > 0 ? shown_.indices.data() + c.indexBegin : nullptr,
+                                   static_cast<int>(c.indexCount));
+                break;
+        }
+    }
+}
+
+}  // namespace Quarrystone::Platform

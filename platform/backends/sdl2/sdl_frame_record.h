@@ -1,0 +1,73 @@
+#pragma once
+// What one frame draws, kept as the renderer's calls in their order rather than issued at once:
+// a frame that would draw exactly what the screen already shows is then neither rasterised nor
+// presented, and a frame that differs is issued as it was recorded (the same calls, the same
+// pixels). Textures are told apart by address; a texture made or filled during the frame makes
+// the frame differ, since a new texture may take the address of one that is gone. Its buffers
+// are kept between frames: a steady frame takes nothing from the heap. Internal to the SDL2
+// backend.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Quarrystone::Platform {
+
+class SdlFrameRecord {
+public:
+    explicit SdlFrameRecord(SDL_Renderer* renderer);
+
+    // A new frame: the calls recorded since the last replay are dropped.
+    void Begin();
+    void Clip(const SDL_Rect* rect);
+    void DrawColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    void DrawBlend(SDL_BlendMode mode);
+    void Clear();
+    void Line(float x1, float y1, float x2, float y2);
+    void Fill(const SDL_Rect& rect);
+    void Fill(const SDL_FRect& rect);
+    // The texture's colour and alpha modulation.
+    void TextureColor(SDL_Texture* texture, SDL_Color color);
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination);
+    // Without indices (null) the vertices are taken three by three.
+    void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+    // A texture was made or its pixels written: the frame differs from the one shown.
+    void TextureWritten() noexcept { texturesWritten_ = true; }
+
+    // Whether this frame draws other than the frame last replayed (always before the first).
+    bool Changed() const;
+    // Issues the frame's calls to the renderer; it becomes the frame the screen shows.
+    void Replay();
+    // The screen no longer shows the last replayed frame (exposed, resized): the next differs.
+    void Forget() noexcept { shownValid_ = false; }
+
+private:
+    enum class Kind : uint8_t { Clip, NoClip, DrawColor, DrawBlend, Clear, Line, FillRect, FillFRect, TextureColor, Copy, CopyWhole, Geometry };
+    struct Call {
+        Kind kind{};
+        SDL_Texture* texture = nullptr;
+        float f[4]{};
+        int i[4]{};
+        uint32_t vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;
+        bool operator==(const Call&) const = default;
+    };
+    struct Frame {
+        std::vector<Call> calls;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() noexcept {
+            calls.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    Call& Add(Kind kind, SDL_Texture* texture = nullptr);
+
+    SDL_Renderer* renderer_;
+    Frame now_, shown_;
+    bool shownValid_ = false;
+    bool texturesWritten_ = false;
+};
+
+}  // namespace Quarrystone::Platform
