@@ -30,9 +30,11 @@ void StoreSendGet(Request& self, std::string url, void (Request::*handler)(const
     self.SendRequest();
 }
 
-// The info popup with the server's own text under the localized "IAPErrorTitle"; none without text.
+// The info popup with the server's error under the localized "IAPErrorTitle"; none without one. The
+// server sends a key ("NotEnoughGems"): its words, or the server's text as it stands when the table
+// has none.
 void ShowPurchaseError(Engine& engine, const std::optional<std::string>& message) {
-    if (message && !message->empty()) ShowInfo(engine, *message, Localized(engine, "IAPErrorTitle"));
+    if (message && !message->empty()) ShowInfo(engine, Localized(engine, *message), Localized(engine, "IAPErrorTitle"));
 }
 
 }  // namespace

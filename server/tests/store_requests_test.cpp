@@ -96,6 +96,7 @@ struct StoreReplyCase {
 
 TEST_F(StoreRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
     host.localized["IAPErrorTitle"] = "Purchase failed";
+    host.localized["NotEnoughGems"] = "You do not have enough gems.";
     IOfferSource* source = &offer;
     const json chest = {{"Succeeded", true}, {"Reward", {{"Gold", 3}}}, {"Player", NamedPlayer("chest")},
                         {"achievementPayloads", json::array()}};
@@ -136,6 +137,12 @@ TEST_F(StoreRequestsTest, RepliesReachTheScreensAndTheCoordinatorInOrder) {
          [](auto& e) { std::make_shared<PurchaseDailyDealWebRequest>(e)->Send(1, 3, true); },
          Answer::Json({{"Succeeded", false}, {"ErrorMessage", "Sold out"}, {"Player", NamedPlayer("refused deal")}}),
          {"InfoPopupUI.ShowInfo(\"Sold out\", \"Purchase failed\", false, null, null, null, null, null, null)",
+          "PMC.RefreshRemotePlayer(\"refused deal\")", "PMC.ReportAchievements(null)", "TutorialUI.TriggerTutorialEvent(4, 24)"},
+         {}},
+        {"daily deal refused with an error key: its words", "purchasedailydeal/tok-1/1/True/3",
+         [](auto& e) { std::make_shared<PurchaseDailyDealWebRequest>(e)->Send(1, 3, true); },
+         Answer::Json({{"Succeeded", false}, {"ErrorMessage", "NotEnoughGems"}, {"Player", NamedPlayer("refused deal")}}),
+         {"InfoPopupUI.ShowInfo(\"You do not have enough gems.\", \"Purchase failed\", false, null, null, null, null, null, null)",
           "PMC.RefreshRemotePlayer(\"refused deal\")", "PMC.ReportAchievements(null)", "TutorialUI.TriggerTutorialEvent(4, 24)"},
          {}},
         {"daily deal refused silently", "purchasedailydeal/tok-1/1/True/3",

@@ -21,6 +21,9 @@
 #include "tools/drovn_replay/replay_tool.h"
 #include "ui/collection/deck/deck_building_page.h"
 #include "ui/menu/login_ui.h"
+#include "ui/shop/offers/special_offer_ui.h"
+#include "ui/shop/page/shop_screen.h"
+#include "ui/shop/shortage/shortage_popups.h"
 #include "ui/toolkit/info_popup.h"
 
 namespace Quarrystone::Drovn::Tools::WordsWindow {
@@ -68,6 +71,14 @@ std::string RawLabels(Platform::GameObject& root) {
 std::string Label(const Platform::Ref<Platform::Text>& text) { return text ? text->text() : "(none)"; }
 std::string Label(const Platform::Ref<Platform::RichText>& text) { return text ? text->text() : "(none)"; }
 
+bool HasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
+
+// The information popup standing with a title.
+bool InfoShown(Testing::ClientFrame& f) {
+    Game::InfoPopupUI* popup = Game::InfoPopupUI::instance(f.engine());
+    return popup && popup->disabler && popup->disabler->IsDisplayed() && popup->titleText && !popup->titleText->text().empty();
+}
+
 class WordsWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Testing::UseWindowDrivers(); }
@@ -80,10 +91,7 @@ TEST_F(WordsWindow, TheQuitQuestionTheDeckPageAndTheShopSpeakWords) {
     client.options().autoplay = false;
     std::string title, question, yes, no, popupWrong, deckWrong, shopWrong;
     size_t deckLabels = 0;
-    const auto popupShown = [](Testing::ClientFrame& f) {
-        Game::InfoPopupUI* popup = Game::InfoPopupUI::instance(f.engine());
-        return popup && popup->disabler && popup->disabler->IsDisplayed() && popup->titleText && !popup->titleText->text().empty();
-    };
+    const auto popupShown = InfoShown;
     const auto deckOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::DeckBuildingPage*>(f.menu()->deckBuilder.get()); };
     client.ToMenu([&](Testing::ClientFrame& f) { return deckOf(f) && !deckOf(f)->spellTab()->deckCards.empty(); })
         .Then("a moment on the bare menu", {.atLeast = 10}, [](Testing::ClientFrame& f) { f.Key(Platform::KeyCode::Escape); })
@@ -163,6 +171,109 @@ TEST_F(WordsWindow, TheNameEntrySaysWhyANameIsRefused) {
     EXPECT_EQ(tooShort, Text("NameLengthIssue"));
     EXPECT_EQ(refused, Text("NameLengthIssue"));   // the server's error key, in words
     EXPECT_EQ(entryWrong, "");
+}
+
+// Online, the shop with a rotation of deals and an offer with a countdown: every label reads as
+// words, both countdowns show their time. A gold deal beyond the balance leads to the gold shortage
+// popup, whose gems button sends the deal's purchase paid with gems; the server refuses it with its
+// error key, and the popup that says so reads the key's words.
+TEST_F(WordsWindow, TheShopsDealsOfferAndAPurchaseRefusedByTheServerSpeakWords) {
+    Testing::OnlineRules rules;
+    json meta = json::parse(rules.metaText);
+    meta["StoreRules"] = {{"GoldPerGem", 10}, {"GoldItems", {{{"GoldId", 1}, {"GemCost", 100}, {"GoldAmount", 1000}}}}};
+    rules.metaText = meta.dump();
+    Testing::AnswerStartUp(server);
+    json reply = json::parse(Testing::AnswerPlayer(server, rules, "S1", "p1", 10).reply.body);
+    reply["Player"]["PlayerProgress"]["Gold"] = 100;
+    reply["Player"]["PlayerProgress"]["Gems"] = 40;
+    const auto deal = [](int type, int purchase, int price, int id) {
+        return json{{"DealType", type}, {"PurchaseType", purchase}, {"Price", price}, {"Quantity", 3}, {"CardId", 52}, {"DailyDealID", id}};
+    };
+    reply["Player"]["StoreContents"] = {
+        {"RotationCount", 3},
+        {"NextStoreRotation", "2031-01-01T00:00:00Z"},
+        {"DailyDeals", {deal(2, 3, 0, 1), deal(0, 0, 300, 2), deal(3, 0, 200, 3), deal(4, 1, 20, 4), deal(9, 0, 100, 5), deal(1, 1, 30, 6)}}};
+    reply["Player"]["OfferState"] = {
+        {"CurrentOffers",
+         {{"shopa1", Testing::OfferRecord("shopa1", "11", Testing::OfferPictureUrl(server, "shopa1"), "Take")},
+          {"shopa2", Testing::OfferRecord("shopa2", "12", Testing::OfferPictureUrl(server, "shopa2"), "Take")},
+          {"shopb1", Testing::OfferRecord("shopb1", "21", Testing::OfferPictureUrl(server, "shopb1"), "Take")}}}};
+    server.Standing("authenticate", Answer::Json(reply));
+    Testing::AnswerOffers(server, "S1", {}, reply["Player"], {"shopa1", "shopa2", "shopb1"});
+    const std::string withGems = "purchasedailydeal/S1/1/True/3";
+    server.Standing(withGems, Answer::Json({{"Succeeded", false}, {"ErrorMessage", "NotEnoughGems"}}));
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 8));
+    std::string shopWrong, resetLabel, resetTimer, offerEnds, shortageWrong, shortageGems, title, info, infoWrong;
+    const auto shopOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::ShopScreen*>(Game::ShopUI::instance(f.engine())); };
+    const auto coinsOf = [](Testing::ClientFrame& f) {
+        return dynamic_cast<Game::PurchaseCoinsForGemsScreen*>(Game::PurchaseCoinsForGemsPopup::instance(f.engine()));
+    };
+    const auto offerOf = [&](Testing::ClientFrame& f) -> Game::SpecialOfferUI* {
+        auto* carousel = dynamic_cast<Game::SpecialOfferCarousel*>(shopOf(f)->specialOfferCarouselA.get());
+        return carousel && carousel->specialOfferShowing && !carousel->specialOfferContainers.empty()
+                   ? carousel->specialOfferContainers.front().get()
+                   : nullptr;
+    };
+    client
+        .Then("the main menu signed in, its shop button",
+              {.atLeast = 30,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::MainMenu* menu = f.menu();
+                       return menu && shopOf(f) && coinsOf(f) && menu->constructed && menu->socialAuthDone &&
+                              Testing::FindNamed(menu->object(), "ShopButton");
+                   }},
+              [&](Testing::ClientFrame& f) { f.Click(*Testing::FindNamed(f.menu()->object(), "ShopButton")); })
+        .Then("the shop page, its deals revealed and its offer shown",
+              {.atLeast = 60,
+               .until =
+                   [&](Testing::ClientFrame& f) {
+                       Game::ShopScreen* shop = shopOf(f);
+                       return f.menu()->currentPage == 0 && shop->dealAnimState == Game::ShopScreen::DealAnimState::NORMAL &&
+                              offerOf(f) && shop->shopResetTimer && !shop->shopResetTimer->text().empty();
+                   }},
+              [&](Testing::ClientFrame& f) {
+                  Game::ShopScreen* shop = shopOf(f);
+                  shopWrong = RawLabels(shop->object());
+                  const auto* reset = shop->shopResetLabel ? shop->shopResetLabel->Find<Platform::Text>() : nullptr;
+                  resetLabel = reset ? reset->text() : "(none)";
+                  resetTimer = Label(shop->shopResetTimer);
+                  offerEnds = Label(offerOf(f)->specialOfferEndsLabel);
+                  f.Click(shop->shopCardUIs[1]->object());   // 300 gold with 100
+              })
+        .Then("the deal popup",
+              {.atLeast = 20, .until = [&](Testing::ClientFrame& f) { return shopOf(f)->buyCardPopup->IsDisplayed(); }},
+              [&](Testing::ClientFrame& f) { f.Click(*shopOf(f)->buyCardButton); })
+        .Then("the gold shortage popup",
+              {.atLeast = 10, .until = [&](Testing::ClientFrame& f) { return coinsOf(f)->disabler->IsDisplayed(); }},
+              [&](Testing::ClientFrame& f) {
+                  shortageWrong = RawLabels(coinsOf(f)->object());
+                  shortageGems = Label(coinsOf(f)->gemsText);
+                  f.Click(*Testing::FindNamed(coinsOf(f)->object(), "Action"));
+              })
+        .Then("the server's refusal", {.atLeast = 10, .until = InfoShown}, [&](Testing::ClientFrame& f) {
+            Game::InfoPopupUI& popup = *Game::InfoPopupUI::instance(f.engine());
+            title = Label(popup.titleText);
+            info = Label(popup.infoText);
+            infoWrong = RawLabels(popup.object());
+            f.Quit();
+        });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    ASSERT_TRUE(client.Finished()) << client.Report();
+    EXPECT_EQ(shopWrong, "");
+    EXPECT_EQ(resetLabel, "New deals in");
+    EXPECT_TRUE(HasDigit(resetTimer)) << "the deals' countdown shows its time: " << resetTimer;
+    EXPECT_EQ(offerEnds.rfind(Text("OfferEnds") + " ", 0), 0u) << offerEnds;
+    EXPECT_TRUE(HasDigit(offerEnds)) << "the offer's countdown shows its time: " << offerEnds;
+    EXPECT_EQ(shortageWrong, "");
+    EXPECT_EQ(shortageGems, "20") << "the 200 gold missing at 10 gold a gem";
+    EXPECT_EQ(server.RequestsTo(withGems).size(), 1u) << "the gems button sent the deal's purchase paid with gems";
+    EXPECT_EQ(title, Text("IAPErrorTitle"));
+    EXPECT_EQ(info, Text("NotEnoughGems")) << "the server's error key, in words";
+    EXPECT_EQ(infoWrong, "");
 }
 
 }  // namespace
