@@ -105,7 +105,9 @@ TEST(BattleDisplayOverMenuWindowTest, NothingOfTheBattleDisplayIsDrawnOverTheMen
                   spots[TimeBar] = Testing::MiddleOf(hud->battleClock->gameplayTimerUI->object());
                   spots[FrameRate] = Testing::MiddleOf(hud->fpsText->object());
                   spots[HandCard] = Testing::MiddleOf(hud->cardDisplays[1]->object()) + glm::vec2{0, 20};
-                  spots[TroopButton] = Testing::MiddleOf(hud->spawnButtons[1]->object()) + glm::vec2{0, 10};
+                  // The first troop, the Rifleman, whose placeholder face is green (a face's colour follows its
+                  // card's name).
+                  spots[TroopButton] = Testing::MiddleOf(hud->spawnButtons[0]->object()) + glm::vec2{0, 10};
                   Game::GameCoordinator::instance(f.engine())->LeaveBattle();
                   inBattle = false;
               })

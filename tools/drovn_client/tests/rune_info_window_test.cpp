@@ -133,7 +133,7 @@ TEST(RuneInfoWindowTest, ATileOpensThePopupAndUpgradeFliesPointsAndRaisesTheLeve
     ASSERT_EQ(code, kClientExitRun) << client.err();
     EXPECT_TRUE(client.Finished()) << client.Report();
     EXPECT_EQ(stoppedAt, "");
-    EXPECT_EQ(runeName, "RuneName_5");
+    EXPECT_EQ(runeName, "Forced March") << "the rune's name in words";
     EXPECT_EQ(levelBefore, "Level 1");
     EXPECT_TRUE(bodyDrawn) << "the popup's body drawn";
     EXPECT_EQ(server.RequestsTo(upgrade).size(), 1u) << "one press, one upgrade";
