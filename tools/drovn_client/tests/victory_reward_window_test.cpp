@@ -129,12 +129,6 @@ TEST(VictoryRewardWindowTest, AWonRelayBattlesCloseFliesTheShieldsOverTheEndScre
     EXPECT_EQ(json::parse(client.out())["winner"], "Player0");
 }
 
-}  // namespace
-}  // namespace Quarrystone::Drovn::Tools::VictoryWindow
-
-namespace Quarrystone::Drovn::Tools::VictoryWindow {
-namespace {
-
 // Back on the menu after a won battle, the battle page takes the rewards over from the overlay:
 // its victory points first read the count before the battle, then count up to the new one.
 TEST(VictoryRewardWindowTest, BackOnTheMenuTheBattlePageCountsTheVictoryPointsUpFromBeforeTheBattle) {
@@ -187,12 +181,6 @@ TEST(VictoryRewardWindowTest, BackOnTheMenuTheBattlePageCountsTheVictoryPointsUp
     EXPECT_EQ(shown.back(), "130") << "counted up to the new points";
     EXPECT_GE(shown.size(), 3u) << "through the numbers between";
 }
-
-}  // namespace
-}  // namespace Quarrystone::Drovn::Tools::VictoryWindow
-
-namespace Quarrystone::Drovn::Tools::VictoryWindow {
-namespace {
 
 // A player of the card of the day's level, back on the menu after a battle, meets the vote for
 // tomorrow's card (never at the start of a run): the three candidates turn up, a vote button's
