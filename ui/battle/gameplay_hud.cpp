@@ -51,7 +51,14 @@ glm::vec3 EnginePoint(Vector2Fixed v) {
 
 }  // namespace
 
-void GameplayHud::OnCreate() {}
+void GameplayHud::OnCreate() {
+    // The battle's events, bridged at each binding (InitializeGameUI), reach the display here.
+    deckInitialized_.event().Subscribe([this] { DeckInitialized(); });
+    cardEnteredHand_.event().Subscribe([this](int32_t p, int32_t card, int32_t index) { CardEnteredHand(p, card, index); });
+    cardPlayed_.event().Subscribe([this](int32_t p, int32_t card, int32_t index) { CardPlayed(p, card, index); });
+    unitPlayed_.event().Subscribe([this](int32_t p, int32_t card, int32_t index) { UnitPlayed(p, card, index); });
+    runeActivated_.event().Subscribe([this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
+}
 
 Platform::Routine GameplayHud::InitializeMenuUI(PlayerModelCoordinator*, Camera*) { co_await Platform::NextFrame(); }
 
@@ -95,13 +102,10 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
 
     if (context && context->battleServices.deckDealer) {
         DeckDealer& dealer = *context->battleServices.deckDealer;
-        dealerTokens_[0] = dealer.DeckInitialized.Subscribe([this] { DeckInitialized(); });
-        dealerTokens_[1] = dealer.CardEnteredHand.Subscribe(
-            [this](int32_t p, int32_t card, int32_t index) { CardEnteredHand(p, card, index); });
-        dealerTokens_[2] =
-            dealer.CardPlayed.Subscribe([this](int32_t p, int32_t card, int32_t index) { CardPlayed(p, card, index); });
-        dealerTokens_[3] =
-            dealer.UnitPlayed.Subscribe([this](int32_t p, int32_t card, int32_t index) { UnitPlayed(p, card, index); });
+        deckInitialized_.Attach(dealer.DeckInitialized);
+        cardEnteredHand_.Attach(dealer.CardEnteredHand);
+        cardPlayed_.Attach(dealer.CardPlayed);
+        unitPlayed_.Attach(dealer.UnitPlayed);
     }
     const SDD::MatchRuleset* match =
         context && context->ruleset && context->ruleset->MatchRuleset ? &*context->ruleset->MatchRuleset : nullptr;
@@ -143,8 +147,7 @@ void GameplayHud::InitializeGameUI(ICommandForwarder* forwarder, DrovnCameraCont
     EndDragSpellReticle();
     HideCancelDrag();
     if (context && context->battleServices.runeFactory) {
-        runeToken_ = context->battleServices.runeFactory->RuneActivated.Subscribe(
-            [this](int32_t id, int64_t endFrame) { RuneActivated(id, endFrame); });
+        runeActivated_.Attach(context->battleServices.runeFactory->RuneActivated);
     }
     DisableKingdomBenefitsPastStart();
     FinishEmoteSetUp();
@@ -166,15 +169,14 @@ void GameplayHud::PrepareCardArt() {
 void GameplayHud::OnContextRemoved() {
     if (playfieldSurface) playfieldSurface->raycastTarget = false;
     if (!context) return;
-    if (DeckDealer* dealer = context->battleServices.deckDealer.get()) {
-        dealer->DeckInitialized.Unsubscribe(dealerTokens_[0]);
-        dealer->CardEnteredHand.Unsubscribe(dealerTokens_[1]);
-        dealer->CardPlayed.Unsubscribe(dealerTokens_[2]);
-        dealer->UnitPlayed.Unsubscribe(dealerTokens_[3]);
-    }
-    dealerTokens_ = {};
+    const bool dealerLives = context->battleServices.deckDealer != nullptr;
+    const auto release = [dealerLives](auto& bridge) { dealerLives ? bridge.Detach() : bridge.Forget(); };
+    release(deckInitialized_);
+    release(cardEnteredHand_);
+    release(cardPlayed_);
+    release(unitPlayed_);
     // The rune factory goes with the context; its subscription with it.
-    runeToken_ = 0;
+    runeActivated_.Forget();
     // The time bar reads the context each frame: it must not outlive it.
     if (battleClock) battleClock->ContextRemoved();
     // Nor may the building strip, nor the emote buttons (still pressable on the end screen).

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "lockstep/event.h"
 #include "platform/engine/ref.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
@@ -25,6 +24,7 @@
 #include "presentation/tutorial.h"
 #include "rules/battle_ruleset.h"
 #include "ui/battle/battle_clock.h"
+#include "ui/toolkit/event_bridge.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -372,8 +372,10 @@ private:
     std::vector<std::pair<int32_t, std::string>> opponentSpellTitles_;
     std::vector<std::pair<int32_t, std::string>> handCardTitles_;
 
-    std::array<Lockstep::Event<>::Token, 4> dealerTokens_{};
-    Lockstep::Event<>::Token runeToken_ = 0;
+    // The battle's events as the interface's own (bridged at the binding to the battle).
+    Toolkit::EventBridge<> deckInitialized_;
+    Toolkit::EventBridge<int32_t, int32_t, int32_t> cardEnteredHand_, cardPlayed_, unitPlayed_;
+    Toolkit::EventBridge<int32_t, int64_t> runeActivated_;
 };
 
 }  // namespace Quarrystone::Drovn::Game
