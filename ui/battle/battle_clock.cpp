@@ -17,6 +17,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/gameplay_timer_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -55,9 +56,6 @@ bool FirstTutorialMatch(Platform::Engine& engine) {
     return TutorialUI::shared(engine).activeTutorial == SDD::Tutorial::TutorialFirstMatch;
 }
 
-void ClockShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -67,8 +65,7 @@ std::string BattleClock::LengthText(int64_t minutes, int64_t seconds) {
 
 std::string BattleClock::Localized(const std::string& key) const {
     // A key the table lacks shows as itself (the keys of these texts are readable English).
-    const std::string& text = Platform::Localization::Of(const_cast<BattleClock*>(this)->engine()).Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(const_cast<BattleClock*>(this)->engine(), key);
 }
 
 void BattleClock::SetClockColor(Platform::Color color) {
@@ -84,7 +81,7 @@ void BattleClock::BindBattle(GameSimulationContext* context) {
         if (*group) (*group)->SetAlpha(0.0f);
     SetClockColor(defaultTimerColor);
     if (TutorialUI* tutorial = TutorialUI::instance(engine()); tutorial && tutorial->delayTimerUI)
-        ClockShow(timerDisplay, false);
+        Toolkit::Show(timerDisplay, false);
     if (context && context->score.gameRunning) EndGameGates();
     else ResetGameGates();
     StopAllRoutines();
@@ -264,7 +261,7 @@ Platform::Routine BattleClock::TimerBlink() {
 // ----- gates -----
 
 void BattleClock::ResetGameGates() {
-    ClockShow(gates, true);
+    Toolkit::Show(gates, true);
     if (getReadyText) {
         getReadyText->SetText(Localized("Get Ready"));
         getReadyText->object().SetActive(false);
@@ -281,14 +278,14 @@ float BattleClock::StartGameGates() {
     return gateSequenceDuration;
 }
 
-void BattleClock::RemoveGameGates() { ClockShow(gates, false); }
+void BattleClock::RemoveGameGates() { Toolkit::Show(gates, false); }
 
 void BattleClock::EndGameGates() {
     for (const auto& dust : dustEffects)
         if (dust) dust->Stop();
     if (gates)
         if (auto* rect = gates->Find<Platform::RectTransform>()) rect->SetAnchoredPosition({0, 0});
-    ClockShow(gates, false);
+    Toolkit::Show(gates, false);
 }
 
 void BattleClock::PopText(Platform::Text& text, const std::string& shown, float endScale, Ease ease) {
@@ -364,7 +361,7 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
     GameplayHud& display = *hub;
     // The castle's damage flash goes fully transparent.
     if (display.castleDamageFrame) display.castleDamageFrame->color.a = 0.0f;
-    ClockShow(display.inGameDisabler, false);
+    Toolkit::Show(display.inGameDisabler, false);
     // The trainer's exit menu goes with the rest of the battle's controls: the end screen covers
     // the display, and its own close button leaves the battle.
     if (TrainerControlUI* controls = TrainerControlUI::instance(engine())) controls->DisableTrainerControls();
@@ -378,7 +375,7 @@ void BattleClock::ShowEndGame(GameSimulationContext* context, bool won, float ga
         gameTime->object().SetActive(true);
         gameTime->SetText(LengthText(length / 60, length % 60));
     }
-    ClockShow(display.endGameUI, true);
+    Toolkit::Show(display.endGameUI, true);
     engine().log().Info("**Showing End Game UI: " + ClockSecondsText(engine().time().Now()));
     if (display.endGameUI)
         if (EndGameUI* screen = display.endGameUI->Find<EndGameUI>())

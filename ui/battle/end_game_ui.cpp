@@ -17,6 +17,7 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -66,8 +67,7 @@ bool ChallengeBracket(BattleRelayGameCoordinator* relay) {
 
 std::string EndGameUI::Localized(const std::string& key) const {
     // A key the table lacks shows as itself (the keys of these texts are readable English).
-    const std::string& text = Platform::Localization::Of(const_cast<EndGameUI*>(this)->engine()).Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(const_cast<EndGameUI*>(this)->engine(), key);
 }
 
 void EndGameUI::PlaySound(const std::string& name) {
@@ -90,10 +90,7 @@ void EndGameUI::FillBanner(const SDD::PlayerProfile* profile, Platform::Text* na
     Platform::Engine& app = engine();
     // A key the texts lack reads as itself, and a player without a name (an offline record) as
     // one not yet named: "YOU", never a blank banner.
-    const auto localize = [&app](std::string_view key) {
-        const std::string& text = Platform::Localization::Of(app).Get(key);
-        return text.empty() ? std::string(key) : text;
-    };
+    const auto localize = [&app](std::string_view key) { return Toolkit::TextOrKey(app, key); };
     if (name) name->SetText(profile->GetDisplayName(localize).value_or(localize("YOU")));
     SpriteManager* sprites = SpriteManager::instance(app);
     if (profile->ClanID) {

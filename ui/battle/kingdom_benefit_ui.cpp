@@ -8,6 +8,8 @@
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_animations.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -39,10 +41,7 @@ void KingdomBenefitUI::Initialize(SDD::KingdomId kingdomId, const SDD::BattleRul
     const auto name = Json::EnumName(kingdomId);
     const std::string key =
         (name ? std::string(*name) : std::to_string(static_cast<int32_t>(kingdomId))) + "_Description";
-    if (benefitDescription) {
-        const std::string& text = Platform::Localization::Of(engine()).Get(key);
-        benefitDescription->SetText(text.empty() ? key : text);
-    }
+    if (benefitDescription) benefitDescription->SetText(Toolkit::TextOrKey(engine(), key));
     if (benefitIcon) {
         const SpriteManager* sprites = SpriteManager::instance(engine());
         const auto index = static_cast<int64_t>(kingdomId);
@@ -71,13 +70,8 @@ void KingdomBenefitUI::Initialize(SDD::KingdomId kingdomId, const SDD::BattleRul
     }
 
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence open = tweens.NewSequence();
-    if (descriptionContainer) {
-        const glm::vec2 closed = descriptionContainer->sizeDelta();
-        open.Append(TweenSizeDelta(tweens, *descriptionContainer, {openDistance, closed.y}, openTime).SetEase(openEase));
-    }
-    if (descriptionCanvG) open.Join(TweenAlpha(tweens, *descriptionCanvG, 1.0f, fadeTime).SetDelay(fadeDelay));
-    if (kingdomBenefitText) open.Append(TweenAlpha(tweens, *kingdomBenefitText, 1.0f, 0.1f));
+    Platform::Sequence open = Toolkit::FoldOutPanelSequence(tweens, descriptionContainer.get(), descriptionCanvG.get(),
+                                                            kingdomBenefitText.get(), {openDistance, openTime, fadeTime, fadeDelay, 0.1f, openEase});
     open.SetTarget(*this);
     foldOut_.autoRetractDelay = autoRetractDelay;
     foldOut_.UseSequence(open, /*rewindEnds=*/true);

@@ -17,6 +17,8 @@
 #include "ui/battle/gameplay_hud.h"
 #include "ui/battle/hud_support.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_animations.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -129,8 +131,7 @@ void RuneActivationUI::ResetUI() {
 
 std::string RuneActivationUI::Localized(const std::string& key) const {
     // A key the table lacks shows as itself.
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 Platform::Color RuneActivationUI::RankColorOf(int32_t runeId) {
@@ -190,8 +191,7 @@ void RuneActivationUI::Initialize(GameplayHud* hub, int32_t runeId, const SDD::B
             Z83RuneImplementation texts(RuneTextSources{
                 [ruleset] { return ruleset; },
                 [eng](const std::string& key, const std::vector<std::string>& arguments) {
-                    const std::string& text = Platform::Localization::Of(*eng).Get(key);
-                    return FillRuneTextPlaces(text.empty() ? key : text, arguments);
+                    return FillRuneTextPlaces(Toolkit::TextOrKey(*eng, key), arguments);
                 }});
             try {
                 description = texts.GetRuneDescription(runeId, runeLevel);
@@ -253,13 +253,8 @@ void RuneActivationUI::Initialize(GameplayHud* hub, int32_t runeId, const SDD::B
     }
 
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence open = tweens.NewSequence();
-    if (descriptionContainer) {
-        const glm::vec2 closed = descriptionContainer->sizeDelta();
-        open.Append(TweenSizeDelta(tweens, *descriptionContainer, {openDistance, closed.y}, openTime).SetEase(openEase));
-    }
-    if (descriptionCanvG) open.Join(TweenAlpha(tweens, *descriptionCanvG, 1.0f, fadeTime).SetDelay(fadeDelay));
-    if (runeBenefitText) open.Append(TweenAlpha(tweens, *runeBenefitText, 1.0f, 0.1f));
+    Platform::Sequence open = Toolkit::FoldOutPanelSequence(tweens, descriptionContainer.get(), descriptionCanvG.get(),
+                                                            runeBenefitText.get(), {openDistance, openTime, fadeTime, fadeDelay, 0.1f, openEase});
     open.SetTarget(*this);
     foldOut_.autoRetractDelay = autoRetractDelay;
     foldOut_.UseSequence(open, /*rewindEnds=*/true);

@@ -18,6 +18,7 @@
 #include "server/card_requests.h"
 #include "ui/menu/battle_screen_ui.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -46,11 +47,6 @@ constexpr int32_t kTutorialCoins = 10;
 
 const SDD::PlayerProgress* ProgressOf(const SDD::Player* player) {
     return player && player->PlayerProgress ? &*player->PlayerProgress : nullptr;
-}
-
-std::string TextOrKey(Platform::Engine& engine, std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? std::string(key) : text;
 }
 
 ChallengeProgressUI* ChallengeTrack(MainMenuUI* menu) {
@@ -101,7 +97,7 @@ void BattlePage::StartOpenChest(int32_t chestIndex) {
         UnlockChestPopup* popup = menu ? menu->unlockChestPopup.get() : nullptr;
         if (!popup) return;
         const SDD::ChestContentsRarityRule* rule = rules->GetChestById(chest.Rarity);
-        const std::string name = TextOrKey(engine(), (rule && rule->ChestName ? *rule->ChestName : std::string()) + "_Name");
+        const std::string name = Toolkit::TextOrKey(engine(), (rule && rule->ChestName ? *rule->ChestName : std::string()) + "_Name");
         const int32_t gemsToOpen = chest.GemsToOpen(*rules, now);
         const bool unlocking = std::any_of(record.begin(), record.end(), [&](const std::optional<SDD::ChestSlot>& c) {
             return c && c->IsUnlocking && !c->IsUnlocked(*rules, now);

@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "presentation/battle_presentation.h"
 #include "presentation/tutorial.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/member_tween.h"
 
@@ -53,8 +54,7 @@ void LoadingScreen::OnCreate() {
 }
 
 std::string LoadingScreen::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 const std::string& LoadingScreen::PercentString(double fraction) const {

@@ -22,6 +22,7 @@
 #include "ui/collection/deck/deck_support.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -61,12 +62,6 @@ void CraftWrite(const Platform::Ref<Platform::Text>& text, const std::string& va
     if (text) text->SetText(value);
 }
 
-template <class C>
-void CraftShow(const Platform::Ref<C>& part, bool active) {
-    if (!part) return;
-    if constexpr (std::is_same_v<C, Platform::GameObject>) part->SetActive(active);
-    else part->object().SetActive(active);
-}
 
 // A limit of a balance and a cost: no limit for a cost of 0 (or below).
 int64_t CraftLimit(int64_t balance, int64_t cost) {
@@ -218,7 +213,7 @@ void CraftingScreen::InitializeCraftingUI(const SDD::Card& card) {
         salvageCardFinalYPos = salvageCardRect->anchoredPosition().y;
         salvageCard->object().SetActive(false);
     }
-    CraftShow(salvageDustIcon, false);
+    Toolkit::Show(salvageDustIcon, false);
     if (universalAnimCard) universalAnimCard->object().SetActive(false);
 
     RefreshUI();
@@ -230,18 +225,18 @@ void CraftingScreen::InitializeCraftingUI(const SDD::Card& card) {
 // ----- tabs -----
 
 void CraftingScreen::OnDustTabPress() {
-    CraftShow(universalPage, false);
-    CraftShow(dustPage, true);
+    Toolkit::Show(universalPage, false);
+    Toolkit::Show(dustPage, true);
     if (dustShadow) dustShadow->transform().SetAsLastSibling();
     if (dustTabButton) dustTabButton->transform().SetAsLastSibling();
     if (background) background->SetColor(dustBGColor);
-    CraftShow(normalDustBG, rarity != SDD::Rarity::Heroic);
-    CraftShow(heroicDustBG, rarity == SDD::Rarity::Heroic);
+    Toolkit::Show(normalDustBG, rarity != SDD::Rarity::Heroic);
+    Toolkit::Show(heroicDustBG, rarity == SDD::Rarity::Heroic);
 }
 
 void CraftingScreen::OnUniversalTabPress() {
-    CraftShow(universalPage, true);
-    CraftShow(dustPage, false);
+    Toolkit::Show(universalPage, true);
+    Toolkit::Show(dustPage, false);
     if (universalShadow) universalShadow->transform().SetAsLastSibling();
     if (universalTabButton) universalTabButton->transform().SetAsLastSibling();
     if (background) background->SetColor(universalBGColor);
@@ -294,17 +289,17 @@ void CraftingScreen::SetCraftingEnabledLayout(bool enabled) {
     }
     if (foregroundContainer)
         foregroundContainer->SetSizeDelta({foregroundContainer->sizeDelta().x, enabled ? kCraft.tallHeight : kCraft.shortHeight});
-    CraftShow(dustTabButton, enabled);
+    Toolkit::Show(dustTabButton, enabled);
     if (!enabled) OnUniversalTabPress();
     if (universalTabControl) universalTabControl->interactable = enabled;
 }
 
 void CraftingScreen::UpdateSliderLimits() {
-    CraftShow(normalCraftBG, true);
-    CraftShow(cappedCraftBG, false);
+    Toolkit::Show(normalCraftBG, true);
+    Toolkit::Show(cappedCraftBG, false);
     if (limits.cap == 0) {
-        CraftShow(normalCraftBG, false);
-        CraftShow(cappedCraftBG, true);
+        Toolkit::Show(normalCraftBG, false);
+        Toolkit::Show(cappedCraftBG, true);
     }
     // The sliders clamp their values to the new maximums.
     if (craftSlider) craftSlider->SetRange(0, static_cast<float>(limits.craft));
@@ -387,7 +382,7 @@ void CraftingScreen::StartProcess(Toolkit::Timeline& t) {
     craftingSequence.Kill();
     timeline.clear();
     t = Toolkit::Timeline{Platform::Tweens::Of(engine()).NewSequence(), &timeline};
-    CraftShow(craftingProcessEffects, true);
+    Toolkit::Show(craftingProcessEffects, true);
 }
 
 void CraftingScreen::BackdropFadeIn(Toolkit::Timeline& t, float duration) {
@@ -520,9 +515,9 @@ void CraftingScreen::OnUniversalCraftPress() {
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
     const bool dustAllowed = meta && meta->CraftingRules && meta->CraftingRules->CraftingEnabled;
     const auto showFace = [](CraftingScreen& s, bool front) {
-        CraftShow(s.universalAnimCardBorder, front);
-        CraftShow(s.universalAnimCardBorderInner, front);
-        CraftShow(s.universalAnimCardBack, !front);
+        Toolkit::Show(s.universalAnimCardBorder, front);
+        Toolkit::Show(s.universalAnimCardBorderInner, front);
+        Toolkit::Show(s.universalAnimCardBack, !front);
     };
     const float move = universalMoveDuration, pause = universalPauseDuration;
     if (universalAnimCard) {
@@ -598,8 +593,8 @@ void CraftingScreen::OnWebRequestSuccess(const SDD::CraftingPayload& payload) {
 
 void CraftingScreen::OnWebRequestFailed() {
     craftingSequence.Kill();
-    CraftShow(craftingProcessEffects, false);
-    CraftShow(salvageCard, false);
+    Toolkit::Show(craftingProcessEffects, false);
+    Toolkit::Show(salvageCard, false);
     if (universalAnimCard) universalAnimCard->object().SetActive(false);
     craftingInProgress = craftingRequestPending = salvageInProgress = salvageRequestPending = false;
     RefreshUI();
@@ -607,7 +602,7 @@ void CraftingScreen::OnWebRequestFailed() {
 
 void CraftingScreen::FinishCraftingProcess() {
     if (craftingInProgress || craftingRequestPending || !craftingPayload) return;
-    CraftShow(craftingProcessEffects, false);
+    Toolkit::Show(craftingProcessEffects, false);
     PlayerModelCoordinator* pmc = DeckSupport::Coordinator(engine());
     MainMenuUI* menu = pmc ? pmc->mainMenu.get() : nullptr;
     if (ChestPopupUI* popup = menu ? menu->chestPopupUI.get() : nullptr) {
@@ -626,7 +621,7 @@ void CraftingScreen::FinishSalvageProcess() {
     Platform::Engine& eng = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(eng);
     salvageRewardInProgress = true;
-    CraftShow(salvageCard, false);
+    Toolkit::Show(salvageCard, false);
     salvageRewardSequence.Kill();
     rewardTimeline.clear();
     Toolkit::Timeline t{tweens.NewSequence(), &rewardTimeline};
@@ -642,7 +637,7 @@ void CraftingScreen::FinishSalvageProcess() {
                  "dust icon punches");
         t.Pause(salvageDustShowDuration);
         t.Append(TweenAnchoredPosition(tweens, icon, salvageDustMovePos, salvageDustMoveDuration).SetEase(salvageDustMoveEase).OnComplete([self] {
-            if (self) CraftShow(self->salvageDustIcon, false);
+            if (self) Toolkit::Show(self->salvageDustIcon, false);
         }),
                  "dust icon flies to the total");
         t.Join(Platform::TweenLocalScale(tweens, icon.transform(), glm::vec3(kCraft.iconEndScale), salvageDustMoveDuration).SetEase(salvageDustMoveEase),
@@ -674,7 +669,7 @@ void CraftingScreen::FinishSalvageProcess() {
 
 void CraftingScreen::FinishSalvageRewardProcess() {
     salvageRewardInProgress = false;
-    CraftShow(craftingProcessEffects, false);
+    Toolkit::Show(craftingProcessEffects, false);
     RefreshUI();
 }
 

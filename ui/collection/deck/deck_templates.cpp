@@ -7,6 +7,7 @@
 #include "ui/collection/deck/deck_card_tab.h"
 #include "ui/collection/deck/deck_card_ui.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,14 +20,8 @@ using T = DeckBuildingCardUI;
 using P = DeckBuildingPage;
 using Fit = Platform::ContentSizeFitter::FitMode;
 
-Node Label(std::string name, std::string_view text, float fontSize, Color color,
-           Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Text(text).FontSize(fontSize).Color(color).Align(align).Hits(false));
-}
-
-Node Box(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Hits(false));
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 // A button with its caption.
 Node Button(std::string name, glm::vec2 at, glm::vec2 size, Color color, std::string_view caption, float fontSize, Color text) {

@@ -21,6 +21,7 @@
 #include "platform/ui/ui_system.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -55,13 +56,6 @@ constexpr const char* kRuneIdKey = "RuneId";
 constexpr const char* kLastWarningKey = "LastSeasonWarning";
 constexpr const char* kHelpSeenKey = "RuneHelpSeen";
 
-template <class C>
-void RunesShow(const Platform::Ref<C>& part, bool shown) {
-    if (part) part->object().SetActive(shown);
-}
-void RunesShow(const Platform::Ref<Platform::GameObject>& part, bool shown) {
-    if (part) part->SetActive(shown);
-}
 void RunesWrite(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
@@ -108,8 +102,8 @@ void RuneSelectionScreen::Show(bool pending, std::function<void()> callback) {
     openSequencePending = true;
     RefreshRunes(true);
 
-    for (auto& popup : rankAwardPopup) RunesShow(popup, false);
-    RunesShow(returnButton, battlePending);
+    for (auto& popup : rankAwardPopup) Toolkit::Show(popup, false);
+    Toolkit::Show(returnButton, battlePending);
 
     const SDD::SeasonRule* season = RuneSupport::Season(eng);
     const int32_t seasonId = season ? season->SeasonId : 0;
@@ -207,15 +201,15 @@ void RuneSelectionScreen::RefreshRunes(bool destroyOldEntries) {
     const int32_t seasonPoints = player->Season ? player->Season->RunePoints : 0;
     const int32_t permanent = player->PlayerProgress ? player->PlayerProgress->PermanentRunePoints : 0;
     RunesWrite(runePointsLabel, RuneSupport::Count(int64_t{seasonPoints} + permanent));
-    RunesShow(purchasedOpsLabel, false);
+    Toolkit::Show(purchasedOpsLabel, false);
     RunesWrite(purchasedOpsLabel,
                RuneSupport::Format(RuneSupport::Localized(eng, "EarnedOpPoints"), std::to_string(seasonPoints)) +
                    RuneSupport::Format("<color=#6EDCF4FF>{0}</color>",
                                        " + " + RuneSupport::Format(RuneSupport::Localized(eng, "PurchasedOpPoints"), std::to_string(permanent))));
 
-    RunesShow(battleButtonIcon, true);
-    RunesShow(battleButton, battlePending);
-    RunesShow(closeButton, !battlePending);
+    Toolkit::Show(battleButtonIcon, true);
+    Toolkit::Show(battleButton, battlePending);
+    Toolkit::Show(closeButton, !battlePending);
     CloseRankInfo();
 
     for (size_t r = 1; r < Ranks; ++r)
@@ -225,7 +219,7 @@ void RuneSelectionScreen::RefreshRunes(bool destroyOldEntries) {
 
     for (size_t r = 0; r < Ranks; ++r) {
         const bool unlocked = rankUnlocked(static_cast<int32_t>(r));
-        RunesShow(runeInfoButtons[r], !unlocked);
+        Toolkit::Show(runeInfoButtons[r], !unlocked);
         SetRankImagesGrey(r, !unlocked);
         FillAwardSlot(r, *meta, *player);
     }
@@ -277,13 +271,13 @@ void RuneSelectionScreen::FillAwardSlot(size_t r, const SDD::MetaRuleset& meta, 
         if (award.Parts && !award.Parts->empty()) part = &award.Parts->front();
     }
     if (!part) {
-        RunesShow(rankAwardContainer[r], false);
+        Toolkit::Show(rankAwardContainer[r], false);
         return;
     }
     const auto rank = static_cast<SDD::RuneRank>(r);
     const bool available = player.IsRuneRankAwardAvailable(meta, rank);
 
-    RunesShow(rankAwardContainer[r], true);
+    Toolkit::Show(rankAwardContainer[r], true);
     Platform::Transform* pictureFrame = nullptr;
     if (rankAwardImage[r])
         if (Platform::Transform* p = rankAwardImage[r]->transform().parent()) pictureFrame = p->parent();
@@ -344,18 +338,18 @@ void RuneSelectionScreen::FillAwardSlot(size_t r, const SDD::MetaRuleset& meta, 
             break;
         }
         default:
-            RunesShow(rankAwardContainer[r], false);
+            Toolkit::Show(rankAwardContainer[r], false);
             return;
     }
 
-    RunesShow(collectButton[r], available);
-    RunesShow(rankAwardGlowImage[r], available);
+    Toolkit::Show(collectButton[r], available);
+    Toolkit::Show(rankAwardGlowImage[r], available);
     if (UIScaler* scaler = rankAwardScalers[r].get()) {
         if (available && !scaler->playing()) scaler->Play();
         else if (!available) scaler->Reset();
     }
     const auto& collected = player.Season ? player.Season->RankCompleteAwardCollected : std::nullopt;
-    RunesShow(collectedLabel[r], collected && std::find(collected->begin(), collected->end(), rank) != collected->end());
+    Toolkit::Show(collectedLabel[r], collected && std::find(collected->begin(), collected->end(), rank) != collected->end());
 }
 
 void RuneSelectionScreen::RefreshSelectedRune() {
@@ -403,7 +397,7 @@ void RuneSelectionScreen::PlayOpenSequence() {
                                                    kRunes.runePunchVibrato, kRunes.runePunchElasticity),
                      name + " punches");
         }
-    for (auto& icon : rankUnlockIcons) RunesShow(icon, false);
+    for (auto& icon : rankUnlockIcons) Toolkit::Show(icon, false);
     if (rankUnlockPending >= 0)
         t.Callback([self = Platform::Ref<RuneSelectionScreen>(*this)] {
             if (self && self->rankUnlockPending >= 0) self->OnRankInfoPress(self->rankUnlockPending);
@@ -468,7 +462,7 @@ void RuneSelectionScreen::OnCloseHelpPress() {
     if (helpDisabler) helpDisabler->Hide();
 }
 
-void RuneSelectionScreen::CloseRankInfo() { RunesShow(rankInfoPopup, false); }
+void RuneSelectionScreen::CloseRankInfo() { Toolkit::Show(rankInfoPopup, false); }
 
 // ----- rank unlocks -----
 
@@ -497,7 +491,7 @@ int32_t RuneSelectionScreen::CheckRankUnlockSeen() {
 
 void RuneSelectionScreen::SetBox(RuneUnlockType row, bool met) {
     const auto i = static_cast<size_t>(row);
-    RunesShow(runeUnlockRequirement[i], true);
+    Toolkit::Show(runeUnlockRequirement[i], true);
     if (Platform::Image* box = runeRequirementBox[i].get()) {
         box->sprite = met ? checkSprite : xSprite;
         box->SetColor(met ? kRunes.met : kRunes.unmet);
@@ -558,10 +552,10 @@ bool RuneSelectionScreen::RequirementRow(const SDD::RuneRankUnlockRequirement& r
 
 void RuneSelectionScreen::OnRankInfoPress(int32_t index) {
     Platform::Engine& eng = engine();
-    RunesShow(rankInfoPopup, true);
+    Toolkit::Show(rankInfoPopup, true);
     RunesWrite(runeInfoTitle, index == 0 ? RuneSupport::Localized(eng, "UnlockClanRank")
                                          : RuneSupport::Format(RuneSupport::Localized(eng, "UnlockRuneRank"), std::to_string(index)));
-    for (auto& row : runeUnlockRequirement) RunesShow(row, false);
+    for (auto& row : runeUnlockRequirement) Toolkit::Show(row, false);
     const SDD::Player* player = RuneSupport::PlayerOf(eng);
     const SDD::MetaRuleset* meta = RuneSupport::MetaRules(eng);
     if (player && meta && meta->SeasonRule && meta->SeasonRule->RuneRankUnlocks)
@@ -643,7 +637,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     }
     const Platform::Ref<RuneSelectionScreen> self(*this);
     t.Callback([self, r] {
-        if (self) RunesShow(self->runeInfoButtons[r], false);
+        if (self) Toolkit::Show(self->runeInfoButtons[r], false);
     }, "info button hides");
     if (icon) {
         t.Append(Toolkit::TweenColor(tweens, *icon, colour, rankUnlockFadeDuration), "lock fades in");
@@ -689,7 +683,7 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     t.Callback([self] {
         if (self) self->rankUnlockPending = -1;
     }, "unlock done");
-    rankUnlockSequence.OnComplete([icon] { RunesShow(icon, false); });
+    rankUnlockSequence.OnComplete([icon] { Toolkit::Show(icon, false); });
 }
 
 void RuneSelectionScreen::UnlockBurst(int32_t rank) {
@@ -724,8 +718,8 @@ void RuneSelectionScreen::UnlockBurst(int32_t rank) {
 
 void RuneSelectionScreen::OnRankAwardPress(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(Ranks)) return;
-    for (auto& popup : rankAwardPopup) RunesShow(popup, false);
-    RunesShow(rankAwardPopup[static_cast<size_t>(index)], true);
+    for (auto& popup : rankAwardPopup) Toolkit::Show(popup, false);
+    Toolkit::Show(rankAwardPopup[static_cast<size_t>(index)], true);
     popupEnabledTrigger = true;
     ShowRankAwardPopup(index);
 }
@@ -745,7 +739,7 @@ void RuneSelectionScreen::OnLateFrame() {
         const Platform::Input& input = Platform::UiSystem::Of(engine()).input();
         const bool released = input.GetMouseButtonUp(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Platform::TouchPhase::Ended);
         if (released)
-            for (auto& popup : rankAwardPopup) RunesShow(popup, false);
+            for (auto& popup : rankAwardPopup) Toolkit::Show(popup, false);
     }
     popupEnabledTrigger = false;
 }

@@ -7,6 +7,7 @@
 #include "ui/collection/runes/rune_progress_entry.h"
 #include "ui/collection/runes/rune_selection_screen.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/tween_behaviours.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -29,25 +30,19 @@ constexpr std::vector<Platform::Ref<Platform::Image>> S::*kRankImages[S::Ranks] 
 // The fixed descriptive texts of the requirement rows.
 constexpr const char* kRowTexts[S::Requirements] = {"Reach", "Spend rune points", "Donate cards", "", "", "Join a clan"};
 
-Node RunesLabel(std::string name, std::string_view text, float fontSize, Color color,
-                Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Text(text).FontSize(fontSize).Color(color).Align(align).Hits(false));
-}
-
-Node RunesBox(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Hits(false));
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 Node RunesButton(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, Color color, std::string_view caption,
                  float fontSize, Color text) {
     return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Button().Children(
-        std::move(RunesLabel("Label", caption, fontSize, text).Stretch())));
+        std::move(Label("Label", caption, fontSize, text).Stretch())));
 }
 
 Node Blip(int i, const RuneScreenLayout& l) {
     return std::move(Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size({0, 0}).Bind(&T::blips).Children(
-        std::move(RunesBox("Dot", Anchor::Center, {0, l.blipRadius}, l.blipSize, l.blip).Children(
-            RunesBox("Center", Anchor::Center, {0, 0}, l.blipSize * 0.6f, l.blipCenter).Active(false).Bind(&T::blipCenters)))));
+        std::move(Box("Dot", Anchor::Center, {0, l.blipRadius}, l.blipSize, l.blip).Children(
+            Box("Center", Anchor::Center, {0, 0}, l.blipSize * 0.6f, l.blipCenter).Active(false).Bind(&T::blipCenters)))));
 }
 
 Node Column(size_t r, const RuneScreenLayout& l) {
@@ -56,8 +51,8 @@ Node Column(size_t r, const RuneScreenLayout& l) {
     const float h = l.columnHeight;
     Node column(kColumnNames[r]);
     column.Anchor(Anchor::Top).At({x, 0}).Size({l.columnWidth, h}).Children(
-        RunesBox("Back", Anchor::Center, {0, 0}, {l.columnWidth, h}, l.columnBack).Bind(kRankImages[r]),
-        std::move(RunesLabel("Title", "", l.fontSize, l.text).Anchor(Anchor::Top).Size({l.columnWidth, l.columnTitleHeight}).Bind(&S::rankLabels, r)),
+        Box("Back", Anchor::Center, {0, 0}, {l.columnWidth, h}, l.columnBack).Bind(kRankImages[r]),
+        std::move(Label("Title", "", l.fontSize, l.text).Anchor(Anchor::Top).Size({l.columnWidth, l.columnTitleHeight}).Bind(&S::rankLabels, r)),
         Node("Runes").Anchor(Anchor::Top).At({0, l.runesTop}).Size({l.columnWidth, l.runesHeight})
             .Column(l.runeSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false)
             .Bind(&S::runeContainers, r),
@@ -74,26 +69,26 @@ Node Column(size_t r, const RuneScreenLayout& l) {
                 s.scaleDelay = 0;
             })
             .Bind(&S::rankAwardContainer, r).Bind(&S::rankAwardScalers, r)
-            .Children(RunesBox("Glow", Anchor::Center, {0, 0}, l.awardSize + glm::vec2(16), l.glow).Active(false).Bind(&S::rankAwardGlowImage, r),
+            .Children(Box("Glow", Anchor::Center, {0, 0}, l.awardSize + glm::vec2(16), l.glow).Active(false).Bind(&S::rankAwardGlowImage, r),
                       Node("Frame").Anchor(Anchor::Center).At({0, 40}).Size({120, 120}).Children(
                           Node("Holder").Stretch().Children(
                               Node("Image").Stretch().Image(l.icon).PreserveAspect().Hits(false).Bind(&S::rankAwardImage, r))),
                       Node("ChestFrame").Anchor(Anchor::Center).At({0, 40}).Size({120, 120}).Active(false).Children(
                           Node("Chest").Stretch().With<ChestUI>().Bind(&S::chestAwards, r)),
-                      RunesBox("Icon", Anchor::TopLeft, {30, -30}, l.awardIconSize, l.text).Bind(&S::rankAwardIcon, r),
-                      std::move(RunesLabel("Amount", "", l.smallFontSize, l.text).Anchor(Anchor::TopRight).At({-50, -30}).Size({100, 40})
+                      Box("Icon", Anchor::TopLeft, {30, -30}, l.awardIconSize, l.text).Bind(&S::rankAwardIcon, r),
+                      std::move(Label("Amount", "", l.smallFontSize, l.text).Anchor(Anchor::TopRight).At({-50, -30}).Size({100, 40})
                                     .Bind(&S::rankRewardAmount, r)),
-                      std::move(RunesLabel("Name", "", l.smallFontSize, l.text).Anchor(Anchor::Bottom).At({0, 90}).Size({220, 40})
+                      std::move(Label("Name", "", l.smallFontSize, l.text).Anchor(Anchor::Bottom).At({0, 90}).Size({220, 40})
                                     .Bind(&S::rankRewardNameLabel, r)),
                       std::move(RunesButton("Collect", Anchor::Bottom, {0, 40}, l.collectSize, l.collect, "Collect", l.smallFontSize, l.text)
                                     .OnClick(&S::OnRankAwardCollectPress, rank).Active(false).Bind(&S::collectButton, r)),
-                      std::move(RunesLabel("Collected", "Collected", l.smallFontSize, l.accent).Anchor(Anchor::Bottom).At({0, 40})
+                      std::move(Label("Collected", "Collected", l.smallFontSize, l.accent).Anchor(Anchor::Bottom).At({0, 40})
                                     .Size(l.collectSize).Active(false).Bind(&S::collectedLabel, r))),
         Node("AwardPopupParent").Anchor(Anchor::Bottom).At(l.awardAt + glm::vec2(0, l.awardSize.y / 2 + l.popupSize.y / 2 + 10))
             .Size(l.popupSize).Children(
                 std::move(Node("AwardPopup").Stretch().Image(l.popup).Hits(false).Active(false).Bind(&S::rankAwardPopup, r).Children(
-                    std::move(RunesLabel("Text", "Complete every rune of the rank to earn this award", l.smallFontSize, l.text).Stretch({12, 12, 12, 12}))))));
-    if (r == 0) column.Children(std::move(RunesLabel("Spacer", "", l.smallFontSize, Color{1, 1, 1, 0}).Anchor(Anchor::Top)
+                    std::move(Label("Text", "Complete every rune of the rank to earn this award", l.smallFontSize, l.text).Stretch({12, 12, 12, 12}))))));
+    if (r == 0) column.Children(std::move(Label("Spacer", "", l.smallFontSize, Color{1, 1, 1, 0}).Anchor(Anchor::Top)
                                               .At({0, -l.columnTitleHeight}).Size({l.columnWidth, 30}).Bind(&S::clanRuneSpacerLabel)));
     return column;
 }
@@ -101,27 +96,27 @@ Node Column(size_t r, const RuneScreenLayout& l) {
 Node RequirementRow(size_t i, const RuneScreenLayout& l) {
     Node row(kRowNames[i]);
     row.Rect().Preferred(l.rowSize.x, l.rowSize.y).Active(false).Bind(&S::runeUnlockRequirement, i).Children(
-        RunesBox("Box", Anchor::Left, {l.boxSize.x / 2 + 10, 0}, l.boxSize, l.text).Bind(&S::runeRequirementBox, i),
-        std::move(RunesLabel("Text", kRowTexts[i], l.fontSize, l.text, Platform::TextAnchor::MiddleLeft).Anchor(Anchor::Left)
+        Box("Box", Anchor::Left, {l.boxSize.x / 2 + 10, 0}, l.boxSize, l.text).Bind(&S::runeRequirementBox, i),
+        std::move(Label("Text", kRowTexts[i], l.fontSize, l.text, Platform::TextAnchor::MiddleLeft).Anchor(Anchor::Left)
                       .At({l.boxSize.x + 40 + 200, 0}).Size({400, l.rowSize.y})));
     const auto progress = [&] {
-        return std::move(RunesLabel("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-80, 0}).Size({160, l.rowSize.y})
+        return std::move(Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-80, 0}).Size({160, l.rowSize.y})
                              .Bind(&S::runeUnlockLabel, i));
     };
     switch (static_cast<S::RuneUnlockType>(i)) {
         case S::RuneUnlockType::ReachTier:
-            row.Children(RunesBox("TierIcon", Anchor::Right, {-260, 0}, l.tierIconSize, l.text).Bind(&S::runeRequirementTier),
-                         std::move(RunesLabel("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-100, 0}).Size({200, l.rowSize.y})
+            row.Children(Box("TierIcon", Anchor::Right, {-260, 0}, l.tierIconSize, l.text).Bind(&S::runeRequirementTier),
+                         std::move(Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-100, 0}).Size({200, l.rowSize.y})
                                        .Bind(&S::runeRequirementTierLabel)));
             break;
         case S::RuneUnlockType::SpendRunePoints:
         case S::RuneUnlockType::DonateCards: row.Children(progress()); break;
         case S::RuneUnlockType::UnlockRuneRank:
-            row.Children(std::move(RunesLabel("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-220, 0}).Size({420, l.rowSize.y})
+            row.Children(std::move(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-220, 0}).Size({420, l.rowSize.y})
                                        .Bind(&S::unlockRankText)));
             break;
         case S::RuneUnlockType::ReachRuneLevel:
-            row.Children(std::move(RunesLabel("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At({-330, 0}).Size({300, l.rowSize.y})
+            row.Children(std::move(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At({-330, 0}).Size({300, l.rowSize.y})
                                        .Bind(&S::unlockRuneLevelsText)),
                          progress());
             break;
@@ -138,7 +133,7 @@ Node RankInfo(const RuneScreenLayout& l) {
     return std::move(Node("RankInfo").Stretch().Active(false).ClosesOnBack(&S::OnCloseRankInfoPress).Bind(&S::rankInfoPopup).Children(
         Node("Dimmer").Stretch().Image(Color{0, 0, 0, 0}).Bind(&S::rankUnlockDimmer),
         Node("Window").Anchor(Anchor::Center).Size(l.rankInfoSize).Image(l.rankInfoPanel).Bind(&S::rankUnlockRect).Children(
-            std::move(RunesLabel("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, -60}).Size({l.rankInfoSize.x - 40, 90})
+            std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, -60}).Size({l.rankInfoSize.x - 40, 90})
                           .Bind(&S::runeInfoTitle)),
             std::move(rows),
             std::move(RunesButton("Close", Anchor::Bottom, {0, 80}, {300, 100}, l.close, "Close", l.fontSize, l.text)
@@ -149,7 +144,7 @@ Node Help(const RuneScreenLayout& l) {
     return std::move(Node("Help").Stretch().Popup(&S::OnCloseHelpPress).Bind(&S::helpDisabler).Children(
         Node("HelpPanel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Anchor::Center).Size(l.helpSize).Image(l.panel).Children(
-                std::move(RunesLabel("Text",
+                std::move(Label("Text",
                                      "Choose the rune you bring into battle. Runes rise with the rune points you spend; "
                                      "clan runes with your clan's.",
                                      l.fontSize, l.text)
@@ -180,22 +175,22 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
                     .Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
                         Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill)),
                 Node("Content").Anchor(Anchor::Center).At({0, 10}).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
-                    RunesBox("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
-                    RunesBox("Frame", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(40), l.tileFrame).Bind(&T::rankColorImages).Bind(&T::visuals),
+                    Box("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
+                    Box("Frame", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(40), l.tileFrame).Bind(&T::rankColorImages).Bind(&T::visuals),
                     std::move(blips),
                     Node("IconRoot").Anchor(Anchor::Center).At({0, 10}).Size(l.iconSize).Children(
                         Node("Icon").Stretch().Image(l.icon).PreserveAspect().Hits(false).Bind(&T::runeIcon).Bind(&T::visuals)),
-                    RunesBox("SelectedEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false).Bind(&T::runeSelectedEffect),
-                    RunesBox("CompleteEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false)
+                    Box("SelectedEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false).Bind(&T::runeSelectedEffect),
+                    Box("CompleteEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false)
                         .Bind(&T::cooldownCompleteEffect),
-                    std::move(RunesLabel("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At({0, 10}).Size({l.tileSize.x, 40})
+                    std::move(Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At({0, 10}).Size({l.tileSize.x, 40})
                                   .Active(false).Bind(&T::timeLeftLabel)),
-                    std::move(RunesBox("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
+                    std::move(Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
                                   .Bind(&T::visuals)
-                                  .Children(std::move(RunesLabel("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)))),
-                    std::move(RunesLabel("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 24}).Size({l.tileSize.x, 36})
+                                  .Children(std::move(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)))),
+                    std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 24}).Size({l.tileSize.x, 36})
                                   .Bind(&T::nameLabel)),
-                    std::move(RunesLabel("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
+                    std::move(Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
                                   .Active(false).Bind(&T::descriptionLabel)),
                     Node("Buttons").Anchor(Anchor::Bottom).At({0, 0}).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer))));
 }
@@ -209,7 +204,7 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
     locks.Stretch().Children(Node("UnlockEffect").Anchor(Anchor::Center).Size(l.lockSize * 2.0f).Image(Color{1, 1, 1, 0.6f}).Hits(false)
                                  .Active(false).Bind(&S::rankUnlockEffect));
     for (size_t r = 0; r < S::Ranks; ++r)
-        locks.Children(RunesBox("Lock" + std::to_string(r), Anchor::Center, {0, 0}, l.lockSize, l.lock).Active(false).Bind(&S::rankUnlockIcons, r));
+        locks.Children(Box("Lock" + std::to_string(r), Anchor::Center, {0, 0}, l.lockSize, l.lock).Active(false).Bind(&S::rankUnlockIcons, r));
     return std::move(
         Node("")
             .Stretch()
@@ -232,11 +227,11 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Content").Anchor(Anchor::Center).Size(l.contentSize).Image(l.panel).Group(1)
                     .Bind(&RuneSelectionUI::contentRoot).Bind(&S::mainCanvasGroup)
-                    .Children(std::move(RunesLabel("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size({700, 80})
+                    .Children(std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size({700, 80})
                                             .Bind(&S::seasonTitleLabel)),
                               Node("Countdown").Anchor(Anchor::Top).At({0, l.countdownY}).Size({800, 56}).RichText("").FontSize(l.fontSize)
                                   .Color(l.text).Hits(false).Bind(&S::seasonCountdownLabel),
-                              std::move(RunesLabel("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size({400, 56})
+                              std::move(Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size({400, 56})
                                             .Bind(&S::runePointsLabel)),
                               Node("PurchasedOps").Anchor(Anchor::Top).At({0, l.pointsY - 50}).Size({800, 40}).RichText("")
                                   .FontSize(l.smallFontSize).Color(l.text).Hits(false).Active(false).Bind(&S::purchasedOpsLabel),
@@ -248,9 +243,9 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
                               std::move(Node("Battle").Anchor(Anchor::Bottom).At(l.battleAt).Size(l.battleSize).Image(l.battle).Button()
                                             .OnClick(&S::HideWithCallback).Active(false)
                                             .Bind(&S::battleButton).Bind(&S::battleButtonComponent)
-                                            .Children(RunesBox("Icon", Anchor::Left, {90, 0}, {100, 100}, l.battleIcon)
+                                            .Children(Box("Icon", Anchor::Left, {90, 0}, {100, 100}, l.battleIcon)
                                                           .Bind(&RuneSelectionUI::battleButtonIcon),
-                                                      std::move(RunesLabel("Label", "Battle", l.titleFontSize, l.text).Anchor(Anchor::Center)
+                                                      std::move(Label("Label", "Battle", l.titleFontSize, l.text).Anchor(Anchor::Center)
                                                                     .At({50, 0}).Size({280, 110})))),
                               std::move(RunesButton("Return", Anchor::Bottom, l.returnAt, l.returnSize, l.ret, "Back", l.fontSize, l.text)
                                             .OnClick(&S::HideWithLoadingExit).Active(false).Bind(&S::returnButton)),

@@ -23,6 +23,7 @@
 #include "ui/toolkit/chest_ui.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -60,12 +61,6 @@ bool TierOwns(Platform::Engine& engine, PlayerModelCoordinator* pmc, int32_t car
     return player && player->GetCardById(cardId);
 }
 
-template <class C>
-void TierShow(const Platform::Ref<C>& part, bool active) {
-    if (!part) return;
-    if constexpr (std::is_same_v<C, Platform::GameObject>) part->SetActive(active);
-    else part->object().SetActive(active);
-}
 
 void TierWrite(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
@@ -112,7 +107,7 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
     comingSoonCards.clear();
     battlefieldRect = battlefieldContainer;
     battlefieldPosY = battlefieldRect ? battlefieldRect->anchoredPosition().y : 0;
-    TierShow(iconShine, false);
+    Toolkit::Show(iconShine, false);
 
     const SDD::MetaRuleset* meta = DeckSupport::MetaRules(eng);
     const SDD::BattleRuleset* battle = DeckSupport::BattleRules(eng);
@@ -135,10 +130,10 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
     }
 
     const bool prestige = at >= FirstPrestigeTier;
-    TierShow(tierLabel, !prestige);
+    Toolkit::Show(tierLabel, !prestige);
     if (!prestige) TierWrite(tierLabel, Platform::FormatText(TierTextOf(eng, "TierNumber"), {at + 1}));
     const std::optional<int32_t> reset = meta ? listAt(meta->TierResetRules) : std::nullopt;
-    TierShow(seasonMarkerBar, prestige);
+    Toolkit::Show(seasonMarkerBar, prestige);
     if (prestige) TierWrite(seasonMarkerBar, reset ? Platform::FormatNumber(*reset, "N0") : std::string());
 
     // The tier's cards in the rules' order, then its coming-soon cards by release date.
@@ -164,15 +159,15 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
             tile->displayLocation = Tile::DisplayLocation::ComingSoon;
         }
     }
-    TierShow(cardUIContainer, !cards.empty());
+    Toolkit::Show(cardUIContainer, !cards.empty());
 
-    TierShow(prestigeChestRewardBackground, prestige);
-    TierShow(prestigeBannerParent, prestige);
+    Toolkit::Show(prestigeChestRewardBackground, prestige);
+    Toolkit::Show(prestigeBannerParent, prestige);
     if (Platform::LayoutElement* size = object().Find<Platform::LayoutElement>())
         size->preferredHeight = prestige ? PrestigeHeight : PlainHeight;
     const int32_t best = progress ? progress->CurrentSeasonBestTier : -1;
     const int32_t current = progress ? progress->Tier : 0;
-    for (const Platform::Ref<Platform::Image>& slot : bonusCards) TierShow(slot, false);
+    for (const Platform::Ref<Platform::Image>& slot : bonusCards) Toolkit::Show(slot, false);
     if (prestige) {
         const int32_t p = at - FirstPrestigeTier;
         TierWrite(prestigeBannerLabel, TierTextOf(eng, "PrestigeTier_" + std::to_string(p)));
@@ -192,7 +187,7 @@ void TierEntryUI::Initialize(int32_t t, PlayerModelCoordinator* pmc, int32_t pla
             const auto& awards = *battleChest->BonusCardAwards;
             for (size_t i = 0; i < awards.size() && i < bonusCards.size(); ++i) {
                 if (!bonusCards[i]) continue;
-                TierShow(bonusCards[i], true);
+                Toolkit::Show(bonusCards[i], true);
                 if (sprites) sprites->SetCardArt(awards[i].CardId, bonusCards[i].get());
                 if (i < bonusCardQuantity.size()) TierWrite(bonusCardQuantity[i], "x" + Platform::FormatNumber(awards[i].CardQuantity, "N0"));
                 if (i < bonusCardChance.size()) TierWrite(bonusCardChance[i], std::to_string(awards[i].IntChance) + "%");
@@ -232,7 +227,7 @@ void TierEntryUI::PlayIntro(int32_t playerTier) {
         iconShine->SetAnchoredPosition({-kTier.shineX, 0});
         const Platform::Ref<Platform::RectTransform> shine = iconShine;
         tierCardAnimation.Append(TweenAnchoredX(tweens, *iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
-            TierShow(shine, false);
+            Toolkit::Show(shine, false);
         }));
     }
     tierCardAnimation.PrependInterval(tierIconIntroDelay);
@@ -510,7 +505,7 @@ void TierScreen::TierUp(int32_t previousTier) {
             E->iconShine->SetAnchoredPosition({-kTier.shineX, 0});
             const Platform::Ref<Platform::RectTransform> shine = E->iconShine;
             t.At(kTier.shineAt, TweenAnchoredX(tw, *E->iconShine, kTier.shineX, kTier.shineSeconds).OnComplete([shine] {
-                TierShow(shine, false);
+                Toolkit::Show(shine, false);
             }), "shine sweeps");
         }
         t.sequence.SetTarget(list);
@@ -533,7 +528,7 @@ void TierScreen::TierUp(int32_t previousTier) {
         const SDD::PlayerProgress* progress = TierProgress(self->engine(), self->pmc);
         if (!progress || progress->CurrentSeasonBestTier != n || !E->prestigeChestGray) return;
         E->SetChestGray(E->prestigeChestReward, false, E->prestigeChestGray);
-        TierShow(E->prestigeChestFanfare, true);
+        Toolkit::Show(E->prestigeChestFanfare, true);
         E->SetChestGray(E->prestigeBattleReward, false, E->prestigeBattleChestGray);
     }, "prestige chests open");
     routine.sequence.SetTarget(*this);

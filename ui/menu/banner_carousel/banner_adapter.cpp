@@ -13,6 +13,7 @@
 #include "server/web_api_request.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/picture_texture.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/ui_string_utils.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -41,9 +42,6 @@ bool BannerOffline(Platform::Engine& engine) {
     return master && master->offlineMode;
 }
 
-void BannerShow(const Platform::Ref<Platform::GameObject>& object, bool shown) {
-    if (Platform::GameObject* o = object.get(); o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
 
 // What a picture fetch hands back to the routine that waits for it.
 struct BannerFetch {
@@ -191,24 +189,24 @@ Platform::Routine BattleScreenBannerUI::SetSpecialOfferAsync(SDD::CurrentOffer c
     const Platform::Localization& texts = Platform::Localization::Of(app);
     switch (currentOffer.Type) {
         case SDD::OfferPurchaseType::Free:
-            BannerShow(priceGoldGemGroup, false);
-            BannerShow(priceGroup, true);
+            Toolkit::Show(priceGoldGemGroup, false);
+            Toolkit::Show(priceGroup, true);
             if (priceText) priceText->SetText(texts.Get("Free").empty() ? "Free" : texts.Get("Free"));
             break;
         case SDD::OfferPurchaseType::Gem:
         case SDD::OfferPurchaseType::Coin: {
             const bool gem = currentOffer.Type == SDD::OfferPurchaseType::Gem;
-            BannerShow(priceGoldGemGroup, true);
-            BannerShow(priceGroup, false);
-            BannerShow(gemImage, gem);
-            BannerShow(goldImage, !gem);
+            Toolkit::Show(priceGoldGemGroup, true);
+            Toolkit::Show(priceGroup, false);
+            Toolkit::Show(gemImage, gem);
+            Toolkit::Show(goldImage, !gem);
             if (priceGoldGem) priceGoldGem->SetText(std::to_string(currentOffer.quantity));
             break;
         }
         default: break;
     }
     const SDD::OfferTimerMode mode = currentOffer.TimerMode;
-    BannerShow(timeGroup, mode == SDD::OfferTimerMode::End || mode == SDD::OfferTimerMode::Maximum || mode == SDD::OfferTimerMode::Minimum);
+    Toolkit::Show(timeGroup, mode == SDD::OfferTimerMode::End || mode == SDD::OfferTimerMode::Maximum || mode == SDD::OfferTimerMode::Minimum);
 }
 
 void BattleScreenBannerUI::OnFrame() {

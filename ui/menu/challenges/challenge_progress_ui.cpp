@@ -21,6 +21,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui_system.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -100,11 +101,6 @@ Platform::Color RarityColor(const SpriteManager& sprites, SDD::Rarity rarity) {
     return index < sprites.cardRarityColor.size() ? sprites.cardRarityColor[index] : Platform::Colors::White;
 }
 
-std::string DividerText(Platform::Engine& engine, const std::string& key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? key : text;
-}
-
 std::string Amount(int32_t amount) { return "x" + Platform::FormatNumber(amount, "N0"); }
 
 }  // namespace
@@ -181,7 +177,7 @@ void ChallengeProgressDivider::FillPopup(SpriteManager& sprites) {
         const bool universal = rule && rule->CardType == SDD::CardType::Universal;
         const bool named = card->first >= 0 && static_cast<size_t>(card->first) < std::size(SDD::Names::CardNames);
         const std::string name = named ? std::string(SDD::Names::CardNames[static_cast<size_t>(card->first)]) : std::to_string(card->first);
-        SetText(nameLabel, DividerText(eng, name + (universal ? "_NameRarity" : "_Name")));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, name + (universal ? "_NameRarity" : "_Name")));
         showArt(universal ? UniversalSprite(sprites, rule->Rarity) : sprites.SpriteAt(sprites.cardSprites, card->first, "cardSprites"),
                 card->second);
     } else if (const SDD::GenericChestAward* chest = FirstChest(oneTimeReward)) {
@@ -195,16 +191,16 @@ void ChallengeProgressDivider::FillPopup(SpriteManager& sprites) {
         SetText(chestAmountLabel, count >= 2 ? Amount(count) : std::string());
         const GameMaster* master = GameMaster::instance(eng);
         const SDD::ChestContentsRarityRule* rule = master && master->MetaRuleset ? master->MetaRuleset->GetChestById(chest->ChestId) : nullptr;
-        SetText(nameLabel, rule && rule->ChestName ? DividerText(eng, *rule->ChestName + "_Name") : std::string());
+        SetText(nameLabel, rule && rule->ChestName ? Toolkit::TextOrKey(eng, *rule->ChestName + "_Name") : std::string());
     } else if (oneTimeReward.GemAward >= 1) {
         showArt(sprites.gemCardSprite, oneTimeReward.GemAward);
-        SetText(nameLabel, DividerText(eng, "Gems"));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, "Gems"));
     } else if (oneTimeReward.GoldAward >= 1) {
         showArt(sprites.goldCardSprite, oneTimeReward.GoldAward);
-        SetText(nameLabel, DividerText(eng, "Gold"));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, "Gold"));
     } else if (oneTimeReward.DustAward >= 1) {
         showArt(sprites.dustCardSprite, oneTimeReward.DustAward);
-        SetText(nameLabel, DividerText(eng, "Dust"));
+        SetText(nameLabel, Toolkit::TextOrKey(eng, "Dust"));
     }
 }
 

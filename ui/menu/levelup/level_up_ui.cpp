@@ -13,6 +13,7 @@
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -44,11 +45,6 @@ int32_t StatEntry(const SDD::BattleRuleset& rules, int32_t unitId, const char* s
     const auto found = unit->Stats->find(std::string(stat));
     if (found == unit->Stats->end() || static_cast<size_t>(index) >= found->second.size()) return 0;
     return found->second[static_cast<size_t>(index)];
-}
-
-std::string LocalizedOrKey(Platform::Engine& engine, const std::string& key) {
-    const std::string& text = Platform::Localization::Of(engine).Get(key);
-    return text.empty() ? key : text;
 }
 
 std::string KingdomKey(SDD::KingdomId id) { return std::string(Json::EnumName(id).value_or("None")); }
@@ -83,7 +79,7 @@ Platform::Tween TweenWorldY(Platform::Tweens& tweens, Platform::RectTransform& r
 // ----- the kingdom's bonus -----
 
 void KingdomBonusUI::Initialize(SDD::KingdomId kingdomId) {
-    if (bonusDescription) bonusDescription->SetText(LocalizedOrKey(engine(), KingdomKey(kingdomId) + "_Description"));
+    if (bonusDescription) bonusDescription->SetText(Toolkit::TextOrKey(engine(), KingdomKey(kingdomId) + "_Description"));
     SpriteManager* sprites = SpriteManager::instance(engine());
     const auto index = static_cast<int64_t>(kingdomId);
     if (bonusIcon && sprites) bonusIcon->sprite = sprites->SpriteAt(sprites->kingdomBenefitIcons, index, "kingdomBenefitIcons");
@@ -318,7 +314,7 @@ void LevelUpScreen::BuildStats(Toolkit::Timeline& t, float start) {
 void LevelUpScreen::BuildKingdom(Toolkit::Timeline& t, float start) {
     Platform::Engine& app = engine();
     Platform::Tweens& tweens = Platform::Tweens::Of(app);
-    Write(kingdomNameText, LocalizedOrKey(app, KingdomKey(awardedKingdom) + "_Name"));
+    Write(kingdomNameText, Toolkit::TextOrKey(app, KingdomKey(awardedKingdom) + "_Name"));
     if (SpriteManager* sprites = SpriteManager::instance(app); sprites && kingdomImage)
         kingdomImage->sprite = sprites->SpriteAt(sprites->kingdomBanners, static_cast<int64_t>(awardedKingdom), "kingdomBanners");
     if (kingdomBonusUI) kingdomBonusUI->Initialize(awardedKingdom);

@@ -13,6 +13,7 @@
 #include "presentation/battle_presentation.h"
 #include "server/social_requests.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -148,8 +149,7 @@ void OptionsScreen::GotDeviceLinkError() { ShowDeviceLinkView(errorSection.get()
 // ----- the social network -----
 
 std::string OptionsScreen::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 void OptionsScreen::RefreshUI() {

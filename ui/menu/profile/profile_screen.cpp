@@ -17,6 +17,7 @@
 #include "server/card_requests.h"
 #include "ui/toolkit/info_popup.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -47,8 +48,7 @@ std::string FormatOr(const Platform::Localization& table, std::string_view key, 
 // tiers (the key itself when the table has none).
 std::string PrestigeName(const Platform::Localization& table, int32_t tier) {
     const std::string key = "PrestigeTier_" + std::to_string(int64_t{tier} - kFirstPrestigeTier);
-    const std::string& text = table.Get(key);
-    return text.empty() ? key : text;
+    return Toolkit::TextOrKey(table, key);
 }
 
 void SetText(const Platform::Ref<Platform::Text>& label, std::string_view text) {
@@ -111,8 +111,7 @@ std::string PlayerProfileScreen::GetAttackRangeString(int32_t range) {
 }
 
 std::string PlayerProfileScreen::Localized(std::string_view key) {
-    const std::string& text = Platform::Localization::Of(engine()).Get(key);
-    return text.empty() ? std::string(key) : text;
+    return Toolkit::TextOrKey(engine(), key);
 }
 
 // ----- showing -----

@@ -6,6 +6,7 @@
 
 #include "ui/shop/chest_popup/chest_reward_popup.h"
 #include "ui/toolkit/popup_handler.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 
 namespace Quarrystone::Drovn::Game {
@@ -55,9 +56,7 @@ Node Label(const char* name, glm::vec2 at, glm::vec2 size, float font, std::stri
                          .Align(Platform::TextAnchor::MiddleCenter).Hits(false));
 }
 
-Node Box(const char* name, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(size).Image(color).Hits(false));
-}
+using Toolkit::Box;
 
 // A placeholder effect: a short-lived glow in the reward's colour.
 Platform::Prefab Glow(const std::string& name, Color color, glm::vec2 size) {

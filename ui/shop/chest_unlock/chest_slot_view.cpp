@@ -11,6 +11,7 @@
 #include "presentation/tutorial.h"
 #include "rules/client_time.h"
 #include "ui/toolkit/member_tween.h"
+#include "ui/toolkit/screen_parts.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
 
@@ -34,11 +35,6 @@ constexpr struct {
 // The group at `i`, or none.
 Platform::GameObject* SlotGroupAt(const std::vector<Platform::Ref<Platform::GameObject>>& group, size_t i) {
     return i < group.size() ? group[i].get() : nullptr;
-}
-
-std::string SlotTextOrKey(const Platform::Localization& texts, std::string_view key) {
-    const std::string& text = texts.Get(key);
-    return text.empty() ? std::string(key) : text;
 }
 
 void SlotShowGroup(const std::vector<Platform::Ref<Platform::GameObject>>& group, bool shown) {
@@ -146,7 +142,7 @@ void ChestSlotView::SlotRefresh() {
     if (ready) {
         if (sendNotificationOnUnlock_) {
             if (HeaderStatAnimationUI* header = HeaderStatAnimationUI::instance(engine()))
-                header->LoadNotification(SlotTextOrKey(texts, "ChestAvailableNotification"));
+                header->LoadNotification(Toolkit::TextOrKey(texts, "ChestAvailableNotification"));
             sendNotificationOnUnlock_ = false;
         }
         if (countdownInProgressFlash) countdownInProgressFlash->object().SetActive(false);

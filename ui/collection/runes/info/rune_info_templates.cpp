@@ -6,6 +6,7 @@
 #include "platform/render/particles.h"
 #include "ui/collection/cardinfo/cardinfo_templates.h"
 #include "ui/collection/runes/info/rune_info_ui.h"
+#include "ui/toolkit/screen_parts.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -19,20 +20,13 @@ using E = RuneInfoListEntryUI;
 using T = RuneInfoTile;
 using Fit = Platform::ContentSizeFitter::FitMode;
 
-Node RuneInfoLabel(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color, std::string_view text = "",
-                   Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Text(text).FontSize(fontSize).Color(color)
-                         .Align(align).Hits(false));
-}
+using Toolkit::Label;
+using Toolkit::Box;
 
 Node RuneInfoRich(std::string name, glm::vec2 at, glm::vec2 size, float fontSize, Color color,
                   Platform::TextAnchor align = Platform::TextAnchor::MiddleCenter) {
     return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).RichText("").FontSize(fontSize).Color(color)
                          .Align(align).Hits(false));
-}
-
-Node RuneInfoBox(std::string name, glm::vec2 at, glm::vec2 size, Color color) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At(at).Size(size).Image(color).Hits(false));
 }
 
 // An effect's placeholder: a particle system the popup tints and plays.
@@ -46,23 +40,23 @@ Node Tile(const RuneInfoLayout& l) {
     const float first = -l.markSpacing * static_cast<float>(l.marks - 1) / 2;
     for (int i = 0; i < l.marks; ++i) {
         const glm::vec2 at{first + l.markSpacing * static_cast<float>(i), 0};
-        marks.Children(RuneInfoBox("Slot" + std::to_string(i), at, l.markSize, l.markSlot),
-                       std::move(RuneInfoBox("Mark" + std::to_string(i), at, l.markSize, l.mark).Bind(&T::blipCenters)));
+        marks.Children(Box("Slot" + std::to_string(i), at, l.markSize, l.markSlot),
+                       std::move(Box("Mark" + std::to_string(i), at, l.markSize, l.mark).Bind(&T::blipCenters)));
     }
-    return std::move(RuneInfoBox("Tile", l.tileAt, l.tileSize, l.tile).With<T>().Bind(&T::contentParent).Bind(&R::runeDisplay).Children(
+    return std::move(Box("Tile", l.tileAt, l.tileSize, l.tile).With<T>().Bind(&T::contentParent).Bind(&R::runeDisplay).Children(
         std::move(Node("IconRoot").Anchor(Anchor::Center).At({0, l.iconY}).Size(l.iconSize).Bind(&T::runeIconRoot).Children(
             Node("Icon").Stretch().Image(l.mark).PreserveAspect().Hits(false).Bind(&T::runeIcon))),
         std::move(marks),
-        std::move(RuneInfoBox("Progress", {0, l.progressY}, l.progressSize, l.bar).Children(
+        std::move(Box("Progress", {0, l.progressY}, l.progressSize, l.bar).Children(
             Node("Fill").Stretch().Image(l.fill).Fill(Platform::Image::FillMethod::Horizontal, 0, 0).Hits(false).Bind(&T::progressBar)))));
 }
 
 Node Header(const RuneInfoLayout& l) {
     return std::move(Node("Header").Stretch().Children(
-        std::move(RuneInfoLabel("Name", l.nameAt, l.nameSize, l.titleFontSize, l.text).Bind(&R::runeNameLabel).Bind(&R::textColorables)),
-        std::move(RuneInfoLabel("Level", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::runeLevelLabel)),
-        std::move(RuneInfoLabel("LevelSmall", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::upgradeLevelTextSmall)),
-        std::move(RuneInfoLabel("LevelLarge", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::upgradeLevelTextLarge)),
+        std::move(Label("Name", l.nameAt, l.nameSize, l.titleFontSize, l.text).Bind(&R::runeNameLabel).Bind(&R::textColorables)),
+        std::move(Label("Level", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::runeLevelLabel)),
+        std::move(Label("LevelSmall", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::upgradeLevelTextSmall)),
+        std::move(Label("LevelLarge", l.levelAt, l.levelSize, l.fontSize, l.text).Bind(&R::upgradeLevelTextLarge)),
         std::move(RuneInfoRich("Description", l.descriptionAt, l.descriptionSize, l.smallFontSize, l.text, Platform::TextAnchor::UpperLeft)
                       .Bind(&R::runeDescriptionLabel))));
 }
@@ -71,12 +65,12 @@ Node Toggle(const RuneInfoLayout& l) {
     return std::move(Node("Toggle").Anchor(Anchor::Center).At(l.toggleAt).Size(l.toggleSize).Image(l.toggle).Button()
                          .OnClick(&R::OnContributeTogglePress).Active(false).Children(
         std::move(Node("ClanSymbol").Stretch().Bind(&R::clanSymbol).Children(
-            RuneInfoBox("Border", {-70, 0}, {56, 56}, l.text).Bind(&R::clanBorder),
-            RuneInfoBox("Background", {-70, 0}, {48, 48}, l.tile).Bind(&R::clanBackground),
-            RuneInfoBox("Icon", {-70, 0}, {36, 36}, l.text).Bind(&R::clanIcon),
-            RuneInfoLabel("Label", {30, 0}, {140, l.toggleSize.y}, l.smallFontSize, l.text, "Clan"))),
+            Box("Border", {-70, 0}, {56, 56}, l.text).Bind(&R::clanBorder),
+            Box("Background", {-70, 0}, {48, 48}, l.tile).Bind(&R::clanBackground),
+            Box("Icon", {-70, 0}, {36, 36}, l.text).Bind(&R::clanIcon),
+            Label("Label", {30, 0}, {140, l.toggleSize.y}, l.smallFontSize, l.text, "Clan"))),
         std::move(Node("UpgradeSymbol").Stretch().Active(false).Bind(&R::upgradeSymbol).Children(
-            RuneInfoLabel("Label", {0, 0}, l.toggleSize, l.smallFontSize, l.text, "Levels")))));
+            Label("Label", {0, 0}, l.toggleSize, l.smallFontSize, l.text, "Levels")))));
 }
 
 Node Lists(const RuneInfoLayout& l, const Platform::Prefab& row) {
@@ -111,7 +105,7 @@ Node SliderArea(const RuneInfoLayout& l) {
         std::move(Node("Bar").Stretch().Image(l.bar).Slider(0, 1, 0).Interactable(false).Bind(&R::slider).Children(
             Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill).Bind(&R::sliderFill).Bind(&R::imageColorables),
             std::move(Node("Glow").Stretch().Image(l.glow).Hits(false).Active(false).Bind(&R::sliderGlow)))),
-        std::move(RuneInfoLabel("Label", {0, 0}, l.sliderSize, l.smallFontSize, l.text).Bind(&R::sliderLabel))));
+        std::move(Label("Label", {0, 0}, l.sliderSize, l.smallFontSize, l.text).Bind(&R::sliderLabel))));
 }
 
 Node ActionButtons(const RuneInfoLayout& l) {
@@ -120,7 +114,7 @@ Node ActionButtons(const RuneInfoLayout& l) {
                          .Bind(&R::buttonContainer).Children(
         std::move(Node("Upgrade").Anchor(Anchor::Center).At({l.upgradeX, 0}).Size(l.actionSize).Image(l.upgrade).Button()
                       .OnClick(&R::OnRuneUpgradePress).Bind(&R::upgradeButton).Children(
-                          std::move(RuneInfoLabel("Label", {0, l.actionSize.y / 4}, half, l.fontSize, l.text).Bind(&R::upgradeLabel)),
+                          std::move(Label("Label", {0, l.actionSize.y / 4}, half, l.fontSize, l.text).Bind(&R::upgradeLabel)),
                           std::move(RuneInfoRich("Amount", {0, -l.actionSize.y / 4}, half, l.smallFontSize, l.text).Bind(&R::upgradeAmountLabel)))),
         std::move(Node("Boost").Anchor(Anchor::Center).At({l.boostX, 0}).Size(l.actionSize).Image(l.boost).Button()
                       .OnClick(&R::OnRuneBoostPress).Active(false).Bind(&R::boostCooldownButton).Children(
@@ -141,7 +135,7 @@ Node ContributeButtons(const RuneInfoLayout& l) {
 
 Node StatPopup(const RuneInfoLayout& l) {
     return std::move(Node("StatPopup").Stretch().Active(false).Bind(&R::statPopup).Children(
-        std::move(RuneInfoBox("Pointer", l.pointerAt, l.pointerSize, l.popup).Active(false).Bind(&R::infoPointer)),
+        std::move(Box("Pointer", l.pointerAt, l.pointerSize, l.popup).Active(false).Bind(&R::infoPointer)),
         std::move(Node("Grid").Anchor(Anchor::Center).At(l.statPopupAt).Size(l.statPopupSize).Column(8, {20, 20, 20, 20})
                       .ControlChildSize(true, true).ExpandChildren(true, false).Bind(&R::statGrid).Children(
                           std::move(Node("Background").Stretch().Image(l.popup).Hits(false).IgnoreLayout()),
@@ -157,12 +151,12 @@ Toolkit::Node RuneInfoRowDescription(const RuneInfoLayout& l) {
     const float w = l.listSize.x, h = l.rowHeight;
     return std::move(Node("Row").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, h}).Preferred(-1, h).With<E>().Children(
         Node("Background").Stretch().Image(l.row).Hits(false).Bind(&E::backgroundImages),
-        std::move(RuneInfoLabel("Rank", {-w / 2 + 50, 0}, {80, h}, l.fontSize, l.text).Bind(&E::rankLabel)),
+        std::move(Label("Rank", {-w / 2 + 50, 0}, {80, h}, l.fontSize, l.text).Bind(&E::rankLabel)),
         std::move(RuneInfoRich("Content", {-20, 0}, {w - 300, h}, l.smallFontSize, l.text, Platform::TextAnchor::MiddleLeft)
                       .Bind(&E::contentLabel)),
-        std::move(RuneInfoBox("Check", {w / 2 - 70, 0}, {50, 50}, l.check).Active(false).Bind(&E::checkContainer)),
-        std::move(RuneInfoBox("Points", {w / 2 - 70, 0}, {110, 56}, l.points).Bind(&E::runePointContainer).Children(
-            std::move(RuneInfoLabel("Amount", {0, 0}, {110, 56}, l.smallFontSize, l.text).Bind(&E::runePointAmountLabel))))));
+        std::move(Box("Check", {w / 2 - 70, 0}, {50, 50}, l.check).Active(false).Bind(&E::checkContainer)),
+        std::move(Box("Points", {w / 2 - 70, 0}, {110, 56}, l.points).Bind(&E::runePointContainer).Children(
+            std::move(Label("Amount", {0, 0}, {110, 56}, l.smallFontSize, l.text).Bind(&E::runePointAmountLabel))))));
 }
 
 Toolkit::Node RuneInfoPopupDescription(const RuneInfoLayout& l) {
@@ -190,13 +184,13 @@ Toolkit::Node RuneInfoPopupDescription(const RuneInfoLayout& l) {
             Node("Body").Anchor(Anchor::Center).At(l.contentStartPos).Size(l.bodySize).Image(l.body).Bind(&R::contentRect).Children(
                 Tile(l), Header(l),
                 std::move(Node("Info").Anchor(Anchor::Center).At(l.infoAt).Size(l.infoSize).Image(l.accent).Button().OnClick(&R::OnInfoPress)
-                              .Active(false).Bind(&R::infoButton).Children(RuneInfoLabel("Label", {0, 0}, l.infoSize, l.fontSize, l.text, "i"))),
+                              .Active(false).Bind(&R::infoButton).Children(Label("Label", {0, 0}, l.infoSize, l.fontSize, l.text, "i"))),
                 std::move(Node("Close").Anchor(Anchor::Center).At(l.closeAt).Size(l.closeSize).Image(l.close).Button()
-                              .OnClick(&R::PlayCloseSequence).Children(RuneInfoLabel("Label", {0, 0}, l.closeSize, l.fontSize, l.text, "X"))),
+                              .OnClick(&R::PlayCloseSequence).Children(Label("Label", {0, 0}, l.closeSize, l.fontSize, l.text, "X"))),
                 Toggle(l), Lists(l, row), SliderArea(l), ActionButtons(l), ContributeButtons(l),
                 std::move(Node("Select").Anchor(Anchor::Center).At(l.selectAt).Size(l.selectSize).Image(l.select).Button()
                               .OnClick(&R::OnSelectionPress).Active(false).Bind(&R::selectTab).Bind(&R::selectButtonImage).Children(
-                                  std::move(RuneInfoLabel("Label", {0, 0}, l.selectSize, l.fontSize, l.text).Bind(&R::useLabel)))),
+                                  std::move(Label("Label", {0, 0}, l.selectSize, l.fontSize, l.text).Bind(&R::useLabel)))),
                 std::move(Node("PointTarget").Anchor(Anchor::Center).At(l.tileAt).Size(l.pointTargetSize).Bind(&R::runePointTarget))),
             StatPopup(l)));
 }
