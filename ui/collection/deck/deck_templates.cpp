@@ -33,11 +33,11 @@ Node InfoPopup(std::string name, Platform::Ref<PopupHandler> P::*handler, Platfo
                void (P::*close)(), std::string_view body, const DeckPageLayout& l) {
     return std::move(Node(std::move(name)).Stretch().Popup(close).Bind(handler).Children(
         Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
-            Node("Dialogue").Anchor(Anchor::Center).Size({800, 560}).Image(l.panel).Children(
-                std::move(Label("Text", body, l.fontSize, l.text).Anchor(Anchor::Center).At({0, 120}).Size({720, 200})),
-                std::move(Label("UnlockText", "", l.smallFontSize, l.accent).Anchor(Anchor::Center).At({0, -10}).Size({720, 80})
+            Node("Dialogue").Anchor(Anchor::Center).Size(l.dialogueSize).Image(l.panel).Children(
+                std::move(Label("Text", body, l.fontSize, l.text).Anchor(Anchor::Center).At(l.dialogueTextAt).Size(l.dialogueTextSize)),
+                std::move(Label("UnlockText", "", l.smallFontSize, l.accent).Anchor(Anchor::Center).At(l.dialogueUnlockAt).Size(l.dialogueUnlockSize)
                               .Bind(unlock)),
-                std::move(Button("Close", {0, -190}, {300, 100}, l.close, "Close", l.fontSize, l.text).OnClick(close))))));
+                std::move(Button("Close", l.dialogueCloseAt, l.dialogueCloseSize, l.close, "Close", l.fontSize, l.text).OnClick(close))))));
 }
 
 template <class Tab>
@@ -135,7 +135,7 @@ Node TabPage(std::string name, SharedDataDefinitions::CardType type, Platform::R
                       std::move(counters),
                       std::move(Grid<Tab>("Library", &Tab::LibraryContainer, l, DeckCardTab<DeckBuildingSpellTabUI>::ClosedPadding)
                                     .Children(SelectionPopup<Tab>(l),
-                                              Node("FlyParent").Anchors({0, 1}, {0, 1}).At(flyAt).Size({0, 0}).IgnoreLayout()
+                                              Node("FlyParent").Anchors({0, 1}, {0, 1}).At(flyAt).Size(l.point).IgnoreLayout()
                                                   .Bind(&Tab::cardTweenVisualParent))),
                       Heading<Tab>("NotFoundLabel", "Not Found Yet", &Tab::notFoundLabel, l),
                       Grid<Tab>("NotFound", &Tab::notFoundContainer, l, l.listPadding),
@@ -228,12 +228,12 @@ Toolkit::Node CardTileDescription(const DeckPageLayout& l, bool withButton) {
                       .Children(std::move(Label("Cost", "", l.fontSize, l.text).Stretch().Bind(&T::costText)))),
         std::move(Box("Rarity", Anchor::TopRight, {-l.raritySize / 2 - 6, -l.raritySize / 2 - 6}, {l.raritySize, l.raritySize}, l.text)
                       .Bind(&T::raritySprite)),
-        std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 92}).Size({l.cell.x - 12, 36})
+        std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.nameAt).Size({l.cell.x - 12, 36})
                       .Bind(&T::displayNameText)),
-        std::move(Box("LevelBar", Anchor::Bottom, {0, 58}, {l.cell.x - 24, 30}, l.bar).Bind(&T::levelBar)),
-        std::move(Label("Level", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 58}).Size({l.cell.x - 24, 30})
+        std::move(Box("LevelBar", Anchor::Bottom, l.levelAt, {l.cell.x - 24, 30}, l.bar).Bind(&T::levelBar)),
+        std::move(Label("Level", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.levelAt).Size({l.cell.x - 24, 30})
                       .Bind(&T::levelText)),
-        std::move(Node("Progress").Anchor(Anchor::Bottom).At({0, 22}).Size({l.cell.x - 24, 30}).Bind(&T::progressionDisplay).Children(
+        std::move(Node("Progress").Anchor(Anchor::Bottom).At(l.progressAt).Size({l.cell.x - 24, 30}).Bind(&T::progressionDisplay).Children(
             std::move(Node("Background").Stretch().Image(l.bar).Hits(false).Bind(&T::fillBG)),
             std::move(Node("Bar").Stretch().Slider(0, 1, 0).Interactable(false).Bind(&T::progresSlider).Children(
                 std::move(Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill).Bind(&T::sliderFill)))),
@@ -241,15 +241,15 @@ Toolkit::Node CardTileDescription(const DeckPageLayout& l, bool withButton) {
             std::move(Label("Text", "", l.tileFontSize, l.text).Stretch().Bind(&T::levelProgressText)))),
         std::move(Node("UpgradeGlow").Stretch().Image(l.upgradeGlow).Hits(false).Active(false).Bind(&T::cardUpgradeGlow).Children(
             std::move(Box("Flash", Anchor::Left, T::FlashStart, {40, l.cell.y}, l.sweep).Bind(&T::upgradeCardFlash)))),
-        std::move(Label("UnlockTier", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom).At({0, 22}).Size({l.cell.x - 12, 30})
+        std::move(Label("UnlockTier", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom).At(l.progressAt).Size({l.cell.x - 12, 30})
                       .Bind(&T::tierUnlockText)),
         std::move(Node("CardBack").Stretch().Image(l.cardBack).Hits(false).Active(false).Bind(&T::cardBack)),
         std::move(Box("ComingSoon", Anchor::Bottom, {0, 50}, {l.cell.x - 12, 90}, l.comingSoon).Active(false)
                       .Bind(&T::comingSoonContainer)
-                      .Children(std::move(Label("ReleasedText", "", l.tileFontSize, l.text).Anchor(Anchor::Top).At({0, -22})
+                      .Children(std::move(Label("ReleasedText", "", l.tileFontSize, l.text).Anchor(Anchor::Top).At(l.releasedAt)
                                               .Size({l.cell.x - 20, 36}).Bind(&T::comingSoonText)),
                                 std::move(Label("ReleasedCountdown", "", l.tileFontSize, l.accent).Anchor(Anchor::Bottom)
-                                              .At({0, 22}).Size({l.cell.x - 20, 36}).Bind(&T::comingSoonCountdownText))))));
+                                              .At(l.releasedCountdownAt).Size({l.cell.x - 20, 36}).Bind(&T::comingSoonCountdownText))))));
     return tile;
 }
 

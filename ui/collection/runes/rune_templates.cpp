@@ -40,7 +40,7 @@ Node RunesButton(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 siz
 }
 
 Node Blip(int i, const RuneScreenLayout& l) {
-    return std::move(Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size({0, 0}).Bind(&T::blips).Children(
+    return std::move(Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size(l.point).Bind(&T::blips).Children(
         std::move(Box("Dot", Anchor::Center, {0, l.blipRadius}, l.blipSize, l.blip).Children(
             Box("Center", Anchor::Center, {0, 0}, l.blipSize * 0.6f, l.blipCenter).Active(false).Bind(&T::blipCenters)))));
 }
@@ -58,7 +58,7 @@ Node Column(size_t r, const RuneScreenLayout& l) {
             .Bind(&S::runeContainers, r),
         std::move(RunesButton("Info", Anchor::TopRight, l.infoAt, l.infoSize, l.info, "?", l.fontSize, l.text)
                       .OnClick(&S::OnRankInfoPress, rank).Bind(&S::runeInfoButtons, r)),
-        Node("Target").Anchor(Anchor::Center).At({0, 120}).Size({0, 0}).Bind(&S::rankUnlockTargets, r),
+        Node("Target").Anchor(Anchor::Center).At(l.unlockTargetAt).Size(l.point).Bind(&S::rankUnlockTargets, r),
         Node("Award").Anchor(Anchor::Bottom).At(l.awardAt).Size(l.awardSize).Image(l.frame).Button()
             .OnClick(&S::OnRankAwardPress, rank)
             .With<UIScaler>()
@@ -70,19 +70,19 @@ Node Column(size_t r, const RuneScreenLayout& l) {
             })
             .Bind(&S::rankAwardContainer, r).Bind(&S::rankAwardScalers, r)
             .Children(Box("Glow", Anchor::Center, {0, 0}, l.awardSize + glm::vec2(16), l.glow).Active(false).Bind(&S::rankAwardGlowImage, r),
-                      Node("Frame").Anchor(Anchor::Center).At({0, 40}).Size({120, 120}).Children(
+                      Node("Frame").Anchor(Anchor::Center).At(l.awardArtAt).Size(l.awardArtSize).Children(
                           Node("Holder").Stretch().Children(
                               Node("Image").Stretch().Image(l.icon).PreserveAspect().Hits(false).Bind(&S::rankAwardImage, r))),
-                      Node("ChestFrame").Anchor(Anchor::Center).At({0, 40}).Size({120, 120}).Active(false).Children(
+                      Node("ChestFrame").Anchor(Anchor::Center).At(l.awardArtAt).Size(l.awardArtSize).Active(false).Children(
                           Node("Chest").Stretch().With<ChestUI>().Bind(&S::chestAwards, r)),
                       Box("Icon", Anchor::TopLeft, {30, -30}, l.awardIconSize, l.text).Bind(&S::rankAwardIcon, r),
-                      std::move(Label("Amount", "", l.smallFontSize, l.text).Anchor(Anchor::TopRight).At({-50, -30}).Size({100, 40})
+                      std::move(Label("Amount", "", l.smallFontSize, l.text).Anchor(Anchor::TopRight).At(l.amountAt).Size(l.amountSize)
                                     .Bind(&S::rankRewardAmount, r)),
-                      std::move(Label("Name", "", l.smallFontSize, l.text).Anchor(Anchor::Bottom).At({0, 90}).Size({220, 40})
+                      std::move(Label("Name", "", l.smallFontSize, l.text).Anchor(Anchor::Bottom).At(l.awardNameAt).Size(l.awardNameSize)
                                     .Bind(&S::rankRewardNameLabel, r)),
-                      std::move(RunesButton("Collect", Anchor::Bottom, {0, 40}, l.collectSize, l.collect, "Collect", l.smallFontSize, l.text)
+                      std::move(RunesButton("Collect", Anchor::Bottom, l.collectAt, l.collectSize, l.collect, "Collect", l.smallFontSize, l.text)
                                     .OnClick(&S::OnRankAwardCollectPress, rank).Active(false).Bind(&S::collectButton, r)),
-                      std::move(Label("Collected", "Collected", l.smallFontSize, l.accent).Anchor(Anchor::Bottom).At({0, 40})
+                      std::move(Label("Collected", "Collected", l.smallFontSize, l.accent).Anchor(Anchor::Bottom).At(l.collectAt)
                                     .Size(l.collectSize).Active(false).Bind(&S::collectedLabel, r))),
         Node("AwardPopupParent").Anchor(Anchor::Bottom).At(l.awardAt + glm::vec2(0, l.awardSize.y / 2 + l.popupSize.y / 2 + 10))
             .Size(l.popupSize).Children(
@@ -100,23 +100,23 @@ Node RequirementRow(size_t i, const RuneScreenLayout& l) {
         std::move(Label("Text", kRowTexts[i], l.fontSize, l.text, Platform::TextAnchor::MiddleLeft).Anchor(Anchor::Left)
                       .At({l.boxSize.x + 40 + 200, 0}).Size({400, l.rowSize.y})));
     const auto progress = [&] {
-        return std::move(Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-80, 0}).Size({160, l.rowSize.y})
+        return std::move(Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.progressAt).Size({160, l.rowSize.y})
                              .Bind(&S::runeUnlockLabel, i));
     };
     switch (static_cast<S::RuneUnlockType>(i)) {
         case S::RuneUnlockType::ReachTier:
             row.Children(Box("TierIcon", Anchor::Right, {-260, 0}, l.tierIconSize, l.text).Bind(&S::runeRequirementTier),
-                         std::move(Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-100, 0}).Size({200, l.rowSize.y})
+                         std::move(Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.tierLabelAt).Size({200, l.rowSize.y})
                                        .Bind(&S::runeRequirementTierLabel)));
             break;
         case S::RuneUnlockType::SpendRunePoints:
         case S::RuneUnlockType::DonateCards: row.Children(progress()); break;
         case S::RuneUnlockType::UnlockRuneRank:
-            row.Children(std::move(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At({-220, 0}).Size({420, l.rowSize.y})
+            row.Children(std::move(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.rankLabelAt).Size({420, l.rowSize.y})
                                        .Bind(&S::unlockRankText)));
             break;
         case S::RuneUnlockType::ReachRuneLevel:
-            row.Children(std::move(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At({-330, 0}).Size({300, l.rowSize.y})
+            row.Children(std::move(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At(l.levelsLabelAt).Size({300, l.rowSize.y})
                                        .Bind(&S::unlockRuneLevelsText)),
                          progress());
             break;
@@ -127,13 +127,13 @@ Node RequirementRow(size_t i, const RuneScreenLayout& l) {
 
 Node RankInfo(const RuneScreenLayout& l) {
     Node rows("Rows");
-    rows.Anchor(Anchor::Top).At({0, -130}).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
+    rows.Anchor(Anchor::Top).At(l.rowsAt).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
         .Column(l.rowSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false);
     for (size_t i = 0; i < S::Requirements; ++i) rows.Children(RequirementRow(i, l));
     return std::move(Node("RankInfo").Stretch().Active(false).ClosesOnBack(&S::OnCloseRankInfoPress).Bind(&S::rankInfoPopup).Children(
         Node("Dimmer").Stretch().Image(Color{0, 0, 0, 0}).Bind(&S::rankUnlockDimmer),
         Node("Window").Anchor(Anchor::Center).Size(l.rankInfoSize).Image(l.rankInfoPanel).Bind(&S::rankUnlockRect).Children(
-            std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, -60}).Size({l.rankInfoSize.x - 40, 90})
+            std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At(l.rankTitleAt).Size({l.rankInfoSize.x - 40, 90})
                           .Bind(&S::runeInfoTitle)),
             std::move(rows),
             std::move(RunesButton("Close", Anchor::Bottom, {0, 80}, {300, 100}, l.close, "Close", l.fontSize, l.text)
@@ -148,7 +148,7 @@ Node Help(const RuneScreenLayout& l) {
                                      "Choose the rune you bring into battle. Runes rise with the rune points you spend; "
                                      "clan runes with your clan's.",
                                      l.fontSize, l.text)
-                              .Anchor(Anchor::Center).At({0, 80}).Size({l.helpSize.x - 80, 400})),
+                              .Anchor(Anchor::Center).At(l.helpTextAt).Size({l.helpSize.x - 80, 400})),
                 std::move(RunesButton("Close", Anchor::Bottom, {0, 90}, {300, 100}, l.close, "Close", l.fontSize, l.text)
                               .OnClick(&S::OnCloseHelpPress))))));
 }
@@ -162,7 +162,7 @@ Node RuneInfoPopup(Platform::Prefab popup) {
 
 Node RuneTileDescription(const RuneScreenLayout& l) {
     Node blips("Blips");
-    blips.Anchor(Anchor::Center).Size({0, 0});
+    blips.Anchor(Anchor::Center).Size(l.point);
     for (int i = 0; i < l.blips; ++i) blips.Children(Blip(i, l));
     const float h = l.tileSize.y;
     return std::move(
@@ -174,25 +174,25 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
                 Node("Bar").Anchor(Anchor::Bottom).At({0, l.barHeight / 2}).Size({l.tileSize.x - 20, l.barHeight}).Image(l.bar).Hits(false)
                     .Slider(0, 1, 0).Interactable(false).Active(false).Bind(&T::progressBar).Children(
                         Node("Fill").Stretch().Image(l.fill).Hits(false).Part(Toolkit::Role::SliderFill)),
-                Node("Content").Anchor(Anchor::Center).At({0, 10}).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
+                Node("Content").Anchor(Anchor::Center).At(l.tileRaise).Size(l.tileSize).Bind(&RuneProgressEntryUI::contentParent).Children(
                     Box("Glow", Anchor::Center, {0, 10}, l.tileSize + glm::vec2(10), l.selected).Active(false).Bind(&T::runeSelectedGlow),
                     Box("Frame", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(40), l.tileFrame).Bind(&T::rankColorImages).Bind(&T::visuals),
                     std::move(blips),
-                    Node("IconRoot").Anchor(Anchor::Center).At({0, 10}).Size(l.iconSize).Children(
+                    Node("IconRoot").Anchor(Anchor::Center).At(l.tileRaise).Size(l.iconSize).Children(
                         Node("Icon").Stretch().Image(l.icon).PreserveAspect().Hits(false).Bind(&T::runeIcon).Bind(&T::visuals)),
                     Box("SelectedEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false).Bind(&T::runeSelectedEffect),
                     Box("CompleteEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false)
                         .Bind(&T::cooldownCompleteEffect),
-                    std::move(Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At({0, 10}).Size({l.tileSize.x, 40})
+                    std::move(Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At(l.tileRaise).Size({l.tileSize.x, 40})
                                   .Active(false).Bind(&T::timeLeftLabel)),
                     std::move(Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
                                   .Bind(&T::visuals)
                                   .Children(std::move(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)))),
-                    std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, 24}).Size({l.tileSize.x, 36})
+                    std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.tileNameAt).Size({l.tileSize.x, 36})
                                   .Bind(&T::nameLabel)),
                     std::move(Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
                                   .Active(false).Bind(&T::descriptionLabel)),
-                    Node("Buttons").Anchor(Anchor::Bottom).At({0, 0}).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer))));
+                    Node("Buttons").Anchor(Anchor::Bottom).At(l.origin).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer))));
 }
 
 Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeInfoPopup) {
@@ -227,13 +227,13 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Content").Anchor(Anchor::Center).Size(l.contentSize).Image(l.panel).Group(1)
                     .Bind(&RuneSelectionUI::contentRoot).Bind(&S::mainCanvasGroup)
-                    .Children(std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size({700, 80})
+                    .Children(std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size(l.seasonTitleSize)
                                             .Bind(&S::seasonTitleLabel)),
-                              Node("Countdown").Anchor(Anchor::Top).At({0, l.countdownY}).Size({800, 56}).RichText("").FontSize(l.fontSize)
+                              Node("Countdown").Anchor(Anchor::Top).At({0, l.countdownY}).Size(l.countdownSize).RichText("").FontSize(l.fontSize)
                                   .Color(l.text).Hits(false).Bind(&S::seasonCountdownLabel),
-                              std::move(Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size({400, 56})
+                              std::move(Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size(l.pointsSize)
                                             .Bind(&S::runePointsLabel)),
-                              Node("PurchasedOps").Anchor(Anchor::Top).At({0, l.pointsY - 50}).Size({800, 40}).RichText("")
+                              Node("PurchasedOps").Anchor(Anchor::Top).At({0, l.pointsY - 50}).Size(l.purchasedSize).RichText("")
                                   .FontSize(l.smallFontSize).Color(l.text).Hits(false).Active(false).Bind(&S::purchasedOpsLabel),
                               std::move(RunesButton("Help", Anchor::Top, l.helpAt, l.cornerButton, l.info, "?", l.fontSize, l.text)
                                             .OnClick(&S::OnHelpPress)),
@@ -246,7 +246,7 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
                                             .Children(Box("Icon", Anchor::Left, {90, 0}, {100, 100}, l.battleIcon)
                                                           .Bind(&RuneSelectionUI::battleButtonIcon),
                                                       std::move(Label("Label", "Battle", l.titleFontSize, l.text).Anchor(Anchor::Center)
-                                                                    .At({50, 0}).Size({280, 110})))),
+                                                                    .At(l.battleLabelAt).Size(l.battleLabelSize)))),
                               std::move(RunesButton("Return", Anchor::Bottom, l.returnAt, l.returnSize, l.ret, "Back", l.fontSize, l.text)
                                             .OnClick(&S::HideWithLoadingExit).Active(false).Bind(&S::returnButton)),
                               std::move(locks)),
