@@ -55,7 +55,7 @@ Prefab EmoteButtonTemplate(EmoteLook l) {
                           .Bind(&EmoteButton::sprite))));
 }
 
-Toolkit::Node EndgameEmotes() { return std::move(Node("EndgameEmotes").Stretch().Bind(&H::endgameEmoteContainer)); }
+Toolkit::Node EndgameEmotes() { return Node("EndgameEmotes").Stretch().Bind(&H::endgameEmoteContainer); }
 
 Toolkit::Node EnemyEmoteOrigin(EmoteLook l) {
     return At("EnemyEmoteOrigin", Anchor::Top, Anchor::Center, l.enemyOriginAt, Zero).Bind(&H::enemyEmoteOrigin);
@@ -81,7 +81,7 @@ Toolkit::Node GameplayEmotes(EmoteLook l) {
                       .Hits(false)
                       .Configure<RectTransform>([lineTurn](RectTransform& r) { r.object().transform().SetLocalRotation(lineTurn); })
                       .Bind(&H::muteLine));
-    return std::move(
+    return 
         Node("GameplayEmotes")
             .Stretch()
             .Bind(&H::gameplayEmoteContainer)
@@ -99,7 +99,7 @@ Toolkit::Node GameplayEmotes(EmoteLook l) {
                                                       .Grid(l.gridCell, l.gridSpacing, l.gridColumns)
                                                       .Active(false)
                                                       .Bind(&H::emoteButtonGrid)),
-                                    std::move(open), std::move(mute))));
+                                    std::move(open), std::move(mute)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -47,27 +47,27 @@ struct GameplayParts {
 };
 
 Node Card(const GameplayLayout& l, int i) {
-    return std::move(At("Card" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
+    return At("Card" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
                         {static_cast<float>(i - 1) * l.cardSpacing, 0}, {l.cardWidth, l.cardHeight})
-                         .Group()
-                         .Image(l.cardColor)
-                         .With<CardUI>()
-                         .Configure<CardUI>([i, color = l.cardColor](CardUI& card) {
+               .Group()
+               .Image(l.cardColor)
+               .With<CardUI>()
+               .Configure<CardUI>([i, color = l.cardColor](CardUI& card) {
                              card.cardIndex = i;
                              card.artColor = color;
-                         })
-                         .BindAbove(&CardUI::gameUI)
-                         .Bind(&CardUI::uiTrans)
-                         .Bind(&CardUI::uiCanvG)
-                         .Bind(&CardUI::borderCanvasGroup)
-                         .Bind(&CardUI::cardArt)
-                         .Bind(&H::cardDisplays, static_cast<std::size_t>(i))
-                         .Children(Label("Cost", l.cardCost).Bind(&CardUI::manaCostText),
+               })
+               .BindAbove(&CardUI::gameUI)
+               .Bind(&CardUI::uiTrans)
+               .Bind(&CardUI::uiCanvG)
+               .Bind(&CardUI::borderCanvasGroup)
+               .Bind(&CardUI::cardArt)
+               .Bind(&H::cardDisplays, static_cast<std::size_t>(i))
+               .Children(Label("Cost", l.cardCost).Bind(&CardUI::manaCostText),
                                    Label("Title", l.cardTitle).Bind(&CardUI::titleText),
                                    At("ManaGlow", Anchor::Top, Anchor::Top, Zero, {l.cardWidth, l.cardGlowHeight})
                                        .Image(l.manaGlowColor)
                                        .Hits(false)
-                                       .Bind(&CardUI::manaGlow)));
+                                       .Bind(&CardUI::manaGlow));
 }
 
 // A troop button: the portrait, its darkening, the mana glow, the radial of the missing mana (on a
@@ -75,12 +75,12 @@ Node Card(const GameplayLayout& l, int i) {
 // and the tutorial's frame.
 Node SpawnButton(const GameplayLayout& l, int i) {
     const auto flash = [&](const char* name, Color color, Ref<UIFlasher> SpawnUnitButton::*member) {
-        return std::move(Tint(name, color)
-                             .With<UIFlasher>()
-                             .Configure<UIFlasher>([alpha = l.flashAlpha](UIFlasher& f) { f.targetAlpha = alpha; })
-                             .Bind(member));
+        return Tint(name, color)
+                   .With<UIFlasher>()
+                   .Configure<UIFlasher>([alpha = l.flashAlpha](UIFlasher& f) { f.targetAlpha = alpha; })
+                   .Bind(member);
     };
-    return std::move(
+    return 
         At("Spawn" + std::to_string(i), Anchor::Bottom, Anchor::Bottom,
            {(static_cast<float>(i) - 1.5f) * l.buttonSpacing, 0}, {l.buttonSize, l.buttonSize})
             .Image(l.spawnColor)
@@ -101,7 +101,7 @@ Node SpawnButton(const GameplayLayout& l, int i) {
                               .Bind(&SpawnUnitButton::portraitCooldown)),
                       flash("SuccessFlash", l.successFlash, &SpawnUnitButton::successFlash),
                       flash("FailFlash", l.failFlash, &SpawnUnitButton::failFlash),
-                      Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight)));
+                      Tint("TutorialHighlight", l.tutorialHighlight).Group(0).Bind(&SpawnUnitButton::tutorialHighlight));
 }
 
 // The mana bar above the hand, clear of a staged card, and beside and above it the count with the
@@ -150,11 +150,11 @@ std::vector<Node> ManaBar(const GameplayLayout& l) {
                         .Bind(&H::lowManaBorderGroup));
 
     std::vector<Node> nodes;
-    nodes.push_back(std::move(At("ManaBar", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY},
+    nodes.push_back(At("ManaBar", Anchor::Bottom, Anchor::Bottom, {0, l.manaBarBaseY},
                                  {l.manaBarWidth, l.manaBarHeight})
-                                  .Image(l.manaBarColor)
-                                  .Hits(false)
-                                  .Children(std::move(slots))));
+                        .Image(l.manaBarColor)
+                        .Hits(false)
+                        .Children(std::move(slots)));
     nodes.push_back(At("ManaCount", Anchor::Bottom, Anchor::Center,
                        {-l.manaBarWidth / 2 + l.manaCountFromBar.x, l.manaBarBaseY + l.manaCountFromBar.y},
                        l.manaCountSize)
@@ -266,7 +266,7 @@ Node InGame(const GameplayLayout& l) {
     children.push_back(OpponentSpawnDisplay().Bind(&H::opponentSpawnDisplayUI));
     children.push_back(GameplayEmotes());
     for (Node& n : RunePanels(l)) children.push_back(std::move(n));
-    return std::move(Node("InGame").Stretch().Bind<H, GameObject>(&H::inGameDisabler).Children(std::move(children)));
+    return Node("InGame").Stretch().Bind<H, GameObject>(&H::inGameDisabler).Children(std::move(children));
 }
 
 // A phase banner across the screen: its group, the phase label that fades in and the label that
@@ -276,13 +276,13 @@ Node Banner(const GameplayLayout& l, std::string name, Color color, std::string_
             Ref<RectTransform> BattleClock::*firstLabel, Ref<Text> BattleClock::*firstText = nullptr) {
     Node firstNode = Label("First", l.bannerFirst, first).Bind(firstLabel);
     if (firstText) firstNode.Bind(firstText);
-    return std::move(At(std::move(name), Anchor::Center, Anchor::Center, l.bannerAt, l.bannerSize)
-                         .Image(color)
-                         .Hits(false)
-                         .Group(0, true, false)
-                         .Bind(banner)
-                         .Children(Label("Phase", l.bannerPhase, phase).Group(0).Bind(phaseLabel),
-                                   std::move(firstNode)));
+    return At(std::move(name), Anchor::Center, Anchor::Center, l.bannerAt, l.bannerSize)
+               .Image(color)
+               .Hits(false)
+               .Group(0, true, false)
+               .Bind(banner)
+               .Children(Label("Phase", l.bannerPhase, phase).Group(0).Bind(phaseLabel),
+                                   std::move(firstNode));
 }
 
 // A bar of the time display: a slider over the whole bar with its fill, or with a marker handle.
@@ -293,12 +293,12 @@ Node TimeBar(const GameplayLayout& l, std::string name, bool fill, Ref<Slider> G
                            .Hits(false)
                            .Part(Toolkit::Role::SliderHandle);
     // The fill shows whole until the battle's clock sets it.
-    return std::move(Node(std::move(name))
-                         .Stretch()
-                         .Slider(0, 1, fill ? 1.0f : 0.0f)
-                         .Interactable(false)
-                         .Bind(member)
-                         .Children(std::move(part)));
+    return Node(std::move(name))
+               .Stretch()
+               .Slider(0, 1, fill ? 1.0f : 0.0f)
+               .Interactable(false)
+               .Bind(member)
+               .Children(std::move(part));
 }
 
 // The clock's parts: the phase banners, the clock with its time bar and the opening gates.

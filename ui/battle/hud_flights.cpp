@@ -222,29 +222,29 @@ HudParts::EffectLook Tinted(HudParts::EffectLook look, glm::vec4 color) {
 Platform::Prefab MedalEffectTemplate(glm::vec4 color, FlightLook l) {
     using M = MedalBunkerEffect;
     const HudParts::EffectLook start = Tinted(l.start, color), trail = Tinted(l.trail, color);
-    return Toolkit::PrefabOf(std::move(Toolkit::Node("")
-                                           .Size(l.medalSize)
-                                           .Image(color)
-                                           .Hits(false)
-                                           .With<MedalBunkerEffect>()
-                                           .Bind(&M::image)
-                                           .Children(HudParts::Effect("Start", start).Bind(&M::primaryStartEffect),
+    return Toolkit::PrefabOf(Toolkit::Node("")
+                                 .Size(l.medalSize)
+                                 .Image(color)
+                                 .Hits(false)
+                                 .With<MedalBunkerEffect>()
+                                 .Bind(&M::image)
+                                 .Children(HudParts::Effect("Start", start).Bind(&M::primaryStartEffect),
                                                      HudParts::Effect("Start2", start).Bind(&M::secondaryStartEffect),
                                                      HudParts::Effect("Trail", trail).Bind(&M::trailEffect),
-                                                     HudParts::Effect("End", start).Bind(&M::endEffect))));
+                                                     HudParts::Effect("End", start).Bind(&M::endEffect)));
 }
 
 Platform::Prefab ManaBoostEffectTemplate(FlightLook l) {
     using B = ManaBoostEffect;
     const HudParts::EffectLook start = Tinted(l.start, l.manaBoost), trail = Tinted(l.trail, l.manaBoost);
-    return Toolkit::PrefabOf(std::move(Toolkit::Node("")
-                                           .Size(l.manaBoostSize)
-                                           .Image(l.manaBoost)
-                                           .Hits(false)
-                                           .With<ManaBoostEffect>()
-                                           .Children(HudParts::Effect("Start", start).Bind(&B::primaryStartEffect),
+    return Toolkit::PrefabOf(Toolkit::Node("")
+                                 .Size(l.manaBoostSize)
+                                 .Image(l.manaBoost)
+                                 .Hits(false)
+                                 .With<ManaBoostEffect>()
+                                 .Children(HudParts::Effect("Start", start).Bind(&B::primaryStartEffect),
                                                      HudParts::Effect("Trail", trail).Bind(&B::trailEffect),
-                                                     HudParts::Effect("End", start).Bind(&B::endEffect))));
+                                                     HudParts::Effect("End", start).Bind(&B::endEffect)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -545,7 +545,7 @@ using HudParts::Label;
 
 Platform::Prefab OpponentCardTemplate(OpponentPlayLook l) {
     using C = OpponentCardUI;
-    return Toolkit::PrefabOf(std::move(
+    return Toolkit::PrefabOf(
         Node("OpponentCard")
             .Anchors(Anchor::Center, Anchor::Center)
             .Size(l.cardSize)
@@ -569,25 +569,25 @@ Platform::Prefab OpponentCardTemplate(OpponentPlayLook l) {
                           .Bind(&C::ulmogBorder),
                       Label("Cost", l.cardCost).Bind(&C::manaCost),
                       Label("Name", l.cardName).Bind(&C::displayName),
-                      Label("Level", l.cardLevel).Bind(&C::levelText))));
+                      Label("Level", l.cardLevel).Bind(&C::levelText)));
 }
 
 Platform::Prefab OpponentUnitCardTemplate(OpponentPlayLook l) {
     using U = OpponentUnitCardUI;
-    return Toolkit::PrefabOf(std::move(Node("OpponentUnitCard")
-                                           .Anchors(Anchor::Center, Anchor::Center)
-                                           .Size(l.unitSize)
-                                           .With<OpponentUnitCardUI>()
-                                           .Group(0, true, false)
-                                           .Image(l.unitIcon)
-                                           .Hits(false)
-                                           .Bind(&U::canvasGroup)
-                                           .Bind(&U::cardIcon)
-                                           .Children(Label("Level", l.unitLevel).Bind(&U::cardLevel))));
+    return Toolkit::PrefabOf(Node("OpponentUnitCard")
+                                 .Anchors(Anchor::Center, Anchor::Center)
+                                 .Size(l.unitSize)
+                                 .With<OpponentUnitCardUI>()
+                                 .Group(0, true, false)
+                                 .Image(l.unitIcon)
+                                 .Hits(false)
+                                 .Bind(&U::canvasGroup)
+                                 .Bind(&U::cardIcon)
+                                 .Children(Label("Level", l.unitLevel).Bind(&U::cardLevel)));
 }
 
 Toolkit::Node OpponentCardArea(OpponentPlayLook l) {
-    return std::move(Node("OpponentCardArea").Anchor(Anchor::TopRight).Size(l.cardSize).At(l.cardAreaAt));
+    return Node("OpponentCardArea").Anchor(Anchor::TopRight).Size(l.cardSize).At(l.cardAreaAt);
 }
 
 Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook l) {
@@ -599,14 +599,14 @@ Toolkit::Node OpponentSpawnDisplay(OpponentPlayLook l) {
                             .At({0, l.firstSlotY - l.slotSpacing * static_cast<float>(i)})
                             .Bind(&OpponentSpawnDisplayUI::unitCardPositions, i));
     }
-    return std::move(Node("OpponentSpawnDisplay")
-                         .Anchor(Anchor::TopLeft)
-                         .Size(l.slotsSize)
-                         .At(l.slotsAt)
-                         .With<OpponentSpawnDisplayUI>()
-                         .Configure<OpponentSpawnDisplayUI>(
+    return Node("OpponentSpawnDisplay")
+               .Anchor(Anchor::TopLeft)
+               .Size(l.slotsSize)
+               .At(l.slotsAt)
+               .With<OpponentSpawnDisplayUI>()
+               .Configure<OpponentSpawnDisplayUI>(
                              [l](OpponentSpawnDisplayUI& display) { display.unitCardTemplate = OpponentUnitCardTemplate(l); })
-                         .Children(std::move(slots)));
+               .Children(std::move(slots));
 }
 
 }  // namespace Quarrystone::Drovn::Game

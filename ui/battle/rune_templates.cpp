@@ -27,17 +27,17 @@ Node Centred(std::string name, glm::vec2 at, glm::vec2 size) {
 
 Node Caption(std::string name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 at, glm::vec2 size, float fontSize,
              TextAnchor alignment, std::string_view text = "") {
-    return std::move(At(std::move(name), anchor, pivot, at, size).Text(text).FontSize(fontSize).Align(alignment).Hits(false));
+    return At(std::move(name), anchor, pivot, at, size).Text(text).FontSize(fontSize).Align(alignment).Hits(false);
 }
 
 // A particle effect of the button's, in the colour the button gives it.
 Node Effect(const char* name, const RuneEffectLook& e, Ref<ParticleSystem> R::*member) {
-    return std::move(HudParts::Effect(name, e).Bind(member));
+    return HudParts::Effect(name, e).Bind(member);
 }
 
 // A burst copied under the button (its entrance, its hit).
 Prefab Burst(const char* name, const RuneEffectLook& e) {
-    return Toolkit::PrefabOf(std::move(HudParts::Effect(name, e).Size(HudParts::Zero)));
+    return Toolkit::PrefabOf(HudParts::Effect(name, e).Size(HudParts::Zero));
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
                               .Bind(&R::timeoutArrows));
     }
 
-    return std::move(
+    return 
         Node(std::move(name))
             .Size(glm::vec2{size})
             .With<RuneActivationUI>()
@@ -190,13 +190,13 @@ Toolkit::Node RuneButton(std::string name, const RuneButtonLook& look, bool oppo
                           .Group()
                           .Bind(&R::contentRoot)
                           .Bind(&R::contentGroup)
-                          .Children(std::move(content))));
+                          .Children(std::move(content)));
 }
 
 Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, bool opensRight) {
     const float edge = opensRight ? 1.0f : 0.0f;
     const float textWidth = look.openDistance - look.iconSize / 2 - look.textGap;
-    return std::move(
+    return 
         Node(std::move(name))
             .Size(glm::vec2{look.iconSize})
             .With<KingdomBenefitUI>()
@@ -211,7 +211,7 @@ Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, b
                 panel.timeoutFadeTarget = look.timeoutFadeTarget;
             })
             .Children(At("Description", Anchor::Center, {1.0f - edge, 0.5f}, HudParts::Zero,
-                         {look.panelClosedWidth, look.panelHeight})
+               {look.panelClosedWidth, look.panelHeight})
                           .Image(look.panel)
                           .Hits(false)
                           .Group(0)
@@ -228,7 +228,7 @@ Toolkit::Node KingdomBenefit(std::string name, const KingdomBenefitLook& look, b
                           .PreserveAspect()
                           .Button()
                           .Bind(&K::benefitIcon)
-                          .Bind(&K::toggleButton)));
+                          .Bind(&K::toggleButton));
 }
 
 }  // namespace Quarrystone::Drovn::Game

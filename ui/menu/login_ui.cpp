@@ -141,7 +141,7 @@ constexpr struct {
 } L;
 
 Node LoginTree() {
-    return std::move(
+    return 
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, L.sortingOrder).Scaler(L.reference, 1)
             .With<LoginScreen>()
             .Children(Node("Panel").Stretch().Image(L.backdrop).Active(false).Bind(&LoginUI::disabler).Children(
@@ -160,7 +160,7 @@ Node LoginTree() {
                         .OnClick(&LoginScreen::OnLoginButtonClick)
                         .Children(Node("Label").Stretch().Text("").FontSize(L.labelSize).Color(L.label)
                                       .Align(Platform::TextAnchor::MiddleCenter).Hits(false)
-                                      .Bind(&LoginScreen::loginLabel))))));
+                                      .Bind(&LoginScreen::loginLabel)))));
 }
 
 }  // namespace

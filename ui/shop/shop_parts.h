@@ -19,7 +19,7 @@ using Toolkit::Box;
 
 template <class S>
 Node CaptionButton(const char* name, glm::vec2 at, glm::vec2 size, Platform::Color colour, void (S::*press)()) {
-    return std::move(Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(colour).Button().OnClick(press));
+    return Node(name).Anchor(Toolkit::Anchor::Center).At(at).Size(size).Image(colour).Button().OnClick(press);
 }
 
 inline void SortsByItsOwnOrder(Platform::Canvas& c) { c.overrideSorting = true; }

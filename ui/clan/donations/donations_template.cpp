@@ -57,15 +57,15 @@ constexpr struct {
 } Q;
 
 Node QLabel(std::string name, std::string_view text, float font, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Text(text).FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Text(text).FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 Node QRich(std::string name, float font, Color colour, TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).RichText("").FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).RichText("").FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 Node QBox(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size));
+    return Node(std::move(name)).Anchor(anchor).At(at).Size(size);
 }
 
 // ----- the card views of the picker -----
@@ -86,8 +86,8 @@ protected:
 };
 
 Node PlainCardView() {
-    return std::move(Node("Card").Size(Q.cell).Image(Q.card).Hits(false).With<DonationPlainCardView>().Children(
-        QLabel("Name", "", Q.smallFont, Color{0.05f, 0.05f, 0.1f, 1}).Stretch().Bind(&DonationPlainCardView::label)));
+    return Node("Card").Size(Q.cell).Image(Q.card).Hits(false).With<DonationPlainCardView>().Children(
+        QLabel("Name", "", Q.smallFont, Color{0.05f, 0.05f, 0.1f, 1}).Stretch().Bind(&DonationPlainCardView::label));
 }
 
 Node CardView(const DonationCardViewDescription& cardView) {
@@ -97,18 +97,18 @@ Node CardView(const DonationCardViewDescription& cardView) {
 
 // A cell of the grid: its pivot at its top, so that its anchored position is its top edge.
 Node Cell(const DonationCardViewDescription& cardView) {
-    return std::move(Node("Tile").Size(Q.cell).Pivot({0.5f, 1}).Image(Color{0, 0, 0, 0}).Button().With<DonationCardTile>()
-                         .OnClick(&DonationCardTile::OnPress).Children(CardView(cardView)));
+    return Node("Tile").Size(Q.cell).Pivot({0.5f, 1}).Image(Color{0, 0, 0, 0}).Button().With<DonationCardTile>()
+               .OnClick(&DonationCardTile::OnPress).Children(CardView(cardView));
 }
 
 Node Count(std::string name, std::string_view title, Platform::Ref<Platform::RichText> P::*member) {
-    return std::move(Node(std::move(name)).Preferred(Q.countSize.x, Q.countSize.y).Image(Q.countBox).Hits(false).Children(
+    return Node(std::move(name)).Preferred(Q.countSize.x, Q.countSize.y).Image(Q.countBox).Hits(false).Children(
         QLabel("Name", title, Q.smallFont, Q.text).Anchors({0, 0.5f}, {1, 1}).Offsets({0, 0}, {0, 0}),
-        QRich("Count", Q.countFont, Q.title).Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Bind(member)));
+        QRich("Count", Q.countFont, Q.title).Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Bind(member));
 }
 
 Node SelectionPanel(const DonationCardViewDescription& cardView) {
-    return std::move(
+    return 
         Node("SelectionPanel").Anchors({0, 1}, {0, 1}).Pivot({0.5f, 1}).Size(Q.panelSize).IgnoreLayout().Image(Q.panel)
             .Group(1).Active(false).Bind(&P::cardSelectionUI)
             .Children(
@@ -121,7 +121,7 @@ Node SelectionPanel(const DonationCardViewDescription& cardView) {
                     .OnClick(&P::OnDonationPress).Bind(&P::requestButton)
                     .Children(QLabel("Label", "Request", Q.font, Q.text).Stretch()),
                 QRich("Countdown", Q.smallFont, Q.text).Anchor(Anchor::TopRight).At(Q.countdownAt).Size(Q.countdownSize)
-                    .Active(false).Bind(&P::timeTilNextDonationText)));
+                    .Active(false).Bind(&P::timeTilNextDonationText));
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ Node SelectionPanel(const DonationCardViewDescription& cardView) {
 
 Node DonationRequestRowDescription() {
     using B = DonateButtonUI;
-    return std::move(
+    return 
         Node("DonationRequestRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, Q.height}).Image(Q.background).With<D>()
             .Configure<D>([](D& row) {
                 row.buttonActiveColor = Q.active;
@@ -171,7 +171,7 @@ Node DonationRequestRowDescription() {
                     .Children(QLabel("Label", "Complete", Q.font, Q.complete).Stretch()),
                 QBox("InfoBox", Anchor::TopLeft, Q.boxAt, Q.boxSize).Image(Q.box).Hits(false).Active(false)
                     .Bind(&D::donationsRemainingContainer)
-                    .Children(QRich("Text", Q.smallFont, Q.text).Stretch({12, 12, 8, 8}).Bind(&D::donationsRemainingText))));
+                    .Children(QRich("Text", Q.smallFont, Q.text).Stretch({12, 12, 8, 8}).Bind(&D::donationsRemainingText)));
 }
 
 Platform::Prefab DonationRequestRowTemplate() { return Toolkit::PrefabOf(DonationRequestRowDescription()); }
@@ -184,7 +184,7 @@ float DonationRequestRowHeight() { return Q.height; }
 Node DonationSelectionDescription(const DonationCardViewDescription& cardView, const DonationSelectionLayout& l) {
     const Platform::Prefab cell = Toolkit::PrefabOf(Cell(cardView));
     const float listTop = Q.titleHeight + Q.countsHeight;
-    return std::move(
+    return 
         Node("DonationSelectionUI").Stretch().With<P>().ClosesOnBack(&P::Disable)
             .Configure<P>([cell](P& picker) {
                 picker.spellCardUITemplate = cell;
@@ -218,7 +218,7 @@ Node DonationSelectionDescription(const DonationCardViewDescription& cardView, c
                                                                     Platform::ContentSizeFitter::FitMode::PreferredSize)
                                                         .Part(Toolkit::Role::Content)
                                                         .Bind(&P::scroll).Bind(&P::cardUIContainer)
-                                                        .Children(SelectionPanel(cardView)))))));
+                                                        .Children(SelectionPanel(cardView))))));
 }
 
 Platform::Prefab DonationSelectionTemplate(const DonationCardViewDescription& cardView, const DonationSelectionLayout& layout) {

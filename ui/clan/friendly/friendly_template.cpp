@@ -29,13 +29,13 @@ constexpr struct {
 } F;
 
 Node FriendlyLabel(std::string name, float font, Color colour, TextAnchor align) {
-    return std::move(Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Text("").FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 }  // namespace
 
 Node FriendlyBattleRowDescription() {
-    return std::move(
+    return 
         Node("FriendlyBattleRow").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, F.height}).Image(F.background)
             .With<FB>()
             .Children(
@@ -56,7 +56,7 @@ Node FriendlyBattleRowDescription() {
                 Node("Battle").Anchor(Anchor::Right).At(F.battleAt).Size(F.battleSize).Image(F.battle).Button()
                     .OnClick(&FB::OnBattlePress).Bind(&FB::battleButton).Bind(&FB::buttonImage)
                     .Children(FriendlyLabel("Label", F.textFont, F.text, TextAnchor::MiddleCenter).Stretch()
-                                  .Text("Fight"))));
+                                  .Text("Fight")));
 }
 
 Platform::Prefab FriendlyBattleRowTemplate() { return Toolkit::PrefabOf(FriendlyBattleRowDescription()); }

@@ -84,25 +84,25 @@ constexpr struct {
 
 Node HubLabel(std::string name, std::string_view text, float font = U.font, Color colour = U.text,
               TextAnchor align = TextAnchor::MiddleCenter) {
-    return std::move(Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(colour).Align(align).Hits(false));
+    return Node(std::move(name)).Stretch().Text(text).FontSize(font).Color(colour).Align(align).Hits(false);
 }
 
 Node BarButton(std::string name, float x, Color colour, std::string_view label) {
-    return std::move(Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size({U.buttonWidth, U.buttonHeight})
-                         .Image(colour).Button().Children(HubLabel("Label", label)));
+    return Node(std::move(name)).Anchor(Anchor::Center).At({x, 0}).Size({U.buttonWidth, U.buttonHeight})
+               .Image(colour).Button().Children(HubLabel("Label", label));
 }
 
 Node Placed(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size));
+    return Node(std::move(name)).Anchor(anchor).At(at).Size(size);
 }
 
 Node HeaderLabel(std::string name, glm::vec2 at, glm::vec2 size, float font, Color colour) {
-    return std::move(Placed(std::move(name), Anchor::TopLeft, at, size).Text("").FontSize(font).Color(colour)
-                         .Align(TextAnchor::MiddleLeft).Hits(false));
+    return Placed(std::move(name), Anchor::TopLeft, at, size).Text("").FontSize(font).Color(colour)
+               .Align(TextAnchor::MiddleLeft).Hits(false);
 }
 
 Node Header() {
-    return std::move(
+    return 
         Node("HeaderArea").Preferred(-1, U.hubHeaderHeight).Rect().Children(
             Node("Header").Stretch().Image(U.header).Bind(&H::headerContainer).Children(
                 Placed("ClanTab", Anchor::Left, U.tabAt, U.tabSize).Bind(&H::clanTabRect)
@@ -140,7 +140,7 @@ Node Header() {
                 HeaderLabel("Label", {U.textLeft, -20}, {U.waitingWidth, U.lineHeight}, U.nameFont, U.text)
                     .Text("Waiting for an opponent..."),
                 HeaderLabel("Members", {U.textLeft, -80}, {U.nameWidth, U.lineHeight}, U.detailFont, U.detail)
-                    .Bind(&H::friendlyBannerMembersLabel))));
+                    .Bind(&H::friendlyBannerMembersLabel)));
 }
 
 // A pulse and a bounce that the hub plays and rewinds itself.
@@ -163,7 +163,7 @@ Node Pulsing(Node node, float bounceHeight) {
 }
 
 Node ChestBanner() {
-    return std::move(
+    return 
         Node("ChestBanner").Preferred(-1, 0).Image(U.banner).Mask().Group(0).Active(false).Bind(&H::clanChestBanner)
             .Bind(&H::clanChestBannerLayout).Bind(&H::clanChestBannerGroup)
             .Children(Node("Button").Stretch({U.bannerMargin, U.bannerMargin, U.bannerMargin, U.bannerMargin})
@@ -188,11 +188,11 @@ Node ChestBanner() {
                                   .Bind(&H::openNowLabel),
                               Placed("Info", Anchor::Right, U.infoAt, U.infoSize).Image(U.info).Button()
                                   .OnClick(&H::OnClanChestInfoPress).Bind(&H::clanChestInfoIcon)
-                                  .Children(HubLabel("Label", "i", U.detailFont)))));
+                                  .Children(HubLabel("Label", "i", U.detailFont))));
 }
 
 Node MessageList(std::vector<Platform::Prefab> rows) {
-    return std::move(
+    return 
         Node("ChatView").Flexible(-1, 1).Rect().Active(false).Bind(&H::chatView)
             .Children(Node("List").Stretch().Image(U.list)
                           .ScrollArea(false, true, Platform::ScrollRect::MovementType::Elastic)
@@ -213,28 +213,28 @@ Node MessageList(std::vector<Platform::Prefab> rows) {
                           .Children(Node("Viewport").Stretch().Pivot({0, 1}).Image(Color{0, 0, 0, 0}).Mask()
                                         .Part(Toolkit::Role::Viewport)
                                         .Children(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0, 1}).Size({0, 0})
-                                                      .Part(Toolkit::Role::Content)))));
+                                                      .Part(Toolkit::Role::Content))));
 }
 
 // The request button's icon, bouncing and pulsing while a request may be made.
 Node RequestIcon() {
-    return std::move(Pulsing(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon)
+    return Pulsing(Node("Icon").Anchor(Anchor::Left).At(U.requestIconAt).Size(U.requestIconSize).Image(U.requestIcon)
                                  .Hits(false).Bind(&H::donateButtonIcon), U.requestIconBounce)
-                         .Bind(&H::donateIconScaler).Bind(&H::donateIconBouncer));
+               .Bind(&H::donateIconScaler).Bind(&H::donateIconBouncer);
 }
 
 Node Bar(const ClanHubLayout& l) {
-    return std::move(
+    return 
         Node("Bar").Preferred(-1, l.barHeight).Image(U.bar)
-            .Children(std::move(BarButton("OpenChat", -U.buttonSpacing, U.chat, "Chat").Active(false)
-                                    .OnClick(&H::OnChatButtonPress).Bind(&H::openChatButton)),
-                      std::move(BarButton("Request", 0, U.request, "Request").Active(false).OnClick(&H::OnDonateCardsPress)
-                                    .Bind(&H::requestButton).Bind(&H::donateButtonImage)
-                                    .Children(RequestIcon())),
-                      std::move(BarButton("FriendlyBattle", U.buttonSpacing, U.battle, "Battle").Active(false)
-                                    .OnClick(&H::OnFriendlyBattleButtonPress).Bind(&H::friendlyBattleButton)),
-                      std::move(BarButton("CancelBattle", U.buttonSpacing, U.close, "Cancel").Active(false)
-                                    .OnClick(&H::OnFriendlyBattleCancelPress).Bind(&H::cancelBattleButton)),
+            .Children(BarButton("OpenChat", -U.buttonSpacing, U.chat, "Chat").Active(false)
+                          .OnClick(&H::OnChatButtonPress).Bind(&H::openChatButton),
+                      BarButton("Request", 0, U.request, "Request").Active(false).OnClick(&H::OnDonateCardsPress)
+                          .Bind(&H::requestButton).Bind(&H::donateButtonImage)
+                          .Children(RequestIcon()),
+                      BarButton("FriendlyBattle", U.buttonSpacing, U.battle, "Battle").Active(false)
+                          .OnClick(&H::OnFriendlyBattleButtonPress).Bind(&H::friendlyBattleButton),
+                      BarButton("CancelBattle", U.buttonSpacing, U.close, "Cancel").Active(false)
+                          .OnClick(&H::OnFriendlyBattleCancelPress).Bind(&H::cancelBattleButton),
                       Node("ChatBox").Stretch().Image(U.bar).Active(false).Bind(&H::chatBox).Children(
                           Node("Input").Stretch({U.margin, U.inputRight, U.margin, U.margin}).Image(U.input)
                               .InputField(Platform::InputField::LineType::SingleLine, U.characterLimit)
@@ -245,11 +245,11 @@ Node Bar(const ClanHubLayout& l) {
                                         Node("Emoji").Rect().Active(false).Text("").Bind(&H::messageEmoji)),
                           Node("Send").Anchor(Anchor::Right).At({-U.margin, 0}).Size({U.sendWidth, U.buttonHeight})
                               .Image(U.send).With<ChatSendButton>().BindAbove(&ChatSendButton::hub)
-                              .Children(HubLabel("Label", "Send")))));
+                              .Children(HubLabel("Label", "Send"))));
 }
 
 Node ChallengePopup() {
-    return std::move(
+    return 
         Node("FriendlyBattlePopup").Stretch().IgnoreLayout().Image(U.dimmer).Active(false).Bind(&H::friendlyBattlePopup)
             .Children(Node("Panel").Anchor(Anchor::Center).Size(U.popupSize).Image(U.popup).Children(
                 Node("Title").Anchor(Anchor::Top).At({0, U.titleY}).Size({U.popupSize.x, U.titleHeight}).Text("Friendly battle")
@@ -261,12 +261,12 @@ Node ChallengePopup() {
                 Node("Send").Anchor(Anchor::Bottom).At({U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
                     .Image(U.battle).Button().OnClick(&H::OnChallengePopupSendPress).Children(HubLabel("Label", "Send")),
                 Node("Cancel").Anchor(Anchor::Bottom).At({-U.popupButtonX, U.popupButtonY}).Size(U.popupButtonSize)
-                    .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel")))));
+                    .Image(U.close).Button().OnClick(&H::OnChallengePopupCancelPress).Children(HubLabel("Label", "Cancel"))));
 }
 
 // Over the whole hub, its body between the menu's header and footer (closed until it opens).
 Node HubChestScreen(const ClanHubLayout& l) {
-    return std::move(ClanChestDescription({l.headerHeight, l.footerHeight}).IgnoreLayout().Bind(&ClanHubUI::clanChestUI));
+    return ClanChestDescription({l.headerHeight, l.footerHeight}).IgnoreLayout().Bind(&ClanHubUI::clanChestUI);
 }
 
 }  // namespace
@@ -307,7 +307,7 @@ Platform::Prefab ClanHubTemplate(const ClanHubLayout& l) {
                       MessageList(rows), Bar(l),
                       Node("FooterSpacer").Preferred(-1, l.footerHeight).Rect().Bind(&H::footerSpacerLayout),
                       ChallengePopup(), HubChestScreen(l),
-                      std::move(ClanReplayPopupDescription().IgnoreLayout().Bind(&ClanHubUI::replayPopup))));
+                      ClanReplayPopupDescription().IgnoreLayout().Bind(&ClanHubUI::replayPopup)));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -35,14 +35,14 @@ using Toolkit::Box;
 
 Node RunesButton(std::string name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, Color color, std::string_view caption,
                  float fontSize, Color text) {
-    return std::move(Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Button().Children(
-        std::move(Label("Label", caption, fontSize, text).Stretch())));
+    return Node(std::move(name)).Anchor(anchor).At(at).Size(size).Image(color).Button().Children(
+        Label("Label", caption, fontSize, text).Stretch());
 }
 
 Node Blip(int i, const RuneScreenLayout& l) {
-    return std::move(Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size(l.point).Bind(&T::blips).Children(
-        std::move(Box("Dot", Anchor::Center, {0, l.blipRadius}, l.blipSize, l.blip).Children(
-            Box("Center", Anchor::Center, {0, 0}, l.blipSize * 0.6f, l.blipCenter).Active(false).Bind(&T::blipCenters)))));
+    return Node("Blip" + std::to_string(i)).Anchor(Anchor::Center).Size(l.point).Bind(&T::blips).Children(
+        Box("Dot", Anchor::Center, {0, l.blipRadius}, l.blipSize, l.blip).Children(
+            Box("Center", Anchor::Center, {0, 0}, l.blipSize * 0.6f, l.blipCenter).Active(false).Bind(&T::blipCenters)));
 }
 
 Node Column(size_t r, const RuneScreenLayout& l) {
@@ -52,12 +52,12 @@ Node Column(size_t r, const RuneScreenLayout& l) {
     Node column(kColumnNames[r]);
     column.Anchor(Anchor::Top).At({x, 0}).Size({l.columnWidth, h}).Children(
         Box("Back", Anchor::Center, {0, 0}, {l.columnWidth, h}, l.columnBack).Bind(kRankImages[r]),
-        std::move(Label("Title", "", l.fontSize, l.text).Anchor(Anchor::Top).Size({l.columnWidth, l.columnTitleHeight}).Bind(&S::rankLabels, r)),
+        Label("Title", "", l.fontSize, l.text).Anchor(Anchor::Top).Size({l.columnWidth, l.columnTitleHeight}).Bind(&S::rankLabels, r),
         Node("Runes").Anchor(Anchor::Top).At({0, l.runesTop}).Size({l.columnWidth, l.runesHeight})
             .Column(l.runeSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false)
             .Bind(&S::runeContainers, r),
-        std::move(RunesButton("Info", Anchor::TopRight, l.infoAt, l.infoSize, l.info, "?", l.fontSize, l.text)
-                      .OnClick(&S::OnRankInfoPress, rank).Bind(&S::runeInfoButtons, r)),
+        RunesButton("Info", Anchor::TopRight, l.infoAt, l.infoSize, l.info, "?", l.fontSize, l.text)
+            .OnClick(&S::OnRankInfoPress, rank).Bind(&S::runeInfoButtons, r),
         Node("Target").Anchor(Anchor::Center).At(l.unlockTargetAt).Size(l.point).Bind(&S::rankUnlockTargets, r),
         Node("Award").Anchor(Anchor::Bottom).At(l.awardAt).Size(l.awardSize).Image(l.frame).Button()
             .OnClick(&S::OnRankAwardPress, rank)
@@ -76,20 +76,20 @@ Node Column(size_t r, const RuneScreenLayout& l) {
                       Node("ChestFrame").Anchor(Anchor::Center).At(l.awardArtAt).Size(l.awardArtSize).Active(false).Children(
                           Node("Chest").Stretch().With<ChestUI>().Bind(&S::chestAwards, r)),
                       Box("Icon", Anchor::TopLeft, {30, -30}, l.awardIconSize, l.text).Bind(&S::rankAwardIcon, r),
-                      std::move(Label("Amount", "", l.smallFontSize, l.text).Anchor(Anchor::TopRight).At(l.amountAt).Size(l.amountSize)
-                                    .Bind(&S::rankRewardAmount, r)),
-                      std::move(Label("Name", "", l.smallFontSize, l.text).Anchor(Anchor::Bottom).At(l.awardNameAt).Size(l.awardNameSize)
-                                    .Bind(&S::rankRewardNameLabel, r)),
-                      std::move(RunesButton("Collect", Anchor::Bottom, l.collectAt, l.collectSize, l.collect, "Collect", l.smallFontSize, l.text)
-                                    .OnClick(&S::OnRankAwardCollectPress, rank).Active(false).Bind(&S::collectButton, r)),
-                      std::move(Label("Collected", "Collected", l.smallFontSize, l.accent).Anchor(Anchor::Bottom).At(l.collectAt)
-                                    .Size(l.collectSize).Active(false).Bind(&S::collectedLabel, r))),
+                      Label("Amount", "", l.smallFontSize, l.text).Anchor(Anchor::TopRight).At(l.amountAt).Size(l.amountSize)
+                          .Bind(&S::rankRewardAmount, r),
+                      Label("Name", "", l.smallFontSize, l.text).Anchor(Anchor::Bottom).At(l.awardNameAt).Size(l.awardNameSize)
+                          .Bind(&S::rankRewardNameLabel, r),
+                      RunesButton("Collect", Anchor::Bottom, l.collectAt, l.collectSize, l.collect, "Collect", l.smallFontSize, l.text)
+                          .OnClick(&S::OnRankAwardCollectPress, rank).Active(false).Bind(&S::collectButton, r),
+                      Label("Collected", "Collected", l.smallFontSize, l.accent).Anchor(Anchor::Bottom).At(l.collectAt)
+                          .Size(l.collectSize).Active(false).Bind(&S::collectedLabel, r)),
         Node("AwardPopupParent").Anchor(Anchor::Bottom).At(l.awardAt + glm::vec2(0, l.awardSize.y / 2 + l.popupSize.y / 2 + 10))
             .Size(l.popupSize).Children(
-                std::move(Node("AwardPopup").Stretch().Image(l.popup).Hits(false).Active(false).Bind(&S::rankAwardPopup, r).Children(
-                    std::move(Label("Text", "Complete every rune of the rank to earn this award", l.smallFontSize, l.text).Stretch({12, 12, 12, 12}))))));
-    if (r == 0) column.Children(std::move(Label("Spacer", "", l.smallFontSize, Color{1, 1, 1, 0}).Anchor(Anchor::Top)
-                                              .At({0, -l.columnTitleHeight}).Size({l.columnWidth, 30}).Bind(&S::clanRuneSpacerLabel)));
+                Node("AwardPopup").Stretch().Image(l.popup).Hits(false).Active(false).Bind(&S::rankAwardPopup, r).Children(
+                    Label("Text", "Complete every rune of the rank to earn this award", l.smallFontSize, l.text).Stretch({12, 12, 12, 12}))));
+    if (r == 0) column.Children(Label("Spacer", "", l.smallFontSize, Color{1, 1, 1, 0}).Anchor(Anchor::Top)
+                                    .At({0, -l.columnTitleHeight}).Size({l.columnWidth, 30}).Bind(&S::clanRuneSpacerLabel));
     return column;
 }
 
@@ -97,27 +97,27 @@ Node RequirementRow(size_t i, const RuneScreenLayout& l) {
     Node row(kRowNames[i]);
     row.Rect().Preferred(l.rowSize.x, l.rowSize.y).Active(false).Bind(&S::runeUnlockRequirement, i).Children(
         Box("Box", Anchor::Left, {l.boxSize.x / 2 + 10, 0}, l.boxSize, l.text).Bind(&S::runeRequirementBox, i),
-        std::move(Label("Text", kRowTexts[i], l.fontSize, l.text, Platform::TextAnchor::MiddleLeft).Anchor(Anchor::Left)
-                      .At({l.boxSize.x + 40 + 200, 0}).Size({400, l.rowSize.y})));
+        Label("Text", kRowTexts[i], l.fontSize, l.text, Platform::TextAnchor::MiddleLeft).Anchor(Anchor::Left)
+            .At({l.boxSize.x + 40 + 200, 0}).Size({400, l.rowSize.y}));
     const auto progress = [&] {
-        return std::move(Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.progressAt).Size({160, l.rowSize.y})
-                             .Bind(&S::runeUnlockLabel, i));
+        return Label("Progress", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.progressAt).Size({160, l.rowSize.y})
+                   .Bind(&S::runeUnlockLabel, i);
     };
     switch (static_cast<S::RuneUnlockType>(i)) {
         case S::RuneUnlockType::ReachTier:
             row.Children(Box("TierIcon", Anchor::Right, {-260, 0}, l.tierIconSize, l.text).Bind(&S::runeRequirementTier),
-                         std::move(Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.tierLabelAt).Size({200, l.rowSize.y})
-                                       .Bind(&S::runeRequirementTierLabel)));
+                         Label("Tier", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.tierLabelAt).Size({200, l.rowSize.y})
+                             .Bind(&S::runeRequirementTierLabel));
             break;
         case S::RuneUnlockType::SpendRunePoints:
         case S::RuneUnlockType::DonateCards: row.Children(progress()); break;
         case S::RuneUnlockType::UnlockRuneRank:
-            row.Children(std::move(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.rankLabelAt).Size({420, l.rowSize.y})
-                                       .Bind(&S::unlockRankText)));
+            row.Children(Label("Rank", "", l.fontSize, l.accent).Anchor(Anchor::Right).At(l.rankLabelAt).Size({420, l.rowSize.y})
+                             .Bind(&S::unlockRankText));
             break;
         case S::RuneUnlockType::ReachRuneLevel:
-            row.Children(std::move(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At(l.levelsLabelAt).Size({300, l.rowSize.y})
-                                       .Bind(&S::unlockRuneLevelsText)),
+            row.Children(Label("Levels", "", l.smallFontSize, l.text).Anchor(Anchor::Right).At(l.levelsLabelAt).Size({300, l.rowSize.y})
+                             .Bind(&S::unlockRuneLevelsText),
                          progress());
             break;
         case S::RuneUnlockType::JoinClan: break;
@@ -130,32 +130,32 @@ Node RankInfo(const RuneScreenLayout& l) {
     rows.Anchor(Anchor::Top).At(l.rowsAt).Size({l.rowSize.x, 6 * (l.rowSize.y + l.rowSpacing)})
         .Column(l.rowSpacing).ChildAlign(Platform::TextAnchor::UpperCenter).ControlChildSize(false, false).ExpandChildren(false, false);
     for (size_t i = 0; i < S::Requirements; ++i) rows.Children(RequirementRow(i, l));
-    return std::move(Node("RankInfo").Stretch().Active(false).ClosesOnBack(&S::OnCloseRankInfoPress).Bind(&S::rankInfoPopup).Children(
+    return Node("RankInfo").Stretch().Active(false).ClosesOnBack(&S::OnCloseRankInfoPress).Bind(&S::rankInfoPopup).Children(
         Node("Dimmer").Stretch().Image(Color{0, 0, 0, 0}).Bind(&S::rankUnlockDimmer),
         Node("Window").Anchor(Anchor::Center).Size(l.rankInfoSize).Image(l.rankInfoPanel).Bind(&S::rankUnlockRect).Children(
-            std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At(l.rankTitleAt).Size({l.rankInfoSize.x - 40, 90})
-                          .Bind(&S::runeInfoTitle)),
+            Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At(l.rankTitleAt).Size({l.rankInfoSize.x - 40, 90})
+                .Bind(&S::runeInfoTitle),
             std::move(rows),
-            std::move(RunesButton("Close", Anchor::Bottom, {0, 80}, {300, 100}, l.close, "Close", l.fontSize, l.text)
-                          .OnClick(&S::OnCloseRankInfoPress)))));
+            RunesButton("Close", Anchor::Bottom, {0, 80}, {300, 100}, l.close, "Close", l.fontSize, l.text)
+                .OnClick(&S::OnCloseRankInfoPress)));
 }
 
 Node Help(const RuneScreenLayout& l) {
-    return std::move(Node("Help").Stretch().Popup(&S::OnCloseHelpPress).Bind(&S::helpDisabler).Children(
+    return Node("Help").Stretch().Popup(&S::OnCloseHelpPress).Bind(&S::helpDisabler).Children(
         Node("HelpPanel").Stretch().Image(l.dim).Active(false).Bind(&PopupHandler::disabler).Children(
             Node("Window").Anchor(Anchor::Center).Size(l.helpSize).Image(l.panel).Children(
-                std::move(Label("Text",
+                Label("Text",
                                      "Choose the rune you bring into battle. Runes rise with the rune points you spend; "
                                      "clan runes with your clan's.",
                                      l.fontSize, l.text)
-                              .Anchor(Anchor::Center).At(l.helpTextAt).Size({l.helpSize.x - 80, 400})),
-                std::move(RunesButton("Close", Anchor::Bottom, {0, 90}, {300, 100}, l.close, "Close", l.fontSize, l.text)
-                              .OnClick(&S::OnCloseHelpPress))))));
+                    .Anchor(Anchor::Center).At(l.helpTextAt).Size({l.helpSize.x - 80, 400}),
+                RunesButton("Close", Anchor::Bottom, {0, 90}, {300, 100}, l.close, "Close", l.fontSize, l.text)
+                    .OnClick(&S::OnCloseHelpPress))));
 }
 
 Node RuneInfoPopup(Platform::Prefab popup) {
     if (!popup) popup = RuneInfoPopupTemplate();
-    return std::move(Node("RuneInfoUI").Stretch().Template(std::move(popup)).Bind(&RuneSelectionUI::runeInfoPopup));
+    return Node("RuneInfoUI").Stretch().Template(std::move(popup)).Bind(&RuneSelectionUI::runeInfoPopup);
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
     blips.Anchor(Anchor::Center).Size(l.point);
     for (int i = 0; i < l.blips; ++i) blips.Children(Blip(i, l));
     const float h = l.tileSize.y;
-    return std::move(
+    return 
         Node("Rune").Rect().Size(l.tileSize).Image(Color{0, 0, 0, 0}).Button().Group(1).With<T>()
             .Configure<T>([](T& t) { t.selectedSound = "RuneSelected"; })
             .OnClick(&T::OnRuneProgressPress)
@@ -183,16 +183,16 @@ Node RuneTileDescription(const RuneScreenLayout& l) {
                     Box("SelectedEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false).Bind(&T::runeSelectedEffect),
                     Box("CompleteEffect", Anchor::Center, {0, 10}, l.iconSize + glm::vec2(60), l.effect).Active(false)
                         .Bind(&T::cooldownCompleteEffect),
-                    std::move(Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At(l.tileRaise).Size({l.tileSize.x, 40})
-                                  .Active(false).Bind(&T::timeLeftLabel)),
-                    std::move(Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
-                                  .Bind(&T::visuals)
-                                  .Children(std::move(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)))),
-                    std::move(Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.tileNameAt).Size({l.tileSize.x, 36})
-                                  .Bind(&T::nameLabel)),
-                    std::move(Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
-                                  .Active(false).Bind(&T::descriptionLabel)),
-                    Node("Buttons").Anchor(Anchor::Bottom).At(l.origin).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer))));
+                    Label("TimeLeft", "", l.tileFontSize, l.text).Anchor(Anchor::Center).At(l.tileRaise).Size({l.tileSize.x, 40})
+                        .Active(false).Bind(&T::timeLeftLabel),
+                    Box("Mana", Anchor::TopLeft, {l.manaSize.x / 2 + 6, -l.manaSize.y / 2 - 6}, l.manaSize, l.mana)
+                        .Bind(&T::visuals)
+                        .Children(Label("Cost", "", l.tileFontSize, l.text).Stretch().Bind(&T::manaCostLabel)),
+                    Label("Name", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At(l.tileNameAt).Size({l.tileSize.x, 36})
+                        .Bind(&T::nameLabel),
+                    Label("Description", "", l.tileFontSize, l.text).Anchor(Anchor::Bottom).At({0, -h}).Size({l.tileSize.x, 10})
+                        .Active(false).Bind(&T::descriptionLabel),
+                    Node("Buttons").Anchor(Anchor::Bottom).At(l.origin).Size({l.tileSize.x, 0}).Bind(&T::buttonContainer)));
 }
 
 Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeInfoPopup) {
@@ -227,28 +227,28 @@ Node RuneSelectionDescription(const RuneScreenLayout& l, Platform::Prefab runeIn
             .Children(Node("Panel").Stretch().Image(l.dim).Bind(&PopupHandler::disabler).Children(
                 Node("Content").Anchor(Anchor::Center).Size(l.contentSize).Image(l.panel).Group(1)
                     .Bind(&RuneSelectionUI::contentRoot).Bind(&S::mainCanvasGroup)
-                    .Children(std::move(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size(l.seasonTitleSize)
-                                            .Bind(&S::seasonTitleLabel)),
+                    .Children(Label("Title", "", l.titleFontSize, l.text).Anchor(Anchor::Top).At({0, l.titleY}).Size(l.seasonTitleSize)
+                                  .Bind(&S::seasonTitleLabel),
                               Node("Countdown").Anchor(Anchor::Top).At({0, l.countdownY}).Size(l.countdownSize).RichText("").FontSize(l.fontSize)
                                   .Color(l.text).Hits(false).Bind(&S::seasonCountdownLabel),
-                              std::move(Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size(l.pointsSize)
-                                            .Bind(&S::runePointsLabel)),
+                              Label("Points", "0", l.fontSize, l.accent).Anchor(Anchor::Top).At({0, l.pointsY}).Size(l.pointsSize)
+                                  .Bind(&S::runePointsLabel),
                               Node("PurchasedOps").Anchor(Anchor::Top).At({0, l.pointsY - 50}).Size(l.purchasedSize).RichText("")
                                   .FontSize(l.smallFontSize).Color(l.text).Hits(false).Active(false).Bind(&S::purchasedOpsLabel),
-                              std::move(RunesButton("Help", Anchor::Top, l.helpAt, l.cornerButton, l.info, "?", l.fontSize, l.text)
-                                            .OnClick(&S::OnHelpPress)),
-                              std::move(RunesButton("Close", Anchor::Top, l.closeAt, l.cornerButton, l.close, "X", l.fontSize, l.text)
-                                            .OnClick(&S::HideWithFadeOut).Bind(&S::closeButton)),
+                              RunesButton("Help", Anchor::Top, l.helpAt, l.cornerButton, l.info, "?", l.fontSize, l.text)
+                                  .OnClick(&S::OnHelpPress),
+                              RunesButton("Close", Anchor::Top, l.closeAt, l.cornerButton, l.close, "X", l.fontSize, l.text)
+                                  .OnClick(&S::HideWithFadeOut).Bind(&S::closeButton),
                               std::move(columns),
-                              std::move(Node("Battle").Anchor(Anchor::Bottom).At(l.battleAt).Size(l.battleSize).Image(l.battle).Button()
-                                            .OnClick(&S::HideWithCallback).Active(false)
-                                            .Bind(&S::battleButton).Bind(&S::battleButtonComponent)
-                                            .Children(Box("Icon", Anchor::Left, {90, 0}, {100, 100}, l.battleIcon)
+                              Node("Battle").Anchor(Anchor::Bottom).At(l.battleAt).Size(l.battleSize).Image(l.battle).Button()
+                                  .OnClick(&S::HideWithCallback).Active(false)
+                                  .Bind(&S::battleButton).Bind(&S::battleButtonComponent)
+                                  .Children(Box("Icon", Anchor::Left, {90, 0}, {100, 100}, l.battleIcon)
                                                           .Bind(&RuneSelectionUI::battleButtonIcon),
-                                                      std::move(Label("Label", "Battle", l.titleFontSize, l.text).Anchor(Anchor::Center)
-                                                                    .At(l.battleLabelAt).Size(l.battleLabelSize)))),
-                              std::move(RunesButton("Return", Anchor::Bottom, l.returnAt, l.returnSize, l.ret, "Back", l.fontSize, l.text)
-                                            .OnClick(&S::HideWithLoadingExit).Active(false).Bind(&S::returnButton)),
+                                                      Label("Label", "Battle", l.titleFontSize, l.text).Anchor(Anchor::Center)
+                                                          .At(l.battleLabelAt).Size(l.battleLabelSize)),
+                              RunesButton("Return", Anchor::Bottom, l.returnAt, l.returnSize, l.ret, "Back", l.fontSize, l.text)
+                                  .OnClick(&S::HideWithLoadingExit).Active(false).Bind(&S::returnButton),
                               std::move(locks)),
                 RankInfo(l), RuneInfoPopup(std::move(runeInfoPopup)), Help(l),
                 Node("Fader").Stretch().Image(Color{0, 0, 0, 0}).Active(false).Bind(&S::faderImage))));

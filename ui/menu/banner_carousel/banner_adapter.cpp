@@ -290,30 +290,30 @@ Platform::Prefab BannerPageTemplate() {
     namespace Anchor = Toolkit::Anchor;
     const auto& k = kBanner;
     const auto label = [&](const char* name) {
-        return std::move(Node(name).Stretch().Text("").FontSize(k.font).Color(k.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false));
+        return Node(name).Stretch().Text("").FontSize(k.font).Color(k.text).Align(Platform::TextAnchor::MiddleCenter).Hits(false);
     };
-    return Toolkit::PrefabOf(std::move(Node("").Children(
-        std::move(Node("Offer").Stretch().With<BattleScreenBannerUI>().Image(k.clear).Button()
-                      .OnClick(&BattleScreenBannerUI::OnBannerOfferClicked).Active(false)
-                      .Children(std::move(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
-                                              .Bind(&BattleScreenBannerUI::image)),
-                                std::move(Node("Price").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize).Image(k.group)
-                                              .Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGroup)
-                                              .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::priceText)))),
-                                std::move(Node("CurrencyPrice").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize)
-                                              .Image(k.group).Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGoldGemGroup)
-                                              .Children(std::move(Node("Gem").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
-                                                                      .Image(k.gem).Hits(false).Bind(&BattleScreenBannerUI::gemImage)),
-                                                        std::move(Node("Gold").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
-                                                                      .Image(k.gold).Hits(false).Bind(&BattleScreenBannerUI::goldImage)),
+    return Toolkit::PrefabOf(Node("").Children(
+        Node("Offer").Stretch().With<BattleScreenBannerUI>().Image(k.clear).Button()
+            .OnClick(&BattleScreenBannerUI::OnBannerOfferClicked).Active(false)
+            .Children(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
+                                    .Bind(&BattleScreenBannerUI::image),
+                                Node("Price").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize).Image(k.group)
+                                    .Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGroup)
+                                    .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::priceText))),
+                                Node("CurrencyPrice").Anchor(Anchor::BottomRight).At(k.priceAt).Size(k.priceSize)
+                                    .Image(k.group).Hits(false).Active(false).Bind(&BattleScreenBannerUI::priceGoldGemGroup)
+                                    .Children(Node("Gem").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
+                                                            .Image(k.gem).Hits(false).Bind(&BattleScreenBannerUI::gemImage),
+                                                        Node("Gold").Anchor(Anchor::Center).At(k.iconAt).Size(k.iconSize)
+                                                            .Image(k.gold).Hits(false).Bind(&BattleScreenBannerUI::goldImage),
                                                         std::move(label("Text").Anchor(Anchor::Center).At(k.priceTextAt)
-                                                                      .Size(k.priceTextSize).Bind(&BattleScreenBannerUI::priceGoldGem)))),
-                                std::move(Node("Time").Anchor(Anchor::BottomLeft).At(k.timeAt).Size(k.timeSize).Image(k.group)
-                                              .Hits(false).Active(false).Bind(&BattleScreenBannerUI::timeGroup)
-                                              .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::timeText)))))),
-        std::move(Node("Empty").Stretch().With<BattleScreenEmptyBannerUI>().Active(false)
-                      .Children(std::move(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
-                                              .Bind(&BattleScreenEmptyBannerUI::image)))))));
+                                                                      .Size(k.priceTextSize).Bind(&BattleScreenBannerUI::priceGoldGem))),
+                                Node("Time").Anchor(Anchor::BottomLeft).At(k.timeAt).Size(k.timeSize).Image(k.group)
+                                    .Hits(false).Active(false).Bind(&BattleScreenBannerUI::timeGroup)
+                                    .Children(std::move(label("Text").Bind(&BattleScreenBannerUI::timeText)))),
+        Node("Empty").Stretch().With<BattleScreenEmptyBannerUI>().Active(false)
+            .Children(Node("Picture").Stretch(k.pictureInsets).RawImage("", k.clear).Hits(false)
+                                    .Bind(&BattleScreenEmptyBannerUI::image))));
 }
 
 }  // namespace Quarrystone::Drovn::Game

@@ -64,7 +64,7 @@ constexpr struct {
 
 Node CardOfTheDayTree() {
     using S = CardOfTheDayScreen;
-    return std::move(
+    return 
         Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, C.sortingOrder).Scaler(C.reference, 1)
             .With<S>().Popup(&S::Hide).Bind(&CardOfTheDayUI::disabler)
             .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
@@ -86,13 +86,13 @@ Node CardOfTheDayTree() {
                     Label("Countdown", C.countdownAt, C.countdownSize, C.bodyFont, C.text).Bind(&S::countdownTimer),
                     Node("Buttons").Anchor(Anchor::Center).At(C.buttonsAt).Size(C.closeSize).Group().Bind(&S::buttonCanvas)
                         .Children(Node("Close").Stretch().Image(C.close).Button().OnClick(&S::OnButtonPress)
-                                      .Children(Label("Label", {0, 0}, C.closeSize, C.bodyFont, C.text, "OK")))))));
+                                      .Children(Label("Label", {0, 0}, C.closeSize, C.bodyFont, C.text, "OK"))))));
 }
 
 Node VotingSlot(int i) {
     using S = CardOfDayVotingScreen;
     const auto k = static_cast<size_t>(i);
-    return std::move(
+    return 
         Node("Slot" + std::to_string(i)).Anchor(Anchor::Center).At({V.slotX[k], V.slotY}).Size(V.slotSize).Children(
             Node("Card").Anchor(Anchor::Center).Size(V.slotSize).Group()
                 .Bind(&S::votingOptions, k, &CardVotingOpions::cardRect).Bind(&S::votingOptions, k, &CardVotingOpions::cardGroup)
@@ -111,7 +111,7 @@ Node VotingSlot(int i) {
                               .Bind(&S::votingOptions, k, &CardVotingOpions::voteButton)
                               .Children(Label("Label", {0, 0}, V.controlsSize, V.buttonFont, V.text, "Vote")),
                           Box("Checkmark", {0, 0}, V.checkSize, V.check).Active(false)
-                              .Bind(&S::votingOptions, k, &CardVotingOpions::checkmark))));
+                              .Bind(&S::votingOptions, k, &CardVotingOpions::checkmark)));
 }
 
 Node VotingTree() {
@@ -123,9 +123,9 @@ Node VotingTree() {
     panel.Children(Node("NoVote").Anchor(Anchor::Center).At(V.noVoteAt).Size(V.noVoteSize).Image(V.noVote).Button()
                        .OnClick(&S::NoVote).Active(false).Bind(&S::noVoteButton)
                        .Children(Label("Label", {0, 0}, V.noVoteSize, V.buttonFont, V.text, "No vote")));
-    return std::move(Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, V.sortingOrder).Scaler(V.reference, 1)
-                         .With<S>().Template(PanelPopup).Bind(&CardOfDayVotingUI::disabler)
-                         .Children(std::move(panel)));
+    return Node("").Stretch().Canvas(Platform::RenderMode::ScreenSpaceOverlay, V.sortingOrder).Scaler(V.reference, 1)
+               .With<S>().Template(PanelPopup).Bind(&CardOfDayVotingUI::disabler)
+               .Children(std::move(panel));
 }
 
 }  // namespace

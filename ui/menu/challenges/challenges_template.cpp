@@ -179,35 +179,35 @@ Node FeeOrObjective() {
     slots.Anchor(Anchor::Center).At(C.lossesAt).Size({C.lossSlot.x * 3 + C.lossSpacing * 2, C.lossSlot.y}).Row(C.lossSpacing)
         .ChildAlign(Platform::TextAnchor::MiddleCenter).Bind(&E::objectiveLossesContainer);
     for (int k = 0; k < C.lossSlots; ++k)
-        slots.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlot).Image(C.slot).Hits(false)
-                                     .Preferred(C.lossSlot.x, C.lossSlot.y)
-                                     .Children(Box("Loss", {0, 0}, C.lossBox, C.loss).Bind(&E::lossBoxes))));
-    return std::move(Node("Right").Anchor(Anchor::Center).At(C.feeAt).Size(C.feeSize).Children(
+        slots.Children(Node("Slot" + std::to_string(k)).Size(C.lossSlot).Image(C.slot).Hits(false)
+                           .Preferred(C.lossSlot.x, C.lossSlot.y)
+                           .Children(Box("Loss", {0, 0}, C.lossBox, C.loss).Bind(&E::lossBoxes)));
+    return Node("Right").Anchor(Anchor::Center).At(C.feeAt).Size(C.feeSize).Children(
         Node("EntryFee").Stretch().Bind(&E::entryFeeContainer).Children(
             Box("FreeLabel", C.freeAt, C.freeSize, C.freeRibbon).Bind(&E::freeFeeLabel),
             Node("Fee").Anchor(Anchor::Center).At(C.gemAt).Size(C.gemSize).Children(
                 Box("Gem", {0, 0}, C.gemSize, C.gem).Bind(&E::gemImage)),
             Text("FeeLabel", C.feeLabelAt, C.feeLabelSize, C.feeFont).Bind(&E::entryFeeLabel)),
         Node("Objective").Stretch().Active(false).Bind(&E::objectiveContainer).Children(
-            Text("Wins", C.winsAt, C.winsSize, C.winsFont).Bind(&E::winsProgressLabel), std::move(slots))));
+            Text("Wins", C.winsAt, C.winsSize, C.winsFont).Bind(&E::winsProgressLabel), std::move(slots)));
 }
 
 // ----- the info popup -----
 
 Node RuleIcon(const char* name, const char* text, glm::vec2 at, Platform::Ref<Platform::CanvasGroup> P::*group,
               Platform::Ref<Platform::GameObject> P::*on, Platform::Ref<Platform::GameObject> P::*off) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.ruleSize).Group().Bind(group).Children(
+    return Node(name).Anchor(Anchor::Center).At(at).Size(C.ruleSize).Group().Bind(group).Children(
         Box("On", C.ruleIconAt, C.ruleIconSize, C.allowed).Bind(on),
         Box("Off", C.ruleIconAt, C.ruleIconSize, C.notAllowed).Bind(off),
-        Label("Label", C.ruleLabelAt, C.ruleLabelSize, C.ruleFont, C.darkText, text, Platform::TextAnchor::MiddleLeft)));
+        Label("Label", C.ruleLabelAt, C.ruleLabelSize, C.ruleFont, C.darkText, text, Platform::TextAnchor::MiddleLeft));
 }
 
 Node PrizeRow(const char* name, glm::vec2 at, Platform::Ref<Platform::Text> P::*coins, Platform::Ref<Platform::Text> P::*cards,
               Platform::Ref<Platform::Text> P::*atWins) {
-    return std::move(Box(name, at, {C.prizeRowWidth, C.prizeRowHeight}, C.row).Children(
+    return Box(name, at, {C.prizeRowWidth, C.prizeRowHeight}, C.row).Children(
         Text("Coins", C.rowCoinsAt, C.rowCell, C.rowFont, C.darkText).Bind(coins),
         Text("Cards", C.rowCardsAt, C.rowCell, C.rowFont, C.darkText).Bind(cards),
-        Text("AtWins", C.rowAtWinsAt, C.rowCell, C.rowFont, C.darkText).Bind(atWins)));
+        Text("AtWins", C.rowAtWinsAt, C.rowCell, C.rowFont, C.darkText).Bind(atWins));
 }
 
 Node OneTimeRewards() {
@@ -215,21 +215,21 @@ Node OneTimeRewards() {
     rewards.Anchor(Anchor::Center).At(C.rewardsAt).Size(C.rewardsSize).Row(C.rewardSlotSpacing)
         .ChildAlign(Platform::TextAnchor::MiddleCenter).Bind(&P::challengeInfo1TimeRewardsContainer);
     for (int i = 0; i < C.rewardSlots; ++i)
-        rewards.Children(std::move(Node("Slot" + std::to_string(i)).Size(C.rewardSlot).Preferred(C.rewardSlot.x, C.rewardSlot.y)
-                                       .Image(C.rewardSlotColor).Button().OnClick(&P::OnOneTimeRewardInfoPress, int32_t{i})
-                                       .Children(Box("Icon", C.rewardIconAt, C.rewardIconSize, Platform::Colors::White)
+        rewards.Children(Node("Slot" + std::to_string(i)).Size(C.rewardSlot).Preferred(C.rewardSlot.x, C.rewardSlot.y)
+                             .Image(C.rewardSlotColor).Button().OnClick(&P::OnOneTimeRewardInfoPress, int32_t{i})
+                             .Children(Box("Icon", C.rewardIconAt, C.rewardIconSize, Platform::Colors::White)
                                                      .Bind(&P::oneTimeRewardIcons),
                                                  Text("Amount", C.rewardAmountAt, C.rewardLabel, C.rewardFont, C.darkText)
                                                      .Bind(&P::oneTimeRewardAmountLabels),
                                                  Text("AtWins", C.rewardAtWinsAt, C.rewardLabel, C.rewardFont, C.darkText)
-                                                     .Bind(&P::oneTimeRewardAtWinsLabels))));
+                                                     .Bind(&P::oneTimeRewardAtWinsLabels)));
     return rewards;
 }
 
 }  // namespace
 
 Node ChallengeEntryDescription() {
-    return std::move(
+    return 
         Node("Entry").Size(C.entrySize).Preferred(C.entrySize.x, C.entrySize.y).Image(Platform::Colors::White).With<E>()
             .Button().OnClick(&E::OnEventPressed).Bind(&E::darkTintedImages).Bind(&E::greyoutImages)
             .Children(
@@ -247,11 +247,11 @@ Node ChallengeEntryDescription() {
                 Node("TimeRemaining").Anchor(Anchor::Center).At(C.timeAt).Size(C.timeSize).Active(false)
                     .Bind(&E::timeRemainingContainer)
                     .Children(Text("Label", {0, 0}, C.timeSize, C.timeFont).Bind(&E::timeRemainingLabel)),
-                FeeOrObjective()));
+                FeeOrObjective());
 }
 
 Node ChallengeInfoPopupDescription() {
-    return std::move(
+    return 
         Node("ChallengeInfoPopup").Stretch().With<P>().Popup(&P::OnInfoPopupClosePress).Bind(&P::popupHandler)
             .Children(Node("Panel").Stretch().Bind(&PopupHandler::disabler).Children(
                 Node("Fade").Stretch().Image(C.fade).Button().OnClick(&P::OnInfoPopupClosePress).Bind(&P::backgroundFade),
@@ -283,7 +283,7 @@ Node ChallengeInfoPopupDescription() {
                                       .Children(Box("Gem", C.joinGemAt, C.joinGemSize, C.gem).Bind(&P::buttonGemsImage),
                                                 Text("Fee", C.joinFeeAt, C.joinFeeSize, C.joinFeeFont).Bind(&P::buttonGemsLabel))),
                     Node("Close").Anchor(Anchor::Center).At(C.closeAt).Size(C.closeSize).Image(C.close).Button()
-                        .OnClick(&P::OnInfoPopupClosePress)))));
+                        .OnClick(&P::OnInfoPopupClosePress))));
 }
 
 Node ChallengeProgressDividerDescription() {
@@ -291,7 +291,7 @@ Node ChallengeProgressDividerDescription() {
     const auto text = [](const char* name, glm::vec2 at, glm::vec2 size, float font, Color color = C.darkText) {
         return Text(name, at, size, font, color);
     };
-    return std::move(Node("Divider").Size(C.dividerSize).Flexible(1, 0).With<D>().Children(
+    return Node("Divider").Size(C.dividerSize).Flexible(1, 0).With<D>().Children(
         Box("Line", {-C.dividerSize.x / 2, 0}, C.lineSize, C.line).Bind(&D::dividerIcon),
         // The marker draws on its own canvas, which the track turns off while the chest popup shows.
         Node("Reward").Anchor(Anchor::Right).Size(C.markerSize).Canvas().Active(false).Bind(&D::dividerOneTimeContainer).Children(
@@ -312,7 +312,7 @@ Node ChallengeProgressDividerDescription() {
                     .Template([](Platform::GameObject& o) {
                         if (auto* t = o.Find<Platform::Text>()) t->SetText(ChallengeTexts::Get(o.engine(), "Collect"));
                     })
-                    .Bind(&D::collectLabel)))));
+                    .Bind(&D::collectLabel))));
 }
 
 Node ChallengeProgressTrackDescription() {
@@ -322,24 +322,24 @@ Node ChallengeProgressTrackDescription() {
     losses.Anchors({0, 0}, {1, 0.5f}).Offsets({0, 0}, {0, 0}).Row(C.lossSpacingTrack).ChildAlign(Platform::TextAnchor::MiddleCenter)
         .Bind(&T::lossesContainer).Bind(&T::lossLabelRect);
     for (int k = 0; k < C.lossMarksTrack; ++k)
-        losses.Children(std::move(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
-                                      .Image(C.slot).Hits(false)
-                                      .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Group().Bind(&T::lossMarks))));
+        losses.Children(Node("Slot" + std::to_string(k)).Size(C.lossSlotTrack).Preferred(C.lossSlotTrack.x, C.lossSlotTrack.y)
+                            .Image(C.slot).Hits(false)
+                            .Children(Box("Mark", {0, 0}, C.lossMarkTrack, C.loss).Group().Bind(&T::lossMarks)));
     const auto counter = [](const char* name, glm::vec2 at, Color icon, Platform::Ref<Platform::Text> T::*current,
                             Platform::Ref<Platform::Text> T::*next) {
-        return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.counterSize).Children(
+        return Node(name).Anchor(Anchor::Center).At(at).Size(C.counterSize).Children(
             Box("Icon", {-C.counterSize.x / 2 + 40, 0}, C.smallIcon, icon),
             Text("Count", C.counterLabelAt, C.counterLabelSize, C.counterFont).Bind(current),
             Node("Next").Anchor(Anchor::Center).At(C.nextAt).Size(C.nextSize).Children(
-                Text("Label", {0, 0}, C.nextSize, C.nextFont).Bind(next))));
+                Text("Label", {0, 0}, C.nextSize, C.nextFont).Bind(next)));
     };
     const auto button = [](const char* name, const char* label, glm::vec2 at, void (T::*press)()) {
-        return std::move(Node(name).Anchor(Anchor::Center).At(at).Size(C.trackButton).Image(C.button).Button().OnClick(press)
+        return Node(name).Anchor(Anchor::Center).At(at).Size(C.trackButton).Image(C.button).Button().OnClick(press)
             .Children(Text("Label", {0, 0}, C.trackButton, C.buttonFont, C.text).Template([label](Platform::GameObject& o) {
                 if (auto* t = o.Find<Platform::Text>()) t->SetText(label);
-            })));
+            }));
     };
-    return std::move(
+    return 
         Node("ChallengeProgressUI").Stretch().Active(false).Image(C.track).With<T>()
             .Configure<T>([](T& track) { track.progressBarSeparatorTemplate = Toolkit::PrefabOf(ChallengeProgressDividerDescription()); })
             .Children(
@@ -390,7 +390,7 @@ Node ChallengeProgressTrackDescription() {
                                   Node("ButtonContainer").Stretch().Bind(&T::rewardButtonContainer).Children(
                                       Node("ChestButton").Stretch().Image(C.freeRibbon).Button().Interactable(false)
                                           .OnClick(&T::OnChallengeChestPress).Bind(&T::challengeChestButton)
-                                          .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>()))))));
+                                          .Children(Node("Chest").Anchor(Anchor::Center).Size(C.chestSize).With<ChestUI>())))));
 }
 
 Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
@@ -398,18 +398,18 @@ Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
     Platform::Prefab entry = Toolkit::PrefabOf(ChallengeEntryDescription());
     Platform::Prefab popup = Toolkit::PrefabOf(ChallengeInfoPopupDescription());
     const auto section = [](const char* name, const char* title, Node content) {
-        return std::move(Node(name).Image(C.section).Mask().ScrollArea(false, true).Children(
+        return Node(name).Image(C.section).Mask().ScrollArea(false, true).Children(
             Label("Title", {0, 0}, {0, C.sectionTitleHeight}, C.sectionTitleFont, C.text, title)
                 .Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}),
-            std::move(content)));
+            std::move(content));
     };
     const auto content = [](Platform::Ref<Platform::RectTransform> ChallengesPageUI::*member) {
-        return std::move(Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -C.sectionTitleHeight})
-                             .Part(Toolkit::Role::Content).Column(C.listSpacing, C.listPadding)
-                             .ChildAlign(Platform::TextAnchor::UpperCenter).FitContent(Fit::Unconstrained, Fit::PreferredSize)
-                             .Bind(member));
+        return Node("Content").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -C.sectionTitleHeight})
+                   .Part(Toolkit::Role::Content).Column(C.listSpacing, C.listPadding)
+                   .ChildAlign(Platform::TextAnchor::UpperCenter).FitContent(Fit::Unconstrained, Fit::PreferredSize)
+                   .Bind(member);
     };
-    return std::move(
+    return 
         Node("").Stretch().With<ChallengesPageUI>()
             .Configure<ChallengesPageUI>([progressTemplate, entry, popup](ChallengesPageUI& page) {
                 page.challengeProgressPageTemplate = progressTemplate;
@@ -427,7 +427,7 @@ Node ChallengesPageDescription(Platform::Prefab progressTemplate) {
                                   .Anchors({0, 0}, {1, 1}).Offsets({0, 0}, {0, -(C.specialHeight + C.sectionGap)})
                                   .Bind(&ChallengesPageUI::challengeScroll))),
                 Node("Foreground").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, 0}).Size({0, C.foregroundHeight})
-                    .Bind(&ChallengesPageUI::foregroundContainer)));
+                    .Bind(&ChallengesPageUI::foregroundContainer));
 }
 
 ScreenTemplate ChallengesScreenTemplate() { return {Toolkit::PrefabOf(ChallengesPageDescription())}; }

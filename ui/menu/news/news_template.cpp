@@ -43,8 +43,8 @@ Node Label(std::string name, std::string_view text, float font, Color color,
 }
 
 Node Reward(const char* name, Platform::Ref<Platform::Text> NewsItem::*text) {
-    return std::move(Node(name).Rect().Preferred(N.rewardWidth, N.rewardsHeight).Image(N.reward).Hits(false).Children(
-        std::move(Label("Amount", "0", N.smallFont, N.ink, Platform::TextAnchor::MiddleCenter).Stretch().Bind(text))));
+    return Node(name).Rect().Preferred(N.rewardWidth, N.rewardsHeight).Image(N.reward).Hits(false).Children(
+        Label("Amount", "0", N.smallFont, N.ink, Platform::TextAnchor::MiddleCenter).Stretch().Bind(text));
 }
 
 Node RowButton(const char* name, Color colour, void (NewsItem::*press)(), Platform::Ref<Platform::GameObject> NewsItem::*group,
@@ -73,45 +73,45 @@ Node List(const char* name, Platform::Ref<Platform::GameObject> NewsScreen::*scr
                               .Part(Toolkit::Role::Content)
                               .Bind(content));
     list.Children(std::move(fixed));
-    return std::move(Node(name)
-                         .Stretch({N.bodyInset, N.bodyInset, N.bodyInset, N.bodyInset})
-                         .Image(Color{0, 0, 0, 0})
-                         .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
-                         .Bind(scroll)
-                         .Bind(scrollRect)
-                         .Children(Node("Viewport").Stretch().Image(Color{1, 1, 1, 1}).Mask().Part(Toolkit::Role::Viewport)
-                                       .Children(std::move(list))));
+    return Node(name)
+               .Stretch({N.bodyInset, N.bodyInset, N.bodyInset, N.bodyInset})
+               .Image(Color{0, 0, 0, 0})
+               .ScrollArea(false, true, Platform::ScrollRect::MovementType::Clamped)
+               .Bind(scroll)
+               .Bind(scrollRect)
+               .Children(Node("Viewport").Stretch().Image(Color{1, 1, 1, 1}).Mask().Part(Toolkit::Role::Viewport)
+                                       .Children(std::move(list)));
 }
 
 Node Tab(const char* name, glm::vec2 at, std::string_view title, void (NewsScreen::*press)(),
          Platform::Ref<Platform::RectTransform> NewsScreen::*button, Platform::Ref<Platform::Image> NewsScreen::*glow,
          Platform::Ref<Platform::GameObject> NewsScreen::*badge) {
-    return std::move(Node(name)
-                         .Anchor(Anchor::Center)
-                         .At(at)
-                         .Size(N.tabSize)
-                         .Image(N.white)
-                         .Button()
-                         .OnClick(press)
-                         .Bind(&NewsScreen::tabs)
-                         .Bind(button)
-                         .Bind(&NewsScreen::darkBackgroundImages)
-                         .Children(Node("Glow").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Bind(glow),
-                                   std::move(Label("Title", title, N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()),
+    return Node(name)
+               .Anchor(Anchor::Center)
+               .At(at)
+               .Size(N.tabSize)
+               .Image(N.white)
+               .Button()
+               .OnClick(press)
+               .Bind(&NewsScreen::tabs)
+               .Bind(button)
+               .Bind(&NewsScreen::darkBackgroundImages)
+               .Children(Node("Glow").Stretch().Image(Color{1, 1, 1, 0}).Hits(false).Bind(glow),
+                                   Label("Title", title, N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch(),
                                    Node("Badge").Anchor(Anchor::Center).At(N.badgeAt).Size(N.badgeSize).Image(N.badge)
-                                       .Hits(false).Active(false).Bind(badge)));
+                                       .Hits(false).Active(false).Bind(badge));
 }
 
 Node TabShadow(const char* name, glm::vec2 at) {
-    return std::move(Node(name).Anchor(Anchor::Center).At(at + N.shadowOffset).Size(N.tabSize).Image(N.shadow).Hits(false)
-                         .Bind(&NewsScreen::tabShadows));
+    return Node(name).Anchor(Anchor::Center).At(at + N.shadowOffset).Size(N.tabSize).Image(N.shadow).Hits(false)
+               .Bind(&NewsScreen::tabShadows);
 }
 
 }  // namespace
 
 Node NewsRowDescription(bool dailyBonus) {
     const float textHeight = dailyBonus ? N.dailyTextHeight : N.textHeight;
-    return std::move(
+    return 
         Node(dailyBonus ? "InboxItem" : "NewsItem")
             .Rect()
             .Image(dailyBonus ? N.dailyRow : N.row)
@@ -121,12 +121,12 @@ Node NewsRowDescription(bool dailyBonus) {
             .With<NewsItem>()
             .Children(
                 Node("Top").Rect().Preferred(-1, N.headlineHeight).Children(
-                    std::move(Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
-                                  .Bind(&NewsItem::HeadLine)),
-                    std::move(Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
-                                  .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date))),
-                std::move(Label("News", "", N.textFont, N.ink, Platform::TextAnchor::UpperLeft).Preferred(-1, textHeight)
-                              .Bind(&NewsItem::News)),
+                    Label("HeadLine", "", N.titleFont, N.ink).Anchors({0, 0}, {0.75f, 1}).Offsets({0, 0}, {0, 0})
+                        .Bind(&NewsItem::HeadLine),
+                    Label("Date", "", N.smallFont, N.ink, Platform::TextAnchor::MiddleRight)
+                        .Anchors({0.75f, 0}, {1, 1}).Offsets({0, 0}, {0, 0}).Bind(&NewsItem::Date)),
+                Label("News", "", N.textFont, N.ink, Platform::TextAnchor::UpperLeft).Preferred(-1, textHeight)
+                    .Bind(&NewsItem::News),
                 Node("Image").Rect().RawImage("", N.picture).Preferred(-1, 0).Active(false)
                     .Bind(&NewsItem::ImageDisabler).Bind(&NewsItem::imageLayout).Children(
                         Node("ImageButton").Stretch().Image(Color{1, 1, 1, 0}).Button().Interactable(false)
@@ -148,16 +148,16 @@ Node NewsRowDescription(bool dailyBonus) {
                         RowButton("Button", N.button, &NewsItem::DoButton, &NewsItem::ButtonDisabler, &NewsItem::Button),
                         RowButton("Button2", N.button2, &NewsItem::DoButton2, &NewsItem::Button2Disabler, &NewsItem::Button2),
                         RowButton("ClanInfoButton", N.clanButton, &NewsItem::DoClanInfoButton,
-                                  &NewsItem::ClanInfoButtonDisabler, nullptr))));
+                                  &NewsItem::ClanInfoButtonDisabler, nullptr)));
 }
 
 Node NewsDescription(News::Addresses addresses) {
     std::vector<Node> emptyLabel;
-    emptyLabel.push_back(std::move(Label(std::string(NewsScreen::EmptyLabelName), "Your inbox is empty", N.textFont, N.ink,
+    emptyLabel.push_back(Label(std::string(NewsScreen::EmptyLabelName), "Your inbox is empty", N.textFont, N.ink,
                                          Platform::TextAnchor::MiddleCenter)
-                                       .Preferred(-1, N.textHeight)
-                                       .Bind(&NewsScreen::inboxEmptyMsg)));
-    return std::move(
+                             .Preferred(-1, N.textHeight)
+                             .Bind(&NewsScreen::inboxEmptyMsg));
+    return 
         Node("")
             .Stretch()
             .Canvas(Platform::RenderMode::ScreenSpaceOverlay, N.order)
@@ -186,7 +186,7 @@ Node NewsDescription(News::Addresses addresses) {
                                  &NewsScreen::inboxContentContainer, std::move(emptyLabel))),
                     Node("Close").Anchor(Anchor::Center).At(N.closeAt).Size(N.closeSize).Image(N.close).Button()
                         .OnClick(&NewsScreen::Hide).Children(
-                            std::move(Label("X", "X", N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()))))));
+                            Label("X", "X", N.tabFont, N.white, Platform::TextAnchor::MiddleCenter).Stretch()))));
 }
 
 ScreenTemplate NewsScreenTemplate(News::Addresses addresses) { return {Toolkit::PrefabOf(NewsDescription(std::move(addresses)))}; }
