@@ -4,9 +4,9 @@
 // application's frame rate, as a player's does (the battles' gates and the loading wait in real
 // time), on SDL's dummy driver unless a display is named, with the software renderer.
 //
-// Reported: the process's resident memory (RSS) and the heap malloc holds (mallinfo2's bytes in
-// use) after battles 1 and 6 and their growth, and the engine's live components and routines
-// after each; the label lists every battle's RSS and heap.
+// Reported: the process's resident memory (RSS), the heap in use (mallinfo2's bytes in use) and
+// what malloc has taken from the system after battles 1 and 6 and their growth, and the growth of
+// the engine's live components and routines; the label lists every battle's figures.
 
 #include <benchmark/benchmark.h>
 
@@ -55,13 +55,15 @@ void BM_MemoryAcrossSixBattlesInOneWindow(benchmark::State& state) {
         state.counters["heapAfterBattle1MiB"] = first.heapMiB;
         state.counters["heapAfterBattle6MiB"] = last.heapMiB;
         state.counters["heapGrowthMiB"] = last.heapMiB - first.heapMiB;
+        state.counters["reservedAfterBattle1MiB"] = first.reservedMiB;
+        state.counters["reservedAfterBattle6MiB"] = last.reservedMiB;
         state.counters["componentGrowth"] = static_cast<double>(last.components) - static_cast<double>(first.components);
         state.counters["routineGrowth"] = static_cast<double>(last.routines) - static_cast<double>(first.routines);
         std::ostringstream label;
         label.precision(4);
         for (size_t i = 0; i < held.size(); ++i)
-            label << (i ? "; " : "") << i + 1 << ": " << held[i].rssMiB << "/" << held[i].heapMiB;
-        state.SetLabel("RSS/heap MiB after each battle " + label.str());
+            label << (i ? "; " : "") << i + 1 << ": " << held[i].rssMiB << "/" << held[i].heapMiB << "/" << held[i].reservedMiB;
+        state.SetLabel("RSS/heap/reserved MiB after each battle " + label.str());
     }
 }
 BENCHMARK(BM_MemoryAcrossSixBattlesInOneWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -39,6 +39,8 @@ inline constexpr int64_t kGiveUpAtBattleFrame = 200;   // ten seconds of battle:
 struct Held {
     double rssMiB = 0;
     double heapMiB = 0;
+    // What malloc has taken from the system (its arenas and mapped blocks), in use or free.
+    double reservedMiB = 0;
     size_t components = 0;
     size_t routines = 0;
 };
@@ -59,9 +61,15 @@ inline double HeapMiB() {
 #endif
 }
 
+inline double ReservedMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.arena + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 inline Held Measure(ClientFrame& f) {
     return {.rssMiB = RssMiB(),
             .heapMiB = HeapMiB(),
+            .reservedMiB = ReservedMiB(),
             .components = f.engine().LiveComponentCount(),
             .routines = f.engine().LiveRoutineCount()};
 }
