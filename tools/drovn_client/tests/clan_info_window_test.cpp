@@ -64,6 +64,19 @@ Platform::GameObject* Below(Platform::GameObject& root, std::string_view name) {
     return nullptr;
 }
 
+// The demonstration player made a member of the record's clan at level 3, the clan page set up
+// anew; the clan's rules are the bundled ones as they stand.
+void JoinClan(Testing::ClientFrame& f, const SDD::ClanInfoPayload& record) {
+    f.master()->offlineMode = false;   // the clan's requests go to the fake game server
+    Game::PlayerModelCoordinator* pmc = f.pmc();
+    pmc->player->ClanID = "clan-1";
+    pmc->player->PublicProfileID = "pp-1";
+    pmc->player->PlayerProgress->Level = 3;
+    pmc->player->ClanJoinDate = record.clan->CreationDate;
+    pmc->playerClan = record.clan;
+    f.menu()->clanScreen->Initialize(pmc);
+}
+
 class ClanInfoClientWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Testing::UseWindowDrivers(); }
@@ -96,19 +109,7 @@ TEST_F(ClanInfoClientWindow, TheHubsButtonsOpenTheClanInformationAndTheClanChest
     };
     client
         .ToMenu([&](Testing::ClientFrame& f) { return infoOf(f) && chestOf(f) && hubsOwn(f, "More") && hubsOwn(f, "ChestBanner"); },
-                [&](Testing::ClientFrame& f) {
-                    Game::GameMaster* master = f.master();
-                    master->offlineMode = false;   // the clan's requests go to the fake game server
-                    Game::PlayerModelCoordinator* pmc = f.pmc();
-                    pmc->player->ClanID = "clan-1";
-                    pmc->player->PublicProfileID = "pp-1";
-                    pmc->player->PlayerProgress->Level = 3;
-                    pmc->player->ClanJoinDate = record.clan->CreationDate;
-                    pmc->playerClan = record.clan;
-                    if (!master->MetaRuleset->clanRuleset) master->MetaRuleset->clanRuleset.emplace();
-                    master->MetaRuleset->clanRuleset->clanChestProgress = std::vector<int32_t>{100, 150, 200};
-                    f.menu()->clanScreen->Initialize(pmc);
-                })
+                [&](Testing::ClientFrame& f) { JoinClan(f, record); })
         .Footer(3)
         .Then("the clan page", {.atLeast = 40}, [&](Testing::ClientFrame& f) { f.Click(*hubsOwn(f, "More")); })
         .Then("the clan information with its members",
@@ -171,17 +172,7 @@ TEST_F(ClanInfoClientWindow, TheChestBannersInfoShowsTheClanChestsContentsFromTh
     const auto popupOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::UnlockChestScreen*>(f.menu()->unlockChestPopup.get()); };
     client
         .ToMenu([&](Testing::ClientFrame& f) { return bannerOf(f) && popupOf(f); },
-                [&](Testing::ClientFrame& f) {
-                    // The player a member of the clan; the clan's rules are the bundled ones as they stand.
-                    f.master()->offlineMode = false;
-                    Game::PlayerModelCoordinator* pmc = f.pmc();
-                    pmc->player->ClanID = "clan-1";
-                    pmc->player->PublicProfileID = "pp-1";
-                    pmc->player->PlayerProgress->Level = 3;
-                    pmc->player->ClanJoinDate = record.clan->CreationDate;
-                    pmc->playerClan = record.clan;
-                    f.menu()->clanScreen->Initialize(pmc);
-                })
+                [&](Testing::ClientFrame& f) { JoinClan(f, record); })
         .Footer(3)
         .Then("the chest banner on the hub",
               {.atLeast = 40, .until = [&](Testing::ClientFrame& f) { return bannerOf(f)->ActiveInHierarchy(); }, .atMost = 400},

@@ -17,6 +17,7 @@
 #include "server/tests/support/fake_game_server.h"
 #include "server/tests/support/test_files.h"
 #include "tools/drovn_client/tests/support/online_answers.h"
+#include "tools/drovn_client/tests/support/clan_screens.h"
 #include "tools/drovn_client/tests/support/window_client.h"
 #include "ui/clan/browse/browse_clans.h"
 #include "ui/clan/browse/clan_creation.h"
@@ -33,14 +34,8 @@ using Game::Testing::FakeGameServer;
 using Game::Testing::TempFolder;
 using nlohmann::json;
 
-Game::ClanPage* PageOf(Testing::ClientFrame& f) {
-    Game::MainMenu* menu = f.menu();
-    return menu && menu->clanScreen ? dynamic_cast<Game::ClanPage*>(menu->clanScreen.get()) : nullptr;
-}
-Game::BrowseClansScreen* BrowserOf(Testing::ClientFrame& f) {
-    Game::ClanPage* page = PageOf(f);
-    return page ? dynamic_cast<Game::BrowseClansScreen*>(page->clanBrowser.get()) : nullptr;
-}
+using Testing::BrowserOf;
+using Testing::ClanPageOf;
 
 // The names of the browser's shown result rows, top first.
 std::vector<std::string> RowNames(Game::BrowseClansScreen& browser) {
@@ -163,7 +158,7 @@ TEST_F(ClanSearchWindow, TheFormSendsTheTypedClanARefusalReadsInWordsAndTheAccep
                                             Answer::Json({{"Succeeded", true}, {"Clan", clan}, {"Player", member}})});
     server.Standing("clans/getclaninfo/c9/", Answer::Json({{"clan", clan}, {"members", json::array()}}));
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 7));
-    const auto formOf = [](Testing::ClientFrame& f) { return PageOf(f)->clanCreation.get(); };
+    const auto formOf = [](Testing::ClientFrame& f) { return ClanPageOf(f)->clanCreation.get(); };
     const auto menuTexts = [](Testing::ClientFrame& f) {
         std::vector<std::string> texts;
         std::vector<Platform::Transform*> open{&f.menu()->object().transform()};
@@ -179,7 +174,7 @@ TEST_F(ClanSearchWindow, TheFormSendsTheTypedClanARefusalReadsInWordsAndTheAccep
     const std::string refusal = "Your clan could not be created";
     bool formClosed = false, refusalRead = false, rawErrorShown = false;
     std::string hubName;
-    PastTheSeasonReset(client.ToMenu([](Testing::ClientFrame& f) { return BrowserOf(f) && PageOf(f)->clanCreation; }))
+    PastTheSeasonReset(client.ToMenu([](Testing::ClientFrame& f) { return BrowserOf(f) && ClanPageOf(f)->clanCreation; }))
         .Footer(3)
         .Then("the browser", {.atLeast = 20, .until = [](Testing::ClientFrame& f) { return BrowserOf(f)->object().ActiveInHierarchy(); }},
               [&](Testing::ClientFrame& f) { f.Click(*BrowserOf(f)->creationTab); })
@@ -210,12 +205,12 @@ TEST_F(ClanSearchWindow, TheFormSendsTheTypedClanARefusalReadsInWordsAndTheAccep
         .Then("the new clan's hub",
               {.until =
                    [](Testing::ClientFrame& f) {
-                       Game::ClanHubUI* hub = PageOf(f)->clanHub.get();
+                       Game::ClanHubUI* hub = ClanPageOf(f)->clanHub.get();
                        return hub && hub->object().ActiveInHierarchy() && !BrowserOf(f)->object().ActiveInHierarchy();
                    },
                .atMost = 400},
               [&](Testing::ClientFrame& f) {
-                  hubName = dynamic_cast<Game::ClanHub&>(*PageOf(f)->clanHub).clanNameLabel->text();
+                  hubName = dynamic_cast<Game::ClanHub&>(*ClanPageOf(f)->clanHub).clanNameLabel->text();
                   f.CloseWindow();
               });
     const int code = client.Run();
