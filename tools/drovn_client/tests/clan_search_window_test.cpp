@@ -185,7 +185,7 @@ TEST_F(ClanSearchWindow, TheFormSendsTheTypedClanARefusalReadsInWordsAndTheAccep
         .Then("the refusal",
               {.until = [&](Testing::ClientFrame& f) { return !To("clans/createclan/S1").empty() && !formOf(f)->isShowing(); },
                .atMost = 200},
-              [&](Testing::ClientFrame& f) { formClosed = true; (void)f; })
+              [&](Testing::ClientFrame&) { formClosed = true; })
         .Then("the refusal's floating text",
               {.until =
                    [&](Testing::ClientFrame& f) {
