@@ -137,6 +137,9 @@ public:
         if (step != 9 && step != 41) return;
         // Free play: the buttons a tip lights up, when they can be paid; and with the mana full,
         // the drovn unit the tips ask for first (the tank of button 3), as no mana is left unspent.
+        // The tips alone do not win: they fall silent while both kinds of unit are on the field and
+        // one is on screen, and the bot deploys whenever it has fewer units than the player, so a
+        // player who only answered tips would hold the field forever with full mana.
         const float mana = battle.battleServices.manaManager->GetPlayerManaFloat(0);
         const auto affordable = [&](const Game::SpawnUnitButton& button) {
             return mana > static_cast<float>(battle.battleServices.cardFactory->GetCardManaCost(button.unitId, 0));
