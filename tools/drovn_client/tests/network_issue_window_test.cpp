@@ -75,8 +75,7 @@ int Brightness(const Game::ScreenTesting::Rgb& c) { return c.r + c.g + c.b; }
 
 // Up to the Upgrade press on card 76's info panel, then the panel `panel` waited for and read,
 // then the reply and the level-up screen.
-Seen UpgradeWhileTheCallIsOut(FakeGameServer& server, const Testing::OnlineRules& rules, std::string_view panel,
-                              std::string_view wordsPath) {
+Seen UpgradeWhileTheCallIsOut(FakeGameServer& server, std::string_view panel, std::string_view wordsPath) {
     TempFolder data;
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 7));
     const auto deckOf = [](Testing::ClientFrame& f) { return dynamic_cast<Game::DeckBuildingPage*>(f.menu()->deckBuilder.get()); };
@@ -138,7 +137,7 @@ protected:
 
 TEST_F(NetworkIssueWindowTest, AQueuedCallKeptWaitingShowsTheWaitingPanelUntilItsReply) {
     server.Standing(kLevelUp, LevelledUp(rules).After(kHeldBack));
-    const Seen seen = UpgradeWhileTheCallIsOut(server, rules, "Waiting", "NetworkIssueDisplay/Waiting/Words");
+    const Seen seen = UpgradeWhileTheCallIsOut(server, "Waiting", "NetworkIssueDisplay/Waiting/Words");
     EXPECT_TRUE(seen.shown) << "the waiting panel up while the call is out";
     EXPECT_EQ(seen.words, English("NetworkIssueWaiting"));
     EXPECT_TRUE(seen.goneWithReply) << "the waiting panel gone with the reply";
@@ -147,7 +146,7 @@ TEST_F(NetworkIssueWindowTest, AQueuedCallKeptWaitingShowsTheWaitingPanelUntilIt
 
 TEST_F(NetworkIssueWindowTest, ACallRetriedAfterAnErrorShowsTheIssuePanelUntilTheNextReply) {
     server.Sequence(kLevelUp, {Answer::Status(500), LevelledUp(rules).After(kHeldBack)});
-    const Seen seen = UpgradeWhileTheCallIsOut(server, rules, "Issue", "NetworkIssueDisplay/Issue/Card/Words");
+    const Seen seen = UpgradeWhileTheCallIsOut(server, "Issue", "NetworkIssueDisplay/Issue/Card/Words");
     EXPECT_TRUE(seen.shown) << "the network-issue panel up while the call is tried again";
     EXPECT_EQ(seen.words, English("NetworkIssueRetrying"));
     EXPECT_TRUE(seen.dimmed) << "the screen dimmed under the network-issue panel";
