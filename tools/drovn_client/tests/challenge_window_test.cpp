@@ -55,6 +55,36 @@ json InTheCup(json record, int wins, std::vector<std::string> claimed) {
     return record;
 }
 
+// The cup's rules, the player's record on login and the challenge battle's token.
+void AnswerTheCup(FakeGameServer& server, TestRelay& relay, const Testing::OnlineRules& rules, const json& before) {
+    const json cups = {{"challengeRulesHash", "ch1"}, {"minPlayerLevel", 0}, {"Challenges", json::array({CupRule()})}};
+    server.Standing("currentchallengerules/nocache", Answer::Json(cups));
+    server.Standing("currentchallengerules/ch1", Answer::Json(cups));
+    server.Standing("authenticate", Answer::Json({{"Player", before}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+    server.Standing("player/S1/joinchallengebattle/0",
+                    Answer::Json({{"battleToken", relay.Token("G", "B", rules.battleVersion)}, {"isCancelable", true}}));
+}
+
+Game::ChallengeProgressTrack* TrackOf(Testing::ClientFrame& f) {
+    Game::MainMenu* menu = f.menu();
+    Game::ChallengesUI* page = menu ? menu->challengeUI.get() : nullptr;
+    return page ? dynamic_cast<Game::ChallengeProgressTrack*>(page->challengeProgressUI.get()) : nullptr;
+}
+
+bool OnMenu(Testing::ClientFrame& f) { return f.master() && &f.engine().scenes().Active() == f.master()->menuScene; }
+
+// The footer's challenges button, once the menu has settled, until the track's battle button shows.
+bool OnTheTrack(Testing::ClientFrame& f) {
+    Game::MainMenu* menu = f.menu();
+    Game::ChallengeProgressTrack* track = TrackOf(f);
+    if (!menu || !OnMenu(f) || !track || menu->pageButtons.size() < 5 || !f.master()->okToLoadBattle) return false;
+    if (menu->currentPage != 4) {
+        if (f.frames() % 10 == 0) f.Click(menu->pageButtons[4]->object());
+        return false;
+    }
+    return track->object().ActiveInHierarchy() && track->battleButton->ActiveInHierarchy();
+}
+
 TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletesTheRunAndOpensItsChest) {
     Testing::UseWindowDrivers();
     FakeGameServer server;
@@ -62,13 +92,7 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
     const Testing::OnlineRules rules;
     Testing::AnswerScriptedMatch(server, relay, rules);
     const json meta = json::parse(rules.metaText);
-    const json cups = {{"challengeRulesHash", "ch1"}, {"minPlayerLevel", 0}, {"Challenges", json::array({CupRule()})}};
-    server.Standing("currentchallengerules/nocache", Answer::Json(cups));
-    server.Standing("currentchallengerules/ch1", Answer::Json(cups));
-    const json before = InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"});
-    server.Standing("authenticate", Answer::Json({{"Player", before}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
-    server.Standing("player/S1/joinchallengebattle/0",
-                    Answer::Json({{"battleToken", relay.Token("G", "B", rules.battleVersion)}, {"isCancelable", true}}));
+    AnswerTheCup(server, relay, rules, InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"}));
     // The win: the run's second.
     server.Standing("player/S1/getmatchreward/B/G",
                     Answer::Json({{"PlayerWon", true},
@@ -83,25 +107,10 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
     bool surrendered = false, battleEntered = false, countUpSeen = false, darkened = false;
     std::string goldBefore, goldAfter;
-    const auto trackOf = [](Testing::ClientFrame& f) -> Game::ChallengeProgressTrack* {
-        Game::MainMenu* menu = f.menu();
-        Game::ChallengesUI* page = menu ? menu->challengeUI.get() : nullptr;
-        return page ? dynamic_cast<Game::ChallengeProgressTrack*>(page->challengeProgressUI.get()) : nullptr;
-    };
-    const auto onMenu = [](Testing::ClientFrame& f) { return f.master() && &f.engine().scenes().Active() == f.master()->menuScene; };
+    const auto trackOf = TrackOf;
+    const auto onMenu = OnMenu;
     client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
-        .When("the challenges page with the track's battle button",
-              [&](Testing::ClientFrame& f) {
-                  // The footer's challenges button, once the menu has settled.
-                  Game::MainMenu* menu = f.menu();
-                  Game::ChallengeProgressTrack* track = trackOf(f);
-                  if (!menu || !onMenu(f) || !track || menu->pageButtons.size() < 5 || !f.master()->okToLoadBattle) return false;
-                  if (menu->currentPage != 4) {
-                      if (f.frames() % 10 == 0) f.Click(menu->pageButtons[4]->object());
-                      return false;
-                  }
-                  return track->object().ActiveInHierarchy() && track->battleButton->ActiveInHierarchy();
-              })
+        .When("the challenges page with the track's battle button", OnTheTrack)
         .HurriedEndScreen(
             "the challenge battle given up by the opponent, its end screen",
             [&](Testing::ClientFrame& f) {
@@ -158,6 +167,94 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
     EXPECT_EQ(goldAfter, "100") << "and of two once it has played";
     EXPECT_TRUE(darkened);
     EXPECT_EQ(server.RequestsTo("player/S1/openchallengechest").size(), 1u);
+}
+
+// A loss: a player with one win and no loss in the cup gives the challenge battle up through the
+// battle's own surrender menu (its button, then the confirm that fades in), closes the end screen
+// and is back on the track, which shows the run as it stood (no loss mark) and then drops the
+// loss's mark in: the first slot's mark lit in the loss colour, the other two slots empty, the
+// run still open with its battle button.
+TEST(ChallengeWindowTest, AChallengeBattleGivenUpPlaysItsLossOnTheTrack) {
+    Testing::UseWindowDrivers();
+    FakeGameServer server;
+    TestRelay relay(Testing::ScriptedOpponentRelay());
+    const Testing::OnlineRules rules;
+    Testing::AnswerScriptedMatch(server, relay, rules);
+    const json meta = json::parse(rules.metaText);
+    AnswerTheCup(server, relay, rules, InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"}));
+    json after = InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"});
+    after["ChallengeState"]["Losses"] = 1;
+    server.Standing("player/S1/getmatchreward/B/G",
+                    Answer::Json({{"PlayerWon", false}, {"VictoryPoints", 0}, {"DestructionPoints", 0}, {"Player", after}}));
+
+    TempFolder data;
+    Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
+    bool battleEntered = false, lossSeen = false, markHiddenBefore = false;
+    ScreenTesting::Rgb markPixel{0, 0, 0};
+    std::vector<bool> marksLit;
+    std::string winsRead;
+    const auto confirm = [](Testing::ClientFrame& f) { return f.TryFind("Surrender/Container/Contents/Confirm"); };
+    const auto toggle = [&](Testing::ClientFrame& f) -> Platform::GameObject* {
+        Platform::GameObject* button = confirm(f);
+        for (int up = 0; up < 3 && button; ++up) button = button->parent();
+        return button;
+    };
+    client.EachFrame([&](Testing::ClientFrame&) { relay.Poll(); })
+        .When("the challenges page with the track's battle button", OnTheTrack)
+        .When("the battle's surrender button",
+              [&](Testing::ClientFrame& f) {
+                  if (!dynamic_cast<Game::BattleRelayGameCoordinator*>(Game::GameCoordinator::instance(f.engine()))) {
+                      Game::ChallengeProgressTrack* track = TrackOf(f);
+                      if (!battleEntered && f.frames() % 10 == 0 && track && track->battleButton->ActiveInHierarchy()) {
+                          f.Click(*track->battleButton);
+                          battleEntered = true;
+                      }
+                      return false;
+                  }
+                  Game::GameSimulationContext* battle = f.battle();
+                  Platform::GameObject* button = toggle(f);
+                  return battle && battle->score.gameRunning && battle->lockstepSimulation->SimulationFrame() >= 60 && button &&
+                         button->ActiveInHierarchy();
+              },
+              [&](Testing::ClientFrame& f) { f.Click(*toggle(f)); })
+        .When("the confirm faded in",
+              [&](Testing::ClientFrame& f) {
+                  Platform::GameObject* button = confirm(f);
+                  auto* group = button ? button->parent()->Find<Platform::CanvasGroup>() : nullptr;
+                  return group && group->alpha >= 0.99f;
+              },
+              [&](Testing::ClientFrame& f) { f.Click(*confirm(f)); })
+        .HurriedEndScreen(
+            "the battle given up, its end screen", [](Testing::ClientFrame& f) { return f.battle() != nullptr; },
+            [](Testing::ClientFrame& f) { f.Click(f.endScreen()->closeButtonGroup->object()); })
+        .When("the track's loss, played and redrawn",
+              [&](Testing::ClientFrame& f) {
+                  Game::ChallengeProgressTrack* track = TrackOf(f);
+                  if (!OnMenu(f) || !track || !track->object().ActiveInHierarchy() || track->lossMarks.size() < 3) return false;
+                  // Before the loss plays, the run as it stood: no mark in the first slot.
+                  if (!lossSeen && track->lossPending) markHiddenBefore = !track->lossMarks[0]->object().ActiveInHierarchy();
+                  if (track->animateLossInProgress) lossSeen = true;
+                  // A new card's release popup the menu shows meanwhile is closed first, as a person does.
+                  return lossSeen && !track->animateLossInProgress && !track->lossPending && !f.ClosingCardRelease();
+              },
+              [&](Testing::ClientFrame& f) {
+                  Game::ChallengeProgressTrack* track = TrackOf(f);
+                  for (const auto& mark : track->lossMarks) marksLit.push_back(mark->object().ActiveInHierarchy());
+                  const glm::vec2 at = Testing::MiddleOf(track->lossMarks[0]->object());
+                  markPixel = f.Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+                  winsRead = track->winsLabel->text();
+                  f.CloseWindow();
+              });
+    const int code = client.Run();
+    ASSERT_EQ(code, kClientExitRun) << client.err();
+    EXPECT_TRUE(client.Finished()) << client.Report();
+    EXPECT_EQ(server.RequestsTo("player/S1/joinchallengebattle/0").size(), 1u);
+    EXPECT_EQ(server.RequestsTo("player/S1/getmatchreward/B/G").size(), 1u);
+    EXPECT_TRUE(markHiddenBefore) << "the first slot stays empty until the loss plays";
+    EXPECT_TRUE(lossSeen);
+    EXPECT_EQ(marksLit, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(ScreenTesting::Near(markPixel, {230, 51, 38}, 30)) << markPixel;
+    EXPECT_EQ(winsRead, "1") << "a loss leaves the wins";
 }
 
 }  // namespace
