@@ -58,6 +58,7 @@ Node Effect(const char* name, Color color, bool trail, Platform::Ref<Platform::P
             p.duration = N.burstSeconds;
             p.rateOverTime = 0;
             p.bursts = {{0, trail ? N.trailBurst : N.burst}};
+            p.SetMaxParticles(trail ? N.trailBurst : N.burst);   // room for one burst, made as it is built
             p.startLifetime = trail ? N.trailLife : N.sparkLife;
             p.startSpeed = trail ? N.trailSpeed : N.sparkSpeed;
             p.startSize = trail ? N.trailSize : N.sparkSize;
