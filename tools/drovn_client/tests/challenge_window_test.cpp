@@ -4,8 +4,9 @@
 // opponent gives up, closes the end screen, and is back on the track, which plays the win from
 // the run as it stood (one win, the gold counter at one win's chest) to the finished run: the
 // completion display comes up, and the click on its end chest, once it has settled, asks the
-// server to open it, whose reply leaves the track for the list. Every click goes through SDL's
-// event queue.
+// server to open it, whose reply leaves the track for the list. A loss takes the same way in and
+// gives the battle up through the battle's surrender menu: back on the track, the loss's mark
+// drops into its slot. Every click goes through SDL's event queue.
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,29 @@ json InTheCup(json record, int wins, std::vector<std::string> claimed) {
     return record;
 }
 
-// The cup's rules, the player's record on login and the challenge battle's token.
-void AnswerTheCup(FakeGameServer& server, TestRelay& relay, const Testing::OnlineRules& rules, const json& before) {
-    const json cups = {{"challengeRulesHash", "ch1"}, {"minPlayerLevel", 0}, {"Challenges", json::array({CupRule()})}};
-    server.Standing("currentchallengerules/nocache", Answer::Json(cups));
-    server.Standing("currentchallengerules/ch1", Answer::Json(cups));
-    server.Standing("authenticate", Answer::Json({{"Player", before}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
-    server.Standing("player/S1/joinchallengebattle/0",
-                    Answer::Json({{"battleToken", relay.Token("G", "B", rules.battleVersion)}, {"isCancelable", true}}));
-}
+// The fake game server and the relay of a player one win into the cup: the cup's rules, the
+// player's record on login and the challenge battle's token.
+class ChallengeWindowTest : public ::testing::Test {
+protected:
+    ChallengeWindowTest() {
+        Testing::UseWindowDrivers();
+        Testing::AnswerScriptedMatch(server, relay, rules);
+        const json cups = {{"challengeRulesHash", "ch1"}, {"minPlayerLevel", 0}, {"Challenges", json::array({CupRule()})}};
+        server.Standing("currentchallengerules/nocache", Answer::Json(cups));
+        server.Standing("currentchallengerules/ch1", Answer::Json(cups));
+        server.Standing("authenticate", Answer::Json({{"Player", Record(1)}, {"sessionToken", "S1"}, {"LoginResult", "Normal"}}));
+        server.Standing("player/S1/joinchallengebattle/0",
+                        Answer::Json({{"battleToken", relay.Token("G", "B", rules.battleVersion)}, {"isCancelable", true}}));
+    }
+    // The player's record with that many wins in the cup, its first win's reward claimed.
+    json Record(int wins) const { return InTheCup(Testing::PlayerRecord("p1", meta), wins, {"CUP-->1"}); }
+
+    FakeGameServer server;
+    TestRelay relay{Testing::ScriptedOpponentRelay()};
+    const Testing::OnlineRules rules;
+    const json meta = json::parse(rules.metaText);
+    TempFolder data;
+};
 
 Game::ChallengeProgressTrack* TrackOf(Testing::ClientFrame& f) {
     Game::MainMenu* menu = f.menu();
@@ -85,25 +100,14 @@ bool OnTheTrack(Testing::ClientFrame& f) {
     return track->object().ActiveInHierarchy() && track->battleButton->ActiveInHierarchy();
 }
 
-TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletesTheRunAndOpensItsChest) {
-    Testing::UseWindowDrivers();
-    FakeGameServer server;
-    TestRelay relay(Testing::ScriptedOpponentRelay());
-    const Testing::OnlineRules rules;
-    Testing::AnswerScriptedMatch(server, relay, rules);
-    const json meta = json::parse(rules.metaText);
-    AnswerTheCup(server, relay, rules, InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"}));
+TEST_F(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletesTheRunAndOpensItsChest) {
     // The win: the run's second.
     server.Standing("player/S1/getmatchreward/B/G",
-                    Answer::Json({{"PlayerWon", true},
-                                  {"VictoryPoints", 10},
-                                  {"DestructionPoints", 2},
-                                  {"Player", InTheCup(Testing::PlayerRecord("p1", meta), 2, {"CUP-->1"})}}));
+                    Answer::Json({{"PlayerWon", true}, {"VictoryPoints", 10}, {"DestructionPoints", 2}, {"Player", Record(2)}}));
     server.Standing("player/S1/openchallengechest",
                     Answer::Json({{"Succeeded", true}, {"Reward", {{"ChestId", 5}, {"Gold", 75}}},
                                   {"Player", Testing::PlayerRecord("p1", meta)}}));
 
-    TempFolder data;
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
     bool surrendered = false, battleEntered = false, countUpSeen = false, darkened = false;
     std::string goldBefore, goldAfter;
@@ -174,20 +178,12 @@ TEST(ChallengeWindowTest, AChallengeBattleWonThroughTheRelayPlaysItsWinCompletes
 // and is back on the track, which shows the run as it stood (no loss mark) and then drops the
 // loss's mark in: the first slot's mark lit in the loss colour, the other two slots empty, the
 // run still open with its battle button.
-TEST(ChallengeWindowTest, AChallengeBattleGivenUpPlaysItsLossOnTheTrack) {
-    Testing::UseWindowDrivers();
-    FakeGameServer server;
-    TestRelay relay(Testing::ScriptedOpponentRelay());
-    const Testing::OnlineRules rules;
-    Testing::AnswerScriptedMatch(server, relay, rules);
-    const json meta = json::parse(rules.metaText);
-    AnswerTheCup(server, relay, rules, InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"}));
-    json after = InTheCup(Testing::PlayerRecord("p1", meta), 1, {"CUP-->1"});
+TEST_F(ChallengeWindowTest, AChallengeBattleGivenUpPlaysItsLossOnTheTrack) {
+    json after = Record(1);
     after["ChallengeState"]["Losses"] = 1;
     server.Standing("player/S1/getmatchreward/B/G",
                     Answer::Json({{"PlayerWon", false}, {"VictoryPoints", 0}, {"DestructionPoints", 0}, {"Player", after}}));
 
-    TempFolder data;
     Testing::ClientWindow client(Testing::WindowOptions(data.path(), server, 6));
     bool battleEntered = false, lossSeen = false, markHiddenBefore = false;
     ScreenTesting::Rgb markPixel{0, 0, 0};
