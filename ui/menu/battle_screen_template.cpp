@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/menu/battle_screen_ui.h"
+#include "ui/menu/main_menu_ui.h"
 #include "ui/menu/menu_template_parts.h"
 #include "ui/toolkit/builder.h"
 #include "ui/toolkit/button_limiter.h"
@@ -139,9 +140,10 @@ Node RuneButton(const BattlePageLayout& l) {
                          .Children(Label("Label", {0, 0}, l.runeButtonSize, l.smallFontSize, l.text, "Runes")));
 }
 
-// The carousel's scroller, its pages clipped to the banner's band.
+// The carousel's scroller, its pages clipped to the banner's band. A drag on it turns the banners
+// and holds the menu's pages still.
 Node BannerScroll() {
-    return std::move(Node("Scroll").Stretch().Mask().With<InfinitePageScroller>()
+    return std::move(Node("Scroll").Stretch().Mask().With<InfinitePageScroller>().With<MainMenuHorizontalScrollLock>()
                          .Configure<InfinitePageScroller>([](InfinitePageScroller& s) { s.pageTemplate = BannerPageTemplate(); })
                          .Bind(&BattlePage::bannerScroll));
 }
