@@ -235,7 +235,8 @@ float UiSystem::PixelsPerUnit(const UiDrawItem& item) {
 
 void UiSystem::LayOutRichTexts() {
     for (const UiDrawItem& item : drawList_)
-        if (auto* rich = dynamic_cast<RichText*>(item.graphic)) LayoutRichText(*rich, textMetrics(), PixelsPerUnit(item), pieces_);
+        if (item.graphic->kind() == Graphic::Kind::RichText)
+            LayoutRichText(static_cast<RichText&>(*item.graphic), textMetrics(), PixelsPerUnit(item), pieces_);
 }
 
 std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
