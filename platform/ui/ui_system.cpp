@@ -242,10 +242,18 @@ void UiSystem::LayOutRichTexts() {
 std::vector<GameObject*> UiSystem::Raycast(glm::vec2 screen) {
     const std::vector<UiDrawItem>& items = DrawList();
     std::vector<GameObject*> out;
+    // Items of one canvas mostly follow one another: its raycaster is looked for once for a run.
+    const Canvas* lastCanvas = nullptr;
+    bool lastHasRaycaster = false;
     for (size_t i = items.size(); i-- > 0;) {
         const UiDrawItem& item = items[i];
         GameObject& o = item.graphic->object();
-        if (!item.graphic->raycastTarget || !item.blocksRaycasts || !HasRaycaster(item.canvas->object())) continue;
+        if (!item.graphic->raycastTarget || !item.blocksRaycasts) continue;
+        if (item.canvas != lastCanvas) {
+            lastCanvas = item.canvas;
+            lastHasRaycaster = HasRaycaster(item.canvas->object());
+        }
+        if (!lastHasRaycaster) continue;
         if (!out.empty() && out.back() == &o) continue;   // one hit per object
         if (!item.rect->ContainsScreenPoint(screen)) continue;
         bool clipped = false;
