@@ -7,7 +7,7 @@
 //   Label("Caption", caption, N.font, N.text).Stretch()             // placed by the caller
 //   Box("Frame", Anchor::Top, N.frameAt, N.frameSize, N.frame)
 //   Show(screen.closeButton, !busy);
-//   title->SetText(TextOrKey(engine, "ShopTitle"));
+//   okLabel->SetText(TextOrKey(engine, "Ok"));
 
 #include <glm/vec2.hpp>
 
