@@ -4,11 +4,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/text/localization.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/tutorial.h"
 #include "rules/json/record.h"
 #include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/sprite_manager.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -71,13 +71,14 @@ void KingdomBenefitUI::Initialize(SDD::KingdomId kingdomId, const SDD::BattleRul
     }
 
     Tweens& tweens = Tweens::Of(engine());
-    Platform::Sequence open = tweens.NewSequence();
+    Toolkit::Timeline t{tweens};
+    Platform::Sequence open = t.sequence;
     if (descriptionContainer) {
         const glm::vec2 closed = descriptionContainer->sizeDelta();
-        open.Append(TweenSizeDelta(tweens, *descriptionContainer, {openDistance, closed.y}, openTime).SetEase(openEase));
+        t.Append(TweenSizeDelta(tweens, *descriptionContainer, {openDistance, closed.y}, openTime).SetEase(openEase), "descriptionContainer resizes");
     }
-    if (descriptionCanvG) open.Join(TweenAlpha(tweens, *descriptionCanvG, 1.0f, fadeTime).SetDelay(fadeDelay));
-    if (kingdomBenefitText) open.Append(TweenAlpha(tweens, *kingdomBenefitText, 1.0f, 0.1f));
+    if (descriptionCanvG) t.Join(TweenAlpha(tweens, *descriptionCanvG, 1.0f, fadeTime).SetDelay(fadeDelay), "descriptionCanvG fades");
+    if (kingdomBenefitText) t.Append(TweenAlpha(tweens, *kingdomBenefitText, 1.0f, 0.1f), "kingdomBenefitText fades");
     open.SetTarget(*this);
     foldOut_.autoRetractDelay = autoRetractDelay;
     foldOut_.UseSequence(open, /*rewindEnds=*/true);
@@ -117,7 +118,7 @@ void KingdomBenefitUI::Disable(bool immediately) {
         return;
     }
     Platform::Ref<Platform::GameObject> self(object());
-    exitTween_ = Platform::TweenLocalScale(Tweens::Of(engine()), transform(), {0, 0, 0}, 0.4f)
+    exitTween_ = Toolkit::TweenLocalScale(Tweens::Of(engine()), transform(), {0, 0, 0}, 0.4f)
                      .SetEase(Platform::Ease::InBack)
                      .OnComplete([self] {
                          if (self) self->SetActive(false);

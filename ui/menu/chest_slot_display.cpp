@@ -7,9 +7,9 @@
 #include "app/player_model_coordinator.h"
 #include "platform/text/localization.h"
 #include "platform/text/number_format.h"
-#include "platform/tween/transform_tweens.h"
 #include "presentation/battle_presentation.h"
 #include "ui/toolkit/chest_ui.h"
+#include "ui/toolkit/member_tween.h"
 #include "ui/toolkit/popup_handler.h"
 #include "ui/toolkit/sprite_manager.h"
 #include "ui/toolkit/ui_string_utils.h"
@@ -55,7 +55,7 @@ void ChestSlotDisplay::Initialize(PlayerModelCoordinator* coordinator, const SDD
         if (chestParent) {
             Platform::Transform& t = chestParent->transform();
             t.SetLocalScale(glm::vec3(1.0f));
-            Platform::PunchLocalScale(Platform::Tweens::Of(app), t, glm::vec3(punchAmount), punchSeconds, 10, 1.0f)
+            Toolkit::PunchLocalScale(Platform::Tweens::Of(app), t, glm::vec3(punchAmount), punchSeconds, 10, 1.0f)
                 .OnComplete([target = Platform::Ref<Platform::RectTransform>(chestParent)] {
                     if (target) target->transform().SetLocalScale(glm::vec3(1.0f));
                 })

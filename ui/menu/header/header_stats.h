@@ -25,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "presentation/main_menu.h"
+#include "ui/toolkit/timeline.h"
 
 namespace Quarrystone::Drovn::Game {
 
@@ -61,7 +62,7 @@ protected:
 
 private:
     void MoveUnderHeader();
-    void SlideOut(Platform::Sequence& s);
+    void SlideOut(Toolkit::Timeline& steps);
     Platform::Ref<HeaderStats> header_;
     Platform::Sequence sequence_;
     float starty_ = 0.0f;
