@@ -651,15 +651,9 @@ void RuneSelectionScreen::PlayRankUnlockSequence(int32_t rank) {
     if (icon) {
         t.Append(Toolkit::TweenColor(tweens, *icon, colour, rankUnlockFadeDuration), "lock fades in");
         t.Join(Toolkit::TweenLocalScale(tweens, icon->transform(), glm::vec3(1), rankUnlockScaleDuration), "lock grows");
-        Platform::RectTransform* rect = icon->rectTransform();
-        const Platform::Ref<Platform::Image> alive = icon;
-        if (rect) {
-            Platform::Tween shake = tweens.Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                                                 [rect, alive](glm::vec3 p) {
-                                                     if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                                                 },
-                                                 kRunes.lockShakeStrength, rankUnlockScaleDuration + kRunes.lockShakeExtra,
-                                                 kRunes.lockShakeVibrato);
+        if (Platform::RectTransform* rect = icon->rectTransform()) {
+            Platform::Tween shake = Toolkit::ShakeAnchoredPosition(tweens, *rect, kRunes.lockShakeStrength,
+                                                                   rankUnlockScaleDuration + kRunes.lockShakeExtra, kRunes.lockShakeVibrato);
             t.Join(shake.SetTarget(*icon), "lock shakes");
         }
     }
@@ -712,15 +706,8 @@ void RuneSelectionScreen::UnlockBurst(int32_t rank) {
         later.sequence.SetTarget(*rankUnlockEffect);
     }
     if (contentRoot) {
-        Platform::RectTransform* rect = contentRoot.get();
-        const Platform::Ref<Platform::RectTransform> alive = contentRoot;
-        Platform::Tweens::Of(eng)
-            .Shake([rect, alive] { return alive ? glm::vec3(rect->anchoredPosition(), 0) : glm::vec3(0); },
-                   [rect, alive](glm::vec3 p) {
-                       if (alive) rect->SetAnchoredPosition({p.x, p.y});
-                   },
-                   glm::vec3(rankUnlockShakeStrength, rankUnlockShakeStrength, 0), rankUnlockShakeDuration, rankUnlockShakeVibrato)
-            .SetTarget(*contentRoot);
+        Toolkit::ShakeAnchoredPosition(Platform::Tweens::Of(eng), *contentRoot, glm::vec3(rankUnlockShakeStrength, rankUnlockShakeStrength, 0),
+                                       rankUnlockShakeDuration, rankUnlockShakeVibrato);
     }
     RuneSupport::PlaySound(eng, unlockRankSound);
     SetRankImagesGrey(r, false);

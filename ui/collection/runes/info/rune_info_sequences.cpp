@@ -56,14 +56,7 @@ void SequenceAt(Toolkit::Timeline& t, bool join, const Platform::Tween& tween, s
 }
 
 Platform::Tween SequenceShakeAnchored(Platform::Tweens& tweens, Platform::RectTransform& rect, float strength, float duration, int vibrato) {
-    const Platform::Ref<Platform::RectTransform> r(rect);
-    return tweens
-        .Shake([r] { return r ? glm::vec3(r->anchoredPosition(), 0) : glm::vec3(0); },
-               [r](glm::vec3 p) {
-                   if (r) r->SetAnchoredPosition({p.x, p.y});
-               },
-               glm::vec3(strength, strength, 0), duration, vibrato)
-        .SetTarget(rect);
+    return Toolkit::ShakeAnchoredPosition(tweens, rect, glm::vec3(strength, strength, 0), duration, vibrato);
 }
 
 }  // namespace
